@@ -1,0 +1,47 @@
+# Helpers every folder uses, so that targets are declared the same way everywhere.
+
+set(CORVALE_WARNINGS -Wall -Wextra -Werror)
+
+# corvale_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
+# A library target for one folder. DEPS are our own targets (the layering rule is
+# enforced by listing only folders below this one); SYSTEM_DEPS are outside libraries.
+function(corvale_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_SYSTEM_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_SYSTEM_DEPS})
+  endif()
+endfunction()
+
+# corvale_test(<target> SOURCES ... DEPS ...)
+# One GoogleTest executable; every test gets a fresh CORVALE_HOME from the shared main.
+function(corvale_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless")
+endfunction()
+
+# corvale_benchmark(<target> SOURCES ... DEPS ...)
+function(corvale_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# corvale_fuzzer(<target> SOURCES ... DEPS ...): a libFuzzer target.
+function(corvale_fuzzer target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,15 @@
+// The one main of every test program: nothing a test does may touch the user's real
+// settings, so the whole run gets its own home folder and the headless display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/temp_home.h"
+
+int main(int argc, char** argv) {
+    setenv("CORVALE_DISPLAY", "headless", 1);
+    unsetenv("DISPLAY");
+    corvale::test::TempHome home;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
