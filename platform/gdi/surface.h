@@ -1,0 +1,60 @@
+// The pixels a window draws into, and the device contexts the window system makes on
+// them. Every top-level window owns one surface; its children draw into their part of
+// it through a DC whose origin and clip the window system sets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace corvale::gdi {
+
+// 32-bit pixels, 0xAARRGGBB in memory order B, G, R, A, rows top-down.
+class Surface {
+public:
+    Surface(int width, int height);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // Changes the size; keeps the pixels of the part that stays, fills the rest with 0.
+    void Resize(int width, int height);
+
+    std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    const std::uint32_t* Row(int y) const { return m_pixels.data() + static_cast<std::size_t>(y) * m_width; }
+    std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
+    void SetPixel(int x, int y, std::uint32_t value) { Row(y)[x] = value; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<std::uint32_t> m_pixels;
+};
+
+using SurfacePtr = std::shared_ptr<Surface>;
+
+// A BGRA pixel from a COLORREF (0x00BBGGRR) and back.
+inline std::uint32_t PixelFromColor(COLORREF c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline COLORREF ColorFromPixel(std::uint32_t p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+// A DC drawing into `surface`: device point (0,0) is `origin` in surface pixels, and
+// nothing is drawn outside `clip` (surface pixels). The window system makes these for
+// GetDC, GetWindowDC and BeginPaint; DeleteDC or ReleaseSurfaceDC ends one.
+HDC CreateSurfaceDC(SurfacePtr surface, POINT origin, const RECT& clip);
+
+// Narrows what a surface DC may touch to a region in surface pixels (the window
+// system excludes child windows and windows above). The region is copied.
+void SetSurfaceDCVisibleRegion(HDC hdc, HRGN visibleInSurfacePixels);
+
+// The surface and origin behind a surface DC (null surface for other DCs).
+SurfacePtr GetSurfaceOfDC(HDC hdc, POINT* origin);
+
+BOOL ReleaseSurfaceDC(HDC hdc);
+
+}  // namespace corvale::gdi
