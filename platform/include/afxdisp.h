@@ -1,0 +1,11 @@
+// Umbrella header: the program includes this name; it only gathers our area headers.
+#pragma once
+#if __has_include("platform/core/api.h")
+#include "platform/core/api.h"
+#endif
+#if __has_include("platform/com/api.h")
+#include "platform/com/api.h"
+#endif
+#if __has_include("platform/mfc/api.h")
+#include "platform/mfc/api.h"
+#endif
