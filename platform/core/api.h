@@ -6,6 +6,9 @@
 #if __has_include("platform/core/user_folders.h")
 #include "platform/core/user_folders.h"
 #endif
+#if __has_include("platform/core/linux_path.h")
+#include "platform/core/linux_path.h"
+#endif
 #if __has_include("platform/core/clock.h")
 #include "platform/core/clock.h"
 #endif
