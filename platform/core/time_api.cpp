@@ -1,5 +1,8 @@
 #include "platform/core/time_api.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/core/clock.h"
 
 namespace corvale {
@@ -291,3 +294,147 @@ void _ftime64(__timeb64* result) {
 }
 
 void _ftime(_timeb* result) { _ftime64(result); }
+
+namespace corvale {
+namespace {
+
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string Number(long long value, int width, bool dropZeros) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%0*lld", dropZeros ? 1 : width, value);
+    return buffer;
+}
+
+std::string Abbreviated(const char* name) { return std::string(name, 3); }
+
+int SafeIndex(int value, int count) { return value < 0 || value >= count ? 0 : value; }
+
+// Week of the year with weeks starting on `firstDay` (0 Sunday, 1 Monday), as %U/%W count.
+int WeekOfYear(const std::tm& parts, int firstDay) {
+    int weekday = (parts.tm_wday - firstDay + 7) % 7;
+    return (parts.tm_yday + 7 - weekday) / 7;
+}
+
+// ISO 8601 week-based year and week.
+void IsoWeek(const std::tm& parts, int* isoYear, int* isoWeek) {
+    int year = parts.tm_year + 1900;
+    int weekday = (parts.tm_wday + 6) % 7;  // Monday 0
+    int week = (parts.tm_yday - weekday + 10) / 7;
+    if (week < 1) {
+        --year;
+        int daysInYear = IsLeapYear(year) ? 366 : 365;
+        week = (parts.tm_yday + daysInYear - weekday + 10) / 7;
+    } else {
+        int daysInYear = IsLeapYear(year) ? 366 : 365;
+        if (week == 53 && parts.tm_yday - weekday + 3 >= daysInYear) {
+            ++year;
+            week = 1;
+        }
+    }
+    *isoYear = year;
+    *isoWeek = week;
+}
+
+}  // namespace
+
+std::string FormatTime(const std::string& format, const std::tm& parts) {
+    std::string out;
+    const int year = parts.tm_year + 1900;
+    const int hour12 = parts.tm_hour % 12 == 0 ? 12 : parts.tm_hour % 12;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        bool alternate = false;
+        char code = format[++i];
+        if (code == '#' && i + 1 < format.size()) {
+            alternate = true;
+            code = format[++i];
+        }
+        const int wday = SafeIndex(parts.tm_wday, 7);
+        const int mon = SafeIndex(parts.tm_mon, 12);
+        switch (code) {
+        case 'a': out += Abbreviated(kDayNames[wday]); break;
+        case 'A': out += kDayNames[wday]; break;
+        case 'b':
+        case 'h': out += Abbreviated(kMonthNames[mon]); break;
+        case 'B': out += kMonthNames[mon]; break;
+        case 'c':
+            out += alternate ? FormatTime("%A, %B %#d, %Y %H:%M:%S", parts) : FormatTime("%m/%d/%y %H:%M:%S", parts);
+            break;
+        case 'x': out += alternate ? FormatTime("%A, %B %#d, %Y", parts) : FormatTime("%m/%d/%y", parts); break;
+        case 'X': out += FormatTime("%H:%M:%S", parts); break;
+        case 'C': out += Number(year / 100, 2, alternate); break;
+        case 'd': out += Number(parts.tm_mday, 2, alternate); break;
+        case 'D': out += FormatTime("%m/%d/%y", parts); break;
+        case 'e': {
+            char buffer[8];
+            std::snprintf(buffer, sizeof(buffer), alternate ? "%d" : "%2d", parts.tm_mday);
+            out += buffer;
+            break;
+        }
+        case 'F': out += FormatTime("%Y-%m-%d", parts); break;
+        case 'g':
+        case 'G':
+        case 'V': {
+            int isoYear = 0, isoWeek = 0;
+            IsoWeek(parts, &isoYear, &isoWeek);
+            if (code == 'G') out += Number(isoYear, 4, alternate);
+            else if (code == 'g') out += Number(((isoYear % 100) + 100) % 100, 2, alternate);
+            else out += Number(isoWeek, 2, alternate);
+            break;
+        }
+        case 'H': out += Number(parts.tm_hour, 2, alternate); break;
+        case 'I': out += Number(hour12, 2, alternate); break;
+        case 'j': out += Number(parts.tm_yday + 1, 3, alternate); break;
+        case 'm': out += Number(parts.tm_mon + 1, 2, alternate); break;
+        case 'M': out += Number(parts.tm_min, 2, alternate); break;
+        case 'n': out += '\n'; break;
+        case 'p': out += parts.tm_hour < 12 ? "AM" : "PM"; break;
+        case 'r': out += FormatTime("%I:%M:%S %p", parts); break;
+        case 'R': out += FormatTime("%H:%M", parts); break;
+        case 'S': out += Number(parts.tm_sec, 2, alternate); break;
+        case 't': out += '\t'; break;
+        case 'T': out += FormatTime("%H:%M:%S", parts); break;
+        case 'u': out += Number(wday == 0 ? 7 : wday, 1, alternate); break;
+        case 'U': out += Number(WeekOfYear(parts, 0), 2, alternate); break;
+        case 'w': out += Number(wday, 1, alternate); break;
+        case 'W': out += Number(WeekOfYear(parts, 1), 2, alternate); break;
+        case 'y': out += Number(((year % 100) + 100) % 100, 2, alternate); break;
+        case 'Y': out += Number(year, 4, alternate); break;
+        case 'z': {
+            long offset = parts.tm_gmtoff;
+            out += offset < 0 ? '-' : '+';
+            if (offset < 0) offset = -offset;
+            out += Number(offset / 3600 % 100, 2, false) + Number(offset / 60 % 60, 2, false);
+            break;
+        }
+        case 'Z':
+            if (parts.tm_zone) out += parts.tm_zone;
+            break;
+        case '%': out += '%'; break;
+        default:
+            out += '%';
+            if (alternate) out += '#';
+            out += code;
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace corvale
+
+std::size_t _tcsftime(char* buffer, std::size_t size, const char* format, const std::tm* parts) {
+    if (!buffer || size == 0) return 0;
+    buffer[0] = '\0';
+    if (!format || !parts) return 0;
+    std::string text = corvale::FormatTime(format, *parts);
+    if (text.size() + 1 > size) return 0;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return text.size();
+}

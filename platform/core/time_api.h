@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "platform/core/wintypes.h"
 
@@ -54,6 +55,9 @@ __time64_t _mktime64(std::tm* localParts);
 __time64_t _mkgmtime64(std::tm* utcParts);
 void _ftime(_timeb* result);
 void _ftime64(__timeb64* result);
+// strftime with the Windows runtime's rules (see corvale::FormatTime); the result is
+// cut to fit as strftime does: 0 and an empty string when it does not fit.
+std::size_t _tcsftime(char* buffer, std::size_t size, const char* format, const std::tm* parts);
 
 namespace corvale {
 
@@ -69,6 +73,13 @@ bool GmTime(std::int64_t secondsSinceEpoch, std::tm* result);
 std::int64_t LocalUtcOffsetSeconds(std::int64_t secondsSinceEpoch);
 // Local calendar parts (tm_isdst < 0: let the zone decide) to seconds since 1970 UTC.
 std::int64_t LocalPartsToSeconds(const std::tm& localParts);
+
+// strftime as the Windows runtime does it in the "C" locale: "%c" is "%m/%d/%y %H:%M:%S",
+// "%x" "%m/%d/%y", "%X" "%H:%M:%S", "%p" AM/PM, English names, "%z" +hhmm and "%Z" the
+// zone's abbreviation. A '#' after '%' drops leading zeros from numbers ("%#d" -> "5")
+// and makes "%c" and "%x" the long forms ("Tuesday, March 14, 1995"). Unknown codes are
+// copied as written. Years outside 1900..9999 are formatted as they are.
+std::string FormatTime(const std::string& format, const std::tm& parts);
 
 // Proleptic Gregorian calendar arithmetic shared by the time classes.
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);

@@ -210,3 +210,58 @@ TEST(RuntimeTimeTest, MakeTimeInvertsLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+std::tm Parts(int year, int month, int day, int hour, int minute, int second) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    std::int64_t days = corvale::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    parts.tm_wday = static_cast<int>(corvale::WeekdayFromDays(days));
+    parts.tm_yday = static_cast<int>(days - corvale::DaysFromCivil(year, 1, 1));
+    return parts;
+}
+
+TEST(FormatTimeTest, WindowsRulesInTheCLocale) {
+    const std::tm march = Parts(1995, 3, 4, 7, 5, 9);   // a Saturday
+    const std::tm december = Parts(2024, 12, 31, 17, 34, 0);  // a Tuesday
+    struct Case {
+        const std::tm* parts;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {&december, "%c", "12/31/24 17:34:00"},
+        {&december, "%x %X", "12/31/24 17:34:00"},
+        {&march, "%Y-%m-%d", "1995-03-04"},
+        {&march, "%H%M%S", "070509"},
+        {&march, "%#d/%#m/%#y %#H:%#M:%#S", "4/3/95 7:5:9"},
+        {&march, "%#c", "Saturday, March 4, 1995 07:05:09"},
+        {&march, "%#x", "Saturday, March 4, 1995"},
+        {&march, "%a %A %b %B", "Sat Saturday Mar March"},
+        {&december, "%I %p", "05 PM"},
+        {&march, "%I %p", "07 AM"},
+        {&march, "%j %#j", "063 63"},
+        {&december, "%j %U %W %w", "366 52 53 2"},
+        {&december, "%G-W%V-%u", "2025-W01-2"},
+        {&march, "100%% %Q", "100% %Q"},
+        {&march, "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corvale::FormatTime(c.format, *c.parts), c.expected) << c.format;
+}
+
+TEST(FormatTimeTest, BufferFormReportsTooSmall) {
+    const std::tm parts = Parts(2024, 1, 2, 3, 4, 5);
+    char buffer[9];
+    EXPECT_EQ(_tcsftime(buffer, sizeof(buffer), "%Y-%m-%d", &parts), 0u) << "10 chars + NUL do not fit in 9";
+    EXPECT_STREQ(buffer, "");
+    char enough[11];
+    EXPECT_EQ(_tcsftime(enough, sizeof(enough), "%Y-%m-%d", &parts), 10u);
+    EXPECT_STREQ(enough, "2024-01-02");
+}
+
+}  // namespace
