@@ -38,6 +38,12 @@ void ForgetMemoryState() {
     store.Forget();
 }
 
+void SetMidSaveHook(std::function<void()> hook) {
+    RegistryStore& store = RegistryStore::Instance();
+    std::lock_guard lock(store.Mutex());
+    store.SetMidSaveHook(std::move(hook));
+}
+
 std::string HiveFilePath(HKEY root) {
     RegistryStore& store = RegistryStore::Instance();
     if (root == HKEY_CURRENT_USER)

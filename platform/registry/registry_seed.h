@@ -3,6 +3,7 @@
 // fresh process would.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -20,6 +21,10 @@ void ReloadFromDisk();
 // Forgets what this process holds in memory (volatile keys included), as if the
 // program had been started again. Open handles keep naming their key paths.
 void ForgetMemoryState();
+
+// Runs `hook` in the middle of every save from now on (empty: none), so a test can
+// stop or kill a process while it saves.
+void SetMidSaveHook(std::function<void()> hook);
 
 // The file that holds a hive (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT);
 // empty for any other key.

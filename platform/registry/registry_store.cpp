@@ -258,7 +258,12 @@ bool RegistryStore::Save(Hive hive, HiveState& state) {
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    // Tests stop a save half-way (and kill the process there) through this hook.
+    std::size_t half = text.size() / 2;
+    bool written = WriteAll(fd, text.substr(0, half));
+    if (written && m_midSaveHook)
+        m_midSaveHook();
+    written = written && WriteAll(fd, text.substr(half)) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), state.path.c_str()) != 0) {
         ::unlink(temporary.c_str());

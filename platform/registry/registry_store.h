@@ -54,6 +54,9 @@ public:
 
     std::string HiveFilePath(Hive hive) const;
 
+    // Called in the middle of every save, when half of the new text is written.
+    void SetMidSaveHook(std::function<void()> hook) { m_midSaveHook = std::move(hook); }
+
 private:
     struct FileSignature {
         bool exists = false;
@@ -75,6 +78,7 @@ private:
 
     std::mutex m_mutex;
     HiveState m_hives[kHiveCount];
+    std::function<void()> m_midSaveHook;
 };
 
 }  // namespace corvale::registry
