@@ -375,6 +375,24 @@ TEST_F(RegistryApiTest, SystemKeysAnswerAndRefuseWrites) {
                                             &key, nullptr));
     EXPECT_EQ(kAccessDenied, DeleteKeyTree(HKEY_LOCAL_MACHINE, "SYSTEM"));
 
+    // The processor's description comes from the machine's own.
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line, vendor;
+    while (vendor.empty() && std::getline(cpuinfo, line)) {
+        if (line.rfind("vendor_id", 0) == 0)
+            vendor = line.substr(line.find(':') + 2);
+    }
+    if (!vendor.empty()) {
+        ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Hardware\\Description\\System\\CentralProcessor\\0", 0,
+                                         KEY_READ, &key));
+        char identifier[64];
+        size = sizeof identifier;
+        EXPECT_EQ(kSuccess, RegQueryValueEx(key, "VendorIdentifier", nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(identifier), &size));
+        EXPECT_EQ(vendor, identifier);
+        RegCloseKey(key);
+    }
+
     // Keys the platform has no answer for are absent.
     EXPECT_EQ(kFileNotFound, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Plus!\\Themes\\Current", 0,
                                           KEY_QUERY_VALUE, &key));
