@@ -1,4 +1,5 @@
 #include "platform/registry/registry_api.h"
+#include "windows.h"  // the program reaches the registry through this name
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 namespace corvale::registry {
 namespace {
 
-constexpr LSTATUS kSuccess = 0, kFileNotFound = 2, kAccessDenied = 5, kInvalidHandle = 6, kInvalidParameter = 87,
-                  kMoreData = 234, kNoMoreItems = 259, kKeyDeleted = 1018, kChildMustBeVolatile = 1021;
+constexpr LSTATUS kSuccess = ERROR_SUCCESS, kFileNotFound = ERROR_FILE_NOT_FOUND, kAccessDenied = ERROR_ACCESS_DENIED,
+                  kInvalidHandle = ERROR_INVALID_HANDLE, kInvalidParameter = ERROR_INVALID_PARAMETER,
+                  kMoreData = ERROR_MORE_DATA, kNoMoreItems = ERROR_NO_MORE_ITEMS;
+// Registry-only codes with their documented numbers.
+constexpr LSTATUS kKeyDeleted = 1018, kChildMustBeVolatile = 1021;
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path);
