@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/win_error.h"
 #include "platform/registry/registry_api.h"
 
 namespace corvale::registry {
 namespace {
 
-constexpr LSTATUS kSuccess = 0;
+constexpr LSTATUS kSuccess = ERROR_SUCCESS;
 constexpr REGSAM kProfileAccess = KEY_READ | KEY_WRITE;
 
 bool HasProfile(LPCTSTR registryKey, LPCTSTR profileName) {
@@ -58,14 +59,21 @@ bool ReadValue(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTST
     KeyHolder key(OpenSectionForReading(registryKey, profileName, section));
     if (!key || !entry)
         return false;
-    DWORD size = 0;
-    if (RegQueryValueEx(key.get(), entry, nullptr, &type, nullptr, &size) != kSuccess)
-        return false;
-    data.resize(size);
-    if (RegQueryValueEx(key.get(), entry, nullptr, &type, data.data(), &size) != kSuccess)
-        return false;
-    data.resize(size);
-    return true;
+    // Another process may grow the value between the size query and the read: ask again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DWORD size = 0;
+        if (RegQueryValueEx(key.get(), entry, nullptr, &type, nullptr, &size) != kSuccess)
+            return false;
+        data.resize(size);
+        LSTATUS result = RegQueryValueEx(key.get(), entry, nullptr, &type, data.data(), &size);
+        if (result == kSuccess) {
+            data.resize(size);
+            return true;
+        }
+        if (result != ERROR_MORE_DATA)
+            return false;
+    }
+    return false;
 }
 
 std::string TextOf(const std::vector<BYTE>& data) {

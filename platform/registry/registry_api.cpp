@@ -220,6 +220,10 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     std::optional<OpenKey> base = Lookup(hKey);
     if (!base)
         return error::kInvalidHandle;
+    // A line break in a key name would end its section line in the hive file and let
+    // the rest of the name pass for file text.
+    if (lpSubKey && std::strpbrk(lpSubKey, "\r\n"))
+        return error::kInvalidParameter;
     std::vector<std::string> path = Joined(base->path, lpSubKey);
     REGSAM rights = SpecificRights(samDesired);
     const bool makeVolatile = (dwOptions & REG_OPTION_VOLATILE) != 0;

@@ -145,6 +145,10 @@ TEST_F(RegistryApiTest, OpenCreateAndDisposition) {
     EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
     RegCloseKey(key);
 
+    EXPECT_EQ(kInvalidParameter,
+              RegCreateKey(HKEY_CURRENT_USER, "Software\\Bar\n[HKEY_CURRENT_USER\\Software\\Injected]", &key))
+        << "a line break would split the key's section line in the file";
+    EXPECT_EQ(kFileNotFound, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Injected", 0, KEY_READ, &key));
     EXPECT_EQ(kSuccess, RegCreateKey(HKEY_CLASSES_ROOT, ".qxm", &key));
     RegCloseKey(key);
     EXPECT_EQ(kInvalidHandle, RegOpenKeyEx(HKEY_USERS, "x", 0, KEY_READ, &key));
