@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "platform/registry/registry_tree.h"
 
 namespace corvale::registry {
@@ -69,12 +71,15 @@ private:
         std::unique_ptr<RegistryKey> root;
         FileSignature seen;
         bool stale = true;
+        bool unreadable = false;
     };
 
     HiveState& State(Hive hive);
-    void Load(Hive hive, HiveState& state);
+    // False when the file is there but cannot be read (the tree then holds no stored keys).
+    bool Load(Hive hive, HiveState& state);
     bool Save(Hive hive, HiveState& state);
     static FileSignature Signature(const std::string& path);
+    static FileSignature SignatureOf(const struct stat& info);
 
     std::mutex m_mutex;
     HiveState m_hives[kHiveCount];

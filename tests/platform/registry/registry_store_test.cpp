@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/win_error.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry_api.h"
 #include "platform/registry/registry_seed.h"
@@ -173,6 +175,20 @@ TEST_F(RegistryStoreTest, AProcessKilledHalfWayThroughASaveLeavesTheOldFile) {
     RegCloseKey(key);
     // The next writer finds the lock free and the file whole.
     EXPECT_EQ(0, SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "again"));
+}
+
+TEST_F(RegistryStoreTest, AHiveFileThatCannotBeReadIsNeverOverwritten) {
+    // Something that exists at the hive's place but reads as no text.
+    std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1));
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key));
+    struct stat info {};
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    rmdir(path.c_str());
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1)) << "readable again";
 }
 
 TEST_F(RegistryStoreTest, ValuesNeverWrittenLeaveNoFileBehind) {
