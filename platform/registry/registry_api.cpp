@@ -15,8 +15,8 @@ namespace {
 constexpr std::uint32_t kFirstKeyHandle = 0x100;
 
 // Rights that change a key; a read-only handle or key refuses them.
-constexpr REGSAM kWritingRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | 0x00040000 |
-                                  0x00080000;
+constexpr REGSAM kWritingRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
 struct OpenKey {
     Hive hive;
@@ -40,6 +40,15 @@ REGSAM SpecificRights(REGSAM requested) {
     return rights;
 }
 
+// The table slot a handle names, if it names one.
+std::optional<std::size_t> SlotOf(HKEY hKey) {
+    std::uintptr_t value = reinterpret_cast<std::uintptr_t>(hKey);
+    const auto& table = HandleTable();
+    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size() || !table[value - kFirstKeyHandle])
+        return std::nullopt;
+    return static_cast<std::size_t>(value - kFirstKeyHandle);
+}
+
 std::optional<OpenKey> Lookup(HKEY hKey) {
     if (hKey == HKEY_CLASSES_ROOT)
         return OpenKey{Hive::ClassesRoot, {}, KEY_ALL_ACCESS};
@@ -47,11 +56,10 @@ std::optional<OpenKey> Lookup(HKEY hKey) {
         return OpenKey{Hive::CurrentUser, {}, KEY_ALL_ACCESS};
     if (hKey == HKEY_LOCAL_MACHINE)
         return OpenKey{Hive::LocalMachine, {}, KEY_ALL_ACCESS};
-    std::uint32_t value = IndexFromHandle(hKey);
-    auto& table = HandleTable();
-    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size())
+    std::optional<std::size_t> slot = SlotOf(hKey);
+    if (!slot)
         return std::nullopt;
-    return table[value - kFirstKeyHandle];
+    return HandleTable()[*slot];
 }
 
 HKEY NewHandle(OpenKey key) {
@@ -492,11 +500,10 @@ LSTATUS RegCloseKey(HKEY hKey) {
     if (hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE)
         return error::kSuccess;
     std::lock_guard lock(RegistryStore::Instance().Mutex());
-    std::uint32_t value = IndexFromHandle(hKey);
-    auto& table = HandleTable();
-    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size() || !table[value - kFirstKeyHandle])
+    std::optional<std::size_t> slot = SlotOf(hKey);
+    if (!slot)
         return error::kInvalidHandle;
-    table[value - kFirstKeyHandle].reset();
+    HandleTable()[*slot].reset();
     return error::kSuccess;
 }
 

@@ -33,6 +33,12 @@ typedef LONG LSTATUS;
 #ifndef READ_CONTROL
 #define READ_CONTROL 0x00020000L
 #endif
+#ifndef WRITE_DAC
+#define WRITE_DAC 0x00040000L
+#endif
+#ifndef WRITE_OWNER
+#define WRITE_OWNER 0x00080000L
+#endif
 #ifndef SYNCHRONIZE
 #define SYNCHRONIZE 0x00100000L
 #endif

@@ -325,6 +325,10 @@ TEST_F(RegistryApiTest, ClosingKeys) {
     EXPECT_EQ(kInvalidHandle, RegCloseKey(key));
     EXPECT_EQ(kInvalidHandle, RegFlushKey(key));
     EXPECT_EQ(kInvalidHandle, RegCloseKey(nullptr));
+    HKEY live = Create(HKEY_CURRENT_USER, "Software\\Close");
+    HKEY farAway = reinterpret_cast<HKEY>(reinterpret_cast<std::uintptr_t>(live) | (std::uintptr_t{1} << 40));
+    EXPECT_EQ(kInvalidHandle, RegFlushKey(farAway)) << "only the handle's whole value names a key";
+    RegCloseKey(live);
     DWORD size = 0;
     EXPECT_EQ(kInvalidHandle, RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size));
 }
