@@ -1,6 +1,8 @@
 #include "platform/registry/registry_api.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,7 +289,7 @@ LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData)
     LSTATUS result = RegOpenKeyExA(hKey, lpSubKey, 0, KEY_QUERY_VALUE, &key);
     if (result != error::kSuccess)
         return result;
-    DWORD size = lpcbData ? static_cast<DWORD>(*lpcbData) : 0;
+    DWORD size = (lpcbData && *lpcbData > 0) ? static_cast<DWORD>(*lpcbData) : 0;
     DWORD type = REG_NONE;
     result = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(lpData),
                               lpcbData ? &size : nullptr);
@@ -295,7 +297,7 @@ LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData)
         // A key without a default value reads as an empty text.
         result = error::kSuccess;
         if (lpcbData) {
-            if (lpData && *lpcbData < 1)
+            if (lpData && size < 1)
                 result = error::kMoreData;
             else if (lpData)
                 lpData[0] = '\0';

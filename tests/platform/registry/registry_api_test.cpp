@@ -423,9 +423,13 @@ TEST_F(RegistryApiTest, LegacyDefaultValueCalls) {
     EXPECT_STREQ("QXM.Document", text);
     EXPECT_EQ(13, size);
 
-    LONG small = 4;
-    EXPECT_EQ(kMoreData, RegQueryValue(HKEY_CLASSES_ROOT, ".qxm", text, &small));
-    EXPECT_EQ(13, small);
+    for (LONG small : {4, 0, -1}) {
+        text[0] = 'x';
+        LONG given = small;
+        EXPECT_EQ(kMoreData, RegQueryValue(HKEY_CLASSES_ROOT, ".qxm", text, &given)) << small;
+        EXPECT_EQ(13, given);
+        EXPECT_EQ('x', text[0]) << "a short buffer stays untouched";
+    }
 
     HKEY key = Create(HKEY_CLASSES_ROOT, "QXM.Document\\shell\\open\\command");
     RegCloseKey(key);
