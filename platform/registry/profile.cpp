@@ -28,7 +28,7 @@ std::string SectionPath(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR sectio
 
 // Closes a key when it goes out of scope.
 class KeyHolder {
-public:
+  public:
     explicit KeyHolder(HKEY key) : m_key(key) {}
     ~KeyHolder() {
         if (m_key)
@@ -39,7 +39,7 @@ public:
     HKEY get() const { return m_key; }
     explicit operator bool() const { return m_key != nullptr; }
 
-private:
+  private:
     HKEY m_key;
 };
 
@@ -48,8 +48,8 @@ HKEY OpenSectionForReading(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR sec
     if (!HasProfile(registryKey, profileName) || !section)
         return nullptr;
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionPath(registryKey, profileName, section).c_str(), 0, KEY_READ, &key) !=
-        kSuccess)
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionPath(registryKey, profileName, section).c_str(), 0, KEY_READ,
+                     &key) != kSuccess)
         return nullptr;
     return key;
 }
@@ -78,7 +78,7 @@ bool ReadValue(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTST
 
 std::string TextOf(const std::vector<BYTE>& data) {
     std::string text(data.begin(), data.end());
-    text.resize(std::strlen(text.c_str()));  // up to the first NUL
+    text.resize(std::strlen(text.c_str())); // up to the first NUL
     return text;
 }
 
@@ -92,7 +92,7 @@ BOOL WriteValue(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTS
     return RegSetValueEx(key.get(), entry, 0, type, data, size) == kSuccess;
 }
 
-}  // namespace
+} // namespace
 
 HKEY GetAppRegistryKey(LPCTSTR registryKey, LPCTSTR profileName) {
     if (!HasProfile(registryKey, profileName))
@@ -111,8 +111,8 @@ HKEY GetSectionKey(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section) {
     if (!appKey)
         return nullptr;
     HKEY key = nullptr;
-    if (RegCreateKeyEx(appKey.get(), section, 0, nullptr, REG_OPTION_NON_VOLATILE, kProfileAccess, nullptr, &key,
-                       nullptr) != kSuccess)
+    if (RegCreateKeyEx(appKey.get(), section, 0, nullptr, REG_OPTION_NON_VOLATILE, kProfileAccess, nullptr,
+                       &key, nullptr) != kSuccess)
         return nullptr;
     return key;
 }
@@ -148,8 +148,8 @@ CString ProfileGetString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR secti
     return CString(lpszDefault ? lpszDefault : "");
 }
 
-BOOL ProfileGetBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, LPBYTE* ppData,
-                      UINT* pBytes) {
+BOOL ProfileGetBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
+                      LPBYTE* ppData, UINT* pBytes) {
     if (!ppData || !pBytes)
         return FALSE;
     *ppData = nullptr;
@@ -167,8 +167,8 @@ BOOL ProfileGetBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section,
 
 BOOL ProfileWriteInt(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, int nValue) {
     DWORD value = static_cast<DWORD>(nValue);
-    return WriteValue(registryKey, profileName, section, entry, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                      sizeof value);
+    return WriteValue(registryKey, profileName, section, entry, REG_DWORD,
+                      reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 BOOL ProfileWriteString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
@@ -178,7 +178,7 @@ BOOL ProfileWriteString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR sectio
     if (!entry) {
         // The whole section goes, with the sections inside it.
         if (!*section)
-            return FALSE;  // that would be the application's whole profile
+            return FALSE; // that would be the application's whole profile
         HKEY appKey = nullptr;
         if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionPath(registryKey, profileName, nullptr).c_str(), 0,
                          kProfileAccess, &appKey) != kSuccess)
@@ -194,15 +194,16 @@ BOOL ProfileWriteString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR sectio
         KeyHolder holder(sectionKey);
         return RegDeleteValue(sectionKey, entry) == kSuccess;
     }
-    return WriteValue(registryKey, profileName, section, entry, REG_SZ, reinterpret_cast<const BYTE*>(lpszValue),
+    return WriteValue(registryKey, profileName, section, entry, REG_SZ,
+                      reinterpret_cast<const BYTE*>(lpszValue),
                       static_cast<DWORD>(std::strlen(lpszValue) + 1));
 }
 
-BOOL ProfileWriteBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, LPBYTE pData,
-                        UINT nBytes) {
+BOOL ProfileWriteBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
+                        LPBYTE pData, UINT nBytes) {
     if (!pData && nBytes)
         return FALSE;
     return WriteValue(registryKey, profileName, section, entry, REG_BINARY, pData, nBytes);
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

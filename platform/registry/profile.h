@@ -27,15 +27,15 @@ CString ProfileGetString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR secti
                          LPCTSTR lpszDefault = nullptr);
 // A binary entry in a block allocated with new[] that the caller deletes with delete[].
 // FALSE, with *ppData NULL and *pBytes 0, when the entry is missing or not binary.
-BOOL ProfileGetBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, LPBYTE* ppData,
-                      UINT* pBytes);
+BOOL ProfileGetBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
+                      LPBYTE* ppData, UINT* pBytes);
 
 BOOL ProfileWriteInt(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, int nValue);
 // A NULL entry deletes the whole section with everything in it; a NULL value deletes
 // the entry.
 BOOL ProfileWriteString(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
                         LPCTSTR lpszValue);
-BOOL ProfileWriteBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry, LPBYTE pData,
-                        UINT nBytes);
+BOOL ProfileWriteBinary(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section, LPCTSTR entry,
+                        LPBYTE pData, UINT nBytes);
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

@@ -32,7 +32,8 @@ std::vector<std::optional<OpenKey>>& HandleTable() {
 }
 
 REGSAM SpecificRights(REGSAM requested) {
-    REGSAM rights = requested & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+    REGSAM rights =
+        requested & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
     if (requested & (GENERIC_ALL | MAXIMUM_ALLOWED))
         rights |= KEY_ALL_ACCESS;
     if (requested & (GENERIC_READ | GENERIC_EXECUTE))
@@ -84,7 +85,9 @@ std::vector<std::string> Joined(const std::vector<std::string>& base, LPCSTR sub
     return path;
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 bool Unterminated(const RegistryValue& value) {
     return IsStringType(value.type) && (value.data.empty() || value.data.back() != 0);
@@ -133,15 +136,17 @@ void SetFileTime(PFILETIME out, std::uint64_t time) {
     out->dwHighDateTime = static_cast<DWORD>(time >> 32);
 }
 
-bool WritesTo(const RegistryKey& key) { return key.Kind() != KeyKind::System; }
+bool WritesTo(const RegistryKey& key) {
+    return key.Kind() != KeyKind::System;
+}
 
 // Removes the key at `path` from `root`; with `wholeTree`, its subkeys go too.
-LSTATUS RemoveKey(RegistryKey& root, const OpenKey& base, const std::vector<std::string>& path, bool wholeTree,
-                  bool& storedChanged) {
+LSTATUS RemoveKey(RegistryKey& root, const OpenKey& base, const std::vector<std::string>& path,
+                  bool wholeTree, bool& storedChanged) {
     if (!root.Find(base.path))
         return error::kKeyDeleted;
     if (path.empty())
-        return error::kAccessDenied;  // a hive's root cannot go
+        return error::kAccessDenied; // a hive's root cannot go
     std::vector<std::string> parentPath(path.begin(), path.end() - 1);
     RegistryKey* parent = root.Find(parentPath);
     RegistryKey* target = parent ? parent->FindSubkey(path.back()) : nullptr;
@@ -179,11 +184,13 @@ LSTATUS DeleteKeyAt(HKEY hKey, LPCSTR lpSubKey, bool wholeTree) {
     });
 }
 
-}  // namespace
+} // namespace
 
-LSTATUS DeleteKeyTree(HKEY hKey, LPCSTR lpSubKey) { return DeleteKeyAt(hKey, lpSubKey, true); }
+LSTATUS DeleteKeyTree(HKEY hKey, LPCSTR lpSubKey) {
+    return DeleteKeyAt(hKey, lpSubKey, true);
+}
 
-}  // namespace corvale::registry
+} // namespace corvale::registry
 
 using namespace corvale::registry;
 
@@ -215,8 +222,8 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
 }
 
 LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, phkResult,
-                           nullptr);
+    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr,
+                           phkResult, nullptr);
 }
 
 LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/, DWORD dwOptions,
@@ -334,8 +341,8 @@ LSTATUS RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DW
     if (dwType != REG_SZ || !lpData)
         return error::kInvalidParameter;
     HKEY key = nullptr;
-    LSTATUS result = RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                     &key, nullptr);
+    LSTATUS result = RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                     nullptr, &key, nullptr);
     if (result != error::kSuccess)
         return result;
     // The legacy call stores the whole text whatever size it is given.
@@ -366,7 +373,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD 
             return error::kAccessDenied;
         const RegistryValue* old = key->FindValue(name);
         if (old && old->type == dwType && old->data == data)
-            return error::kSuccess;  // nothing to write
+            return error::kSuccess; // nothing to write
         key->SetValue(name, dwType, std::move(data));
         key->Touch();
         storedChanged = key->IsPersistent();
@@ -397,7 +404,9 @@ LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
     });
 }
 
-LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return DeleteKeyAt(hKey, lpSubKey, false); }
+LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+    return DeleteKeyAt(hKey, lpSubKey, false);
+}
 
 LSTATUS RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
     return RegEnumKeyExA(hKey, dwIndex, lpName, &cchName, nullptr, nullptr, nullptr, nullptr);
@@ -432,8 +441,8 @@ LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
     return error::kSuccess;
 }
 
-LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD /*lpReserved*/,
-                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
+                      LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
         return error::kInvalidParameter;
     RegistryStore& store = RegistryStore::Instance();
@@ -455,10 +464,10 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
     return CopyData(value, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/, LPDWORD lpcSubKeys,
-                         LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                         PFILETIME lpftLastWriteTime) {
+LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/,
+                         LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
+                         LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                         LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
     std::optional<OpenKey> base = Lookup(hKey);
@@ -474,7 +483,8 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /
         longestSubkey = std::max(longestSubkey, static_cast<DWORD>(subkey->Name().size()));
     for (const RegistryValue& value : key->Values()) {
         longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
-        largestData = std::max(largestData, static_cast<DWORD>(value.data.size() + (Unterminated(value) ? 1 : 0)));
+        largestData =
+            std::max(largestData, static_cast<DWORD>(value.data.size() + (Unterminated(value) ? 1 : 0)));
     }
     if (lpClass && lpcchClass && *lpcchClass)
         lpClass[0] = '\0';

@@ -16,6 +16,6 @@ inline constexpr LONG kMoreData = ERROR_MORE_DATA;
 inline constexpr LONG kNoMoreItems = ERROR_NO_MORE_ITEMS;
 // Registry-only codes.
 inline constexpr LONG kKeyDeleted = 1018;          // the key was deleted while a handle named it
-inline constexpr LONG kChildMustBeVolatile = 1021;  // a stored key cannot live under a volatile one
+inline constexpr LONG kChildMustBeVolatile = 1021; // a stored key cannot live under a volatile one
 
-}  // namespace corvale::registry::error
+} // namespace corvale::registry::error

@@ -22,7 +22,7 @@ namespace {
 // Holds an exclusive lock on a hive's lock file for one change; the system drops it
 // when the process dies, so a killed writer never blocks the others.
 class HiveFileLock {
-public:
+  public:
     explicit HiveFileLock(const std::string& path) {
         m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
@@ -37,13 +37,13 @@ public:
     }
     ~HiveFileLock() {
         if (m_fd >= 0)
-            ::close(m_fd);  // closing the only descriptor releases the lock
+            ::close(m_fd); // closing the only descriptor releases the lock
     }
     HiveFileLock(const HiveFileLock&) = delete;
     HiveFileLock& operator=(const HiveFileLock&) = delete;
     bool Held() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };
 
@@ -201,13 +201,16 @@ void CarryVolatileKeys(RegistryKey& from, RegistryKey& to) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string_view HiveRootName(Hive hive) {
     switch (hive) {
-    case Hive::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case Hive::CurrentUser: return "HKEY_CURRENT_USER";
-    case Hive::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case Hive::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case Hive::CurrentUser:
+        return "HKEY_CURRENT_USER";
+    case Hive::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
     }
     return {};
 }
@@ -260,10 +263,12 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
     ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
     // Keys read from the file were last written when the file was.
     constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
-    std::uint64_t fileTime = state.seen.exists
-        ? (static_cast<std::uint64_t>(state.seen.modifiedSeconds) + kEpochDifferenceSeconds) * 10000000ULL +
-              static_cast<std::uint64_t>(state.seen.modifiedNanoseconds) / 100
-        : FileTimeNow();
+    std::uint64_t fileTime =
+        state.seen.exists
+            ? (static_cast<std::uint64_t>(state.seen.modifiedSeconds) + kEpochDifferenceSeconds) *
+                      10000000ULL +
+                  static_cast<std::uint64_t>(state.seen.modifiedNanoseconds) / 100
+            : FileTimeNow();
     std::function<void(RegistryKey&)> stamp = [&](RegistryKey& key) {
         key.SetLastWriteTime(fileTime);
         for (const auto& subkey : key.Subkeys())
@@ -339,4 +344,4 @@ void RegistryStore::Forget() {
         state = HiveState{};
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

@@ -33,7 +33,7 @@ inline constexpr int kHiveCount = 3;
 std::string_view HiveRootName(Hive hive);
 
 class RegistryStore {
-public:
+  public:
     static RegistryStore& Instance();
 
     // Every caller holds this while it works on a tree.
@@ -59,7 +59,7 @@ public:
     // Called in the middle of every save, when half of the new text is written.
     void SetMidSaveHook(std::function<void()> hook) { m_midSaveHook = std::move(hook); }
 
-private:
+  private:
     struct FileSignature {
         bool exists = false;
         unsigned long long device = 0, inode = 0, size = 0;
@@ -86,4 +86,4 @@ private:
     std::function<void()> m_midSaveHook;
 };
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

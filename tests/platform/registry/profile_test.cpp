@@ -1,5 +1,5 @@
 #include "platform/registry/profile.h"
-#include "afxwin.h"  // the class library forwards to these calls
+#include "afxwin.h" // the class library forwards to these calls
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ bool KeyExists(const char* path) {
 }
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     test::TempHome m_home;
 };
 
@@ -48,7 +48,8 @@ TEST_F(ProfileTest, IntegersRoundTripThroughTheFile) {
         ASSERT_TRUE(ProfileWriteInt(kCompany, kApp, "Settings", c.entry, c.value)) << c.entry;
     ForgetMemoryState();
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<UINT>(c.value), ProfileGetInt(kCompany, kApp, "Settings", c.entry, 77)) << c.entry;
+        EXPECT_EQ(static_cast<UINT>(c.value), ProfileGetInt(kCompany, kApp, "Settings", c.entry, 77))
+            << c.entry;
     EXPECT_NE(std::string::npos, FileText(HiveFilePath(HKEY_CURRENT_USER))
                                      .find("[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Settings]\n"
                                            "\"m_iSaveTime\"=dword:0000000a\n"));
@@ -78,7 +79,8 @@ TEST_F(ProfileTest, StringsRoundTrip) {
     index = 0;
     for (const char* text : texts) {
         std::string entry = "Entry" + std::to_string(index++);
-        EXPECT_EQ(CString(text), ProfileGetString(kCompany, kApp, "Settings", entry.c_str(), "default")) << text;
+        EXPECT_EQ(CString(text), ProfileGetString(kCompany, kApp, "Settings", entry.c_str(), "default"))
+            << text;
     }
 }
 
@@ -107,7 +109,8 @@ TEST_F(ProfileTest, TypesAreReadAsTheClassLibraryTolerates) {
     EXPECT_EQ(42u, ProfileGetInt(kCompany, kApp, "Tip", "FilePos", 1)) << "a number held as text";
     EXPECT_EQ(1u, ProfileGetInt(kCompany, kApp, "Tip", "Word", 1)) << "text that is no number";
     EXPECT_EQ(0u, ProfileGetInt(kCompany, kApp, "Tip", "StartUp", 1));
-    EXPECT_EQ(CString("def"), ProfileGetString(kCompany, kApp, "Tip", "StartUp", "def")) << "a DWORD is no text";
+    EXPECT_EQ(CString("def"), ProfileGetString(kCompany, kApp, "Tip", "StartUp", "def"))
+        << "a DWORD is no text";
     LPBYTE data = nullptr;
     UINT bytes = 0;
     EXPECT_FALSE(ProfileGetBinary(kCompany, kApp, "Tip", "FilePos", &data, &bytes)) << "text is not binary";
@@ -163,5 +166,5 @@ TEST_F(ProfileTest, WithoutARegistryKeyThereIsNoProfile) {
     EXPECT_FALSE(ProfileWriteInt(kCompany, kApp, "Settings", nullptr, 1));
 }
 
-}  // namespace
-}  // namespace corvale::registry
+} // namespace
+} // namespace corvale::registry

@@ -66,5 +66,5 @@ TEST(RegistryTreeTest, FindFollowsAPathAndStopsAtTheFirstMissingName) {
     EXPECT_EQ(nullptr, root.Find({"a", "b"}));
 }
 
-}  // namespace
-}  // namespace corvale::registry
+} // namespace
+} // namespace corvale::registry
