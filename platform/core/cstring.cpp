@@ -573,10 +573,7 @@ BOOL CStringT<CharT>::LoadString(UINT nID) {
     CString text;
     if (!g_stringLoader(nID, text))
         return FALSE;
-    if constexpr (std::is_same_v<CharT, char>)
-        m_text.swap(text.m_text);
-    else
-        *this = text;
+    *this = text;
     return TRUE;
 }
 
