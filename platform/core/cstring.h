@@ -32,6 +32,8 @@ template <typename T>
 inline auto VarArg(const T& value) {
     if constexpr (std::is_array_v<T>)
         return static_cast<const std::remove_extent_t<T>*>(value);
+    else if constexpr (std::is_base_of_v<CStringT<char>, T> || std::is_base_of_v<CStringT<WCHAR>, T>)
+        return value.GetString();
     else
         return value;
 }

@@ -313,6 +313,11 @@ TEST(CString, FormatTakesCStringsDirectlyOrCast) {
     EXPECT_EQ("site=site;5", Bytes(s));
     s.AppendFormat(" %c%S", 'x', CStringW(u"w"));
     EXPECT_EQ("site=site;5 xw", Bytes(s));
+    struct Named : CString {
+        using CString::CString;
+    };
+    s.Format("<%s>", Named("derived"));
+    EXPECT_EQ("<derived>", Bytes(s));
     char array[] = "arr";
     s.Format("%s", array);
     EXPECT_EQ("arr", Bytes(s));
