@@ -471,24 +471,27 @@ CStringT<CharT>& CStringT<CharT>::MakeUpper() {
 template <typename CharT>
 CStringT<CharT>& CStringT<CharT>::MakeReverse() {
     std::reverse(m_text.begin(), m_text.end());
-    // Reversing units turned each multi-unit character around: turn those back.
+    // Reversing code units turned each multi-unit character around: turn those back.
     std::size_t i = 0;
     while (i < m_text.size()) {
         std::size_t n = 1;
         if constexpr (std::is_same_v<CharT, char>) {
-            // Continuation bytes now come first, then the lead byte.
-            while (i + n - 1 < m_text.size() && (static_cast<unsigned char>(m_text[i + n - 1]) & 0xC0) == 0x80)
-                ++n;
-            if (i + n - 1 >= m_text.size()) {
-                n = 1;
-            } else if (n > 1) {
-                std::string_view run(m_text.data() + i, n);
-                std::string forward(run.rbegin(), run.rend());
-                if (corvale::text::Utf8CharLength(forward.data(), n) != static_cast<int>(n))
-                    n = 1;  // not one well-formed character: leave the bytes as reversed
-                else
+            // A reversed UTF-8 character is up to three continuation bytes, then its lead.
+            auto isContinuation = [&](std::size_t at) {
+                return (static_cast<unsigned char>(m_text[at]) & 0xC0) == 0x80;
+            };
+            std::size_t run = 0;
+            while (run < 3 && i + run < m_text.size() && isContinuation(i + run))
+                ++run;
+            if (run > 0 && i + run < m_text.size()) {
+                std::string forward(m_text.rbegin() + static_cast<std::ptrdiff_t>(m_text.size() - i - run - 1),
+                                    m_text.rbegin() + static_cast<std::ptrdiff_t>(m_text.size() - i));
+                if (corvale::text::Utf8CharLength(forward.data(), forward.size()) ==
+                    static_cast<int>(forward.size())) {
+                    n = run + 1;
                     std::reverse(m_text.begin() + static_cast<std::ptrdiff_t>(i),
                                  m_text.begin() + static_cast<std::ptrdiff_t>(i + n));
+                }
             }
         } else {
             if (i + 1 < m_text.size() && m_text[i] >= 0xDC00 && m_text[i] <= 0xDFFF && m_text[i + 1] >= 0xD800 &&

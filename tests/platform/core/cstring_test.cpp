@@ -205,6 +205,10 @@ TEST(CString, CaseAndReverse) {
     EXPECT_EQ("b\xC3\xA9" "a", Bytes(CString("a\xC3\xA9" "b").MakeReverse())) << "a multi-byte character stays whole";
     EXPECT_EQ("\xF0\x9F\x98\x80x", Bytes(CString("x\xF0\x9F\x98\x80").MakeReverse()));
     EXPECT_EQ(std::u16string(u"\U0001F600a"), CStringW(u"a\U0001F600").MakeReverse().str());
+    EXPECT_EQ("\x80\x80" "a", Bytes(CString("a\x80\x80").MakeReverse())) << "stray bytes are reversed as bytes";
+    EXPECT_EQ("\xA9z\xC3", Bytes(CString("\xC3z\xA9").MakeReverse()));
+    std::string manyStray(100000, '\x80');
+    EXPECT_EQ(manyStray, Bytes(CString(manyStray.c_str()).MakeReverse()));
 }
 
 TEST(CString, CompareIsByteWise) {
@@ -271,6 +275,14 @@ TEST(CString, BufferAccess) {
     empty.GetBuffer(0);
     empty.ReleaseBuffer();
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(CString, EmbeddedNulsTakePartInComparisons) {
+    CString a("a\0b", 3), b("a\0c", 3);
+    EXPECT_FALSE(a == b);
+    EXPECT_LT(a.Compare(b), 0);
+    EXPECT_FALSE(a == "a") << "the whole length counts";
+    EXPECT_GT(a.Compare("a"), 0);
 }
 
 TEST(CString, ThrownAndCaughtByValue) {
