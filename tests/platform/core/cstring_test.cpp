@@ -285,6 +285,16 @@ TEST(CString, EmbeddedNulsTakePartInComparisons) {
     EXPECT_GT(a.Compare("a"), 0);
 }
 
+TEST(CString, StorageThatCannotGrowRaisesTheMemoryException) {
+    corvale::text::MemoryExceptionAllocator<char> allocator;
+    try {
+        allocator.allocate(allocator.max_size() + 1);
+        ADD_FAILURE() << "an impossible size must throw";
+    } catch (CMemoryException* e) {
+        e->Delete();
+    }
+}
+
 TEST(CString, ThrownAndCaughtByValue) {
     try {
         throw CString("Error");
