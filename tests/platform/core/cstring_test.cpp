@@ -295,6 +295,29 @@ TEST(CString, StorageThatCannotGrowRaisesTheMemoryException) {
     }
 }
 
+TEST(CStringW, SameOperationsOnUtf16) {
+    CStringW s(u"  Men\u00fc Datei  ");
+    s.Trim();
+    EXPECT_EQ(std::u16string(u"Men\u00fc Datei"), s.str());
+    EXPECT_EQ(3, s.Find(u'\u00fc'));
+    EXPECT_EQ(5, s.Find(u"Datei"));
+    EXPECT_EQ(-1, s.Find(u"Datei", 6));
+    EXPECT_EQ(1, s.Replace(u"Datei", u"File"));
+    EXPECT_EQ(std::u16string(u"MEN\u00fc FILE"), CStringW(s).MakeUpper().str()) << "ASCII case mapping";
+    EXPECT_EQ(0, s.CompareNoCase(u"men\u00fc file"));
+    EXPECT_TRUE(s == u"Men\u00fc File");
+    EXPECT_EQ(std::u16string(u"Men"), s.Left(3).str());
+    CString narrow(s);
+    EXPECT_EQ("Men\xC3\xBC File", Bytes(narrow));
+    CStringW back;
+    back = narrow;
+    EXPECT_TRUE(back == s);
+    WCHAR* buffer = back.GetBuffer(3);
+    buffer[3] = 0;
+    back.ReleaseBuffer();
+    EXPECT_EQ(3, back.GetLength());
+}
+
 TEST(CString, ThrownAndCaughtByValue) {
     try {
         throw CString("Error");
