@@ -79,7 +79,7 @@ void AppendWideText(std::string& out, const WCHAR* text, const Spec& spec) {
     AppendText(out, narrow.c_str(), spec);
 }
 
-// The flags, width and precision of spec as a C format, ending in the given length
+// The flags, width and precision of a conversion as a C format, ending in the given length
 // modifier and conversion, for the C library to do the digit work.
 std::string CFormat(const Spec& spec, const char* lengthModifier, char type) {
     std::string f = "%";
