@@ -21,7 +21,7 @@ struct Block {
 };
 
 class GlobalHeap {
-public:
+  public:
     static GlobalHeap& Instance() {
         static GlobalHeap heap;
         return heap;
@@ -132,7 +132,7 @@ public:
         return m_fixed.count(static_cast<BYTE*>(h)) ? 0 : GMEM_INVALID_HANDLE;
     }
 
-private:
+  private:
     // Blocks of size 0 still get an address of their own, so each handle stays distinct.
     static BYTE* Allocate(SIZE_T bytes, bool zero) {
         SIZE_T allocated = bytes == 0 ? 1 : bytes;
@@ -176,9 +176,11 @@ private:
     std::unordered_map<BYTE*, SIZE_T> m_fixed;
 };
 
-}  // namespace
+} // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) { return GlobalHeap::Instance().Alloc(uFlags, dwBytes); }
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+    return GlobalHeap::Instance().Alloc(uFlags, dwBytes);
+}
 HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
     return GlobalHeap::Instance().ReAlloc(hMem, dwBytes, uFlags);
 }
@@ -187,19 +189,43 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
         return nullptr;
     return GlobalHeap::Instance().Free(hMem) ? nullptr : hMem;
 }
-LPVOID GlobalLock(HGLOBAL hMem) { return hMem == nullptr ? nullptr : GlobalHeap::Instance().Lock(hMem); }
-BOOL GlobalUnlock(HGLOBAL hMem) { return hMem == nullptr ? FALSE : GlobalHeap::Instance().Unlock(hMem); }
-SIZE_T GlobalSize(HGLOBAL hMem) { return hMem == nullptr ? 0 : GlobalHeap::Instance().Size(hMem); }
-HGLOBAL GlobalHandle(LPCVOID pMem) { return pMem == nullptr ? nullptr : GlobalHeap::Instance().Handle(pMem); }
+LPVOID GlobalLock(HGLOBAL hMem) {
+    return hMem == nullptr ? nullptr : GlobalHeap::Instance().Lock(hMem);
+}
+BOOL GlobalUnlock(HGLOBAL hMem) {
+    return hMem == nullptr ? FALSE : GlobalHeap::Instance().Unlock(hMem);
+}
+SIZE_T GlobalSize(HGLOBAL hMem) {
+    return hMem == nullptr ? 0 : GlobalHeap::Instance().Size(hMem);
+}
+HGLOBAL GlobalHandle(LPCVOID pMem) {
+    return pMem == nullptr ? nullptr : GlobalHeap::Instance().Handle(pMem);
+}
 UINT GlobalFlags(HGLOBAL hMem) {
     return hMem == nullptr ? GMEM_INVALID_HANDLE : GlobalHeap::Instance().Flags(hMem);
 }
 
-HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes) { return GlobalAlloc(uFlags, uBytes); }
-HLOCAL LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags) { return GlobalReAlloc(hMem, uBytes, uFlags); }
-HLOCAL LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }
-LPVOID LocalLock(HLOCAL hMem) { return GlobalLock(hMem); }
-BOOL LocalUnlock(HLOCAL hMem) { return GlobalUnlock(hMem); }
-SIZE_T LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
-HLOCAL LocalHandle(LPCVOID pMem) { return GlobalHandle(pMem); }
-UINT LocalFlags(HLOCAL hMem) { return GlobalFlags(hMem); }
+HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes) {
+    return GlobalAlloc(uFlags, uBytes);
+}
+HLOCAL LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags) {
+    return GlobalReAlloc(hMem, uBytes, uFlags);
+}
+HLOCAL LocalFree(HLOCAL hMem) {
+    return GlobalFree(hMem);
+}
+LPVOID LocalLock(HLOCAL hMem) {
+    return GlobalLock(hMem);
+}
+BOOL LocalUnlock(HLOCAL hMem) {
+    return GlobalUnlock(hMem);
+}
+SIZE_T LocalSize(HLOCAL hMem) {
+    return GlobalSize(hMem);
+}
+HLOCAL LocalHandle(LPCVOID pMem) {
+    return GlobalHandle(pMem);
+}
+UINT LocalFlags(HLOCAL hMem) {
+    return GlobalFlags(hMem);
+}
