@@ -315,7 +315,8 @@ UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique, L
         return 0;
     }
     std::string folder = lpPathName;
-    if (!PathIsDirectory(folder.c_str())) {
+    // A given number only makes a name; a chosen one needs the folder to create the file in.
+    if (uUnique == 0 && !PathIsDirectory(folder.c_str())) {
         SetLastError(ERROR_DIRECTORY);
         return 0;
     }
