@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "platform/core/linux_path.h"
+#include "platform/core/time_api.h"
 
 namespace {
 
 using corvale::ToLinuxPath;
 
-// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t kFileTimeUnixEpoch = 116444736000000000LL;
+constexpr std::int64_t kFileTimeUnixEpoch = corvale::kFileTimeUnixEpochOffset;
 constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
 
 FILETIME FileTimeFromTimespec(const timespec& time) {
@@ -258,45 +258,33 @@ int TakeShareMarkers(const std::string& linuxPath, DWORD access, DWORD share, bo
 
 // ---- Kernel objects ----
 
+// The descriptor closes with the object, not with the handle: a call another thread is
+// still making on the handle keeps the object, so its descriptor number cannot be
+// reused under it for another file.
 class FileObject : public corvale::KernelObject {
   public:
-    FileObject(int fd, int lockFd, FileKey key, std::uint64_t openId, DWORD access)
-        : m_fd(fd), m_lockFd(lockFd), m_key(key), m_openId(openId), m_access(access) {}
-    ~FileObject() override { Release(); }
-
-    bool OnClose() override {
-        const int result = Release();
-        if (result != 0) {
-            corvale::SetLastErrorFromErrno();
-            return false;
-        }
-        return true;
+    FileObject(int fd, int lockFd, FileKey key, std::uint64_t openId, DWORD access, std::string name)
+        : m_fd(fd), m_lockFd(lockFd), m_key(key), m_openId(openId), m_access(access),
+          m_name(std::move(name)) {}
+    ~FileObject() override {
+        ::close(m_fd);
+        OpenFiles().Remove(m_key, m_openId);
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
     }
 
     int fd() const { return m_fd; }
     bool canRead() const { return WantsRead(m_access); }
     bool canWrite() const { return WantsWrite(m_access); }
+    const std::string& name() const { return m_name; }
 
   private:
-    int Release() {
-        int result = 0;
-        if (m_fd >= 0) {
-            result = ::close(m_fd);
-            m_fd = -1;
-            OpenFiles().Remove(m_key, m_openId);
-        }
-        if (m_lockFd >= 0) {
-            ::close(m_lockFd);
-            m_lockFd = -1;
-        }
-        return result;
-    }
-
     int m_fd;
     int m_lockFd;
     FileKey m_key;
     std::uint64_t m_openId;
     DWORD m_access;
+    std::string m_name; // the last component, for the attributes that come from it
 };
 
 class FindObject : public corvale::KernelObject {
@@ -611,7 +599,7 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     }
     bool conflict = false;
     const int lockFd = TakeShareMarkers(path, dwDesiredAccess, dwShareMode, conflict);
-    auto file = std::make_shared<FileObject>(fd, lockFd, key, openId, dwDesiredAccess);
+    auto file = std::make_shared<FileObject>(fd, lockFd, key, openId, dwDesiredAccess, BaseName(path));
     if (conflict)
         return Fail(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
 
@@ -816,8 +804,7 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
         return FALSE;
     }
     std::memset(lpFileInformation, 0, sizeof *lpFileInformation);
-    // The handle no longer knows its name: only the name-free attributes apply.
-    lpFileInformation->dwFileAttributes = AttributesOf(std::string(), info, false);
+    lpFileInformation->dwFileAttributes = AttributesOf(file->name(), info, false);
     lpFileInformation->ftCreationTime = FileTimeFromTimespec(info.st_mtim);
     lpFileInformation->ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
     lpFileInformation->ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
