@@ -49,6 +49,18 @@ timespec TimespecFromFileTime(const FILETIME& time) {
     return result;
 }
 
+// The birth time where the file system keeps one; else the last write stands in for it.
+FILETIME CreationTimeOf(int folderFd, const char* path, int flags, const struct stat& info) {
+    struct statx extended;
+    if (::statx(folderFd, path, flags, STATX_BTIME, &extended) == 0 && (extended.stx_mask & STATX_BTIME)) {
+        timespec birth{};
+        birth.tv_sec = static_cast<time_t>(extended.stx_btime.tv_sec);
+        birth.tv_nsec = static_cast<long>(extended.stx_btime.tv_nsec);
+        return FileTimeFromTimespec(birth);
+    }
+    return FileTimeFromTimespec(info.st_mtim);
+}
+
 std::string ParentFolder(const std::string& linuxPath) {
     std::string trimmed = linuxPath;
     while (trimmed.size() > 1 && trimmed.back() == '/')
@@ -441,7 +453,7 @@ void FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
         info = linkInfo; // a dangling link describes itself
     }
     data.dwFileAttributes = AttributesOf(name, info, isLink);
-    data.ftCreationTime = FileTimeFromTimespec(info.st_mtim);
+    data.ftCreationTime = CreationTimeOf(AT_FDCWD, full.c_str(), 0, info);
     data.ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
     data.ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
     if (!S_ISDIR(info.st_mode)) {
@@ -489,12 +501,10 @@ bool GlobMatch(const std::string& name, const std::string& pattern) {
     const size_t n = name.size();
     const size_t m = pattern.size();
     // matches[i][j]: name from i on matches pattern from j on.
-    std::vector<std::vector<char>> matches(n + 2, std::vector<char>(m + 1, 0));
+    std::vector<std::vector<char>> matches(n + 1, std::vector<char>(m + 1, 0));
     matches[n][m] = 1;
     for (size_t j = m; j-- > 0;) {
         for (size_t i = n + 1; i-- > 0;) {
-            if (i > n)
-                continue;
             const char p = pattern[j];
             bool result = false;
             if (p == '*') {
@@ -805,7 +815,7 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
     }
     std::memset(lpFileInformation, 0, sizeof *lpFileInformation);
     lpFileInformation->dwFileAttributes = AttributesOf(file->name(), info, false);
-    lpFileInformation->ftCreationTime = FileTimeFromTimespec(info.st_mtim);
+    lpFileInformation->ftCreationTime = CreationTimeOf(file->fd(), "", AT_EMPTY_PATH, info);
     lpFileInformation->ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
     lpFileInformation->ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
     lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(info.st_dev);
@@ -829,9 +839,8 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
         corvale::SetLastErrorFromErrno();
         return FALSE;
     }
-    // Linux keeps no creation time we can rely on: the last write stands in for it.
     if (lpCreationTime)
-        *lpCreationTime = FileTimeFromTimespec(info.st_mtim);
+        *lpCreationTime = CreationTimeOf(file->fd(), "", AT_EMPTY_PATH, info);
     if (lpLastAccessTime)
         *lpLastAccessTime = FileTimeFromTimespec(info.st_atim);
     if (lpLastWriteTime)

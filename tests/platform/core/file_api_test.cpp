@@ -514,7 +514,9 @@ TEST_F(FileApi, FileTimesRoundTrip) {
     FILETIME when{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
     ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &when));
     FILETIME written{};
-    ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &written));
+    FILETIME created{};
+    ASSERT_TRUE(GetFileTime(h, &created, nullptr, &written));
+    EXPECT_NE(0u, created.dwHighDateTime) << "a file always has a creation time";
     EXPECT_EQ(when.dwLowDateTime, written.dwLowDateTime);
     EXPECT_EQ(when.dwHighDateTime, written.dwHighDateTime);
     CloseHandle(h);
