@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/codepage.h"
 #include "platform/core/linux_path.h"
 #include "platform/core/win_error.h"
 
@@ -35,70 +36,6 @@ void AppendWord(std::vector<BYTE>& out, WORD value) {
 }
 
 void PadTo4(std::vector<BYTE>& out) { out.resize(Align4(out.size()), 0); }
-
-// Malformed sequences become U+FFFD, one per byte that starts no valid sequence.
-std::u16string Utf16FromUtf8(const std::string& text) {
-    std::u16string result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0xF0 && lead < 0xF8) extra = 3, cp = lead & 0x07;
-        else if (lead >= 0xE0) extra = 2, cp = lead & 0x0F;
-        else if (lead >= 0xC0) extra = 1, cp = lead & 0x1F;
-        else if (lead >= 0x80) cp = 0xFFFD;
-        if (lead >= 0xF8) cp = 0xFFFD, extra = 0;
-        bool valid = i + extra < text.size();
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            cp = 0xFFFD;
-            extra = 0;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            result.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            result.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return result;
-}
-
-std::string Utf8FromUtf16(const std::u16string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp < 0xE000) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            result.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            result.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            result.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            result.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            result.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            result.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return result;
-}
 
 // Writes one node; `children` appends the child nodes. Returns nothing: the node's
 // length is patched in once its children are written.
@@ -242,16 +179,27 @@ bool FindBlock(const std::string& fileName, std::vector<BYTE>* block) {
 }
 
 // The block followed by its text values in the system code page.
+// A block that already carries the area (one made by BuildVersionBlock) is kept as is.
 std::vector<BYTE> BlockWithTextArea(const std::vector<BYTE>& block) {
     std::vector<BYTE> result = block;
     Node root;
     if (!ParseNode(block.data(), 0, block.size(), &root)) return result;
+    const std::size_t existingArea = Align4(root.end);
+    if (block.size() >= existingArea + kTextAreaHeaderSize &&
+        std::memcmp(block.data() + existingArea, kTextAreaMarker, 4) == 0) {
+        DWORD areaSize = 0;
+        std::memcpy(&areaSize, block.data() + existingArea + 4, sizeof(areaSize));
+        if (areaSize >= kTextAreaHeaderSize && existingArea + areaSize <= block.size()) {
+            result.resize(existingArea + areaSize);
+            return result;
+        }
+    }
     result.resize(Align4(root.end), 0);
     const std::size_t areaStart = result.size();
     result.insert(result.end(), kTextAreaMarker, kTextAreaMarker + 4);
     result.resize(result.size() + 4, 0);
     auto collect = [&](const Node& node) {
-        std::string text = Utf8FromUtf16(TextValue(block.data(), node));
+        std::string text = text::Utf16ToUtf8(TextValue(block.data(), node));
         result.insert(result.end(), text.begin(), text.end());
         result.push_back(0);
     };
@@ -301,14 +249,14 @@ std::vector<BYTE> BuildVersionBlock(const VersionBlockContent& content) {
     AppendNode(out, u"VS_VERSION_INFO", kBinaryNode, reinterpret_cast<const BYTE*>(&content.fixed),
                kFixedFileInfoSize, static_cast<WORD>(kFixedFileInfoSize), [&](std::vector<BYTE>& root) {
                    AppendNode(root, u"StringFileInfo", kTextNode, nullptr, 0, 0, [&](std::vector<BYTE>& info) {
-                       AppendNode(info, Utf16FromUtf8(tableName), kTextNode, nullptr, 0, 0,
+                       AppendNode(info, text::Utf8ToUtf16(tableName), kTextNode, nullptr, 0, 0,
                                   [&](std::vector<BYTE>& table) {
                                       for (const auto& [name, value] : content.strings) {
-                                          std::u16string wide = Utf16FromUtf8(value);
+                                          std::u16string wide = text::Utf8ToUtf16(value);
                                           wide.push_back(0);
                                           std::vector<BYTE> bytes;
                                           for (char16_t ch : wide) AppendWord(bytes, static_cast<WORD>(ch));
-                                          AppendNode(table, Utf16FromUtf8(name), kTextNode, bytes.data(),
+                                          AppendNode(table, text::Utf8ToUtf16(name), kTextNode, bytes.data(),
                                                      bytes.size(), static_cast<WORD>(wide.size()), NoChildren);
                                       }
                                   });
@@ -318,7 +266,7 @@ std::vector<BYTE> BuildVersionBlock(const VersionBlockContent& content) {
                                   sizeof(translationBytes), NoChildren);
                    });
                });
-    return out;
+    return BlockWithTextArea(out);
 }
 
 void RegisterVersionBlock(const std::string& pathOrModuleName, std::vector<BYTE> block) {

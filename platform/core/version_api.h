@@ -49,6 +49,8 @@ BOOL GetFileVersionInfo(LPCSTR fileName, DWORD handle, DWORD size, LPVOID data);
 // Looks up "\" (the VS_FIXEDFILEINFO), "\VarFileInfo\Translation" (language and code
 // page pairs) or "\StringFileInfo\<lang><codepage>\<name>" (text in the system code
 // page, *length counting its terminating NUL). Keys match without regard to case.
+// The block must come from GetFileVersionInfo or BuildVersionBlock: the text values
+// are read from the system-code-page copies these place after the UTF-16 block.
 BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length);
 inline DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle) {
     return GetFileVersionInfoSize(fileName, handle);
@@ -74,7 +76,8 @@ struct VersionBlockContent {
 // (each as major, minor, build, revision).
 VS_FIXEDFILEINFO MakeFixedFileInfo(WORD major, WORD minor, WORD build, WORD revision, DWORD fileType = VFT_APP);
 
-// The block bytes in the Windows layout.
+// The block bytes in the Windows layout, followed by the system-code-page copies of
+// its text values (so that VerQueryValue can read it directly).
 std::vector<BYTE> BuildVersionBlock(const VS_FIXEDFILEINFO& fixed,
                                     const std::vector<std::pair<std::string, std::string>>& strings);
 std::vector<BYTE> BuildVersionBlock(const VersionBlockContent& content);

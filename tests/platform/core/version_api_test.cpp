@@ -133,3 +133,20 @@ TEST(VersionInfoTest, DamagedBlockIsNotReadPastItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VersionInfoTest, BuiltBlockIsReadableDirectlyAndRegistersUnchanged) {
+    std::vector<BYTE> block =
+        corvale::BuildVersionBlock(corvale::MakeFixedFileInfo(2, 5, 0, 0), {{"ProductName", "Editor"}});
+    LPVOID value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValue(block.data(), "\\StringFileInfo\\040904b0\\ProductName", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "Editor");
+
+    corvale::RegisterVersionBlock("editor.dll", block);
+    EXPECT_EQ(GetFileVersionInfoSize("editor.dll", nullptr), block.size()) << "no second copy of the texts";
+    corvale::UnregisterVersionBlock("editor.dll");
+}
+
+}  // namespace
