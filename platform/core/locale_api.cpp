@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/win_error.h"
 
@@ -18,6 +19,8 @@ void AddNames(LocaleProfile& profile, LCTYPE first, const char* const* names, in
 struct LocaleState {
     std::mutex mutex;
     LocaleProfile profile = EnglishUnitedStatesProfile();
+    int nextListenerId = 1;
+    std::map<int, std::function<void()>> listeners;
 };
 
 LocaleState& State() {
@@ -130,8 +133,26 @@ LocaleProfile GermanProfile() {
 }
 
 void SetLocaleProfile(const LocaleProfile& profile) {
+    std::vector<std::function<void()>> toCall;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        State().profile = profile;
+        for (const auto& entry : State().listeners) toCall.push_back(entry.second);
+    }
+    // Outside the lock: a listener reads the new values.
+    for (const auto& listener : toCall) listener();
+}
+
+int AddLocaleChangeListener(std::function<void()> listener) {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().profile = profile;
+    const int id = State().nextListenerId++;
+    State().listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void RemoveLocaleChangeListener(int id) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().listeners.erase(id);
 }
 
 LocaleProfile CurrentLocaleProfile() {

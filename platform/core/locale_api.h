@@ -4,6 +4,7 @@
 // never changed, so number parsing and printing stay in the "C" conventions.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -156,8 +157,13 @@ LocaleProfile EnglishUnitedStatesProfile();
 // Decimal ",", thousands ".", currency "€" after the amount, INEGCURR 8, weeks from Monday.
 LocaleProfile GermanProfile();
 
-// Switches the locale every call answers from (tests).
+// Switches the locale every call answers from (tests), then tells the listeners.
 void SetLocaleProfile(const LocaleProfile& profile);
 LocaleProfile CurrentLocaleProfile();
+
+// Called after the locale changed; the window system registers one to broadcast
+// WM_SETTINGCHANGE. Returns an id for RemoveLocaleChangeListener.
+int AddLocaleChangeListener(std::function<void()> listener);
+void RemoveLocaleChangeListener(int id);
 
 }  // namespace corvale

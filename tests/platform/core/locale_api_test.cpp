@@ -62,6 +62,16 @@ TEST_F(LocaleTest, EnglishByDefaultAndGermanWhenSet) {
     EXPECT_EQ(Info(LOCALE_SDECIMAL, 0x0409), ".") << "a named locale keeps its own values";
 }
 
+TEST_F(LocaleTest, ListenersHearOfAChange) {
+    std::string seenDecimal;
+    int id = corvale::AddLocaleChangeListener([&] { seenDecimal = Info(LOCALE_SDECIMAL); });
+    corvale::SetLocaleProfile(corvale::GermanProfile());
+    EXPECT_EQ(seenDecimal, ",") << "the listener must see the new profile";
+    corvale::RemoveLocaleChangeListener(id);
+    corvale::SetLocaleProfile(corvale::EnglishUnitedStatesProfile());
+    EXPECT_EQ(seenDecimal, ",") << "a removed listener is not called";
+}
+
 TEST_F(LocaleTest, LengthQueryAndSmallBuffer) {
     EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SMONTHNAME9, nullptr, 0), 10) << "\"September\" + NUL";
     char small[4] = {'x', 'x', 'x', 'x'};
