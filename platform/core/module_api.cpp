@@ -278,9 +278,18 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
     ModuleTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.mutex);
     const std::string key = ModuleKey(moduleName);
-    HMODULE found = IsAbsent(table, key) ? nullptr : FindLoaded(table, key);
-    if (!found) SetLastError(ERROR_MOD_NOT_FOUND);
-    return found;
+    if (IsAbsent(table, key)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (HMODULE found = FindLoaded(table, key)) return found;
+    auto emulated = table.emulated.find(key);
+    if (emulated != table.emulated.end() && emulated->second.loadedInEveryProcess) {
+        // Loaded once for good: no FreeLibrary balances this load.
+        return LoadLibraryEx(moduleName, nullptr, 0);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE moduleHandle, LPCSTR procName) {

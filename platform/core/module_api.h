@@ -53,6 +53,8 @@ struct EmulatedModule {
     std::map<std::string, FARPROC> exports;
     std::map<WORD, FARPROC> ordinals;
     std::vector<BYTE> versionBlock;
+    // Mapped into every process ("kernel32.dll"): GetModuleHandle finds it unloaded.
+    bool loadedInEveryProcess = false;
 };
 
 // Registers (or replaces) an emulated module under a name such as "UxTheme.dll".

@@ -66,6 +66,21 @@ TEST_F(EmulatedModuleTest, AbsentModuleFailsToLoad) {
     FreeLibrary(module);
 }
 
+TEST(ModuleTest, ModulesOfEveryProcessNeedNoLoad) {
+    corvale::EmulatedModule kernel;
+    kernel.exports["IsProcessorFeaturePresent"] = reinterpret_cast<FARPROC>(&FakeIsAppThemed);
+    kernel.loadedInEveryProcess = true;
+    corvale::RegisterEmulatedModule("kernel32.dll", std::move(kernel));
+    corvale::EmulatedModule optional;
+    corvale::RegisterEmulatedModule("optional.dll", std::move(optional));
+
+    HMODULE module = GetModuleHandle("KERNEL32");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(GetModuleHandle("kernel32.dll"), module);
+    EXPECT_NE(GetProcAddress(module, "IsProcessorFeaturePresent"), nullptr);
+    EXPECT_EQ(GetModuleHandle("optional.dll"), nullptr) << "other modules are found only once loaded";
+}
+
 TEST(ModuleTest, UnknownNamesFailAsOnWindows) {
     const char* names[] = {"nosuchlibrary.dll", "C:\\evil\\payload.dll", "../../lib/x86_64-linux-gnu/libc.so.6",
                            "libc.so.6"};
