@@ -13,9 +13,13 @@
 
 typedef double DATE;
 
-// Format and ParseDateTime flags.
+// Format and ParseDateTime flags (the variant conversions share them).
+#ifndef VAR_TIMEVALUEONLY
 #define VAR_TIMEVALUEONLY ((DWORD)0x00000001)
+#endif
+#ifndef VAR_DATEVALUEONLY
 #define VAR_DATEVALUEONLY ((DWORD)0x00000002)
+#endif
 
 class COleDateTimeSpan {
 public:
@@ -131,5 +135,9 @@ public:
 };
 
 #define AFX_OLE_DATETIME_ERROR (-1)
+#ifndef MIN_DATE
 #define MIN_DATE (-657434L)  // 100-01-01
-#define MAX_DATE 2958465L    // 9999-12-31
+#endif
+#ifndef MAX_DATE
+#define MAX_DATE 2958465L  // 9999-12-31
+#endif
