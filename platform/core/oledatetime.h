@@ -136,8 +136,8 @@ public:
 
 #define AFX_OLE_DATETIME_ERROR (-1)
 #ifndef MIN_DATE
-#define MIN_DATE (-657434L)  // 100-01-01
+#define MIN_DATE (-657434)  // 100-01-01
 #endif
 #ifndef MAX_DATE
-#define MAX_DATE 2958465L  // 9999-12-31
+#define MAX_DATE 2958465  // 9999-12-31
 #endif

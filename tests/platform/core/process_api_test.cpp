@@ -192,3 +192,20 @@ TEST(SystemInfoTest, DescribesAPentiumClassMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputDebugStringTest, WritesOnlyWhenDebugging) {
+    unsetenv("CORVALE_DEBUG");
+    ::testing::internal::CaptureStderr();
+    OutputDebugString("quiet\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    setenv("CORVALE_DEBUG", "1", 1);
+    ::testing::internal::CaptureStderr();
+    OutputDebugStringA("trace line\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "trace line\n");
+    unsetenv("CORVALE_DEBUG");
+}
+
+}  // namespace
