@@ -49,6 +49,20 @@ struct ModuleTable {
 
 ModuleTable& Table();
 
+// An emulated module's file is "there" while the module is not marked absent, so its
+// version block is readable without loading it, as a system library's is.
+void PublishVersionBlock(ModuleTable& table, const std::string& key) {
+    auto emulated = table.emulated.find(key);
+    if (emulated == table.emulated.end()) return;
+    const std::string& fileName = table.emulatedFileNames[key];
+    auto absent = table.absent.find(key);
+    if ((absent != table.absent.end() && absent->second) || emulated->second.versionBlock.empty())
+        UnregisterVersionBlock(fileName);
+    else
+        RegisterVersionBlock(fileName, emulated->second.versionBlock);
+}
+
+
 std::string Upper(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -111,6 +125,8 @@ void RegisterBuiltIns(ModuleTable& table) {
     browserControl.versionBlock = SystemVersionBlock(table.browserControl, "Shell Doc Object and Control Library");
     table.emulated["SHDOCVW.DLL"] = std::move(browserControl);
     table.emulatedFileNames["SHDOCVW.DLL"] = "shdocvw.dll";
+    PublishVersionBlock(table, "COMCTL32.DLL");
+    PublishVersionBlock(table, "SHDOCVW.DLL");
 }
 
 ModuleTable& Table() {
@@ -180,6 +196,7 @@ void RegisterEmulatedModule(const std::string& name, EmulatedModule module) {
     const std::string key = ModuleKey(name);
     table.emulated[key] = std::move(module);
     table.emulatedFileNames[key] = FileNameWithExtension(name);
+    PublishVersionBlock(table, key);
 }
 
 void RegisterEmulatedModule(const std::string& name, std::map<std::string, FARPROC> exports,
@@ -193,7 +210,9 @@ void RegisterEmulatedModule(const std::string& name, std::map<std::string, FARPR
 void SetModuleAbsent(const std::string& name, bool absent) {
     ModuleTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.mutex);
-    table.absent[ModuleKey(name)] = absent;
+    const std::string key = ModuleKey(name);
+    table.absent[key] = absent;
+    PublishVersionBlock(table, key);
 }
 
 void SetCommonControlsVersion(DWORD major, DWORD minor, DWORD build) {
@@ -201,6 +220,7 @@ void SetCommonControlsVersion(DWORD major, DWORD minor, DWORD build) {
     std::lock_guard<std::recursive_mutex> lock(table.mutex);
     table.commonControls = {kDllVersionInfoSize, major, minor, build, DLLVER_PLATFORM_NT};
     table.emulated["COMCTL32.DLL"].versionBlock = SystemVersionBlock(table.commonControls, "Common Controls Library");
+    PublishVersionBlock(table, "COMCTL32.DLL");
 }
 
 void SetBrowserControlVersion(DWORD major, DWORD minor, DWORD build) {
@@ -209,7 +229,10 @@ void SetBrowserControlVersion(DWORD major, DWORD minor, DWORD build) {
     table.browserControl = {kDllVersionInfoSize, major, minor, build, DLLVER_PLATFORM_NT};
     table.emulated["SHDOCVW.DLL"].versionBlock =
         SystemVersionBlock(table.browserControl, "Shell Doc Object and Control Library");
+    PublishVersionBlock(table, "SHDOCVW.DLL");
 }
+
+void RegisterSystemModules() { Table(); }
 
 HMODULE ProgramModuleHandle() { return HandleFromIndex<HMODULE>(kProgramHandle); }
 
@@ -247,7 +270,6 @@ HMODULE LoadLibraryEx(LPCSTR fileName, HANDLE, DWORD) {
     auto emulated = table.emulated.find(key);
     if (emulated != table.emulated.end()) {
         module.path = table.emulatedFileNames[key];
-        if (!emulated->second.versionBlock.empty()) RegisterVersionBlock(module.path, emulated->second.versionBlock);
         return AddLoaded(table, std::move(module));
     }
     if (const char* libraryFile = SharedLibraryFile(key)) {

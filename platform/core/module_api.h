@@ -69,6 +69,11 @@ void SetCommonControlsVersion(DWORD major, DWORD minor, DWORD build = 0);
 // The version of "shdocvw.dll" (the browser control): 6.0.2900 unless a test sets another.
 void SetBrowserControlVersion(DWORD major, DWORD minor, DWORD build);
 
+// Registers the system modules of this table ("comctl32.dll", "shdocvw.dll") once;
+// every call here and the version lookup make sure of it, so their version blocks are
+// readable before any load.
+void RegisterSystemModules();
+
 // The program's own module handle (what GetModuleHandle(NULL) returns).
 HMODULE ProgramModuleHandle();
 // The file of a module loaded through this table: the real path of a shared library,

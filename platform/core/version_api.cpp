@@ -8,6 +8,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/linux_path.h"
+#include "platform/core/module_api.h"
 #include "platform/core/win_error.h"
 
 namespace corvale {
@@ -161,6 +162,7 @@ std::string FileNamePart(const std::string& path) {
 
 // The exact path or name first, then any block registered under the same file name.
 bool FindBlock(const std::string& fileName, std::vector<BYTE>* block) {
+    RegisterSystemModules();
     Registry& registry = Blocks();
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto exact = registry.blocks.find(RegistryKey(fileName));

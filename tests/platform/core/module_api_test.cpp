@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/version_api.h"
 #include "platform/core/win_error.h"
@@ -146,6 +147,26 @@ TEST(DllGetVersionTest, BrowserControlReportsItsBuild) {
     EXPECT_EQ(info.dwMinorVersion, 50u);
     EXPECT_EQ(info.dwBuildNumber, 4134u);
     corvale::SetBrowserControlVersion(6, 0, 2900);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleTest, SystemModuleVersionBlocksNeedNoLoad) {
+    DWORD size = GetFileVersionInfoSize("C:\\WINDOWS\\system32\\comctl32.dll", nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(GetFileVersionInfo("comctl32.dll", 0, size, data.data()));
+    LPVOID value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValue(data.data(), "\\", &value, &length));
+    EXPECT_EQ(HIWORD(static_cast<const VS_FIXEDFILEINFO*>(value)->dwFileVersionMS), 6);
+
+    corvale::SetModuleAbsent("comctl32.dll", true);
+    EXPECT_EQ(GetFileVersionInfoSize("comctl32.dll", nullptr), 0u) << "an absent module has no file";
+    corvale::SetModuleAbsent("comctl32.dll", false);
+    EXPECT_GT(GetFileVersionInfoSize("comctl32.dll", nullptr), 0u);
 }
 
 }  // namespace
