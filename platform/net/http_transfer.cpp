@@ -304,7 +304,9 @@ bool HttpTransfer::State::Setup() {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const char* caFile = std::getenv(kCaFileVariable); caFile != nullptr && *caFile != '\0')
         curl_easy_setopt(easy, CURLOPT_CAINFO, caFile);
-    if (!settings.proxy.empty()) {
+    if (settings.directOnly) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    } else if (!settings.proxy.empty()) {
         curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxy.c_str());
         if (!settings.proxyBypass.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, settings.proxyBypass.c_str());
     }

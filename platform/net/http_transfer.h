@@ -19,6 +19,7 @@ struct TransferSettings {
     std::string extraHeaders;  // "Name: value" lines separated by CR LF
     std::string proxy;         // "host:port" named by the session; empty: the environment's proxy
     std::string proxyBypass;
+    bool directOnly = false;   // no proxy at all, whatever the environment says
     DWORD connectTimeoutMs = 30000;
     DWORD receiveTimeoutMs = 30000;
     bool followRedirects = true;
