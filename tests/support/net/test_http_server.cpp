@@ -99,6 +99,10 @@ void TestHttpServer::Start(const std::string& siteFolder) {
     });
     server.Get(R"(/bytes/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
         const std::size_t total = std::stoull(request.matches[1]);
+        if (total == 0) {
+            response.set_content("", "application/octet-stream");
+            return;
+        }
         response.set_content_provider(total, "application/octet-stream",
                                       [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                           const std::string piece = Pattern(offset, std::min(length, kPieceSize));
