@@ -51,6 +51,9 @@ void TestHttpServer::Record(const std::string& path, int remotePort) {
 void TestHttpServer::Start(const std::string& siteFolder) {
     httplib::Server& server = *m_server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Headers and body go out as separate writes; waiting to coalesce them would add
+    // the peer's delayed acknowledgement to every answer.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000000);
     // An idle kept-alive connection holds up the stop for this long.
     server.set_keep_alive_timeout(1);
