@@ -14,6 +14,7 @@
 #include "platform/core/global_memory.h"
 #include "platform/core/kernel_object.h"
 #include "platform/core/linux_path.h"
+#include "platform/core/win_error.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)
@@ -31,43 +32,8 @@ struct FileFailure {
 };
 
 FileFailure FailureFromErrno(int nErrno) {
-    switch (nErrno) {
-    case ENOENT:
-        return {CFileException::fileNotFound, 2}; // ERROR_FILE_NOT_FOUND
-    case ENOTDIR:
-        return {CFileException::badPath, 3}; // ERROR_PATH_NOT_FOUND
-    case ENAMETOOLONG:
-        return {CFileException::badPath, 206}; // ERROR_FILENAME_EXCED_RANGE
-    case EMFILE:
-    case ENFILE:
-        return {CFileException::tooManyOpenFiles, 4}; // ERROR_TOO_MANY_OPEN_FILES
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return {CFileException::accessDenied, 5}; // ERROR_ACCESS_DENIED
-    case EEXIST:
-        return {CFileException::accessDenied, 80}; // ERROR_FILE_EXISTS
-    case EBADF:
-        return {CFileException::invalidFile, 6}; // ERROR_INVALID_HANDLE
-    case EBUSY:
-    case ETXTBSY:
-        return {CFileException::sharingViolation, 32}; // ERROR_SHARING_VIOLATION
-    case EAGAIN:
-        return {CFileException::lockViolation, 33}; // ERROR_LOCK_VIOLATION
-    case EINVAL:
-        return {CFileException::badSeek, 131}; // ERROR_NEGATIVE_SEEK
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return {CFileException::diskFull, 112}; // ERROR_DISK_FULL
-    case EIO:
-        return {CFileException::hardIO, 1117}; // ERROR_IO_DEVICE
-    case ENOTEMPTY:
-        return {CFileException::removeCurrentDir, 145}; // ERROR_DIR_NOT_EMPTY
-    default:
-        return {CFileException::genericException, 31}; // ERROR_GEN_FAILURE
-    }
+    LONG osError = static_cast<LONG>(corvale::WinErrorFromErrno(nErrno));
+    return {CFileException::OsErrorToException(osError), osError};
 }
 
 [[noreturn]] void ThrowFileErrno(int nErrno, LPCTSTR lpszFileName) {
@@ -268,7 +234,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 
 CFile* CFile::Duplicate() const {
     if (m_hFile == hFileNull)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     int fd = fcntl(Descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         ThrowErrno(errno);
@@ -291,8 +257,10 @@ ULONGLONG CFile::GetPosition() const {
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
     if (nFrom > end)
-        AfxThrowFileException(CFileException::badSeek, 87, m_strFileName); // ERROR_INVALID_PARAMETER
+        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     off_t pos = lseek(Descriptor(), static_cast<off_t>(lOff), whence);
+    if (pos < 0 && errno == EINVAL) // before the start of the file
+        AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
     if (pos < 0)
         ThrowErrno(errno);
     return static_cast<ULONGLONG>(pos);
@@ -560,7 +528,7 @@ int CStdioFile::GetTranslatedChar() {
 
 UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     if (nCount == 0)
         return 0;
     UINT nDone = 0;
@@ -584,7 +552,7 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
 
 void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     const char* p = static_cast<const char*>(lpBuf);
     const char* pEnd = p + nCount;
     bool ok = true;
@@ -620,7 +588,7 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
     if (lpsz == nullptr || nMax == 0)
         AfxThrowInvalidArgException();
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     UINT n = 0;
     while (n + 1 < nMax) {
         int c = GetTranslatedChar();
@@ -640,7 +608,7 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
 
 BOOL CStdioFile::ReadString(CString& rString) {
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     std::string line;
     bool any = false;
     for (;;) {
@@ -662,7 +630,7 @@ BOOL CStdioFile::ReadString(CString& rString) {
 
 ULONGLONG CStdioFile::GetPosition() const {
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     off_t pos = ftello(m_pStream);
     if (pos < 0)
         ThrowErrno(errno);
@@ -671,12 +639,15 @@ ULONGLONG CStdioFile::GetPosition() const {
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
     if (m_pStream == nullptr)
-        AfxThrowFileException(CFileException::invalidFile, 6, m_strFileName);
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     if (nFrom > end)
-        AfxThrowFileException(CFileException::badSeek, 87, m_strFileName);
+        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
     int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
-    if (fseeko(m_pStream, static_cast<off_t>(lOff), whence) != 0)
+    if (fseeko(m_pStream, static_cast<off_t>(lOff), whence) != 0) {
+        if (errno == EINVAL) // before the start of the file
+            AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
         ThrowErrno(errno);
+    }
     return GetPosition();
 }
 
@@ -813,7 +784,7 @@ ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom) {
                     : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
                                        : static_cast<LONGLONG>(m_nFileSize);
     if (nFrom > end || lOff < -base)
-        AfxThrowFileException(CFileException::badSeek, 131, m_strFileName);
+        AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
     m_nPosition = static_cast<SIZE_T>(base + lOff);
     return m_nPosition;
 }

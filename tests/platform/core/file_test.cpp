@@ -9,6 +9,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/global_memory.h"
+#include "platform/core/win_error.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -74,19 +75,22 @@ TEST_F(FileTest, OpenFailuresGiveTheirCause) {
         std::string path;
         UINT flags;
         int cause;
+        LONG osError;
     };
     WriteAll(Path("plain"), "x");
     const Case cases[] = {
-        {Path("missing.txt"), CFile::modeRead, CFileException::fileNotFound},
-        {Path("no/such/folder/x.txt"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
-        {Path("plain/below"), CFile::modeRead, CFileException::badPath},
-        {folder, CFile::modeRead, CFileException::accessDenied},
+        {Path("missing.txt"), CFile::modeRead, CFileException::fileNotFound, ERROR_FILE_NOT_FOUND},
+        {Path("no/such/folder/x.txt"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath,
+         ERROR_PATH_NOT_FOUND},
+        {Path("plain/below"), CFile::modeRead, CFileException::badPath, ERROR_PATH_NOT_FOUND},
+        {folder, CFile::modeRead, CFileException::accessDenied, ERROR_ACCESS_DENIED},
     };
     for (const Case& k : cases) {
         CFile file;
         CFileException error;
         EXPECT_FALSE(file.Open(k.path.c_str(), k.flags, &error)) << k.path;
         EXPECT_EQ(k.cause, error.m_cause) << k.path;
+        EXPECT_EQ(k.osError, error.m_lOsError) << k.path << ": the Windows error code";
         EXPECT_FALSE(error.m_strFileName.IsEmpty()) << k.path;
         EXPECT_EQ(k.cause, FileCause([&] { CFile thrown(k.path.c_str(), k.flags); })) << k.path;
     }
