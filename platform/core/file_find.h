@@ -1,29 +1,18 @@
 // CFileFind: walks the entries of a folder that match a Windows wildcard pattern
-// ("C:\dir\*.*", "*.txt", "name?.log"). Matching follows Windows: case-insensitive,
-// "*" and "?" as wildcards, and a pattern ending in ".*" also matches names without a
-// dot, so "*.*" matches every entry. Entries come in name order (case-insensitive),
-// "." and ".." first, as a Windows folder lists them.
+// ("C:\dir\*.*", "*.txt", "name?.log") through the system's folder search, so matching
+// and order are Windows': "*.*" matches every entry, names compare without regard to
+// case, and "." and ".." come first.
 #pragma once
-
-#include <vector>
 
 #include "platform/core/cstring.h"
 #include "platform/core/ctime.h"
+#include "platform/core/file_api.h"
 #include "platform/core/object.h"
 #include "platform/core/wintypes.h"
 
 class CFileFind : public CObject {
     DECLARE_DYNAMIC(CFileFind)
   public:
-    // The Windows file attribute bits, as MatchesMask takes them.
-    static constexpr DWORD kReadOnly = 0x01;
-    static constexpr DWORD kHidden = 0x02;
-    static constexpr DWORD kSystem = 0x04;
-    static constexpr DWORD kDirectory = 0x10;
-    static constexpr DWORD kArchive = 0x20;
-    static constexpr DWORD kNormal = 0x80;
-    static constexpr DWORD kTemporary = 0x100;
-
     CFileFind();
     ~CFileFind() override;
 
@@ -48,29 +37,24 @@ class CFileFind : public CObject {
     BOOL GetCreationTime(CTime& refTime) const;
 
     BOOL IsDots() const;
-    BOOL IsReadOnly() const { return MatchesMask(kReadOnly); }
-    BOOL IsDirectory() const { return MatchesMask(kDirectory); }
+    BOOL IsReadOnly() const { return MatchesMask(FILE_ATTRIBUTE_READONLY); }
+    BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
     BOOL IsCompressed() const { return FALSE; }
-    BOOL IsSystem() const { return MatchesMask(kSystem); }
-    BOOL IsHidden() const { return MatchesMask(kHidden); }
-    BOOL IsTemporary() const { return MatchesMask(kTemporary); }
-    BOOL IsNormal() const { return MatchesMask(kNormal); }
-    BOOL IsArchived() const { return MatchesMask(kArchive); }
+    BOOL IsSystem() const { return MatchesMask(FILE_ATTRIBUTE_SYSTEM); }
+    BOOL IsHidden() const { return MatchesMask(FILE_ATTRIBUTE_HIDDEN); }
+    BOOL IsTemporary() const { return MatchesMask(FILE_ATTRIBUTE_TEMPORARY); }
+    BOOL IsNormal() const { return MatchesMask(FILE_ATTRIBUTE_NORMAL); }
+    BOOL IsArchived() const { return MatchesMask(FILE_ATTRIBUTE_ARCHIVE); }
     virtual BOOL MatchesMask(DWORD dwMask) const;
 
   private:
-    struct Entry {
-        CString name;
-        DWORD attributes = 0;
-        ULONGLONG size = 0;
-        LONGLONG writeTime = 0; // seconds since 1970
-        LONGLONG accessTime = 0;
-        LONGLONG creationTime = 0;
-    };
-    const Entry* Current() const;
+    // The entry FindNextFile made current, or NULL.
+    const WIN32_FIND_DATA* Current() const { return m_bFound ? &m_found : nullptr; }
 
-    CString m_strRoot; // the folder searched, ending in a separator
-    std::vector<Entry> m_entries;
-    size_t m_nNext = 0;    // index of the entry FindNextFile moves to
-    bool m_bFound = false; // FindNextFile has made an entry current
+    CString m_strRoot;           // the folder searched, ending in a separator
+    HANDLE m_hContext = nullptr; // the search, while entries remain
+    WIN32_FIND_DATA m_next{};    // the entry FindNextFile moves to
+    WIN32_FIND_DATA m_found{};   // the current entry
+    bool m_bHasNext = false;
+    bool m_bFound = false;
 };
