@@ -464,4 +464,45 @@ TEST(Archive, TemplateCollectionsSerializeTheirElements) {
                   CArray<POINT, const POINT&> a;
                   a.Serialize(ar);
               }));
+} // A class that reads its older versions: version 2 adds a number to version 1's name.
+class CVersioned : public CObject {
+    DECLARE_SERIAL(CVersioned)
+  public:
+    CString m_name;
+    int m_added = -1;
+    UINT m_loadedSchema = 0;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << m_name << m_added;
+            return;
+        }
+        m_loadedSchema = ar.GetObjectSchema();
+        ar >> m_name;
+        if (m_loadedSchema >= 2)
+            ar >> m_added;
+    }
+};
+IMPLEMENT_SERIAL(CVersioned, CObject, VERSIONABLE_SCHEMA | 2)
+
+TEST(Archive, VersionableClassesReadOlderSchemas) {
+    // A version-1 object as an older program wrote it.
+    std::vector<BYTE> older = {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C',  'V', 'e', 'r',
+                               's',  'i',  'o',  'n',  'e',  'd',  0x03, 'o', 'l', 'd'};
+    CVersioned* loaded = nullptr;
+    ASSERT_EQ(-1, LoadCause(older, [&](CArchive& ar) { ar >> loaded; }));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(1u, loaded->m_loadedSchema);
+    EXPECT_STREQ("old", loaded->m_name);
+    EXPECT_EQ(-1, loaded->m_added);
+    delete loaded;
+
+    CVersioned current;
+    current.m_name = "new";
+    current.m_added = 5;
+    std::vector<BYTE> bytes = Stored([&](CArchive& ar) { ar << &current; });
+    EXPECT_EQ(0x02, bytes[2]) << "the schema is stored without the versionable flag";
+    ASSERT_EQ(-1, LoadCause(bytes, [&](CArchive& ar) { ar >> loaded; }));
+    EXPECT_EQ(2u, loaded->m_loadedSchema);
+    EXPECT_EQ(5, loaded->m_added);
+    delete loaded;
 }

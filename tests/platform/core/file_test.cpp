@@ -298,3 +298,15 @@ TEST(SharedFile, GrowsBeyondOneStep) {
     GlobalUnlock(h);
     GlobalFree(h);
 }
+
+TEST_F(FileTest, StdioLongLinesAndLastLineWithoutEnd) {
+    std::string longLine(10000, 'w');
+    WriteAll(Path("long.txt"), longLine + "\r\n" + "tail");
+    CStdioFile file(Path("long.txt").c_str(), CFile::modeRead);
+    CString line;
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_EQ(10000, line.GetLength());
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_STREQ("tail", line);
+    EXPECT_FALSE(file.ReadString(line));
+}
