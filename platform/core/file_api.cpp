@@ -192,9 +192,10 @@ class OpenFileTable {
     std::uint64_t m_lastId = 0;
 };
 
+// Never destroyed, like the handle table, so that a file still open at exit can let go of it.
 OpenFileTable& OpenFiles() {
-    static OpenFileTable table;
-    return table;
+    static OpenFileTable* table = new OpenFileTable;
+    return *table;
 }
 
 FileKey KeyOf(const struct stat& info) {

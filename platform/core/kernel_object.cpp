@@ -19,9 +19,11 @@ struct HandleTable {
     std::uint32_t nextValue = kHandleStep;
 };
 
+// Never destroyed: objects left open at exit must not outlive the tables they touch
+// when static objects are torn down.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 bool IsTableValue(HANDLE handle) {
