@@ -18,11 +18,20 @@ std::string QuoteName(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';
@@ -210,8 +219,8 @@ std::optional<RegistryValue> ReadValueData(std::string name, std::string_view da
             number = number << 4 | static_cast<DWORD>(digit);
         }
         value.type = REG_DWORD;
-        value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8), static_cast<BYTE>(number >> 16),
-                      static_cast<BYTE>(number >> 24)};
+        value.data = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8),
+                      static_cast<BYTE>(number >> 16), static_cast<BYTE>(number >> 24)};
         return value;
     }
     if (data.starts_with("hex:")) {
@@ -241,7 +250,7 @@ std::optional<RegistryValue> ReadValueData(std::string name, std::string_view da
 }
 
 class HiveReader {
-public:
+  public:
     HiveReader(std::string_view text, std::string_view rootName) : m_text(text), m_rootName(rootName) {
         m_parsed.root = std::make_unique<RegistryKey>(std::string(rootName), KeyKind::Stored);
     }
@@ -269,7 +278,7 @@ public:
         return std::move(m_parsed);
     }
 
-private:
+  private:
     std::optional<std::string_view> NextLine() {
         if (m_position >= m_text.size())
             return std::nullopt;
@@ -291,7 +300,7 @@ private:
         }
         std::string_view path = line.substr(1, line.size() - 2);
         if (path.starts_with('-'))
-            return;  // a deletion section of an import file: nothing to keep
+            return; // a deletion section of an import file: nothing to keep
         std::vector<std::string> names = SplitKeyPath(path);
         if (names.empty() || !NamesEqual(names.front(), m_rootName))
             return;
@@ -341,7 +350,7 @@ private:
             rest = joined;
         }
         if (rest == "-")
-            return;  // an import file's deletion of a value
+            return; // an import file's deletion of a value
         auto value = ReadValueData(std::move(name), rest);
         if (!value) {
             Damaged();
@@ -358,7 +367,7 @@ private:
     ParsedHive m_parsed;
 };
 
-}  // namespace
+} // namespace
 
 std::string WriteHiveText(const RegistryKey& root, std::string_view rootName) {
     std::string out(kHiveFileHeader);
@@ -371,4 +380,4 @@ ParsedHive ReadHiveText(std::string_view text, std::string_view rootName) {
     return HiveReader(text, rootName).Read();
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

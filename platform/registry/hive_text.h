@@ -47,4 +47,4 @@ struct ParsedHive {
 // Reads a hive's text. Sections of another root are ignored.
 ParsedHive ReadHiveText(std::string_view text, std::string_view rootName);
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

@@ -1,6 +1,8 @@
 #include "platform/registry/registry_api.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@ namespace {
 constexpr std::uint32_t kFirstKeyHandle = 0x100;
 
 // Rights that change a key; a read-only handle or key refuses them.
-constexpr REGSAM kWritingRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | 0x00040000 |
-                                  0x00080000;
+constexpr REGSAM kWritingRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
 struct OpenKey {
     Hive hive;
@@ -30,7 +32,8 @@ std::vector<std::optional<OpenKey>>& HandleTable() {
 }
 
 REGSAM SpecificRights(REGSAM requested) {
-    REGSAM rights = requested & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
+    REGSAM rights =
+        requested & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED);
     if (requested & (GENERIC_ALL | MAXIMUM_ALLOWED))
         rights |= KEY_ALL_ACCESS;
     if (requested & (GENERIC_READ | GENERIC_EXECUTE))
@@ -40,6 +43,15 @@ REGSAM SpecificRights(REGSAM requested) {
     return rights;
 }
 
+// The table slot a handle names, if it names one.
+std::optional<std::size_t> SlotOf(HKEY hKey) {
+    std::uintptr_t value = reinterpret_cast<std::uintptr_t>(hKey);
+    const auto& table = HandleTable();
+    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size() || !table[value - kFirstKeyHandle])
+        return std::nullopt;
+    return static_cast<std::size_t>(value - kFirstKeyHandle);
+}
+
 std::optional<OpenKey> Lookup(HKEY hKey) {
     if (hKey == HKEY_CLASSES_ROOT)
         return OpenKey{Hive::ClassesRoot, {}, KEY_ALL_ACCESS};
@@ -47,11 +59,10 @@ std::optional<OpenKey> Lookup(HKEY hKey) {
         return OpenKey{Hive::CurrentUser, {}, KEY_ALL_ACCESS};
     if (hKey == HKEY_LOCAL_MACHINE)
         return OpenKey{Hive::LocalMachine, {}, KEY_ALL_ACCESS};
-    std::uint32_t value = IndexFromHandle(hKey);
-    auto& table = HandleTable();
-    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size())
+    std::optional<std::size_t> slot = SlotOf(hKey);
+    if (!slot)
         return std::nullopt;
-    return table[value - kFirstKeyHandle];
+    return HandleTable()[*slot];
 }
 
 HKEY NewHandle(OpenKey key) {
@@ -74,7 +85,9 @@ std::vector<std::string> Joined(const std::vector<std::string>& base, LPCSTR sub
     return path;
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 bool Unterminated(const RegistryValue& value) {
     return IsStringType(value.type) && (value.data.empty() || value.data.back() != 0);
@@ -123,15 +136,17 @@ void SetFileTime(PFILETIME out, std::uint64_t time) {
     out->dwHighDateTime = static_cast<DWORD>(time >> 32);
 }
 
-bool WritesTo(const RegistryKey& key) { return key.Kind() != KeyKind::System; }
+bool WritesTo(const RegistryKey& key) {
+    return key.Kind() != KeyKind::System;
+}
 
 // Removes the key at `path` from `root`; with `wholeTree`, its subkeys go too.
-LSTATUS RemoveKey(RegistryKey& root, const OpenKey& base, const std::vector<std::string>& path, bool wholeTree,
-                  bool& storedChanged) {
+LSTATUS RemoveKey(RegistryKey& root, const OpenKey& base, const std::vector<std::string>& path,
+                  bool wholeTree, bool& storedChanged) {
     if (!root.Find(base.path))
         return error::kKeyDeleted;
     if (path.empty())
-        return error::kAccessDenied;  // a hive's root cannot go
+        return error::kAccessDenied; // a hive's root cannot go
     std::vector<std::string> parentPath(path.begin(), path.end() - 1);
     RegistryKey* parent = root.Find(parentPath);
     RegistryKey* target = parent ? parent->FindSubkey(path.back()) : nullptr;
@@ -169,11 +184,13 @@ LSTATUS DeleteKeyAt(HKEY hKey, LPCSTR lpSubKey, bool wholeTree) {
     });
 }
 
-}  // namespace
+} // namespace
 
-LSTATUS DeleteKeyTree(HKEY hKey, LPCSTR lpSubKey) { return DeleteKeyAt(hKey, lpSubKey, true); }
+LSTATUS DeleteKeyTree(HKEY hKey, LPCSTR lpSubKey) {
+    return DeleteKeyAt(hKey, lpSubKey, true);
+}
 
-}  // namespace corvale::registry
+} // namespace corvale::registry
 
 using namespace corvale::registry;
 
@@ -205,12 +222,12 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
 }
 
 LSTATUS RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, phkResult,
-                           nullptr);
+    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr,
+                           phkResult, nullptr);
 }
 
 LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/, DWORD dwOptions,
-                        REGSAM samDesired, const void* /*lpSecurityAttributes*/, PHKEY phkResult,
+                        REGSAM samDesired, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, PHKEY phkResult,
                         LPDWORD lpdwDisposition) {
     if (!phkResult)
         return error::kInvalidParameter;
@@ -220,6 +237,10 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     std::optional<OpenKey> base = Lookup(hKey);
     if (!base)
         return error::kInvalidHandle;
+    // A line break in a key name would end its section line in the hive file and let
+    // the rest of the name pass for file text.
+    if (lpSubKey && std::strpbrk(lpSubKey, "\r\n"))
+        return error::kInvalidParameter;
     std::vector<std::string> path = Joined(base->path, lpSubKey);
     REGSAM rights = SpecificRights(samDesired);
     const bool makeVolatile = (dwOptions & REG_OPTION_VOLATILE) != 0;
@@ -275,7 +296,7 @@ LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData)
     LSTATUS result = RegOpenKeyExA(hKey, lpSubKey, 0, KEY_QUERY_VALUE, &key);
     if (result != error::kSuccess)
         return result;
-    DWORD size = lpcbData ? static_cast<DWORD>(*lpcbData) : 0;
+    DWORD size = (lpcbData && *lpcbData > 0) ? static_cast<DWORD>(*lpcbData) : 0;
     DWORD type = REG_NONE;
     result = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(lpData),
                               lpcbData ? &size : nullptr);
@@ -283,7 +304,7 @@ LSTATUS RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData)
         // A key without a default value reads as an empty text.
         result = error::kSuccess;
         if (lpcbData) {
-            if (lpData && *lpcbData < 1)
+            if (lpData && size < 1)
                 result = error::kMoreData;
             else if (lpData)
                 lpData[0] = '\0';
@@ -320,8 +341,8 @@ LSTATUS RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DW
     if (dwType != REG_SZ || !lpData)
         return error::kInvalidParameter;
     HKEY key = nullptr;
-    LSTATUS result = RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                     &key, nullptr);
+    LSTATUS result = RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                     nullptr, &key, nullptr);
     if (result != error::kSuccess)
         return result;
     // The legacy call stores the whole text whatever size it is given.
@@ -352,7 +373,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD 
             return error::kAccessDenied;
         const RegistryValue* old = key->FindValue(name);
         if (old && old->type == dwType && old->data == data)
-            return error::kSuccess;  // nothing to write
+            return error::kSuccess; // nothing to write
         key->SetValue(name, dwType, std::move(data));
         key->Touch();
         storedChanged = key->IsPersistent();
@@ -383,7 +404,9 @@ LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
     });
 }
 
-LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) { return DeleteKeyAt(hKey, lpSubKey, false); }
+LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+    return DeleteKeyAt(hKey, lpSubKey, false);
+}
 
 LSTATUS RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
     return RegEnumKeyExA(hKey, dwIndex, lpName, &cchName, nullptr, nullptr, nullptr, nullptr);
@@ -418,8 +441,8 @@ LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
     return error::kSuccess;
 }
 
-LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD /*lpReserved*/,
-                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
+                      LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
         return error::kInvalidParameter;
     RegistryStore& store = RegistryStore::Instance();
@@ -441,10 +464,10 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
     return CopyData(value, lpType, lpData, lpcbData);
 }
 
-LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/, LPDWORD lpcSubKeys,
-                         LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                         PFILETIME lpftLastWriteTime) {
+LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lpReserved*/,
+                         LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
+                         LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                         LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
     std::optional<OpenKey> base = Lookup(hKey);
@@ -460,7 +483,8 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /
         longestSubkey = std::max(longestSubkey, static_cast<DWORD>(subkey->Name().size()));
     for (const RegistryValue& value : key->Values()) {
         longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
-        largestData = std::max(largestData, static_cast<DWORD>(value.data.size() + (Unterminated(value) ? 1 : 0)));
+        largestData =
+            std::max(largestData, static_cast<DWORD>(value.data.size() + (Unterminated(value) ? 1 : 0)));
     }
     if (lpClass && lpcchClass && *lpcchClass)
         lpClass[0] = '\0';
@@ -488,11 +512,10 @@ LSTATUS RegCloseKey(HKEY hKey) {
     if (hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE)
         return error::kSuccess;
     std::lock_guard lock(RegistryStore::Instance().Mutex());
-    std::uint32_t value = IndexFromHandle(hKey);
-    auto& table = HandleTable();
-    if (value < kFirstKeyHandle || value - kFirstKeyHandle >= table.size() || !table[value - kFirstKeyHandle])
+    std::optional<std::size_t> slot = SlotOf(hKey);
+    if (!slot)
         return error::kInvalidHandle;
-    table[value - kFirstKeyHandle].reset();
+    HandleTable()[*slot].reset();
     return error::kSuccess;
 }
 

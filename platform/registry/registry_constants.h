@@ -2,6 +2,7 @@
 // value types, access rights, key options and creation dispositions.
 #pragma once
 
+#include "platform/core/file_api.h"
 #include "platform/core/wintypes.h"
 
 // Predefined keys keep their documented numbers, sign-extended as on 64-bit Windows.
@@ -32,6 +33,12 @@ typedef LONG LSTATUS;
 #ifndef READ_CONTROL
 #define READ_CONTROL 0x00020000L
 #endif
+#ifndef WRITE_DAC
+#define WRITE_DAC 0x00040000L
+#endif
+#ifndef WRITE_OWNER
+#define WRITE_OWNER 0x00080000L
+#endif
 #ifndef SYNCHRONIZE
 #define SYNCHRONIZE 0x00100000L
 #endif
@@ -44,12 +51,6 @@ typedef LONG LSTATUS;
 #endif
 #ifndef MAXIMUM_ALLOWED
 #define MAXIMUM_ALLOWED 0x02000000L
-#endif
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000L
-#define GENERIC_WRITE 0x40000000L
-#define GENERIC_EXECUTE 0x20000000L
-#define GENERIC_ALL 0x10000000L
 #endif
 
 #define KEY_QUERY_VALUE 0x0001

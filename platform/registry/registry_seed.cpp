@@ -9,8 +9,8 @@ namespace corvale::registry {
 
 LSTATUS SeedValue(HKEY root, LPCSTR keyPath, LPCSTR valueName, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
-    LSTATUS result = RegCreateKeyExA(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                                     nullptr);
+    LSTATUS result = RegCreateKeyExA(root, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                                     &key, nullptr);
     if (result != 0)
         return result;
     result = RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size);
@@ -55,4 +55,4 @@ std::string HiveFilePath(HKEY root) {
     return {};
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

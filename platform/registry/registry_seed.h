@@ -30,4 +30,4 @@ void SetMidSaveHook(std::function<void()> hook);
 // empty for any other key.
 std::string HiveFilePath(HKEY root);
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

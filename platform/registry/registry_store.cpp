@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/user_folders.h"
@@ -21,7 +22,7 @@ namespace {
 // Holds an exclusive lock on a hive's lock file for one change; the system drops it
 // when the process dies, so a killed writer never blocks the others.
 class HiveFileLock {
-public:
+  public:
     explicit HiveFileLock(const std::string& path) {
         m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
@@ -36,23 +37,41 @@ public:
     }
     ~HiveFileLock() {
         if (m_fd >= 0)
-            ::close(m_fd);  // closing the only descriptor releases the lock
+            ::close(m_fd); // closing the only descriptor releases the lock
     }
     HiveFileLock(const HiveFileLock&) = delete;
     HiveFileLock& operator=(const HiveFileLock&) = delete;
     bool Held() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd = -1;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+// The file's text and the identity of the very file read. A missing file reads as
+// empty; nullopt when the file is there but cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& info) {
+    info = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::string text;
+    bool readable = ::fstat(fd, &info) == 0;
+    char buffer[65536];
+    while (readable) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readable = false;
+        else if (got == 0)
+            break;
+        else
+            text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!readable)
+        return std::nullopt;
+    return text;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -182,13 +201,16 @@ void CarryVolatileKeys(RegistryKey& from, RegistryKey& to) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string_view HiveRootName(Hive hive) {
     switch (hive) {
-    case Hive::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case Hive::CurrentUser: return "HKEY_CURRENT_USER";
-    case Hive::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case Hive::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case Hive::CurrentUser:
+        return "HKEY_CURRENT_USER";
+    case Hive::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
     }
     return {};
 }
@@ -203,10 +225,14 @@ std::string RegistryStore::HiveFilePath(Hive hive) const {
 }
 
 RegistryStore::FileSignature RegistryStore::Signature(const std::string& path) {
-    FileSignature signature;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return signature;
+        return {};
+    return SignatureOf(info);
+}
+
+RegistryStore::FileSignature RegistryStore::SignatureOf(const struct stat& info) {
+    FileSignature signature;
     signature.exists = true;
     signature.device = info.st_dev;
     signature.inode = info.st_ino;
@@ -229,15 +255,20 @@ RegistryStore::HiveState& RegistryStore::State(Hive hive) {
     return state;
 }
 
-void RegistryStore::Load(Hive hive, HiveState& state) {
-    state.seen = Signature(state.path);
-    ParsedHive parsed = ReadHiveText(ReadWholeFile(state.path), HiveRootName(hive));
+bool RegistryStore::Load(Hive hive, HiveState& state) {
+    struct stat info {};
+    std::optional<std::string> text = ReadWholeFile(state.path, info);
+    state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
+    state.unreadable = !text;
+    ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
     // Keys read from the file were last written when the file was.
     constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
-    std::uint64_t fileTime = state.seen.exists
-        ? (static_cast<std::uint64_t>(state.seen.modifiedSeconds) + kEpochDifferenceSeconds) * 10000000ULL +
-              static_cast<std::uint64_t>(state.seen.modifiedNanoseconds) / 100
-        : FileTimeNow();
+    std::uint64_t fileTime =
+        state.seen.exists
+            ? (static_cast<std::uint64_t>(state.seen.modifiedSeconds) + kEpochDifferenceSeconds) *
+                      10000000ULL +
+                  static_cast<std::uint64_t>(state.seen.modifiedNanoseconds) / 100
+            : FileTimeNow();
     std::function<void(RegistryKey&)> stamp = [&](RegistryKey& key) {
         key.SetLastWriteTime(fileTime);
         for (const auto& subkey : key.Subkeys())
@@ -249,7 +280,8 @@ void RegistryStore::Load(Hive hive, HiveState& state) {
         CarryVolatileKeys(*state.root, *parsed.root);
     SeedSystemKeys(hive, *parsed.root);
     state.root = std::move(parsed.root);
-    state.stale = false;
+    state.stale = state.unreadable;
+    return !state.unreadable;
 }
 
 bool RegistryStore::Save(Hive hive, HiveState& state) {
@@ -286,7 +318,10 @@ LONG RegistryStore::Apply(Hive hive, const Change& change) {
     HiveFileLock lock(state.path + ".lock");
     if (!lock.Held())
         return error::kWriteFault;
-    Load(hive, state);
+    // A file that is there but cannot be read is never replaced by what little this
+    // process knows: that would lose every value in it.
+    if (!Load(hive, state))
+        return error::kAccessDenied;
     bool storedChanged = false;
     LONG result = change(*state.root, storedChanged);
     if (storedChanged && !Save(hive, state)) {
@@ -309,4 +344,4 @@ void RegistryStore::Forget() {
         state = HiveState{};
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

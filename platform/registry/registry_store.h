@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "platform/registry/registry_tree.h"
 
 namespace corvale::registry {
@@ -31,7 +33,7 @@ inline constexpr int kHiveCount = 3;
 std::string_view HiveRootName(Hive hive);
 
 class RegistryStore {
-public:
+  public:
     static RegistryStore& Instance();
 
     // Every caller holds this while it works on a tree.
@@ -57,7 +59,7 @@ public:
     // Called in the middle of every save, when half of the new text is written.
     void SetMidSaveHook(std::function<void()> hook) { m_midSaveHook = std::move(hook); }
 
-private:
+  private:
     struct FileSignature {
         bool exists = false;
         unsigned long long device = 0, inode = 0, size = 0;
@@ -69,16 +71,19 @@ private:
         std::unique_ptr<RegistryKey> root;
         FileSignature seen;
         bool stale = true;
+        bool unreadable = false;
     };
 
     HiveState& State(Hive hive);
-    void Load(Hive hive, HiveState& state);
+    // False when the file is there but cannot be read (the tree then holds no stored keys).
+    bool Load(Hive hive, HiveState& state);
     bool Save(Hive hive, HiveState& state);
     static FileSignature Signature(const std::string& path);
+    static FileSignature SignatureOf(const struct stat& info);
 
     std::mutex m_mutex;
     HiveState m_hives[kHiveCount];
     std::function<void()> m_midSaveHook;
 };
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

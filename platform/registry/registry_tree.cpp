@@ -6,12 +6,14 @@
 namespace corvale::registry {
 namespace {
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Seconds between 1601-01-01 and 1970-01-01.
 constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
 
-}  // namespace
+} // namespace
 
 bool NamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -35,7 +37,9 @@ std::uint64_t FileTimeNow() {
     return kEpochDifferenceSeconds * 10000000ULL + static_cast<std::uint64_t>(since1970.count() / 100);
 }
 
-void RegistryKey::Touch() { m_lastWrite = FileTimeNow(); }
+void RegistryKey::Touch() {
+    m_lastWrite = FileTimeNow();
+}
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
     for (const RegistryValue& value : m_values) {
@@ -96,7 +100,9 @@ std::unique_ptr<RegistryKey> RegistryKey::ReleaseSubkey(std::string_view name) {
     return nullptr;
 }
 
-bool RegistryKey::RemoveSubkey(std::string_view name) { return ReleaseSubkey(name) != nullptr; }
+bool RegistryKey::RemoveSubkey(std::string_view name) {
+    return ReleaseSubkey(name) != nullptr;
+}
 
 RegistryKey* RegistryKey::Find(const std::vector<std::string>& path) {
     RegistryKey* key = this;
@@ -122,4 +128,4 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
     return names;
 }
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

@@ -18,7 +18,7 @@ namespace corvale::registry {
 enum class KeyKind { Stored, Volatile, System };
 
 struct RegistryValue {
-    std::string name;  // empty: the key's default value
+    std::string name; // empty: the key's default value
     DWORD type = 0;
     std::vector<BYTE> data;
 };
@@ -28,7 +28,7 @@ bool NamesEqual(std::string_view a, std::string_view b);
 bool NameLess(std::string_view a, std::string_view b);
 
 class RegistryKey {
-public:
+  public:
     RegistryKey(std::string name, KeyKind kind) : m_name(std::move(name)), m_kind(kind) {}
 
     const std::string& Name() const { return m_name; }
@@ -57,7 +57,7 @@ public:
     // Follows a path of names; nullptr when a part is missing.
     RegistryKey* Find(const std::vector<std::string>& path);
 
-private:
+  private:
     std::string m_name;
     KeyKind m_kind;
     std::uint64_t m_lastWrite = 0;
@@ -71,4 +71,4 @@ std::vector<std::string> SplitKeyPath(std::string_view path);
 // The current time in FILETIME units.
 std::uint64_t FileTimeNow();
 
-}  // namespace corvale::registry
+} // namespace corvale::registry

@@ -44,25 +44,24 @@ TEST(HiveTextTest, WritesASmallTreeInTheExportForm) {
     Path(root, "Software\\Brackwen\\Corvale\\Recent File List");
     Path(root, "Software\\Alpha");
 
-    const std::string expected =
-        "Windows Registry Editor Version 5.00\n"
-        "\n[HKEY_CURRENT_USER\\Software]\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Alpha]\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Brackwen]\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale]\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Recent File List]\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Settings]\n"
-        "@=\"default\"\n"
-        "\"UserAgent\"=\"say \\\"hi\\\" C:\\\\dir\\\\\"\n"
-        "\"m_iSaveTime\"=dword:0000000a\n"
-        "\"Blob\"=hex:01,ab,ff\n"
-        "\"Empty\"=hex:\n"
-        "\"Path\"=hex(2):25,54,45,4d,50,25,00\n"
-        "\"List\"=hex(7):61,00,62,00,00\n"
-        "\"Big\"=hex(b):01,00,00,00,00,00,00,00\n"
-        "\"Nothing\"=hex(0):\n"
-        "\"Raw\"=hex(1):6e,6f,20,65,6e,64\n"
-        "\"q\\\"uote\\\\d\"=\"\"\n";
+    const std::string expected = "Windows Registry Editor Version 5.00\n"
+                                 "\n[HKEY_CURRENT_USER\\Software]\n"
+                                 "\n[HKEY_CURRENT_USER\\Software\\Alpha]\n"
+                                 "\n[HKEY_CURRENT_USER\\Software\\Brackwen]\n"
+                                 "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale]\n"
+                                 "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Recent File List]\n"
+                                 "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Settings]\n"
+                                 "@=\"default\"\n"
+                                 "\"UserAgent\"=\"say \\\"hi\\\" C:\\\\dir\\\\\"\n"
+                                 "\"m_iSaveTime\"=dword:0000000a\n"
+                                 "\"Blob\"=hex:01,ab,ff\n"
+                                 "\"Empty\"=hex:\n"
+                                 "\"Path\"=hex(2):25,54,45,4d,50,25,00\n"
+                                 "\"List\"=hex(7):61,00,62,00,00\n"
+                                 "\"Big\"=hex(b):01,00,00,00,00,00,00,00\n"
+                                 "\"Nothing\"=hex(0):\n"
+                                 "\"Raw\"=hex(1):6e,6f,20,65,6e,64\n"
+                                 "\"q\\\"uote\\\\d\"=\"\"\n";
     EXPECT_EQ(expected, WriteHiveText(root, "HKEY_CURRENT_USER"));
 }
 
@@ -143,23 +142,22 @@ TEST(HiveTextTest, EveryValueTypeReadsBackExactly) {
 }
 
 TEST(HiveTextTest, DamagedLinesAreSkippedAndEveryOtherValueKept) {
-    const std::string text =
-        "Windows Registry Editor Version 5.00\r\n"
-        "\r\n"
-        "[HKEY_CURRENT_USER\\Software\\A]\r\n"
-        "\"good1\"=dword:00000001\r\n"
-        "\"bad dword\"=dword:xyz\r\n"
-        "\"unclosed=\"text\r\n"
-        "garbage line\r\n"
-        "\"bad hex\"=hex:0g,01\r\n"
-        "\"no equals\" \"x\"\r\n"
-        "\"good2\"=\"two\"\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Broken\r\n"
-        "\"lost\"=dword:00000009\r\n"
-        "[HKEY_CURRENT_USER\\Software\\B]\r\n"
-        "\"good3\"=hex:01,02\r\n"
-        "\"unclosed text\"=\"abc\r\n"
-        "\"good4\"=dword:4\r\n";
+    const std::string text = "Windows Registry Editor Version 5.00\r\n"
+                             "\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\A]\r\n"
+                             "\"good1\"=dword:00000001\r\n"
+                             "\"bad dword\"=dword:xyz\r\n"
+                             "\"unclosed=\"text\r\n"
+                             "garbage line\r\n"
+                             "\"bad hex\"=hex:0g,01\r\n"
+                             "\"no equals\" \"x\"\r\n"
+                             "\"good2\"=\"two\"\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Broken\r\n"
+                             "\"lost\"=dword:00000009\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\B]\r\n"
+                             "\"good3\"=hex:01,02\r\n"
+                             "\"unclosed text\"=\"abc\r\n"
+                             "\"good4\"=dword:4\r\n";
     ParsedHive parsed = ReadHiveText(text, "HKEY_CURRENT_USER");
     EXPECT_EQ(7, parsed.damagedLines);
     RegistryKey* a = parsed.root->Find({"Software", "A"});
@@ -176,15 +174,14 @@ TEST(HiveTextTest, DamagedLinesAreSkippedAndEveryOtherValueKept) {
 }
 
 TEST(HiveTextTest, SectionsOfAnotherRootAndDeletionFormsAreIgnored) {
-    const std::string text =
-        "REGEDIT4\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-        "\"x\"=dword:00000001\n"
-        "[-HKEY_CURRENT_USER\\Software\\Gone]\n"
-        "[hkey_current_user\\Software\\Mine]\n"
-        "\"y\"=dword:00000002\n"
-        "\"z\"=-\n"
-        "; a comment\n";
+    const std::string text = "REGEDIT4\n"
+                             "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                             "\"x\"=dword:00000001\n"
+                             "[-HKEY_CURRENT_USER\\Software\\Gone]\n"
+                             "[hkey_current_user\\Software\\Mine]\n"
+                             "\"y\"=dword:00000002\n"
+                             "\"z\"=-\n"
+                             "; a comment\n";
     ParsedHive parsed = ReadHiveText(text, "HKEY_CURRENT_USER");
     EXPECT_EQ(0, parsed.damagedLines);
     EXPECT_EQ(nullptr, parsed.root->FindSubkey("Software")->FindSubkey("Other"));
@@ -205,12 +202,11 @@ TEST(HiveTextTest, MemoryOnlyKeysAreNotWritten) {
 }
 
 TEST(HiveTextTest, TruncatedContinuationIsDamagedNotMisread) {
-    const std::string text =
-        "Windows Registry Editor Version 5.00\n"
-        "[HKEY_CURRENT_USER\\K]\n"
-        "\"keep\"=dword:00000001\n"
-        "\"cut\"=hex:01,02,\\\n"
-        "  03,0";
+    const std::string text = "Windows Registry Editor Version 5.00\n"
+                             "[HKEY_CURRENT_USER\\K]\n"
+                             "\"keep\"=dword:00000001\n"
+                             "\"cut\"=hex:01,02,\\\n"
+                             "  03,0";
     ParsedHive parsed = ReadHiveText(text, "HKEY_CURRENT_USER");
     EXPECT_EQ(1, parsed.damagedLines);
     RegistryKey* key = parsed.root->FindSubkey("k");
@@ -219,5 +215,5 @@ TEST(HiveTextTest, TruncatedContinuationIsDamagedNotMisread) {
     EXPECT_EQ(nullptr, key->FindValue("cut"));
 }
 
-}  // namespace
-}  // namespace corvale::registry
+} // namespace
+} // namespace corvale::registry

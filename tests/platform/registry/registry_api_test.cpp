@@ -1,4 +1,5 @@
 #include "platform/registry/registry_api.h"
+#include "windows.h" // the program reaches the registry through this name
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,12 @@
 namespace corvale::registry {
 namespace {
 
-constexpr LSTATUS kSuccess = 0, kFileNotFound = 2, kAccessDenied = 5, kInvalidHandle = 6, kInvalidParameter = 87,
-                  kMoreData = 234, kNoMoreItems = 259, kKeyDeleted = 1018, kChildMustBeVolatile = 1021;
+constexpr LSTATUS kSuccess = ERROR_SUCCESS, kFileNotFound = ERROR_FILE_NOT_FOUND,
+                  kAccessDenied = ERROR_ACCESS_DENIED, kInvalidHandle = ERROR_INVALID_HANDLE,
+                  kInvalidParameter = ERROR_INVALID_PARAMETER, kMoreData = ERROR_MORE_DATA,
+                  kNoMoreItems = ERROR_NO_MORE_ITEMS;
+// Registry-only codes with their documented numbers.
+constexpr LSTATUS kKeyDeleted = 1018, kChildMustBeVolatile = 1021;
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path);
@@ -25,10 +30,11 @@ std::string FileText(const std::string& path) {
 }
 
 class RegistryApiTest : public ::testing::Test {
-protected:
+  protected:
     HKEY Create(HKEY parent, const char* path, DWORD options = REG_OPTION_NON_VOLATILE) {
         HKEY key = nullptr;
-        EXPECT_EQ(kSuccess, RegCreateKeyEx(parent, path, 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &key, nullptr))
+        EXPECT_EQ(kSuccess,
+                  RegCreateKeyEx(parent, path, 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &key, nullptr))
             << path;
         return key;
     }
@@ -63,11 +69,13 @@ TEST_F(RegistryApiTest, EveryValueTypeRoundTripsThroughTheFile) {
     };
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Types");
     for (const Case& c : cases)
-        ASSERT_EQ(kSuccess, RegSetValueEx(key, c.name, 0, c.type, c.data.data(), DWORD(c.data.size()))) << c.name;
+        ASSERT_EQ(kSuccess, RegSetValueEx(key, c.name, 0, c.type, c.data.data(), DWORD(c.data.size())))
+            << c.name;
     RegCloseKey(key);
 
-    ForgetMemoryState();  // as a new process: everything comes from the file
-    ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Types", 0, KEY_READ, &key));
+    ForgetMemoryState(); // as a new process: everything comes from the file
+    ASSERT_EQ(kSuccess,
+              RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Types", 0, KEY_READ, &key));
     for (const Case& c : cases) {
         DWORD type = 0xFFFF;
         EXPECT_EQ(c.data, Query(key, c.name, &type)) << c.name;
@@ -79,7 +87,8 @@ TEST_F(RegistryApiTest, EveryValueTypeRoundTripsThroughTheFile) {
 TEST_F(RegistryApiTest, SizeQueriesAndShortBuffers) {
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\Sizes");
     const char text[] = "hello";
-    ASSERT_EQ(kSuccess, RegSetValueEx(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
+    ASSERT_EQ(kSuccess,
+              RegSetValueEx(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
 
     DWORD size = 0, type = 0;
     EXPECT_EQ(kSuccess, RegQueryValueEx(key, "Text", nullptr, &type, nullptr, &size));
@@ -89,17 +98,21 @@ TEST_F(RegistryApiTest, SizeQueriesAndShortBuffers) {
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
     size = 3;
-    EXPECT_EQ(kMoreData, RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
+    EXPECT_EQ(kMoreData,
+              RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
     EXPECT_EQ(6u, size) << "a short buffer learns the size it needs";
     EXPECT_EQ('x', buffer[0]) << "a short buffer is left untouched";
 
     size = sizeof buffer;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size));
     EXPECT_EQ(6u, size);
     EXPECT_STREQ("hello", buffer);
 
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "Text", nullptr, nullptr, nullptr, nullptr)) << "existence check";
-    EXPECT_EQ(kInvalidParameter, RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr));
+    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "Text", nullptr, nullptr, nullptr, nullptr))
+        << "existence check";
+    EXPECT_EQ(kInvalidParameter,
+              RegQueryValueEx(key, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), nullptr));
     EXPECT_EQ(kFileNotFound, RegQueryValueEx(key, "Missing", nullptr, nullptr, nullptr, &size));
     RegCloseKey(key);
 }
@@ -112,13 +125,15 @@ TEST_F(RegistryApiTest, StringStoredWithoutNulComesBackTerminated) {
     ASSERT_EQ(kSuccess, RegQueryValueEx(key, "url1", nullptr, nullptr, nullptr, &size));
     EXPECT_EQ(4u, size) << "room for the missing NUL is asked for";
     std::vector<char> buffer(size, 'x');
-    ASSERT_EQ(kSuccess, RegQueryValueEx(key, "url1", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size));
+    ASSERT_EQ(kSuccess,
+              RegQueryValueEx(key, "url1", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size));
     EXPECT_STREQ("abc", buffer.data());
 
     // Exactly the stored bytes still succeed, without a terminator to add.
     char exact[3];
     size = 3;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "url1", nullptr, nullptr, reinterpret_cast<BYTE*>(exact), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "url1", nullptr, nullptr, reinterpret_cast<BYTE*>(exact), &size));
     EXPECT_EQ(3u, size);
     EXPECT_EQ(0, std::memcmp(exact, "abc", 3));
     RegCloseKey(key);
@@ -132,15 +147,19 @@ TEST_F(RegistryApiTest, OpenCreateAndDisposition) {
     RegCloseKey(key);
 
     DWORD disposition = 0;
-    ASSERT_EQ(kSuccess, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                       &key, &disposition));
+    ASSERT_EQ(kSuccess, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                       nullptr, &key, &disposition));
     EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
     RegCloseKey(key);
-    ASSERT_EQ(kSuccess, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                       &key, &disposition));
+    ASSERT_EQ(kSuccess, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                       nullptr, &key, &disposition));
     EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
     RegCloseKey(key);
 
+    EXPECT_EQ(kInvalidParameter,
+              RegCreateKey(HKEY_CURRENT_USER, "Software\\Bar\n[HKEY_CURRENT_USER\\Software\\Injected]", &key))
+        << "a line break would split the key's section line in the file";
+    EXPECT_EQ(kFileNotFound, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Injected", 0, KEY_READ, &key));
     EXPECT_EQ(kSuccess, RegCreateKey(HKEY_CLASSES_ROOT, ".qxm", &key));
     RegCloseKey(key);
     EXPECT_EQ(kInvalidHandle, RegOpenKeyEx(HKEY_USERS, "x", 0, KEY_READ, &key));
@@ -155,10 +174,8 @@ TEST_F(RegistryApiTest, AccessRightsOfAHandleAreEnforced) {
         bool canRead, canWrite, canEnumerate;
     };
     const Case cases[] = {
-        {KEY_READ, true, false, true},
-        {KEY_QUERY_VALUE, true, false, false},
-        {KEY_WRITE, false, true, false},
-        {KEY_READ | KEY_WRITE, true, true, true},
+        {KEY_READ, true, false, true},      {KEY_QUERY_VALUE, true, false, false},
+        {KEY_WRITE, false, true, false},    {KEY_READ | KEY_WRITE, true, true, true},
         {KEY_ALL_ACCESS, true, true, true},
     };
     for (const Case& c : cases) {
@@ -175,7 +192,8 @@ TEST_F(RegistryApiTest, AccessRightsOfAHandleAreEnforced) {
         char name[32];
         LSTATUS enumerated = RegEnumKey(key, 0, name, sizeof name);
         EXPECT_EQ(c.canEnumerate ? kNoMoreItems : kAccessDenied, enumerated) << std::hex << c.access;
-        EXPECT_EQ(c.canWrite ? kFileNotFound : kAccessDenied, RegDeleteValue(key, "absent")) << std::hex << c.access;
+        EXPECT_EQ(c.canWrite ? kFileNotFound : kAccessDenied, RegDeleteValue(key, "absent"))
+            << std::hex << c.access;
         RegCloseKey(key);
     }
 }
@@ -188,7 +206,8 @@ TEST_F(RegistryApiTest, KeyNamesCompareWithoutCaseAndKeepTheirCase) {
 
     ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\brackwen\\MIXEDcase", 0, KEY_READ, &key));
     DWORD value = 0, size = 4;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "VALUENAME", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "VALUENAME", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(7u, value);
     RegCloseKey(key);
 
@@ -204,7 +223,9 @@ TEST_F(RegistryApiTest, KeyNamesCompareWithoutCaseAndKeepTheirCase) {
     ASSERT_EQ(kSuccess, RegEnumKeyEx(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr));
     EXPECT_STREQ("MixedCase", name);
     RegCloseKey(key);
-    EXPECT_NE(std::string::npos, FileText(HiveFilePath(HKEY_CURRENT_USER)).find("[HKEY_CURRENT_USER\\Software\\Brackwen\\MixedCase]"));
+    EXPECT_NE(
+        std::string::npos,
+        FileText(HiveFilePath(HKEY_CURRENT_USER)).find("[HKEY_CURRENT_USER\\Software\\Brackwen\\MixedCase]"));
 }
 
 TEST_F(RegistryApiTest, DeletingKeysAndValues) {
@@ -257,7 +278,7 @@ TEST_F(RegistryApiTest, EnumeratingKeys) {
     }
     EXPECT_EQ((std::vector<std::string>{"Alpha", "beta", "gamma"}), names);
 
-    DWORD shortLength = 5;  // "Alpha" needs 6 with its NUL
+    DWORD shortLength = 5; // "Alpha" needs 6 with its NUL
     EXPECT_EQ(kMoreData, RegEnumKeyEx(key, 0, name, &shortLength, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(kMoreData, RegEnumKey(key, 0, name, 5));
     EXPECT_EQ(kSuccess, RegEnumKey(key, 0, name, 6));
@@ -270,8 +291,9 @@ TEST_F(RegistryApiTest, EnumeratingValues) {
     const char* urls[] = {"http://a.example/", "http://bb.example/"};
     for (int i = 0; i < 2; ++i) {
         std::string name = "url" + std::to_string(i + 1);
-        ASSERT_EQ(kSuccess, RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(urls[i]),
-                                          DWORD(std::strlen(urls[i]) + 1)));
+        ASSERT_EQ(kSuccess,
+                  RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(urls[i]),
+                                DWORD(std::strlen(urls[i]) + 1)));
     }
     char name[512];
     BYTE data[512];
@@ -287,7 +309,7 @@ TEST_F(RegistryApiTest, EnumeratingValues) {
     DWORD nameLength = sizeof name, dataSize = sizeof data;
     EXPECT_EQ(kNoMoreItems, RegEnumValue(key, 2, name, &nameLength, nullptr, nullptr, data, &dataSize));
 
-    nameLength = 4;  // "url1" needs 5
+    nameLength = 4; // "url1" needs 5
     EXPECT_EQ(kMoreData, RegEnumValue(key, 0, name, &nameLength, nullptr, nullptr, data, &dataSize));
     nameLength = sizeof name;
     dataSize = 4;
@@ -298,8 +320,8 @@ TEST_F(RegistryApiTest, EnumeratingValues) {
     EXPECT_EQ(std::strlen(urls[1]) + 1, dataSize) << "no data buffer: the size";
 
     DWORD subkeys = 9, values = 0, longestName = 0, largestData = 0, longestSubkey = 9;
-    ASSERT_EQ(kSuccess, RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values,
-                                        &longestName, &largestData, nullptr, nullptr));
+    ASSERT_EQ(kSuccess, RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr,
+                                        &values, &longestName, &largestData, nullptr, nullptr));
     EXPECT_EQ(0u, subkeys);
     EXPECT_EQ(0u, longestSubkey);
     EXPECT_EQ(2u, values);
@@ -317,6 +339,10 @@ TEST_F(RegistryApiTest, ClosingKeys) {
     EXPECT_EQ(kInvalidHandle, RegCloseKey(key));
     EXPECT_EQ(kInvalidHandle, RegFlushKey(key));
     EXPECT_EQ(kInvalidHandle, RegCloseKey(nullptr));
+    HKEY live = Create(HKEY_CURRENT_USER, "Software\\Close");
+    HKEY farAway = reinterpret_cast<HKEY>(reinterpret_cast<std::uintptr_t>(live) | (std::uintptr_t{1} << 40));
+    EXPECT_EQ(kInvalidHandle, RegFlushKey(farAway)) << "only the handle's whole value names a key";
+    RegCloseKey(live);
     DWORD size = 0;
     EXPECT_EQ(kInvalidHandle, RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size));
 }
@@ -337,7 +363,8 @@ TEST_F(RegistryApiTest, VolatileKeysLiveInMemoryOnly) {
     DWORD five = 5;
     ASSERT_EQ(kSuccess, RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<BYTE*>(&five), 4));
     HKEY child = nullptr;
-    EXPECT_EQ(kChildMustBeVolatile, RegCreateKeyEx(key, "Stored", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr));
+    EXPECT_EQ(kChildMustBeVolatile,
+              RegCreateKeyEx(key, "Stored", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr));
     RegCloseKey(Create(key, "Inner", REG_OPTION_VOLATILE));
     RegCloseKey(key);
     // A stored change re-reads the file: the volatile key must survive it.
@@ -348,12 +375,14 @@ TEST_F(RegistryApiTest, VolatileKeysLiveInMemoryOnly) {
     EXPECT_EQ(std::string::npos, FileText(HiveFilePath(HKEY_CURRENT_USER)).find("Session"));
     ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Session", 0, KEY_READ, &key));
     DWORD value = 0, size = 4;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(5u, value);
     RegCloseKey(key);
 
-    ForgetMemoryState();  // the next start of the program
-    EXPECT_EQ(kFileNotFound, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Session", 0, KEY_READ, &key));
+    ForgetMemoryState(); // the next start of the program
+    EXPECT_EQ(kFileNotFound,
+              RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Session", 0, KEY_READ, &key));
     EXPECT_EQ(kFileNotFound, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Transient", 0, KEY_READ, &key));
     EXPECT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen", 0, KEY_READ, &key));
     RegCloseKey(key);
@@ -361,18 +390,21 @@ TEST_F(RegistryApiTest, VolatileKeysLiveInMemoryOnly) {
 
 TEST_F(RegistryApiTest, SystemKeysAnswerAndRefuseWrites) {
     HKEY key = nullptr;
-    ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
-                                     KEY_READ, &key));
+    ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions",
+                                     0, KEY_READ, &key));
     char type[32];
     DWORD size = sizeof type;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(type), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(type), &size));
     EXPECT_STREQ("WINNT", type);
-    EXPECT_EQ(kAccessDenied, RegSetValueEx(key, "ProductType", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2));
+    EXPECT_EQ(kAccessDenied,
+              RegSetValueEx(key, "ProductType", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2));
     RegCloseKey(key);
-    EXPECT_EQ(kAccessDenied, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions",
-                                          0, KEY_ALL_ACCESS, &key));
-    EXPECT_EQ(kAccessDenied, RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                            &key, nullptr));
+    EXPECT_EQ(kAccessDenied,
+              RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
+                           KEY_ALL_ACCESS, &key));
+    EXPECT_EQ(kAccessDenied, RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SYSTEM\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, &key, nullptr));
     EXPECT_EQ(kAccessDenied, DeleteKeyTree(HKEY_LOCAL_MACHINE, "SYSTEM"));
 
     // The processor's description comes from the machine's own.
@@ -383,8 +415,9 @@ TEST_F(RegistryApiTest, SystemKeysAnswerAndRefuseWrites) {
             vendor = line.substr(line.find(':') + 2);
     }
     if (!vendor.empty()) {
-        ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Hardware\\Description\\System\\CentralProcessor\\0", 0,
-                                         KEY_READ, &key));
+        ASSERT_EQ(kSuccess,
+                  RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Hardware\\Description\\System\\CentralProcessor\\0", 0,
+                               KEY_READ, &key));
         char identifier[64];
         size = sizeof identifier;
         EXPECT_EQ(kSuccess, RegQueryValueEx(key, "VendorIdentifier", nullptr, nullptr,
@@ -411,9 +444,13 @@ TEST_F(RegistryApiTest, LegacyDefaultValueCalls) {
     EXPECT_STREQ("QXM.Document", text);
     EXPECT_EQ(13, size);
 
-    LONG small = 4;
-    EXPECT_EQ(kMoreData, RegQueryValue(HKEY_CLASSES_ROOT, ".qxm", text, &small));
-    EXPECT_EQ(13, small);
+    for (LONG small : {4, 0, -1}) {
+        text[0] = 'x';
+        LONG given = small;
+        EXPECT_EQ(kMoreData, RegQueryValue(HKEY_CLASSES_ROOT, ".qxm", text, &given)) << small;
+        EXPECT_EQ(13, given);
+        EXPECT_EQ('x', text[0]) << "a short buffer stays untouched";
+    }
 
     HKEY key = Create(HKEY_CLASSES_ROOT, "QXM.Document\\shell\\open\\command");
     RegCloseKey(key);
@@ -437,9 +474,11 @@ TEST_F(RegistryApiTest, HiveFileWithADamagedLineKeepsEveryOtherValue) {
     }
     ForgetMemoryState();
     HKEY key = nullptr;
-    ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Tip", 0, KEY_READ, &key));
+    ASSERT_EQ(kSuccess,
+              RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Tip", 0, KEY_READ, &key));
     DWORD startUp = 1, size = 4;
-    EXPECT_EQ(kSuccess, RegQueryValueEx(key, "StartUp", nullptr, nullptr, reinterpret_cast<BYTE*>(&startUp), &size));
+    EXPECT_EQ(kSuccess,
+              RegQueryValueEx(key, "StartUp", nullptr, nullptr, reinterpret_cast<BYTE*>(&startUp), &size));
     EXPECT_EQ(0u, startUp);
     EXPECT_EQ(kFileNotFound, RegQueryValueEx(key, "FilePos", nullptr, nullptr, nullptr, &size));
     EXPECT_EQ(8u, Query(key, "TimeStamp").size());
@@ -452,7 +491,8 @@ TEST_F(RegistryApiTest, ChangesByAnotherWriterAreSeenOnTheNextRead) {
     ASSERT_EQ(kSuccess, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_READ, &key));
     {
         std::ofstream out(HiveFilePath(HKEY_CURRENT_USER) + ".new");
-        out << "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\Shared]\n\"v\"=dword:00000002\n";
+        out << "Windows Registry Editor Version "
+               "5.00\n[HKEY_CURRENT_USER\\Software\\Shared]\n\"v\"=dword:00000002\n";
     }
     std::rename((HiveFilePath(HKEY_CURRENT_USER) + ".new").c_str(), HiveFilePath(HKEY_CURRENT_USER).c_str());
     DWORD value = 0, size = 4;
@@ -472,5 +512,5 @@ TEST_F(RegistryApiTest, ANewHomeFolderIsANewRegistry) {
     RegCloseKey(key);
 }
 
-}  // namespace
-}  // namespace corvale::registry
+} // namespace
+} // namespace corvale::registry

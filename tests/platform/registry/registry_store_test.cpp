@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/win_error.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry_api.h"
 #include "platform/registry/registry_seed.h"
@@ -48,7 +50,8 @@ int ExitStatus(pid_t child) {
 
 int WriteValues(char prefix, int count) {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Race", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Race", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                       nullptr))
         return 10;
     for (int i = 0; i < count; ++i) {
         DWORD value = static_cast<DWORD>(i);
@@ -60,7 +63,7 @@ int WriteValues(char prefix, int count) {
 }
 
 class RegistryStoreTest : public ::testing::Test {
-protected:
+  protected:
     test::TempHome m_home;
 };
 
@@ -137,7 +140,8 @@ TEST_F(RegistryStoreTest, AProcessKilledWhileSavingLeavesACompleteFile) {
 }
 
 TEST_F(RegistryStoreTest, AProcessKilledHalfWayThroughASaveLeavesTheOldFile) {
-    ASSERT_EQ(0, SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "before"));
+    ASSERT_EQ(0,
+              SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "before"));
     const std::string before = FileText(HiveFilePath(HKEY_CURRENT_USER));
     int stopped[2];
     ASSERT_EQ(0, pipe(stopped));
@@ -146,7 +150,7 @@ TEST_F(RegistryStoreTest, AProcessKilledHalfWayThroughASaveLeavesTheOldFile) {
         SetMidSaveHook([&] {
             char half = 'h';
             if (write(stopped[1], &half, 1) == 1)
-                pause();  // killed here, half of the new file written
+                pause(); // killed here, half of the new file written
         });
         SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent",
                    "after, and long enough to need more than one write of the text");
@@ -167,12 +171,28 @@ TEST_F(RegistryStoreTest, AProcessKilledHalfWayThroughASaveLeavesTheOldFile) {
     DWORD bytes = sizeof text;
     HKEY settings = nullptr;
     ASSERT_EQ(0, RegOpenKeyEx(key, "Settings", 0, KEY_READ, &settings));
-    EXPECT_EQ(0, RegQueryValueEx(settings, "UserAgent", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes));
+    EXPECT_EQ(
+        0, RegQueryValueEx(settings, "UserAgent", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes));
     EXPECT_STREQ("before", text);
     RegCloseKey(settings);
     RegCloseKey(key);
     // The next writer finds the lock free and the file whole.
-    EXPECT_EQ(0, SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "again"));
+    EXPECT_EQ(0,
+              SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "again"));
+}
+
+TEST_F(RegistryStoreTest, AHiveFileThatCannotBeReadIsNeverOverwritten) {
+    // Something that exists at the hive's place but reads as no text.
+    std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1));
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key));
+    struct stat info {};
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    rmdir(path.c_str());
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1)) << "readable again";
 }
 
 TEST_F(RegistryStoreTest, ValuesNeverWrittenLeaveNoFileBehind) {
@@ -200,5 +220,5 @@ TEST_F(RegistryStoreTest, ReloadFromDiskPicksUpAnEditedFile) {
     RegCloseKey(key);
 }
 
-}  // namespace
-}  // namespace corvale::registry
+} // namespace
+} // namespace corvale::registry
