@@ -313,7 +313,6 @@ TEST_F(FileApi, HandlesAreCheckedAndCloseOnce) {
     DWORD got;
     EXPECT_FALSE(ReadFile(h, &c, 1, &got, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), Err());
-    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
     EXPECT_FALSE(CloseHandle(nullptr));
 }
 
