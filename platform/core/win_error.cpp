@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/core/global_memory.h")
 #include "platform/core/global_memory.h"
-#define CORVALE_HAS_LOCAL_MEMORY 1
-#endif
 
 namespace {
 
@@ -534,7 +531,6 @@ DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dw
     const size_t needed = message.size() + 1;
     char* target = lpBuffer;
     if (allocate) {
-#ifdef CORVALE_HAS_LOCAL_MEMORY
         const size_t size = needed > nSize ? needed : nSize;
         target = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
         if (!target) {
@@ -542,11 +538,6 @@ DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dw
             return 0;
         }
         *reinterpret_cast<LPTSTR*>(lpBuffer) = target;
-#else
-        // Blocks for the caller are LocalAlloc'd, which this build does not have yet.
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return 0;
-#endif
     } else if (needed > nSize) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
