@@ -119,10 +119,6 @@ struct InsertValue {
     long long number = 0;
 };
 
-struct InsertSpec {
-    std::string conversion = "s"; // printf conversion with flags, width and precision
-};
-
 // Parses "%<n>[!fmt!]" at text[i] (text[i] is the first digit); returns the insert number
 // and moves i past the insert.
 int ParseInsert(const char* text, size_t& i, std::string& format) {
@@ -361,10 +357,10 @@ class MessageBuilder {
             written = std::snprintf(nullptr, 0, cForm.c_str(), text);
             if (written < 0)
                 return false;
-            std::string piece(static_cast<size_t>(written) + 1, '\0');
-            std::snprintf(piece.data(), piece.size(), cForm.c_str(), text);
-            piece.pop_back();
-            m_line += piece;
+            std::string inserted(static_cast<size_t>(written) + 1, '\0');
+            std::snprintf(inserted.data(), inserted.size(), cForm.c_str(), text);
+            inserted.pop_back();
+            m_line += inserted;
             return true;
         }
         if (isWide64)
