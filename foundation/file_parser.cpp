@@ -40,6 +40,8 @@ class ForwardSearch {
 public:
     ForwardSearch(const char* text, std::size_t length) : m_text(text), m_length(length) {}
 
+    const char* End() const { return m_text + m_length; }
+
     // Index of the first "-->" at or after `from`; npos when there is none.
     std::size_t NextCommentClose(std::size_t from) {
         return Cached(m_comment, from, [&](std::size_t start) -> std::size_t {
@@ -97,7 +99,7 @@ public:
         const char* from = pos + 4;
         if (m_search) {
             std::size_t at = m_search->NextCommentClose(static_cast<std::size_t>(from - m_text));
-            return at == std::string::npos ? from + std::strlen(from) : m_text + at + 3;
+            return at == std::string::npos ? m_search->End() : m_text + at + 3;
         }
         const char* close = std::strstr(from, kCommentClose);
         return close ? close + 3 : from + std::strlen(from);
@@ -212,7 +214,7 @@ private:
     const char* FindQuote(char quote, const char* from) const {
         if (m_search) {
             std::size_t at = m_search->NextQuote(quote, static_cast<std::size_t>(from - m_text));
-            return at == std::string::npos ? from + std::strlen(from) : m_text + at;
+            return at == std::string::npos ? m_search->End() : m_text + at;
         }
         const char* close = std::strchr(from, quote);
         return close ? close : from + std::strlen(from);

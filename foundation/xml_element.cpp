@@ -587,6 +587,7 @@ bool XMLdocument::Parse() {
         if (!element)
             return false;
         m_arrElements.Add(element);
+        m_iCompleted = m_iPosition;
         SkipWhiteSpace();
         if (AtEnd())
             return true;

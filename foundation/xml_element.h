@@ -93,6 +93,8 @@ public:
     // where reading stopped.
     bool Parse();
     int GetPosition() const { return m_iPosition; }
+    // Where the last complete top-level element ends: the part of the text that was read.
+    int GetCompletedLength() const { return m_iCompleted; }
 
     // Deeper nesting than this fails the parse instead of exhausting the stack.
     static constexpr int kMaxDepth = 256;
@@ -114,6 +116,7 @@ private:
     XMLelement* ParseElement(int depth);
 
     int m_iPosition = 0;
+    int m_iCompleted = 0;
     int m_iLength = 0;
     const char* m_pText = nullptr;
 };

@@ -88,7 +88,8 @@ TEST(XmlReader, KeepsWhatWasCompleteBeforeAFailure) {
     EXPECT_STREQ("u2", p.document->m_arrElements[1]->LookupValue("loc"));
     // The reader tells where it stopped, so a caller can say only part was read.
     EXPECT_EQ(static_cast<int>(std::strlen("<url><loc>u1</loc></url><url><loc>u2</loc></url>")),
-              p.document->GetPosition());
+              p.document->GetCompletedLength());
+    EXPECT_LE(p.document->GetCompletedLength(), p.document->GetPosition());
 }
 
 TEST(XmlReader, DeepNestingFailsCleanly) {
