@@ -1,6 +1,10 @@
 # Helpers every folder uses, so that targets are declared the same way everywhere.
 
 set(CORVALE_WARNINGS -Wall -Wextra -Werror)
+if(CORVALE_FUZZ)
+  # The fuzz build uses another compiler; its extra warnings must not stop fuzzing.
+  set(CORVALE_WARNINGS -Wall -Wextra)
+endif()
 
 # corvale_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 # A library target for one folder. DEPS are our own targets (the layering rule is

@@ -15,6 +15,9 @@
 #if __has_include("platform/core/cstring.h")
 #include "platform/core/cstring.h"
 #endif
+#if __has_include("platform/core/format.h")
+#include "platform/core/format.h"
+#endif
 #if __has_include("platform/core/codepage.h")
 #include "platform/core/codepage.h"
 #endif

@@ -13,6 +13,9 @@ namespace corvale::clock {
 // clock was switched on).
 std::uint64_t NowMs();
 
+// The same monotonic clock in microseconds, for the performance counter.
+std::uint64_t NowUs();
+
 // Microseconds since 1970-01-01 00:00:00 UTC: the wall clock. The virtual clock starts
 // at a fixed, documented instant and moves with Advance.
 std::int64_t WallTimeUs();

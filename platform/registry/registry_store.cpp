@@ -1,0 +1,347 @@
+#include "platform/registry/registry_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/user_folders.h"
+#include "platform/registry/hive_text.h"
+#include "platform/registry/registry_constants.h"
+#include "platform/registry/registry_errors.h"
+
+namespace corvale::registry {
+namespace {
+
+// Holds an exclusive lock on a hive's lock file for one change; the system drops it
+// when the process dies, so a killed writer never blocks the others.
+class HiveFileLock {
+  public:
+    explicit HiveFileLock(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~HiveFileLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // closing the only descriptor releases the lock
+    }
+    HiveFileLock(const HiveFileLock&) = delete;
+    HiveFileLock& operator=(const HiveFileLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+  private:
+    int m_fd = -1;
+};
+
+// The file's text and the identity of the very file read. A missing file reads as
+// empty; nullopt when the file is there but cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& info) {
+    info = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::string text;
+    bool readable = ::fstat(fd, &info) == 0;
+    char buffer[65536];
+    while (readable) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readable = false;
+        else if (got == 0)
+            break;
+        else
+            text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!readable)
+        return std::nullopt;
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& filePath) {
+    std::string folder = filePath.substr(0, filePath.find_last_of('/'));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::vector<BYTE> TextData(std::string_view text) {
+    std::vector<BYTE> data(text.begin(), text.end());
+    data.push_back(0);
+    return data;
+}
+
+std::vector<BYTE> DwordData(DWORD number) {
+    return {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8), static_cast<BYTE>(number >> 16),
+            static_cast<BYTE>(number >> 24)};
+}
+
+// What this machine's processor says about itself, read once.
+struct ProcessorFacts {
+    std::string vendor;
+    DWORD megahertz = 0;
+    bool hasMegahertz = false;
+};
+
+const ProcessorFacts& Processor() {
+    static const ProcessorFacts facts = [] {
+        ProcessorFacts found;
+        std::ifstream in("/proc/cpuinfo");
+        std::string line;
+        while (std::getline(in, line)) {
+            auto colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            std::string field = line.substr(0, line.find_last_not_of(" \t", colon - 1) + 1);
+            std::string content = line.substr(colon + 1);
+            content.erase(0, content.find_first_not_of(" \t"));
+            if (field == "vendor_id" && found.vendor.empty()) {
+                found.vendor = content;
+            } else if (field == "cpu MHz" && !found.hasMegahertz) {
+                found.megahertz = static_cast<DWORD>(std::strtod(content.c_str(), nullptr) + 0.5);
+                found.hasMegahertz = true;
+            }
+            if (!found.vendor.empty() && found.hasMegahertz)
+                break;
+        }
+        return found;
+    }();
+    return facts;
+}
+
+// Puts a read-only system key at `path`, unless the file already holds a stored one.
+RegistryKey* SystemKey(RegistryKey& root, std::string_view path) {
+    RegistryKey* key = &root;
+    for (const std::string& name : SplitKeyPath(path)) {
+        RegistryKey* next = key->FindSubkey(name);
+        key = next ? next : &key->AddSubkey(name, KeyKind::System);
+    }
+    return key->Kind() == KeyKind::System ? key : nullptr;
+}
+
+void SeedSystemKeys(Hive hive, RegistryKey& root) {
+    if (hive != Hive::LocalMachine)
+        return;
+    const ProcessorFacts& processor = Processor();
+    if (!processor.vendor.empty() || processor.hasMegahertz) {
+        if (RegistryKey* key = SystemKey(root, "Hardware\\Description\\System\\CentralProcessor\\0")) {
+            if (!processor.vendor.empty())
+                key->SetValue("VendorIdentifier", REG_SZ, TextData(processor.vendor));
+            if (processor.hasMegahertz)
+                key->SetValue("~MHz", REG_DWORD, DwordData(processor.megahertz));
+        }
+    }
+    if (RegistryKey* key = SystemKey(root, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions"))
+        key->SetValue("ProductType", REG_SZ, TextData("WINNT"));
+}
+
+// Keys every hive of this kind has from the start: programs open them without
+// creating them.
+void EnsureBaseKeys(Hive hive, RegistryKey& root) {
+    auto ensure = [&root](std::string_view path) {
+        RegistryKey* key = &root;
+        for (const std::string& name : SplitKeyPath(path)) {
+            RegistryKey* next = key->FindSubkey(name);
+            key = next ? next : &key->AddSubkey(name, KeyKind::Stored);
+        }
+    };
+    if (hive == Hive::CurrentUser) {
+        ensure("Software");
+        ensure("Software\\Microsoft\\Internet Explorer\\TypedURLs");
+    } else if (hive == Hive::LocalMachine) {
+        ensure("Software");
+    }
+}
+
+// Moves the volatile keys of `from` into `to` where their parent still exists there.
+void CarryVolatileKeys(RegistryKey& from, RegistryKey& to) {
+    std::vector<std::string> volatileNames;
+    for (const auto& subkey : from.Subkeys()) {
+        if (subkey->Kind() == KeyKind::Volatile)
+            volatileNames.push_back(subkey->Name());
+        else if (subkey->Kind() == KeyKind::Stored)
+            if (RegistryKey* counterpart = to.FindSubkey(subkey->Name()))
+                CarryVolatileKeys(*subkey, *counterpart);
+    }
+    for (const std::string& name : volatileNames) {
+        if (!to.FindSubkey(name))
+            to.AdoptSubkey(from.ReleaseSubkey(name));
+    }
+}
+
+} // namespace
+
+std::string_view HiveRootName(Hive hive) {
+    switch (hive) {
+    case Hive::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    case Hive::CurrentUser:
+        return "HKEY_CURRENT_USER";
+    case Hive::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    }
+    return {};
+}
+
+RegistryStore& RegistryStore::Instance() {
+    static RegistryStore store;
+    return store;
+}
+
+std::string RegistryStore::HiveFilePath(Hive hive) const {
+    return corvale::ConfigFolder() + "/" + std::string(HiveRootName(hive)) + ".reg";
+}
+
+RegistryStore::FileSignature RegistryStore::Signature(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return SignatureOf(info);
+}
+
+RegistryStore::FileSignature RegistryStore::SignatureOf(const struct stat& info) {
+    FileSignature signature;
+    signature.exists = true;
+    signature.device = info.st_dev;
+    signature.inode = info.st_ino;
+    signature.size = static_cast<unsigned long long>(info.st_size);
+    signature.modifiedSeconds = info.st_mtim.tv_sec;
+    signature.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    signature.changedSeconds = info.st_ctim.tv_sec;
+    signature.changedNanoseconds = info.st_ctim.tv_nsec;
+    return signature;
+}
+
+RegistryStore::HiveState& RegistryStore::State(Hive hive) {
+    HiveState& state = m_hives[static_cast<int>(hive)];
+    // The configuration folder follows CORVALE_HOME: a new folder is a new registry.
+    std::string path = HiveFilePath(hive);
+    if (path != state.path) {
+        state = HiveState{};
+        state.path = std::move(path);
+    }
+    return state;
+}
+
+bool RegistryStore::Load(Hive hive, HiveState& state) {
+    struct stat info {};
+    std::optional<std::string> text = ReadWholeFile(state.path, info);
+    state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
+    state.unreadable = !text;
+    ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
+    // Keys read from the file were last written when the file was.
+    constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
+    std::uint64_t fileTime =
+        state.seen.exists
+            ? (static_cast<std::uint64_t>(state.seen.modifiedSeconds) + kEpochDifferenceSeconds) *
+                      10000000ULL +
+                  static_cast<std::uint64_t>(state.seen.modifiedNanoseconds) / 100
+            : FileTimeNow();
+    std::function<void(RegistryKey&)> stamp = [&](RegistryKey& key) {
+        key.SetLastWriteTime(fileTime);
+        for (const auto& subkey : key.Subkeys())
+            stamp(*subkey);
+    };
+    stamp(*parsed.root);
+    EnsureBaseKeys(hive, *parsed.root);
+    if (state.root)
+        CarryVolatileKeys(*state.root, *parsed.root);
+    SeedSystemKeys(hive, *parsed.root);
+    state.root = std::move(parsed.root);
+    state.stale = state.unreadable;
+    return !state.unreadable;
+}
+
+bool RegistryStore::Save(Hive hive, HiveState& state) {
+    std::string text = WriteHiveText(*state.root, HiveRootName(hive));
+    std::string temporary = state.path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // Tests stop a save half-way (and kill the process there) through this hook.
+    std::size_t half = text.size() / 2;
+    bool written = WriteAll(fd, text.substr(0, half));
+    if (written && m_midSaveHook)
+        m_midSaveHook();
+    written = written && WriteAll(fd, text.substr(half)) && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    if (!written || ::rename(temporary.c_str(), state.path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(state.path);
+    state.seen = Signature(state.path);
+    return true;
+}
+
+RegistryKey& RegistryStore::Root(Hive hive) {
+    HiveState& state = State(hive);
+    if (state.stale || !state.root || Signature(state.path) != state.seen)
+        Load(hive, state);
+    return *state.root;
+}
+
+LONG RegistryStore::Apply(Hive hive, const Change& change) {
+    HiveState& state = State(hive);
+    HiveFileLock lock(state.path + ".lock");
+    if (!lock.Held())
+        return error::kWriteFault;
+    // A file that is there but cannot be read is never replaced by what little this
+    // process knows: that would lose every value in it.
+    if (!Load(hive, state))
+        return error::kAccessDenied;
+    bool storedChanged = false;
+    LONG result = change(*state.root, storedChanged);
+    if (storedChanged && !Save(hive, state)) {
+        state.stale = true;
+        return error::kWriteFault;
+    }
+    return result;
+}
+
+void RegistryStore::ReloadFromDisk() {
+    for (int i = 0; i < kHiveCount; ++i) {
+        HiveState& state = State(static_cast<Hive>(i));
+        if (state.root)
+            Load(static_cast<Hive>(i), state);
+    }
+}
+
+void RegistryStore::Forget() {
+    for (HiveState& state : m_hives)
+        state = HiveState{};
+}
+
+} // namespace corvale::registry

@@ -1,0 +1,224 @@
+#include "platform/registry/registry_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/win_error.h"
+#include "platform/registry/hive_text.h"
+#include "platform/registry/registry_api.h"
+#include "platform/registry/registry_seed.h"
+#include "tests/support/temp_home.h"
+
+namespace corvale::registry {
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Name(char prefix, int index) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%c%04d", prefix, index);
+    return buffer;
+}
+
+// Runs `body` in a child process; the child ends with its result as exit status.
+pid_t Spawn(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(body());
+    return child;
+}
+
+int ExitStatus(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WriteValues(char prefix, int count) {
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Race", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                       nullptr))
+        return 10;
+    for (int i = 0; i < count; ++i) {
+        DWORD value = static_cast<DWORD>(i);
+        if (RegSetValueEx(key, Name(prefix, i).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4))
+            return 11;
+    }
+    RegCloseKey(key);
+    return 0;
+}
+
+class RegistryStoreTest : public ::testing::Test {
+  protected:
+    test::TempHome m_home;
+};
+
+TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceKeepEachOthersValues) {
+    constexpr int kCount = 200;
+    // A value this process holds in memory before the others write must not bring back
+    // a stale picture of the file either.
+    SeedDword(HKEY_CURRENT_USER, "Software\\Race", "Parent", 1);
+    pid_t first = Spawn([] { return WriteValues('A', kCount); });
+    pid_t second = Spawn([] { return WriteValues('B', kCount); });
+    EXPECT_EQ(0, ExitStatus(first));
+    EXPECT_EQ(0, ExitStatus(second));
+    SeedDword(HKEY_CURRENT_USER, "Software\\Race", "Parent", 2);
+
+    ParsedHive onDisk = ReadHiveText(FileText(HiveFilePath(HKEY_CURRENT_USER)), "HKEY_CURRENT_USER");
+    EXPECT_EQ(0, onDisk.damagedLines);
+    RegistryKey* race = onDisk.root->Find({"Software", "Race"});
+    ASSERT_NE(nullptr, race);
+    EXPECT_EQ(2u * kCount + 1, race->Values().size());
+    for (char prefix : {'A', 'B'}) {
+        for (int i = 0; i < kCount; ++i) {
+            const RegistryValue* value = race->FindValue(Name(prefix, i));
+            ASSERT_NE(nullptr, value) << Name(prefix, i) << " was lost";
+            EXPECT_EQ(static_cast<BYTE>(i), value->data[0]);
+        }
+    }
+}
+
+TEST_F(RegistryStoreTest, AProcessKilledWhileSavingLeavesACompleteFile) {
+    // A large value makes every save long, so that the kill lands inside one.
+    std::vector<BYTE> ballast(256 * 1024, 0x5A);
+    ASSERT_EQ(0, SeedValue(HKEY_CURRENT_USER, "Software\\Kill", "Ballast", REG_BINARY, ballast.data(),
+                           static_cast<DWORD>(ballast.size())));
+    int reports[2];
+    ASSERT_EQ(0, pipe(reports));
+    pid_t writer = Spawn([&] {
+        close(reports[0]);
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kill", 0, KEY_WRITE, &key))
+            return 10;
+        for (int i = 0;; ++i) {
+            DWORD value = static_cast<DWORD>(i);
+            if (RegSetValueEx(key, Name('v', i).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4))
+                return 11;
+            if (write(reports[1], &i, sizeof i) != sizeof i)
+                return 12;
+        }
+    });
+    close(reports[1]);
+    constexpr int kReportedBeforeKill = 40;
+    int last = -1;
+    for (int received = 0; received < kReportedBeforeKill; ++received)
+        ASSERT_EQ(static_cast<ssize_t>(sizeof last), read(reports[0], &last, sizeof last));
+    kill(writer, SIGKILL);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    close(reports[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ParsedHive onDisk = ReadHiveText(FileText(HiveFilePath(HKEY_CURRENT_USER)), "HKEY_CURRENT_USER");
+    EXPECT_EQ(0, onDisk.damagedLines);
+    RegistryKey* key = onDisk.root->Find({"Software", "Kill"});
+    ASSERT_NE(nullptr, key);
+    ASSERT_NE(nullptr, key->FindValue("Ballast"));
+    EXPECT_EQ(ballast, key->FindValue("Ballast")->data);
+    // Every write reported as done is there, and the ones after it form an unbroken run.
+    std::size_t written = key->Values().size() - 1;
+    EXPECT_GE(written, static_cast<std::size_t>(last + 1));
+    for (std::size_t i = 0; i < written; ++i)
+        EXPECT_NE(nullptr, key->FindValue(Name('v', static_cast<int>(i)))) << i;
+
+    // The dead writer's lock went with it.
+    EXPECT_EQ(0, SeedDword(HKEY_CURRENT_USER, "Software\\Kill", "After", 1));
+}
+
+TEST_F(RegistryStoreTest, AProcessKilledHalfWayThroughASaveLeavesTheOldFile) {
+    ASSERT_EQ(0,
+              SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "before"));
+    const std::string before = FileText(HiveFilePath(HKEY_CURRENT_USER));
+    int stopped[2];
+    ASSERT_EQ(0, pipe(stopped));
+    pid_t writer = Spawn([&] {
+        close(stopped[0]);
+        SetMidSaveHook([&] {
+            char half = 'h';
+            if (write(stopped[1], &half, 1) == 1)
+                pause(); // killed here, half of the new file written
+        });
+        SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent",
+                   "after, and long enough to need more than one write of the text");
+        return 0;
+    });
+    close(stopped[1]);
+    char half = 0;
+    ASSERT_EQ(1, read(stopped[0], &half, 1));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(stopped[0]);
+
+    EXPECT_EQ(before, FileText(HiveFilePath(HKEY_CURRENT_USER)));
+    ForgetMemoryState();
+    char text[64] = {};
+    HKEY key = nullptr;
+    ASSERT_EQ(0, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale", 0, KEY_READ, &key));
+    DWORD bytes = sizeof text;
+    HKEY settings = nullptr;
+    ASSERT_EQ(0, RegOpenKeyEx(key, "Settings", 0, KEY_READ, &settings));
+    EXPECT_EQ(
+        0, RegQueryValueEx(settings, "UserAgent", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &bytes));
+    EXPECT_STREQ("before", text);
+    RegCloseKey(settings);
+    RegCloseKey(key);
+    // The next writer finds the lock free and the file whole.
+    EXPECT_EQ(0,
+              SeedString(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", "UserAgent", "again"));
+}
+
+TEST_F(RegistryStoreTest, AHiveFileThatCannotBeReadIsNeverOverwritten) {
+    // Something that exists at the hive's place but reads as no text.
+    std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+    EXPECT_EQ(ERROR_ACCESS_DENIED, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1));
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key));
+    struct stat info {};
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    rmdir(path.c_str());
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\X", "v", 1)) << "readable again";
+}
+
+TEST_F(RegistryStoreTest, ValuesNeverWrittenLeaveNoFileBehind) {
+    HKEY key = nullptr;
+    EXPECT_EQ(2, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", 0, KEY_READ, &key));
+    std::ifstream file(HiveFilePath(HKEY_CURRENT_USER));
+    EXPECT_FALSE(file.good()) << "reading alone writes nothing";
+}
+
+TEST_F(RegistryStoreTest, ReloadFromDiskPicksUpAnEditedFile) {
+    SeedDword(HKEY_CURRENT_USER, "Software\\Edit", "v", 1);
+    std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    std::string text = FileText(path);
+    std::size_t at = text.find("dword:00000001");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 14, "dword:00000003");
+    // Same size, possibly the same time stamp: only an explicit reload is sure to see it.
+    std::ofstream(path, std::ios::trunc) << text;
+    ReloadFromDisk();
+    HKEY key = nullptr;
+    ASSERT_EQ(0, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Edit", 0, KEY_READ, &key));
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(0, RegQueryValueEx(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(3u, value);
+    RegCloseKey(key);
+}
+
+} // namespace
+} // namespace corvale::registry
