@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/core/module_api.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
@@ -1257,3 +1258,18 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brushHandle, int width, int height) {
     if (d.Valid()) PaintRegion(dc, d.canvas(), RegionToCanvas(dc, frame), brush, 0xF0);
     return TRUE;
 }
+
+namespace {
+
+// "Msimg32.dll" as the program loads it at run time for its blending and gradients.
+const bool g_msimg32Registered = [] {
+    std::map<std::string, FARPROC> exports{
+        {"GradientFill", reinterpret_cast<FARPROC>(&GradientFill)},
+        {"AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend)},
+        {"TransparentBlt", reinterpret_cast<FARPROC>(&TransparentBlt)},
+    };
+    corvale::RegisterEmulatedModule("Msimg32.dll", std::move(exports), {});
+    return true;
+}();
+
+}  // namespace
