@@ -7,6 +7,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/core/linux_path.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/icon.h"
@@ -655,7 +656,7 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
 namespace {
 
 std::vector<std::uint8_t> ReadWholeFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(corvale::ToLinuxPath(path), std::ios::binary);
     if (!in) return {};
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
