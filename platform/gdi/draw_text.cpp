@@ -87,8 +87,16 @@ public:
 
     // The longest start of the line that fits with "..." after it.
     std::u32string EndEllipsis(const std::u32string& line, int limit, int* underline) {
-        std::size_t keep = line.size();
-        while (keep > 0 && Width(line.substr(0, keep) + kEllipsis) > limit) --keep;
+        int ellipsis = Width(kEllipsis);
+        std::size_t keep = 0;
+        int pen = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            int next = (line[i] == U'\t' && (m_format & DT_EXPANDTABS)) ? (pen / m_tabWidth + 1) * m_tabWidth
+                                                                          : pen + m_t.Advance(line[i]);
+            if (next + ellipsis > limit) break;
+            pen = next;
+            keep = i + 1;
+        }
         if (*underline >= static_cast<int>(keep)) *underline = -1;
         return line.substr(0, keep) + kEllipsis;
     }

@@ -909,6 +909,25 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     };
 
     const Region& clip = d.Clip();
+    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !spec.mirrorX && !spec.mirrorY) {
+        // Plain copies: whole spans at once.
+        for (int j = 0; j < dh; ++j) {
+            int y = spec.dest.top + j, sy = spec.src.top + j;
+            if (y < 0 || y >= dc.height || sy < 0 || sy >= sc.height) continue;
+            std::uint32_t* row = dc.Row(y);
+            const std::uint32_t* srow = sc.Row(sy);
+            int shift = spec.src.left - spec.dest.left;
+            int x0 = std::max<int>(spec.dest.left, -shift), x1 = std::min<int>(spec.dest.right, sc.width - shift);
+            ForClipped(clip, y, x0, x1, [&](int a, int b) {
+                if (rawCopy) {
+                    std::memcpy(row + a, srow + a + shift, static_cast<std::size_t>(b - a) * 4);
+                    return;
+                }
+                for (int x = a; x < b; ++x) row[x] = srow[x + shift] | dc.alpha;
+            });
+        }
+        return TRUE;
+    }
     for (int j = 0; j < dh; ++j) {
         int y = spec.dest.top + j;
         if (y < 0 || y >= dc.height) continue;

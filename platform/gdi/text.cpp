@@ -174,6 +174,7 @@ struct FontMetrics {
     int underlinePosition = 1;  // below the baseline
     int lineThickness = 1;
     std::unordered_map<char32_t, Glyph> glyphs;
+    const Glyph* ascii[128] = {};
 
     const Glyph& GlyphFor(char32_t c);
 };
@@ -286,6 +287,7 @@ Glyph MarlettGlyph(char32_t c, int em) {
 }  // namespace
 
 const Glyph& FontMetrics::GlyphFor(char32_t c) {
+    if (c < 128 && ascii[c]) return *ascii[c];
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
@@ -322,7 +324,9 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
             }
         }
     }
-    return glyphs.emplace(c, std::move(g)).first->second;
+    const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
+    if (c < 128) ascii[c] = &stored;  // nodes of the map never move
+    return stored;
 }
 
 namespace {
@@ -504,7 +508,11 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
     int height = font->logfont.lfHeight;
     int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
     if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
-    metrics = Realise(font->logfont, device);
+    if (!font->resolved || font->resolvedHeight != device) {
+        font->resolved = Realise(font->logfont, device);
+        font->resolvedHeight = device;
+    }
+    metrics = font->resolved;
     logfont = font->logfont;
 }
 
@@ -544,10 +552,97 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     double angle = logfont.lfEscapement / 10.0 * M_PI / 180.0;
     bool rotated = logfont.lfEscapement % 3600 != 0;
 
-    // Render into a coverage buffer of the run's cell, then place it (rotated if asked).
+    // Pixels go through the clip: one rectangle is tested directly, more through the list.
+    const RECT* single = clip.Rects().size() == 1 ? &clip.Rects()[0] : nullptr;
+    auto visible = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx >= canvas.width || cy >= canvas.height) return false;
+        if (clipRect && (cx < clipRect->left || cx >= clipRect->right || cy < clipRect->top || cy >= clipRect->bottom))
+            return false;
+        if (single) return cx >= single->left && cx < single->right && cy >= single->top && cy < single->bottom;
+        return clip.Contains(cx, cy);
+    };
+    auto blend = [&](int cx, int cy, std::uint8_t a) {
+        if (!visible(cx, cy)) return;
+        std::uint32_t& px = canvas.Row(cy)[cx];
+        if (canvas.mono || a == 255) {
+            if (canvas.mono && a < 128) return;
+            px = color | canvas.alpha;
+            return;
+        }
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int d = (px >> shift) & 0xFF, s = (color >> shift) & 0xFF;
+            out |= static_cast<std::uint32_t>(d + (s - d) * a / 255) << shift;
+        }
+        px = out | canvas.alpha;
+    };
     int width = 0;
     for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
     int height = tm.tmHeight;
+
+    if (!rotated) {
+        // Each glyph's box is cut to the canvas, the clip rectangle and a one-rectangle
+        // clip first, so the inner loop only blends.
+        RECT bounds{0, 0, canvas.width, canvas.height};
+        auto cut = [](RECT& r, const RECT& by) {
+            r.left = std::max(r.left, by.left);
+            r.top = std::max(r.top, by.top);
+            r.right = std::min(r.right, by.right);
+            r.bottom = std::min(r.bottom, by.bottom);
+        };
+        if (clipRect) cut(bounds, *clipRect);
+        if (single) cut(bounds, *single);
+        bool exact = single != nullptr || clip.IsEmpty();
+        if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
+        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u;
+        int pen = x;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+            int gx0 = pen + g.left, gy0 = baseline - g.top;
+            pen += dx ? (*dx)[i] : Advance(text[i]);
+            int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
+            int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
+            if (x0 >= x1 || y0 >= y1) continue;
+            for (int cy = y0; cy < y1; ++cy) {
+                const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
+                std::uint32_t* row = canvas.Row(cy);
+                for (int cx = x0; cx < x1; ++cx) {
+                    unsigned a = cover[cx];
+                    if (!a) continue;
+                    if (!exact) {
+                        blend(cx, cy, static_cast<std::uint8_t>(a));
+                        continue;
+                    }
+                    std::uint32_t& px = row[cx];
+                    if (canvas.mono) {
+                        if (a >= 128) px = color | canvas.alpha;
+                        continue;
+                    }
+                    if (a == 255) {
+                        px = color | canvas.alpha;
+                        continue;
+                    }
+                    unsigned inv = 256 - a - (a >> 7);
+                    unsigned w = 256 - inv;
+                    std::uint32_t d = px;
+                    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
+                    std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
+                    px = outRb | outG | canvas.alpha;
+                }
+            }
+        }
+        auto line = [&](int from, int to, int top) {
+            for (int t = 0; t < metrics->lineThickness; ++t)
+                for (int px = x + from; px < x + to; ++px) blend(px, y + top + t, 255);
+        };
+        if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
+        if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
+        if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
+        return;
+    }
+
+    // Rotated runs are rendered into a coverage buffer of their cell, which is then
+    // turned about the reference point.
     int pad = metrics->em;  // glyphs may reach past their advance
     int bufferWidth = width + 2 * pad;
     if (bufferWidth <= 0 || height <= 0) return;
@@ -573,33 +668,6 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
     if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
     if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
-
-    auto blend = [&](int cx, int cy, std::uint8_t a) {
-        if (cx < 0 || cy < 0 || cx >= canvas.width || cy >= canvas.height) return;
-        if (clipRect && (cx < clipRect->left || cx >= clipRect->right || cy < clipRect->top || cy >= clipRect->bottom))
-            return;
-        if (!clip.Contains(cx, cy)) return;
-        std::uint32_t& px = canvas.Row(cy)[cx];
-        if (canvas.mono || a == 255) {
-            if (canvas.mono && a < 128) return;
-            px = color | canvas.alpha;
-            return;
-        }
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            int d = (px >> shift) & 0xFF, s = (color >> shift) & 0xFF;
-            out |= static_cast<std::uint32_t>(d + (s - d) * a / 255) << shift;
-        }
-        px = out | canvas.alpha;
-    };
-    const auto& rects = clip.Rects();
-    (void)rects;
-    if (!rotated) {
-        for (int by = 0; by < height; ++by)
-            for (int bx = 0; bx < bufferWidth; ++bx)
-                if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(x - pad + bx, y + by, a);
-        return;
-    }
     // Rotate about the reference point: the run's top-left corner in the buffer is
     // (pad, 0) and lands on (x, y); y grows downwards, angles count anticlockwise.
     double c = std::cos(angle), s = std::sin(angle);
@@ -614,7 +682,6 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(x + ox, y + oy, a);
         }
     }
-    (void)baseline;
 }
 
 }  // namespace corvale::gdi
