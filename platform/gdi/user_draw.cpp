@@ -329,3 +329,34 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM ex
     DeleteDC(memory);
     return TRUE;
 }
+
+BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy) {
+    if (!proc) {
+        const char* text = reinterpret_cast<const char*>(data);
+        if (!text) return FALSE;
+        int length = count ? count : static_cast<int>(std::strlen(text));
+        if (cx == 0 || cy == 0) {
+            SIZE size{};
+            GetTextExtentPoint32(hdc, text, length, &size);
+            if (cx == 0) cx = size.cx;
+            if (cy == 0) cy = size.cy;
+        }
+        HBRUSH grey = brush ? brush : CreateSolidBrush(SysColor(kGrayText));
+        BOOL ok = DrawState(hdc, grey, nullptr, data, static_cast<WPARAM>(length), x, y, cx, cy, DST_TEXT | DSS_MONO);
+        if (!brush) DeleteObject(grey);
+        return ok;
+    }
+    struct Forward {
+        GRAYSTRINGPROC proc;
+        int count;
+    } forward{proc, count};
+    auto complex = [](HDC dc, LPARAM fw, WPARAM d, int, int) -> BOOL {
+        auto* f = reinterpret_cast<Forward*>(fw);
+        return f->proc(dc, static_cast<LPARAM>(d), f->count);
+    };
+    HBRUSH grey = brush ? brush : CreateSolidBrush(SysColor(kGrayText));
+    BOOL ok = DrawState(hdc, grey, complex, reinterpret_cast<LPARAM>(&forward), static_cast<WPARAM>(data), x, y, cx, cy,
+                        DST_COMPLEX | DSS_MONO);
+    if (!brush) DeleteObject(grey);
+    return ok;
+}

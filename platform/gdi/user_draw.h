@@ -14,3 +14,11 @@ inline BOOL DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, W
                        int cy, UINT flags) {
     return DrawState(hdc, brush, proc, data, extra, x, y, cx, cy, flags);
 }
+
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC hdc, LPARAM data, int count);
+// Draws text (or what the callback draws) grey, through `brush` or the grey-text colour.
+BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy);
+inline BOOL GrayStringA(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx,
+                        int cy) {
+    return GrayString(hdc, brush, proc, data, count, x, y, cx, cy);
+}

@@ -192,3 +192,54 @@ TEST(DibTest, IconsKeepMaskAndImage) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+// One 2x1 24-bit bitmap resource: a black and a light grey pixel.
+std::vector<std::uint8_t> g_resource;
+
+bool FindTestResource(HINSTANCE, LPCSTR name, LPCSTR type, const void** data, std::size_t* size) {
+    if (!IS_INTRESOURCE(name) || reinterpret_cast<ULONG_PTR>(name) != 101 || reinterpret_cast<ULONG_PTR>(type) != 2)
+        return false;
+    *data = g_resource.data();
+    *size = g_resource.size();
+    return true;
+}
+
+TEST(DibTest, ResourcesComeThroughTheFinderAndMapToButtonColours) {
+    BITMAPINFOHEADER header{kBitmapInfoHeaderSize, 2, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    g_resource.assign(reinterpret_cast<const std::uint8_t*>(&header),
+                      reinterpret_cast<const std::uint8_t*>(&header) + sizeof(header));
+    const std::uint8_t row[8] = {0, 0, 0, 192, 192, 192, 0, 0};
+    g_resource.insert(g_resource.end(), row, row + 8);
+    SetResourceFinder(FindTestResource);
+    HINSTANCE program = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
+    HBITMAP plain = LoadBitmap(program, MAKEINTRESOURCE(101));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(LoadBitmap(program, MAKEINTRESOURCE(102)), nullptr);
+    HBITMAP mapped = CreateMappedBitmap(program, 101, 0, nullptr, 0);
+    ASSERT_NE(mapped, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, mapped);
+    EXPECT_EQ(GetPixel(dc, 0, 0), SysColor(18)) << "black becomes the button text colour";
+    EXPECT_EQ(GetPixel(dc, 1, 0), SysColor(15)) << "light grey becomes the button face";
+    DeleteDC(dc);
+    DeleteObject(plain);
+    DeleteObject(mapped);
+    SetResourceFinder(nullptr);
+}
+
+TEST(DibTest, SystemBitmapsExist) {
+    for (int id : {OBM_SIZE, OBM_CHECK, OBM_MNARROW, OBM_UPARROW, OBM_DNARROW, OBM_COMBO, OBM_CLOSE}) {
+        HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(id));
+        ASSERT_NE(bitmap, nullptr) << id;
+        BITMAP bm;
+        GetObject(bitmap, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 16) << id;
+        DeleteObject(bitmap);
+    }
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -82,3 +82,17 @@ TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(UserDrawTest, GrayStringDrawsInTheGreyTextColour) {
+    testing::MemoryCanvas canvas(60, 30);
+    const char* text = "Grey";
+    GrayString(canvas.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 4, 2, 2, 0, 0);
+    EXPECT_GT(canvas.Count(SysColor(17)), 0);
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
