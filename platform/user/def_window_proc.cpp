@@ -357,7 +357,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
         // The caption shows the new state; nothing else changes here.
         if (!(w->style & WS_MINIMIZE))
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_NOERASE);
+            InvalidateFrame(w);
         return TRUE;
     case WM_NCLBUTTONDOWN: return OnNcLButtonDown(w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
@@ -407,7 +407,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_NOERASE);
+            InvalidateFrame(w);
         return TRUE;
     case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());

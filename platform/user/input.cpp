@@ -317,7 +317,12 @@ RoutedMouse RouteMouse(ThreadState& t, const RawInput& in) {
     }
     if (hit == HTCLIENT) {
         POINT origin = ClientOriginOnScreen(target);
-        r.msg = MSG{target->handle, msg, MouseKeyState(t), MAKELPARAM(in.pt.x - origin.x, in.pt.y - origin.y), in.time,
+        // The button's own change shows in the key state its message carries.
+        WPARAM keys = MouseKeyState(t);
+        WPARAM button = ButtonKey(msg) == VK_LBUTTON ? MK_LBUTTON : ButtonKey(msg) == VK_RBUTTON ? MK_RBUTTON
+                        : ButtonKey(msg) == VK_MBUTTON ? MK_MBUTTON : 0;
+        keys = IsButtonDown(msg) ? (keys | button) : (keys & ~button);
+        r.msg = MSG{target->handle, msg, keys, MAKELPARAM(in.pt.x - origin.x, in.pt.y - origin.y), in.time,
                     in.pt};
     } else {
         r.msg = MSG{target->handle, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
@@ -431,7 +436,7 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
     UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     bool wasDown = (t.keyState[in.vk] & kKeyDown) != 0;
     DWORD flags = 1u | ((in.scan & 0xFFu) << 16) | (in.extended ? (1u << 24) : 0u);
-    if (alt && in.vk != VK_MENU)
+    if (alt)
         flags |= 1u << 29;
     if (up || wasDown)
         flags |= 1u << 30;
@@ -506,6 +511,8 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
         RoutedMouse r = RouteMouse(t, in);
         if (r.discard) {
             if (remove) {
+                if (!r.target)
+                    UpdateMouseTracking(t, r);
                 if (BYTE key = ButtonKey(in.message))
                     UpdateSyncKeys(t, key, IsButtonDown(in.message));
                 drop();
