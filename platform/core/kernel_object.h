@@ -26,7 +26,9 @@ namespace corvale {
 class KernelObject {
   public:
     virtual ~KernelObject() = default;
-    // Called once by CloseHandle; false (with the last error set) reports a failed close.
+    // Called once by CloseHandle, for objects that must act when their handle goes (wake
+    // waiters, say). Resources are freed by the destructor, which runs once no call is
+    // still using the object. False (with the last error set) reports a failed close.
     virtual bool OnClose() { return true; }
 };
 

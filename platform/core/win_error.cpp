@@ -21,7 +21,8 @@ struct MessageEntry {
     const char* text;
 };
 
-// The system's texts, in English, each ending in CR LF as the system table stores them.
+// The system's texts, in English as the system we stand for (NT 5.1) words them, each
+// ending in CR LF as the system table stores them.
 constexpr MessageEntry kSystemMessages[] = {
     {ERROR_SUCCESS, "The operation completed successfully.\r\n"},
     {ERROR_INVALID_FUNCTION, "Incorrect function.\r\n"},
@@ -30,11 +31,11 @@ constexpr MessageEntry kSystemMessages[] = {
     {ERROR_TOO_MANY_OPEN_FILES, "The system cannot open the file.\r\n"},
     {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
     {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
-    {ERROR_NOT_ENOUGH_MEMORY, "Not enough memory resources are available to process this command.\r\n"},
+    {ERROR_NOT_ENOUGH_MEMORY, "Not enough storage is available to process this command.\r\n"},
     {ERROR_BAD_FORMAT, "An attempt was made to load a program with an incorrect format.\r\n"},
     {ERROR_INVALID_ACCESS, "The access code is invalid.\r\n"},
     {ERROR_INVALID_DATA, "The data is invalid.\r\n"},
-    {ERROR_OUTOFMEMORY, "Not enough memory resources are available to complete this operation.\r\n"},
+    {ERROR_OUTOFMEMORY, "Not enough storage is available to complete this operation.\r\n"},
     {ERROR_INVALID_DRIVE, "The system cannot find the drive specified.\r\n"},
     {ERROR_CURRENT_DIRECTORY, "The directory cannot be removed.\r\n"},
     {ERROR_NOT_SAME_DEVICE, "The system cannot move the file to a different disk drive.\r\n"},

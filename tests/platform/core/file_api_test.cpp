@@ -395,6 +395,29 @@ TEST_F(FileApi, FindDataDescribesEachEntry) {
     FindClose(find);
 }
 
+TEST_F(FileApi, SearchesAndFilesShareOneHandleTable) {
+    Write(".secret", "x");
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(Win("*.*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    DWORD got = 0;
+    char c;
+    EXPECT_FALSE(ReadFile(find, &c, 1, &got, nullptr)) << "a search handle is no file handle";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), Err());
+    EXPECT_TRUE(CloseHandle(find)) << "CloseHandle closes a search too";
+    EXPECT_FALSE(FindNextFile(find, &data));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), Err());
+
+    HANDLE file =
+        CreateFile(Win(".secret").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    EXPECT_FALSE(FindClose(file)) << "FindClose takes only searches";
+    BY_HANDLE_FILE_INFORMATION info;
+    ASSERT_TRUE(GetFileInformationByHandle(file, &info));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN), info.dwFileAttributes);
+    EXPECT_TRUE(CloseHandle(file));
+}
+
 TEST_F(FileApi, FindFailuresTellFileFromPath) {
     WIN32_FIND_DATA data;
     EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFile(Win("*.none").c_str(), &data));
@@ -491,7 +514,9 @@ TEST_F(FileApi, FileTimesRoundTrip) {
     FILETIME when{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
     ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &when));
     FILETIME written{};
-    ASSERT_TRUE(GetFileTime(h, nullptr, nullptr, &written));
+    FILETIME created{};
+    ASSERT_TRUE(GetFileTime(h, &created, nullptr, &written));
+    EXPECT_NE(0u, created.dwHighDateTime) << "a file always has a creation time";
     EXPECT_EQ(when.dwLowDateTime, written.dwLowDateTime);
     EXPECT_EQ(when.dwHighDateTime, written.dwHighDateTime);
     CloseHandle(h);
