@@ -356,6 +356,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: PaintNonClient(w, reinterpret_cast<HRGN>(wParam)); return 0;
     case WM_NCACTIVATE:
         // The caption shows the new state; nothing else changes here.
+        w->activeCaption = wParam != FALSE;
         if (!(w->style & WS_MINIMIZE))
             InvalidateFrame(w);
         return TRUE;

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gdi/objects.h"
 #include "platform/user/window_internal.h"
 
 namespace corvale::user {
@@ -88,6 +89,14 @@ Parameters& Params() {
     static Parameters p;
     return p;
 }
+
+// The drawing layer reads system colours (for the system-colour brushes) from here.
+COLORREF ColorFromTable(int index) { return GetSysColor(index); }
+
+[[maybe_unused]] const bool g_colorSourceInstalled = [] {
+    gdi::SetSysColorSource(&ColorFromTable);
+    return true;
+}();
 
 void AnnounceToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
     std::vector<HWND> handles;

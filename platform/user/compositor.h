@@ -1,0 +1,29 @@
+// The compositor: every top-level window's surface composed, bottom to top, into one
+// virtual screen (shaped windows through their region, layered windows with their
+// constant alpha or colour key), which GetDC(NULL) reads and the back end presents.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/user_types.h"
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
+int GetWindowRgn(HWND hwnd, HRGN region);
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF colorKey, BYTE alpha, DWORD flags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* colorKey, BYTE* alpha, DWORD* flags);
+
+namespace corvale::user {
+
+// Composes the screen now and returns it.
+gdi::SurfacePtr ComposeScreen();
+COLORREF ScreenPixel(int x, int y);
+
+HDC ScreenDC();
+bool ReleaseScreenDC(HDC hdc);
+bool IsScreenDC(HDC hdc);
+
+// A top-level window's pixels changed in `surfaceArea` (window coordinates).
+void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea);
+
+}  // namespace corvale::user
