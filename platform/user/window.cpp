@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/win_error.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_internal.h"
@@ -457,6 +458,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!FromHandle(hwnd))
         return TRUE;
     LeaveInputState(w);
+    ClipboardOwnerLeaving(hwnd);
     SendDestroyMessages(hwnd);
     SendNcDestroyMessages(hwnd);
     return TRUE;
