@@ -18,3 +18,4 @@
 #include "platform/user/system_params.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/compositor.h"
+#include "platform/user/scrollbar.h"

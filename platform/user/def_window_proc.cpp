@@ -10,6 +10,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
+#include "platform/user/scrollbar.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class_table.h"
@@ -218,6 +219,10 @@ LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
         MoveSizeLoop(w, static_cast<UINT>(wParam), pt);
         break;
     }
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+        TrackWindowScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ, pt);
+        break;
     case SC_MOUSEMENU:
         if (g_systemMenu)
             g_systemMenu(hwnd, pt, false);
@@ -246,6 +251,12 @@ LRESULT OnNcLButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
         break;
     }
+    case HTVSCROLL:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+        break;
+    case HTHSCROLL:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+        break;
     case HTSYSMENU:
         if (w->style & WS_SYSMENU)
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
