@@ -4,6 +4,10 @@
 #include <set>
 
 #include "platform/gdi/objects.h"
+#if __has_include("platform/gdi/image_codecs.h")
+#include "platform/gdi/image_codecs.h"
+#define CORVALE_HAS_IMAGE_CODECS 1
+#endif
 #include "platform/gdi/region.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/paint.h"
@@ -111,6 +115,51 @@ bool ReleaseScreenDC(HDC hdc) {
 }
 
 bool IsScreenDC(HDC hdc) { return Screen().dcs.count(hdc) != 0; }
+
+namespace {
+
+bool WritePixels(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+#ifdef CORVALE_HAS_IMAGE_CODECS
+    return gdi::WritePng(path, width, height, pixels.data());
+#else
+    (void)path;
+    (void)width;
+    (void)height;
+    (void)pixels;
+    return false;  // the drawing layer writes no images yet
+#endif
+}
+
+std::vector<std::uint32_t> Crop(const gdi::Surface& s, const RECT& r) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(r.right - r.left) * static_cast<size_t>(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(s.Pixel(x, y) | 0xFF000000u);
+    return pixels;
+}
+
+}  // namespace
+
+bool SaveScreenPng(const std::string& path) {
+    gdi::SurfacePtr screen = ComposeScreen();
+    RECT all{0, 0, screen->Width(), screen->Height()};
+    return WritePixels(path, all.right, all.bottom, Crop(*screen, all));
+}
+
+bool SaveWindowPng(HWND hwnd, const std::string& path) {
+    Window* w = FromHandle(hwnd);
+    if (!w)
+        return false;
+    Window* top = TopLevelOf(w);
+    if (!top || !top->surface)
+        return false;
+    RECT topRect = WindowRectOnScreen(top);
+    RECT r = OffsetRectValue(WindowRectOnScreen(w), -topRect.left, -topRect.top);
+    if (!IntersectRects(&r, r, RECT{0, 0, top->surface->Width(), top->surface->Height()}))
+        return false;
+    return WritePixels(path, r.right - r.left, r.bottom - r.top, Crop(*top->surface, r));
+}
 
 void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea) {
     if (const DisplayDriver* d = CurrentDisplayDriver(); d && d->present && !IsRectEmptyValue(surfaceArea))

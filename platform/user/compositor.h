@@ -23,6 +23,11 @@ HDC ScreenDC();
 bool ReleaseScreenDC(HDC hdc);
 bool IsScreenDC(HDC hdc);
 
+// Saves the composed screen, or one window as its top-level surface holds it, as a
+// PNG file (tests). False when the file cannot be written.
+bool SaveScreenPng(const std::string& path);
+bool SaveWindowPng(HWND hwnd, const std::string& path);
+
 // A top-level window's pixels changed in `surfaceArea` (window coordinates).
 void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea);
 

@@ -206,3 +206,28 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+    SetCaretPos(20, 20);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a new caret is hidden";
+    ShowCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    SetCaretPos(40, 40);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(0, 0, 0));
+    InvalidateRect(h, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(0, 0, 0)) << "painting hides the caret and shows it again";
+    DestroyCaret();
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
