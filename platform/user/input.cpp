@@ -81,6 +81,22 @@ thread_local bool t_activatingForFocus = false;
 
 POINT CursorPosition() { return Global().cursor; }
 
+void ResetInputState() {
+    GlobalInput& g = Global();
+    HWND foreground = g.foreground;
+    g = GlobalInput{};
+    g.foreground = foreground;
+    g.cursor = POINT{ScreenWidth() - 1, ScreenHeight() - 1};
+    ThreadState& t = CurrentThread();
+    std::memset(t.keyState, 0, sizeof t.keyState);
+    t.capture = nullptr;
+    t.tracking = MouseTracking{};
+    t.lastClick = ClickRecord{};
+    t.synthesizeMouseMove = false;
+    std::lock_guard lock(t.queue->mutex);
+    t.queue->input.clear();
+}
+
 void SetCursorPositionRaw(POINT pt) {
     GlobalInput& g = Global();
     pt.x = std::clamp<LONG>(pt.x, 0, ScreenWidth() - 1);
