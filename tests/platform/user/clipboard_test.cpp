@@ -32,6 +32,13 @@ protected:
         EmptyClipboard();
         CloseClipboard();
     }
+    void TearDown() override {
+        // The store outlives the test; what it holds is freed here.
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+        WindowTest::TearDown();
+    }
 };
 
 TEST_F(ClipboardTest, TextRoundTripAndUnicodeSynthesis) {
