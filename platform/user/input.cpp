@@ -402,6 +402,20 @@ void UpdateMouseTracking(ThreadState& t, const RoutedMouse& r) {
     }
 }
 
+// Parents hear of a button pressed on a child, with the point in their own client area.
+void NotifyParentsOfClick(Window* target, UINT message, POINT screen) {
+    HWND h = target->handle;
+    for (Window* child = FromHandle(h); child && (child->style & WS_CHILD) && !(child->exStyle & WS_EX_NOPARENTNOTIFY);) {
+        Window* parent = child->parent;
+        if (!parent || parent == Desktop())
+            break;
+        POINT origin = ClientOriginOnScreen(parent);
+        HWND parentHandle = parent->handle;
+        SendToWindow(parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0), MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+        child = FromHandle(parentHandle);
+    }
+}
+
 bool TakeHover(ThreadState& t, const MessageFilter& filter, bool remove, MSG* out) {
     MouseTracking& track = t.tracking;
     if (!track.hwnd || !(track.flags & TME_HOVER))
@@ -567,6 +581,10 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
                 eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
             }
         }
+        if (!FromHandle(hwnd))
+            continue;
+        if (IsButtonDown(in.message) && r.hit == HTCLIENT)
+            NotifyParentsOfClick(r.target, r.msg.message, in.pt);
         if (!FromHandle(hwnd))
             continue;
         if (!t.capture && in.message != WM_MOUSEWHEEL)

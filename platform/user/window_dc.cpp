@@ -5,6 +5,11 @@
 #include <unordered_map>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
+#if __has_include("platform/gdi/text.h")
+#include "platform/gdi/text.h"
+#define CORVALE_HAS_TEXT 1
+#endif
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -191,6 +196,44 @@ void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& 
     CaptionButton(hdc, t, HTNOWHERE);
 }
 
+HICON CaptionIcon(const Window* w) {
+    if (w->iconSmall)
+        return w->iconSmall;
+    if (w->wndClass->info.hIconSm)
+        return w->wndClass->info.hIconSm;
+    if (w->iconBig)
+        return w->iconBig;
+    return w->wndClass->info.hIcon;
+}
+
+void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
+#ifdef CORVALE_HAS_TEXT
+    if (w->text.empty())
+        return;
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = kNonClientMetricsSize;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+    bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
+    HFONT font = CreateFontIndirect(tool ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+    HGDIOBJ old = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(w->activeCaption ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    RECT r = l.caption;
+    r.left = IsRectEmptyValue(l.sysMenu) ? r.left + 2 : l.sysMenu.right + 2;
+    for (const RECT& b : {l.minButton, l.helpButton, l.closeButton})
+        if (!IsRectEmptyValue(b) && b.left < r.right)
+            r.right = b.left - 2;
+    DrawText(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &r,
+             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(hdc, old);
+    DeleteObject(font);
+#else
+    (void)hdc;
+    (void)w;
+    (void)l;
+#endif
+}
+
 }  // namespace
 
 HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip) { return MakeDC(w, wholeWindow, clip); }
@@ -270,6 +313,12 @@ void PaintNonClient(Window* w, HRGN) {
         CaptionButton(hdc, l.maxButton, HTMAXBUTTON);
         CaptionButton(hdc, l.closeButton, HTCLOSE);
         CaptionButton(hdc, l.helpButton, HTHELP);
+        if (HICON icon = CaptionIcon(w); icon && !IsRectEmptyValue(l.sysMenu)) {
+            int size = GetSystemMetrics(SM_CXSMICON);
+            int top = l.sysMenu.top + (l.sysMenu.bottom - l.sysMenu.top - size) / 2;
+            DrawIconEx(hdc, l.sysMenu.left + 1, top, icon, size, size, 0, nullptr, DI_NORMAL);
+        }
+        CaptionText(hdc, w, l);
     }
     FillSolid(hdc, l.menuBar, COLOR_MENU);
     int edgeInset = 0;
