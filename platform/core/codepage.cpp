@@ -1,7 +1,6 @@
 #include "platform/core/codepage.h"
 
 #include <cstring>
-#include <vector>
 
 #if __has_include("platform/core/win_error.h")
 #include "platform/core/win_error.h"

@@ -53,20 +53,25 @@ int CompareUnits(const CharT* a, std::size_t aLength, const CharT* b, std::size_
     return aLength < bLength ? -1 : 1;
 }
 
-template <typename CharT>
-std::basic_string<CharT> Converted(const char* text, std::size_t length) {
-    if constexpr (std::is_same_v<CharT, char>)
-        return std::string(text, length);
-    else
-        return corvale::text::Utf8ToUtf16(std::string_view(text, length));
+// Text of the other width, converted into out (UTF-8 <-> UTF-16).
+template <typename Storage>
+void AssignConverted(Storage& out, const char* text, std::size_t length) {
+    if constexpr (std::is_same_v<typename Storage::value_type, char>) {
+        out.assign(text, length);
+    } else {
+        std::u16string wide = corvale::text::Utf8ToUtf16(std::string_view(text, length));
+        out.assign(wide.data(), wide.size());
+    }
 }
 
-template <typename CharT>
-std::basic_string<CharT> Converted(const WCHAR* text, std::size_t length) {
-    if constexpr (std::is_same_v<CharT, WCHAR>)
-        return std::u16string(text, length);
-    else
-        return corvale::text::Utf16ToUtf8(std::u16string_view(text, length));
+template <typename Storage>
+void AssignConverted(Storage& out, const WCHAR* text, std::size_t length) {
+    if constexpr (std::is_same_v<typename Storage::value_type, WCHAR>) {
+        out.assign(text, length);
+    } else {
+        std::string narrow = corvale::text::Utf16ToUtf8(std::u16string_view(text, length));
+        out.assign(narrow.data(), narrow.size());
+    }
 }
 
 template <typename CharT>
@@ -102,13 +107,13 @@ CStringT<CharT>::CStringT(PCYSTR text) {
     if (IsResourceId(text))
         LoadString(LOWORD(reinterpret_cast<std::uintptr_t>(text)));
     else if (text != nullptr)
-        m_text = Converted<CharT>(text, TextLength(text));
+        AssignConverted(m_text, text, TextLength(text));
 }
 
 template <typename CharT>
 CStringT<CharT>::CStringT(PCYSTR text, int length) {
     if (text != nullptr && length > 0)
-        m_text = Converted<CharT>(text, static_cast<std::size_t>(length));
+        AssignConverted(m_text, text, static_cast<std::size_t>(length));
 }
 
 template <typename CharT>
@@ -121,8 +126,9 @@ CStringT<CharT>::CStringT(CharT ch, int repeat) {
 }
 
 template <typename CharT>
-CStringT<CharT>::CStringT(const CStringT<YCHAR>& other)
-    : m_text(Converted<CharT>(other.GetString(), static_cast<std::size_t>(other.GetLength()))) {}
+CStringT<CharT>::CStringT(const CStringT<YCHAR>& other) {
+    AssignConverted(m_text, other.GetString(), static_cast<std::size_t>(other.GetLength()));
+}
 
 template <typename CharT>
 CStringT<CharT>& CStringT<CharT>::operator=(PCXSTR text) {
@@ -132,7 +138,7 @@ CStringT<CharT>& CStringT<CharT>::operator=(PCXSTR text) {
 
 template <typename CharT>
 CStringT<CharT>& CStringT<CharT>::operator=(PCYSTR text) {
-    m_text = Converted<CharT>(text, TextLength(text));
+    AssignConverted(m_text, text, TextLength(text));
     return *this;
 }
 
@@ -144,7 +150,7 @@ CStringT<CharT>& CStringT<CharT>::operator=(CharT ch) {
 
 template <typename CharT>
 CStringT<CharT>& CStringT<CharT>::operator=(const CStringT<YCHAR>& other) {
-    m_text = Converted<CharT>(other.GetString(), static_cast<std::size_t>(other.GetLength()));
+    AssignConverted(m_text, other.GetString(), static_cast<std::size_t>(other.GetLength()));
     return *this;
 }
 
@@ -247,7 +253,7 @@ int CStringT<CharT>::Find(CharT ch, int start) const {
     if (start >= GetLength())
         return -1;
     std::size_t at = m_text.find(ch, static_cast<std::size_t>(start));
-    return at == std::basic_string<CharT>::npos ? -1 : static_cast<int>(at);
+    return at == Storage::npos ? -1 : static_cast<int>(at);
 }
 
 template <typename CharT>
@@ -259,13 +265,13 @@ int CStringT<CharT>::Find(PCXSTR sub, int start) const {
     if (start > GetLength())
         return -1;
     std::size_t at = m_text.find(sub, static_cast<std::size_t>(start));
-    return at == std::basic_string<CharT>::npos ? -1 : static_cast<int>(at);
+    return at == Storage::npos ? -1 : static_cast<int>(at);
 }
 
 template <typename CharT>
 int CStringT<CharT>::ReverseFind(CharT ch) const {
     std::size_t at = m_text.rfind(ch);
-    return at == std::basic_string<CharT>::npos ? -1 : static_cast<int>(at);
+    return at == Storage::npos ? -1 : static_cast<int>(at);
 }
 
 template <typename CharT>
@@ -274,7 +280,7 @@ int CStringT<CharT>::FindOneOf(PCXSTR charSet) const {
     if (setLength == 0)
         return -1;
     std::size_t at = m_text.find_first_of(charSet, 0, setLength);
-    return at == std::basic_string<CharT>::npos ? -1 : static_cast<int>(at);
+    return at == Storage::npos ? -1 : static_cast<int>(at);
 }
 
 template <typename CharT>
@@ -297,20 +303,20 @@ int CStringT<CharT>::Replace(PCXSTR oldText, PCXSTR newText) {
     if (oldLength == 0)
         return 0;
     std::size_t first = m_text.find(oldText, 0, oldLength);
-    if (first == std::basic_string<CharT>::npos)
+    if (first == Storage::npos)
         return 0;
     std::size_t newLength = TextLength(newText);
-    std::basic_string<CharT> result;
+    Storage result;
     result.reserve(m_text.size());
     int count = 0;
     std::size_t from = 0;
-    for (std::size_t at = first; at != std::basic_string<CharT>::npos; at = m_text.find(oldText, from, oldLength)) {
+    for (std::size_t at = first; at != Storage::npos; at = m_text.find(oldText, from, oldLength)) {
         result.append(m_text, from, at - from);
         result.append(newText, newLength);
         from = at + oldLength;
         ++count;
     }
-    result.append(m_text, from, std::basic_string<CharT>::npos);
+    result.append(m_text, from, Storage::npos);
     m_text.swap(result);
     return count;
 }
@@ -471,24 +477,27 @@ CStringT<CharT>& CStringT<CharT>::MakeUpper() {
 template <typename CharT>
 CStringT<CharT>& CStringT<CharT>::MakeReverse() {
     std::reverse(m_text.begin(), m_text.end());
-    // Reversing units turned each multi-unit character around: turn those back.
+    // Reversing code units turned each multi-unit character around: turn those back.
     std::size_t i = 0;
     while (i < m_text.size()) {
         std::size_t n = 1;
         if constexpr (std::is_same_v<CharT, char>) {
-            // Continuation bytes now come first, then the lead byte.
-            while (i + n - 1 < m_text.size() && (static_cast<unsigned char>(m_text[i + n - 1]) & 0xC0) == 0x80)
-                ++n;
-            if (i + n - 1 >= m_text.size()) {
-                n = 1;
-            } else if (n > 1) {
-                std::string_view run(m_text.data() + i, n);
-                std::string forward(run.rbegin(), run.rend());
-                if (corvale::text::Utf8CharLength(forward.data(), n) != static_cast<int>(n))
-                    n = 1;  // not one well-formed character: leave the bytes as reversed
-                else
+            // A reversed UTF-8 character is up to three continuation bytes, then its lead.
+            auto isContinuation = [&](std::size_t at) {
+                return (static_cast<unsigned char>(m_text[at]) & 0xC0) == 0x80;
+            };
+            std::size_t run = 0;
+            while (run < 3 && i + run < m_text.size() && isContinuation(i + run))
+                ++run;
+            if (run > 0 && i + run < m_text.size()) {
+                std::string forward(m_text.rbegin() + static_cast<std::ptrdiff_t>(m_text.size() - i - run - 1),
+                                    m_text.rbegin() + static_cast<std::ptrdiff_t>(m_text.size() - i));
+                if (corvale::text::Utf8CharLength(forward.data(), forward.size()) ==
+                    static_cast<int>(forward.size())) {
+                    n = run + 1;
                     std::reverse(m_text.begin() + static_cast<std::ptrdiff_t>(i),
                                  m_text.begin() + static_cast<std::ptrdiff_t>(i + n));
+                }
             }
         } else {
             if (i + 1 < m_text.size() && m_text[i] >= 0xDC00 && m_text[i] <= 0xDFFF && m_text[i + 1] >= 0xD800 &&
@@ -540,14 +549,17 @@ void CStringT<CharT>::FormatV(PCXSTR format, va_list args) {
     if constexpr (std::is_same_v<CharT, char>) {
         std::string text;
         corvale::text::AppendFormatted(text, format, args);
-        m_text.swap(text);
+        m_text.assign(text.data(), text.size());
     }
 }
 
 template <typename CharT>
 void CStringT<CharT>::AppendFormatV(PCXSTR format, va_list args) {
-    if constexpr (std::is_same_v<CharT, char>)
-        corvale::text::AppendFormatted(m_text, format, args);
+    if constexpr (std::is_same_v<CharT, char>) {
+        std::string text;
+        corvale::text::AppendFormatted(text, format, args);
+        m_text.append(text.data(), text.size());
+    }
 }
 
 template <typename CharT>
@@ -573,10 +585,7 @@ BOOL CStringT<CharT>::LoadString(UINT nID) {
     CString text;
     if (!g_stringLoader(nID, text))
         return FALSE;
-    if constexpr (std::is_same_v<CharT, char>)
-        m_text.swap(text.m_text);
-    else
-        *this = text;
+    *this = text;
     return TRUE;
 }
 

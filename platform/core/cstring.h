@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/core/wintypes.h"
@@ -24,7 +28,30 @@ typedef CStringT<WCHAR> CStringW;
 using StringResourceLoader = BOOL (*)(UINT nID, CString& text);
 void SetStringResourceLoader(StringResourceLoader loader);
 
+[[noreturn]] void AfxThrowMemoryException();
+
 namespace corvale::text {
+
+// The storage of a CString: when memory runs out it raises the class library's memory
+// exception (a CMemoryException*), which is what callers of a CString catch.
+template <typename T>
+struct MemoryExceptionAllocator {
+    using value_type = T;
+    MemoryExceptionAllocator() = default;
+    template <typename U>
+    MemoryExceptionAllocator(const MemoryExceptionAllocator<U>&) noexcept {}
+    static constexpr std::size_t max_size() noexcept { return PTRDIFF_MAX / sizeof(T); }
+    T* allocate(std::size_t n) {
+        if (n > max_size())
+            AfxThrowMemoryException();
+        void* p = ::operator new(n * sizeof(T), std::nothrow);
+        if (p == nullptr)
+            AfxThrowMemoryException();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+    friend bool operator==(const MemoryExceptionAllocator&, const MemoryExceptionAllocator&) { return true; }
+};
 
 // Arguments handed to the printf engine: a CString given directly stands for its text,
 // so "%s" works whether or not the caller cast it to LPCTSTR.
@@ -32,6 +59,8 @@ template <typename T>
 inline auto VarArg(const T& value) {
     if constexpr (std::is_array_v<T>)
         return static_cast<const std::remove_extent_t<T>*>(value);
+    else if constexpr (std::is_base_of_v<CStringT<char>, T> || std::is_base_of_v<CStringT<WCHAR>, T>)
+        return value.GetString();
     else
         return value;
 }
@@ -64,7 +93,7 @@ public:
     CStringT(const unsigned char* text);
     explicit CStringT(CharT ch, int repeat = 1);
     CStringT(const CStringT<YCHAR>& other);
-    explicit CStringT(const std::basic_string<CharT>& text) : m_text(text) {}
+    explicit CStringT(std::basic_string_view<CharT> text) : m_text(text.data(), text.size()) {}
 
     CStringT& operator=(PCXSTR text);
     CStringT& operator=(PCYSTR text);
@@ -77,7 +106,7 @@ public:
     void Empty() { m_text.clear(); }
     PCXSTR GetString() const { return m_text.c_str(); }
     operator PCXSTR() const { return m_text.c_str(); }
-    const std::basic_string<CharT>& str() const { return m_text; }
+    std::basic_string<CharT> str() const { return std::basic_string<CharT>(m_text.data(), m_text.size()); }
 
     // Out-of-range indexes raise the invalid-argument exception.
     CharT GetAt(int index) const;
@@ -237,7 +266,12 @@ public:
 #undef CORVALE_CSTRING_ORDER
 
 private:
-    std::basic_string<CharT> m_text;
+    using Storage = std::basic_string<CharT, std::char_traits<CharT>, corvale::text::MemoryExceptionAllocator<CharT>>;
+    explicit CStringT(Storage&& text) noexcept : m_text(std::move(text)) {}
+    template <typename OtherChar>
+    friend class CStringT;
+
+    Storage m_text;
 };
 
 extern template class CStringT<char>;

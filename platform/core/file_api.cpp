@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "platform/core/linux_path.h"
+#include "platform/core/time_api.h"
 
 namespace {
 
 using corvale::ToLinuxPath;
 
-// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t kFileTimeUnixEpoch = 116444736000000000LL;
+constexpr std::int64_t kFileTimeUnixEpoch = corvale::kFileTimeUnixEpochOffset;
 constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
 
 FILETIME FileTimeFromTimespec(const timespec& time) {
@@ -47,6 +47,18 @@ timespec TimespecFromFileTime(const FILETIME& time) {
     result.tv_sec = static_cast<time_t>(seconds);
     result.tv_nsec = static_cast<long>(rest * 100);
     return result;
+}
+
+// The birth time where the file system keeps one; else the last write stands in for it.
+FILETIME CreationTimeOf(int folderFd, const char* path, int flags, const struct stat& info) {
+    struct statx extended;
+    if (::statx(folderFd, path, flags, STATX_BTIME, &extended) == 0 && (extended.stx_mask & STATX_BTIME)) {
+        timespec birth{};
+        birth.tv_sec = static_cast<time_t>(extended.stx_btime.tv_sec);
+        birth.tv_nsec = static_cast<long>(extended.stx_btime.tv_nsec);
+        return FileTimeFromTimespec(birth);
+    }
+    return FileTimeFromTimespec(info.st_mtim);
 }
 
 std::string ParentFolder(const std::string& linuxPath) {
@@ -180,9 +192,10 @@ class OpenFileTable {
     std::uint64_t m_lastId = 0;
 };
 
+// Never destroyed, like the handle table, so that a file still open at exit can let go of it.
 OpenFileTable& OpenFiles() {
-    static OpenFileTable table;
-    return table;
+    static OpenFileTable* table = new OpenFileTable;
+    return *table;
 }
 
 FileKey KeyOf(const struct stat& info) {
@@ -258,45 +271,33 @@ int TakeShareMarkers(const std::string& linuxPath, DWORD access, DWORD share, bo
 
 // ---- Kernel objects ----
 
+// The descriptor closes with the object, not with the handle: a call another thread is
+// still making on the handle keeps the object, so its descriptor number cannot be
+// reused under it for another file.
 class FileObject : public corvale::KernelObject {
   public:
-    FileObject(int fd, int lockFd, FileKey key, std::uint64_t openId, DWORD access)
-        : m_fd(fd), m_lockFd(lockFd), m_key(key), m_openId(openId), m_access(access) {}
-    ~FileObject() override { Release(); }
-
-    bool OnClose() override {
-        const int result = Release();
-        if (result != 0) {
-            corvale::SetLastErrorFromErrno();
-            return false;
-        }
-        return true;
+    FileObject(int fd, int lockFd, FileKey key, std::uint64_t openId, DWORD access, std::string name)
+        : m_fd(fd), m_lockFd(lockFd), m_key(key), m_openId(openId), m_access(access),
+          m_name(std::move(name)) {}
+    ~FileObject() override {
+        ::close(m_fd);
+        OpenFiles().Remove(m_key, m_openId);
+        if (m_lockFd >= 0)
+            ::close(m_lockFd);
     }
 
     int fd() const { return m_fd; }
     bool canRead() const { return WantsRead(m_access); }
     bool canWrite() const { return WantsWrite(m_access); }
+    const std::string& name() const { return m_name; }
 
   private:
-    int Release() {
-        int result = 0;
-        if (m_fd >= 0) {
-            result = ::close(m_fd);
-            m_fd = -1;
-            OpenFiles().Remove(m_key, m_openId);
-        }
-        if (m_lockFd >= 0) {
-            ::close(m_lockFd);
-            m_lockFd = -1;
-        }
-        return result;
-    }
-
     int m_fd;
     int m_lockFd;
     FileKey m_key;
     std::uint64_t m_openId;
     DWORD m_access;
+    std::string m_name; // the last component, for the attributes that come from it
 };
 
 class FindObject : public corvale::KernelObject {
@@ -422,19 +423,25 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool failIf
         return Fail(corvale::WinErrorFromErrno(error), false);
     }
     int renamed;
+    bool linked = false;
     if (failIfExists) {
-        // link() refuses an existing name, which keeps the check and the move one step.
-        renamed = ::link(temporary.c_str(), to.c_str());
+        // A move that refuses an existing name keeps the check and the move one step;
+        // file systems without it still refuse one through a hard link.
+        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         error = errno;
-        ::unlink(temporary.c_str());
-        if (renamed != 0 && error == EEXIST)
-            return Fail(ERROR_FILE_EXISTS, false);
+        if (renamed != 0 && error == EINVAL) {
+            renamed = ::link(temporary.c_str(), to.c_str());
+            error = errno;
+            linked = true;
+        }
     } else {
         renamed = ::rename(temporary.c_str(), to.c_str());
         error = errno;
-        if (renamed != 0)
-            ::unlink(temporary.c_str());
     }
+    if (renamed != 0 || linked)
+        ::unlink(temporary.c_str()); // the name left over after a link, or after a failure
+    if (renamed != 0 && error == EEXIST)
+        return Fail(ERROR_FILE_EXISTS, false);
     if (renamed != 0)
         return Fail(ErrorForPath(error, to), false);
     return true;
@@ -453,7 +460,7 @@ void FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
         info = linkInfo; // a dangling link describes itself
     }
     data.dwFileAttributes = AttributesOf(name, info, isLink);
-    data.ftCreationTime = FileTimeFromTimespec(info.st_mtim);
+    data.ftCreationTime = CreationTimeOf(AT_FDCWD, full.c_str(), 0, info);
     data.ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
     data.ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
     if (!S_ISDIR(info.st_mode)) {
@@ -501,12 +508,10 @@ bool GlobMatch(const std::string& name, const std::string& pattern) {
     const size_t n = name.size();
     const size_t m = pattern.size();
     // matches[i][j]: name from i on matches pattern from j on.
-    std::vector<std::vector<char>> matches(n + 2, std::vector<char>(m + 1, 0));
+    std::vector<std::vector<char>> matches(n + 1, std::vector<char>(m + 1, 0));
     matches[n][m] = 1;
     for (size_t j = m; j-- > 0;) {
         for (size_t i = n + 1; i-- > 0;) {
-            if (i > n)
-                continue;
             const char p = pattern[j];
             bool result = false;
             if (p == '*') {
@@ -611,7 +616,7 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     }
     bool conflict = false;
     const int lockFd = TakeShareMarkers(path, dwDesiredAccess, dwShareMode, conflict);
-    auto file = std::make_shared<FileObject>(fd, lockFd, key, openId, dwDesiredAccess);
+    auto file = std::make_shared<FileObject>(fd, lockFd, key, openId, dwDesiredAccess, BaseName(path));
     if (conflict)
         return Fail(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
 
@@ -816,9 +821,8 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
         return FALSE;
     }
     std::memset(lpFileInformation, 0, sizeof *lpFileInformation);
-    // The handle no longer knows its name: only the name-free attributes apply.
-    lpFileInformation->dwFileAttributes = AttributesOf(std::string(), info, false);
-    lpFileInformation->ftCreationTime = FileTimeFromTimespec(info.st_mtim);
+    lpFileInformation->dwFileAttributes = AttributesOf(file->name(), info, false);
+    lpFileInformation->ftCreationTime = CreationTimeOf(file->fd(), "", AT_EMPTY_PATH, info);
     lpFileInformation->ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
     lpFileInformation->ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
     lpFileInformation->dwVolumeSerialNumber = static_cast<DWORD>(info.st_dev);
@@ -842,9 +846,8 @@ BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAcces
         corvale::SetLastErrorFromErrno();
         return FALSE;
     }
-    // Linux keeps no creation time we can rely on: the last write stands in for it.
     if (lpCreationTime)
-        *lpCreationTime = FileTimeFromTimespec(info.st_mtim);
+        *lpCreationTime = CreationTimeOf(file->fd(), "", AT_EMPTY_PATH, info);
     if (lpLastAccessTime)
         *lpLastAccessTime = FileTimeFromTimespec(info.st_atim);
     if (lpLastWriteTime)

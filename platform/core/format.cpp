@@ -35,29 +35,51 @@ void Pad(std::string& out, std::size_t length, const Spec& spec, const char* tex
         out.append(padding, ' ');
 }
 
-// Text limited to the precision, never cutting a multi-byte character in two.
+// The length a UTF-8 lead byte announces, from the lead alone.
+std::size_t AnnouncedLength(char lead) {
+    auto c = static_cast<unsigned char>(lead);
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// Text limited to the precision, never cutting a multi-byte character in two. With a
+// precision the text need not be terminated, so nothing past the precision is read.
 void AppendText(std::string& out, const char* text, const Spec& spec) {
-    std::size_t length = std::strlen(text);
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length) {
-        std::size_t limit = static_cast<std::size_t>(spec.precision);
-        std::size_t kept = 0;
-        while (kept < limit) {
-            int step = corvale::text::Utf8CharLength(text + kept, length - kept);
-            if (kept + step > limit)
-                break;
-            kept += step;
+    std::size_t length;
+    if (spec.precision < 0) {
+        length = std::strlen(text);
+    } else {
+        auto limit = static_cast<std::size_t>(spec.precision);
+        length = strnlen(text, limit);
+        if (length == limit) {
+            std::size_t kept = 0;
+            while (kept < limit) {
+                std::size_t announced = AnnouncedLength(text[kept]);
+                if (kept + announced > limit)
+                    break;
+                kept += static_cast<std::size_t>(corvale::text::Utf8CharLength(text + kept, announced));
+            }
+            length = kept;
         }
-        length = kept;
     }
     Pad(out, length, spec, text, length);
 }
 
 void AppendWideText(std::string& out, const WCHAR* text, const Spec& spec) {
-    std::string narrow = corvale::text::Utf16ToUtf8(std::u16string_view(text, lstrlenW(text)));
+    // Each unit gives at least one byte, so a precision also bounds the units read.
+    std::size_t length = 0;
+    while ((spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)) && text[length] != 0)
+        ++length;
+    std::string narrow = corvale::text::Utf16ToUtf8(std::u16string_view(text, length));
     AppendText(out, narrow.c_str(), spec);
 }
 
-// The flags, width and precision of spec as a C format, ending in the given length
+// The flags, width and precision of a conversion as a C format, ending in the given length
 // modifier and conversion, for the C library to do the digit work.
 std::string CFormat(const Spec& spec, const char* lengthModifier, char type) {
     std::string f = "%";

@@ -16,7 +16,7 @@ typedef struct _SECURITY_ATTRIBUTES {
 
 // Closes a handle from the kernel table: the object's OnClose runs, and the object is
 // destroyed when no call still uses it. A value not in the table fails with
-// ERROR_INVALID_HANDLE.
+// ERROR_INVALID_HANDLE; the current process's and thread's pseudo handles close as no-ops.
 BOOL CloseHandle(HANDLE hObject);
 
 namespace corvale {
@@ -26,7 +26,9 @@ namespace corvale {
 class KernelObject {
   public:
     virtual ~KernelObject() = default;
-    // Called once by CloseHandle; false (with the last error set) reports a failed close.
+    // Called once by CloseHandle, for objects that must act when their handle goes (wake
+    // waiters, say). Resources are freed by the destructor, which runs once no call is
+    // still using the object. False (with the last error set) reports a failed close.
     virtual bool OnClose() { return true; }
 };
 

@@ -205,6 +205,10 @@ TEST(CString, CaseAndReverse) {
     EXPECT_EQ("b\xC3\xA9" "a", Bytes(CString("a\xC3\xA9" "b").MakeReverse())) << "a multi-byte character stays whole";
     EXPECT_EQ("\xF0\x9F\x98\x80x", Bytes(CString("x\xF0\x9F\x98\x80").MakeReverse()));
     EXPECT_EQ(std::u16string(u"\U0001F600a"), CStringW(u"a\U0001F600").MakeReverse().str());
+    EXPECT_EQ("\x80\x80" "a", Bytes(CString("a\x80\x80").MakeReverse())) << "stray bytes are reversed as bytes";
+    EXPECT_EQ("\xA9z\xC3", Bytes(CString("\xC3z\xA9").MakeReverse()));
+    std::string manyStray(100000, '\x80');
+    EXPECT_EQ(manyStray, Bytes(CString(manyStray.c_str()).MakeReverse()));
 }
 
 TEST(CString, CompareIsByteWise) {
@@ -273,6 +277,47 @@ TEST(CString, BufferAccess) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
+TEST(CString, EmbeddedNulsTakePartInComparisons) {
+    CString a("a\0b", 3), b("a\0c", 3);
+    EXPECT_FALSE(a == b);
+    EXPECT_LT(a.Compare(b), 0);
+    EXPECT_FALSE(a == "a") << "the whole length counts";
+    EXPECT_GT(a.Compare("a"), 0);
+}
+
+TEST(CString, StorageThatCannotGrowRaisesTheMemoryException) {
+    corvale::text::MemoryExceptionAllocator<char> allocator;
+    try {
+        allocator.allocate(allocator.max_size() + 1);
+        ADD_FAILURE() << "an impossible size must throw";
+    } catch (CMemoryException* e) {
+        e->Delete();
+    }
+}
+
+TEST(CStringW, SameOperationsOnUtf16) {
+    CStringW s(u"  Men\u00fc Datei  ");
+    s.Trim();
+    EXPECT_EQ(std::u16string(u"Men\u00fc Datei"), s.str());
+    EXPECT_EQ(3, s.Find(u'\u00fc'));
+    EXPECT_EQ(5, s.Find(u"Datei"));
+    EXPECT_EQ(-1, s.Find(u"Datei", 6));
+    EXPECT_EQ(1, s.Replace(u"Datei", u"File"));
+    EXPECT_EQ(std::u16string(u"MEN\u00fc FILE"), CStringW(s).MakeUpper().str()) << "ASCII case mapping";
+    EXPECT_EQ(0, s.CompareNoCase(u"men\u00fc file"));
+    EXPECT_TRUE(s == u"Men\u00fc File");
+    EXPECT_EQ(std::u16string(u"Men"), s.Left(3).str());
+    CString narrow(s);
+    EXPECT_EQ("Men\xC3\xBC File", Bytes(narrow));
+    CStringW back;
+    back = narrow;
+    EXPECT_TRUE(back == s);
+    WCHAR* buffer = back.GetBuffer(3);
+    buffer[3] = 0;
+    back.ReleaseBuffer();
+    EXPECT_EQ(3, back.GetLength());
+}
+
 TEST(CString, ThrownAndCaughtByValue) {
     try {
         throw CString("Error");
@@ -313,6 +358,11 @@ TEST(CString, FormatTakesCStringsDirectlyOrCast) {
     EXPECT_EQ("site=site;5", Bytes(s));
     s.AppendFormat(" %c%S", 'x', CStringW(u"w"));
     EXPECT_EQ("site=site;5 xw", Bytes(s));
+    struct Named : CString {
+        using CString::CString;
+    };
+    s.Format("<%s>", Named("derived"));
+    EXPECT_EQ("<derived>", Bytes(s));
     char array[] = "arr";
     s.Format("%s", array);
     EXPECT_EQ("arr", Bytes(s));

@@ -80,6 +80,13 @@ TEST(Format, PrecisionNeverSplitsAMultiByteCharacter) {
     EXPECT_EQ("a\xC3\xA9", Formatted("%.3s", "a\xC3\xA9z"));
 }
 
+TEST(Format, PrecisionBoundsTheReadOfAnUnterminatedText) {
+    const char bytes[3] = {'a', 'b', 'c'};  // no terminator
+    EXPECT_EQ("ab|abc", Formatted("%.2s|%.*s", bytes, 3, bytes));
+    const WCHAR units[2] = {u'x', u'y'};
+    EXPECT_EQ("xy", Formatted("%.2S", units));
+}
+
 TEST(Format, PercentNWritesNothing) {
     int target = 77;
     EXPECT_EQ("ab", Formatted("a%nb", &target));

@@ -1,0 +1,54 @@
+// Device-independent bitmaps: DIB sections whose bits the program reads and writes,
+// conversion between bitmaps and DIB layouts, and BMP files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
+UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
+
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+inline HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+    return LoadImage(instance, name, type, cx, cy, flags);
+}
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
+
+namespace corvale::gdi {
+
+// Bytes per row of a DIB: rows are padded to 4 bytes.
+constexpr int DibStride(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+
+// A bitmap from a packed DIB (header, colour table, bits), checked against `size`.
+// Null when the data is not a DIB this layer reads.
+HBITMAP BitmapFromPackedDib(const void* data, std::size_t size, bool dibSection);
+// A bitmap from the bytes of a BMP file (file header first).
+HBITMAP BitmapFromBmpFile(const void* data, std::size_t size, bool dibSection);
+// The bytes of a BMP file of a bitmap, at 24 bits (32 when `keepAlpha`).
+std::vector<std::uint8_t> BmpFileFromBitmap(HBITMAP bitmap, bool keepAlpha);
+
+// Where bitmap and icon resources come from: the resource system installs a finder
+// that returns a resource's bytes (a packed DIB for RT_BITMAP). Until then LoadBitmap
+// and LoadImage find only files.
+using ResourceFinder = bool (*)(HINSTANCE instance, LPCSTR name, LPCSTR type, const void** data, std::size_t* size);
+void SetResourceFinder(ResourceFinder finder);
+
+// Top-down 32-bit pixels of a bitmap (colour of each pixel, alpha as stored).
+bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<std::uint32_t>* pixels);
+// A 32-bit top-down DIB section made from pixels.
+HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* pixels);
+
+}  // namespace corvale::gdi

@@ -1,0 +1,63 @@
+#include "platform/gdi/surface.h"
+
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
+
+namespace corvale::gdi {
+
+Surface::Surface(int width, int height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * m_height, 0u) {}
+
+void Surface::Resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_width && height == m_height) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0u);
+    int keepWidth = std::min(width, m_width);
+    int keepHeight = std::min(height, m_height);
+    for (int y = 0; y < keepHeight; ++y) {
+        std::copy_n(m_pixels.data() + static_cast<std::size_t>(y) * m_width, keepWidth,
+                    pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+    m_pixels = std::move(pixels);
+    m_width = width;
+    m_height = height;
+}
+
+HDC CreateSurfaceDC(SurfacePtr surface, POINT origin, const RECT& clip) {
+    if (!surface) return nullptr;
+    HDC hdc = NewDeviceContext(DCType::Surface);
+    DCObject* dc = DCOf(hdc);
+    dc->surface = std::move(surface);
+    dc->origin = origin;
+    dc->surfaceClip = clip;
+    // Drawing starts at the window's origin; brushes line up with it.
+    dc->clipDirty = true;
+    return hdc;
+}
+
+void SetSurfaceDCVisibleRegion(HDC hdc, HRGN visibleInSurfacePixels) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc || dc->type != DCType::Surface) return;
+    if (const Region* region = RegionOf(visibleInSurfacePixels)) dc->visible = *region;
+    else dc->visible.reset();
+    dc->clipDirty = true;
+}
+
+SurfacePtr GetSurfaceOfDC(HDC hdc, POINT* origin) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc || dc->type != DCType::Surface) return nullptr;
+    if (origin) *origin = dc->origin;
+    return dc->surface;
+}
+
+BOOL ReleaseSurfaceDC(HDC hdc) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc || dc->type != DCType::Surface) return FALSE;
+    return DeleteDC(hdc);
+}
+
+}  // namespace corvale::gdi

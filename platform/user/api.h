@@ -1,0 +1,18 @@
+// Everything the window system gives the program.
+#pragma once
+#include "platform/user/user_constants.h"
+#include "platform/user/user_types.h"
+#include "platform/user/window_class.h"
+#include "platform/user/window.h"
+#include "platform/user/window_props.h"
+#include "platform/user/window_pos.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/def_window_proc.h"
+#include "platform/user/timer.h"
+#include "platform/user/hooks.h"
+#include "platform/user/input.h"
+#include "platform/user/keyboard.h"
+#include "platform/user/caret.h"
+#include "platform/user/cursor.h"
+#include "platform/user/paint.h"
+#include "platform/user/system_params.h"

@@ -1,0 +1,7 @@
+#include "platform/user/window_internal.h"
+
+namespace corvale::user {
+
+void ForgetWindowClipboard(HWND) {}
+
+}  // namespace corvale::user

@@ -1,0 +1,21 @@
+// The default window procedure: what a window does with a message its own procedure
+// passes on — the non-client area, activation, text, closing, sizing and moving.
+#pragma once
+
+#include "platform/user/user_types.h"
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+#define DefWindowProc DefWindowProcA
+
+namespace corvale::user {
+
+// The system menu belongs to the menu part of the window system; it installs this
+// handler to open it (from the caption icon, Alt+Space or a right click on the caption).
+using SystemMenuHandler = void (*)(HWND hwnd, POINT screenPoint, bool fromKeyboard);
+void SetSystemMenuHandler(SystemMenuHandler handler);
+
+// The menu bar's keyboard entry (F10, a lone Alt, Alt+letter): installed by the menu part.
+using MenuBarKeyHandler = void (*)(HWND hwnd, WPARAM key);
+void SetMenuBarKeyHandler(MenuBarKeyHandler handler);
+
+}  // namespace corvale::user

@@ -1,0 +1,21 @@
+#include "platform/user/display_driver.h"
+
+#include "platform/user/queue_sources.h"
+
+namespace corvale::user {
+namespace {
+
+const DisplayDriver* g_driver = nullptr;
+
+}  // namespace
+
+void InstallDisplayDriver(const DisplayDriver* driver) { g_driver = driver; }
+
+const DisplayDriver* CurrentDisplayDriver() { return g_driver; }
+
+void PollDisplayInput() {
+    if (g_driver && g_driver->readInput)
+        g_driver->readInput();
+}
+
+}  // namespace corvale::user

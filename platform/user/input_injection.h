@@ -1,0 +1,32 @@
+// Input injection for tests: the mouse and keyboard as a person would use them. Each
+// call queues raw input exactly as a display back end would; pump to deliver it.
+#pragma once
+
+#include <string>
+
+#include "platform/user/user_types.h"
+
+namespace corvale::user {
+
+enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
+void InjectMouseMove(POINT screen);
+// `message` is a button message: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN...
+void InjectMouseButton(UINT message, POINT screen);
+void InjectMouseWheel(POINT screen, short delta);
+void InjectKey(BYTE vk, bool down);
+// A character outside the keyboard layout, as an input method delivers it.
+void InjectCharacter(char32_t character);
+
+// A point of a window's client area on the screen.
+POINT ScreenPointOf(HWND hwnd, POINT client);
+
+void ClickAt(HWND hwnd, POINT client, UINT downMessage = WM_LBUTTONDOWN);
+void DoubleClickAt(HWND hwnd, POINT client);
+void DragFromTo(HWND hwnd, POINT fromClient, POINT toClient);
+void PressKey(BYTE vk, unsigned modifiers = kNoModifier);
+// Types UTF-8 text: characters of the US layout as their keys (with Shift where
+// needed), anything else as input-method characters.
+void TypeText(const std::string& utf8);
+
+}  // namespace corvale::user

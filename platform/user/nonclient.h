@@ -1,0 +1,31 @@
+// The non-client area in the classic look: where frame, caption, buttons, menu bar
+// and scroll bars lie, and which part a screen point hits (internal).
+#pragma once
+
+#include "platform/user/window_internal.h"
+
+namespace corvale::user {
+
+// Every rectangle in window coordinates (0,0 = the window's top-left corner); empty
+// rectangles for parts the window does not have.
+struct NonClientLayout {
+    RECT window;
+    int frame;
+    bool hasCaption;
+    RECT caption;
+    RECT sysMenu;
+    RECT minButton;
+    RECT maxButton;
+    RECT closeButton;
+    RECT helpButton;
+    RECT menuBar;
+    RECT vscroll;
+    RECT hscroll;
+    RECT sizeBox;
+    RECT client;
+};
+
+NonClientLayout LayoutNonClient(const Window* w);
+LRESULT DefaultHitTest(const Window* w, POINT screenPoint);
+
+}  // namespace corvale::user

@@ -1,0 +1,18 @@
+// Device contexts on window surfaces and the drawing the window system does itself
+// (frames, backgrounds, scrolling pixels) (internal).
+#pragma once
+
+#include <vector>
+
+#include "platform/user/window_internal.h"
+
+namespace corvale::user {
+
+// A DC on the window's client area (or whole window), clipped to `clip` (client or
+// window coordinates to match) when given, and to what is visible of the window.
+HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip);
+void ReleaseWindowDC(HDC hdc);
+void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy);
+std::vector<RECT> RegionRects(HRGN region);
+
+}  // namespace corvale::user

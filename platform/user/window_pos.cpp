@@ -1,0 +1,597 @@
+#include "platform/user/window_pos.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/user/hooks.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+#include "platform/user/window_internal.h"
+#include "platform/user/window_internal_ops.h"
+#include "platform/user/window_tree_ops.h"
+
+namespace corvale::user {
+namespace {
+
+// Where a minimized top-level window goes: off the screen, as when no shell arranges icons.
+constexpr int kMinimizedPosition = -32000;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+RECT MaximizedRect(Window* w) {
+    MINMAXINFO info = QueryMinMaxInfo(w);
+    return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+                info.ptMaxPosition.y + info.ptMaxSize.y};
+}
+
+RECT MinimizedRect(Window* w) {
+    if (IsTopLevel(w))
+        return RECT{kMinimizedPosition, kMinimizedPosition,
+                    kMinimizedPosition + GetSystemMetrics(SM_CXMINIMIZED),
+                    kMinimizedPosition + GetSystemMetrics(SM_CYMINIMIZED)};
+    // A minimized child lies at the bottom left of its parent's client area.
+    RECT parentClient = w->parent->client;
+    int h = Height(parentClient);
+    return RECT{0, h - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED), h};
+}
+
+}  // namespace
+
+MINMAXINFO QueryMinMaxInfo(Window* w) {
+    RECT work = WorkArea();
+    RECT insets = NonClientInsets(w->style, w->exStyle, false);
+    int frameX = -insets.left;
+    int frameY = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CYFRAME)
+                                            : ((w->style & WS_DLGFRAME) ? GetSystemMetrics(SM_CYDLGFRAME) : 0);
+    MINMAXINFO info{};
+    info.ptReserved = POINT{w->rect.left, w->rect.top};
+    // A maximized window's frame lies just outside the work area.
+    info.ptMaxSize = POINT{Width(work) + 2 * frameX, Height(work) + 2 * frameY};
+    info.ptMaxPosition = POINT{work.left - frameX, work.top - frameY};
+    if (!(w->style & WS_CHILD) && !(w->style & (WS_CAPTION | WS_THICKFRAME)) ) {
+        // A window without caption or frame covers the whole screen when maximized.
+        info.ptMaxSize = POINT{ScreenWidth(), ScreenHeight()};
+        info.ptMaxPosition = POINT{0, 0};
+    }
+    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    SendToWindow(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos) {
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = w->rect;
+    params.rgrc[1] = w->rect;
+    params.rgrc[2] = w->client;
+    params.lppos = pos;
+    LRESULT answer = SendToWindow(w, WM_NCCALCSIZE, pos ? TRUE : FALSE, reinterpret_cast<LPARAM>(&params));
+    if (!FromHandle(w->handle))
+        return answer;
+    RECT client = params.rgrc[0];
+    // The client area never leaves the window or turns inside out.
+    client.left = std::clamp(client.left, w->rect.left, w->rect.right);
+    client.right = std::clamp(client.right, client.left, w->rect.right);
+    client.top = std::clamp(client.top, w->rect.top, w->rect.bottom);
+    client.bottom = std::clamp(client.bottom, client.top, w->rect.bottom);
+    w->client = client;
+    return answer;
+}
+
+void OnParentChanged(Window* w, Window*) {
+    if (IsTopLevel(w))
+        CreateWindowResources(w);
+}
+
+}  // namespace corvale::user
+
+using namespace corvale::user;
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop()) {
+        SetInvalidHandleError();
+        return FALSE;
+    }
+    bool topLevel = IsTopLevel(w);
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    if ((flags & SWP_SHOWWINDOW) && visible)
+        flags &= ~SWP_SHOWWINDOW;
+    if ((flags & SWP_HIDEWINDOW) && !visible)
+        flags &= ~SWP_HIDEWINDOW;
+    if (!topLevel)
+        flags |= SWP_NOACTIVATE;
+    if (insertAfter == hwnd)
+        flags |= SWP_NOZORDER;
+
+    WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+    if (flags & SWP_NOMOVE) {
+        pos.x = w->rect.left;
+        pos.y = w->rect.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        pos.cx = Width(w->rect);
+        pos.cy = Height(w->rect);
+    }
+    if (!(flags & SWP_NOSENDCHANGING)) {
+        SendToWindow(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        if (!FromHandle(hwnd))
+            return FALSE;
+    }
+    flags = pos.flags;
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
+
+    RECT oldRect = w->rect;
+    RECT oldClient = w->client;
+    RECT oldScreen = WindowRectOnScreen(w);
+    RECT newRect{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
+    bool sized = Width(newRect) != Width(oldRect) || Height(newRect) != Height(oldRect);
+
+    if (!(flags & SWP_NOZORDER) && w->parent) {
+        HWND after = pos.hwndInsertAfter;
+        if (topLevel && after == HWND_TOPMOST)
+            w->exStyle |= WS_EX_TOPMOST;
+        else if (topLevel && after == HWND_NOTOPMOST)
+            w->exStyle &= ~WS_EX_TOPMOST;
+        else if (topLevel && after != HWND_TOP && after != HWND_BOTTOM) {
+            // A window placed after a normal window leaves the topmost group.
+            Window* a = FromHandle(after);
+            if (a && !(a->exStyle & WS_EX_TOPMOST))
+                w->exStyle &= ~WS_EX_TOPMOST;
+        }
+        LinkChild(w->parent, w, after);
+    }
+
+    w->rect = newRect;
+    if (moved || sized || (flags & SWP_FRAMECHANGED)) {
+        RecalcClientRect(w, &pos);
+        if (!FromHandle(hwnd))
+            return FALSE;
+    } else {
+        w->client = oldClient;
+    }
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        w->normalRect = w->rect;
+    if (Width(w->client) == Width(oldClient) && Height(w->client) == Height(oldClient))
+        pos.flags |= SWP_NOCLIENTSIZE;
+    if (w->client.left == oldClient.left && w->client.top == oldClient.top)
+        pos.flags |= SWP_NOCLIENTMOVE;
+    if (!moved)
+        pos.flags |= SWP_NOMOVE;
+    if (!sized)
+        pos.flags |= SWP_NOSIZE;
+
+    if (flags & SWP_SHOWWINDOW)
+        w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW)
+        w->style &= ~WS_VISIBLE;
+    if (topLevel && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))))
+        CreateWindowResources(w);
+
+    // What needs painting again.
+    bool geometry = moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+    if (geometry && !(flags & SWP_NOREDRAW)) {
+        // Children draw into their parent's surface: what they leave must be repainted.
+        if (visible && w->parent != Desktop() && (moved || sized || (flags & SWP_HIDEWINDOW)))
+            InvalidateParentArea(w->parent, oldRect);
+        if (w->style & WS_VISIBLE) {
+            UINT classStyle = w->wndClass->info.style;
+            bool whole = moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) ||
+                         (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
+            if (whole) {
+                InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            } else if (sized) {
+                // Only what the new size uncovered, and the frame, which moved with it.
+                RectList fresh(RECT{0, 0, Width(w->rect), Height(w->rect)});
+                fresh.Subtract(RECT{0, 0, Width(oldRect), Height(oldRect)});
+                for (const RECT& r : fresh.Rects())
+                    InvalidateWindowArea(w, &r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                InvalidateWindowArea(w, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+            }
+        }
+        NoteGeometryChange(w, oldScreen);
+    }
+
+    pos.hwndInsertAfter = insertAfter;
+    SendToWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!FromHandle(hwnd))
+        return TRUE;
+    if (flags & SWP_HIDEWINDOW)
+        OnWindowHidden(w);
+    else if (topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE))
+        ActivateFromShow(w);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    Window* w = FromHandle(hwnd);
+    if (!w || w == Desktop()) {
+        SetInvalidHandleError();
+        return FALSE;
+    }
+    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    UINT flags = SWP_NOSIZE | SWP_NOMOVE;
+    bool show = true;
+    bool activate = true;
+    RECT target = w->rect;
+    DWORD newState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    switch (command) {
+    case SW_HIDE:
+        if (!wasVisible)
+            return FALSE;
+        show = false;
+        activate = false;
+        break;
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+    case SW_FORCEMINIMIZE:
+        activate = false;
+        [[fallthrough]];
+    case SW_SHOWMINIMIZED:
+        newState = WS_MINIMIZE;
+        break;
+    case SW_SHOWMAXIMIZED: newState = WS_MAXIMIZE; break;
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE: activate = false; break;
+    case SW_SHOW: break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        if (newState & WS_MINIMIZE)
+            newState = w->restoreToMaximized ? WS_MAXIMIZE : 0;
+        else
+            newState = 0;
+        if (command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT)
+            newState = (w->style & WS_MINIMIZE) && w->restoreToMaximized ? WS_MAXIMIZE : 0;
+        break;
+    default: return FALSE;
+    }
+
+    DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    if (show && newState != oldState) {
+        int minmax = newState == WS_MINIMIZE ? SW_MINIMIZE : (newState == WS_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
+        if (CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), minmax, nullptr))
+            return wasVisible;
+        if (!oldState)
+            w->normalRect = w->rect;
+        if (newState == WS_MINIMIZE)
+            w->restoreToMaximized = oldState == WS_MAXIMIZE;
+        w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
+        if (newState == WS_MAXIMIZE)
+            target = MaximizedRect(w);
+        else if (newState == WS_MINIMIZE)
+            target = MinimizedRect(w);
+        else
+            target = w->normalRect;
+        flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
+        flags |= SWP_FRAMECHANGED;
+    }
+
+    if (show != wasVisible) {
+        SendToWindow(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!FromHandle(hwnd))
+            return wasVisible;
+    }
+    flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    if (!activate || (w->style & WS_CHILD))
+        flags |= SWP_NOACTIVATE | (show ? 0 : SWP_NOZORDER);
+    if (!show && IsTopLevel(w) && CurrentThread().active != hwnd)
+        flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 flags);
+    if (newState == WS_MINIMIZE && CurrentThread().active == hwnd)
+        OnWindowHidden(w);
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL ShowWindowAsync(HWND hwnd, int command) { return ShowWindow(hwnd, command); }
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+BOOL IsWindowVisible(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && IsVisibleChain(w) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE), IsWindow(hwnd); }
+
+BOOL OpenIcon(HWND hwnd) { return ShowWindow(hwnd, SW_RESTORE), IsWindow(hwnd); }
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rect) {
+        SetInvalidHandleError();
+        return FALSE;
+    }
+    *rect = WindowRectOnScreen(w);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rect) {
+        SetInvalidHandleError();
+        return FALSE;
+    }
+    *rect = RECT{0, 0, Width(w->client), Height(w->client)};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !point)
+        return FALSE;
+    POINT origin = ClientOriginOnScreen(w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !point)
+        return FALSE;
+    POINT origin = ClientOriginOnScreen(w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+    POINT a{0, 0}, b{0, 0};
+    if (from) {
+        Window* w = FromHandle(from);
+        if (!w)
+            return 0;
+        a = ClientOriginOnScreen(w);
+    }
+    if (to) {
+        Window* w = FromHandle(to);
+        if (!w)
+            return 0;
+        b = ClientOriginOnScreen(w);
+    }
+    int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+namespace corvale::user {
+
+bool WindowContainsScreenPoint(const Window* w, POINT pt) {
+    RECT r = WindowRectOnScreen(w);
+    if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom)
+        return false;
+    if (w->hasShape)
+        return w->shape.Contains(POINT{pt.x - r.left, pt.y - r.top});
+    return true;
+}
+
+// The deepest visible window under a screen point, without asking any window: the
+// structural part of hit testing.
+Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
+    Window* found = nullptr;
+    for (Window* w : Desktop()->children) {
+        if ((w->style & WS_VISIBLE) && WindowContainsScreenPoint(w, pt)) {
+            found = w;
+            break;
+        }
+    }
+    if (!found)
+        return nullptr;
+    for (;;) {
+        if (found->style & WS_MINIMIZE)
+            return found;
+        RECT client = ClientRectOnScreen(found);
+        if (pt.x < client.left || pt.x >= client.right || pt.y < client.top || pt.y >= client.bottom)
+            return found;
+        Window* next = nullptr;
+        for (Window* c : found->children) {
+            if (!(c->style & WS_VISIBLE) || !WindowContainsScreenPoint(c, pt))
+                continue;
+            if (skipDisabledChildren && (c->style & WS_DISABLED))
+                continue;
+            next = c;
+            break;
+        }
+        if (!next)
+            return found;
+        found = next;
+    }
+}
+
+}  // namespace corvale::user
+
+HWND WindowFromPoint(POINT point) {
+    Window* w = StructuralWindowFromPoint(point, true);
+    return w ? w->handle : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parentHandle, POINT point, UINT flags) {
+    Window* parent = FromHandle(parentHandle);
+    if (!parent)
+        return nullptr;
+    // `point` is in the parent's client coordinates.
+    if (point.x < 0 || point.y < 0 || point.x >= Width(parent->client) || point.y >= Height(parent->client))
+        return nullptr;
+    for (Window* c : parent->children) {
+        if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE))
+            continue;
+        if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED))
+            continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT))
+            continue;
+        const RECT& r = c->rect;
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+            return c->handle;
+    }
+    return parentHandle;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
+
+HWND RealChildWindowFromPoint(HWND parent, POINT point) {
+    return ChildWindowFromPointEx(parent, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+}
+
+namespace {
+
+struct DeferredPositions {
+    std::vector<WINDOWPOS> entries;
+};
+
+std::vector<std::unique_ptr<DeferredPositions>>& DeferTable() {
+    static thread_local std::vector<std::unique_ptr<DeferredPositions>> table;
+    return table;
+}
+
+DeferredPositions* FromDefer(HDWP info) {
+    auto index = IndexFromHandle(info);
+    auto& table = DeferTable();
+    if (index == 0 || index > table.size() || !table[index - 1])
+        return nullptr;
+    return table[index - 1].get();
+}
+
+}  // namespace
+
+HDWP BeginDeferWindowPos(int count) {
+    if (count < 0)
+        return nullptr;
+    auto& table = DeferTable();
+    table.push_back(std::make_unique<DeferredPositions>());
+    table.back()->entries.reserve(static_cast<size_t>(count));
+    return HandleFromIndex<HDWP>(static_cast<std::uint32_t>(table.size()));
+}
+
+HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    DeferredPositions* d = FromDefer(info);
+    if (!d || !IsWindow(hwnd))
+        return nullptr;
+    // A later entry for the same window replaces the earlier one.
+    for (WINDOWPOS& e : d->entries)
+        if (e.hwnd == hwnd) {
+            e = WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags};
+            return info;
+        }
+    d->entries.push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
+    return info;
+}
+
+BOOL EndDeferWindowPos(HDWP info) {
+    DeferredPositions* d = FromDefer(info);
+    if (!d)
+        return FALSE;
+    std::vector<WINDOWPOS> entries = std::move(d->entries);
+    auto& table = DeferTable();
+    table[IndexFromHandle(info) - 1].reset();
+    while (!table.empty() && !table.back())
+        table.pop_back();
+    BOOL ok = TRUE;
+    for (const WINDOWPOS& e : entries)
+        if (IsWindow(e.hwnd) && !SetWindowPos(e.hwnd, e.hwndInsertAfter, e.x, e.y, e.cx, e.cy, e.flags))
+            ok = FALSE;
+    return ok;
+}
+
+namespace {
+
+bool UsesWorkspaceCoordinates(const Window* w) { return IsTopLevel(w) && !(w->exStyle & WS_EX_TOOLWINDOW); }
+
+}  // namespace
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !placement)
+        return FALSE;
+    placement->length = kWindowPlacementSize;
+    placement->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    if (w->style & WS_MINIMIZE)
+        placement->showCmd = SW_SHOWMINIMIZED;
+    else if (w->style & WS_MAXIMIZE)
+        placement->showCmd = SW_SHOWMAXIMIZED;
+    else
+        placement->showCmd = SW_SHOWNORMAL;
+    placement->ptMinPosition = w->minPosition;
+    placement->ptMaxPosition = w->maxPosition;
+    RECT normal = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
+    if (UsesWorkspaceCoordinates(w)) {
+        RECT work = WorkArea();
+        normal = OffsetRectValue(normal, -work.left, -work.top);
+    }
+    placement->rcNormalPosition = normal;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !placement)
+        return FALSE;
+    RECT normal = placement->rcNormalPosition;
+    if (UsesWorkspaceCoordinates(w)) {
+        RECT work = WorkArea();
+        normal = OffsetRectValue(normal, work.left, work.top);
+        // A placement saved on a larger screen must not bring the window back off
+        // screen: it is shrunk to the work area and moved inside it.
+        int width = std::min(Width(normal), Width(work));
+        int height = std::min(Height(normal), Height(work));
+        int left = std::clamp<int>(normal.left, work.left, work.right - width);
+        int top = std::clamp<int>(normal.top, work.top, work.bottom - height);
+        normal = RECT{left, top, left + width, top + height};
+    }
+    w->minPosition = placement->ptMinPosition;
+    w->maxPosition = placement->ptMaxPosition;
+    w->restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+    if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        w->normalRect = normal;
+    } else {
+        SetWindowPos(hwnd, nullptr, normal.left, normal.top, Width(normal), Height(normal),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!IsWindow(hwnd))
+        return FALSE;
+    UINT command = placement->showCmd;
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    if (command == SW_SHOWNORMAL && !visible)
+        return TRUE;  // the normal position alone, for a window not shown yet
+    ShowWindow(hwnd, static_cast<int>(command));
+    if (IsWindow(hwnd) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && (w->rect.left != normal.left || w->rect.top != normal.top ||
+                                                                         Width(w->rect) != Width(normal) ||
+                                                                         Height(w->rect) != Height(normal)))
+        SetWindowPos(hwnd, nullptr, normal.left, normal.top, Width(normal), Height(normal), SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
+    if (!rect)
+        return FALSE;
+    RECT insets = NonClientInsets(style, exStyle, menu != FALSE);
+    rect->left += insets.left;
+    rect->top += insets.top;
+    rect->right += insets.right;
+    rect->bottom += insets.bottom;
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }

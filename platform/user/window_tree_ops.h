@@ -1,0 +1,32 @@
+// Operations the window-system sources perform on each other's records (internal).
+#pragma once
+
+#include <memory>
+
+#include "platform/user/window_internal.h"
+
+namespace corvale::user {
+
+// The tree.
+Window* MessageRoot();
+std::shared_ptr<ThreadQueue> QueueOfWindow(HWND hwnd);
+void LinkChild(Window* parent, Window* child, HWND insertAfter);
+void UnlinkChild(Window* child);
+void OnParentChanged(Window* w, Window* oldParent);
+
+// Geometry.
+MINMAXINFO QueryMinMaxInfo(Window* w);
+// Asks the window for its client area (WM_NCCALCSIZE) and stores it; returns the answer.
+LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos);
+
+// Queue.
+void PurgePostedMessages(Window* w);
+
+// Input state: focus, activation and capture leave a window that goes away.
+void LeaveInputState(Window* w);
+
+// Surfaces and other drawing resources of a window.
+void CreateWindowResources(Window* w);
+void ReleaseWindowResources(Window* w);
+
+}  // namespace corvale::user

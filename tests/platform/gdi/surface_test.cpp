@@ -1,0 +1,58 @@
+#include "platform/gdi/surface.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/api.h"
+
+namespace corvale::gdi {
+namespace {
+
+TEST(SurfaceTest, ResizeKeepsThePartThatStays) {
+    Surface s(3, 2);
+    s.SetPixel(1, 1, 0xFF112233u);
+    s.Resize(4, 4);
+    EXPECT_EQ(s.Pixel(1, 1), 0xFF112233u);
+    EXPECT_EQ(s.Pixel(3, 3), 0u);
+    s.Resize(1, 1);
+    EXPECT_EQ(s.Width(), 1);
+}
+
+TEST(SurfaceTest, SurfaceDcDrawsAtItsOriginInsideItsClip) {
+    auto surface = std::make_shared<Surface>(20, 20);
+    HDC dc = CreateSurfaceDC(surface, POINT{5, 5}, RECT{5, 5, 15, 12});
+    RECT all{-100, -100, 100, 100};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, brush);
+    EXPECT_EQ(surface->Pixel(5, 5), PixelFromColor(RGB(255, 0, 0)));
+    EXPECT_EQ(surface->Pixel(14, 11), PixelFromColor(RGB(255, 0, 0)));
+    EXPECT_EQ(surface->Pixel(15, 11), 0u);
+    EXPECT_EQ(surface->Pixel(4, 5), 0u);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << "device (0,0) is the origin";
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(box.bottom, 7);
+    POINT origin;
+    EXPECT_EQ(GetSurfaceOfDC(dc, &origin), surface);
+    EXPECT_EQ(origin.x, 5);
+    EXPECT_TRUE(ReleaseSurfaceDC(dc));
+    DeleteObject(brush);
+}
+
+TEST(SurfaceTest, VisibleRegionExcludesCoveredParts) {
+    auto surface = std::make_shared<Surface>(10, 10);
+    HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 10, 10});
+    HRGN visible = CreateRectRgn(0, 0, 10, 10), child = CreateRectRgn(2, 2, 5, 5);
+    CombineRgn(visible, visible, child, RGN_DIFF);
+    SetSurfaceDCVisibleRegion(dc, visible);
+    DeleteObject(visible);  // the DC keeps its own copy
+    RECT all{0, 0, 10, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(surface->Pixel(3, 3), 0u) << "the child's pixels stay untouched";
+    EXPECT_EQ(surface->Pixel(6, 6), PixelFromColor(RGB(255, 255, 255)));
+    ReleaseSurfaceDC(dc);
+    DeleteObject(child);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
