@@ -126,6 +126,19 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
 }
 
+TEST_F(HttpTransferTest, BodyThatStallsTimesOut) {
+    TransferSettings settings;
+    settings.receiveTimeoutMs = 300;
+    HttpTransfer transfer(server_->url("/stall"), "GET", settings);
+    ASSERT_TRUE(transfer.Send());
+    char buffer[100];
+    std::size_t got = 0;
+    ASSERT_TRUE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(std::string(buffer, got), "0123456789");
+    EXPECT_FALSE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
 TEST_F(HttpTransferTest, AgentAndReferrerAreSent) {
     TransferSettings settings;
     settings.agent = "Corvale/1.0";
