@@ -263,6 +263,7 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(own.port())));
     std::unique_ptr<CHttpFile> quiet(connection->OpenRequest("GET", "/status/200", nullptr, 7));
     quiet->SendRequest();
+    ReadAll(*quiet);  // a body left unread would drop the connection instead of keeping it
     quiet->Close();
     EXPECT_TRUE(session.steps.empty()) << "no callback before it is enabled";
 
