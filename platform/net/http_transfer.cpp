@@ -526,7 +526,12 @@ bool HttpTransfer::Read(void* buffer, std::size_t capacity, std::size_t& got) {
 
 void HttpTransfer::Close() {
     if (state_ == nullptr) return;
+    // A response still arriving cannot leave its connection fit for another request:
+    // libcurl closes it rather than reading the rest.
+    const bool dropsConnection = state_->easy != nullptr && state_->sent && !state_->done;
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CLOSING_CONNECTION, nullptr, 0);
     state_->Release();
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CONNECTION_CLOSED, nullptr, 0);
     state_->sent = false;
     state_->buffer.clear();
     state_->buffer.shrink_to_fit();
