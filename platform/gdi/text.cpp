@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -76,6 +77,8 @@ FT_Library Library() {
         FT_Library lib = nullptr;
         FT_Init_FreeType(&lib);
         FcInit();
+        // Fontconfig keeps its configuration and caches until told to let them go.
+        std::atexit([] { FcFini(); });
         return lib;
     }();
     return library;
