@@ -671,18 +671,20 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
     if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
     if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
-    // Rotate about the reference point: the run's top-left corner in the buffer is
-    // (pad, 0) and lands on (x, y); y grows downwards, angles count anticlockwise.
+    // Turn about the pivot (the reference point of TextOut, else the run's corner):
+    // the buffer's (pad, 0) is the unrotated cell corner (x, y); y grows downwards and
+    // angles count anticlockwise.
+    POINT centre = pivot ? *pivot : POINT{x, y};
     double c = std::cos(angle), s = std::sin(angle);
-    int reach = bufferWidth + height;
+    int reach = std::abs(x - centre.x) + std::abs(y - centre.y) + bufferWidth + height;
     for (int oy = -reach; oy <= reach; ++oy) {
         for (int ox = -reach; ox <= reach; ++ox) {
-            double u = ox * c - oy * s;  // inverse rotation of the offset
+            double u = ox * c - oy * s;  // inverse rotation of the offset from the pivot
             double v = ox * s + oy * c;
-            int bx = static_cast<int>(std::floor(u + 0.5)) + pad;
-            int by = static_cast<int>(std::floor(v + 0.5));
+            int bx = static_cast<int>(std::floor(centre.x + u + 0.5)) - x + pad;
+            int by = static_cast<int>(std::floor(centre.y + v + 0.5)) - y;
             if (bx < 0 || by < 0 || bx >= bufferWidth || by >= height) continue;
-            if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(x + ox, y + oy, a);
+            if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(centre.x + ox, centre.y + oy, a);
         }
     }
 }
@@ -785,6 +787,7 @@ BOOL TextOutCore(HDC hdc, int x, int y, UINT options, const RECT* rect, const st
         if (clipRect) cell = cell.Intersect(*clipRect);
         PaintRegion(dc, canvas, cell, &bk, 0xF0);
     }
+    t.pivot = device;
     t.DrawRun(canvas, clip, left, top, text, &advances, clipRect ? &*clipRect : nullptr, 0, 0);
     if (align & TA_UPDATECP) {
         POINT end = ToLogical(dc->state, POINT{device.x - dc->origin.x + width, device.y - dc->origin.y});
