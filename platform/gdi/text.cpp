@@ -173,6 +173,7 @@ struct FontMetrics {
     FT_Face face = nullptr;
     bool marlett = false;
     int em = 12;
+    int emWidth = 0;  // 0 keeps the face's proportions; else the width asked for
     TEXTMETRICA tm{};
     int underlinePosition = 1;  // below the baseline
     int lineThickness = 1;
@@ -185,7 +186,7 @@ struct FontMetrics {
 namespace {
 
 void SetSize(FontMetrics& f) {
-    if (f.face) FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(f.em));
+    if (f.face) FT_Set_Pixel_Sizes(f.face, static_cast<FT_UInt>(f.emWidth), static_cast<FT_UInt>(f.em));
 }
 
 // Marlett's symbols, drawn as shapes in an em square so that they look the same
@@ -336,7 +337,7 @@ namespace {
 
 int Ceil26(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
 
-std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
+std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int deviceWidth) {
     static std::map<std::string, std::shared_ptr<FontMetrics>> realised;
     char faceBuffer[LF_FACESIZE + 1] = {};
     std::memcpy(faceBuffer, lf.lfFaceName, LF_FACESIZE);
@@ -344,7 +345,8 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
     bool italic = lf.lfItalic != 0;
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
-                      std::to_string(deviceHeight) + "|" + std::to_string(lf.lfPitchAndFamily);
+                      std::to_string(deviceHeight) + "|" + std::to_string(deviceWidth) + "|" +
+                      std::to_string(lf.lfPitchAndFamily);
     if (auto it = realised.find(key); it != realised.end()) return it->second;
 
     auto f = std::make_shared<FontMetrics>();
@@ -402,6 +404,15 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
         f->underlinePosition = std::max(1, static_cast<int>(tm.tmDescent) / 2);
         int xAdvance = f->GlyphFor(U'x').advance;
         tm.tmAveCharWidth = avgWidth > 0 ? std::max(1, static_cast<int>(std::lround(avgWidth * scale))) : xAdvance;
+        if (deviceWidth > 0 && f->face) {
+            // A width asks for the average character width: the glyphs stretch to it.
+            double stretch = double(deviceWidth) / tm.tmAveCharWidth;
+            f->emWidth = std::max(1, static_cast<int>(std::lround(f->em * stretch)));
+            f->glyphs.clear();
+            std::fill(std::begin(f->ascii), std::end(f->ascii), nullptr);
+            tm.tmAveCharWidth = deviceWidth;
+            tm.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(tm.tmMaxCharWidth * stretch)));
+        }
         if (f->file.synthBold) tm.tmOverhang = 0;
     }
     tm.tmWeight = weight;
@@ -511,9 +522,11 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
     int height = font->logfont.lfHeight;
     int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
     if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
-    if (!font->resolved || font->resolvedHeight != device) {
-        font->resolved = Realise(font->logfont, device);
+    int width = font->logfont.lfWidth ? ScaleX(dc->state, std::abs(font->logfont.lfWidth)) : 0;
+    if (!font->resolved || font->resolvedHeight != device || font->resolvedWidth != width) {
+        font->resolved = Realise(font->logfont, device, width);
         font->resolvedHeight = device;
+        font->resolvedWidth = width;
     }
     metrics = font->resolved;
     logfont = font->logfont;

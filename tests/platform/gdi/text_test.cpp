@@ -80,6 +80,25 @@ TEST(TextTest, MetricsFollowTheRequestedHeight) {
     DeleteObject(cell);
 }
 
+TEST(TextTest, AWidthStretchesTheAverageCharacter) {
+    MemoryCanvas canvas(10, 10);
+    HFONT narrow = CreateFont(-16, 4, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    HFONT wide = CreateFont(-16, 16, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    TEXTMETRICA tm;
+    SelectObject(canvas.dc(), narrow);
+    GetTextMetrics(canvas.dc(), &tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 4);
+    int narrowWidth = Extent(canvas.dc(), "mmmm").cx;
+    SelectObject(canvas.dc(), wide);
+    GetTextMetrics(canvas.dc(), &tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 16);
+    EXPECT_GT(Extent(canvas.dc(), "mmmm").cx, 2 * narrowWidth);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16) << "the height stays";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(narrow);
+    DeleteObject(wide);
+}
+
 TEST(TextTest, ExtentsAddUpAndAUtf8SequenceIsOneCharacter) {
     MemoryCanvas canvas(10, 10);
     HFONT font = MakeFont("Tahoma", -13);
