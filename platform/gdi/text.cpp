@@ -1022,3 +1022,62 @@ int GetTextCharacterExtra(HDC hdc) {
     DCObject* dc = DCOf(hdc);
     return dc ? dc->state.textCharExtra : static_cast<int>(0x80000000u);
 }
+
+namespace {
+
+struct EnumeratedFace {
+    const char* face;
+    DWORD type;
+    BYTE charSet;
+    BYTE pitchAndFamily;
+};
+
+// Every face of the substitution table, with the kind of font Windows has under
+// that name, and the symbol face the layer draws itself.
+const EnumeratedFace kEnumeratedFaces[] = {
+    {"Arial", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Courier", RASTER_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Courier New", TRUETYPE_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Fixedsys", RASTER_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Marlett", TRUETYPE_FONTTYPE, SYMBOL_CHARSET, DEFAULT_PITCH | FF_DECORATIVE},
+    {"MS Sans Serif", RASTER_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"MS Shell Dlg", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"System", RASTER_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Tahoma", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Terminal", RASTER_FONTTYPE, OEM_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Times New Roman", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN},
+    {"Verdana", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+};
+
+int EnumerateFaces(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
+    if (!proc || !DCOf(hdc)) return 0;
+    int result = 1;
+    for (const EnumeratedFace& e : kEnumeratedFaces) {
+        if (face && strcasecmp(face, e.face) != 0) continue;
+        LOGFONTA lf{};
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = e.charSet;
+        lf.lfPitchAndFamily = e.pitchAndFamily;
+        std::strncpy(lf.lfFaceName, e.face, LF_FACESIZE - 1);
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(hdc, font);
+        TEXTMETRICA tm{};
+        GetTextMetrics(hdc, &tm);
+        SelectObject(hdc, old);
+        DeleteObject(font);
+        lf.lfHeight = tm.tmHeight;
+        lf.lfWidth = tm.tmAveCharWidth;
+        result = proc(&lf, &tm, e.type, data);
+        if (!result) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data) { return EnumerateFaces(hdc, face, proc, data); }
+
+int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    return EnumerateFaces(hdc, family, proc, data);
+}
