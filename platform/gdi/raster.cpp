@@ -541,7 +541,7 @@ BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int
                 bool keep;
                 if (chordSide) {
                     double side = (ex1 - ex0) * (y + 0.5 - ey0) - (ey1 - ey0) * (x + 0.5 - ex0);
-                    keep = clockwise ? side >= 0 : side <= 0;
+                    keep = clockwise ? side <= 0 : side >= 0;
                 } else {
                     keep = inRange(x + 0.5, y + 0.5);
                 }
