@@ -103,7 +103,7 @@ Status Image::GetLastStatus() const {
 }
 
 bool Image::Allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 28)) return false;
+    if (!corvale::gdi::BitmapSizeAcceptable(width, height)) return false;
     m_dib = corvale::gdi::CreateBitmapFromPixels(width, height, nullptr);
     if (!m_dib) return false;
     DIBSECTION ds{};

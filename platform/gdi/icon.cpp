@@ -87,8 +87,11 @@ HICON IconFromIconImage(const void* data, std::size_t size, bool isIcon, POINT h
     if (size < kBitmapInfoHeaderSize) return nullptr;
     BITMAPINFOHEADER header;
     std::memcpy(&header, data, sizeof(header));
+    // Icons are small: anything past this size is not an icon image.
+    constexpr LONG kMaxIconSide = 1024;
     if (header.biSize < kBitmapInfoHeaderSize || header.biSize > size || header.biWidth <= 0 || header.biHeight <= 0 ||
-        header.biHeight % 2 || header.biBitCount == 0 || header.biBitCount > 32)
+        header.biWidth > kMaxIconSide || header.biHeight > 2 * kMaxIconSide || header.biHeight % 2 ||
+        header.biBitCount == 0 || header.biBitCount > 32)
         return nullptr;
     int width = header.biWidth, height = header.biHeight / 2;
     // The colour image: the same DIB with half the height.

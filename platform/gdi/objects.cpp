@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace corvale::gdi {
@@ -294,7 +295,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logbrush) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width < 0 || height < 0 || planes != 1) return nullptr;
     if (width == 0 || height == 0) return static_cast<HBITMAP>(StockObject(-1));
-    if (static_cast<std::int64_t>(width) * height > (1 << 28)) return nullptr;
+    if (!BitmapSizeAcceptable(width, height)) return nullptr;
     int bpp = bitsPerPixel == 1 ? 1 : 32;
     HBITMAP handle = CreateBitmapObject(width, height, bpp);
     if (bits) SetBitmapBits(handle, 0xFFFFFFFFu, bits);
@@ -310,7 +311,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     DCObject* dc = DCOf(hdc);
     if (!dc || width < 0 || height < 0) return nullptr;
     if (width == 0 || height == 0) return static_cast<HBITMAP>(StockObject(-1));
-    if (static_cast<std::int64_t>(width) * height > (1 << 28)) return nullptr;
+    if (!BitmapSizeAcceptable(width, height)) return nullptr;
     // A memory DC makes bitmaps like the one it holds, monochrome by default.
     int bpp = 32;
     if (dc->type == DCType::Memory) {
