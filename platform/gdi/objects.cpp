@@ -86,8 +86,8 @@ HBITMAP CreateBitmapObject(int width, int height, int bitsPixel) {
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel;
-    std::uint32_t fill = bitsPixel == 1 ? 0xFF000000u : 0xFF000000u;
-    bitmap->pixels.assign(static_cast<std::size_t>(width) * height, fill);
+    // New bitmaps start black, monochrome ones included.
+    bitmap->pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     return AddHandle<HBITMAP>(std::move(bitmap));
 }
 

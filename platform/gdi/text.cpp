@@ -37,6 +37,8 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage;
+    // Per row, the first and one past the last inked column, so blending skips blanks.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
 };
 
 struct FaceFile {
@@ -327,6 +329,14 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
                                 static_cast<std::size_t>(g.width));
             }
         }
+    }
+    g.inked.resize(static_cast<std::size_t>(g.rows));
+    for (int y = 0; y < g.rows; ++y) {
+        const std::uint8_t* row = g.coverage.data() + std::size_t(y) * g.width;
+        int first = 0, last = g.width;
+        while (first < last && !row[first]) ++first;
+        while (last > first && !row[last - 1]) --last;
+        g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
     }
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
     if (c < 128) ascii[c] = &stored;  // nodes of the map never move
@@ -622,7 +632,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
-                for (int cx = x0; cx < x1; ++cx) {
+                auto span = g.inked[static_cast<std::size_t>(cy - gy0)];
+                int from = std::max(x0, gx0 + span.first), to = std::min(x1, gx0 + span.second);
+                for (int cx = from; cx < to; ++cx) {
                     unsigned a = cover[cx];
                     if (!a) continue;
                     if (!exact) {
