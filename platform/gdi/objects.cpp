@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
@@ -15,10 +16,15 @@ namespace {
 
 struct ObjectTable {
     std::mutex mutex;
-    // Slot 0 stays empty so that no object has a null handle. Slots are not reused,
-    // so a stale handle never reaches a newer object.
+    // Slot 0 stays empty so that no object has a null handle.
     std::vector<std::unique_ptr<GdiObject>> slots{1};
+    // Freed slots wait in line before they are used again, so that a handle kept by
+    // mistake after deletion stays dead for a long while, yet the table stops growing
+    // in a program that makes and deletes objects on every paint.
+    std::deque<std::uint32_t> freed;
 };
+
+constexpr std::size_t kFreedSlotsBeforeReuse = 4096;
 
 ObjectTable& Table() {
     static ObjectTable* table = new ObjectTable;  // lives to the end of the process
@@ -47,6 +53,12 @@ T* Get(HGDIOBJ handle, ObjectKind kind) {
 std::uint32_t AddObject(std::unique_ptr<GdiObject> object) {
     ObjectTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);
+    if (table.freed.size() > kFreedSlotsBeforeReuse) {
+        std::uint32_t slot = table.freed.front();
+        table.freed.pop_front();
+        table.slots[slot] = std::move(object);
+        return slot + kHandleBase;
+    }
     table.slots.push_back(std::move(object));
     return static_cast<std::uint32_t>(table.slots.size() - 1) + kHandleBase;
 }
@@ -67,6 +79,7 @@ bool RemoveObject(const void* handle) {
         std::lock_guard<std::mutex> lock(table.mutex);
         if (index == 0 || index >= table.slots.size() || !table.slots[index]) return false;
         doomed = std::move(table.slots[index]);
+        table.freed.push_back(index);
     }
     return true;
 }

@@ -95,3 +95,24 @@ TEST(ObjectsTest, RegionsPaintFillAndFrame) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(ObjectsTest, MakingAndDeletingObjectsDoesNotGrowTheHandles) {
+    HBRUSH first = CreateSolidBrush(0);
+    DeleteObject(first);
+    std::uintptr_t highest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        HBRUSH brush = CreateSolidBrush(RGB(i, 0, 0));
+        highest = std::max(highest, reinterpret_cast<std::uintptr_t>(brush));
+        if (i < 1000) {
+            EXPECT_NE(brush, first) << "a deleted handle is not handed out again soon";
+        }
+        DeleteObject(brush);
+    }
+    EXPECT_LT(highest - reinterpret_cast<std::uintptr_t>(first), 10000u);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
