@@ -6,10 +6,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
-#if __has_include("platform/gdi/text.h")
 #include "platform/gdi/text.h"
-#define CORVALE_HAS_TEXT 1
-#endif
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -207,7 +204,6 @@ HICON CaptionIcon(const Window* w) {
 }
 
 void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
-#ifdef CORVALE_HAS_TEXT
     if (w->text.empty())
         return;
     NONCLIENTMETRICSA metrics{};
@@ -227,11 +223,6 @@ void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(hdc, old);
     DeleteObject(font);
-#else
-    (void)hdc;
-    (void)w;
-    (void)l;
-#endif
 }
 
 }  // namespace

@@ -231,3 +231,44 @@ TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/gdi/image_codecs.h"
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, ScreenAndWindowSaveAsPng) {
+    HWND h = Solid(nullptr, RECT{10, 10, 60, 40}, RGB(0, 128, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    std::string folder = std::getenv("CORVALE_HOME");
+    std::string screenPath = folder + "/screen.png", windowPath = folder + "/window.png";
+    ASSERT_TRUE(SaveScreenPng(screenPath));
+    ASSERT_TRUE(SaveWindowPng(h, windowPath));
+    for (const auto& [path, width, x, y] : {std::tuple{screenPath, 1280, 20, 20}, std::tuple{windowPath, 50, 10, 10}}) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        gdi::DecodedImage image;
+        ASSERT_TRUE(gdi::DecodeImage(bytes.data(), bytes.size(), &image)) << path;
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF, 0x0080FFu) << path;
+    }
+}
+
+TEST_F(PaintTest, CaptionShowsTheTitle) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    SetWindowTextA(h, "MMMMMMMM");
+    Pump();
+    int inked = 0;
+    for (int x = 110; x < 250; ++x)
+        for (int y = 106; y < 120; ++y)
+            inked += ScreenPixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION);
+    EXPECT_GT(inked, 20) << "the title is written on the caption";
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
