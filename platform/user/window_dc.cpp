@@ -89,12 +89,16 @@ RectList VisibleArea(Window* w, bool wholeWindow) {
     return area;
 }
 
-HRGN RegionFrom(const RectList& list) {
+}  // namespace
+
+HRGN MakeRegion(const RectList& list) {
     gdi::Region region;
     for (const RECT& r : list.Rects())
         region = gdi::Region::Combine(region, gdi::Region(r), RGN_OR);
     return gdi::CreateRegionObject(region);
 }
+
+namespace {
 
 HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
     Window* top = TopLevelOf(w);
@@ -111,7 +115,7 @@ HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
     HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
     if (!hdc)
         return nullptr;
-    HRGN region = RegionFrom(visible);
+    HRGN region = MakeRegion(visible);
     gdi::SetSurfaceDCVisibleRegion(hdc, region);
     DeleteObject(region);
     Acquired()[hdc] = AcquiredDC{w->handle, top->handle, bounds};
@@ -270,8 +274,16 @@ std::vector<RECT> RegionRects(HRGN region) {
     return r ? r->Rects() : std::vector<RECT>{};
 }
 
-void PaintNonClient(Window* w, HRGN) {
-    HDC hdc = MakeDC(w, true, nullptr);
+void PaintNonClient(Window* w, HRGN region) {
+    // A real region (not 1) limits the drawing to the part of the frame it names.
+    RectList clip;
+    bool partial = reinterpret_cast<ULONG_PTR>(region) > 1;
+    if (partial) {
+        RECT screen = WindowRectOnScreen(w);
+        for (const RECT& r : RegionRects(region))
+            clip.Add(OffsetRectValue(r, -screen.left, -screen.top));
+    }
+    HDC hdc = MakeDC(w, true, partial ? &clip : nullptr);
     if (!hdc)
         return;
     NonClientLayout l = LayoutNonClient(w);

@@ -14,5 +14,6 @@ HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip);
 void ReleaseWindowDC(HDC hdc);
 void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy);
 std::vector<RECT> RegionRects(HRGN region);
+HRGN MakeRegion(const RectList& rects);
 
 }  // namespace corvale::user

@@ -183,6 +183,7 @@ struct Window {
     RectList update;  // in window coordinates (0,0 = the window's top-left corner)
     bool eraseNeeded = false;
     bool frameNeeded = false;
+    RectList frameUpdate;  // the part of the non-client area to draw again (window coordinates)
     bool internalPaint = false;
     int paintDepth = 0;
 

@@ -272,3 +272,28 @@ TEST_F(PaintTest, CaptionShowsTheTitle) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    RECT captionPart{10, -15, 40, -5};  // client coordinates: above the client area
+    RedrawWindow(h, &captionPart, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    ASSERT_FALSE(spy.Messages().empty());
+    const SpyMessage& nc = spy.Messages().front();
+    ASSERT_EQ(nc.message, static_cast<UINT>(WM_NCPAINT));
+    ASSERT_GT(nc.wParam, 1u) << "a region, not the whole frame";
+    spy.Clear();
+    SendMessageA(h, WM_NCACTIVATE, FALSE, 0);
+    UpdateWindow(h);
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(CompareMessages({spy.Messages().back()}, {{WM_NCPAINT, kSpySent, 1}}), "");
+    EXPECT_EQ(ScreenPixel(250, 110), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
