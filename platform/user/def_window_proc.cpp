@@ -142,6 +142,12 @@ void MoveSizeLoop(Window* w, UINT command, POINT start) {
             }
             if (msg.wParam == VK_RETURN)
                 break;
+            if (!moving && edge == 0) {
+                // Sizing from the keyboard: the first arrow picks the edge to move.
+                edge = msg.wParam == VK_LEFT ? WMSZ_LEFT : msg.wParam == VK_RIGHT ? WMSZ_RIGHT
+                     : msg.wParam == VK_UP   ? WMSZ_TOP  : msg.wParam == VK_DOWN  ? WMSZ_BOTTOM : 0;
+                continue;
+            }
             POINT p = last;
             if (msg.wParam == VK_LEFT)
                 p.x -= kKeyboardStep;
