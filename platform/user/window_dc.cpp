@@ -286,6 +286,11 @@ void PaintNonClient(Window* w, HRGN region) {
     HDC hdc = MakeDC(w, true, partial ? &clip : nullptr);
     if (!hdc)
         return;
+    DrawNonClient(hdc, w);
+    ReleaseWindowDC(hdc);
+}
+
+void DrawNonClient(HDC hdc, Window* w) {
     NonClientLayout l = LayoutNonClient(w);
     RECT outer = l.window;
     bool active = w->activeCaption;
@@ -350,7 +355,6 @@ void PaintNonClient(Window* w, HRGN region) {
     ScrollBarArea(hdc, l.vscroll, true, w->vscroll);
     ScrollBarArea(hdc, l.hscroll, false, w->hscroll);
     FillSolid(hdc, l.sizeBox, COLOR_3DFACE);
-    ReleaseWindowDC(hdc);
 }
 
 LRESULT EraseBackground(Window* w, HDC hdc) {
@@ -361,9 +365,13 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
     auto value = reinterpret_cast<ULONG_PTR>(brush);
     if (value > 0 && value <= static_cast<ULONG_PTR>(kSysColorCount))
         brush = GetSysColorBrush(static_cast<int>(value - 1));
+    // Only the window's own client area, whatever else the DC could reach (WM_PRINT).
+    RECT box;
+    GetClipBox(hdc, &box);
+    RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT r;
-    GetClipBox(hdc, &r);
-    FillRect(hdc, &r, brush);
+    if (IntersectRects(&r, box, client))
+        FillRect(hdc, &r, brush);
     return 1;
 }
 

@@ -297,3 +297,37 @@ TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, PrintDrawsFrameBackgroundAndChildrenIntoAnyDC) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "CorvalePrintParent";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    RegisterClassA(&wc);
+    wc.lpszClassName = "CorvalePrintChild";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_HIGHLIGHT + 1));
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "CorvalePrintParent", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 500, 500, 100, 80,
+                                  nullptr, nullptr, nullptr, nullptr);
+    m_created.push_back(parent);
+    CreateWindowExA(0, "CorvalePrintChild", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, parent, nullptr, nullptr, nullptr);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 80);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(parent, WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                 PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    EXPECT_EQ(GetPixel(memory, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(memory, 5, 5), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(GetPixel(memory, 1 + 20 + 5, 1 + 20 + 5), GetSysColor(COLOR_HIGHLIGHT)) << "the child, inside the border";
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
