@@ -1,7 +1,9 @@
 #include "platform/user/paint.h"
 
 #include "platform/core/clock.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"
 #include "platform/user/caret.h"
 #include "platform/user/input.h"
 #include "platform/user/queue_sources.h"
@@ -256,6 +258,42 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+    return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !region)
+        return ERROR;
+    if (erase && w->eraseNeeded)
+        SendNcPaintAndErase(w);
+    RectList update;
+    for (const RECT& r : UpdateRectsOf(hwnd))
+        update.Add(r);
+    HRGN made = MakeRegion(update);
+    int type = CombineRgn(region, made, nullptr, RGN_COPY);
+    DeleteObject(made);
+    return type;
+}
+
+int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !hdc)
+        return ERROR;
+    RectList update;
+    for (const RECT& r : UpdateRectsOf(hwnd))
+        update.Add(r);
+    HRGN made = MakeRegion(update);
+    int type = ExtSelectClipRgn(hdc, made, RGN_DIFF);
+    DeleteObject(made);
+    return type;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

@@ -331,3 +331,27 @@ TEST_F(PaintTest, PrintDrawsFrameBackgroundAndChildrenIntoAnyDC) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, UpdateRegionAsARegion) {
+    HWND h = Solid(nullptr, RECT{0, 0, 200, 100}, RGB(1, 1, 1), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    HRGN two = CreateRectRgn(0, 0, 10, 10);
+    HRGN other = CreateRectRgn(50, 50, 60, 60);
+    CombineRgn(two, two, other, RGN_OR);
+    InvalidateRgn(h, two, FALSE);
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(h, got, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(got, two));
+    ValidateRgn(h, other);
+    EXPECT_EQ(GetUpdateRgn(h, got, FALSE), SIMPLEREGION);
+    DeleteObject(two);
+    DeleteObject(other);
+    DeleteObject(got);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
