@@ -150,6 +150,7 @@ bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UI
 bool PeekInternal(MSG* msg, const MessageFilter& filter, UINT removeFlags) {
     ThreadState& t = ReadyThread();
     DeliverSentMessages(t);
+    BlinkCaretIfDue();
     PollDisplayInput();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     MSG found{};
@@ -178,6 +179,8 @@ std::uint64_t ReadSerial(ThreadState& t) {
 void WaitForWork(ThreadState& t, std::uint64_t seenSerial) {
     ThreadQueue& q = *t.queue;
     std::optional<std::uint64_t> due = NextTimerDue(t);
+    if (std::optional<std::uint64_t> blink = NextCaretBlink(); blink && (!due || *blink < *due))
+        due = blink;
     std::unique_lock lock(q.mutex);
     auto changed = [&] { return q.wakeSerial != seenSerial || !q.sent.empty(); };
     if (!due || clock::IsVirtual()) {

@@ -355,3 +355,36 @@ TEST_F(PaintTest, UpdateRegionAsARegion) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+#include "platform/core/clock.h"
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, CaretBlinksOnTheClock) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    CreateCaret(h, nullptr, 2, 10);
+    SetCaretPos(20, 20);
+    ShowCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    clock::Advance(GetCaretBlinkTime() - 1);
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    clock::Advance(1);
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "off for the next blink";
+    clock::Advance(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    HideCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255));
+    clock::Advance(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a hidden caret does not blink";
+    DestroyCaret();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
