@@ -43,8 +43,8 @@ CArchive::~CArchive() {
 }
 
 void CArchive::Throw(int cause) const {
-    CString name;
-    if (m_pFile != nullptr)
+    CString name = m_strFileName;
+    if (name.IsEmpty() && m_pFile != nullptr)
         name = m_pFile->GetFilePath();
     AfxThrowArchiveException(cause, name.IsEmpty() ? nullptr : name.GetString());
 }
@@ -369,9 +369,11 @@ CArchive& CArchive::operator>>(CString& str) {
         Throw(CArchiveException::endOfFile);
     EnsureAvailable(nBytes);
     if (!bWide) {
-        std::string bytes(static_cast<size_t>(nLength), '\0');
-        ReadExactly(bytes.data(), static_cast<UINT>(nLength));
-        str = CString(bytes.data(), static_cast<int>(nLength));
+        char* pBuffer = str.GetBufferSetLength(static_cast<int>(nLength));
+        UINT nRead = Read(pBuffer, static_cast<UINT>(nLength));
+        str.ReleaseBuffer(static_cast<int>(nRead));
+        if (nRead != nLength)
+            Throw(CArchiveException::endOfFile);
         return *this;
     }
     std::u16string wide(static_cast<size_t>(nLength), u'\0');

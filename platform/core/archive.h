@@ -109,6 +109,8 @@ class CArchive {
     CArchive& operator>>(CString& str);
 
     CDocument* m_pDocument = nullptr;
+    // The name exceptions report; the file's path when left empty.
+    CString m_strFileName;
 
   private:
     template <class T> CArchive& WriteValue(T value) {

@@ -506,3 +506,26 @@ TEST(Archive, VersionableClassesReadOlderSchemas) {
     EXPECT_EQ(5, loaded->m_added);
     delete loaded;
 }
+
+TEST(Archive, ObjectListsShareObjectsWithinOneArchive) {
+    CRecord shared;
+    shared.m_name = "shared";
+    CObList first, second;
+    first.AddTail(&shared);
+    second.AddTail(&shared);
+    second.AddTail(static_cast<CObject*>(nullptr));
+    std::vector<BYTE> bytes = Stored([&](CArchive& ar) {
+        first.Serialize(ar);
+        second.Serialize(ar);
+    });
+    CObList first2, second2;
+    ASSERT_EQ(-1, LoadCause(bytes, [&](CArchive& ar) {
+        first2.Serialize(ar);
+        second2.Serialize(ar);
+    }));
+    ASSERT_EQ(1, first2.GetCount());
+    ASSERT_EQ(2, second2.GetCount());
+    EXPECT_EQ(first2.GetHead(), second2.GetHead()) << "one object stored twice loads as one object";
+    EXPECT_EQ(nullptr, second2.GetTail());
+    delete first2.GetHead();
+}

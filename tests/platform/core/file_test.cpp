@@ -310,3 +310,17 @@ TEST_F(FileTest, StdioLongLinesAndLastLineWithoutEnd) {
     EXPECT_STREQ("tail", line);
     EXPECT_FALSE(file.ReadString(line));
 }
+
+TEST_F(FileTest, StdioOnAStreamLeavesTheStreamOpen) {
+    FILE* stream = std::fopen(Path("stream.txt").c_str(), "w+b");
+    ASSERT_NE(nullptr, stream);
+    {
+        CStdioFile file(stream);
+        file.WriteString("kept\n");
+    }
+    EXPECT_EQ(0, std::fseek(stream, 0, SEEK_SET)) << "the stream must still be usable";
+    char buf[8] = {};
+    EXPECT_EQ(5u, std::fread(buf, 1, sizeof buf, stream));
+    EXPECT_STREQ("kept\n", buf);
+    std::fclose(stream);
+}
