@@ -735,7 +735,8 @@ void Editor::EnsureStyled(Sci_Position upTo) {
     upTo = std::min(upTo, m_document.Length());
     if (upTo <= m_document.EndStyled()) return;
     const int firstLine = m_document.LineFromPosition(m_document.EndStyled());
-    const int lastLine = m_document.LineFromPosition(upTo - 1);
+    // Styling that reaches the end takes in an empty last line too, so it has a level.
+    const int lastLine = upTo >= m_document.Length() ? m_document.LineCount() - 1 : m_document.LineFromPosition(upTo - 1);
     if (m_lexer == SCLEX_XML || m_lexer == SCLEX_HTML) {
         MarkupOptions options;
         options.html = m_lexer == SCLEX_HTML;
