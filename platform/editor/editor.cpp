@@ -414,6 +414,8 @@ LRESULT Editor::HandleStyleMessage(UINT message, WPARAM wParam, LPARAM lParam, b
     case SCI_TEXTWIDTH:
         if (wParam > STYLE_MAX || !lParam) return 0;
         return TextWidth(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+    case SCI_TEXTHEIGHT:
+        return LineHeight();
     case SCI_BRACEHIGHLIGHT:
         m_braceA = PositionArg(wParam);
         m_braceB = PositionArg(lParam);
