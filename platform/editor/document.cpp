@@ -65,14 +65,20 @@ bool Document::IsLineStart(Sci_Position position) const {
 // only on the byte before it and the byte at it, so nothing further is touched.
 void Document::UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Position newEnd) {
     const Sci_Position delta = newEnd - oldEnd;
-    auto lo = std::lower_bound(m_lineStarts.begin() + 1, m_lineStarts.end(), changeStart);
+    // A line that started at the change and still does keeps its place and its data;
+    // lines whose starts went away hand their markers to the line before them.
+    Sci_Position removeFrom = changeStart;
+    if (changeStart > 0 && std::binary_search(m_lineStarts.begin(), m_lineStarts.end(), changeStart) &&
+        IsLineStart(changeStart))
+        removeFrom = changeStart + 1;
+    auto lo = std::lower_bound(m_lineStarts.begin() + 1, m_lineStarts.end(), removeFrom);
     auto hi = std::upper_bound(lo, m_lineStarts.end(), oldEnd);
     const std::size_t loIndex = static_cast<std::size_t>(lo - m_lineStarts.begin());
     const std::size_t removed = static_cast<std::size_t>(hi - lo);
 
     std::vector<Sci_Position> found;
     const Sci_Position length = Length();
-    const Sci_Position from = std::max<Sci_Position>(changeStart, 1);
+    const Sci_Position from = std::max<Sci_Position>(removeFrom, 1);
     if (from <= newEnd) {
         const Sci_Position scanEnd = std::min(newEnd + 1, length);
         const char* data = m_text.RangePointer(static_cast<std::size_t>(from - 1),
