@@ -1,6 +1,7 @@
 #include "platform/editor/document.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvale::editor {
 
@@ -83,10 +84,21 @@ void Document::UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Po
         const Sci_Position scanEnd = std::min(newEnd + 1, length);
         const char* data = m_text.RangePointer(static_cast<std::size_t>(from - 1),
                                                static_cast<std::size_t>(scanEnd - (from - 1)));
-        for (Sci_Position q = from; q <= newEnd; ++q) {
-            const unsigned char before = static_cast<unsigned char>(data[q - from]);
-            if (before > '\r') continue;
-            if (before == '\n' || (before == '\r' && (q == length || data[q - from + 1] != '\n'))) found.push_back(q);
+        const std::size_t span = static_cast<std::size_t>(newEnd + 1 - from);
+        if (!std::memchr(data, '\r', span)) {
+            // Text with line feeds only, the common case, goes at memchr's pace.
+            const char* at = data;
+            const char* end = data + span;
+            while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+                found.push_back(from + static_cast<Sci_Position>(at - data));
+                ++at;
+            }
+        } else {
+            for (Sci_Position q = from; q <= newEnd; ++q) {
+                const unsigned char before = static_cast<unsigned char>(data[q - from]);
+                if (before > '\r') continue;
+                if (before == '\n' || (before == '\r' && (q == length || data[q - from + 1] != '\n'))) found.push_back(q);
+            }
         }
     }
 
@@ -119,7 +131,7 @@ void Document::Apply(bool insertion, Sci_Position position, const char* text, Sc
         onChange(TextChange{insertion, position, length, LineCount() - linesBefore, performedBy, text});
 }
 
-void Document::Record(bool insertion, Sci_Position position, const char* text, Sci_Position length) {
+void Document::Record(bool insertion, Sci_Position position, std::string text) {
     if (!m_recording) return;
     m_undo.resize(m_undoCurrent);
     bool groupStart = true;
@@ -134,14 +146,14 @@ void Document::Record(bool insertion, Sci_Position position, const char* text, S
     } else {
         m_coalesceOpen = false;
     }
-    m_undo.push_back(UndoAction{insertion, position, std::string(text, static_cast<std::size_t>(length)), groupStart});
+    m_undo.push_back(UndoAction{insertion, position, std::move(text), groupStart});
     m_undoCurrent = m_undo.size();
 }
 
 bool Document::InsertText(Sci_Position position, const char* text, Sci_Position length) {
     if (m_readOnly || length < 0 || position < 0 || position > Length()) return false;
     if (length == 0) return true;
-    Record(true, position, text, length);
+    Record(true, position, std::string(text, static_cast<std::size_t>(length)));
     Apply(true, position, text, length, SC_PERFORMED_USER);
     return true;
 }
@@ -150,8 +162,15 @@ bool Document::DeleteText(Sci_Position position, Sci_Position length) {
     if (m_readOnly || position < 0 || length < 0 || position + length > Length()) return false;
     if (length == 0) return true;
     std::string removed = TextRange(position, position + length);
-    Record(false, position, removed.data(), length);
-    Apply(false, position, removed.data(), length, SC_PERFORMED_USER);
+    // The notification reads the removed text from the undo record when there is one.
+    const bool recorded = m_recording;
+    if (recorded) {
+        Record(false, position, std::move(removed));
+        const std::string& kept = m_undo.back().text;
+        Apply(false, position, kept.data(), length, SC_PERFORMED_USER);
+    } else {
+        Apply(false, position, removed.data(), length, SC_PERFORMED_USER);
+    }
     return true;
 }
 

@@ -68,6 +68,11 @@ public:
     unsigned char StyleAt(Sci_Position position) const;
     void SetStyleRange(Sci_Position start, Sci_Position length, unsigned char style);
     void SetStyles(Sci_Position start, const unsigned char* styles, Sci_Position length);
+    // The styles of a range, contiguous and writable, for a lexer to fill in place.
+    unsigned char* StylePointer(Sci_Position start, Sci_Position length) {
+        return reinterpret_cast<unsigned char*>(
+            m_styles.WritableRangePointer(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
+    }
     void SetStyleAt(Sci_Position position, unsigned char style) { m_styles.SetAt(static_cast<std::size_t>(position), static_cast<char>(style)); }
     Sci_Position EndStyled() const { return m_endStyled; }
     void SetEndStyled(Sci_Position position) { m_endStyled = position; }
@@ -106,7 +111,7 @@ private:
 
     bool IsLineStart(Sci_Position position) const;
     void UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Position newEnd);
-    void Record(bool insertion, Sci_Position position, const char* text, Sci_Position length);
+    void Record(bool insertion, Sci_Position position, std::string text);
     void Apply(bool insertion, Sci_Position position, const char* text, Sci_Position length, int performedBy);
 
     GapBuffer m_text;

@@ -41,6 +41,10 @@ void GapBuffer::EnsureGap(std::size_t needed) {
 
 void GapBuffer::Insert(std::size_t position, const char* bytes, std::size_t length) {
     if (length == 0) return;
+    if (Length() == 0 && GapLength() < length) {
+        Assign(bytes, length);
+        return;
+    }
     MoveGapTo(position);
     EnsureGap(length);
     std::memcpy(m_bytes.data() + m_gapStart, bytes, length);
@@ -49,16 +53,27 @@ void GapBuffer::Insert(std::size_t position, const char* bytes, std::size_t leng
 
 void GapBuffer::InsertFill(std::size_t position, char value, std::size_t length) {
     if (length == 0) return;
+    if (Length() == 0 && GapLength() < length) {
+        AssignFill(value, length);
+        return;
+    }
     MoveGapTo(position);
     EnsureGap(length);
     std::memset(m_bytes.data() + m_gapStart, value, length);
     m_gapStart += length;
 }
 
+// The erased bytes themselves are never moved: the gap grows over them from whichever
+// side it is on.
 void GapBuffer::Erase(std::size_t position, std::size_t length) {
     if (length == 0) return;
-    MoveGapTo(position);
-    m_gapEnd += length;
+    if (position + length <= m_gapStart) {
+        MoveGapTo(position + length);
+        m_gapStart -= length;
+    } else {
+        MoveGapTo(position);
+        m_gapEnd += length;
+    }
 }
 
 void GapBuffer::Overwrite(std::size_t position, const char* bytes, std::size_t length) {

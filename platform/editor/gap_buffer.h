@@ -31,6 +31,9 @@ public:
     void CopyOut(std::size_t start, std::size_t length, char* out) const;
     // A contiguous view of [start, start + length): moves the gap out of the way first.
     const char* RangePointer(std::size_t start, std::size_t length);
+    char* WritableRangePointer(std::size_t start, std::size_t length) {
+        return const_cast<char*>(RangePointer(start, length));
+    }
 
 private:
     std::size_t GapLength() const { return m_gapEnd - m_gapStart; }

@@ -56,6 +56,9 @@ public:
 
     // Styles [from, to) of the text and returns where it stopped (a token may run on).
     Sci_Position Run(Sci_Position i, Sci_Position to) {
+        // Runs of plain text, values and comments stop at the line end, so that each
+        // line's end state is exact.
+        m_limit = to;
         while (i < to) i = Step(i);
         return i;
     }
@@ -69,6 +72,20 @@ private:
     Sci_Position Paint(Sci_Position i, Sci_Position count, int style) {
         std::memset(m_styles + i, style, static_cast<std::size_t>(std::min(count, m_length - i)));
         return i + count;
+    }
+
+    // Paints up to and including `terminator` (three bytes), which ends the state.
+    Sci_Position PaintUntil(Sci_Position i, const char* terminator, int style) {
+        for (Sci_Position at = i; at < m_limit; ++at) {
+            const auto* found = static_cast<const char*>(std::memchr(m_text + at, terminator[0], static_cast<std::size_t>(m_limit - at)));
+            if (!found) break;
+            at = found - m_text;
+            if (StartsWith(at, terminator)) {
+                m_state = kDefault;
+                return Paint(i, at + 3 - i, style);
+            }
+        }
+        return Paint(i, m_limit - i, style);
     }
 
     void EndTag() {
@@ -88,20 +105,22 @@ private:
         case kDefault:
             return StepDefault(i, c);
         case kTagName: {
-            if (IsNameChar(c)) {
-                m_tagName += static_cast<char>(c);
-                return Paint(i, 1, SCE_H_TAG);
-            }
-            if (m_options.html && IsVoidHtmlElement(m_tagName)) m_flags |= kNoFoldTag;
+            Sci_Position end = i;
+            while (end < m_length && IsNameChar(At(end))) ++end;
+            if (m_options.html && !(m_flags & kClosingTag) &&
+                IsVoidHtmlElement(std::string(m_text + i, static_cast<std::size_t>(end - i))))
+                m_flags |= kNoFoldTag;
             m_state = kInTag;
-            return i;
+            return Paint(i, end - i, SCE_H_TAG);
         }
         case kInTag:
             return StepInTag(i, c);
-        case kAttributeName:
-            if (IsNameChar(c)) return Paint(i, 1, SCE_H_ATTRIBUTE);
+        case kAttributeName: {
+            Sci_Position end = i;
+            while (end < m_length && IsNameChar(At(end))) ++end;
             m_state = kInTag;
-            return i;
+            return Paint(i, end - i, SCE_H_ATTRIBUTE);
+        }
         case kAfterEquals:
             if (IsSpace(c)) return Paint(i, 1, SCE_H_OTHER);
             if (c == '"' || c == '\'' || c == '>' || (c == '/' && At(i + 1) == '>')) {
@@ -120,21 +139,17 @@ private:
         case kDoubleString:
         case kSingleString: {
             const int style = m_state == kDoubleString ? SCE_H_DOUBLESTRING : SCE_H_SINGLESTRING;
-            if (c == (m_state == kDoubleString ? '"' : '\'')) m_state = kInTag;
-            return Paint(i, 1, style);
+            const char quote = m_state == kDoubleString ? '"' : '\'';
+            // The opening quote is painted on entry; this finds the closing one.
+            const auto* close = static_cast<const char*>(std::memchr(m_text + i, quote, static_cast<std::size_t>(m_limit - i)));
+            if (!close) return Paint(i, m_limit - i, style);
+            m_state = kInTag;
+            return Paint(i, close - (m_text + i) + 1, style);
         }
         case kComment:
-            if (StartsWith(i, "-->")) {
-                m_state = kDefault;
-                return Paint(i, 3, SCE_H_COMMENT);
-            }
-            return Paint(i, 1, SCE_H_COMMENT);
+            return PaintUntil(i, "-->", SCE_H_COMMENT);
         case kCData:
-            if (StartsWith(i, "]]>")) {
-                m_state = kDefault;
-                return Paint(i, 3, SCE_H_CDATA);
-            }
-            return Paint(i, 1, SCE_H_CDATA);
+            return PaintUntil(i, "]]>", SCE_H_CDATA);
         case kDeclaration:
             if (c == '>') {
                 m_state = kDefault;
@@ -169,16 +184,19 @@ private:
             if (At(i + 1) == '/' && IsNameStart(At(i + 2))) {
                 m_state = kTagName;
                 m_flags = kClosingTag;
-                m_tagName.clear();
                 return Paint(i, 2, SCE_H_TAG);
             }
             if (IsNameStart(At(i + 1))) {
                 m_state = kTagName;
                 m_flags = 0;
-                m_tagName.clear();
                 return Paint(i, 1, SCE_H_TAG);
             }
             return Paint(i, 1, SCE_H_DEFAULT);
+        }
+        if (c != '&') {
+            Sci_Position end = i + 1;
+            while (end < m_limit && m_text[end] != '<' && m_text[end] != '&') ++end;
+            return Paint(i, end - i, SCE_H_DEFAULT);
         }
         if (c == '&') {
             Sci_Position end = i + 1;
@@ -224,12 +242,12 @@ private:
 
     const char* m_text;
     Sci_Position m_length;
+    Sci_Position m_limit = 0;
     unsigned char* m_styles;
     int m_state;
     int m_flags;
     int m_depth;
     MarkupOptions m_options;
-    std::string m_tagName;
     int m_valueStyle = SCE_H_VALUE;
 };
 
@@ -247,8 +265,8 @@ void LexMarkup(Document& document, int firstLine, int lastLine, const MarkupOpti
     const Sci_Position start = document.LineStart(firstLine);
     const Sci_Position end = document.LineStart(lastLine + 1);
     const char* text = document.RangePointer(start, end - start);
-    std::vector<unsigned char> styles(static_cast<std::size_t>(end - start));
-    MarkupLexer lexer(text, end - start, styles.data(), firstLine > 0 ? document.LineState(firstLine - 1) : 0, options);
+    unsigned char* styles = document.StylePointer(start, end - start);
+    MarkupLexer lexer(text, end - start, styles, firstLine > 0 ? document.LineState(firstLine - 1) : 0, options);
     Sci_Position at = 0;
     for (int line = firstLine; line <= lastLine; ++line) {
         const int depthBefore = lexer.Depth();
@@ -264,7 +282,6 @@ void LexMarkup(Document& document, int firstLine, int lastLine, const MarkupOpti
         }
         document.SetFoldLevel(line, level);
     }
-    document.SetStyles(start, styles.data(), end - start);
 }
 
 void LexNull(Document& document, int firstLine, int lastLine) {
@@ -272,8 +289,7 @@ void LexNull(Document& document, int firstLine, int lastLine) {
     if (firstLine > lastLine) return;
     const Sci_Position start = document.LineStart(firstLine);
     const Sci_Position end = document.LineStart(lastLine + 1);
-    std::vector<unsigned char> zeros(static_cast<std::size_t>(end - start), 0);
-    document.SetStyles(start, zeros.data(), end - start);
+    std::memset(document.StylePointer(start, end - start), 0, static_cast<std::size_t>(end - start));
     for (int line = firstLine; line <= lastLine; ++line) document.SetFoldLevel(line, SC_FOLDLEVELBASE);
 }
 
