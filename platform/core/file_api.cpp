@@ -192,9 +192,10 @@ class OpenFileTable {
     std::uint64_t m_lastId = 0;
 };
 
+// Never destroyed, like the handle table, so that a file still open at exit can let go of it.
 OpenFileTable& OpenFiles() {
-    static OpenFileTable table;
-    return table;
+    static OpenFileTable* table = new OpenFileTable;
+    return *table;
 }
 
 FileKey KeyOf(const struct stat& info) {
@@ -422,19 +423,25 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool failIf
         return Fail(corvale::WinErrorFromErrno(error), false);
     }
     int renamed;
+    bool linked = false;
     if (failIfExists) {
-        // link() refuses an existing name, which keeps the check and the move one step.
-        renamed = ::link(temporary.c_str(), to.c_str());
+        // A move that refuses an existing name keeps the check and the move one step;
+        // file systems without it still refuse one through a hard link.
+        renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         error = errno;
-        ::unlink(temporary.c_str());
-        if (renamed != 0 && error == EEXIST)
-            return Fail(ERROR_FILE_EXISTS, false);
+        if (renamed != 0 && error == EINVAL) {
+            renamed = ::link(temporary.c_str(), to.c_str());
+            error = errno;
+            linked = true;
+        }
     } else {
         renamed = ::rename(temporary.c_str(), to.c_str());
         error = errno;
-        if (renamed != 0)
-            ::unlink(temporary.c_str());
     }
+    if (renamed != 0 || linked)
+        ::unlink(temporary.c_str()); // the name left over after a link, or after a failure
+    if (renamed != 0 && error == EEXIST)
+        return Fail(ERROR_FILE_EXISTS, false);
     if (renamed != 0)
         return Fail(ErrorForPath(error, to), false);
     return true;

@@ -19,9 +19,11 @@ struct HandleTable {
     std::uint32_t nextValue = kHandleStep;
 };
 
+// Never destroyed: objects left open at exit must not outlive the tables they touch
+// when static objects are torn down.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 bool IsTableValue(HANDLE handle) {
@@ -69,6 +71,11 @@ std::shared_ptr<KernelObject> TakeKernelHandle(HANDLE handle) {
 } // namespace corvale
 
 BOOL CloseHandle(HANDLE hObject) {
+    // The pseudo handles of the current process (-1, also INVALID_HANDLE_VALUE) and thread
+    // (-2) stand for no table entry: closing them does nothing and succeeds.
+    const auto raw = reinterpret_cast<std::intptr_t>(hObject);
+    if (raw == -1 || raw == -2)
+        return TRUE;
     std::shared_ptr<corvale::KernelObject> object = corvale::TakeKernelHandle(hObject);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -16,7 +16,7 @@ typedef struct _SECURITY_ATTRIBUTES {
 
 // Closes a handle from the kernel table: the object's OnClose runs, and the object is
 // destroyed when no call still uses it. A value not in the table fails with
-// ERROR_INVALID_HANDLE.
+// ERROR_INVALID_HANDLE; the current process's and thread's pseudo handles close as no-ops.
 BOOL CloseHandle(HANDLE hObject);
 
 namespace corvale {

@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/core/global_memory.h")
 #include "platform/core/global_memory.h"
-#define CORVALE_HAS_LOCAL_MEMORY 1
-#endif
 
 namespace {
 
@@ -120,10 +117,6 @@ struct InsertValue {
     bool isWide64 = false;
     const char* text = nullptr;
     long long number = 0;
-};
-
-struct InsertSpec {
-    std::string conversion = "s"; // printf conversion with flags, width and precision
 };
 
 // Parses "%<n>[!fmt!]" at text[i] (text[i] is the first digit); returns the insert number
@@ -364,10 +357,10 @@ class MessageBuilder {
             written = std::snprintf(nullptr, 0, cForm.c_str(), text);
             if (written < 0)
                 return false;
-            std::string piece(static_cast<size_t>(written) + 1, '\0');
-            std::snprintf(piece.data(), piece.size(), cForm.c_str(), text);
-            piece.pop_back();
-            m_line += piece;
+            std::string inserted(static_cast<size_t>(written) + 1, '\0');
+            std::snprintf(inserted.data(), inserted.size(), cForm.c_str(), text);
+            inserted.pop_back();
+            m_line += inserted;
             return true;
         }
         if (isWide64)
@@ -534,7 +527,6 @@ DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dw
     const size_t needed = message.size() + 1;
     char* target = lpBuffer;
     if (allocate) {
-#ifdef CORVALE_HAS_LOCAL_MEMORY
         const size_t size = needed > nSize ? needed : nSize;
         target = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
         if (!target) {
@@ -542,11 +534,6 @@ DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dw
             return 0;
         }
         *reinterpret_cast<LPTSTR*>(lpBuffer) = target;
-#else
-        // Blocks for the caller are LocalAlloc'd, which this build does not have yet.
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return 0;
-#endif
     } else if (needed > nSize) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

@@ -313,7 +313,6 @@ TEST_F(FileApi, HandlesAreCheckedAndCloseOnce) {
     DWORD got;
     EXPECT_FALSE(ReadFile(h, &c, 1, &got, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), Err());
-    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
     EXPECT_FALSE(CloseHandle(nullptr));
 }
 
@@ -551,4 +550,64 @@ TEST_F(FileApi, DriveLettersLandInTheHomeFolder) {
     EXPECT_TRUE(GetDiskFreeSpaceEx("C:\\", &available, &total, &free));
     EXPECT_GT(total.QuadPart, 0u);
     EXPECT_LE(available.QuadPart, total.QuadPart);
+}
+
+TEST_F(FileApi, SizesBeyondFourGigabytesSplitIntoTwoParts) {
+    HANDLE h =
+        CreateFile(Win("big.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER far;
+    far.QuadPart = 0x140000010LL; // 5 GiB and 16 bytes, a sparse file
+    ASSERT_TRUE(SetFilePointerEx(h, far, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(h));
+    DWORD high = 0;
+    EXPECT_EQ(0x40000010u, GetFileSize(h, &high));
+    EXPECT_EQ(1u, high);
+    BY_HANDLE_FILE_INFORMATION info;
+    ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+    EXPECT_EQ(1u, info.nFileSizeHigh);
+    EXPECT_EQ(0x40000010u, info.nFileSizeLow);
+    CloseHandle(h);
+}
+
+TEST_F(FileApi, OverlappedOffsetsReadAndWriteInPlace) {
+    Write("offsets.bin", "abcdefgh");
+    HANDLE h = CreateFile(Win("offsets.bin").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                          0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    OVERLAPPED at{};
+    at.Offset = 5;
+    char buffer[4] = {};
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(h, buffer, 3, &got, &at));
+    EXPECT_EQ(3u, got);
+    EXPECT_EQ(std::string("fgh"), std::string(buffer, 3));
+    at.Offset = 1;
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "XY", 2, &put, &at));
+    at.Offset = 100;
+    EXPECT_FALSE(ReadFile(h, buffer, 1, &got, &at));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_HANDLE_EOF), Err());
+    EXPECT_EQ(0u, SetFilePointer(h, 0, nullptr, FILE_CURRENT)) << "reads at an offset leave the file pointer";
+    CloseHandle(h);
+    EXPECT_EQ("aXYdefgh", Read("offsets.bin"));
+}
+
+TEST_F(FileApi, MovingToAnotherVolumeCopiesFilesOnly) {
+    struct stat here;
+    struct stat shm;
+    if (stat(m_folder.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second volume to move to";
+    const std::string other = std::string("/dev/shm/corvale-move-") + std::to_string(getpid());
+    Write("travel.txt", "luggage");
+    EXPECT_FALSE(MoveFileEx(Win("travel.txt").c_str(), other.c_str(), 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_SAME_DEVICE), Err());
+    ASSERT_TRUE(MoveFile(Win("travel.txt").c_str(), other.c_str()));
+    EXPECT_FALSE(Exists("travel.txt"));
+    std::ifstream in(other);
+    EXPECT_EQ("luggage", std::string(std::istreambuf_iterator<char>(in), {}));
+    std::filesystem::remove(other);
+    std::filesystem::create_directory(Linux("folder"));
+    EXPECT_FALSE(MoveFile(Win("folder").c_str(), (other + "-dir").c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_SAME_DEVICE), Err());
 }

@@ -67,3 +67,10 @@ TEST(KernelObject, ValuesAreNeverReused) {
     CloseHandle(second);
     EXPECT_EQ(nullptr, corvale::KernelObjectFromHandle(reinterpret_cast<HANDLE>(0x123456789ULL)));
 }
+
+TEST(KernelObject, PseudoHandlesCloseAsNoOps) {
+    EXPECT_TRUE(CloseHandle(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1))));
+    EXPECT_TRUE(CloseHandle(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2))));
+    EXPECT_FALSE(CloseHandle(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-3))));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}

@@ -5,12 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/win_error.h"
-
-#if __has_include("platform/core/global_memory.h")
 #include "platform/core/global_memory.h"
-#define HAVE_LOCAL_MEMORY 1
-#endif
+#include "platform/core/win_error.h"
 
 namespace {
 
@@ -164,7 +160,6 @@ TEST(WinError, UnknownLanguageIsRefused) {
                                 MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), buffer, sizeof buffer, nullptr));
 }
 
-#ifdef HAVE_LOCAL_MEMORY
 TEST(WinError, AllocatedBufferIsFreedWithLocalFree) {
     LPSTR text = nullptr;
     DWORD written = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
@@ -174,4 +169,3 @@ TEST(WinError, AllocatedBufferIsFreedWithLocalFree) {
     EXPECT_STREQ("The system cannot find the file specified.\r\n", text);
     EXPECT_EQ(nullptr, LocalFree(text));
 }
-#endif
