@@ -36,7 +36,7 @@ void EmptyTheClipboard() {
     }
 }
 
-class ClipboardTest : public EditorTest {
+class EditorClipboardTest : public EditorTest {
 protected:
     void TearDown() override {
         EmptyTheClipboard();
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(ClipboardTest, CopyCutAndPasteMoveTheSelectedText) {
+TEST_F(EditorClipboardTest, CopyCutAndPasteMoveTheSelectedText) {
     SetText("alpha beta gamma");
     Send(SCI_SETSEL, 6, 10);
     Send(SCI_COPY);
@@ -62,7 +62,7 @@ TEST_F(ClipboardTest, CopyCutAndPasteMoveTheSelectedText) {
     EXPECT_EQ(Text(), "beta gamma");
 }
 
-TEST_F(ClipboardTest, CanPasteWhenTextIsThereAndTheEditorIsWritable) {
+TEST_F(EditorClipboardTest, CanPasteWhenTextIsThereAndTheEditorIsWritable) {
     EmptyTheClipboard();
     EXPECT_EQ(Send(SCI_CANPASTE), FALSE);
     PutOnClipboard("x\r\ny");
@@ -77,7 +77,7 @@ TEST_F(ClipboardTest, CanPasteWhenTextIsThereAndTheEditorIsWritable) {
     EXPECT_EQ(Text(), "x\r\ny") << "read-only: nothing pasted, nothing cut";
 }
 
-TEST_F(ClipboardTest, AnEmptySelectionCopiesNothing) {
+TEST_F(EditorClipboardTest, AnEmptySelectionCopiesNothing) {
     PutOnClipboard("kept");
     SetText("abc");
     Send(SCI_GOTOPOS, 1);

@@ -10,7 +10,7 @@ namespace {
 using user::kCtrl;
 using user::kShift;
 
-class InputTest : public EditorTest {
+class EditorInputTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(InputTest, ArrowsStepOverWholeCharactersAndLineEnds) {
+TEST_F(EditorInputTest, ArrowsStepOverWholeCharactersAndLineEnds) {
     SetText("a\xC3\xA9\xE2\x82\xAC\r\nb");
     const LRESULT expectedRight[] = {1, 3, 6, 8, 9, 9};
     for (LRESULT expected : expectedRight) {
@@ -57,7 +57,7 @@ TEST_F(InputTest, ArrowsStepOverWholeCharactersAndLineEnds) {
     }
 }
 
-TEST_F(InputTest, ShiftExtendsAndHomeEndStayOnTheLine) {
+TEST_F(EditorInputTest, ShiftExtendsAndHomeEndStayOnTheLine) {
     SetText("first line\nsecond");
     Send(SCI_GOTOPOS, 3);
     Press(VK_END, kShift);
@@ -76,7 +76,7 @@ TEST_F(InputTest, ShiftExtendsAndHomeEndStayOnTheLine) {
     EXPECT_EQ(Caret(), 6) << "up and down keep the column";
 }
 
-TEST_F(InputTest, BackspaceAndDeleteRemoveWholeCharacters) {
+TEST_F(EditorInputTest, BackspaceAndDeleteRemoveWholeCharacters) {
     SetText("x\xC3\xA9y\r\nz");
     Send(SCI_GOTOPOS, 3);
     Press(VK_BACK);
@@ -86,7 +86,7 @@ TEST_F(InputTest, BackspaceAndDeleteRemoveWholeCharacters) {
     EXPECT_EQ(Text(), "xyz") << "CR LF goes as one";
 }
 
-TEST_F(InputTest, TypingInsertsOrOvertypes) {
+TEST_F(EditorInputTest, TypingInsertsOrOvertypes) {
     SetText("abcd");
     Send(SCI_GOTOPOS, 1);
     Type("XY");
@@ -102,7 +102,7 @@ TEST_F(InputTest, TypingInsertsOrOvertypes) {
     EXPECT_EQ(Text(), "aXY12345\xC3\xA9") << "a character beyond ASCII arrives whole";
 }
 
-TEST_F(InputTest, EnterInsertsTheLineEndOfTheMode) {
+TEST_F(EditorInputTest, EnterInsertsTheLineEndOfTheMode) {
     Send(SCI_SETEOLMODE, SC_EOL_LF);
     SetText("ab");
     Send(SCI_GOTOPOS, 1);
@@ -113,7 +113,7 @@ TEST_F(InputTest, EnterInsertsTheLineEndOfTheMode) {
     EXPECT_EQ(Text(), "a\n\r\nb");
 }
 
-TEST_F(InputTest, ReadOnlyIgnoresTyping) {
+TEST_F(EditorInputTest, ReadOnlyIgnoresTyping) {
     SetText("keep");
     Send(SCI_SETREADONLY, TRUE);
     Type("xyz");
@@ -122,7 +122,7 @@ TEST_F(InputTest, ReadOnlyIgnoresTyping) {
     EXPECT_EQ(Text(), "keep");
 }
 
-TEST_F(InputTest, ControlKeysSelectUndoAndRedo) {
+TEST_F(EditorInputTest, ControlKeysSelectUndoAndRedo) {
     SetText("text");
     Press('A', kCtrl);
     EXPECT_EQ(SelectedText(), "text");
@@ -134,7 +134,7 @@ TEST_F(InputTest, ControlKeysSelectUndoAndRedo) {
     EXPECT_EQ(Text(), "new");
 }
 
-TEST_F(InputTest, ClickPlacesTheCaretAndDragSelects) {
+TEST_F(EditorInputTest, ClickPlacesTheCaretAndDragSelects) {
     SetText("0123456789\nabcdefghij\nklmnop");
     user::ClickAt(m_editor, TextPoint(4, 1));
     Pump();
@@ -148,7 +148,7 @@ TEST_F(InputTest, ClickPlacesTheCaretAndDragSelects) {
     EXPECT_EQ(SelectedText(), "abcdefghij") << "a double click takes the word";
 }
 
-TEST_F(InputTest, ClickInAPlainMarginSelectsTheLine) {
+TEST_F(EditorInputTest, ClickInAPlainMarginSelectsTheLine) {
     SetText("one\ntwo\nthree");
     ASSERT_GT(Send(SCI_GETMARGINWIDTHN, 1), 0);
     user::ClickAt(m_editor, MarginPoint(1, 1));
@@ -157,7 +157,7 @@ TEST_F(InputTest, ClickInAPlainMarginSelectsTheLine) {
     EXPECT_TRUE(Heard(SCN_MARGINCLICK).empty());
 }
 
-TEST_F(InputTest, ClickInTheFoldMarginTellsTheParentWhichThenTogglesTheFold) {
+TEST_F(EditorInputTest, ClickInTheFoldMarginTellsTheParentWhichThenTogglesTheFold) {
     Send(SCI_SETLEXER, SCLEX_XML);
     Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
     Send(SCI_SETMARGINWIDTHN, 2, 16);
@@ -182,7 +182,7 @@ TEST_F(InputTest, ClickInTheFoldMarginTellsTheParentWhichThenTogglesTheFold) {
     }
 }
 
-TEST_F(InputTest, ContractedFoldsAreSkippedByTheCaretRows) {
+TEST_F(EditorInputTest, ContractedFoldsAreSkippedByTheCaretRows) {
     Send(SCI_SETLEXER, SCLEX_XML);
     Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
     SetText("<a>\n<b>\n</b>\n</a>\nz");

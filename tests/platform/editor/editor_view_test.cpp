@@ -15,7 +15,7 @@ constexpr COLORREF kPaper = RGB(0xFF, 0xFF, 0xEE);
 constexpr COLORREF kNumbers = RGB(0x20, 0x40, 0x60);
 constexpr COLORREF kBrace = RGB(0x00, 0xFF, 0x00);
 
-class ViewTest : public EditorTest {
+class EditorViewTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(ViewTest, MarginAndTextAreaTakeTheirStyleColours) {
+TEST_F(EditorViewTest, MarginAndTextAreaTakeTheirStyleColours) {
     SetText("<a>\nb");
     EXPECT_EQ(Pixel(5, RowY(0)), kNumbers) << "line-number margin";
     EXPECT_EQ(Pixel(5, RowY(5)), kNumbers) << "the margin runs below the last line";
@@ -75,7 +75,7 @@ TEST_F(ViewTest, MarginAndTextAreaTakeTheirStyleColours) {
     EXPECT_FALSE(CellHasInk(5, 0, kPaper));
 }
 
-TEST_F(ViewTest, SelectionAndBraceHighlightShowAsBackgrounds) {
+TEST_F(EditorViewTest, SelectionAndBraceHighlightShowAsBackgrounds) {
     SetText("(abc) def");
     Send(SCI_BRACEHIGHLIGHT, 0, 4);
     EXPECT_EQ(CellBack(0, 0), kBrace);
@@ -88,7 +88,7 @@ TEST_F(ViewTest, SelectionAndBraceHighlightShowAsBackgrounds) {
     EXPECT_EQ(CellBack(5, 0), kPaper);
 }
 
-TEST_F(ViewTest, StyleColoursFollowTheLexer) {
+TEST_F(EditorViewTest, StyleColoursFollowTheLexer) {
     Send(SCI_SETLEXER, SCLEX_XML);
     Send(SCI_STYLESETBACK, SCE_H_COMMENT, RGB(0xEE, 0xEE, 0xFF));
     SetText("x<!--c-->");
@@ -96,7 +96,7 @@ TEST_F(ViewTest, StyleColoursFollowTheLexer) {
     EXPECT_EQ(CellBack(3, 0), RGB(0xEE, 0xEE, 0xFF));
 }
 
-TEST_F(ViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
+TEST_F(EditorViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
     SetText(ManyLines(200));
     RECT client{};
     GetClientRect(m_editor, &client);
@@ -114,7 +114,7 @@ TEST_F(ViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
     EXPECT_TRUE(CellHasInk(0, 0, kPaper));
 }
 
-TEST_F(ViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
+TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     SetText(std::string(300, 'x') + "\nshort");
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0);
     Send(SCI_GOTOPOS, 300);

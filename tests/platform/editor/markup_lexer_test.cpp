@@ -5,7 +5,7 @@
 namespace corvale::editor::testing {
 namespace {
 
-class LexerTest : public EditorTest {
+class EditorLexerTest : public EditorTest {
 protected:
     // One letter per byte: the style of each position as a character ('0' + style,
     // 'a'.. from 10 on), so whole lines compare at a glance.
@@ -23,7 +23,7 @@ protected:
 
 // Style letters: 1 tag, 3 attribute, 6 double string, 7 single string, 8 other,
 // 9 comment, a entity, b tag end, c XML start, d XML end, h CDATA, j unquoted value.
-TEST_F(LexerTest, XmlColoursTagsAttributesValuesCommentsAndEntities) {
+TEST_F(EditorLexerTest, XmlColoursTagsAttributesValuesCommentsAndEntities) {
     Send(SCI_SETLEXER, SCLEX_XML);
     struct Case {
         const char* text;
@@ -46,13 +46,13 @@ TEST_F(LexerTest, XmlColoursTagsAttributesValuesCommentsAndEntities) {
     }
 }
 
-TEST_F(LexerTest, CommentsAndTagsCarryOverLineEnds) {
+TEST_F(EditorLexerTest, CommentsAndTagsCarryOverLineEnds) {
     Send(SCI_SETLEXER, SCLEX_XML);
     SetText("<!-- a\nb -->x\n<t\n k=\"v\">");
     EXPECT_EQ(Styles(), "999999999999" "00" "118" "8386661");
 }
 
-TEST_F(LexerTest, EditsRecolourFromTheChangedLine) {
+TEST_F(EditorLexerTest, EditsRecolourFromTheChangedLine) {
     Send(SCI_SETLEXER, SCLEX_XML);
     SetText("<a>\n<b>\n");
     EXPECT_EQ(Styles(), "11101110");
@@ -63,7 +63,7 @@ TEST_F(LexerTest, EditsRecolourFromTheChangedLine) {
     EXPECT_EQ(Styles(), "11101110");
 }
 
-TEST_F(LexerTest, HtmlKnowsVoidElementsAndCase) {
+TEST_F(EditorLexerTest, HtmlKnowsVoidElementsAndCase) {
     Send(SCI_SETLEXER, SCLEX_HTML);
     Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
     SetText("<P>\n<BR>\n<img src=x>\n</P>\n");
@@ -75,7 +75,7 @@ TEST_F(LexerTest, HtmlKnowsVoidElementsAndCase) {
     EXPECT_EQ(Styles().substr(13, 10), "83338j1011");
 }
 
-TEST_F(LexerTest, XmlFoldLevelsFollowTheNesting) {
+TEST_F(EditorLexerTest, XmlFoldLevelsFollowTheNesting) {
     Send(SCI_SETLEXER, SCLEX_XML);
     Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
     SetText("<?xml version=\"1.0\"?>\n<urlset>\n  <url>\n    <loc>x</loc>\n  </url>\n  <url/>\n</urlset>");
@@ -91,13 +91,13 @@ TEST_F(LexerTest, XmlFoldLevelsFollowTheNesting) {
     for (int line = 0; line < 7; ++line) EXPECT_EQ(Level(line), expected[line]) << "line " << line;
 }
 
-TEST_F(LexerTest, FoldingOffLeavesEveryLineAtTheBase) {
+TEST_F(EditorLexerTest, FoldingOffLeavesEveryLineAtTheBase) {
     Send(SCI_SETLEXER, SCLEX_XML);
     SetText("<a>\n<b/>\n</a>");
     for (int line = 0; line < 3; ++line) EXPECT_EQ(Level(line), SC_FOLDLEVELBASE) << "line " << line;
 }
 
-TEST_F(LexerTest, OtherLexerNumbersColourNothing) {
+TEST_F(EditorLexerTest, OtherLexerNumbersColourNothing) {
     for (int lexer : {SCLEX_NULL, SCLEX_CPP, 2, 41, 999}) {
         Send(SCI_SETLEXER, static_cast<WPARAM>(lexer));
         SetText("<a b=\"c\"><!-- x --></a>");

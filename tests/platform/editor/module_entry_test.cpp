@@ -23,7 +23,7 @@ bool ClassRegistered() {
     return GetClassInfoA(nullptr, "Scintilla", &wc) != FALSE;
 }
 
-class ModuleEntryTest : public ::testing::Test {
+class EditorModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("CORVALE_LIBDIR", LibraryFolder().c_str(), 1);
@@ -36,7 +36,7 @@ protected:
     void TearDown() override { SetModuleFileNameResolver(nullptr); }
 };
 
-TEST_F(ModuleEntryTest, LoadingRegistersTheClassAndUnloadingRemovesIt) {
+TEST_F(EditorModuleTest, LoadingRegistersTheClassAndUnloadingRemovesIt) {
     EXPECT_FALSE(ClassRegistered()) << "nothing registers \"Scintilla\" before the library is loaded";
     for (const char* name : {"scilexer.dll", "SciLexer.dll", "SCILEXER"}) {
         HMODULE module = LoadLibraryA(name);
@@ -51,7 +51,7 @@ TEST_F(ModuleEntryTest, LoadingRegistersTheClassAndUnloadingRemovesIt) {
     }
 }
 
-TEST_F(ModuleEntryTest, VersionBlockOfTheLoadedFileGivesVersionAndProductName) {
+TEST_F(EditorModuleTest, VersionBlockOfTheLoadedFileGivesVersionAndProductName) {
     HMODULE module = LoadLibraryA("scilexer.dll");
     ASSERT_NE(module, nullptr);
     char path[256] = {};
@@ -77,7 +77,7 @@ TEST_F(ModuleEntryTest, VersionBlockOfTheLoadedFileGivesVersionAndProductName) {
     EXPECT_STREQ(product, "Scintilla");
 }
 
-TEST_F(ModuleEntryTest, LibraryMovedAwayFailsWithModuleNotFound) {
+TEST_F(EditorModuleTest, LibraryMovedAwayFailsWithModuleNotFound) {
     const std::string folder = test::MakeTempFolder("scilexer");
     const std::filesystem::path copy = std::filesystem::path(folder) / "libscilexer.so";
     std::filesystem::copy_file(SCILEXER_FILE, copy);

@@ -5,7 +5,7 @@
 namespace corvale::editor::testing {
 namespace {
 
-class SearchTest : public EditorTest {
+class EditorSearchTest : public EditorTest {
 protected:
     // SCI_FINDTEXT over [from, to); the match, or {-1, -1}.
     std::pair<LONG, LONG> Find(const char* text, int flags, LONG from, LONG to) {
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(SearchTest, FindTextHonoursCaseWordsAndDirection) {
+TEST_F(EditorSearchTest, FindTextHonoursCaseWordsAndDirection) {
     SetText("Loc loc <loc>locale</loc> LOC");
     struct Case {
         const char* text;
@@ -63,7 +63,7 @@ TEST_F(SearchTest, FindTextHonoursCaseWordsAndDirection) {
     }
 }
 
-TEST_F(SearchTest, RegularExpressionsMatchWithinLines) {
+TEST_F(EditorSearchTest, RegularExpressionsMatchWithinLines) {
     SetText("<loc>http://a.example/x</loc>\n<loc>http://b.example/</loc>\n");
     struct Case {
         const char* pattern;
@@ -86,7 +86,7 @@ TEST_F(SearchTest, RegularExpressionsMatchWithinLines) {
     }
 }
 
-TEST_F(SearchTest, SearchInTargetMovesTheTargetOntoTheMatch) {
+TEST_F(EditorSearchTest, SearchInTargetMovesTheTargetOntoTheMatch) {
     SetText("one two one two");
     Send(SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE);
     Send(SCI_SETTARGETSTART, 1);
@@ -103,28 +103,28 @@ TEST_F(SearchTest, SearchInTargetMovesTheTargetOntoTheMatch) {
     EXPECT_EQ(SendText(SCI_SEARCHINTARGET, 2, "onexxx"), 0) << "the length bounds the text";
 }
 
-TEST_F(SearchTest, ReplaceAllOfOneLetterAtBothEnds) {
+TEST_F(EditorSearchTest, ReplaceAllOfOneLetterAtBothEnds) {
     SetText("aba");
     EXPECT_EQ(ReplaceAll("a", "xy", false), 2);
     EXPECT_EQ(Text(), "xybxy");
     EXPECT_EQ(ReplaceAll("q", "z", false), 0);
 }
 
-TEST_F(SearchTest, WholeWordReplaceLeavesLongerWordsAlone) {
+TEST_F(EditorSearchTest, WholeWordReplaceLeavesLongerWordsAlone) {
     Send(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD | SCFIND_MATCHCASE);
     SetText("url urlset url_x url");
     EXPECT_EQ(ReplaceAll("url", "U", false), 2);
     EXPECT_EQ(Text(), "U urlset url_x U");
 }
 
-TEST_F(SearchTest, RegularExpressionReplacementTakesGroups) {
+TEST_F(EditorSearchTest, RegularExpressionReplacementTakesGroups) {
     Send(SCI_SETSEARCHFLAGS, SCFIND_REGEXP);
     SetText("<lastmod>2024-01-31</lastmod>\n<lastmod>2023-12-01</lastmod>");
     EXPECT_EQ(ReplaceAll("([0-9]{4})-([0-9]{2})-([0-9]{2})", "\\3.\\2.\\1 (\\0) \\\\", true), 2);
     EXPECT_EQ(Text(), "<lastmod>31.01.2024 (2024-01-31) \\</lastmod>\n<lastmod>01.12.2023 (2023-12-01) \\</lastmod>");
 }
 
-TEST_F(SearchTest, TargetFromSelectionTakesItsEnds) {
+TEST_F(EditorSearchTest, TargetFromSelectionTakesItsEnds) {
     SetText("abcdef");
     Send(SCI_SETSEL, 4, 1);
     Send(SCI_TARGETFROMSELECTION);
