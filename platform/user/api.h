@@ -16,3 +16,4 @@
 #include "platform/user/cursor.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
+#include "platform/user/resource_table.h"
