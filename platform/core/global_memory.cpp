@@ -1,5 +1,7 @@
 #include "platform/core/global_memory.h"
 
+#include "platform/core/win_error.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -100,12 +102,24 @@ class GlobalHeap {
         return m_fixed.count(static_cast<BYTE*>(h)) ? h : nullptr;
     }
 
-    BOOL Unlock(HGLOBAL h) {
+    // TRUE while still locked; otherwise FALSE with the error that explains it.
+    BOOL Unlock(HGLOBAL h, DWORD& error) {
         std::lock_guard lock(m_mutex);
-        Block* block = Moveable(h);
-        if (block == nullptr || block->lockCount == 0)
+        if (m_fixed.count(static_cast<BYTE*>(h))) {
+            error = ERROR_NOT_LOCKED; // a fixed block is never locked
             return FALSE;
+        }
+        Block* block = Moveable(h);
+        if (block == nullptr) {
+            error = ERROR_INVALID_HANDLE;
+            return FALSE;
+        }
+        if (block->lockCount == 0) {
+            error = ERROR_NOT_LOCKED;
+            return FALSE;
+        }
         --block->lockCount;
+        error = NO_ERROR;
         return block->lockCount > 0;
     }
 
@@ -179,28 +193,61 @@ class GlobalHeap {
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
-    return GlobalHeap::Instance().Alloc(uFlags, dwBytes);
+    HGLOBAL h = GlobalHeap::Instance().Alloc(uFlags, dwBytes);
+    if (h == nullptr)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return h;
 }
+
 HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
-    return GlobalHeap::Instance().ReAlloc(hMem, dwBytes, uFlags);
+    if (hMem == nullptr || GlobalFlags(hMem) == GMEM_INVALID_HANDLE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    HGLOBAL h = GlobalHeap::Instance().ReAlloc(hMem, dwBytes, uFlags);
+    if (h == nullptr)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return h;
 }
+
 HGLOBAL GlobalFree(HGLOBAL hMem) {
     if (hMem == nullptr)
         return nullptr;
-    return GlobalHeap::Instance().Free(hMem) ? nullptr : hMem;
+    if (GlobalHeap::Instance().Free(hMem))
+        return nullptr;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return hMem;
 }
+
 LPVOID GlobalLock(HGLOBAL hMem) {
-    return hMem == nullptr ? nullptr : GlobalHeap::Instance().Lock(hMem);
+    LPVOID p = hMem == nullptr ? nullptr : GlobalHeap::Instance().Lock(hMem);
+    if (p == nullptr)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return p;
 }
+
 BOOL GlobalUnlock(HGLOBAL hMem) {
-    return hMem == nullptr ? FALSE : GlobalHeap::Instance().Unlock(hMem);
+    DWORD error = ERROR_INVALID_HANDLE;
+    BOOL stillLocked = hMem == nullptr ? FALSE : GlobalHeap::Instance().Unlock(hMem, error);
+    if (!stillLocked)
+        SetLastError(error);
+    return stillLocked;
 }
+
 SIZE_T GlobalSize(HGLOBAL hMem) {
-    return hMem == nullptr ? 0 : GlobalHeap::Instance().Size(hMem);
+    SIZE_T size = hMem == nullptr ? 0 : GlobalHeap::Instance().Size(hMem);
+    if (size == 0 && GlobalFlags(hMem) == GMEM_INVALID_HANDLE)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return size;
 }
+
 HGLOBAL GlobalHandle(LPCVOID pMem) {
-    return pMem == nullptr ? nullptr : GlobalHeap::Instance().Handle(pMem);
+    HGLOBAL h = pMem == nullptr ? nullptr : GlobalHeap::Instance().Handle(pMem);
+    if (h == nullptr)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return h;
 }
+
 UINT GlobalFlags(HGLOBAL hMem) {
     return hMem == nullptr ? GMEM_INVALID_HANDLE : GlobalHeap::Instance().Flags(hMem);
 }

@@ -17,6 +17,8 @@
 #if __has_include("platform/gdi/image_list.h")
 #include "platform/gdi/image_list.h"
 #endif
+#include "platform/gdi/gdiplus.h"
+#include "platform/gdi/image_codecs.h"
 #if __has_include("platform/gdi/printing.h")
 #include "platform/gdi/printing.h"
 #endif

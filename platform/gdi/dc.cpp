@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/printing.h"
 
 namespace corvale::gdi {
 
@@ -161,7 +162,9 @@ HDC CreateCompatibleDC(HDC hdc) {
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
     const char* name = driver ? driver : device;
     if (name && strcasecmp(name, "DISPLAY") == 0) return NewDC(DCType::Display);
-    // Printers are opened through the print dialog's DC (printing.h).
+    // The one printer prints to PDF, with its default settings.
+    if ((driver && strcasecmp(driver, "WINSPOOL") == 0) || (device && strcasecmp(device, kPdfPrinterName) == 0))
+        return CreatePrinterDC(PrinterSettings{});
     return nullptr;
 }
 
@@ -174,6 +177,8 @@ BOOL DeleteDC(HDC hdc) {
     if (!dc) return FALSE;
     AddSelection(dc->state, -1);
     if (BitmapObject* bitmap = SelectedBitmap(dc); bitmap && bitmap->selectedInto == hdc) bitmap->selectedInto = nullptr;
+    // A printer's page bitmap belongs to its DC.
+    if (dc->type == DCType::Printer) RemoveObject(dc->state.bitmap);
     return RemoveObject(hdc) ? TRUE : FALSE;
 }
 

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "platform/core/linux_path.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/user_draw.h"
 
 namespace corvale::gdi {
 
@@ -655,7 +657,7 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
 namespace {
 
 std::vector<std::uint8_t> ReadWholeFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(corvale::ToLinuxPath(path), std::ios::binary);
     if (!in) return {};
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
@@ -719,8 +721,76 @@ HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
     return nullptr;
 }
 
+namespace {
+
+// The system bitmaps, drawn with the same helpers that draw the frame controls.
+HBITMAP SystemBitmap(WORD id) {
+    constexpr int kSize = 16;
+    UINT type = 0, state = 0;
+    switch (id) {
+        case OBM_SIZE:
+        case OBM_BTSIZE: type = DFC_SCROLL, state = DFCS_SCROLLSIZEGRIP; break;
+        case OBM_UPARROW: type = DFC_SCROLL, state = DFCS_SCROLLUP; break;
+        case OBM_DNARROW: type = DFC_SCROLL, state = DFCS_SCROLLDOWN; break;
+        case OBM_LFARROW: type = DFC_SCROLL, state = DFCS_SCROLLLEFT; break;
+        case OBM_RGARROW: type = DFC_SCROLL, state = DFCS_SCROLLRIGHT; break;
+        case OBM_COMBO: type = DFC_SCROLL, state = DFCS_SCROLLCOMBOBOX; break;
+        case OBM_CLOSE: type = DFC_CAPTION, state = DFCS_CAPTIONCLOSE; break;
+        case OBM_RESTORE: type = DFC_CAPTION, state = DFCS_CAPTIONRESTORE; break;
+        case OBM_CHECK: type = DFC_MENU, state = DFCS_MENUCHECK; break;
+        case OBM_MNARROW: type = DFC_MENU, state = DFCS_MENUARROW; break;
+        default: return nullptr;
+    }
+    HBITMAP bitmap = CreateBitmapObject(kSize, kSize, 32);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT r{0, 0, kSize, kSize};
+    DrawFrameControl(dc, &r, type, state);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+}  // namespace
+
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    if (!instance && IS_INTRESOURCE(name)) return SystemBitmap(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
     return static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0));
+}
+
+HBITMAP CreateMappedBitmap(HINSTANCE instance, INT_PTR bitmapId, UINT, LPCOLORMAP colorMap, int mapCount) {
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImage(instance, MAKEINTRESOURCE(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BitmapObject* object = Lookup<BitmapObject>(bitmap, ObjectKind::Bitmap);
+    if (!object) return nullptr;
+    const COLORMAP defaults[] = {{RGB(0, 0, 0), SysColor(18)},
+                                 {RGB(128, 128, 128), SysColor(16)},
+                                 {RGB(192, 192, 192), SysColor(15)},
+                                 {RGB(255, 255, 255), SysColor(20)}};
+    if (!colorMap || mapCount <= 0) {
+        colorMap = const_cast<LPCOLORMAP>(defaults);
+        mapCount = 4;
+    }
+    auto map = [&](std::uint32_t rgb) {
+        COLORREF c = ColorFromPixel(rgb);
+        for (int i = 0; i < mapCount; ++i)
+            if (colorMap[i].from == c) return PixelFromColor(colorMap[i].to) & 0xFFFFFFu;
+        return rgb;
+    };
+    // Paletted bitmaps change their colour table, the others their pixels.
+    if (object->bitsPixel <= 8) {
+        for (RGBQUAD& q : object->colorTable) {
+            std::uint32_t rgb = map((std::uint32_t(q.rgbRed) << 16) | (std::uint32_t(q.rgbGreen) << 8) | q.rgbBlue);
+            q = RGBQUAD{static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
+        }
+        return bitmap;
+    }
+    if (object->NeedsSync()) object->PullFromDib();
+    Canvas c = object->GetCanvas();
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) c.Row(y)[x] = map(c.Row(y)[x] & 0xFFFFFFu) | (c.Row(y)[x] & 0xFF000000u);
+    if (object->NeedsSync()) object->PushToDib();
+    return bitmap;
 }
 
 HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags) {

@@ -24,7 +24,29 @@ HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UIN
 inline HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
     return LoadImage(instance, name, type, cx, cy, flags);
 }
+// With no instance, LoadBitmap gives the system's own bitmaps (the OBM_ ids).
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+
+#define OBM_LFARROW 32750
+#define OBM_RGARROW 32751
+#define OBM_DNARROW 32752
+#define OBM_UPARROW 32753
+#define OBM_CLOSE 32754
+#define OBM_RESTORE 32747
+#define OBM_COMBO 32738
+#define OBM_MNARROW 32739
+#define OBM_CHECK 32760
+#define OBM_SIZE 32766
+#define OBM_BTSIZE 32761
+
+// A bitmap resource whose colours are replaced through a map; without one, black,
+// greys and white become the system's button colours.
+typedef struct _COLORMAP {
+    COLORREF from;
+    COLORREF to;
+} COLORMAP, *LPCOLORMAP;
+#define CMB_MASKED 0x02
+HBITMAP CreateMappedBitmap(HINSTANCE instance, INT_PTR bitmapId, UINT flags, LPCOLORMAP colorMap, int mapCount);
 HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
 
 namespace corvale::gdi {

@@ -87,7 +87,9 @@ struct FontMetrics;  // text.cpp
 struct FontObject : GdiObject {
     FontObject() : GdiObject(ObjectKind::Font) {}
     LOGFONTA logfont{};
-    std::shared_ptr<FontMetrics> resolved;  // filled on first use
+    // The font realised at the device height it was last used at.
+    std::shared_ptr<FontMetrics> resolved;
+    int resolvedHeight = 0;
 };
 
 struct PaletteObject : GdiObject {

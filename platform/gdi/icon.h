@@ -10,8 +10,8 @@ HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bi
                  const BYTE* xorBits);
 BOOL GetIconInfo(HICON icon, PICONINFO info);
 HICON CopyIcon(HICON icon);
+// Also ends cursors made by CreateIconIndirect or loaded as IMAGE_CURSOR.
 BOOL DestroyIcon(HICON icon);
-BOOL DestroyCursor(HCURSOR cursor);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH background, UINT flags);
 

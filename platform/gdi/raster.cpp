@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/core/module_api.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
@@ -908,6 +909,25 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     };
 
     const Region& clip = d.Clip();
+    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !spec.mirrorX && !spec.mirrorY) {
+        // Plain copies: whole spans at once.
+        for (int j = 0; j < dh; ++j) {
+            int y = spec.dest.top + j, sy = spec.src.top + j;
+            if (y < 0 || y >= dc.height || sy < 0 || sy >= sc.height) continue;
+            std::uint32_t* row = dc.Row(y);
+            const std::uint32_t* srow = sc.Row(sy);
+            int shift = spec.src.left - spec.dest.left;
+            int x0 = std::max<int>(spec.dest.left, -shift), x1 = std::min<int>(spec.dest.right, sc.width - shift);
+            ForClipped(clip, y, x0, x1, [&](int a, int b) {
+                if (rawCopy) {
+                    std::memcpy(row + a, srow + a + shift, static_cast<std::size_t>(b - a) * 4);
+                    return;
+                }
+                for (int x = a; x < b; ++x) row[x] = srow[x + shift] | dc.alpha;
+            });
+        }
+        return TRUE;
+    }
     for (int j = 0; j < dh; ++j) {
         int y = spec.dest.top + j;
         if (y < 0 || y >= dc.height) continue;
@@ -1257,3 +1277,18 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brushHandle, int width, int height) {
     if (d.Valid()) PaintRegion(dc, d.canvas(), RegionToCanvas(dc, frame), brush, 0xF0);
     return TRUE;
 }
+
+namespace {
+
+// "Msimg32.dll" as the program loads it at run time for its blending and gradients.
+const bool g_msimg32Registered = [] {
+    std::map<std::string, FARPROC> exports{
+        {"GradientFill", reinterpret_cast<FARPROC>(&GradientFill)},
+        {"AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend)},
+        {"TransparentBlt", reinterpret_cast<FARPROC>(&TransparentBlt)},
+    };
+    corvale::RegisterEmulatedModule("Msimg32.dll", std::move(exports), {});
+    return true;
+}();
+
+}  // namespace

@@ -16,4 +16,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/compositor.h"
+#include "platform/user/scrollbar.h"
 #include "platform/user/resource_table.h"

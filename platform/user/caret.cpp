@@ -1,5 +1,7 @@
 #include "platform/user/caret.h"
 
+#include "platform/gdi/raster.h"
+#include "platform/user/paint.h"
 #include "platform/user/window_internal.h"
 
 namespace corvale::user {
@@ -18,6 +20,18 @@ struct CaretState {
 CaretState& State() {
     static thread_local CaretState s;
     return s;
+}
+
+// The caret is drawn by inverting its rectangle, so drawing it twice takes it away.
+void Invert(const CaretState& s) {
+    if (!FromHandle(s.owner))
+        return;
+    HDC hdc = GetDC(s.owner);
+    if (!hdc)
+        return;
+    RECT r{s.position.x, s.position.y, s.position.x + s.size.cx, s.position.y + s.size.cy};
+    InvertRect(hdc, &r);
+    ReleaseDC(s.owner, hdc);
 }
 
 }  // namespace
@@ -40,6 +54,8 @@ BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
     if (!FromHandle(hwnd))
         return FALSE;
     CaretState& s = State();
+    if (s.owner)
+        DestroyCaret();  // one caret per thread: the old one goes
     s.owner = hwnd;
     s.position = POINT{0, 0};
     s.size = SIZE{width > 0 ? width : 1, height > 0 ? height : 1};
@@ -51,6 +67,8 @@ BOOL DestroyCaret() {
     CaretState& s = State();
     if (!s.owner)
         return FALSE;
+    if (s.hideCount == 0)
+        Invert(s);
     s.owner = nullptr;
     s.hideCount = 1;
     return TRUE;
@@ -60,7 +78,8 @@ BOOL ShowCaret(HWND hwnd) {
     CaretState& s = State();
     if (!s.owner || (hwnd && hwnd != s.owner) || s.hideCount == 0)
         return FALSE;
-    --s.hideCount;
+    if (--s.hideCount == 0)
+        Invert(s);
     return TRUE;
 }
 
@@ -68,7 +87,8 @@ BOOL HideCaret(HWND hwnd) {
     CaretState& s = State();
     if (!s.owner || (hwnd && hwnd != s.owner))
         return FALSE;
-    ++s.hideCount;
+    if (s.hideCount++ == 0)
+        Invert(s);
     return TRUE;
 }
 
@@ -76,7 +96,11 @@ BOOL SetCaretPos(int x, int y) {
     CaretState& s = State();
     if (!s.owner)
         return FALSE;
+    if (s.hideCount == 0)
+        Invert(s);
     s.position = POINT{x, y};
+    if (s.hideCount == 0)
+        Invert(s);
     return TRUE;
 }
 

@@ -56,8 +56,3 @@ HCURSOR SetCursor(HCURSOR cursor) {
 HCURSOR GetCursor() { return State().current; }
 
 int ShowCursor(BOOL show) { return show ? ++State().showCount : --State().showCount; }
-
-BOOL DestroyCursor(HCURSOR cursor) {
-    // Shared system cursors are never destroyed.
-    return SystemCursorId(cursor) ? TRUE : FALSE;
-}

@@ -25,7 +25,6 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
-BOOL DestroyCursor(HCURSOR cursor);
 
 namespace corvale::user {
 

@@ -10,6 +10,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
+#include "platform/user/scrollbar.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class_table.h"
@@ -218,6 +219,10 @@ LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
         MoveSizeLoop(w, static_cast<UINT>(wParam), pt);
         break;
     }
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+        TrackWindowScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ, pt);
+        break;
     case SC_MOUSEMENU:
         if (g_systemMenu)
             g_systemMenu(hwnd, pt, false);
@@ -246,6 +251,12 @@ LRESULT OnNcLButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
         break;
     }
+    case HTVSCROLL:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+        break;
+    case HTHSCROLL:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+        break;
     case HTSYSMENU:
         if (w->style & WS_SYSMENU)
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
@@ -356,8 +367,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: PaintNonClient(w, reinterpret_cast<HRGN>(wParam)); return 0;
     case WM_NCACTIVATE:
         // The caption shows the new state; nothing else changes here.
+        w->activeCaption = wParam != FALSE;
         if (!(w->style & WS_MINIMIZE))
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_NOERASE);
+            InvalidateFrame(w);
         return TRUE;
     case WM_NCLBUTTONDOWN: return OnNcLButtonDown(w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
@@ -407,7 +419,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | RDW_NOERASE);
+            InvalidateFrame(w);
         return TRUE;
     case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());

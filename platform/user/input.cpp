@@ -81,6 +81,22 @@ thread_local bool t_activatingForFocus = false;
 
 POINT CursorPosition() { return Global().cursor; }
 
+void ResetInputState() {
+    GlobalInput& g = Global();
+    HWND foreground = g.foreground;
+    g = GlobalInput{};
+    g.foreground = foreground;
+    g.cursor = POINT{ScreenWidth() - 1, ScreenHeight() - 1};
+    ThreadState& t = CurrentThread();
+    std::memset(t.keyState, 0, sizeof t.keyState);
+    t.capture = nullptr;
+    t.tracking = MouseTracking{};
+    t.lastClick = ClickRecord{};
+    t.synthesizeMouseMove = false;
+    std::lock_guard lock(t.queue->mutex);
+    t.queue->input.clear();
+}
+
 void SetCursorPositionRaw(POINT pt) {
     GlobalInput& g = Global();
     pt.x = std::clamp<LONG>(pt.x, 0, ScreenWidth() - 1);
@@ -317,7 +333,12 @@ RoutedMouse RouteMouse(ThreadState& t, const RawInput& in) {
     }
     if (hit == HTCLIENT) {
         POINT origin = ClientOriginOnScreen(target);
-        r.msg = MSG{target->handle, msg, MouseKeyState(t), MAKELPARAM(in.pt.x - origin.x, in.pt.y - origin.y), in.time,
+        // The button's own change shows in the key state its message carries.
+        WPARAM keys = MouseKeyState(t);
+        WPARAM button = ButtonKey(msg) == VK_LBUTTON ? MK_LBUTTON : ButtonKey(msg) == VK_RBUTTON ? MK_RBUTTON
+                        : ButtonKey(msg) == VK_MBUTTON ? MK_MBUTTON : 0;
+        keys = IsButtonDown(msg) ? (keys | button) : (keys & ~button);
+        r.msg = MSG{target->handle, msg, keys, MAKELPARAM(in.pt.x - origin.x, in.pt.y - origin.y), in.time,
                     in.pt};
     } else {
         r.msg = MSG{target->handle, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
@@ -381,6 +402,20 @@ void UpdateMouseTracking(ThreadState& t, const RoutedMouse& r) {
     }
 }
 
+// Parents hear of a button pressed on a child, with the point in their own client area.
+void NotifyParentsOfClick(Window* target, UINT message, POINT screen) {
+    HWND h = target->handle;
+    for (Window* child = FromHandle(h); child && (child->style & WS_CHILD) && !(child->exStyle & WS_EX_NOPARENTNOTIFY);) {
+        Window* parent = child->parent;
+        if (!parent || parent == Desktop())
+            break;
+        POINT origin = ClientOriginOnScreen(parent);
+        HWND parentHandle = parent->handle;
+        SendToWindow(parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0), MAKELPARAM(screen.x - origin.x, screen.y - origin.y));
+        child = FromHandle(parentHandle);
+    }
+}
+
 bool TakeHover(ThreadState& t, const MessageFilter& filter, bool remove, MSG* out) {
     MouseTracking& track = t.tracking;
     if (!track.hwnd || !(track.flags & TME_HOVER))
@@ -431,7 +466,7 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
     UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     bool wasDown = (t.keyState[in.vk] & kKeyDown) != 0;
     DWORD flags = 1u | ((in.scan & 0xFFu) << 16) | (in.extended ? (1u << 24) : 0u);
-    if (alt && in.vk != VK_MENU)
+    if (alt)
         flags |= 1u << 29;
     if (up || wasDown)
         flags |= 1u << 30;
@@ -506,6 +541,8 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
         RoutedMouse r = RouteMouse(t, in);
         if (r.discard) {
             if (remove) {
+                if (!r.target)
+                    UpdateMouseTracking(t, r);
                 if (BYTE key = ButtonKey(in.message))
                     UpdateSyncKeys(t, key, IsButtonDown(in.message));
                 drop();
@@ -544,6 +581,10 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
                 eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
             }
         }
+        if (!FromHandle(hwnd))
+            continue;
+        if (IsButtonDown(in.message) && r.hit == HTCLIENT)
+            NotifyParentsOfClick(r.target, r.msg.message, in.pt);
         if (!FromHandle(hwnd))
             continue;
         if (!t.capture && in.message != WM_MOUSEWHEEL)

@@ -18,6 +18,10 @@ void InjectKey(BYTE vk, bool down);
 // A character outside the keyboard layout, as an input method delivers it.
 void InjectCharacter(char32_t character);
 
+// Puts the input state back as at start: no keys or buttons down, no clipping, no
+// capture, the cursor in the bottom-right corner of the screen.
+void ResetInputState();
+
 // A point of a window's client area on the screen.
 POINT ScreenPointOf(HWND hwnd, POINT client);
 

@@ -11,5 +11,6 @@ void SetAsyncKeyDown(BYTE vk, bool down);
 bool AsyncKeyDown(BYTE vk);
 void SetCursorPositionRaw(POINT pt);
 void ActivateTopLevel(Window* w, bool byMouse);
+void ResetInputState();
 
 }  // namespace corvale::user

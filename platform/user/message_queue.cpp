@@ -379,7 +379,7 @@ BOOL GetInputState() { return (GetQueueStatus(QS_INPUT) & QS_INPUT) ? TRUE : FAL
 BOOL InSendMessage() { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-    if (!msg || !msg->hwnd)
+    if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
@@ -389,6 +389,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
         proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(corvale::clock::NowMs()));
         return 0;
     }
+    if (!msg->hwnd)
+        return 0;
     Window* w = FromHandle(msg->hwnd);
     if (!w) {
         SetInvalidHandleError();

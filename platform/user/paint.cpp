@@ -174,6 +174,16 @@ std::vector<RECT> UpdateRectsOf(HWND hwnd) {
     return r.Rects();
 }
 
+void InvalidateFrame(Window* w) {
+    if (!(w->style & WS_VISIBLE))
+        return;
+    RECT client = ClientInWindow(w);
+    RECT whole = WholeWindow(w);
+    if (client.left != whole.left || client.top != whole.top || client.right != whole.right ||
+        client.bottom != whole.bottom)
+        w->frameNeeded = true;
+}
+
 HWND LockedWindow() { return FromHandle(g_lockedWindow) ? g_lockedWindow : nullptr; }
 
 }  // namespace corvale::user

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gdi/objects.h"
 #include "platform/user/window_internal.h"
 
 namespace corvale::user {
@@ -87,6 +88,24 @@ struct Parameters {
 Parameters& Params() {
     static Parameters p;
     return p;
+}
+
+// The drawing layer reads system colours (for the system-colour brushes) from here.
+COLORREF ColorFromTable(int index) { return GetSysColor(index); }
+
+[[maybe_unused]] const bool g_colorSourceInstalled = [] {
+    gdi::SetSysColorSource(&ColorFromTable);
+    return true;
+}();
+
+// The interface font of the classic look: 8 points at 96 dpi.
+LOGFONTA InterfaceFont(LONG weight) {
+    LOGFONTA f{};
+    f.lfHeight = -11;
+    f.lfWeight = weight;
+    f.lfCharSet = DEFAULT_CHARSET;
+    std::strcpy(f.lfFaceName, "Tahoma");
+    return f;
 }
 
 void AnnounceToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -239,6 +258,31 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni
         changed = true;
         break;
     }
+    case SPI_GETNONCLIENTMETRICS: {
+        auto* m = static_cast<NONCLIENTMETRICSA*>(pvParam);
+        if (!m || m->cbSize != kNonClientMetricsSize)
+            return FALSE;
+        m->iBorderWidth = GetSystemMetrics(SM_CXBORDER);
+        m->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+        m->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+        m->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+        m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
+        m->lfCaptionFont = InterfaceFont(FW_BOLD);
+        m->iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+        m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+        m->lfSmCaptionFont = InterfaceFont(FW_NORMAL);
+        m->iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+        m->iMenuHeight = GetSystemMetrics(SM_CYMENU) - 1;
+        m->lfMenuFont = InterfaceFont(FW_NORMAL);
+        m->lfStatusFont = InterfaceFont(FW_NORMAL);
+        m->lfMessageFont = InterfaceFont(FW_NORMAL);
+        return TRUE;
+    }
+    case SPI_GETICONTITLELOGFONT:
+        if (!pvParam || uiParam < sizeof(LOGFONTA))
+            return FALSE;
+        *static_cast<LOGFONTA*>(pvParam) = InterfaceFont(FW_NORMAL);
+        return TRUE;
     case SPI_GETKEYBOARDDELAY: return putUint(1);
     case SPI_GETKEYBOARDSPEED: return putUint(31);
     case SPI_GETMOUSEHOVERTIME: return putUint(kDefaultHoverTime);

@@ -3,6 +3,7 @@
 // change; a change is announced to the top-level windows as on the real system.
 #pragma once
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/user/user_types.h"
 
 #define COLOR_SCROLLBAR 0
@@ -168,6 +169,26 @@ typedef struct tagANIMATIONINFO {
     int iMinAnimate;
 } ANIMATIONINFO, *LPANIMATIONINFO;
 constexpr UINT kAnimationInfoSize = 8;
+
+typedef struct tagNONCLIENTMETRICSA {
+    UINT cbSize;
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONTA lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONTA lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONTA lfMenuFont;
+    LOGFONTA lfStatusFont;
+    LOGFONTA lfMessageFont;
+} NONCLIENTMETRICSA, NONCLIENTMETRICS, *LPNONCLIENTMETRICS;
+constexpr UINT kNonClientMetricsSize = 340;
+static_assert(sizeof(NONCLIENTMETRICSA) == kNonClientMetricsSize);
 
 DWORD GetSysColor(int index);
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colors);

@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unordered_map>
 
+#include "platform/core/win_error.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_internal.h"
@@ -161,9 +163,7 @@ std::vector<Window*> ThreadWindows(DWORD threadId) {
     return result;
 }
 
-void SetInvalidHandleError() {
-    // The error code joins the thread's last-error value once the core provides it.
-}
+void SetInvalidHandleError() { SetLastError(ERROR_INVALID_WINDOW_HANDLE); }
 
 void LinkChild(Window* parent, Window* child, HWND insertAfter) {
     auto& list = parent->children;
@@ -458,6 +458,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!FromHandle(hwnd))
         return TRUE;
     LeaveInputState(w);
+    ClipboardOwnerLeaving(hwnd);
     SendDestroyMessages(hwnd);
     SendNcDestroyMessages(hwnd);
     return TRUE;

@@ -1,30 +1,464 @@
 #include "platform/user/window_dc.h"
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
+#if __has_include("platform/gdi/text.h")
+#include "platform/gdi/text.h"
+#define CORVALE_HAS_TEXT 1
+#endif
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/region.h"
+#include "platform/user/compositor.h"
+#include "platform/user/display_driver.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "platform/user/system_params.h"
 #include "platform/user/window_internal_ops.h"
 #include "platform/user/window_tree_ops.h"
 
-// Until the drawing area provides surface DCs, windows have no pixels: DCs are null
-// and the window system draws nothing itself.
 namespace corvale::user {
 
-HDC AcquireWindowDC(Window*, bool, const RectList*) { return nullptr; }
-void ReleaseWindowDC(HDC) {}
-void ScrollWindowPixels(Window*, const RECT&, int, int) {}
-std::vector<RECT> RegionRects(HRGN) { return {}; }
-void PaintNonClient(Window*, HRGN) {}
-LRESULT EraseBackground(Window* w, HDC) { return w->wndClass->info.hbrBackground ? 1 : 0; }
-LRESULT CtlColorDefault(UINT, HDC) { return 0; }
-void CreateWindowResources(Window*) {}
-void ReleaseWindowResources(Window*) {}
-void NoteScreenChanged(const RECT&) {}
+HWND LockedWindow();
+
+namespace {
+
+struct AcquiredDC {
+    HWND hwnd;
+    HWND topLevel;
+    RECT surfaceArea;  // what the DC may have touched, in surface pixels
+};
+
+std::unordered_map<HDC, AcquiredDC>& Acquired() {
+    static auto* table = new std::unordered_map<HDC, AcquiredDC>;
+    return *table;
+}
+
+// Where a window's top-left corner (or its client origin) lies in its top-level
+// window's surface.
+POINT SurfaceOrigin(const Window* w, bool wholeWindow) {
+    const Window* top = TopLevelOf(const_cast<Window*>(w));
+    RECT topRect = WindowRectOnScreen(top);
+    RECT area = wholeWindow ? WindowRectOnScreen(w) : ClientRectOnScreen(w);
+    return POINT{area.left - topRect.left, area.top - topRect.top};
+}
+
+RECT ToSurface(const Window* top, const RECT& screenRect) {
+    RECT topRect = WindowRectOnScreen(top);
+    return OffsetRectValue(screenRect, -topRect.left, -topRect.top);
+}
+
+bool IsInside(const Window* w, const Window* ancestor) {
+    for (const Window* p = w; p; p = p->parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+// What of a window a DC may draw on, in surface pixels: its own area within every
+// ancestor's client area, less children (WS_CLIPCHILDREN) and siblings above
+// (WS_CLIPSIBLINGS), as the window styles ask.
+RectList VisibleArea(Window* w, bool wholeWindow) {
+    Window* top = TopLevelOf(w);
+    RectList area(ToSurface(top, wholeWindow ? WindowRectOnScreen(w) : ClientRectOnScreen(w)));
+    if (!IsVisibleChain(w) || (w->style & WS_MINIMIZE && w != top))
+        return RectList{};
+    if (HWND locked = LockedWindow())
+        if (Window* l = FromHandle(locked); l && IsInside(w, l))
+            return RectList{};
+    for (Window* p = w->parent; p && !IsTopLevel(p); p = p->parent)
+        area.Intersect(ToSurface(top, ClientRectOnScreen(p)));
+    if (w != top)
+        area.Intersect(ToSurface(top, ClientRectOnScreen(w->parent)));
+    if (w->style & WS_CLIPCHILDREN)
+        for (Window* c : w->children)
+            if (c->style & WS_VISIBLE)
+                area.Subtract(ToSurface(top, WindowRectOnScreen(c)));
+    for (Window* a = w; a && a != top; a = a->parent) {
+        if (!(a->style & WS_CLIPSIBLINGS) || !a->parent)
+            continue;
+        for (Window* sibling : a->parent->children) {
+            if (sibling == a)
+                break;  // only those above
+            if (sibling->style & WS_VISIBLE)
+                area.Subtract(ToSurface(top, WindowRectOnScreen(sibling)));
+        }
+    }
+    return area;
+}
+
+HRGN RegionFrom(const RectList& list) {
+    gdi::Region region;
+    for (const RECT& r : list.Rects())
+        region = gdi::Region::Combine(region, gdi::Region(r), RGN_OR);
+    return gdi::CreateRegionObject(region);
+}
+
+HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
+    Window* top = TopLevelOf(w);
+    if (!top || !top->surface)
+        return nullptr;
+    RectList visible = VisibleArea(w, wholeWindow);
+    POINT origin = SurfaceOrigin(w, wholeWindow);
+    if (clip) {
+        RectList inSurface = *clip;
+        inSurface.Offset(origin.x, origin.y);
+        visible.Intersect(inSurface);
+    }
+    RECT bounds = visible.Bounds();
+    HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
+    if (!hdc)
+        return nullptr;
+    HRGN region = RegionFrom(visible);
+    gdi::SetSurfaceDCVisibleRegion(hdc, region);
+    DeleteObject(region);
+    Acquired()[hdc] = AcquiredDC{w->handle, top->handle, bounds};
+    return hdc;
+}
+
+void FillSolid(HDC hdc, const RECT& r, int colorIndex) {
+    if (IsRectEmptyValue(r))
+        return;
+    FillRect(hdc, &r, GetSysColorBrush(colorIndex));
+}
+
+void Line(HDC hdc, int x1, int y1, int x2, int y2, int colorIndex) {
+    RECT r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+    FillSolid(hdc, r, colorIndex);
+}
+
+// A two-pixel edge: `outerLight`/`outerDark` on the outside, the inner pair inside.
+void Edge(HDC hdc, RECT r, int outerLight, int innerLight, int outerDark, int innerDark) {
+    for (int pass = 0; pass < 2; ++pass) {
+        int light = pass == 0 ? outerLight : innerLight;
+        int dark = pass == 0 ? outerDark : innerDark;
+        if (r.right - r.left < 2 || r.bottom - r.top < 2)
+            return;
+        Line(hdc, r.left, r.top, r.right - 2, r.top, light);
+        Line(hdc, r.left, r.top, r.left, r.bottom - 2, light);
+        Line(hdc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, dark);
+        Line(hdc, r.right - 1, r.top, r.right - 1, r.bottom - 1, dark);
+        r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    }
+}
+
+void RaisedEdge(HDC hdc, const RECT& r) {
+    Edge(hdc, r, COLOR_3DLIGHT, COLOR_3DHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_3DSHADOW);
+}
+
+void CaptionButton(HDC hdc, const RECT& r, LRESULT kind) {
+    if (IsRectEmptyValue(r))
+        return;
+    FillSolid(hdc, r, COLOR_3DFACE);
+    RaisedEdge(hdc, r);
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    switch (kind) {
+    case HTCLOSE:
+        for (int i = -3; i <= 3; ++i) {
+            Line(hdc, cx + i - 1, cy + i, cx + i, cy + i, COLOR_BTNTEXT);
+            Line(hdc, cx + i - 1, cy - i, cx + i, cy - i, COLOR_BTNTEXT);
+        }
+        break;
+    case HTMINBUTTON: FillSolid(hdc, RECT{cx - 4, cy + 2, cx + 2, cy + 4}, COLOR_BTNTEXT); break;
+    case HTMAXBUTTON:
+        FillSolid(hdc, RECT{cx - 5, cy - 4, cx + 4, cy - 2}, COLOR_BTNTEXT);
+        Line(hdc, cx - 5, cy - 4, cx - 5, cy + 4, COLOR_BTNTEXT);
+        Line(hdc, cx + 3, cy - 4, cx + 3, cy + 4, COLOR_BTNTEXT);
+        Line(hdc, cx - 5, cy + 4, cx + 3, cy + 4, COLOR_BTNTEXT);
+        break;
+    default: break;
+    }
+}
+
+void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& bar) {
+    if (IsRectEmptyValue(r))
+        return;
+    int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
+    FillSolid(hdc, r, COLOR_SCROLLBAR);
+    RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
+    RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom} : RECT{r.right - arrow, r.top, r.right, r.bottom};
+    CaptionButton(hdc, first, HTNOWHERE);
+    CaptionButton(hdc, last, HTNOWHERE);
+    int track = (vertical ? r.bottom - r.top : r.right - r.left) - 2 * arrow;
+    int range = bar.maxPos - bar.minPos + 1;
+    if (track <= 0 || range <= 0 || (bar.page && static_cast<int>(bar.page) >= range))
+        return;
+    int thumb = bar.page ? std::max(8, static_cast<int>(static_cast<long long>(track) * bar.page / range)) : arrow;
+    int span = range - std::max<int>(1, static_cast<int>(bar.page));
+    int pos = span > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * (bar.pos - bar.minPos) / span) : 0;
+    RECT t = vertical ? RECT{r.left, r.top + arrow + pos, r.right, r.top + arrow + pos + thumb}
+                      : RECT{r.left + arrow + pos, r.top, r.left + arrow + pos + thumb, r.bottom};
+    CaptionButton(hdc, t, HTNOWHERE);
+}
+
+HICON CaptionIcon(const Window* w) {
+    if (w->iconSmall)
+        return w->iconSmall;
+    if (w->wndClass->info.hIconSm)
+        return w->wndClass->info.hIconSm;
+    if (w->iconBig)
+        return w->iconBig;
+    return w->wndClass->info.hIcon;
+}
+
+void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
+#ifdef CORVALE_HAS_TEXT
+    if (w->text.empty())
+        return;
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = kNonClientMetricsSize;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+    bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
+    HFONT font = CreateFontIndirect(tool ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+    HGDIOBJ old = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(w->activeCaption ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    RECT r = l.caption;
+    r.left = IsRectEmptyValue(l.sysMenu) ? r.left + 2 : l.sysMenu.right + 2;
+    for (const RECT& b : {l.minButton, l.helpButton, l.closeButton})
+        if (!IsRectEmptyValue(b) && b.left < r.right)
+            r.right = b.left - 2;
+    DrawText(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &r,
+             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(hdc, old);
+    DeleteObject(font);
+#else
+    (void)hdc;
+    (void)w;
+    (void)l;
+#endif
+}
+
+}  // namespace
+
+HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip) { return MakeDC(w, wholeWindow, clip); }
+
+void ReleaseWindowDC(HDC hdc) {
+    auto it = Acquired().find(hdc);
+    if (it == Acquired().end())
+        return;
+    AcquiredDC info = it->second;
+    Acquired().erase(it);
+    gdi::ReleaseSurfaceDC(hdc);
+    NotePixelsChanged(info.topLevel, info.surfaceArea);
+}
+
+void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy) {
+    Window* top = TopLevelOf(w);
+    if (!top || !top->surface || (dx == 0 && dy == 0))
+        return;
+    RectList visible = VisibleArea(w, false);
+    POINT origin = SurfaceOrigin(w, false);
+    RECT area = OffsetRectValue(clientArea, origin.x, origin.y);
+    RECT bounds = visible.Bounds();
+    IntersectRects(&area, area, bounds);
+    gdi::Surface& s = *top->surface;
+    IntersectRects(&area, area, RECT{0, 0, s.Width(), s.Height()});
+    RECT destination;
+    if (!IntersectRects(&destination, OffsetRectValue(area, dx, dy), area))
+        return;
+    int width = destination.right - destination.left;
+    // Rows are copied in the order that never reads a row already overwritten.
+    if (dy > 0) {
+        for (int y = destination.bottom - 1; y >= destination.top; --y)
+            std::memmove(s.Row(y) + destination.left, s.Row(y - dy) + destination.left - dx, width * sizeof(std::uint32_t));
+    } else {
+        for (int y = destination.top; y < destination.bottom; ++y)
+            std::memmove(s.Row(y) + destination.left, s.Row(y - dy) + destination.left - dx, width * sizeof(std::uint32_t));
+    }
+    NotePixelsChanged(top->handle, area);
+}
+
+std::vector<RECT> RegionRects(HRGN region) {
+    const gdi::Region* r = gdi::RegionOf(region);
+    return r ? r->Rects() : std::vector<RECT>{};
+}
+
+void PaintNonClient(Window* w, HRGN) {
+    HDC hdc = MakeDC(w, true, nullptr);
+    if (!hdc)
+        return;
+    NonClientLayout l = LayoutNonClient(w);
+    RECT outer = l.window;
+    bool active = w->activeCaption;
+    if (w->style & WS_THICKFRAME) {
+        RaisedEdge(hdc, outer);
+        RECT inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
+        int band = l.frame - 2;
+        int color = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+        FillSolid(hdc, RECT{inner.left, inner.top, inner.right, inner.top + band}, color);
+        FillSolid(hdc, RECT{inner.left, inner.bottom - band, inner.right, inner.bottom}, color);
+        FillSolid(hdc, RECT{inner.left, inner.top, inner.left + band, inner.bottom}, color);
+        FillSolid(hdc, RECT{inner.right - band, inner.top, inner.right, inner.bottom}, color);
+    } else if (l.frame >= 3) {
+        RaisedEdge(hdc, outer);
+        RECT inner{outer.left + 2, outer.top + 2, outer.right - 2, outer.bottom - 2};
+        FillSolid(hdc, RECT{inner.left, inner.top, inner.right, inner.top + 1}, COLOR_3DFACE);
+        FillSolid(hdc, RECT{inner.left, inner.bottom - 1, inner.right, inner.bottom}, COLOR_3DFACE);
+        FillSolid(hdc, RECT{inner.left, inner.top, inner.left + 1, inner.bottom}, COLOR_3DFACE);
+        FillSolid(hdc, RECT{inner.right - 1, inner.top, inner.right, inner.bottom}, COLOR_3DFACE);
+    } else if (l.frame == 1) {
+        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+        FrameRect(hdc, &outer, frame);
+    }
+    if (l.hasCaption) {
+        FillSolid(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        FillSolid(hdc, RECT{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, COLOR_3DFACE);
+        CaptionButton(hdc, l.minButton, HTMINBUTTON);
+        CaptionButton(hdc, l.maxButton, HTMAXBUTTON);
+        CaptionButton(hdc, l.closeButton, HTCLOSE);
+        CaptionButton(hdc, l.helpButton, HTHELP);
+        if (HICON icon = CaptionIcon(w); icon && !IsRectEmptyValue(l.sysMenu)) {
+            int size = GetSystemMetrics(SM_CXSMICON);
+            int top = l.sysMenu.top + (l.sysMenu.bottom - l.sysMenu.top - size) / 2;
+            DrawIconEx(hdc, l.sysMenu.left + 1, top, icon, size, size, 0, nullptr, DI_NORMAL);
+        }
+        CaptionText(hdc, w, l);
+    }
+    FillSolid(hdc, l.menuBar, COLOR_MENU);
+    int edgeInset = 0;
+    RECT edgeRect{l.client.left, l.client.top, l.client.right, l.client.bottom};
+    if (!IsRectEmptyValue(l.vscroll))
+        edgeRect.right = l.vscroll.right;
+    if (!IsRectEmptyValue(l.hscroll))
+        edgeRect.bottom = l.hscroll.bottom;
+    if (w->exStyle & WS_EX_CLIENTEDGE) {
+        edgeInset += GetSystemMetrics(SM_CXEDGE);
+    }
+    if (w->exStyle & WS_EX_STATICEDGE)
+        edgeInset += GetSystemMetrics(SM_CXBORDER);
+    RECT edgeOuter{edgeRect.left - edgeInset, edgeRect.top - edgeInset, edgeRect.right + edgeInset,
+                   edgeRect.bottom + edgeInset};
+    if (w->exStyle & WS_EX_CLIENTEDGE) {
+        Edge(hdc, edgeOuter, COLOR_3DSHADOW, COLOR_3DDKSHADOW, COLOR_3DHIGHLIGHT, COLOR_3DLIGHT);
+        edgeOuter = RECT{edgeOuter.left + 2, edgeOuter.top + 2, edgeOuter.right - 2, edgeOuter.bottom - 2};
+    }
+    if (w->exStyle & WS_EX_STATICEDGE) {
+        Line(hdc, edgeOuter.left, edgeOuter.top, edgeOuter.right - 1, edgeOuter.top, COLOR_3DSHADOW);
+        Line(hdc, edgeOuter.left, edgeOuter.top, edgeOuter.left, edgeOuter.bottom - 1, COLOR_3DSHADOW);
+        Line(hdc, edgeOuter.left, edgeOuter.bottom - 1, edgeOuter.right - 1, edgeOuter.bottom - 1, COLOR_3DHIGHLIGHT);
+        Line(hdc, edgeOuter.right - 1, edgeOuter.top, edgeOuter.right - 1, edgeOuter.bottom - 1, COLOR_3DHIGHLIGHT);
+    }
+    ScrollBarArea(hdc, l.vscroll, true, w->vscroll);
+    ScrollBarArea(hdc, l.hscroll, false, w->hscroll);
+    FillSolid(hdc, l.sizeBox, COLOR_3DFACE);
+    ReleaseWindowDC(hdc);
+}
+
+LRESULT EraseBackground(Window* w, HDC hdc) {
+    HBRUSH brush = w->wndClass->info.hbrBackground;
+    if (!brush || !hdc)
+        return 0;
+    // A class brush may be a system colour index plus one.
+    auto value = reinterpret_cast<ULONG_PTR>(brush);
+    if (value > 0 && value <= static_cast<ULONG_PTR>(kSysColorCount))
+        brush = GetSysColorBrush(static_cast<int>(value - 1));
+    RECT r;
+    GetClipBox(hdc, &r);
+    FillRect(hdc, &r, brush);
+    return 1;
+}
+
+LRESULT CtlColorDefault(UINT msg, HDC hdc) {
+    bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+    if (hdc) {
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(field ? COLOR_WINDOW : COLOR_3DFACE));
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(field ? COLOR_WINDOW : COLOR_3DFACE));
+}
+
+void CreateWindowResources(Window* w) {
+    if (!IsTopLevel(w) || w->parent == MessageRoot())
+        return;
+    int width = std::max<int>(1, w->rect.right - w->rect.left);
+    int height = std::max<int>(1, w->rect.bottom - w->rect.top);
+    bool created = !w->surface;
+    if (created)
+        w->surface = std::make_shared<gdi::Surface>(width, height);
+    else if (w->surface->Width() != width || w->surface->Height() != height)
+        w->surface->Resize(width, height);
+    if (const DisplayDriver* d = CurrentDisplayDriver()) {
+        if (created && d->createWindow)
+            d->createWindow(w->handle, WindowRectOnScreen(w));
+        else if (d->moveWindow)
+            d->moveWindow(w->handle, WindowRectOnScreen(w));
+        if (d->showWindow)
+            d->showWindow(w->handle, (w->style & WS_VISIBLE) != 0);
+    }
+}
+
+void ReleaseWindowResources(Window* w) {
+    for (auto it = Acquired().begin(); it != Acquired().end();)
+        it = it->second.hwnd == w->handle ? Acquired().erase(it) : std::next(it);
+    if (w->shapeHandle)
+        DeleteObject(w->shapeHandle);
+    if (w->surface) {
+        if (const DisplayDriver* d = CurrentDisplayDriver(); d && d->destroyWindow)
+            d->destroyWindow(w->handle);
+        NoteScreenChanged(WindowRectOnScreen(w));
+    }
+    w->surface.reset();
+}
 
 }  // namespace corvale::user
 
 using namespace corvale::user;
 
-HDC GetDC(HWND) { return nullptr; }
-HDC GetWindowDC(HWND) { return nullptr; }
-HDC GetDCEx(HWND, HRGN, DWORD) { return nullptr; }
-int ReleaseDC(HWND, HDC) { return 0; }
-HWND WindowFromDC(HDC) { return nullptr; }
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+    if (!hwnd)
+        return ScreenDC();
+    Window* w = FromHandle(hwnd);
+    if (!w) {
+        SetInvalidHandleError();
+        return nullptr;
+    }
+    if (w == Desktop())
+        return ScreenDC();
+    bool whole = (flags & DCX_WINDOW) != 0;
+    RectList area;
+    RectList* clipList = nullptr;
+    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+        RECT full = whole ? RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}
+                          : RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+        area.Add(full);
+        RectList given;
+        for (const RECT& r : RegionRects(clip))
+            given.Add(r);
+        if (flags & DCX_INTERSECTRGN)
+            area.Intersect(given);
+        else
+            area.Subtract(given);
+        clipList = &area;
+    }
+    return AcquireWindowDC(w, whole, clipList);
+}
+
+HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }
+
+HDC GetWindowDC(HWND hwnd) {
+    if (!hwnd || hwnd == GetDesktopWindow())
+        return ScreenDC();
+    return GetDCEx(hwnd, nullptr, DCX_WINDOW);
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    if (ReleaseScreenDC(hdc))
+        return 1;
+    if (!Acquired().count(hdc))
+        return 0;
+    ReleaseWindowDC(hdc);
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc) {
+    auto it = Acquired().find(hdc);
+    if (it != Acquired().end())
+        return it->second.hwnd;
+    return IsScreenDC(hdc) ? GetDesktopWindow() : nullptr;
+}

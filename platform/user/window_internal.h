@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/surface.h"
 #include "platform/user/rect_list.h"
 #include "platform/user/user_types.h"
 
@@ -174,6 +175,10 @@ struct Window {
 
     ScrollBarState hscroll;
     ScrollBarState vscroll;
+
+    // The pixels of a top-level window (its children draw into their part of it).
+    corvale::gdi::SurfacePtr surface;
+    bool activeCaption = false;  // the caption as WM_NCACTIVATE last set it
 };
 
 // Lookup and tree helpers.

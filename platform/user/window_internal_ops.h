@@ -15,6 +15,8 @@ void InvalidateWindowArea(Window* w, const RECT* area, UINT rdwFlags);
 // The part of a parent's client area (client coordinates) a child left or changed.
 void InvalidateParentArea(Window* parent, const RECT& clientArea);
 void NoteScreenChanged(const RECT& screenArea);
+// Only the non-client area needs drawing again (caption state, title).
+void InvalidateFrame(Window* w);
 
 // Activation and focus around showing and hiding.
 void ActivateFromShow(Window* w);

@@ -21,6 +21,12 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 
 RECT MaximizedRect(Window* w) {
     MINMAXINFO info = QueryMinMaxInfo(w);
+    if (!IsTopLevel(w)) {
+        // A maximized child fills its parent's client area, its frame just outside.
+        RECT insets = NonClientInsets(w->style & ~(WS_VSCROLL | WS_HSCROLL), w->exStyle, false);
+        return RECT{insets.left, insets.top, (w->parent->client.right - w->parent->client.left) + insets.right,
+                    (w->parent->client.bottom - w->parent->client.top) + insets.bottom};
+    }
     return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
                 info.ptMaxPosition.y + info.ptMaxSize.y};
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/global_memory.h"
+#include "platform/core/win_error.h"
 
 TEST(GlobalMemory, MoveableHandleIsNotItsAddress) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 100);
@@ -15,11 +16,15 @@ TEST(GlobalMemory, MoveableHandleIsNotItsAddress) {
         ASSERT_EQ(0, p[i]) << "GMEM_ZEROINIT must clear byte " << i;
     EXPECT_EQ(h, GlobalHandle(p));
     EXPECT_EQ(1u, GlobalFlags(h) & GMEM_LOCKCOUNT);
+    SetLastError(12345);
     EXPECT_FALSE(GlobalUnlock(h)) << "the last unlock reports the block unlocked";
+    EXPECT_EQ(static_cast<DWORD>(NO_ERROR), GetLastError());
     EXPECT_FALSE(GlobalUnlock(h)) << "unlocking an unlocked block fails";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_LOCKED), GetLastError());
     EXPECT_EQ(nullptr, GlobalFree(h));
     EXPECT_EQ(0u, GlobalSize(h)) << "a freed handle names no block";
     EXPECT_EQ(h, GlobalFree(h)) << "freeing twice returns the handle";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
     EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(h));
 }
 

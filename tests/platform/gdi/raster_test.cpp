@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/module_api.h"
 #include "tests/platform/gdi/canvas_fixture.h"
 
 namespace corvale::gdi {
@@ -370,6 +371,29 @@ TEST(RasterTest, HatchBrushPaintsOnlyItsLinesWhenTransparent) {
     FillRect(canvas.dc(), &r, hatch);
     EXPECT_EQ(canvas.Count(kBlack), 15) << "one row and one column of the 8x8 cell";
     DeleteObject(hatch);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(RasterTest, GradientFillIsExportedByTheBlendingModule) {
+    HMODULE module = LoadLibrary("MSIMG32.DLL");
+    ASSERT_NE(module, nullptr);
+    using GradientFillProc = BOOL (*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+    auto proc = reinterpret_cast<GradientFillProc>(GetProcAddress(module, "GradientFill"));
+    ASSERT_NE(proc, nullptr);
+    testing::MemoryCanvas canvas(2, 2);
+    TRIVERTEX v[2] = {{0, 0, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0}};
+    GRADIENT_RECT r{0, 1};
+    EXPECT_TRUE(proc(canvas.dc(), v, 2, &r, 1, GRADIENT_FILL_RECT_V));
+    EXPECT_EQ(canvas.At(1, 1), RGB(0, 0, 0));
+    FreeLibrary(module);
+    corvale::SetModuleAbsent("Msimg32.dll", true);
+    EXPECT_EQ(LoadLibrary("Msimg32.dll"), nullptr) << "tests can take the module away";
+    corvale::SetModuleAbsent("Msimg32.dll", false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/platform/user/window_test_support.h"
 
 #include "platform/core/clock.h"
+#include "platform/user/input_injection.h"
 
 namespace corvale::user::testing {
 
@@ -28,6 +29,8 @@ void RegisterTestClasses() {
 
 void WindowTest::SetUp() {
     clock::UseVirtualClock(true);
+    ResetSystemParameters();
+    ResetInputState();
     RegisterTestClasses();
 }
 

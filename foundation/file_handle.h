@@ -1,0 +1,76 @@
+// The program's own file object over an operating-system file handle. Every failure
+// is thrown as a CString holding a fixed message (with the path behind it where the
+// message ends in a blank or ": "). An optional running scrambling covers the byte and
+// integer reads and writes.
+#pragma once
+
+#include "afx.h"
+#include "afxtempl.h"
+
+class CFileHandle {
+public:
+    explicit CFileHandle(const CString& path);
+    virtual ~CFileHandle();
+
+    bool IsOpen() const;
+    bool Exists();
+    bool IsAtEnd();
+    DWORD GetSize();
+    int GetProgress() const;
+
+    DWORD OpenRead();
+    HANDLE OpenWrite();
+    // Writes go to a temporary file beside the target, which replaces the target only
+    // when Close succeeds: a failed or interrupted write never destroys the old file.
+    HANDLE Create();
+    HANDLE CreateNew();
+    void OpenAppend();
+
+    void Close();
+    void Delete();
+
+    DWORD Seek(LONG offset);
+    DWORD SeekFrom(LONG offset, bool fromEnd);
+    DWORD SeekToEnd();
+
+    void WriteBlock(const void* buffer, DWORD count);
+    void ReadBlock(void* buffer, DWORD count);
+
+    void WriteByte(BYTE value);
+    void WriteInt(LONG value);
+    BYTE ReadByte();
+    LONG ReadInt();
+    BYTE ScrambleByte(BYTE value) const;
+    LONG ScrambleInt(LONG value) const;
+
+    void WriteString(const CString& text);
+    void WriteStringRecord(const CString& text);
+    CString ReadStringRecord();
+    CTime ReadDate();
+    char* ReadBytes();
+    CString ReadText();
+    char* ReadLines(int count);
+    void LoadLines();
+    CString GetLine(int index) const;
+
+    // When set, byte and integer transfers pass through the scrambling step.
+    BYTE m_bScramble = 0;
+
+    // The longest string record a reader accepts.
+    static constexpr LONG kMaxStringRecord = 10000;
+
+private:
+    [[noreturn]] void Fail(const char* message, bool withPath) const;
+    void RequireOpen(const char* message, bool withPath = false) const;
+    HANDLE OpenHandle(DWORD access, DWORD share, DWORD disposition, const char* failure);
+    BYTE KeyByte() const;
+    LONG KeyInt() const;
+    void DiscardPending();
+
+    DWORD m_dwSize = 0;
+    LONG m_lCounter = 0;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    CString m_sPath;
+    CArray<CString, CString> m_arrLines;
+    CString m_sPendingPath;  // the temporary file of Create until Close renames it
+};

@@ -1,0 +1,223 @@
+#include "foundation/text_files.h"
+
+#include "foundation/file_handle.h"
+
+#include <cstring>
+
+#include "afxwin.h"
+
+namespace {
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+int LastSeparator(const CString& path) {
+    for (int i = path.GetLength() - 1; i >= 0; --i)
+        if (IsSeparator(path[i]))
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard is opened for the application's main window once there is one.
+HWND ClipboardOwner() { return GetActiveWindow(); }
+
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
+
+private:
+    HCURSOR m_previous;
+};
+
+}  // namespace
+
+bool CopyTextToClipboard(LPCTSTR text) {
+    if (!text || !*text)
+        return false;
+    WaitCursor wait;
+    // The block is filled before the clipboard is touched, so a failure leaves it as it was.
+    const SIZE_T size = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    if (!block)
+        return false;
+    void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(bytes, text, size);
+    GlobalUnlock(block);
+    if (!OpenClipboard(ClipboardOwner())) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!placed)
+        GlobalFree(block);
+    CloseClipboard();
+    return placed;
+}
+
+bool GetClipboardText(CString& text) {
+    if (!OpenClipboard(ClipboardOwner()))
+        return false;
+    bool copied = false;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            // The block may come from anywhere: read no further than its size.
+            SIZE_T size = GlobalSize(block);
+            text = CString(bytes, static_cast<int>(strnlen(bytes, size)));
+            GlobalUnlock(block);
+            copied = true;
+        }
+    }
+    CloseClipboard();
+    return copied;
+}
+
+CString ReadTextFile(const CString& path, bool* failed) {
+    if (failed)
+        *failed = false;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText | CFile::shareDenyWrite)) {
+        if (failed)
+            *failed = true;
+        return "No file";
+    }
+    CString text;
+    CString line;
+    try {
+        while (file.ReadString(line))
+            text += line + "\r\n";
+    } catch (CException* e) {
+        e->Delete();
+        if (failed)
+            *failed = true;
+    }
+    file.Close();
+    return text;
+}
+
+void SplitTextToArray(CStringArray& list, CString text, CString separator) {
+    // Words keep their commas and brackets: a stop word such as "c++ (old)" stays whole.
+    text.Trim();
+    if (text.IsEmpty() || separator.IsEmpty())
+        return;
+    for (;;) {
+        int at = text.Find(separator);
+        if (at < 0)
+            break;
+        CString item = text.Left(at);
+        item.TrimRight("\r\n");
+        item.TrimRight();
+        list.Add(item);
+        text = text.Mid(at + 1);
+        text.TrimLeft();
+        text.TrimRight("\r\n");
+        text.TrimRight();
+    }
+    list.Add(text);
+}
+
+int ExtractHtmlList(CStringArray& list, const CString& page, const CString& startMarker,
+                    const CString& endMarker, int startPosition, const CString& textToRemove,
+                    const CString& itemSeparator) {
+    int start = page.Find(startMarker, startPosition);
+    if (start < 0)
+        return -1;
+    int blockStart = start + startMarker.GetLength();
+    int end = page.Find(endMarker, blockStart);
+    if (end < 0)
+        return -1;
+    CString block = page.Mid(blockStart, end - blockStart);
+    if (!textToRemove.IsEmpty())
+        block.Replace(textToRemove, "");
+    block.Replace(" ", "@@@");
+    if (!itemSeparator.IsEmpty())
+        block.Replace(itemSeparator, " ");
+    // Numbers in these lists come with thousands commas and bracketed negatives.
+    block.Remove(',');
+    block.Replace('(', '-');
+    block.Remove(')');
+    SplitTextToArray(list, block, " ");
+    static const char* const kDropped[] = {"<font color=#FF0000>", "</font>", "<small>", "</small>",
+                                           "</span>", "<span class=\"s5\">"};
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        CString item = list[i];
+        for (const char* dropped : kDropped)
+            item.Replace(dropped, "");
+        item.Replace("@@@", " ");
+        item.Replace("&nbsp;", " ");
+        item.Replace("&amp;", "&");
+        list[i] = item;
+    }
+    return end;
+}
+
+void SortStringArray(CStringArray& list) {
+    const INT_PTR count = list.GetSize();
+    for (INT_PTR i = 0; i < count; ++i)
+        for (INT_PTR j = i + 1; j < count; ++j)
+            if (list[j].Compare(list[i]) < 0) {
+                CString swap = list[i];
+                list[i] = list[j];
+                list[j] = swap;
+            }
+}
+
+CString GetProgramFolder() {
+    CString folder = corvale::ProgramFolder().c_str();
+    if (folder.IsEmpty() || !IsSeparator(folder[folder.GetLength() - 1]))
+        folder += "/";
+    return folder;
+}
+
+CString GetFolderFromPath(CString path) {
+    int at = LastSeparator(path);
+    return at < 0 ? CString() : path.Left(at + 1);
+}
+
+CString GetFileNameFromPath(const CString& path) {
+    if (path.IsEmpty())
+        return CString();
+    int at = LastSeparator(path);
+    if (at < 0 || at == path.GetLength() - 1)
+        return path;
+    return path.Mid(at + 1);
+}
+
+CString GetFileExtension(CString name) {
+    int dot = name.ReverseFind('.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+CString GetTempFolderPath() {
+    char buffer[256] = {};
+    DWORD length = GetTempPath(255, buffer);
+    return (length == 0 || length > 255) ? CString() : CString(buffer);
+}
+
+CString GetComputerNameText() {
+    char buffer[256] = {};
+    DWORD size = 255;
+    if (!GetComputerName(buffer, &size))
+        return "Unknown";
+    return buffer;
+}
+
+bool WriteTextFileAtomically(const CString& path, const CString& text) {
+    try {
+        CFileHandle file(path);
+        file.Create();
+        file.WriteString(text);
+        file.Close();
+        return true;
+    } catch (const CString&) {
+        return false;
+    }
+}

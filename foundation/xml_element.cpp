@@ -1,0 +1,595 @@
+#include "foundation/xml_element.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/char_references.h"
+#include "foundation/file_handle.h"
+
+namespace {
+
+const char kNotFound[] = "<Not Found>";
+const char kSource[] = "source";
+
+struct SideFile {
+    const char* key;
+    const char* file;
+};
+const SideFile kSideFiles[] = {
+    {"selected", "Select.txt"},       {"expand", "Expand.txt"},       {"checked", "Check.txt"},
+    {"hide", "Hide.txt"},             {"color", "Color.txt"},         {"bk_color", "Bk_Color.txt"},
+    {"bold", "Bold.txt"},             {"italic", "Italic.txt"},       {"underlined", "Underlined.txt"},
+    {"strikeout", "Strikeout.txt"},   {"grayed", "Grayed.txt"},       {"highlighted", "Highlighted.txt"},
+    {"readonly", "ReadOnly.txt"},
+};
+
+inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+inline bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+inline bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.';
+}
+
+bool HasParentStep(const CString& path) {
+    // ".." as a whole component, with either separator.
+    CString p = path;
+    p.Replace('\\', '/');
+    p = "/" + p + "/";
+    return p.Find("/../") >= 0;
+}
+
+// Deep structures are archived only as deep as they can be read back.
+int g_archiveDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++g_archiveDepth; }
+    ~DepthGuard() { --g_archiveDepth; }
+};
+
+}  // namespace
+
+// ---- XMLattribute ----
+
+XMLattribute* XMLattribute::Clone() const {
+    XMLattribute* copy = new XMLattribute;
+    copy->m_sName = m_sName;
+    copy->m_sValue = m_sValue;
+    return copy;
+}
+
+void XMLattribute::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<BYTE>(1);
+        ar << m_sName;
+        ar << m_sValue;
+    } else {
+        BYTE version = 0;
+        ar >> version;
+        ar >> m_sName;
+        ar >> m_sValue;
+    }
+}
+
+// ---- XMLelement: access and edits ----
+
+XMLelement::XMLelement() = default;
+
+XMLelement::~XMLelement() {
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        delete m_arrChildren[i];
+    for (INT_PTR i = 0; i < m_arrAttributes.GetSize(); ++i)
+        delete m_arrAttributes[i];
+}
+
+bool XMLelement::IsSource() const { return m_sName.Compare(kSource) == 0; }
+
+CString XMLelement::LookupValue(const CString& name) const {
+    XMLelement* child = FindChild(name);
+    return child ? child->m_sText : CString(kNotFound);
+}
+
+XMLelement* XMLelement::FindChild(const CString& name) const {
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->m_sName.Compare(name) == 0)
+            return m_arrChildren[i];
+    return nullptr;
+}
+
+void XMLelement::SetValue(const CString& name, const CString& text, bool throughSources) {
+    if (!FindChild(name))
+        AddChild(name, text, false);
+    // Setting "source" itself through the sources would chase the children it sets.
+    const bool recurse = throughSources && name.Compare(kSource) != 0;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i) {
+        XMLelement* child = m_arrChildren[i];
+        if (child->m_sName.Compare(name) == 0) {
+            child->m_sText = text;
+            if (!throughSources)
+                return;
+        }
+        if (recurse && child->IsSource())
+            child->SetValue(name, text, true);
+    }
+}
+
+bool XMLelement::AddChild(const CString& name, const CString& text, bool intoSources) {
+    const INT_PTR existing = m_arrChildren.GetSize();
+    XMLelement* child = new XMLelement;
+    child->m_sName = name;
+    child->m_sText = text;
+    m_arrChildren.Add(child);
+    if (intoSources) {
+        // Only the sources that were there before: a new "source" child is not a target.
+        for (INT_PTR i = 0; i < existing; ++i)
+            if (m_arrChildren[i]->IsSource())
+                m_arrChildren[i]->AddChild(name, text, true);
+    }
+    return true;
+}
+
+XMLelement* XMLelement::Clone() const {
+    XMLelement* copy = new XMLelement;
+    copy->m_bEmptyElement = m_bEmptyElement;
+    copy->m_sName = m_sName;
+    copy->m_sText = m_sText;
+    for (INT_PTR i = 0; i < m_arrAttributes.GetSize(); ++i)
+        copy->m_arrAttributes.Add(m_arrAttributes[i]->Clone());
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        copy->m_arrChildren.Add(m_arrChildren[i]->Clone());
+    return copy;
+}
+
+void XMLelement::RemoveProperty(const CString& key, bool throughSources) {
+    const char* sideFile = nullptr;
+    for (const SideFile& entry : kSideFiles)
+        if (key.Compare(entry.key) == 0)
+            sideFile = entry.file;
+
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize();) {
+        XMLelement* child = m_arrChildren[i];
+        if (child->m_sName.Compare(key) != 0) {
+            ++i;
+            continue;
+        }
+        m_arrChildren.RemoveAt(i);
+        delete child;
+        if (!sideFile)
+            continue;
+        // The side file is deleted only inside a share folder that really exists; the
+        // folder comes from the data, so it may not climb out with "..".
+        CString share = LookupValue("share_path");
+        if (share.IsEmpty() || share.Compare(kNotFound) == 0 || HasParentStep(share))
+            continue;
+        DWORD attributes = GetFileAttributes(share);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        char last = share[share.GetLength() - 1];
+        if (last != '\\' && last != '/')
+            share += "\\";
+        DeleteFile(share + sideFile);
+    }
+    if (throughSources)
+        for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+            if (m_arrChildren[i]->IsSource())
+                m_arrChildren[i]->RemoveProperty(key, true);
+}
+
+void XMLelement::SortSourcesByName() {
+    const INT_PTR count = m_arrChildren.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (!m_arrChildren[i]->IsSource())
+            continue;
+        INT_PTR smallest = -1;
+        CString smallestName = m_arrChildren[i]->LookupValue("name");
+        for (INT_PTR j = i + 1; j < count; ++j) {
+            if (!m_arrChildren[j]->IsSource())
+                continue;
+            CString name = m_arrChildren[j]->LookupValue("name");
+            if (name.Compare(smallestName) < 0) {
+                smallest = j;
+                smallestName = name;
+            }
+        }
+        if (smallest >= 0) {
+            XMLelement* swap = m_arrChildren[i];
+            m_arrChildren[i] = m_arrChildren[smallest];
+            m_arrChildren[smallest] = swap;
+        }
+    }
+}
+
+void XMLelement::NumberSources(const CString& number) {
+    SetValue("name", number + " " + LookupValue("name"), false);
+    int k = 0;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i) {
+        if (!m_arrChildren[i]->IsSource())
+            continue;
+        CString childNumber;
+        childNumber.Format("%s%d.", static_cast<LPCTSTR>(number), ++k);
+        m_arrChildren[i]->NumberSources(childNumber);
+    }
+}
+
+// ---- XMLelement: queries ----
+
+XMLelement* XMLelement::FindSourceById(int id) {
+    if (std::atoi(LookupValue("id")) == id)
+        return this;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource())
+            if (XMLelement* hit = m_arrChildren[i]->FindSourceById(id))
+                return hit;
+    return nullptr;
+}
+
+int XMLelement::CountByName(const CString& name, int& count) const {
+    if (m_sName.Compare(name) == 0)
+        ++count;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        m_arrChildren[i]->CountByName(name, count);
+    return count;
+}
+
+int XMLelement::CountByNameAndText(const CString& name, const CString& text, int& count) const {
+    if (m_sName.Compare(name) == 0 && m_sText.Compare(text) == 0)
+        ++count;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        m_arrChildren[i]->CountByNameAndText(name, text, count);
+    return count;
+}
+
+int XMLelement::CountByNameWithOtherText(const CString& name, const CString& text, int& count) const {
+    if (m_sName.Compare(name) == 0 && m_sText.Compare(text) != 0)
+        ++count;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        m_arrChildren[i]->CountByNameWithOtherText(name, text, count);
+    return count;
+}
+
+int XMLelement::CountSources(int& count) const {
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource()) {
+            ++count;
+            m_arrChildren[i]->CountSources(count);
+        }
+    return count;
+}
+
+bool XMLelement::IsInSourceTree(const XMLelement* target) const {
+    if (target == this)
+        return true;
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource() && m_arrChildren[i]->IsInSourceTree(target))
+            return true;
+    return false;
+}
+
+bool XMLelement::GetPathTo(XMLelementArray& path, const XMLelement* target) {
+    if (target == this) {
+        path.Add(this);
+        return true;
+    }
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource() && m_arrChildren[i]->GetPathTo(path, target)) {
+            path.Add(this);
+            return true;
+        }
+    return false;
+}
+
+void XMLelement::CollectSources(XMLelementArray& result, CStringArray* paths, const CString& prefix) {
+    const CString name = LookupValue("name");
+    if (IsSource()) {
+        result.Add(this);
+        if (paths)
+            paths->Add(prefix + name);
+    }
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource())
+            m_arrChildren[i]->CollectSources(result, paths, prefix + name + "/");
+}
+
+void XMLelement::AdoptChildren(XMLelementArray& pool, int parentId) {
+    for (INT_PTR i = pool.GetSize() - 1; i >= 0; --i) {
+        XMLelement* candidate = pool[i];
+        // An element that holds this one would make the tree a loop.
+        if (candidate->IsInSourceTree(this))
+            continue;
+        if (std::atoi(candidate->LookupValue("parent_id")) == parentId) {
+            pool.RemoveAt(i);
+            m_arrChildren.Add(candidate);
+        }
+    }
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource())
+            m_arrChildren[i]->AdoptChildren(pool, std::atoi(m_arrChildren[i]->LookupValue("id")));
+}
+
+void XMLelement::FindByName(const XMLsearchOptions& options, XMLelementArray& result, CStringArray& paths,
+                            const CString& prefix, CUIntArray* marks) {
+    const CString name = LookupValue("name");
+    if (options.m_bSearch && !options.m_sText.IsEmpty()) {
+        CString value = name;
+        if (!options.m_bMatchCase)
+            value.MakeLower();
+        bool match = value.Find(options.m_sText) >= 0 && (!options.m_bWholeValue || value == options.m_sText);
+        if (match) {
+            result.Add(this);
+            paths.Add(prefix + name);
+            if (marks)
+                marks->Add(static_cast<UINT>(-1));
+        }
+    }
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource())
+            m_arrChildren[i]->FindByName(options, result, paths, prefix + name + "\\", marks);
+}
+
+// ---- XMLelement: output ----
+
+CString XMLelement::EscapeText(const CString& text) { return EscapeMarkupText(text); }
+
+template <typename Sink>
+void XMLelement::WriteLines(Sink& sink, const CString& indent) const {
+    const CString text = EscapeText(m_sText);
+    if (m_arrChildren.GetSize() == 0) {
+        sink(indent + "<" + m_sName + ">" + text + "</" + m_sName + ">\n");
+        return;
+    }
+    sink(indent + "<" + m_sName + ">" + text + "\n");
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        m_arrChildren[i]->WriteLines(sink, indent + "  ");
+    sink(indent + "</" + m_sName + ">\n");
+}
+
+void XMLelement::Write(CFileHandle& file, const CString& indent) const {
+    auto sink = [&](const CString& line) { file.WriteString(line); };
+    WriteLines(sink, indent);
+}
+
+void XMLelement::WriteToTextFile(CStdioFile& file, const CString& indent) const {
+    auto sink = [&](const CString& line) { file.WriteString(line); };
+    WriteLines(sink, indent);
+}
+
+void XMLelement::WriteOutline(CStdioFile& file, const CString& indent) const {
+    file.WriteString(indent + LookupValue("name") + "\n");
+    for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+        if (m_arrChildren[i]->IsSource())
+            m_arrChildren[i]->WriteOutline(file, indent + "  ");
+}
+
+void XMLelement::Serialize(CArchive& ar) {
+    DepthGuard depth;
+    if (g_archiveDepth > XMLdocument::kMaxDepth)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    if (ar.IsStoring()) {
+        ar << static_cast<BYTE>(2);
+        ar << m_sName;
+        ar << m_sText;
+        ar << static_cast<LONG>(m_bEmptyElement);
+        ar << static_cast<LONG>(0);
+        ar << static_cast<LONG>(m_arrAttributes.GetSize());
+        for (INT_PTR i = 0; i < m_arrAttributes.GetSize(); ++i)
+            m_arrAttributes[i]->Serialize(ar);
+        ar << static_cast<LONG>(m_arrChildren.GetSize());
+        for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
+            m_arrChildren[i]->Serialize(ar);
+        return;
+    }
+    BYTE version = 0;
+    LONG flag = 0;
+    LONG reserved = 0;
+    LONG count = 0;
+    ar >> version;
+    ar >> m_sName;
+    ar >> m_sText;
+    ar >> flag;
+    m_bEmptyElement = flag;
+    ar >> reserved;
+    ar >> count;
+    // Every record takes bytes, so a damaged count ends at the archive's end.
+    for (LONG i = 0; i < count; ++i) {
+        XMLattribute* attribute = new XMLattribute;
+        try {
+            attribute->Serialize(ar);
+        } catch (...) {
+            delete attribute;
+            throw;
+        }
+        m_arrAttributes.Add(attribute);
+    }
+    ar >> count;
+    for (LONG i = 0; i < count; ++i) {
+        XMLelement* child = new XMLelement;
+        try {
+            child->Serialize(ar);
+        } catch (...) {
+            delete child;
+            throw;
+        }
+        m_arrChildren.Add(child);
+    }
+}
+
+// ---- XMLdocument ----
+
+XMLdocument::XMLdocument(const char* text, int length) : m_iLength(length < 0 ? 0 : length), m_pText(text) {}
+
+XMLdocument::~XMLdocument() {
+    for (INT_PTR i = 0; i < m_arrElements.GetSize(); ++i)
+        delete m_arrElements[i];
+}
+
+char XMLdocument::Peek(int ahead) const {
+    int at = m_iPosition + ahead;
+    return at < m_iLength ? m_pText[at] : '\0';
+}
+
+bool XMLdocument::StartsWith(const char* text) const {
+    int n = static_cast<int>(std::strlen(text));
+    return m_iPosition + n <= m_iLength && std::memcmp(m_pText + m_iPosition, text, static_cast<std::size_t>(n)) == 0;
+}
+
+void XMLdocument::SkipWhiteSpace() {
+    while (!AtEnd() && IsXmlSpace(m_pText[m_iPosition]))
+        ++m_iPosition;
+}
+
+bool XMLdocument::SkipComment() {
+    m_iPosition += 4;
+    while (m_iPosition + 3 <= m_iLength) {
+        if (std::memcmp(m_pText + m_iPosition, "-->", 3) == 0) {
+            m_iPosition += 3;
+            return true;
+        }
+        ++m_iPosition;
+    }
+    m_iPosition = m_iLength;
+    return false;
+}
+
+bool XMLdocument::ReadName(CString& name) {
+    if (AtEnd() || !IsNameStart(Peek()))
+        return false;
+    int start = m_iPosition;
+    while (!AtEnd() && IsNameChar(Peek()))
+        ++m_iPosition;
+    name = CString(m_pText + start, m_iPosition - start);
+    return true;
+}
+
+bool XMLdocument::ReadQuotedValue(CString& value) {
+    SkipWhiteSpace();
+    char quote = Peek();
+    if (AtEnd() || (quote != '"' && quote != '\''))
+        return false;
+    int start = ++m_iPosition;
+    while (!AtEnd() && Peek() != quote)
+        ++m_iPosition;
+    if (AtEnd())
+        return false;
+    value = CString(m_pText + start, m_iPosition - start);
+    ++m_iPosition;
+    value.Trim();
+    value = DecodeCharacterReferences(value);
+    return true;
+}
+
+bool XMLdocument::ParseAttributes(XMLelement* element) {
+    for (;;) {
+        SkipWhiteSpace();
+        if (AtEnd() || !IsNameStart(Peek()))
+            return true;
+        XMLattribute attribute;
+        ReadName(attribute.m_sName);
+        SkipWhiteSpace();
+        if (Peek() != '=')
+            return false;
+        ++m_iPosition;
+        if (!ReadQuotedValue(attribute.m_sValue))
+            return false;
+        element->m_arrAttributes.Add(attribute.Clone());
+    }
+}
+
+bool XMLdocument::ParseStartTag(XMLelement* element, bool& empty) {
+    if (Peek() != '<')
+        return false;
+    ++m_iPosition;
+    if (!ReadName(element->m_sName))
+        return false;
+    if (!ParseAttributes(element))
+        return false;
+    SkipWhiteSpace();
+    if (StartsWith("/>")) {
+        m_iPosition += 2;
+        empty = true;
+        return true;
+    }
+    if (Peek() == '>' && !AtEnd()) {
+        ++m_iPosition;
+        empty = false;
+        return true;
+    }
+    return false;
+}
+
+bool XMLdocument::ParseEndTag() {
+    if (!StartsWith("</"))
+        return false;
+    m_iPosition += 2;
+    SkipWhiteSpace();
+    CString name;
+    if (!ReadName(name))
+        return false;
+    SkipWhiteSpace();
+    if (AtEnd() || Peek() != '>')
+        return false;
+    ++m_iPosition;
+    return true;
+}
+
+bool XMLdocument::ParseContent(XMLelement* element, int depth) {
+    // The element's own character data, verbatim, across any children between.
+    CString text;
+    for (;;) {
+        int start = m_iPosition;
+        while (!AtEnd() && Peek() != '<')
+            ++m_iPosition;
+        text += CString(m_pText + start, m_iPosition - start);
+        if (AtEnd())
+            return false;
+        if (StartsWith("<!--")) {
+            if (!SkipComment())
+                return false;
+            continue;
+        }
+        if (StartsWith("</")) {
+            text.Trim();
+            element->m_sText = DecodeCharacterReferences(text);
+            return true;
+        }
+        XMLelement* child = ParseElement(depth + 1);
+        if (!child)
+            return false;
+        element->m_arrChildren.Add(child);
+    }
+}
+
+XMLelement* XMLdocument::ParseElement(int depth) {
+    if (depth >= kMaxDepth)
+        return nullptr;
+    for (;;) {
+        SkipWhiteSpace();
+        if (!StartsWith("<!--"))
+            break;
+        if (!SkipComment())
+            return nullptr;
+    }
+    XMLelement* element = new XMLelement;
+    bool empty = false;
+    bool ok = ParseStartTag(element, empty);
+    if (ok && empty)
+        element->m_bEmptyElement = 1;
+    else if (ok)
+        ok = ParseContent(element, depth) && ParseEndTag();
+    if (!ok) {
+        delete element;
+        return nullptr;
+    }
+    return element;
+}
+
+bool XMLdocument::Parse() {
+    for (;;) {
+        XMLelement* element = ParseElement(0);
+        if (!element)
+            return false;
+        m_arrElements.Add(element);
+        m_iCompleted = m_iPosition;
+        SkipWhiteSpace();
+        if (AtEnd())
+            return true;
+    }
+}

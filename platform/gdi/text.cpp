@@ -1,0 +1,1005 @@
+#include "platform/gdi/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <strings.h>
+#include <unordered_map>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text_layout.h"
+
+namespace corvale::gdi {
+
+namespace {
+
+// One lock for FreeType, fontconfig and the glyph caches.
+std::mutex& TextMutex() {
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+struct Glyph {
+    int advance = 0;
+    int left = 0;  // from the pen position to the first column
+    int top = 0;   // from the baseline up to the first row
+    int width = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool synthBold = false;
+    bool synthItalic = false;
+};
+
+// Windows face names and the installed families that stand in for them, in order.
+struct Substitution {
+    const char* face;
+    std::vector<const char*> families;
+};
+
+const std::vector<Substitution>& Substitutions() {
+    static const std::vector<Substitution> table = {
+        {"MS Sans Serif", {"DejaVu Sans"}},
+        {"MS Shell Dlg", {"DejaVu Sans"}},
+        {"MS Shell Dlg 2", {"DejaVu Sans"}},
+        {"Tahoma", {"DejaVu Sans"}},
+        {"Verdana", {"DejaVu Sans"}},
+        {"System", {"DejaVu Sans"}},
+        {"Arial", {"Liberation Sans", "DejaVu Sans"}},
+        {"Helvetica", {"Liberation Sans", "DejaVu Sans"}},
+        {"Courier", {"Liberation Mono", "DejaVu Sans Mono", "monospace"}},
+        {"Courier New", {"Liberation Mono", "DejaVu Sans Mono", "monospace"}},
+        {"Fixedsys", {"DejaVu Sans Mono", "monospace"}},
+        {"Terminal", {"DejaVu Sans Mono", "monospace"}},
+        {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "serif"}},
+        {"Times", {"Liberation Serif", "DejaVu Serif", "serif"}},
+    };
+    return table;
+}
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        FT_Init_FreeType(&lib);
+        FcInit();
+        return lib;
+    }();
+    return library;
+}
+
+// A face name as the program gives it, without anything after a comma: style words
+// written after commas are not part of a face name.
+std::string CleanFaceName(const char* face) {
+    std::string name(face ? face : "");
+    if (auto comma = name.find(','); comma != std::string::npos) name.erase(comma);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    return name;
+}
+
+bool MatchFamily(const char* family, int weight, bool italic, bool requireFamily, FaceFile* out) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    FcChar8* matched = nullptr;
+    int index = 0, matchedWeight = FC_WEIGHT_REGULAR, matchedSlant = FC_SLANT_ROMAN;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &matchedSlant);
+    FcPatternGetString(match, FC_FAMILY, 0, &matched);
+    if (ok && requireFamily) {
+        bool generic = std::strcmp(family, "monospace") == 0 || std::strcmp(family, "serif") == 0 ||
+                       std::strcmp(family, "sans-serif") == 0;
+        ok = generic || (matched && strcasecmp(reinterpret_cast<const char*>(matched), family) == 0);
+    }
+    if (ok) {
+        out->path = reinterpret_cast<const char*>(file);
+        out->index = index;
+        out->synthBold = weight >= 600 && matchedWeight < FC_WEIGHT_DEMIBOLD;
+        out->synthItalic = italic && matchedSlant == FC_SLANT_ROMAN;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+FaceFile FindFaceFile(const std::string& face, int weight, bool italic, BYTE pitchAndFamily) {
+    static std::map<std::string, FaceFile> cache;
+    std::string key = face + "|" + std::to_string(weight >= 600) + std::to_string(italic) + "|" +
+                      std::to_string(pitchAndFamily);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Library();
+    FaceFile file;
+    bool found = false;
+    for (const Substitution& s : Substitutions()) {
+        if (strcasecmp(s.face, face.c_str()) != 0) continue;
+        for (const char* family : s.families)
+            if (!found) found = MatchFamily(family, weight, italic, true, &file);
+    }
+    if (!found && !face.empty()) found = MatchFamily(face.c_str(), weight, italic, true, &file);
+    if (!found) {
+        // Unknown faces fall back by their family and pitch.
+        BYTE family = pitchAndFamily & 0xF0;
+        const char* generic = (pitchAndFamily & 0x3) == FIXED_PITCH || family == FF_MODERN ? "DejaVu Sans Mono"
+                              : family == FF_ROMAN                                           ? "DejaVu Serif"
+                                                                                             : "DejaVu Sans";
+        found = MatchFamily(generic, weight, italic, true, &file) || MatchFamily("sans-serif", weight, italic, false, &file);
+    }
+    cache[key] = file;
+    return file;
+}
+
+FT_Face OpenFace(const FaceFile& file) {
+    static std::map<std::pair<std::string, int>, FT_Face> faces;
+    auto key = std::make_pair(file.path, file.index);
+    if (auto it = faces.find(key); it != faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (file.path.empty() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) face = nullptr;
+    faces[key] = face;
+    return face;
+}
+
+}  // namespace
+
+// A font realised at one pixel size, with its metrics and cached glyphs.
+struct FontMetrics {
+    FaceFile file;
+    FT_Face face = nullptr;
+    bool marlett = false;
+    int em = 12;
+    TEXTMETRICA tm{};
+    int underlinePosition = 1;  // below the baseline
+    int lineThickness = 1;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    const Glyph* ascii[128] = {};
+
+    const Glyph& GlyphFor(char32_t c);
+};
+
+namespace {
+
+void SetSize(FontMetrics& f) {
+    if (f.face) FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(f.em));
+}
+
+// Marlett's symbols, drawn as shapes in an em square so that they look the same
+// everywhere: window buttons, arrows, check marks and bullets.
+Glyph MarlettGlyph(char32_t c, int em) {
+    Glyph g;
+    g.advance = em;
+    g.width = em;
+    g.rows = em;
+    g.left = 0;
+    g.top = em;
+    g.coverage.assign(static_cast<std::size_t>(em) * em, 0);
+    auto set = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < em && y < em) g.coverage[std::size_t(y) * em + x] = 255;
+    };
+    auto box = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) set(x, y);
+    };
+    int thick = std::max(1, em / 9);
+    // Triangles: `size` is the base; they point in one of four directions.
+    auto triangle = [&](int size, int dir) {
+        int half = (size + 1) / 2;
+        int cx = em / 2, cy = em / 2;
+        for (int i = 0; i < half; ++i) {
+            int span = size - 2 * i;
+            if (span <= 0) break;
+            for (int k = 0; k < span; ++k) {
+                int along = k - span / 2 + (size % 2 ? 0 : 0);
+                switch (dir) {
+                    case 0: set(cx + along, cy - half / 2 + i); break;  // down
+                    case 1: set(cx + along, cy + half / 2 - i); break;  // up
+                    case 2: set(cx - half / 2 + i, cy + along); break;  // right
+                    case 3: set(cx + half / 2 - i, cy + along); break;  // left
+                }
+            }
+        }
+    };
+    auto disc = [&](int diameter) {
+        double r = diameter / 2.0, cx = em / 2.0, cy = em / 2.0;
+        for (int y = 0; y < em; ++y)
+            for (int x = 0; x < em; ++x)
+                if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) set(x, y);
+    };
+    int margin = std::max(1, em / 5);
+    switch (c) {
+        case U'0': box(margin, em - margin - thick, em - 2 * margin, em - margin); break;  // minimise
+        case U'1':                                                                       // maximise
+            box(margin, margin, em - margin, margin + 2 * thick);
+            box(margin, margin, margin + thick, em - margin);
+            box(em - margin - thick, margin, em - margin, em - margin);
+            box(margin, em - margin - thick, em - margin, em - margin);
+            break;
+        case U'2': {  // restore: two overlapping windows
+            int s = em - 2 * margin - 2;
+            int ox = margin + 2, oy = margin;
+            box(ox, oy, ox + s, oy + 2 * thick);
+            box(ox + s - thick, oy, ox + s, oy + s);
+            int bx = margin, by = margin + 3;
+            box(bx, by, bx + s, by + 2 * thick);
+            box(bx, by, bx + thick, std::min(em, by + s));
+            box(bx + s - thick, by, bx + s, std::min(em, by + s));
+            box(bx, std::min(em, by + s) - thick, bx + s, std::min(em, by + s));
+            break;
+        }
+        case U'3': triangle(em / 2 | 1, 3); break;
+        case U'4': triangle(em / 2 | 1, 2); break;
+        case U'5': triangle(em / 2 | 1, 1); break;
+        case U'6': triangle(em / 2 | 1, 0); break;
+        case U'7': triangle(em / 3 | 1, 3); break;
+        case U'8': triangle(em / 3 | 1, 2); break;
+        case U'a': {  // check mark
+            int x0 = em / 5, y0 = em / 2, mid = em * 2 / 5, y1 = em * 3 / 4;
+            for (int x = x0; x <= mid; ++x) {
+                int y = y0 + (x - x0) * (y1 - y0) / std::max(1, mid - x0);
+                for (int t = 0; t < std::max(2, thick + 1); ++t) set(x, y - t);
+            }
+            for (int x = mid; x < em * 4 / 5; ++x) {
+                int y = y1 - (x - mid) * (y1 - em / 4) / std::max(1, em * 4 / 5 - mid);
+                for (int t = 0; t < std::max(2, thick + 1); ++t) set(x, y - t);
+            }
+            break;
+        }
+        case U'h': disc(std::max(2, em / 3)); break;
+        case U'i':
+        case U'n': disc(std::max(3, em / 2)); break;
+        case U'r': {  // close cross
+            int lo = margin, hi = em - margin;
+            for (int i = lo; i < hi; ++i) {
+                for (int t = 0; t <= thick; ++t) {
+                    set(i + t, i);
+                    set(hi - 1 - (i - lo) + t, i);
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+    return g;
+}
+
+}  // namespace
+
+const Glyph& FontMetrics::GlyphFor(char32_t c) {
+    if (c < 128 && ascii[c]) return *ascii[c];
+    auto it = glyphs.find(c);
+    if (it != glyphs.end()) return it->second;
+    Glyph g;
+    if (marlett) {
+        g = MarlettGlyph(c, em);
+    } else if (face) {
+        SetSize(*this);
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+            FT_GlyphSlot slot = face->glyph;
+            int extra = 0;
+            if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                if (file.synthBold) {
+                    FT_Pos strength = std::max<FT_Pos>(64, (static_cast<FT_Pos>(em) << 6) / 24);
+                    FT_Outline_Embolden(&slot->outline, strength);
+                    extra = static_cast<int>(strength >> 6);
+                }
+                if (file.synthItalic) {
+                    FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+                    FT_Outline_Transform(&slot->outline, &shear);
+                }
+            }
+            g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+                const FT_Bitmap& bm = slot->bitmap;
+                g.left = slot->bitmap_left;
+                g.top = slot->bitmap_top;
+                g.width = static_cast<int>(bm.width);
+                g.rows = static_cast<int>(bm.rows);
+                g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+                for (int y = 0; y < g.rows; ++y)
+                    std::memcpy(g.coverage.data() + std::size_t(y) * g.width, bm.buffer + std::ptrdiff_t(y) * bm.pitch,
+                                static_cast<std::size_t>(g.width));
+            }
+        }
+    }
+    const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
+    if (c < 128) ascii[c] = &stored;  // nodes of the map never move
+    return stored;
+}
+
+namespace {
+
+int Ceil26(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
+
+std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
+    static std::map<std::string, std::shared_ptr<FontMetrics>> realised;
+    char faceBuffer[LF_FACESIZE + 1] = {};
+    std::memcpy(faceBuffer, lf.lfFaceName, LF_FACESIZE);
+    std::string face = CleanFaceName(faceBuffer);
+    bool italic = lf.lfItalic != 0;
+    int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
+    std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
+                      std::to_string(deviceHeight) + "|" + std::to_string(lf.lfPitchAndFamily);
+    if (auto it = realised.find(key); it != realised.end()) return it->second;
+
+    auto f = std::make_shared<FontMetrics>();
+    f->marlett = strcasecmp(face.c_str(), "Marlett") == 0;
+    TEXTMETRICA& tm = f->tm;
+    if (f->marlett) {
+        f->em = std::max(1, deviceHeight == 0 ? 13 : std::abs(deviceHeight));
+        tm.tmHeight = f->em;
+        tm.tmAscent = f->em;
+        tm.tmAveCharWidth = f->em;
+        tm.tmMaxCharWidth = f->em;
+        tm.tmCharSet = SYMBOL_CHARSET;
+        tm.tmPitchAndFamily = TMPF_TRUETYPE | TMPF_VECTOR | FF_DECORATIVE;
+    } else {
+        f->file = FindFaceFile(face, weight, italic, lf.lfPitchAndFamily);
+        f->face = OpenFace(f->file);
+        double upem = 2048, winAscent = 1900, winDescent = 500, lineGap = 0, hheaAscent = 1900, hheaDescent = 500;
+        double avgWidth = 0, maxAdvance = 0;
+        if (f->face) {
+            upem = f->face->units_per_EM ? f->face->units_per_EM : 2048;
+            hheaAscent = f->face->ascender;
+            hheaDescent = -f->face->descender;
+            lineGap = f->face->height - (f->face->ascender - f->face->descender);
+            winAscent = hheaAscent;
+            winDescent = hheaDescent;
+            maxAdvance = f->face->max_advance_width;
+            if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_OS2))) {
+                if (os2->usWinAscent + os2->usWinDescent > 0) {
+                    winAscent = os2->usWinAscent;
+                    winDescent = os2->usWinDescent;
+                }
+                avgWidth = os2->xAvgCharWidth;
+            }
+        }
+        // A negative height is the character height, a positive one the cell height.
+        double em;
+        if (deviceHeight < 0) em = -deviceHeight;
+        else if (deviceHeight > 0) em = deviceHeight * upem / (winAscent + winDescent);
+        else em = 12;
+        f->em = std::max(1, static_cast<int>(std::lround(em)));
+        double scale = f->em / upem;
+        tm.tmAscent = Ceil26(winAscent * scale);
+        tm.tmDescent = Ceil26(winDescent * scale);
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+        tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight) - f->em);
+        double external = lineGap - ((winAscent + winDescent) - (hheaAscent + hheaDescent));
+        tm.tmExternalLeading = std::max(0, static_cast<int>(std::lround(external * scale)));
+        tm.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(maxAdvance * scale)));
+        tm.tmCharSet = lf.lfCharSet == SYMBOL_CHARSET ? SYMBOL_CHARSET : ANSI_CHARSET;
+        bool fixed = f->face && FT_IS_FIXED_WIDTH(f->face);
+        // The pitch bit is set for variable-pitch fonts, as Windows reports it.
+        tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                                (lf.lfPitchAndFamily & 0xF0));
+        f->lineThickness = std::max(1, f->em / 14);
+        f->underlinePosition = std::max(1, static_cast<int>(tm.tmDescent) / 2);
+        int xAdvance = f->GlyphFor(U'x').advance;
+        tm.tmAveCharWidth = avgWidth > 0 ? std::max(1, static_cast<int>(std::lround(avgWidth * scale))) : xAdvance;
+        if (f->file.synthBold) tm.tmOverhang = 0;
+    }
+    tm.tmWeight = weight;
+    tm.tmItalic = italic;
+    tm.tmUnderlined = lf.lfUnderline;
+    tm.tmStruckOut = lf.lfStrikeOut;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = kScreenDpi;
+    realised[key] = f;
+    return f;
+}
+
+}  // namespace
+
+std::string ResolvedFontFile(const char* faceName, int weight, bool italic) {
+    std::lock_guard<std::mutex> lock(TextMutex());
+    return FindFaceFile(CleanFaceName(faceName), weight, italic, 0).path;
+}
+
+// ---- Decoding ----
+
+std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnds) {
+    std::u32string out;
+    if (!text) return out;
+    std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned c = s[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = 0xFFFD;
+        if (len == 0 || i + len > n) {
+            len = 1;
+        } else if (len == 1) {
+            cp = c;
+        } else {
+            cp = c & (0x7F >> len);
+            bool ok = true;
+            for (int k = 1; k < len; ++k) {
+                if ((s[i + k] & 0xC0) != 0x80) ok = false;
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+            }
+            if (!ok) {
+                cp = 0xFFFD;
+                len = 1;
+            }
+        }
+        out.push_back(cp);
+        i += len;
+        if (byteEnds) byteEnds->push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+std::u32string DecodeUtf16(const WCHAR* text, int count) {
+    std::u32string out;
+    if (!text) return out;
+    std::size_t n = 0;
+    if (count < 0) {
+        while (text[n]) ++n;
+    } else {
+        n = static_cast<std::size_t>(count);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// ---- Text on a DC ----
+
+TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
+    dc = DCOf(hdc);
+    if (!dc) return;
+    FontObject* font = SelectedFont(dc);
+    if (!font) font = Lookup<FontObject>(StockObject(SYSTEM_FONT), ObjectKind::Font);
+    int height = font->logfont.lfHeight;
+    int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
+    if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
+    if (!font->resolved || font->resolvedHeight != device) {
+        font->resolved = Realise(font->logfont, device);
+        font->resolvedHeight = device;
+    }
+    metrics = font->resolved;
+    logfont = font->logfont;
+}
+
+TextContext::~TextContext() = default;
+
+int TextContext::Advance(char32_t c) {
+    if (c == U'\t' && !metrics->marlett) c = U' ';
+    return metrics->GlyphFor(c).advance + dc->state.textCharExtra;
+}
+
+int TextContext::Width(const std::u32string& text, std::size_t from, std::size_t to) {
+    int w = 0;
+    for (std::size_t i = from; i < to && i < text.size(); ++i) w += Advance(text[i]);
+    return w;
+}
+
+const TEXTMETRICA& TextContext::Metrics() const { return metrics->tm; }
+
+int TextContext::ToLogicalX(int device) const {
+    if (dc->state.mapMode == MM_TEXT) return device;
+    return static_cast<int>(std::llabs(std::int64_t(device) * dc->state.windowExtent.cx / dc->state.viewportExtent.cx));
+}
+
+int TextContext::ToLogicalY(int device) const {
+    if (dc->state.mapMode == MM_TEXT) return device;
+    return static_cast<int>(std::llabs(std::int64_t(device) * dc->state.windowExtent.cy / dc->state.viewportExtent.cy));
+}
+
+int TextContext::ToDeviceX(int logical) const { return ScaleX(dc->state, logical); }
+
+// Draws a run of text with its top-left cell corner at (x, y) in canvas pixels.
+void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y, const std::u32string& text,
+                          const std::vector<int>* dx, const RECT* clipRect, int underlineFrom, int underlineTo) {
+    const TEXTMETRICA& tm = metrics->tm;
+    std::uint32_t color = CanvasColor(canvas, dc->state.textColor);
+    int baseline = y + tm.tmAscent;
+    double angle = logfont.lfEscapement / 10.0 * M_PI / 180.0;
+    bool rotated = logfont.lfEscapement % 3600 != 0;
+
+    // Pixels go through the clip: one rectangle is tested directly, more through the list.
+    const RECT* single = clip.Rects().size() == 1 ? &clip.Rects()[0] : nullptr;
+    auto visible = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx >= canvas.width || cy >= canvas.height) return false;
+        if (clipRect && (cx < clipRect->left || cx >= clipRect->right || cy < clipRect->top || cy >= clipRect->bottom))
+            return false;
+        if (single) return cx >= single->left && cx < single->right && cy >= single->top && cy < single->bottom;
+        return clip.Contains(cx, cy);
+    };
+    auto blend = [&](int cx, int cy, std::uint8_t a) {
+        if (!visible(cx, cy)) return;
+        std::uint32_t& px = canvas.Row(cy)[cx];
+        if (canvas.mono || a == 255) {
+            if (canvas.mono && a < 128) return;
+            px = color | canvas.alpha;
+            return;
+        }
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            int d = (px >> shift) & 0xFF, s = (color >> shift) & 0xFF;
+            out |= static_cast<std::uint32_t>(d + (s - d) * a / 255) << shift;
+        }
+        px = out | canvas.alpha;
+    };
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
+    int height = tm.tmHeight;
+
+    if (!rotated) {
+        // Each glyph's box is cut to the canvas, the clip rectangle and a one-rectangle
+        // clip first, so the inner loop only blends.
+        RECT bounds{0, 0, canvas.width, canvas.height};
+        auto cut = [](RECT& r, const RECT& by) {
+            r.left = std::max(r.left, by.left);
+            r.top = std::max(r.top, by.top);
+            r.right = std::min(r.right, by.right);
+            r.bottom = std::min(r.bottom, by.bottom);
+        };
+        if (clipRect) cut(bounds, *clipRect);
+        if (single) cut(bounds, *single);
+        bool exact = single != nullptr || clip.IsEmpty();
+        if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
+        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u;
+        int pen = x;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+            int gx0 = pen + g.left, gy0 = baseline - g.top;
+            pen += dx ? (*dx)[i] : Advance(text[i]);
+            int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
+            int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
+            if (x0 >= x1 || y0 >= y1) continue;
+            for (int cy = y0; cy < y1; ++cy) {
+                const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
+                std::uint32_t* row = canvas.Row(cy);
+                for (int cx = x0; cx < x1; ++cx) {
+                    unsigned a = cover[cx];
+                    if (!a) continue;
+                    if (!exact) {
+                        blend(cx, cy, static_cast<std::uint8_t>(a));
+                        continue;
+                    }
+                    std::uint32_t& px = row[cx];
+                    if (canvas.mono) {
+                        if (a >= 128) px = color | canvas.alpha;
+                        continue;
+                    }
+                    if (a == 255) {
+                        px = color | canvas.alpha;
+                        continue;
+                    }
+                    unsigned inv = 256 - a - (a >> 7);
+                    unsigned w = 256 - inv;
+                    std::uint32_t d = px;
+                    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
+                    std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
+                    px = outRb | outG | canvas.alpha;
+                }
+            }
+        }
+        auto line = [&](int from, int to, int top) {
+            for (int t = 0; t < metrics->lineThickness; ++t)
+                for (int px = x + from; px < x + to; ++px) blend(px, y + top + t, 255);
+        };
+        if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
+        if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
+        if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
+        return;
+    }
+
+    // Rotated runs are rendered into a coverage buffer of their cell, which is then
+    // turned about the reference point.
+    int pad = metrics->em;  // glyphs may reach past their advance
+    int bufferWidth = width + 2 * pad;
+    if (bufferWidth <= 0 || height <= 0) return;
+    std::vector<std::uint8_t> cover(static_cast<std::size_t>(bufferWidth) * height, 0);
+    auto stamp = [&](int bx, int by, std::uint8_t a) {
+        if (bx < 0 || by < 0 || bx >= bufferWidth || by >= height) return;
+        std::uint8_t& c = cover[std::size_t(by) * bufferWidth + bx];
+        c = std::max(c, a);
+    };
+    int pen = pad;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+        for (int gy = 0; gy < g.rows; ++gy)
+            for (int gx = 0; gx < g.width; ++gx)
+                if (std::uint8_t a = g.coverage[std::size_t(gy) * g.width + gx])
+                    stamp(pen + g.left + gx, tm.tmAscent - g.top + gy, a);
+        pen += dx ? (*dx)[i] : Advance(text[i]);
+    }
+    auto line = [&](int from, int to, int top) {
+        for (int t = 0; t < metrics->lineThickness; ++t)
+            for (int bx = pad + from; bx < pad + to; ++bx) stamp(bx, top + t, 255);
+    };
+    if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
+    if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
+    if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
+    // Rotate about the reference point: the run's top-left corner in the buffer is
+    // (pad, 0) and lands on (x, y); y grows downwards, angles count anticlockwise.
+    double c = std::cos(angle), s = std::sin(angle);
+    int reach = bufferWidth + height;
+    for (int oy = -reach; oy <= reach; ++oy) {
+        for (int ox = -reach; ox <= reach; ++ox) {
+            double u = ox * c - oy * s;  // inverse rotation of the offset
+            double v = ox * s + oy * c;
+            int bx = static_cast<int>(std::floor(u + 0.5)) + pad;
+            int by = static_cast<int>(std::floor(v + 0.5));
+            if (bx < 0 || by < 0 || bx >= bufferWidth || by >= height) continue;
+            if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(x + ox, y + oy, a);
+        }
+    }
+}
+
+}  // namespace corvale::gdi
+
+using namespace corvale::gdi;
+
+HFONT CreateFontIndirect(const LOGFONTA* logfont) {
+    if (!logfont) return nullptr;
+    auto font = std::make_unique<FontObject>();
+    font->logfont = *logfont;
+    // A face name always ends inside its 32 bytes, however long the one given.
+    font->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return AddHandle<HFONT>(std::move(font));
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* logfont) {
+    if (!logfont) return nullptr;
+    LOGFONTA a{};
+    std::memcpy(&a, logfont, offsetof(LOGFONTW, lfFaceName));
+    std::u32string face = DecodeUtf16(logfont->lfFaceName, -1);
+    std::string utf8 = EncodeUtf8(face.substr(0, LF_FACESIZE - 1));
+    std::strncpy(a.lfFaceName, utf8.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirect(&a);
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
+    lf.lfCharSet = static_cast<BYTE>(charSet);
+    lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+    lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+    lf.lfQuality = static_cast<BYTE>(quality);
+    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+namespace {
+
+BOOL TextOutCore(HDC hdc, int x, int y, UINT options, const RECT* rect, const std::u32string& text, const INT* dx) {
+    TextContext t(hdc);
+    if (!t.dc) return FALSE;
+    DCObject* dc = t.dc;
+    CanvasAccess access(dc);
+    if (!access.Valid()) return TRUE;
+    const Canvas& canvas = access.canvas();
+    const Region& clip = ClipOf(dc, canvas);
+    const TEXTMETRICA& tm = t.Metrics();
+    std::vector<int> advances;
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int a = dx ? t.ToDeviceX(dx[i]) : t.Advance(text[i]);
+        advances.push_back(a);
+        width += a;
+    }
+    UINT align = dc->state.textAlign;
+    POINT ref = (align & TA_UPDATECP) ? dc->state.current : POINT{x, y};
+    POINT device = ToDevice(dc->state, ref);
+    device.x += dc->origin.x;
+    device.y += dc->origin.y;
+    int left = device.x, top = device.y;
+    switch (align & TA_CENTER) {
+        case TA_CENTER: left -= width / 2; break;
+        case TA_RIGHT: left -= width; break;
+        default: break;
+    }
+    if ((align & TA_BASELINE) == TA_BASELINE) top -= tm.tmAscent;
+    else if (align & TA_BOTTOM) top -= tm.tmHeight;
+    std::optional<RECT> clipRect;
+    if (rect) {
+        RECT r = RectToDevice(dc->state, *rect);
+        r.left += dc->origin.x;
+        r.right += dc->origin.x;
+        r.top += dc->origin.y;
+        r.bottom += dc->origin.y;
+        if (options & ETO_OPAQUE) {
+            BrushObject bk;
+            bk.style = BS_SOLID;
+            bk.color = dc->state.bkColor;
+            PaintRegion(dc, canvas, Region(r), &bk, 0xF0);
+        }
+        if (options & ETO_CLIPPED) clipRect = r;
+    }
+    if (dc->state.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)) && t.logfont.lfEscapement % 3600 == 0) {
+        BrushObject bk;
+        bk.style = BS_SOLID;
+        bk.color = dc->state.bkColor;
+        Region cell(RECT{left, top, left + width, top + static_cast<LONG>(tm.tmHeight)});
+        if (clipRect) cell = cell.Intersect(*clipRect);
+        PaintRegion(dc, canvas, cell, &bk, 0xF0);
+    }
+    t.DrawRun(canvas, clip, left, top, text, &advances, clipRect ? &*clipRect : nullptr, 0, 0);
+    if (align & TA_UPDATECP) {
+        POINT end = ToLogical(dc->state, POINT{device.x - dc->origin.x + width, device.y - dc->origin.y});
+        dc->state.current.x = end.x;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+    if (count < 0) return FALSE;
+    return TextOutCore(hdc, x, y, 0, nullptr, DecodeUtf8(text, count, nullptr), nullptr);
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0) return FALSE;
+    return TextOutCore(hdc, x, y, 0, nullptr, DecodeUtf16(text, count), nullptr);
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+    std::vector<int> ends;
+    std::u32string decoded = DecodeUtf8(text, text ? static_cast<int>(count) : 0, &ends);
+    std::vector<INT> perChar;
+    if (dx) {
+        // Widths come per byte; a character takes the sum of its bytes' widths.
+        int start = 0;
+        for (int end : ends) {
+            int sum = 0;
+            for (int b = start; b < end; ++b) sum += dx[b];
+            perChar.push_back(sum);
+            start = end;
+        }
+    }
+    return TextOutCore(hdc, x, y, options, rect, decoded, dx ? perChar.data() : nullptr);
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+    return TextOutCore(hdc, x, y, options, rect, DecodeUtf16(text, text ? static_cast<int>(count) : 0), dx);
+}
+
+namespace {
+
+int TabStop(TextContext& t, int x, int origin, int tabPositions, const INT* tabStops) {
+    int rel = x - origin;
+    if (tabPositions > 0 && tabStops) {
+        for (int i = 0; i < tabPositions; ++i) {
+            int stop = t.ToDeviceX(std::abs(tabStops[i]));
+            if (stop > rel) return origin + stop;
+        }
+        if (tabPositions == 1) {
+            int step = t.ToDeviceX(std::abs(tabStops[0]));
+            if (step > 0) return origin + (rel / step + 1) * step;
+        }
+    }
+    int step = 8 * t.Metrics().tmAveCharWidth;
+    return origin + (rel / step + 1) * step;
+}
+
+}  // namespace
+
+LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabPositions, const INT* tabStops, int tabOrigin) {
+    std::u32string decoded = DecodeUtf8(text, count, nullptr);
+    int width = 0, height = 0;
+    {
+        TextContext t(hdc);
+        if (!t.dc) return 0;
+        height = t.Metrics().tmHeight;
+    }
+    std::size_t start = 0;
+    int pen = x;
+    for (std::size_t i = 0; i <= decoded.size(); ++i) {
+        if (i < decoded.size() && decoded[i] != U'\t') continue;
+        std::u32string run = decoded.substr(start, i - start);
+        TextOutCore(hdc, pen, y, 0, nullptr, run, nullptr);
+        TextContext t(hdc);
+        pen += t.ToLogicalX(t.Width(run, 0, run.size()));
+        if (i < decoded.size()) pen = tabOrigin + t.ToLogicalX(TabStop(t, t.ToDeviceX(pen - tabOrigin), 0, tabPositions, tabStops));
+        start = i + 1;
+    }
+    width = pen - x;
+    return MAKELONG(width, height);
+}
+
+DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tabPositions, const INT* tabStops) {
+    TextContext t(hdc);
+    if (!t.dc) return 0;
+    std::u32string decoded = DecodeUtf8(text, count, nullptr);
+    int pen = 0;
+    for (char32_t c : decoded) {
+        if (c == U'\t') pen = TabStop(t, pen, 0, tabPositions, tabStops);
+        else pen += t.Advance(c);
+    }
+    return static_cast<DWORD>(MAKELONG(t.ToLogicalX(pen), t.ToLogicalY(t.Metrics().tmHeight)));
+}
+
+namespace {
+
+BOOL ExtentOf(HDC hdc, const std::u32string& text, LPSIZE size) {
+    if (!size) return FALSE;
+    TextContext t(hdc);
+    if (!t.dc) return FALSE;
+    size->cx = t.ToLogicalX(t.Width(text, 0, text.size()));
+    size->cy = t.ToLogicalY(t.Metrics().tmHeight);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size) {
+    if (count < 0) return FALSE;
+    return ExtentOf(hdc, DecodeUtf8(text, count, nullptr), size);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
+    if (count < 0) return FALSE;
+    return ExtentOf(hdc, DecodeUtf16(text, count), size);
+}
+
+BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE size) {
+    if (count < 0 || !size) return FALSE;
+    TextContext t(hdc);
+    if (!t.dc) return FALSE;
+    std::vector<int> ends;
+    std::u32string decoded = DecodeUtf8(text, count, &ends);
+    int pen = 0, fitted = 0, start = 0;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        pen += t.Advance(decoded[i]);
+        int logical = t.ToLogicalX(pen);
+        if (maxExtent < 0 || logical <= maxExtent) fitted = ends[i];
+        if (dx)
+            for (int b = start; b < ends[i]; ++b) dx[b] = logical;
+        start = ends[i];
+    }
+    if (fit) *fit = fitted;
+    size->cx = t.ToLogicalX(pen);
+    size->cy = t.ToLogicalY(t.Metrics().tmHeight);
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC hdc, LPTEXTMETRICA metrics) {
+    if (!metrics) return FALSE;
+    TextContext t(hdc);
+    if (!t.dc) return FALSE;
+    *metrics = t.Metrics();
+    if (t.dc->state.mapMode != MM_TEXT) {
+        metrics->tmHeight = t.ToLogicalY(metrics->tmHeight);
+        metrics->tmAscent = t.ToLogicalY(metrics->tmAscent);
+        metrics->tmDescent = t.ToLogicalY(metrics->tmDescent);
+        metrics->tmInternalLeading = t.ToLogicalY(metrics->tmInternalLeading);
+        metrics->tmExternalLeading = t.ToLogicalY(metrics->tmExternalLeading);
+        metrics->tmAveCharWidth = t.ToLogicalX(metrics->tmAveCharWidth);
+        metrics->tmMaxCharWidth = t.ToLogicalX(metrics->tmMaxCharWidth);
+    }
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics) {
+    TEXTMETRICA a;
+    if (!metrics || !GetTextMetrics(hdc, &a)) return FALSE;
+    std::memcpy(metrics, &a, offsetof(TEXTMETRICA, tmFirstChar));
+    metrics->tmFirstChar = a.tmFirstChar;
+    metrics->tmLastChar = 0xFFFD;
+    metrics->tmDefaultChar = a.tmDefaultChar;
+    metrics->tmBreakChar = a.tmBreakChar;
+    metrics->tmItalic = a.tmItalic;
+    metrics->tmUnderlined = a.tmUnderlined;
+    metrics->tmStruckOut = a.tmStruckOut;
+    metrics->tmPitchAndFamily = a.tmPitchAndFamily;
+    metrics->tmCharSet = a.tmCharSet;
+    return TRUE;
+}
+
+BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths) {
+    if (!widths || last < first) return FALSE;
+    TextContext t(hdc);
+    if (!t.dc) return FALSE;
+    for (UINT c = first; c <= last; ++c) widths[c - first] = t.ToLogicalX(t.Advance(static_cast<char32_t>(c)));
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int count, LPSTR name) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc) return 0;
+    FontObject* font = SelectedFont(dc);
+    if (!font) return 0;
+    const char* face = font->logfont.lfFaceName;
+    int length = static_cast<int>(strnlen(face, LF_FACESIZE));
+    if (!name) return length + 1;
+    if (count <= 0) return 0;
+    int n = std::min(length, count - 1);
+    std::memcpy(name, face, static_cast<std::size_t>(n));
+    name[n] = '\0';
+    return n;
+}
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc) return GDI_ERROR;
+    UINT previous = dc->state.textAlign;
+    dc->state.textAlign = align;
+    return previous;
+}
+
+UINT GetTextAlign(HDC hdc) {
+    DCObject* dc = DCOf(hdc);
+    return dc ? dc->state.textAlign : GDI_ERROR;
+}
+
+int SetTextCharacterExtra(HDC hdc, int extra) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc) return static_cast<int>(0x80000000u);
+    int previous = dc->state.textCharExtra;
+    dc->state.textCharExtra = extra;
+    return previous;
+}
+
+int GetTextCharacterExtra(HDC hdc) {
+    DCObject* dc = DCOf(hdc);
+    return dc ? dc->state.textCharExtra : static_cast<int>(0x80000000u);
+}

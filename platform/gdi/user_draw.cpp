@@ -1,0 +1,362 @@
+#include "platform/gdi/user_draw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/text.h"
+
+namespace {
+
+using corvale::gdi::SysColor;
+
+// System colour indexes this file paints with.
+constexpr int kWindow = 5;
+constexpr int kWindowFrame = 6;
+constexpr int kBtnFace = 15;
+constexpr int kBtnShadow = 16;
+constexpr int kGrayText = 17;
+constexpr int kBtnText = 18;
+constexpr int kBtnHighlight = 20;
+constexpr int k3dDkShadow = 21;
+constexpr int k3dLight = 22;
+
+void FillColor(HDC hdc, const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+}
+
+// One ring of an edge: top and left in one colour, then bottom and right over the
+// corners in the other.
+void Ring(HDC hdc, const RECT& r, UINT flags, COLORREF topLeft, COLORREF bottomRight) {
+    if (flags & BF_TOP) FillColor(hdc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
+    if (flags & BF_LEFT) FillColor(hdc, RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
+    if (flags & BF_BOTTOM) FillColor(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    if (flags & BF_RIGHT) FillColor(hdc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+RECT Moved(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+RECT Shrink(const RECT& r, UINT flags) {
+    return RECT{r.left + ((flags & BF_LEFT) ? 1 : 0), r.top + ((flags & BF_TOP) ? 1 : 0),
+                r.right - ((flags & BF_RIGHT) ? 1 : 0), r.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+}
+
+// Draws a Marlett symbol centred in a rectangle, in one colour.
+void Symbol(HDC hdc, const RECT& r, char symbol, COLORREF color, int size = 0) {
+    int extent = size ? size : std::min(r.right - r.left, r.bottom - r.top);
+    if (extent <= 0) return;
+    HFONT font = CreateFont(-extent, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ old = SelectObject(hdc, font);
+    int mode = SetBkMode(hdc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(hdc, color);
+    UINT align = SetTextAlign(hdc, TA_LEFT | TA_TOP);
+    int x = r.left + (r.right - r.left - extent) / 2, y = r.top + (r.bottom - r.top - extent) / 2;
+    TextOut(hdc, x, y, &symbol, 1);
+    SetTextAlign(hdc, align);
+    SetTextColor(hdc, oldColor);
+    SetBkMode(hdc, mode);
+    SelectObject(hdc, old);
+    DeleteObject(font);
+}
+
+void PushButtonFace(HDC hdc, RECT* r, UINT state) {
+    if (state & DFCS_FLAT) {
+        FrameRect(hdc, r, GetSysColorBrush(kBtnShadow));
+        FillColor(hdc, Shrink(*r, BF_RECT), SysColor(kBtnFace));
+    } else if (state & DFCS_PUSHED) {
+        // A pushed button shows a one-pixel dark frame and a shadow inside it.
+        FrameRect(hdc, r, GetSysColorBrush(k3dDkShadow));
+        RECT inner = Shrink(*r, BF_RECT);
+        FrameRect(hdc, &inner, GetSysColorBrush(kBtnShadow));
+        FillColor(hdc, Shrink(inner, BF_RECT), SysColor(kBtnFace));
+    } else {
+        DrawEdge(hdc, r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+}
+
+void CheckBox(HDC hdc, const RECT& r, UINT state) {
+    int size = std::min<int>(13, std::min(r.right - r.left, r.bottom - r.top));
+    RECT box{r.left + (r.right - r.left - size) / 2, r.top + (r.bottom - r.top - size) / 2, 0, 0};
+    box.right = box.left + size;
+    box.bottom = box.top + size;
+    if (state & (DFCS_FLAT | DFCS_MONO)) {
+        FrameRect(hdc, &box, GetSysColorBrush(kWindowFrame));
+        FillColor(hdc, Shrink(box, BF_RECT), SysColor(kWindow));
+    } else {
+        DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT);
+        bool dim = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
+        FillColor(hdc, Shrink(Shrink(box, BF_RECT), BF_RECT), SysColor(dim ? kBtnFace : kWindow));
+    }
+    if (state & DFCS_CHECKED) {
+        RECT inner = Shrink(Shrink(box, BF_RECT), BF_RECT);
+        Symbol(hdc, inner, 'a', SysColor((state & DFCS_INACTIVE) ? kBtnShadow : kBtnText), inner.right - inner.left);
+    }
+}
+
+void RadioButton(HDC hdc, const RECT& r, UINT state) {
+    int size = std::min<int>(12, std::min(r.right - r.left, r.bottom - r.top));
+    int x = r.left + (r.right - r.left - size) / 2, y = r.top + (r.bottom - r.top - size) / 2;
+    auto disc = [&](int inset, COLORREF color) {
+        HBRUSH brush = CreateSolidBrush(color);
+        HGDIOBJ oldBrush = SelectObject(hdc, brush);
+        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+        Ellipse(hdc, x + inset, y + inset, x + size - inset + 1, y + size - inset + 1);
+        SelectObject(hdc, oldPen);
+        SelectObject(hdc, oldBrush);
+        DeleteObject(brush);
+    };
+    if (state & DFCS_BUTTONRADIOMASK) {
+        disc(0, RGB(0, 0, 0));
+        return;
+    }
+    // The sunken ring: shadow above left, highlight below right.
+    disc(0, SysColor(kBtnHighlight));
+    disc(0, SysColor(kBtnShadow));
+    disc(1, SysColor(k3dDkShadow));
+    disc(2, SysColor((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? kBtnFace : kWindow));
+    if (state & DFCS_CHECKED) {
+        int dot = std::max(2, size / 3);
+        HBRUSH brush = CreateSolidBrush(SysColor((state & DFCS_INACTIVE) ? kBtnShadow : kBtnText));
+        HGDIOBJ oldBrush = SelectObject(hdc, brush);
+        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+        int cx = x + size / 2, cy = y + size / 2;
+        Ellipse(hdc, cx - dot / 2, cy - dot / 2, cx - dot / 2 + dot + 1, cy - dot / 2 + dot + 1);
+        SelectObject(hdc, oldPen);
+        SelectObject(hdc, oldBrush);
+        DeleteObject(brush);
+    }
+}
+
+void Embossed(HDC hdc, const RECT& r, char symbol, UINT state) {
+    RECT face = r;
+    PushButtonFace(hdc, &face, state);
+    RECT glyph = Shrink(Shrink(r, BF_RECT), BF_RECT);
+    int size = std::min(glyph.right - glyph.left, glyph.bottom - glyph.top);
+    if (state & DFCS_PUSHED) glyph = Moved(glyph, 1, 1);
+    if (state & DFCS_INACTIVE) {
+        RECT light = Moved(glyph, 1, 1);
+        Symbol(hdc, light, symbol, SysColor(kBtnHighlight), size);
+        Symbol(hdc, glyph, symbol, SysColor(kBtnShadow), size);
+    } else {
+        Symbol(hdc, glyph, symbol, SysColor(kBtnText), size);
+    }
+}
+
+}  // namespace
+
+BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
+    if (!rect) return FALSE;
+    RECT r = *rect;
+    COLORREF outerTL, outerBR, innerTL, innerBR;
+    if (flags & BF_MONO) {
+        outerTL = outerBR = SysColor(kWindowFrame);
+        innerTL = innerBR = SysColor(kWindow);
+    } else if (flags & BF_FLAT) {
+        outerTL = outerBR = SysColor(kBtnShadow);
+        innerTL = innerBR = SysColor(kBtnFace);
+    } else {
+        outerTL = (edge & BDR_RAISEDOUTER) ? SysColor(k3dLight) : SysColor(kBtnShadow);
+        outerBR = (edge & BDR_RAISEDOUTER) ? SysColor(k3dDkShadow) : SysColor(kBtnHighlight);
+        innerTL = (edge & BDR_RAISEDINNER) ? SysColor(kBtnHighlight) : SysColor(k3dDkShadow);
+        innerBR = (edge & BDR_RAISEDINNER) ? SysColor(kBtnShadow) : SysColor(k3dLight);
+    }
+    if (edge & BDR_OUTER) {
+        Ring(hdc, r, flags, outerTL, outerBR);
+        r = Shrink(r, flags);
+    }
+    if (edge & BDR_INNER) {
+        Ring(hdc, r, flags, innerTL, innerBR);
+        r = Shrink(r, flags);
+    }
+    if (flags & BF_MIDDLE) FillColor(hdc, r, SysColor((flags & BF_MONO) ? kWindow : kBtnFace));
+    if (flags & BF_ADJUST) *rect = r;
+    return TRUE;
+}
+
+BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
+    if (!rect) return FALSE;
+    RECT r = *rect;
+    switch (type) {
+        case DFC_BUTTON:
+            if (state & DFCS_BUTTONPUSH) {
+                PushButtonFace(hdc, &r, state);
+                if (state & DFCS_ADJUSTRECT) *rect = Shrink(Shrink(r, BF_RECT), BF_RECT);
+            } else if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK)) {
+                RadioButton(hdc, r, state);
+            } else {
+                CheckBox(hdc, r, state);
+            }
+            return TRUE;
+        case DFC_CAPTION: {
+            static const char symbols[] = {'r', '0', '1', '2', 's'};
+            UINT kind = state & 0xFF;
+            if (kind > DFCS_CAPTIONHELP) return FALSE;
+            Embossed(hdc, r, symbols[kind], state);
+            return TRUE;
+        }
+        case DFC_SCROLL: {
+            UINT kind = state & 0xFF;
+            if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
+                FillColor(hdc, r, SysColor(kBtnFace));
+                // Three pairs of diagonal lines towards the bottom-right corner.
+                int size = std::min(r.right - r.left, r.bottom - r.top);
+                for (int k = 0; k < 3; ++k) {
+                    int offset = size - 4 * k - 2;
+                    for (int i = 0; i < size - offset && offset > 0; ++i) {
+                        SetPixelV(hdc, r.right - 1 - i, r.bottom - size + offset + i, SysColor(kBtnHighlight));
+                        SetPixelV(hdc, r.right - 1 - i, r.bottom - size + offset + i + 1, SysColor(kBtnShadow));
+                        SetPixelV(hdc, r.right - 1 - i, r.bottom - size + offset + i + 2, SysColor(kBtnShadow));
+                    }
+                }
+                return TRUE;
+            }
+            char symbol = kind == DFCS_SCROLLUP ? '5' : kind == DFCS_SCROLLDOWN || kind == DFCS_SCROLLCOMBOBOX ? '6'
+                          : kind == DFCS_SCROLLLEFT                                                       ? '3'
+                                                                                                          : '4';
+            Embossed(hdc, r, symbol, state);
+            return TRUE;
+        }
+        case DFC_MENU:
+        case DFC_POPUPMENU: {
+            UINT kind = state & 0xFF;
+            char symbol = kind == DFCS_MENUCHECK ? 'a' : kind == DFCS_MENUBULLET ? 'h' : '8';
+            // Menu marks come as black on white, to be used as masks.
+            FillColor(hdc, r, RGB(255, 255, 255));
+            Symbol(hdc, r, symbol, RGB(0, 0, 0));
+            return TRUE;
+        }
+        default: return FALSE;
+    }
+}
+
+BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM extra, int x, int y, int cx, int cy,
+               UINT flags) {
+    UINT type = flags & 0xF;
+    // The natural size of the item when none is given.
+    if (cx == 0 || cy == 0) {
+        SIZE size{0, 0};
+        if (type == DST_TEXT || type == DST_PREFIXTEXT) {
+            const char* text = reinterpret_cast<const char*>(data);
+            int length = extra ? static_cast<int>(extra) : static_cast<int>(std::strlen(text));
+            RECT calc{0, 0, 0, 0};
+            DrawText(hdc, text, length, &calc, DT_CALCRECT | DT_SINGLELINE | (type == DST_TEXT ? DT_NOPREFIX : 0));
+            size = SIZE{calc.right, calc.bottom};
+        } else if (type == DST_ICON) {
+            size = corvale::gdi::IconSize(reinterpret_cast<HICON>(data));
+        } else if (type == DST_BITMAP) {
+            BITMAP bm{};
+            GetObject(reinterpret_cast<HBITMAP>(data), sizeof(bm), &bm);
+            size = SIZE{bm.bmWidth, bm.bmHeight};
+        }
+        if (cx == 0) cx = size.cx;
+        if (cy == 0) cy = size.cy;
+    }
+    if (cx <= 0 || cy <= 0) return FALSE;
+    // Draws the item at (ox, oy) on a DC.
+    auto drawItem = [&](HDC target, int ox, int oy) -> BOOL {
+        switch (type) {
+            case DST_TEXT:
+            case DST_PREFIXTEXT: {
+                RECT r{ox, oy, ox + cx, oy + cy};
+                const char* text = reinterpret_cast<const char*>(data);
+                int length = extra ? static_cast<int>(extra) : -1;
+                UINT format = DT_SINGLELINE | (type == DST_TEXT ? DT_NOPREFIX : 0) |
+                              ((flags & DSS_HIDEPREFIX) ? DT_HIDEPREFIX : 0) | ((flags & DSS_PREFIXONLY) ? DT_PREFIXONLY : 0);
+                int mode = SetBkMode(target, TRANSPARENT);
+                DrawText(target, text, length, &r, format);
+                SetBkMode(target, mode);
+                return TRUE;
+            }
+            case DST_ICON: return DrawIconEx(target, ox, oy, reinterpret_cast<HICON>(data), cx, cy, 0, nullptr, DI_NORMAL);
+            case DST_BITMAP: {
+                HDC src = CreateCompatibleDC(target);
+                HGDIOBJ old = SelectObject(src, reinterpret_cast<HBITMAP>(data));
+                BitBlt(target, ox, oy, cx, cy, src, 0, 0, SRCCOPY);
+                SelectObject(src, old);
+                DeleteDC(src);
+                return TRUE;
+            }
+            case DST_COMPLEX: {
+                if (!proc) return FALSE;
+                POINT org;
+                OffsetViewportOrgEx(target, ox, oy, &org);
+                BOOL ok = proc(target, data, extra, cx, cy);
+                SetViewportOrgEx(target, org.x, org.y, nullptr);
+                return ok;
+            }
+            default: return FALSE;
+        }
+    };
+    if (!(flags & (DSS_DISABLED | DSS_MONO | DSS_UNION))) return drawItem(hdc, x, y);
+
+    // Other states paint the item's shape: draw it black on white off screen first.
+    HDC memory = CreateCompatibleDC(hdc);
+    HBITMAP canvas = corvale::gdi::CreateBitmapFromPixels(cx, cy, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(memory, canvas);
+    RECT all{0, 0, cx, cy};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(hdc, OBJ_FONT));
+    SetTextColor(memory, RGB(0, 0, 0));
+    drawItem(memory, 0, 0);
+    SelectObject(memory, oldFont);
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    corvale::gdi::ReadBitmapPixels(canvas, &w, &h, &pixels);
+    auto paintShape = [&](int ox, int oy, COLORREF color) {
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                if ((pixels[std::size_t(py) * w + px] & 0xFFFFFF) != 0xFFFFFF) SetPixelV(hdc, ox + px, oy + py, color);
+    };
+    if (flags & DSS_DISABLED) {
+        paintShape(x + 1, y + 1, SysColor(kBtnHighlight));
+        paintShape(x, y, SysColor(kBtnShadow));
+    } else if (flags & DSS_MONO) {
+        LOGBRUSH lb{BS_SOLID, GetTextColor(hdc), 0};
+        if (brush) GetObject(brush, sizeof(lb), &lb);
+        paintShape(x, y, lb.lbColor);
+    } else {
+        paintShape(x, y, SysColor(kGrayText));
+    }
+    SelectObject(memory, oldBitmap);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    return TRUE;
+}
+
+BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx, int cy) {
+    if (!proc) {
+        const char* text = reinterpret_cast<const char*>(data);
+        if (!text) return FALSE;
+        int length = count ? count : static_cast<int>(std::strlen(text));
+        if (cx == 0 || cy == 0) {
+            SIZE size{};
+            GetTextExtentPoint32(hdc, text, length, &size);
+            if (cx == 0) cx = size.cx;
+            if (cy == 0) cy = size.cy;
+        }
+        HBRUSH grey = brush ? brush : CreateSolidBrush(SysColor(kGrayText));
+        BOOL ok = DrawState(hdc, grey, nullptr, data, static_cast<WPARAM>(length), x, y, cx, cy, DST_TEXT | DSS_MONO);
+        if (!brush) DeleteObject(grey);
+        return ok;
+    }
+    struct Forward {
+        GRAYSTRINGPROC proc;
+        int count;
+    } forward{proc, count};
+    auto complex = [](HDC dc, LPARAM fw, WPARAM d, int, int) -> BOOL {
+        auto* f = reinterpret_cast<Forward*>(fw);
+        return f->proc(dc, static_cast<LPARAM>(d), f->count);
+    };
+    HBRUSH grey = brush ? brush : CreateSolidBrush(SysColor(kGrayText));
+    BOOL ok = DrawState(hdc, grey, complex, reinterpret_cast<LPARAM>(&forward), static_cast<WPARAM>(data), x, y, cx, cy,
+                        DST_COMPLEX | DSS_MONO);
+    if (!brush) DeleteObject(grey);
+    return ok;
+}

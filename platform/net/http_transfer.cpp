@@ -1,0 +1,541 @@
+#include "platform/net/http_transfer.h"
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+#include "platform/net/wininet_defs.h"
+
+namespace corvale::net {
+namespace {
+
+// Holding more than this much unread body pauses the transfer until the reader catches
+// up, so a large or endless body never piles up in memory.
+constexpr std::size_t kBufferHighWater = 64 * 1024;
+
+// The longest single wait on the sockets before the transfer's clocks are checked again.
+constexpr int kLongestPollMs = 1000;
+
+// The environment variable naming an extra certificate authority file to trust instead
+// of the system's; certificates are verified either way.
+constexpr const char* kCaFileVariable = "CORVALE_CA_FILE";
+
+// Process-wide libcurl state: one connection cache, DNS cache and TLS session cache
+// shared by every session, so that a host's connection is kept alive between requests
+// and between sessions.
+class CurlShared {
+public:
+    static CurlShared& Instance() {
+        // Never destroyed: a transfer may still be closing while static objects go away.
+        static CurlShared* instance = new CurlShared;
+        return *instance;
+    }
+    CURLSH* Share() const { return share_; }
+
+private:
+    CurlShared() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CurlShared::Lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CurlShared::Unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<CurlShared*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<CurlShared*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].unlock();
+    }
+    static constexpr std::size_t kLockCount = CURL_LOCK_DATA_LAST;
+    CURLSH* share_ = nullptr;
+    std::array<std::mutex, kLockCount> locks_;
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsRedirectStatus(DWORD status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool HasLocationHeader(std::string_view headers) {
+    std::size_t pos = 0;
+    while ((pos = headers.find("\r\n", pos)) != std::string_view::npos) {
+        pos += 2;
+        if (StartsWithNoCase(headers.substr(pos), "location:")) return true;
+    }
+    return false;
+}
+
+DWORD ParseStatusLine(std::string_view line) {
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return 0;
+    DWORD code = 0;
+    for (std::size_t i = space + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        code = code * 10 + static_cast<DWORD>(line[i] - '0');
+    return code;
+}
+
+}  // namespace
+
+struct HttpTransfer::State {
+    std::string url;
+    std::string verb;
+    TransferSettings settings;
+    StatusObserver observer;
+    std::string requestBody;
+
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* headerList = nullptr;
+
+    // The response as it arrives; intermediate responses (redirects, 1xx) are replaced.
+    std::string pendingHeaders;
+    DWORD pendingStatus = 0;
+    std::string rawHeaders;
+    DWORD status = 0;
+    bool headersFinal = false;
+    bool bodyStarted = false;
+    std::string effectiveUrl;
+
+    // Body received and not yet read.
+    std::string buffer;
+    std::size_t bufferPos = 0;
+    bool paused = false;
+
+    bool done = false;
+    CURLcode result = CURLE_OK;
+    bool sent = false;
+    bool connected = false;
+    bool responseNotified = false;
+    std::string serverAddress;
+    unsigned long long activity = 0;  // header lines and body pieces seen; a change means progress
+    DWORD error = 0;
+
+    std::size_t Available() const { return buffer.size() - bufferPos; }
+
+    void Notify(DWORD status, const void* info, DWORD length) {
+        if (observer) observer(status, info, length);
+    }
+    void NotifyText(DWORD status, const std::string& text) {
+        Notify(status, text.c_str(), static_cast<DWORD>(text.size() + 1));
+    }
+
+    void Release() {
+        if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (headerList != nullptr) curl_slist_free_all(headerList);
+        easy = nullptr;
+        multi = nullptr;
+        headerList = nullptr;
+    }
+
+    void ResetResponse() {
+        pendingHeaders.clear();
+        pendingStatus = 0;
+        rawHeaders.clear();
+        status = 0;
+        headersFinal = false;
+        bodyStarted = false;
+        buffer.clear();
+        bufferPos = 0;
+        paused = false;
+        done = false;
+        result = CURLE_OK;
+        sent = false;
+        connected = false;
+        responseNotified = false;
+        activity = 0;
+        error = 0;
+    }
+
+    bool Setup();
+    bool Pump(bool (*ready)(const State&));
+    DWORD ErrorFromResult(CURLcode code) const;
+};
+
+namespace {
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<HttpTransfer::State*>(user);
+    const std::size_t length = size * count;
+    if (s->Available() >= kBufferHighWater) {
+        s->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (s->bufferPos == s->buffer.size()) {
+        s->buffer.clear();
+        s->bufferPos = 0;
+    }
+    s->buffer.append(data, length);
+    s->bodyStarted = true;
+    s->headersFinal = true;
+    ++s->activity;
+    return length;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<HttpTransfer::State*>(user);
+    const std::size_t length = size * count;
+    ++s->activity;
+    if (s->bodyStarted) return length;  // trailers of a chunked body
+    std::string_view line(data, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+
+    if (StartsWithNoCase(line, "http/")) {
+        if (!s->responseNotified) {
+            s->responseNotified = true;
+            s->Notify(INTERNET_STATUS_REQUEST_SENT, nullptr, 0);
+            s->Notify(INTERNET_STATUS_RECEIVING_RESPONSE, nullptr, 0);
+        }
+        s->pendingHeaders.assign(line);
+        s->pendingHeaders += "\r\n";
+        s->pendingStatus = ParseStatusLine(line);
+        return length;
+    }
+    if (!line.empty()) {
+        s->pendingHeaders.append(line);
+        s->pendingHeaders += "\r\n";
+        return length;
+    }
+
+    // The empty line ends one response's headers. Interim answers and redirects that
+    // will be followed are not the response the caller reads.
+    s->pendingHeaders += "\r\n";
+    const bool interim = s->pendingStatus >= 100 && s->pendingStatus < 200;
+    const bool followed = s->settings.followRedirects && IsRedirectStatus(s->pendingStatus) &&
+                          HasLocationHeader(s->pendingHeaders);
+    if (followed) {
+        char* target = nullptr;
+        curl_easy_getinfo(s->easy, CURLINFO_REDIRECT_URL, &target);
+        s->NotifyText(INTERNET_STATUS_REDIRECT, target != nullptr ? target : "");
+        s->responseNotified = false;
+    }
+    if (!interim && !followed) {
+        s->rawHeaders = s->pendingHeaders;
+        s->status = s->pendingStatus;
+        s->headersFinal = true;
+        DWORD received = static_cast<DWORD>(s->rawHeaders.size());
+        s->Notify(INTERNET_STATUS_RESPONSE_RECEIVED, &received, sizeof received);
+    }
+    return length;
+}
+
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* s = static_cast<HttpTransfer::State*>(user);
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address->family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address->addr)->sin_addr, text, sizeof text);
+    } else if (address->family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address->addr)->sin6_addr, text, sizeof text);
+    }
+    s->serverAddress = text;
+    char* host = nullptr;
+    char* current = nullptr;
+    curl_easy_getinfo(s->easy, CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* parsed = curl_url();
+    std::string hostName;
+    if (curl_url_set(parsed, CURLUPART_URL, current != nullptr ? current : s->url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        hostName = host;
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    s->NotifyText(INTERNET_STATUS_RESOLVING_NAME, hostName);
+    s->NotifyText(INTERNET_STATUS_NAME_RESOLVED, s->serverAddress);
+    s->NotifyText(INTERNET_STATUS_CONNECTING_TO_SERVER, s->serverAddress);
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+int OnConnected(void* user, char* primaryIp, char*, int, int) {
+    auto* s = static_cast<HttpTransfer::State*>(user);
+    if (!s->serverAddress.empty()) {
+        s->NotifyText(INTERNET_STATUS_CONNECTED_TO_SERVER, s->serverAddress);
+        s->serverAddress.clear();
+    }
+    (void)primaryIp;
+    s->connected = true;
+    ++s->activity;
+    s->Notify(INTERNET_STATUS_SENDING_REQUEST, nullptr, 0);
+    return CURL_PREREQFUNC_OK;
+}
+
+}  // namespace
+
+bool HttpTransfer::State::Setup() {
+    Release();
+    ResetResponse();
+    effectiveUrl = url;
+    easy = curl_easy_init();
+    multi = curl_multi_init();
+    if (easy == nullptr || multi == nullptr) {
+        error = ERROR_INTERNET_OUT_OF_HANDLES;
+        return false;
+    }
+    curl_easy_setopt(easy, CURLOPT_SHARE, CurlShared::Instance().Share());
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* caFile = std::getenv(kCaFileVariable); caFile != nullptr && *caFile != '\0')
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile);
+    if (settings.directOnly) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    } else if (!settings.proxy.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxy.c_str());
+        if (!settings.proxyBypass.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, settings.proxyBypass.c_str());
+    }
+    if (!settings.agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.agent.c_str());
+    if (!settings.referrer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, settings.referrer.c_str());
+
+    std::string_view extra = settings.extraHeaders;
+    while (!extra.empty()) {
+        std::size_t end = extra.find_first_of("\r\n");
+        std::string header(extra.substr(0, end));
+        if (!header.empty()) headerList = curl_slist_append(headerList, header.c_str());
+        if (end == std::string_view::npos) break;
+        extra.remove_prefix(end);
+        while (!extra.empty() && (extra.front() == '\r' || extra.front() == '\n')) extra.remove_prefix(1);
+    }
+    headerList = curl_slist_append(headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+
+    if (verb.empty() || verb == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (verb == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (verb == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    }
+    if (verb != "GET" && verb != "HEAD" && !verb.empty() && (verb == "POST" || !requestBody.empty())) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.data());
+    }
+
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        error = ERROR_INTERNET_INTERNAL_ERROR;
+        return false;
+    }
+    return true;
+}
+
+// Drives the transfer until `ready` holds or the transfer ends. Once connected, a wait
+// longer than the receive time-out without any progress fails the transfer.
+bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
+    using Clock = std::chrono::steady_clock;
+    const auto idleLimit = std::chrono::milliseconds(settings.receiveTimeoutMs);
+    unsigned long long seen = activity;
+    auto lastProgress = Clock::now();
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            error = ERROR_INTERNET_INTERNAL_ERROR;
+            return false;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                done = true;
+                result = message->data.result;
+            }
+        }
+        if (ready(*this) || done) return true;
+
+        const auto now = Clock::now();
+        if (activity != seen) {
+            seen = activity;
+            lastProgress = now;
+        }
+        int waitMs = kLongestPollMs;
+        if (connected) {
+            const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + idleLimit - now);
+            if (remaining.count() <= 0) {
+                error = ERROR_INTERNET_TIMEOUT;
+                return false;
+            }
+            waitMs = static_cast<int>(std::min<long long>(remaining.count(), kLongestPollMs));
+        }
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    }
+}
+
+DWORD HttpTransfer::State::ErrorFromResult(CURLcode code) const {
+    switch (code) {
+    case CURLE_OK:
+        return 0;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    case CURLE_URL_MALFORMAT:
+        return ERROR_INTERNET_INVALID_URL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_CONNECT:
+        return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ERROR_INTERNET_TIMEOUT;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return ERROR_HTTP_REDIRECT_FAILED;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // The verification result tells a chain that ends in no trusted authority from
+        // a certificate that is out of date or names another host.
+        long verify = 0;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        switch (verify) {
+        case 2: case 18: case 19: case 20: case 21: case 24: case 27: case 28:
+            return ERROR_INTERNET_INVALID_CA;
+        case 9: case 10: case 13: case 14:
+            return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
+        case 23:
+            return ERROR_INTERNET_SEC_CERT_REVOKED;
+        case 0: case 1: case 62: case 63: case 64:
+            return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+        default:
+            return ERROR_INTERNET_SEC_INVALID_CERT;
+        }
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_PARTIAL_FILE:
+        return ERROR_INTERNET_CONNECTION_ABORTED;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return ERROR_INTERNET_OPERATION_CANCELLED;
+    case CURLE_OUT_OF_MEMORY:
+        return 8;  // ERROR_NOT_ENOUGH_MEMORY
+    default:
+        return ERROR_INTERNET_CONNECTION_ABORTED;
+    }
+}
+
+HttpTransfer::HttpTransfer(std::string url, std::string verb, TransferSettings settings, StatusObserver observer)
+    : state_(std::make_unique<State>()) {
+    state_->url = std::move(url);
+    state_->verb = std::move(verb);
+    state_->settings = std::move(settings);
+    state_->observer = std::move(observer);
+    state_->effectiveUrl = state_->url;
+}
+
+HttpTransfer::~HttpTransfer() { Close(); }
+
+bool HttpTransfer::Send(const void* body, std::size_t bodyLength) {
+    State& s = *state_;
+    s.requestBody.assign(static_cast<const char*>(body != nullptr ? body : ""), body != nullptr ? bodyLength : 0);
+    bool ok = s.Setup() && s.Pump([](const State& st) { return st.headersFinal; });
+    if (ok && s.done && s.result != CURLE_OK) {
+        s.error = s.ErrorFromResult(s.result);
+        ok = false;
+    }
+    if (ok && !s.headersFinal) {
+        s.error = ERROR_HTTP_INVALID_SERVER_RESPONSE;
+        ok = false;
+    }
+    if (s.easy != nullptr) {
+        char* effective = nullptr;
+        if (curl_easy_getinfo(s.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
+            s.effectiveUrl = effective;
+    }
+    INTERNET_ASYNC_RESULT outcome{static_cast<DWORD_PTR>(ok ? TRUE : FALSE), ok ? 0u : s.error};
+    s.Notify(INTERNET_STATUS_REQUEST_COMPLETE, &outcome, sizeof outcome);
+    if (!ok) {
+        s.Release();
+        return false;
+    }
+    s.sent = true;
+    return true;
+}
+
+bool HttpTransfer::Read(void* buffer, std::size_t capacity, std::size_t& got) {
+    State& s = *state_;
+    got = 0;
+    if (!s.sent || s.easy == nullptr) {
+        s.error = ERROR_INTERNET_INCORRECT_HANDLE_STATE;
+        return false;
+    }
+    if (capacity == 0) return true;
+    if (s.Available() == 0 && s.paused) {
+        s.paused = false;
+        curl_easy_pause(s.easy, CURLPAUSE_CONT);  // may hand over the held piece at once
+    }
+    if (s.Available() == 0 && !s.done) {
+        if (!s.Pump([](const State& st) { return st.Available() > 0; })) return false;
+    }
+    if (s.Available() == 0 && s.done && s.result != CURLE_OK) {
+        s.error = s.ErrorFromResult(s.result);
+        return false;
+    }
+    got = std::min(capacity, s.Available());
+    std::memcpy(buffer, s.buffer.data() + s.bufferPos, got);
+    s.bufferPos += got;
+    return true;
+}
+
+void HttpTransfer::Close() {
+    if (state_ == nullptr) return;
+    state_->Release();
+    state_->sent = false;
+    state_->buffer.clear();
+    state_->buffer.shrink_to_fit();
+    state_->bufferPos = 0;
+}
+
+bool HttpTransfer::Sent() const { return state_->sent; }
+DWORD HttpTransfer::StatusCode() const { return state_->status; }
+const std::string& HttpTransfer::RawHeaders() const { return state_->rawHeaders; }
+const std::string& HttpTransfer::EffectiveUrl() const { return state_->effectiveUrl; }
+DWORD HttpTransfer::LastError() const { return state_->error; }
+
+bool IsSecureUrl(const std::string& url) {
+    std::string_view text = url;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return StartsWithNoCase(text, "https://");
+}
+
+}  // namespace corvale::net

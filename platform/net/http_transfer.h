@@ -1,0 +1,70 @@
+// One HTTP(S) exchange on libcurl, read as a stream: the request is sent, the final
+// response's headers are awaited, and the body is handed out in the pieces the reader
+// asks for. The internet classes of this area stand on it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/wintypes.h"
+
+namespace corvale::net {
+
+// What a transfer takes from its session and request.
+struct TransferSettings {
+    std::string agent;
+    std::string referrer;
+    std::string extraHeaders;  // "Name: value" lines separated by CR LF
+    std::string proxy;         // "host:port" named by the session; empty: the environment's proxy
+    std::string proxyBypass;
+    bool directOnly = false;   // no proxy at all, whatever the environment says
+    DWORD connectTimeoutMs = 30000;
+    DWORD receiveTimeoutMs = 30000;
+    bool followRedirects = true;
+};
+
+// Told of each step of the exchange with the status codes of the internet callbacks.
+using StatusObserver = std::function<void(DWORD status, const void* info, DWORD infoLength)>;
+
+class HttpTransfer {
+public:
+    HttpTransfer(std::string url, std::string verb, TransferSettings settings, StatusObserver observer = {});
+    ~HttpTransfer();
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+    // Sends the request and waits for the headers of the final response (redirects
+    // followed). False with LastError() set when the exchange failed.
+    bool Send(const void* body = nullptr, std::size_t bodyLength = 0);
+
+    // Up to `capacity` bytes of the body into `buffer`; `got` is 0 at the end of the body.
+    // False with LastError() set when the exchange failed.
+    bool Read(void* buffer, std::size_t capacity, std::size_t& got);
+
+    // Stops the exchange. A body not read to its end is not read any further: its
+    // connection is dropped rather than drained.
+    void Close();
+
+    bool Sent() const;
+    DWORD StatusCode() const;
+    // Status line and header lines of the final response, each ending in CR LF, then an empty line.
+    const std::string& RawHeaders() const;
+    const std::string& EffectiveUrl() const;
+    DWORD LastError() const;
+
+    // Maximum number of redirects followed.
+    static constexpr long kMaxRedirects = 10;
+
+    // Kept opaque; named here so that libcurl's callbacks can reach it.
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The name of an HTTP(S) URL's scheme decides its default port and transport.
+bool IsSecureUrl(const std::string& url);
+
+}  // namespace corvale::net

@@ -1,0 +1,225 @@
+#include "platform/user/compositor.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/gdi/objects.h"
+#if __has_include("platform/gdi/image_codecs.h")
+#include "platform/gdi/image_codecs.h"
+#define CORVALE_HAS_IMAGE_CODECS 1
+#endif
+#include "platform/gdi/region.h"
+#include "platform/user/display_driver.h"
+#include "platform/user/paint.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+#include "platform/user/window_dc.h"
+#include "platform/user/window_internal.h"
+#include "platform/user/window_internal_ops.h"
+
+namespace corvale::user {
+namespace {
+
+struct ScreenState {
+    gdi::SurfacePtr surface;
+    std::set<HDC> dcs;
+};
+
+ScreenState& Screen() {
+    static auto* s = new ScreenState;
+    return *s;
+}
+
+std::uint8_t Channel(std::uint32_t p, int shift) { return static_cast<std::uint8_t>((p >> shift) & 0xFF); }
+
+std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned alpha) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        unsigned s = Channel(src, shift), d = Channel(dst, shift);
+        unsigned v = (s * alpha + d * (255 - alpha) + 127) / 255;
+        out |= v << shift;
+    }
+    return out;
+}
+
+void ComposeWindow(gdi::Surface& screen, const Window* w) {
+    if (!w->surface || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
+        return;
+    RECT onScreen = WindowRectOnScreen(w);
+    RECT visible;
+    if (!IntersectRects(&visible, onScreen, RECT{0, 0, screen.Width(), screen.Height()}))
+        return;
+    const gdi::Surface& src = *w->surface;
+    bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
+    unsigned alpha = layered && (w->layeredFlags & LWA_ALPHA) ? w->alpha : 255;
+    bool keyed = layered && (w->layeredFlags & LWA_COLORKEY);
+    std::uint32_t key = gdi::PixelFromColor(w->colorKey) & 0x00FFFFFF;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        int sy = y - onScreen.top;
+        if (sy >= src.Height())
+            break;
+        const std::uint32_t* from = src.Row(sy);
+        std::uint32_t* to = screen.Row(y);
+        for (int x = visible.left; x < visible.right; ++x) {
+            int sx = x - onScreen.left;
+            if (sx >= src.Width())
+                break;
+            if (w->hasShape && !w->shape.Contains(POINT{sx, sy}))
+                continue;
+            std::uint32_t p = from[sx] | 0xFF000000u;
+            if (keyed && (p & 0x00FFFFFF) == key)
+                continue;
+            to[x] = alpha == 255 ? p : Blend(p, to[x], alpha);
+        }
+    }
+}
+
+}  // namespace
+
+gdi::SurfacePtr ComposeScreen() {
+    ScreenState& s = Screen();
+    int width = ScreenWidth(), height = ScreenHeight();
+    if (!s.surface)
+        s.surface = std::make_shared<gdi::Surface>(width, height);
+    else if (s.surface->Width() != width || s.surface->Height() != height)
+        s.surface->Resize(width, height);
+    std::uint32_t background = gdi::PixelFromColor(GetSysColor(COLOR_BACKGROUND));
+    for (int y = 0; y < height; ++y)
+        std::fill(s.surface->Row(y), s.surface->Row(y) + width, background);
+    const auto& windows = Desktop()->children;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        ComposeWindow(*s.surface, *it);
+    return s.surface;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    gdi::SurfacePtr screen = ComposeScreen();
+    if (x < 0 || y < 0 || x >= screen->Width() || y >= screen->Height())
+        return CLR_INVALID;
+    return gdi::ColorFromPixel(screen->Pixel(x, y));
+}
+
+HDC ScreenDC() {
+    gdi::SurfacePtr screen = ComposeScreen();
+    HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->Width(), screen->Height()});
+    if (hdc)
+        Screen().dcs.insert(hdc);
+    return hdc;
+}
+
+bool ReleaseScreenDC(HDC hdc) {
+    if (!Screen().dcs.erase(hdc))
+        return false;
+    gdi::ReleaseSurfaceDC(hdc);
+    return true;
+}
+
+bool IsScreenDC(HDC hdc) { return Screen().dcs.count(hdc) != 0; }
+
+namespace {
+
+bool WritePixels(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+#ifdef CORVALE_HAS_IMAGE_CODECS
+    return gdi::WritePng(path, width, height, pixels.data());
+#else
+    (void)path;
+    (void)width;
+    (void)height;
+    (void)pixels;
+    return false;  // the drawing layer writes no images yet
+#endif
+}
+
+std::vector<std::uint32_t> Crop(const gdi::Surface& s, const RECT& r) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(r.right - r.left) * static_cast<size_t>(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(s.Pixel(x, y) | 0xFF000000u);
+    return pixels;
+}
+
+}  // namespace
+
+bool SaveScreenPng(const std::string& path) {
+    gdi::SurfacePtr screen = ComposeScreen();
+    RECT all{0, 0, screen->Width(), screen->Height()};
+    return WritePixels(path, all.right, all.bottom, Crop(*screen, all));
+}
+
+bool SaveWindowPng(HWND hwnd, const std::string& path) {
+    Window* w = FromHandle(hwnd);
+    if (!w)
+        return false;
+    Window* top = TopLevelOf(w);
+    if (!top || !top->surface)
+        return false;
+    RECT topRect = WindowRectOnScreen(top);
+    RECT r = OffsetRectValue(WindowRectOnScreen(w), -topRect.left, -topRect.top);
+    if (!IntersectRects(&r, r, RECT{0, 0, top->surface->Width(), top->surface->Height()}))
+        return false;
+    return WritePixels(path, r.right - r.left, r.bottom - r.top, Crop(*top->surface, r));
+}
+
+void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea) {
+    if (const DisplayDriver* d = CurrentDisplayDriver(); d && d->present && !IsRectEmptyValue(surfaceArea))
+        d->present(topLevel, surfaceArea);
+}
+
+void NoteScreenChanged(const RECT&) {
+    // The screen is composed afresh whenever it is read, so nothing is kept stale.
+}
+
+}  // namespace corvale::user
+
+using namespace corvale::user;
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    Window* w = FromHandle(hwnd);
+    if (!w)
+        return 0;
+    RECT before = WindowRectOnScreen(w);
+    if (w->shapeHandle && w->shapeHandle != region)
+        DeleteObject(w->shapeHandle);
+    // The window system owns the region from now on.
+    w->shapeHandle = region;
+    w->shape.Clear();
+    w->hasShape = region != nullptr;
+    for (const RECT& r : RegionRects(region))
+        w->shape.Add(r);
+    NoteScreenChanged(before);
+    if (redraw)
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN region) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !region || !w->hasShape || !w->shapeHandle)
+        return 0;  // ERROR: the window has no region
+    return CombineRgn(region, w->shapeHandle, nullptr, RGN_COPY);
+}
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF colorKey, BYTE alpha, DWORD flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED))
+        return FALSE;
+    w->colorKey = colorKey;
+    w->alpha = alpha;
+    w->layeredFlags = flags;
+    NoteScreenChanged(WindowRectOnScreen(w));
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* colorKey, BYTE* alpha, DWORD* flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !(w->exStyle & WS_EX_LAYERED))
+        return FALSE;
+    if (colorKey)
+        *colorKey = w->colorKey;
+    if (alpha)
+        *alpha = w->alpha;
+    if (flags)
+        *flags = w->layeredFlags;
+    return TRUE;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the desktop's association for the program's documents: a .desktop entry
+# that opens ".qxm" files with the program, and the shared-mime-info type for them,
+# into the user's data folder. Usage: install-desktop-entry.sh [path-to-program]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-"$root/build/sitemap/corvale"}
+data=${XDG_DATA_HOME:-"$HOME/.local/share"}
+
+case "$program" in
+  /*) ;;
+  *) program="$(pwd)/$program" ;;
+esac
+# The Exec line quotes a path with blanks; the characters the entry format reserves
+# inside quotes are escaped.
+exec_path=$program
+if [[ "$program" =~ [[:space:]\"\`\$\\] ]]; then
+  escaped=${program//\\/\\\\\\\\}
+  escaped=${escaped//\"/\\\\\"}
+  escaped=${escaped//\`/\\\\\`}
+  escaped=${escaped//\$/\\\\\$}
+  exec_path="\"$escaped\""
+fi
+
+mkdir -p "$data/applications" "$data/mime/packages"
+
+cat > "$data/applications/corvale.desktop.tmp" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Corvale
+GenericName=Sitemap Builder
+Comment=Crawl a web site and edit its sitemap
+Exec=$exec_path %f
+Terminal=false
+MimeType=application/x-qxm;
+Categories=Development;WebDevelopment;
+ENTRY
+mv "$data/applications/corvale.desktop.tmp" "$data/applications/corvale.desktop"
+
+cat > "$data/mime/packages/corvale-qxm.xml.tmp" <<'MIME'
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-qxm">
+    <comment>QXM Document</comment>
+    <sub-class-of type="application/xml"/>
+    <glob pattern="*.qxm"/>
+  </mime-type>
+</mime-info>
+MIME
+mv "$data/mime/packages/corvale-qxm.xml.tmp" "$data/mime/packages/corvale-qxm.xml"
+
+if command -v update-desktop-database >/dev/null 2>&1; then
+  update-desktop-database "$data/applications" || true
+fi
+if command -v update-mime-database >/dev/null 2>&1; then
+  update-mime-database "$data/mime" || true
+fi
+echo "Installed $data/applications/corvale.desktop and the type of .qxm files."

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/file_handle.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+class FileHandleTest : public ::testing::Test {
+protected:
+    std::string folder = corvale::test::MakeTempFolder("fh-");
+    CString Path(const char* name) { return CString((folder + "/" + name).c_str()); }
+
+    void WriteRaw(const char* name, const std::string& bytes) {
+        CFileHandle file(Path(name));
+        file.Create();
+        file.WriteBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
+        file.Close();
+    }
+    CString ReadAll(const char* name) {
+        CFileHandle file(Path(name));
+        file.OpenRead();
+        return file.ReadText();
+    }
+    template <typename F>
+    static std::string Thrown(F f) {
+        try {
+            f();
+        } catch (const CString& message) {
+            return static_cast<LPCTSTR>(message);
+        }
+        return "(nothing thrown)";
+    }
+};
+
+TEST_F(FileHandleTest, FailuresArriveAsFixedTexts) {
+    CString missing = Path("missing.txt");
+    EXPECT_EQ("Empty file path", Thrown([] { CFileHandle file(""); }));
+    EXPECT_EQ("Can't open file " + std::string(missing), Thrown([&] { CFileHandle(missing).OpenRead(); }));
+    WriteRaw("a.txt", "x");
+    CFileHandle file(Path("a.txt"));
+    file.OpenRead();
+    EXPECT_EQ("Attempt to open busy file " + std::string(Path("a.txt")), Thrown([&] { file.OpenRead(); }));
+    file.Close();
+    EXPECT_EQ("Attempt to close closed file", Thrown([&] { file.Close(); }));
+    EXPECT_EQ("Attemt to read closed file", Thrown([&] { file.ReadByte(); }));
+    EXPECT_EQ("Attemt to write closed file", Thrown([&] { file.WriteString("x"); }));
+    EXPECT_EQ("Attempt to get size of closed file", Thrown([&] { file.GetSize(); }));
+    EXPECT_EQ("Can't delete file: " + std::string(missing), Thrown([&] { CFileHandle(missing).Delete(); }));
+    CFileHandle fresh(Path("new.txt"));
+    fresh.CreateNew();
+    fresh.Close();
+    EXPECT_EQ("Can't create file " + std::string(Path("new.txt")), Thrown([&] { fresh.CreateNew(); }));
+}
+
+TEST_F(FileHandleTest, AppendCreatesAndWritesBehindTheEnd) {
+    {
+        CFileHandle file(Path("log.txt"));
+        file.OpenAppend();
+        file.WriteString("one\r\n");
+        file.Close();
+    }
+    CFileHandle file(Path("log.txt"));
+    file.OpenAppend();
+    file.WriteString("two\r\n");
+    file.Close();
+    EXPECT_STREQ("one\r\ntwo\r\n", ReadAll("log.txt"));
+}
+
+TEST_F(FileHandleTest, CreateReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
+    WriteRaw("doc.txt", "old text");
+    {
+        CFileHandle file(Path("doc.txt"));
+        file.Create();
+        file.WriteString("half of the new");
+        // The writer fails here (the object goes away without Close).
+    }
+    EXPECT_STREQ("old text", ReadAll("doc.txt"));
+    CFileHandle file(Path("doc.txt"));
+    file.Create();
+    file.WriteString("new");
+    file.Close();
+    EXPECT_STREQ("new", ReadAll("doc.txt"));
+    // No temporary files stay behind.
+    CFileFind find;
+    int files = 0;
+    for (BOOL more = find.FindFile(CString(folder.c_str()) + "/*.*"); more;) {
+        more = find.FindNextFile();
+        if (!find.IsDots())
+            ++files;
+    }
+    EXPECT_EQ(1, files);
+}
+
+TEST_F(FileHandleTest, RecordsRoundTripAndTheLengthLimitHolds) {
+    {
+        CFileHandle file(Path("rec.bin"));
+        file.Create();
+        file.WriteStringRecord(CString('x', 10000));
+        file.WriteStringRecord(CString('y', 10001));
+        file.WriteStringRecord("");
+        file.WriteByte('t');
+        file.WriteInt(20240229);
+        file.WriteByte('t');
+        file.WriteInt(20241399);
+        file.WriteByte('q');
+        file.Close();
+    }
+    CFileHandle file(Path("rec.bin"));
+    file.OpenRead();
+    EXPECT_EQ(10000, file.ReadStringRecord().GetLength());
+    EXPECT_EQ("File corrupted or unsupported format", Thrown([&] { file.ReadStringRecord(); }));
+    file.Seek(5 + 10000 + 5 + 10001);
+    EXPECT_STREQ("", file.ReadStringRecord());
+    CTime date = file.ReadDate();
+    EXPECT_EQ(2024, date.GetYear());
+    EXPECT_EQ(2, date.GetMonth());
+    EXPECT_EQ(29, date.GetDay());
+    EXPECT_EQ("Invalid file format: " + std::string(Path("rec.bin")), Thrown([&] { file.ReadDate(); }));
+    EXPECT_EQ("Invalid file format: " + std::string(Path("rec.bin")), Thrown([&] { file.ReadDate(); }));
+    EXPECT_EQ("Error reading from file", Thrown([&] { file.ReadInt(); }));
+}
+
+TEST_F(FileHandleTest, ScramblingUsesTheRunningCounterAsKey) {
+    {
+        CFileHandle file(Path("s.bin"));
+        file.m_bScramble = 1;
+        file.Create();
+        for (int i = 0; i < 3; ++i)
+            file.WriteByte(0);
+        file.WriteInt(0x12345678);
+        file.Close();
+    }
+    CString raw = ReadAll("s.bin");
+    CFileHandle file(Path("s.bin"));
+    file.m_bScramble = 1;
+    file.OpenRead();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, file.ReadByte());
+    EXPECT_EQ(0x12345678, file.ReadInt());
+    // Counter 1, 2, 3: 6271*k plus itself shifted right by 8, low byte.
+    auto key = [](int counter) {
+        int k = counter * 6271;
+        return static_cast<unsigned char>((k + (k >> 8)) & 0xFF);
+    };
+    EXPECT_EQ(key(1), static_cast<unsigned char>(raw[0]));
+    EXPECT_EQ(key(2), static_cast<unsigned char>(raw[1]));
+    EXPECT_EQ(key(3), static_cast<unsigned char>(raw[2]));
+}
+
+TEST_F(FileHandleTest, LinesKeepTheLastLineWithoutLineEnd) {
+    WriteRaw("l.txt", "a\r\nb\nc");
+    CFileHandle file(Path("l.txt"));
+    file.OpenRead();
+    file.LoadLines();
+    EXPECT_STREQ("a", file.GetLine(0));
+    EXPECT_STREQ("b", file.GetLine(1));
+    EXPECT_STREQ("c", file.GetLine(2));
+    EXPECT_STREQ("", file.GetLine(3));
+    EXPECT_STREQ("", file.GetLine(-1));
+}
+
+TEST_F(FileHandleTest, ReadLinesStopsAfterTheAskedLineEnds) {
+    WriteRaw("r.txt", "one\ntwo\nthree\n");
+    CFileHandle file(Path("r.txt"));
+    file.OpenRead();
+    char* part = file.ReadLines(1);
+    EXPECT_STREQ("one\n", part);
+    std::free(part);
+    part = file.ReadLines(1);
+    EXPECT_STREQ("two\n", part);
+    std::free(part);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "platform/gdi/image_list.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/canvas_fixture.h"
+
+namespace corvale::gdi {
+namespace {
+
+using testing::MemoryCanvas;
+
+constexpr COLORREF kSilver = RGB(192, 192, 192);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+// A strip of two 4x4 images: the first red with a silver border, the second blue.
+HBITMAP MakeStrip() {
+    std::vector<std::uint32_t> pixels(8 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool border = x < 4 && (x == 0 || y == 0 || x == 3 || y == 3);
+            COLORREF c = x < 4 ? (border ? kSilver : kRed) : kBlue;
+            pixels[y * 8 + x] = PixelFromColor(c);
+        }
+    return CreateBitmapFromPixels(8, 4, pixels.data());
+}
+
+TEST(ImageListTest, AddMaskedCutsAStripAndDrawsTransparently) {
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 2);
+    HBITMAP strip = MakeStrip();
+    EXPECT_EQ(ImageList_AddMasked(list, strip, kSilver), 0);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    MemoryCanvas canvas(4, 4, kGreen);
+    ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.At(0, 0), kGreen) << "the mask colour lets the background through";
+    EXPECT_EQ(canvas.At(1, 1), kRed);
+    ImageList_SetBkColor(list, kBlue);
+    ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_NORMAL);
+    EXPECT_EQ(canvas.At(0, 0), kBlue) << "ILD_NORMAL fills clear pixels with the list's background";
+    ImageList_Draw(list, 1, canvas.dc(), 0, 0, ILD_NORMAL);
+    EXPECT_EQ(canvas.At(2, 2), kBlue);
+    canvas.Fill(RGB(255, 255, 255));
+    ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_MASK);
+    EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(1, 1), RGB(0, 0, 0));
+    IMAGEINFO info;
+    ASSERT_TRUE(ImageList_GetImageInfo(list, 1, &info));
+    EXPECT_EQ(info.rcImage.left, 4);
+    EXPECT_NE(info.hbmMask, nullptr);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageListTest, IconsGoInAndComeOut) {
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR32 | ILC_MASK, 1, 1);
+    HBITMAP strip = MakeStrip();
+    ImageList_AddMasked(list, strip, kSilver);
+    HICON icon = ImageList_GetIcon(list, 0, ILD_NORMAL);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(ImageList_ReplaceIcon(list, -1, icon), 2) << "-1 adds the icon at the end";
+    MemoryCanvas canvas(4, 4, kGreen);
+    ImageList_Draw(list, 2, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.At(0, 0), kGreen);
+    EXPECT_EQ(canvas.At(2, 2), kRed);
+    HIMAGELIST copy = ImageList_Duplicate(list);
+    EXPECT_EQ(ImageList_GetImageCount(copy), 3);
+    EXPECT_TRUE(ImageList_Remove(list, 0));
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    EXPECT_EQ(ImageList_GetImageCount(copy), 3);
+    DestroyIcon(icon);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+    ImageList_Destroy(copy);
+}
+
+TEST(ImageListTest, SelectedBlendMixesTheHighlight) {
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24, 1, 1);
+    HBITMAP strip = MakeStrip();
+    ImageList_Add(list, strip, nullptr);
+    MemoryCanvas canvas(4, 4);
+    ImageList_DrawEx(list, 1, canvas.dc(), 0, 0, 0, 0, CLR_NONE, RGB(255, 255, 255), ILD_BLEND50);
+    COLORREF c = canvas.At(2, 2);
+    EXPECT_NEAR(GetRValue(c), 127, 1);
+    EXPECT_NEAR(GetBValue(c), 255, 1);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+}  // namespace
+}  // namespace corvale::gdi

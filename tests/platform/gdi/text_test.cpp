@@ -1,0 +1,202 @@
+#include "platform/gdi/text.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/canvas_fixture.h"
+
+namespace corvale::gdi {
+namespace {
+
+using testing::MemoryCanvas;
+using testing::RectText;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+HFONT MakeFont(const char* face, int height, int weight = FW_NORMAL, int escapement = 0) {
+    return CreateFont(height, 0, escapement, escapement, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
+SIZE Extent(HDC dc, const char* text) {
+    SIZE s{};
+    GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &s);
+    return s;
+}
+
+TEST(TextTest, LogFontHasTheWindowsLayout) {
+    EXPECT_EQ(sizeof(LOGFONTA), 60u);
+    EXPECT_EQ(offsetof(LOGFONTA, lfFaceName), 28u);
+    EXPECT_EQ(sizeof(TEXTMETRICA), 56u);
+}
+
+TEST(TextTest, LongFaceNamesAreCutInsideTheirField) {
+    HFONT font = MakeFont("A face name that is much longer than thirty-one characters", -12);
+    LOGFONTA lf;
+    ASSERT_EQ(GetObject(font, sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
+    EXPECT_EQ(std::strlen(lf.lfFaceName), 31u);
+    EXPECT_EQ(lf.lfHeight, -12);
+    DeleteObject(font);
+}
+
+TEST(TextTest, FaceNamesMapToInstalledFonts) {
+    struct FaceCase {
+        const char* face;
+        int weight;
+        const char* fileContains;
+    } cases[] = {
+        {"MS Sans Serif", FW_NORMAL, "DejaVuSans"},
+        {"MS Shell Dlg", FW_NORMAL, "DejaVuSans"},
+        {"Tahoma", FW_BOLD, "DejaVuSans-Bold"},
+        {"Verdana", FW_NORMAL, "DejaVuSans"},
+        {"Arial", FW_NORMAL, "LiberationSans"},
+        {"Courier New", FW_NORMAL, "Mono"},
+        {"Times New Roman", FW_NORMAL, "Serif"},
+        {"Tahoma,,BOLD", FW_NORMAL, "DejaVuSans"},
+    };
+    for (const auto& c : cases) {
+        std::string file = ResolvedFontFile(c.face, c.weight, false);
+        EXPECT_NE(file.find(c.fileContains), std::string::npos) << c.face << " resolved to " << file;
+    }
+}
+
+TEST(TextTest, MetricsFollowTheRequestedHeight) {
+    MemoryCanvas canvas(10, 10);
+    HFONT font = MakeFont("Arial", -16);
+    SelectObject(canvas.dc(), font);
+    TEXTMETRICA tm;
+    ASSERT_TRUE(GetTextMetrics(canvas.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16) << "a negative height is the character height";
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    HFONT cell = MakeFont("Arial", 20);
+    SelectObject(canvas.dc(), cell);
+    GetTextMetrics(canvas.dc(), &tm);
+    EXPECT_NEAR(tm.tmHeight, 20, 1) << "a positive height is the cell height";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteObject(cell);
+}
+
+TEST(TextTest, ExtentsAddUpAndAUtf8SequenceIsOneCharacter) {
+    MemoryCanvas canvas(10, 10);
+    HFONT font = MakeFont("Tahoma", -13);
+    SelectObject(canvas.dc(), font);
+    EXPECT_EQ(Extent(canvas.dc(), "ab").cx, Extent(canvas.dc(), "a").cx + Extent(canvas.dc(), "b").cx);
+    INT width = 0;
+    GetCharWidth32(canvas.dc(), 0xE9, 0xE9, &width);
+    EXPECT_EQ(Extent(canvas.dc(), "\xC3\xA9").cx, width) << "U+00E9 written in two bytes";
+    SIZE wide{};
+    const WCHAR text[] = {u'a', u'b'};
+    GetTextExtentPoint32W(canvas.dc(), text, 2, &wide);
+    EXPECT_EQ(wide.cx, Extent(canvas.dc(), "ab").cx);
+
+    INT fit = 0;
+    INT dx[4] = {};
+    SIZE all{};
+    int limit = Extent(canvas.dc(), "x\xC3\xA9").cx;
+    GetTextExtentExPoint(canvas.dc(), "x\xC3\xA9y", 4, limit, &fit, dx, &all);
+    EXPECT_EQ(fit, 3) << "fit counts the bytes of whole characters";
+    EXPECT_EQ(dx[1], dx[2]) << "both bytes of a character end at the same extent";
+    EXPECT_EQ(all.cx, Extent(canvas.dc(), "x\xC3\xA9y").cx);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(TextTest, TextOutInksInsideItsCellAndFollowsTheAlignment) {
+    MemoryCanvas canvas(200, 60);
+    HFONT font = MakeFont("Arial", -20);
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TEXTMETRICA tm;
+    GetTextMetrics(canvas.dc(), &tm);
+    SIZE size = Extent(canvas.dc(), "Hello");
+    TextOut(canvas.dc(), 10, 5, "Hello", 5);
+    RECT ink = canvas.InkBox(kWhite);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 10 + size.cx + 1);
+    EXPECT_GE(ink.top, 5);
+    EXPECT_LE(ink.bottom, 5 + tm.tmAscent) << "no descenders in Hello";
+    EXPECT_GT(ink.right - ink.left, size.cx / 2);
+
+    canvas.Fill(kWhite);
+    SetTextAlign(canvas.dc(), TA_RIGHT | TA_BASELINE);
+    TextOut(canvas.dc(), 150, 40, "Hello", 5);
+    ink = canvas.InkBox(kWhite);
+    EXPECT_LE(ink.right, 150);
+    EXPECT_GE(ink.left, 150 - size.cx - 1);
+    EXPECT_EQ(ink.bottom, 40) << "the baseline sits on y";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(TextTest, OpaqueBackgroundFillsTheCell) {
+    MemoryCanvas canvas(100, 40);
+    SetBkColor(canvas.dc(), RGB(0, 0, 255));
+    TextOut(canvas.dc(), 0, 0, "ab", 2);
+    SIZE size = Extent(canvas.dc(), "ab");
+    EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText({0, 0, size.cx, size.cy}));
+}
+
+TEST(TextTest, ExtTextOutClipsAndFillsItsRectangle) {
+    MemoryCanvas canvas(100, 40);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetBkColor(canvas.dc(), RGB(0, 255, 0));
+    RECT r{5, 5, 30, 25};
+    ExtTextOut(canvas.dc(), 5, 5, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWWWW", 8, nullptr);
+    EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText(r));
+    EXPECT_EQ(canvas.At(5, 24), RGB(0, 255, 0));
+}
+
+TEST(TextTest, EscapementRotatesText) {
+    MemoryCanvas canvas(120, 120);
+    HFONT font = MakeFont("Arial", -16, FW_NORMAL, 900);
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOut(canvas.dc(), 20, 100, "Rotated", 7);
+    RECT ink = canvas.InkBox(kWhite);
+    EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left) << "900 tenths of a degree runs upwards";
+    EXPECT_LE(ink.bottom, 101);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(TextTest, MarlettArrowsAreDrawnShapes) {
+    MemoryCanvas canvas(40, 40);
+    HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    INT width = 0;
+    GetCharWidth(canvas.dc(), '6', '6', &width);
+    EXPECT_EQ(width, 16) << "symbols are one em wide";
+    TextOut(canvas.dc(), 0, 0, "6", 1);
+    RECT ink = canvas.InkBox(kWhite);
+    ASSERT_LT(ink.top, ink.bottom);
+    int topRow = 0, bottomRow = 0;
+    for (int x = 0; x < 40; ++x) {
+        topRow += canvas.At(x, ink.top) != kWhite;
+        bottomRow += canvas.At(x, ink.bottom - 1) != kWhite;
+    }
+    EXPECT_GT(topRow, bottomRow) << "'6' is a downward triangle";
+    canvas.Fill(kWhite);
+    TextOut(canvas.dc(), 0, 0, "r", 1);
+    EXPECT_GT(canvas.Count(RGB(0, 0, 0)), 10) << "'r' is the close cross";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(TextTest, StockFontsExist) {
+    for (int index : {SYSTEM_FONT, DEFAULT_GUI_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT}) {
+        LOGFONTA lf;
+        EXPECT_EQ(GetObject(GetStockObject(index), sizeof(lf), &lf), static_cast<int>(sizeof(lf))) << index;
+    }
+    MemoryCanvas canvas(4, 4);
+    SelectObject(canvas.dc(), GetStockObject(ANSI_FIXED_FONT));
+    EXPECT_EQ(Extent(canvas.dc(), "iii").cx, Extent(canvas.dc(), "WWW").cx) << "a fixed-pitch face";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -1,0 +1,98 @@
+#include "platform/gdi/user_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/canvas_fixture.h"
+
+namespace corvale::gdi {
+namespace {
+
+using testing::MemoryCanvas;
+using testing::RectText;
+
+constexpr int kBtnFace = 15, kBtnShadow = 16, kBtnHighlight = 20, k3dDkShadow = 21, k3dLight = 22;
+
+struct EdgeCase {
+    const char* name;
+    UINT edge;
+    COLORREF outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+};
+
+TEST(UserDrawTest, EdgesPaintTheirRingsInTheThreeDColours) {
+    const EdgeCase cases[] = {
+        {"raised", EDGE_RAISED, SysColor(k3dLight), SysColor(k3dDkShadow), SysColor(kBtnHighlight), SysColor(kBtnShadow)},
+        {"sunken", EDGE_SUNKEN, SysColor(kBtnShadow), SysColor(kBtnHighlight), SysColor(k3dDkShadow), SysColor(k3dLight)},
+        {"etched", EDGE_ETCHED, SysColor(kBtnShadow), SysColor(kBtnHighlight), SysColor(kBtnHighlight), SysColor(kBtnShadow)},
+    };
+    for (const EdgeCase& c : cases) {
+        MemoryCanvas canvas(10, 10, RGB(1, 2, 3));
+        RECT r{0, 0, 10, 10};
+        DrawEdge(canvas.dc(), &r, c.edge, BF_RECT | BF_ADJUST | BF_MIDDLE);
+        EXPECT_EQ(canvas.At(0, 0), c.outerTopLeft) << c.name;
+        EXPECT_EQ(canvas.At(9, 9), c.outerBottomRight) << c.name;
+        EXPECT_EQ(canvas.At(9, 0), c.outerBottomRight) << c.name << ": bottom-right colours win the corners";
+        EXPECT_EQ(canvas.At(1, 1), c.innerTopLeft) << c.name;
+        EXPECT_EQ(canvas.At(8, 8), c.innerBottomRight) << c.name;
+        EXPECT_EQ(canvas.At(5, 5), SysColor(kBtnFace)) << c.name;
+        EXPECT_EQ(RectText(r), RectText({2, 2, 8, 8})) << c.name << ": BF_ADJUST gives the inside";
+    }
+}
+
+TEST(UserDrawTest, OnlyTheFlaggedSidesArePainted) {
+    MemoryCanvas canvas(6, 6, RGB(1, 2, 3));
+    RECT r{0, 0, 6, 6};
+    DrawEdge(canvas.dc(), &r, EDGE_ETCHED, BF_TOP);
+    EXPECT_EQ(canvas.At(3, 0), SysColor(kBtnShadow));
+    EXPECT_EQ(canvas.At(3, 1), SysColor(kBtnHighlight));
+    EXPECT_EQ(canvas.At(0, 3), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.At(3, 5), RGB(1, 2, 3));
+}
+
+TEST(UserDrawTest, FrameControlsDrawTheirGlyphs) {
+    struct Case {
+        const char* name;
+        UINT type, state;
+    } cases[] = {
+        {"caption close", DFC_CAPTION, DFCS_CAPTIONCLOSE},
+        {"scroll up", DFC_SCROLL, DFCS_SCROLLUP},
+        {"scroll right", DFC_SCROLL, DFCS_SCROLLRIGHT},
+        {"checked box", DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED},
+        {"menu check", DFC_MENU, DFCS_MENUCHECK},
+    };
+    for (const auto& c : cases) {
+        MemoryCanvas canvas(16, 16);
+        RECT r{0, 0, 16, 16};
+        EXPECT_TRUE(DrawFrameControl(canvas.dc(), &r, c.type, c.state)) << c.name;
+        EXPECT_GT(canvas.Count(RGB(0, 0, 0)), 4) << c.name << ": a black glyph is drawn";
+    }
+    MemoryCanvas unchecked(16, 16);
+    RECT r{0, 0, 16, 16};
+    DrawFrameControl(unchecked.dc(), &r, DFC_BUTTON, DFCS_BUTTONCHECK);
+    EXPECT_EQ(unchecked.Count(RGB(0, 0, 0)), 0) << "no check mark";
+}
+
+TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
+    MemoryCanvas canvas(60, 30, SysColor(kBtnFace));
+    const char* text = "Off";
+    DrawState(canvas.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 3, 5, 5, 0, 0, DST_TEXT | DSS_DISABLED);
+    EXPECT_GT(canvas.Count(SysColor(kBtnShadow)), 0);
+    EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 0);
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(UserDrawTest, GrayStringDrawsInTheGreyTextColour) {
+    testing::MemoryCanvas canvas(60, 30);
+    const char* text = "Grey";
+    GrayString(canvas.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 4, 2, 2, 0, 0);
+    EXPECT_GT(canvas.Count(SysColor(17)), 0);
+    EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace corvale::gdi

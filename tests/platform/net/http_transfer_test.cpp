@@ -1,0 +1,227 @@
+#include "platform/net/http_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/net/wininet_defs.h"
+#include "tests/support/net/test_certificates.h"
+#include "tests/support/net/test_http_server.h"
+
+namespace corvale::net {
+namespace {
+
+using corvale::test::TestHttpServer;
+
+class HttpTransferTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TestHttpServer::BypassProxiesForLoopback();
+        server_ = new TestHttpServer();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(server_->running()) << "the loopback server did not start"; }
+
+    static std::string ReadAll(HttpTransfer& transfer, std::size_t piece = 1000) {
+        std::string body;
+        std::vector<char> buffer(piece);
+        std::size_t got = 0;
+        while (transfer.Read(buffer.data(), buffer.size(), got) && got > 0) body.append(buffer.data(), got);
+        return body;
+    }
+
+    static TestHttpServer* server_;
+};
+
+TestHttpServer* HttpTransferTest::server_ = nullptr;
+
+TEST_F(HttpTransferTest, StatusAndBodyOfFixedAnswers) {
+    struct Case {
+        std::string path;
+        DWORD status;
+        std::string body;
+    } cases[] = {
+        {"/status/200", 200, "Status 200 body"},
+        {"/status/404", 404, "Status 404 body"},
+        {"/status/500", 500, "Status 500 body"},
+        {"/redirect/3", 200, "Arrived"},
+        {"/nul", 200, std::string("before\0after", 12)},
+    };
+    for (const Case& c : cases) {
+        HttpTransfer transfer(server_->url(c.path), "GET", {});
+        ASSERT_TRUE(transfer.Send()) << c.path << ": error " << transfer.LastError();
+        EXPECT_EQ(transfer.StatusCode(), c.status) << c.path;
+        EXPECT_EQ(ReadAll(transfer), c.body) << c.path;
+    }
+}
+
+TEST_F(HttpTransferTest, RawHeadersAreThoseOfTheFinalResponse) {
+    HttpTransfer transfer(server_->url("/redirect/2"), "GET", {});
+    ASSERT_TRUE(transfer.Send());
+    const std::string& headers = transfer.RawHeaders();
+    EXPECT_EQ(headers.rfind("HTTP/1.1 200", 0), 0u) << headers;
+    EXPECT_EQ(headers.find("Location"), std::string::npos) << headers;
+    EXPECT_EQ(headers.substr(headers.size() - 4), "\r\n\r\n");
+    EXPECT_EQ(transfer.EffectiveUrl(), server_->url("/redirect/0"));
+}
+
+TEST_F(HttpTransferTest, RedirectLoopStopsAfterTenFollowed) {
+    HttpTransfer transfer(server_->url("/loop"), "GET", {});
+    const int before = server_->requestCount("/loop");
+    EXPECT_FALSE(transfer.Send());
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_HTTP_REDIRECT_FAILED));
+    EXPECT_EQ(server_->requestCount("/loop") - before, 1 + HttpTransfer::kMaxRedirects);
+}
+
+TEST_F(HttpTransferTest, RedirectsAreNotFollowedWhenSwitchedOff) {
+    TransferSettings settings;
+    settings.followRedirects = false;
+    HttpTransfer transfer(server_->url("/redirect/1"), "GET", settings);
+    ASSERT_TRUE(transfer.Send());
+    EXPECT_EQ(transfer.StatusCode(), 302u);
+    EXPECT_EQ(ReadAll(transfer), "Moved");
+}
+
+TEST_F(HttpTransferTest, ReadHandsOutAtMostTheRequestedCount) {
+    HttpTransfer transfer(server_->url("/bytes/100000"), "GET", {});
+    ASSERT_TRUE(transfer.Send());
+    std::string body;
+    char buffer[333];
+    std::size_t got = 0;
+    while (transfer.Read(buffer, sizeof buffer, got) && got > 0) {
+        ASSERT_LE(got, sizeof buffer);
+        body.append(buffer, got);
+    }
+    ASSERT_EQ(body.size(), 100000u);
+    for (std::size_t i = 0; i < body.size(); i += 997) ASSERT_EQ(body[i], TestHttpServer::BodyByte(i)) << "byte " << i;
+}
+
+TEST_F(HttpTransferTest, EndlessBodyStreamsAndStopsWhenClosed) {
+    HttpTransfer transfer(server_->url("/endless"), "GET", {});
+    ASSERT_TRUE(transfer.Send());
+    std::size_t total = 0;
+    char buffer[4096];
+    std::size_t got = 0;
+    while (total < 3'000'000 && transfer.Read(buffer, sizeof buffer, got) && got > 0) total += got;
+    EXPECT_GE(total, 3'000'000u);
+    transfer.Close();
+    EXPECT_FALSE(transfer.Read(buffer, sizeof buffer, got));
+}
+
+TEST_F(HttpTransferTest, UnusedPortCannotConnect) {
+    HttpTransfer transfer("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/", "GET", {});
+    EXPECT_FALSE(transfer.Send());
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+}
+
+TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
+    TransferSettings settings;
+    settings.receiveTimeoutMs = 300;
+    HttpTransfer transfer(server_->url("/slow"), "GET", settings);
+    EXPECT_FALSE(transfer.Send());
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
+TEST_F(HttpTransferTest, AgentAndReferrerAreSent) {
+    TransferSettings settings;
+    settings.agent = "Corvale/1.0";
+    settings.referrer = "http://example.invalid/home";
+    HttpTransfer transfer(server_->url("/echo"), "GET", settings);
+    ASSERT_TRUE(transfer.Send());
+    EXPECT_EQ(ReadAll(transfer), "Corvale/1.0\nhttp://example.invalid/home\n");
+}
+
+TEST_F(HttpTransferTest, ConnectionIsKeptAliveBetweenTransfers) {
+    TestHttpServer own;
+    for (int i = 0; i < 5; ++i) {
+        HttpTransfer transfer(own.url("/status/200"), "GET", {});
+        ASSERT_TRUE(transfer.Send());
+        ReadAll(transfer);
+    }
+    EXPECT_EQ(own.connectionCount(), 1);
+}
+
+TEST_F(HttpTransferTest, StatusStepsAreReportedInOrder) {
+    TestHttpServer own;
+    std::vector<DWORD> steps;
+    HttpTransfer transfer(own.url("/status/200"), "GET", {},
+                          [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    ASSERT_TRUE(transfer.Send());
+    const std::vector<DWORD> expected = {
+        INTERNET_STATUS_RESOLVING_NAME,  INTERNET_STATUS_NAME_RESOLVED,      INTERNET_STATUS_CONNECTING_TO_SERVER,
+        INTERNET_STATUS_CONNECTED_TO_SERVER, INTERNET_STATUS_SENDING_REQUEST, INTERNET_STATUS_REQUEST_SENT,
+        INTERNET_STATUS_RECEIVING_RESPONSE, INTERNET_STATUS_RESPONSE_RECEIVED, INTERNET_STATUS_REQUEST_COMPLETE,
+    };
+    EXPECT_EQ(steps, expected);
+}
+
+class HttpsTransferTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TestHttpServer::BypassProxiesForLoopback();
+        certificates_ = new corvale::test::TestCertificates();
+        if (certificates_->ok())
+            server_ = new TestHttpServer({}, certificates_->serverCertFile(), certificates_->serverKeyFile());
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        delete certificates_;
+        server_ = nullptr;
+        certificates_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(certificates_->ok()) << "openssl could not make the test certificates";
+        ASSERT_TRUE(server_ != nullptr && server_->running());
+    }
+    void TearDown() override { unsetenv("CORVALE_CA_FILE"); }
+
+    static corvale::test::TestCertificates* certificates_;
+    static TestHttpServer* server_;
+};
+
+corvale::test::TestCertificates* HttpsTransferTest::certificates_ = nullptr;
+TestHttpServer* HttpsTransferTest::server_ = nullptr;
+
+TEST_F(HttpsTransferTest, UntrustedAuthorityIsRefused) {
+    HttpTransfer transfer(server_->url("/status/200"), "GET", {});
+    EXPECT_FALSE(transfer.Send());
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_CA));
+}
+
+TEST_F(HttpsTransferTest, TrustedAuthorityIsAccepted) {
+    setenv("CORVALE_CA_FILE", certificates_->caFile().c_str(), 1);
+    HttpTransfer transfer(server_->url("/status/200"), "GET", {});
+    ASSERT_TRUE(transfer.Send()) << "error " << transfer.LastError();
+    EXPECT_EQ(transfer.StatusCode(), 200u);
+}
+
+TEST_F(HttpsTransferTest, NameOutsideTheCertificateIsRefused) {
+    setenv("CORVALE_CA_FILE", certificates_->caFile().c_str(), 1);
+    // The certificate names 127.0.0.1 only; reach the same server by the name localhost.
+    std::string url = server_->url("/status/200");
+    url.replace(url.find("127.0.0.1"), 9, "localhost");
+    HttpTransfer transfer(url, "GET", {});
+    EXPECT_FALSE(transfer.Send());
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_SEC_CERT_CN_INVALID));
+}
+
+TEST(IsSecureUrlTest, SchemeDecidesNotTheRest) {
+    struct Case {
+        const char* url;
+        bool secure;
+    } cases[] = {
+        {"https://a.example/", true},
+        {"HTTPS://a.example/", true},
+        {"http://a.example/https://b", false},
+        {"http://a.example/", false},
+        {"ftp://https://", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSecureUrl(c.url), c.secure) << c.url;
+}
+
+}  // namespace
+}  // namespace corvale::net

@@ -1,0 +1,89 @@
+#include "platform/shell/document_type.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/registry/registry_api.h"
+#include "platform/registry/registry_constants.h"
+
+namespace {
+
+std::string DefaultValue(const char* key) {
+    char value[MAX_PATH] = "";
+    LONG size = sizeof(value);
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key, value, &size) != ERROR_SUCCESS) return "<missing>";
+    return value;
+}
+
+corvale::shell::DocumentType QxmType() {
+    corvale::shell::DocumentType type;
+    type.extension = ".qxm";
+    type.fileTypeId = "QXM.Document";
+    type.description = "QXM Document";
+    type.programPath = "/opt/corvale/bin/corvale";
+    type.iconIndex = 1;
+    return type;
+}
+
+TEST(DocumentType, WritesTheClassKeys) {
+    ASSERT_EQ(corvale::shell::RegisterDocumentType(QxmType()), ERROR_SUCCESS);
+    EXPECT_EQ(DefaultValue(".qxm"), "QXM.Document");
+    EXPECT_EQ(DefaultValue("QXM.Document"), "QXM Document");
+    EXPECT_EQ(DefaultValue("QXM.Document\\DefaultIcon"), "/opt/corvale/bin/corvale,1");
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\open\\command"), "\"/opt/corvale/bin/corvale\" \"%1\"");
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\open\\ddeexec"), "<missing>");
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\print\\command"), "<missing>");
+}
+
+TEST(DocumentType, OptionalCommands) {
+    auto type = QxmType();
+    type.openThroughDde = true;
+    type.printCommands = true;
+    ASSERT_EQ(corvale::shell::RegisterDocumentType(type), ERROR_SUCCESS);
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\open\\ddeexec"), "[open(\"%1\")]");
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\print\\command"), "\"/opt/corvale/bin/corvale\" /p \"%1\"");
+    EXPECT_EQ(DefaultValue("QXM.Document\\shell\\printto\\command"),
+              "\"/opt/corvale/bin/corvale\" /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+}
+
+TEST(DocumentType, RefusesIncompleteTypes) {
+    auto type = QxmType();
+    type.extension = "qxm";
+    EXPECT_EQ(corvale::shell::RegisterDocumentType(type), ERROR_INVALID_PARAMETER);
+    type = QxmType();
+    type.programPath.clear();
+    EXPECT_EQ(corvale::shell::RegisterDocumentType(type), ERROR_INVALID_PARAMETER);
+}
+
+int RunCommand(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The install step writes the desktop's association for the document type.
+TEST(DesktopEntry, InstallStepWritesValidFiles) {
+    std::string data = std::string(std::getenv("CORVALE_HOME")) + "/xdg-data";
+    std::string script = std::string(CORVALE_SOURCE_ROOT) + "/scripts/install-desktop-entry.sh";
+    ASSERT_EQ(RunCommand("XDG_DATA_HOME='" + data + "' '" + script + "' '/opt/corvale/bin/corvale' >/dev/null"), 0);
+    std::string desktop = data + "/applications/corvale.desktop";
+    std::string mime = data + "/mime/packages/corvale-qxm.xml";
+    ASSERT_TRUE(std::filesystem::exists(desktop));
+    ASSERT_TRUE(std::filesystem::exists(mime));
+    std::ifstream entry(desktop);
+    std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Exec=/opt/corvale/bin/corvale %f"), std::string::npos) << text;
+    EXPECT_NE(text.find("MimeType=application/x-qxm;"), std::string::npos) << text;
+    if (RunCommand("command -v desktop-file-validate >/dev/null") == 0) {
+        EXPECT_EQ(RunCommand("desktop-file-validate '" + desktop + "'"), 0);
+    }
+    if (RunCommand("command -v xmllint >/dev/null") == 0) {
+        EXPECT_EQ(RunCommand("xmllint --noout '" + mime + "'"), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,466 @@
+#include "platform/user/input.h"
+
+#include "platform/core/clock.h"
+#include "platform/user/input_injection.h"
+#include "tests/platform/user/window_test_support.h"
+
+namespace corvale::user::testing {
+namespace {
+
+using Expected = std::vector<ExpectedMessage>;
+constexpr std::nullopt_t any = std::nullopt;
+
+class InputTest : public WindowTest {};
+
+TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
+    MessageSpy spy;
+    spy.Watch(h);
+    ShowWindow(h, SW_SHOW);
+    Expected expected = {{WM_SHOWWINDOW, kSpySent, TRUE},
+                         {WM_WINDOWPOSCHANGING},
+                         {WM_WINDOWPOSCHANGED},
+                         {WM_ACTIVATEAPP, kSpySent, TRUE},
+                         {WM_NCACTIVATE, kSpySent, TRUE},
+                         {WM_ACTIVATE, kSpySent, WA_ACTIVE},
+                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    EXPECT_EQ(GetActiveWindow(), h);
+    EXPECT_EQ(GetFocus(), h);
+    EXPECT_EQ(GetForegroundWindow(), h);
+}
+
+TEST_F(InputTest, ActivationMovesBetweenTopLevelsInSystemOrder) {
+    HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 200, 400, 400});
+    ASSERT_EQ(GetActiveWindow(), b);
+    MessageSpy spy;
+    spy.Watch(a);
+    spy.Watch(b);
+    SetActiveWindow(a);
+    Expected expected = {
+        {WM_NCACTIVATE, kSpySent, FALSE, any, b},
+        {WM_ACTIVATE, kSpySent, WA_INACTIVE, reinterpret_cast<LPARAM>(a), b},
+        {WM_WINDOWPOSCHANGING, kSpySent, any, any, a},
+        {WM_WINDOWPOSCHANGED, kSpySent, any, any, a},
+        {WM_NCACTIVATE, kSpySent, TRUE, any, a},
+        {WM_ACTIVATE, kSpySent, WA_ACTIVE, reinterpret_cast<LPARAM>(b), a},
+        {WM_KILLFOCUS, kSpySent, reinterpret_cast<WPARAM>(a), any, b},
+        {WM_SETFOCUS, kSpySent | kSpyDefWindowProc, reinterpret_cast<WPARAM>(b), any, a},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    EXPECT_EQ(GetTopWindow(nullptr), a);
+}
+
+TEST_F(InputTest, FocusMovesBetweenChildren) {
+    HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a = CreateChild(top, RECT{0, 0, 20, 20});
+    HWND b = CreateChild(top, RECT{30, 0, 50, 20});
+    SetFocus(a);
+    MessageSpy spy;
+    spy.WatchAll();
+    EXPECT_EQ(SetFocus(b), a);
+    Expected expected = {{WM_KILLFOCUS, kSpySent, reinterpret_cast<WPARAM>(b), any, a},
+                         {WM_SETFOCUS, kSpySent, reinterpret_cast<WPARAM>(a), any, b}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    // Disabling the focused window takes the focus away.
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(b));
+}
+
+TEST_F(InputTest, DestroyingTheActiveWindowActivatesTheNext) {
+    HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 200, 400, 400});
+    ASSERT_EQ(GetActiveWindow(), b);
+    DestroyWindow(b);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(InputTest, ClickSendsHitTestCursorAndButtonMessages) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 300});
+    HWND child = CreateChild(top, RECT{10, 10, 110, 60});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(child);
+    ClickAt(child, POINT{5, 6});
+    Pump();
+    Expected expected = {
+        {WM_NCHITTEST, kSpySent, 0, MAKELPARAM(115, 116)},
+        {WM_SETCURSOR, kSpySent, reinterpret_cast<WPARAM>(child), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+        {WM_MOUSEMOVE, kSpyPosted, 0, MAKELPARAM(5, 6)},
+        {WM_NCHITTEST},
+        {WM_SETCURSOR, kSpySent, any, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
+        {WM_LBUTTONDOWN, kSpyPosted, MK_LBUTTON, MAKELPARAM(5, 6)},
+        {WM_NCHITTEST},
+        {WM_SETCURSOR, kSpySent, any, MAKELPARAM(HTCLIENT, WM_LBUTTONUP)},
+        {WM_LBUTTONUP, kSpyPosted, 0, MAKELPARAM(5, 6)},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, ClickOnAnInactiveWindowAsksWhetherToActivate) {
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{500, 500, 600, 600});
+    ASSERT_EQ(GetActiveWindow(), b);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(a);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    spy.Ignore(WM_MOUSEMOVE);
+    spy.Ignore(WM_PAINT);
+    spy.Ignore(WM_NCPAINT);
+    spy.Ignore(WM_ERASEBKGND);
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{50, 50});
+    Pump();
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(spy.Messages().front().message, static_cast<UINT>(WM_MOUSEACTIVATE));
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(spy.Messages().back().message, static_cast<UINT>(WM_LBUTTONDOWN));
+    InjectMouseButton(WM_LBUTTONUP, POINT{50, 50});
+    Pump();
+}
+
+TEST_F(InputTest, DoubleClickNeedsTheClassStyle) {
+    struct Case {
+        const char* cls;
+        UINT secondDown;
+    } cases[] = {{kPlainClass, WM_LBUTTONDOWN}, {kDoubleClickClass, WM_LBUTTONDBLCLK}};
+    for (const Case& c : cases) {
+        HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, c.cls);
+        Pump();
+        MessageSpy spy;
+        spy.Watch(top);
+        spy.Ignore(WM_NCHITTEST);
+        spy.Ignore(WM_SETCURSOR);
+        spy.Ignore(WM_MOUSEMOVE);
+        DoubleClickAt(top, POINT{20, 20});
+        Pump();
+        Expected expected = {{WM_LBUTTONDOWN, kSpyPosted}, {WM_LBUTTONUP, kSpyPosted}, {c.secondDown, kSpyPosted},
+                             {WM_LBUTTONUP, kSpyPosted}};
+        EXPECT_EQ(CompareMessages(spy.Messages(), expected), "") << c.cls;
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(InputTest, ClicksTooFarApartInTimeAreTwoClicks) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, kDoubleClickClass);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    ClickAt(top, POINT{20, 20});
+    Pump();
+    clock::Advance(GetDoubleClickTime() + 1);
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{20, 20});
+    Pump();
+    EXPECT_EQ(spy.Messages().back().message, static_cast<UINT>(WM_LBUTTONDOWN));
+    InjectMouseButton(WM_LBUTTONUP, POINT{20, 20});
+    Pump();
+}
+
+TEST_F(InputTest, DisabledWindowsIgnoreInput) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND child = CreateChild(top, RECT{0, 0, 100, 100});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Watch(child);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    EnableWindow(child, FALSE);
+    spy.Clear();
+    ClickAt(top, POINT{10, 10});
+    Pump();
+    for (const SpyMessage& m : spy.Messages())
+        EXPECT_EQ(m.hwnd, top) << "a disabled child passes its clicks to the parent: " << MessageName(m.message);
+    EnableWindow(top, FALSE);
+    spy.Clear();
+    ClickAt(top, POINT{150, 150});
+    Pump();
+    EXPECT_TRUE(spy.Messages().empty()) << "a disabled top-level window takes nothing";
+}
+
+TEST_F(InputTest, CaptureGetsTheMouseEverywhere) {
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{300, 300, 400, 400});
+    Pump();
+    SetCapture(a);
+    MessageSpy spy;
+    spy.Watch(a);
+    spy.Watch(b);
+    InjectMouseMove(POINT{350, 350});
+    Pump();
+    Expected expected = {{WM_MOUSEMOVE, kSpyPosted, 0, MAKELPARAM(350, 350), a}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    spy.Clear();
+    SetCapture(b);
+    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_CAPTURECHANGED, kSpySent, 0, reinterpret_cast<LPARAM>(b), a}}), "");
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, MouseLeaveIsPostedOnceWhenTracking) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    InjectMouseMove(POINT{50, 50});
+    Pump();
+    TRACKMOUSEEVENT tme{kTrackMouseEventSize, TME_LEAVE, top, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    MessageSpy spy;
+    spy.Watch(top);
+    InjectMouseMove(POINT{60, 60});
+    Pump();
+    InjectMouseMove(POINT{500, 500});
+    Pump();
+    InjectMouseMove(POINT{600, 600});
+    Pump();
+    int leaves = 0;
+    for (const SpyMessage& m : spy.Messages())
+        leaves += m.message == WM_MOUSELEAVE;
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(InputTest, MouseHoverComesAfterTheHoverTime) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    InjectMouseMove(POINT{50, 50});
+    Pump();
+    TRACKMOUSEEVENT tme{kTrackMouseEventSize, TME_HOVER, top, 200};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    MessageSpy spy;
+    spy.Watch(top);
+    clock::Advance(199);
+    Pump();
+    EXPECT_TRUE(spy.Messages().empty());
+    clock::Advance(1);
+    Pump();
+    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_MOUSEHOVER, kSpyPosted, 0, MAKELPARAM(50, 50)}}), "");
+}
+
+TEST_F(InputTest, KeyPressWithTranslateMessage) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    PressKey('A', kShift);
+    Pump();
+    Expected expected = {
+        {WM_KEYDOWN, kSpyPosted, VK_SHIFT, 0x002A0001},
+        {WM_KEYDOWN, kSpyPosted, 'A', 0x001E0001},
+        {WM_CHAR, kSpyPosted, 'A', 0x001E0001},
+        {WM_KEYUP, kSpyPosted, 'A', static_cast<LPARAM>(static_cast<LONG>(0xC01E0001))},
+        {WM_KEYUP, kSpyPosted, VK_SHIFT, static_cast<LPARAM>(static_cast<LONG>(0xC02A0001))},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, Utf8CharacterArrivesAsOneCharMessagePerByte) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Ignore(WM_KEYDOWN);
+    spy.Ignore(WM_KEYUP);
+    TypeText("a\xC3\xA9\xE2\x82\xAC");  // a, e acute, euro sign
+    Pump();
+    Expected expected = {{WM_CHAR, kSpyPosted, 'a'},  {WM_CHAR, kSpyPosted, 0xC3}, {WM_CHAR, kSpyPosted, 0xA9},
+                         {WM_CHAR, kSpyPosted, 0xE2}, {WM_CHAR, kSpyPosted, 0x82}, {WM_CHAR, kSpyPosted, 0xAC}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, AltMakesSystemKeys) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Ignore(WM_SYSCOMMAND);  // Alt+X asks the menu bar for its X item
+    PressKey('X', kAlt);
+    Pump();
+    Expected expected = {
+        {WM_SYSKEYDOWN, kSpyPosted, VK_MENU, 0x20380001},
+        {WM_SYSKEYDOWN, kSpyPosted, 'X', 0x202D0001},
+        {WM_SYSCHAR, kSpyPosted, 'x', 0x202D0001},
+        {WM_SYSKEYUP, kSpyPosted, 'X', static_cast<LPARAM>(static_cast<LONG>(0xE02D0001))},
+        {WM_SYSKEYUP, kSpyPosted, VK_MENU, static_cast<LPARAM>(static_cast<LONG>(0xC0380001))},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, KeyStateFollowsRetrievedMessages) {
+    CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    InjectKey(VK_CONTROL, true);
+    EXPECT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000) << "not before the message is retrieved";
+    Pump();
+    EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+    InjectKey(VK_CONTROL, false);
+    PressKey(VK_CAPITAL);
+    Pump();
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1) << "Caps Lock toggled on";
+    PressKey(VK_CAPITAL);
+    Pump();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+}
+
+TEST_F(InputTest, KeyboardHookCanSwallowKeys) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, [](int, WPARAM wParam, LPARAM) -> LRESULT { return wParam == 'Q'; },
+                                   nullptr, 0);
+    MessageSpy spy;
+    spy.Watch(top);
+    PressKey('Q');
+    PressKey('W');
+    Pump();
+    UnhookWindowsHookEx(hook);
+    for (const SpyMessage& m : spy.Messages())
+        EXPECT_NE(m.wParam, static_cast<WPARAM>('Q')) << MessageName(m.message);
+    EXPECT_FALSE(spy.Messages().empty());
+}
+
+TEST_F(InputTest, KeyNamesOfTheUsLayout) {
+    struct Case {
+        UINT vk;
+        const char* name;
+    } cases[] = {{VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"},     {VK_SPACE, "Space"},  {VK_F2, "F2"},
+                 {'A', "A"},         {'7', "7"},               {VK_OEM_2, "/"},      {VK_DELETE, "Delete"},
+                 {VK_PRIOR, "Page Up"}, {VK_HOME, "Home"},     {VK_LEFT, "Left"},    {VK_CONTROL, "Ctrl"},
+                 {VK_SHIFT, "Shift"},  {VK_NUMPAD5, "Num 5"},  {VK_DIVIDE, "Num /"}, {VK_CAPITAL, "Caps Lock"}};
+    for (const Case& c : cases) {
+        bool extended = false;
+        UINT scan = ScanCodeOfKey(static_cast<BYTE>(c.vk), &extended);
+        EXPECT_EQ(scan, MapVirtualKeyA(c.vk, MAPVK_VK_TO_VSC)) << c.name;
+        LONG lParam = static_cast<LONG>((scan << 16) | (extended ? (1u << 24) : 0u));
+        char buffer[32];
+        GetKeyNameTextA(lParam, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.name);
+    }
+    char small[4];
+    EXPECT_EQ(GetKeyNameTextA(static_cast<LONG>(0x49u << 16 | 1u << 24), small, 4), 3) << "the buffer limits the name";
+}
+
+TEST_F(InputTest, VkKeyScanAndCharacterMapping) {
+    EXPECT_EQ(VkKeyScanA('a'), 'A');
+    EXPECT_EQ(VkKeyScanA('A'), 0x100 | 'A');
+    EXPECT_EQ(VkKeyScanA('?'), 0x100 | VK_OEM_2);
+    EXPECT_EQ(VkKeyScanA(' '), VK_SPACE);
+    EXPECT_EQ(VkKeyScanA('\x01'), 0x200 | 'A');
+    EXPECT_EQ(MapVirtualKeyA('A', MAPVK_VK_TO_CHAR), static_cast<UINT>('A'));
+    EXPECT_EQ(MapVirtualKeyA(0x1E, MAPVK_VSC_TO_VK), static_cast<UINT>('A'));
+    EXPECT_EQ(MapVirtualKeyA(0x36, MAPVK_VSC_TO_VK_EX), static_cast<UINT>(VK_RSHIFT));
+}
+
+TEST_F(InputTest, HitTestCoversEveryPartOfAFrame) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, RECT{100, 100, 500, 400});
+    // Frame 4, caption 18 + 1 line; buttons 16x14 at 2 from the right and top.
+    struct Case {
+        POINT pt;  // window coordinates
+        LRESULT hit;
+    } cases[] = {
+        {{200, 150}, HTCLIENT},    {{1, 200}, HTLEFT},        {{398, 200}, HTRIGHT},   {{200, 1}, HTTOP},
+        {{200, 298}, HTBOTTOM},    {{1, 1}, HTTOPLEFT},       {{398, 1}, HTTOPRIGHT},  {{1, 298}, HTBOTTOMLEFT},
+        {{398, 298}, HTBOTTOMRIGHT}, {{200, 10}, HTCAPTION},  {{8, 10}, HTSYSMENU},    {{385, 10}, HTCLOSE},
+        {{365, 10}, HTMAXBUTTON},  {{349, 10}, HTMINBUTTON},  {{390, 150}, HTVSCROLL}, {{200, 290}, HTHSCROLL},
+        {{390, 290}, HTBOTTOMRIGHT}, {{-5, 10}, HTNOWHERE},
+    };
+    for (const Case& c : cases) {
+        LRESULT hit = SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(100 + c.pt.x, 100 + c.pt.y));
+        EXPECT_EQ(hit, c.hit) << "at " << c.pt.x << "," << c.pt.y;
+    }
+    ShowWindow(h, SW_MAXIMIZE);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(r.left + 1, r.top + 200)), HTBORDER)
+        << "a maximized window does not size";
+}
+
+TEST_F(InputTest, CaptionDragMovesTheWindowInAModalLoop) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    InjectMouseMove(POINT{300, 110});
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{300, 110});
+    InjectMouseMove(POINT{350, 160});
+    InjectMouseButton(WM_LBUTTONUP, POINT{350, 160});
+    Pump();
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 150);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 400);
+    bool entered = false, exited = false;
+    for (const SpyMessage& m : spy.Messages()) {
+        entered |= m.message == WM_ENTERSIZEMOVE;
+        exited |= m.message == WM_EXITSIZEMOVE;
+    }
+    EXPECT_TRUE(entered && exited);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, BorderDragSizesTheWindowWithinTheMinimum) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    Pump();
+    InjectMouseMove(POINT{499, 250});
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{499, 250});
+    InjectMouseMove(POINT{539, 250});
+    InjectMouseButton(WM_LBUTTONUP, POINT{539, 250});
+    Pump();
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right, 540);
+    EXPECT_EQ(r.left, 100);
+    InjectMouseMove(POINT{539, 250});
+    InjectMouseButton(WM_LBUTTONDOWN, POINT{539, 250});
+    InjectMouseMove(POINT{100, 250});
+    InjectMouseButton(WM_LBUTTONUP, POINT{100, 250});
+    Pump();
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+}
+
+TEST_F(InputTest, CloseButtonClosesOnRelease) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    Pump();
+    ClickAt(h, POINT{0, 0});  // activate first
+    Pump();
+    POINT close{100 + 385, 100 + 10};
+    InjectMouseMove(close);
+    InjectMouseButton(WM_LBUTTONDOWN, close);
+    InjectMouseButton(WM_LBUTTONUP, close);
+    Pump();
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(InputTest, WheelGoesToTheFocusAndClimbsToTheParent) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND child = CreateChild(top, RECT{0, 0, 50, 50});
+    SetFocus(child);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Watch(child);
+    InjectMouseWheel(POINT{150, 150}, -120);
+    Pump();
+    Expected expected = {{WM_MOUSEWHEEL, kSpyPosted, MAKEWPARAM(0, static_cast<WORD>(-120)), any, child},
+                         {WM_MOUSEWHEEL, kSpySent, any, any, top}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, ClipCursorKeepsTheCursorInside) {
+    RECT clip{10, 10, 20, 20};
+    ClipCursor(&clip);
+    InjectMouseMove(POINT{100, 100});
+    POINT p;
+    GetCursorPos(&p);
+    ClipCursor(nullptr);
+    EXPECT_EQ(p.x, 19);
+    EXPECT_EQ(p.y, 19);
+    Pump();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -1,0 +1,233 @@
+#include "platform/user/paint.h"
+
+#include "platform/gdi/api.h"
+#include "platform/user/compositor.h"
+#include "tests/platform/user/window_test_support.h"
+
+namespace corvale::user::testing {
+namespace {
+
+class PaintTest : public WindowTest {};
+
+// A class that paints its client area in one colour kept in the window's user data
+// and counts the paints.
+std::map<HWND, int> g_paints;
+LRESULT CALLBACK SolidProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        auto color = static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        HBRUSH brush = CreateSolidBrush(color);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(hdc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        ++g_paints[hwnd];
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+const char* SolidClass() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = SolidProc;
+        wc.lpszClassName = "CorvaleSolid";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    return "CorvaleSolid";
+}
+
+HWND Solid(HWND parent, RECT r, COLORREF color, DWORD style) {
+    HWND h = CreateWindowExA(0, SolidClass(), "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                             parent ? reinterpret_cast<HMENU>(1) : nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(h, GWLP_USERDATA, static_cast<LONG_PTR>(color));
+    return h;
+}
+
+TEST_F(PaintTest, UpdateRegionsAccumulateUntilPainted) {
+    HWND h = Solid(nullptr, RECT{0, 0, 200, 100}, RGB(255, 0, 0), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    EXPECT_TRUE(UpdateRectsOf(h).empty());
+    RECT a{10, 10, 20, 20}, b{15, 15, 30, 30};
+    InvalidateRect(h, &a, FALSE);
+    InvalidateRect(h, &b, FALSE);
+    RECT box;
+    ASSERT_TRUE(GetUpdateRect(h, &box, FALSE));
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.bottom, 30);
+    ValidateRect(h, &a);
+    GetUpdateRect(h, &box, FALSE);
+    EXPECT_EQ(box.left, 15) << "validating takes the area away";
+    Pump();
+    EXPECT_FALSE(GetUpdateRect(h, &box, FALSE));
+}
+
+TEST_F(PaintTest, ChildrenAreInvalidatedUnlessTheParentClipsThem) {
+    struct Case {
+        DWORD parentStyle;
+        bool childInvalidated;
+    } cases[] = {{WS_POPUP | WS_VISIBLE, true}, {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, false}};
+    for (const Case& c : cases) {
+        HWND parent = Solid(nullptr, RECT{0, 0, 200, 200}, RGB(0, 0, 255), c.parentStyle);
+        HWND child = Solid(parent, RECT{50, 50, 100, 100}, RGB(0, 255, 0), WS_CHILD | WS_VISIBLE);
+        Pump();
+        g_paints.clear();
+        RECT r{40, 40, 60, 60};
+        InvalidateRect(parent, &r, TRUE);
+        Pump();
+        EXPECT_EQ(g_paints[parent], 1);
+        EXPECT_EQ(g_paints[child], c.childInvalidated ? 1 : 0) << std::hex << c.parentStyle;
+        // Either way the composed screen shows the child above its parent.
+        EXPECT_EQ(ScreenPixel(55, 55), RGB(0, 255, 0));
+        EXPECT_EQ(ScreenPixel(45, 45), RGB(0, 0, 255));
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(PaintTest, PaintsParentBeforeChildAndOnlyWhenTheQueueIsEmpty) {
+    HWND parent = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(1, 2, 3), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(parent);
+    HWND child = Solid(parent, RECT{0, 0, 50, 50}, RGB(4, 5, 6), WS_CHILD | WS_VISIBLE);
+    MessageSpy spy;
+    spy.Watch(parent);
+    spy.Watch(child);
+    spy.Ignore(WM_NCPAINT);
+    spy.Ignore(WM_ERASEBKGND);
+    PostMessageA(child, WM_USER, 0, 0);
+    Pump();
+    std::vector<ExpectedMessage> expected = {{WM_USER, kSpyPosted, std::nullopt, std::nullopt, child},
+                                             {WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, parent},
+                                             {WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, child}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(PaintTest, UpdateNowPaintsSynchronously) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(9, 9, 9), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    g_paints.clear();
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(g_paints[h], 1) << "the crawl's status line shows at once";
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushAndReportsTheArea) {
+    HWND h = CreateWindowExA(0, SolidClass(), "", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr);
+    m_created.push_back(h);
+    SetWindowLongPtrA(h, GWLP_USERDATA, RGB(200, 0, 0));
+    Pump();
+    EXPECT_EQ(ScreenPixel(350, 350), RGB(200, 0, 0));
+    RECT r{10, 10, 30, 30};
+    InvalidateRect(h, &r, TRUE);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EXPECT_EQ(ps.rcPaint.left, 10);
+    EXPECT_EQ(ps.rcPaint.right, 30);
+    EXPECT_FALSE(ps.fErase) << "the default procedure erased it";
+    EndPaint(h, &ps);
+    EXPECT_EQ(ScreenPixel(315, 315), RGB(255, 255, 255)) << "erased with COLOR_WINDOW, only inside the update";
+    EXPECT_EQ(ScreenPixel(345, 345), RGB(200, 0, 0));
+}
+
+TEST_F(PaintTest, FramesAreDrawnInTheClassicLook) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    EXPECT_EQ(ScreenPixel(100, 100), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(ScreenPixel(101, 101), GetSysColor(COLOR_3DHIGHLIGHT));
+    EXPECT_EQ(ScreenPixel(399, 299), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(ScreenPixel(200, 110), GetSysColor(COLOR_ACTIVECAPTION));
+    HWND other = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 600, 700, 700});
+    Pump();
+    EXPECT_EQ(ScreenPixel(200, 110), GetSysColor(COLOR_INACTIVECAPTION)) << "the caption follows activation";
+    DestroyWindow(other);
+    DestroyWindow(h);
+}
+
+TEST_F(PaintTest, ScreenShowsWindowsInZOrder) {
+    HWND below = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(10, 0, 0), WS_POPUP | WS_VISIBLE);
+    HWND above = Solid(nullptr, RECT{50, 50, 150, 150}, RGB(0, 20, 0), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(below);
+    m_created.push_back(above);
+    Pump();
+    EXPECT_EQ(ScreenPixel(75, 75), RGB(0, 20, 0));
+    SetWindowPos(below, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(ScreenPixel(75, 75), RGB(10, 0, 0));
+    ShowWindow(below, SW_HIDE);
+    EXPECT_EQ(ScreenPixel(25, 25), GetSysColor(COLOR_BACKGROUND));
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, 75, 75), RGB(0, 20, 0));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(PaintTest, ShapedAndLayeredWindowsCompose) {
+    HWND back = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 200), WS_POPUP | WS_VISIBLE);
+    HWND shaped = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(200, 0, 0), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(back);
+    m_created.push_back(shaped);
+    Pump();
+    SetWindowRgn(shaped, CreateRectRgn(0, 0, 50, 50), TRUE);
+    Pump();
+    EXPECT_EQ(ScreenPixel(25, 25), RGB(200, 0, 0));
+    EXPECT_EQ(ScreenPixel(75, 75), RGB(0, 0, 200)) << "outside the region the window below shows";
+    EXPECT_EQ(WindowFromPoint(POINT{75, 75}), back);
+    SetWindowRgn(shaped, nullptr, TRUE);
+    SetWindowLongA(shaped, GWL_EXSTYLE, WS_EX_LAYERED);
+    SetLayeredWindowAttributes(shaped, 0, 128, LWA_ALPHA);
+    COLORREF mixed = ScreenPixel(75, 75);
+    EXPECT_EQ(GetRValue(mixed), 100);
+    EXPECT_EQ(GetBValue(mixed), 100);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(50, 50, 50), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    HDC hdc = GetDC(h);
+    RECT mark{0, 0, 10, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &mark, red);
+    DeleteObject(red);
+    ReleaseDC(h, hdc);
+    ScrollWindow(h, 20, 0, nullptr, nullptr);
+    EXPECT_EQ(ScreenPixel(25, 5), RGB(255, 0, 0));
+    std::vector<RECT> update = UpdateRectsOf(h);
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_EQ(update[0].left, 0);
+    EXPECT_EQ(update[0].right, 20);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+    SetCaretPos(20, 20);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a new caret is hidden";
+    ShowCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    SetCaretPos(40, 40);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255));
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(0, 0, 0));
+    InvalidateRect(h, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(0, 0, 0)) << "painting hides the caret and shows it again";
+    DestroyCaret();
+    EXPECT_EQ(ScreenPixel(41, 49), RGB(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

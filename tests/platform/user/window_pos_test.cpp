@@ -1,0 +1,129 @@
+#include "platform/user/window_pos.h"
+
+#include "platform/user/input_injection.h"
+#include "tests/platform/user/window_test_support.h"
+
+namespace corvale::user::testing {
+namespace {
+
+class WindowPosTest : public WindowTest {};
+
+TEST_F(WindowPosTest, TopmostWindowsStayAboveOthers) {
+    HWND onTop = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
+    SetWindowPos(onTop, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLongA(onTop, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    HWND normal = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
+    EXPECT_EQ(GetTopWindow(nullptr), onTop) << "a new window stays below the topmost group";
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), onTop);
+    SetWindowPos(onTop, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    BringWindowToTop(normal);
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), normal);
+}
+
+LRESULT CALLBACK LimitedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{300, 200};
+        info->ptMaxTrackSize = POINT{600, 500};
+        info->ptMaxSize = POINT{640, 480};
+        info->ptMaxPosition = POINT{10, 20};
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowPosTest, MinMaxInfoLimitsSizingAndMaximizing) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = LimitedProc;
+    wc.lpszClassName = "CorvaleLimited";
+    RegisterClassA(&wc);
+    HWND h = CreateWindowExA(0, "CorvaleLimited", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    m_created.push_back(h);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right - r.left, 300) << "creation respects the minimum";
+    SetWindowPos(h, nullptr, 0, 0, 1000, 1000, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.bottom - r.top, 500);
+    ShowWindow(h, SW_SHOWMAXIMIZED);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right - r.left, 640);
+}
+
+TEST_F(WindowPosTest, FullScreenWindowCoversTheScreenWithoutCaption) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowPos(h, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
+    RECT client;
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, 1280);
+    EXPECT_EQ(client.bottom, 1024);
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTCLIENT);
+}
+
+TEST_F(WindowPosTest, KeyboardMovesTheWindowInTheMoveLoop) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    PressKey(VK_RIGHT);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    SendMessageA(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 108);
+    EXPECT_EQ(r.top, 108);
+    PressKey(VK_LEFT);
+    PressKey(VK_ESCAPE);
+    SendMessageA(h, WM_SYSCOMMAND, SC_MOVE, 0);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 108) << "Escape puts the window back";
+}
+
+TEST_F(WindowPosTest, DeferredPositionsApplyTogether) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    HWND a = CreateChild(top, RECT{0, 0, 10, 10});
+    HWND b = CreateChild(top, RECT{0, 0, 10, 10});
+    HDWP d = BeginDeferWindowPos(2);
+    d = DeferWindowPos(d, a, nullptr, 5, 5, 20, 20, SWP_NOZORDER);
+    d = DeferWindowPos(d, b, nullptr, 30, 5, 20, 20, SWP_NOZORDER);
+    RECT r;
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.right - r.left, 10) << "nothing moves before the end";
+    ASSERT_TRUE(EndDeferWindowPos(d));
+    GetWindowRect(b, &r);
+    POINT p{30, 5};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(r.left, p.x);
+    EXPECT_EQ(r.right - r.left, 20);
+}
+
+TEST_F(WindowPosTest, ClickOnAChildNotifiesItsParents) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND child = CreateChild(top, RECT{10, 10, 60, 60});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    ClickAt(child, POINT{5, 5});
+    Pump();
+    std::vector<ExpectedMessage> expected = {{WM_PARENTNOTIFY, kSpySent, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(15, 15)}};
+    std::vector<SpyMessage> notices;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.message == WM_PARENTNOTIFY)
+            notices.push_back(m);
+    EXPECT_EQ(CompareMessages(notices, expected), "");
+}
+
+TEST_F(WindowPosTest, MaximizedChildFillsItsParent) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200});
+    HWND child = CreateChild(top, RECT{10, 10, 60, 60}, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    ShowWindow(child, SW_MAXIMIZE);
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
