@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/cstring.h"
+#include "platform/core/module_api.h"
 #include "platform/core/program_paths.h"
 #include "platform/core/version_api.h"
 #include "platform/core/win_error.h"
@@ -12,7 +13,9 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/icon.h"
 #include "platform/user/resource_table.h"
+#include "platform/user/accelerator.h"
 #include "platform/user/cursor.h"
+#include "platform/user/menu.h"
 
 namespace {
 
@@ -82,7 +85,8 @@ TEST(RcResources, CStringLoadsThroughTheTable) {
 }
 
 TEST(RcResources, BitmapComesFromTheDib) {
-    HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(110));
+    // A null instance names the system's bitmaps; the program passes its own.
+    HBITMAP bitmap = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(110));
     ASSERT_NE(bitmap, nullptr);
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
@@ -125,6 +129,46 @@ TEST(RcResources, VersionBlockIsTheProgramsOwn) {
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00010002u);
     EXPECT_EQ(fixed->dwFileVersionLS, 0x00030004u);
+}
+
+TEST(RcResources, MenuLoadsIntoItsTree) {
+    HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(128));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 4);
+    char text[64];
+    GetMenuString(file, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Open...\tCtrl+O");
+    EXPECT_EQ(GetMenuItemID(file, 0), 0xE101u);
+    EXPECT_EQ(GetMenuState(file, 0xE103, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION), static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(bar, 0xE800, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED));
+    DestroyMenu(bar);
+
+    HMENU tray = LoadMenu(nullptr, MAKEINTRESOURCE(141));
+    ASSERT_NE(tray, nullptr);
+    HMENU popup = GetSubMenu(tray, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetMenuItemCount(popup), 3);
+    EXPECT_EQ(GetMenuItemID(popup, 2), 201u);
+    EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    DestroyMenu(tray);
+}
+
+TEST(RcResources, AcceleratorsLoadAsSixByteEntries) {
+    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(128));
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[4];
+    ASSERT_EQ(CopyAcceleratorTable(table, entries, 4), 3);
+    EXPECT_EQ(entries[0].fVirt, FVIRTKEY | FCONTROL | FNOINVERT);
+    EXPECT_EQ(entries[0].key, 'O');
+    EXPECT_EQ(entries[0].cmd, 0xE101);
+    EXPECT_EQ(entries[1].fVirt, 0);
+    EXPECT_EQ(entries[1].key, 0x13);
+    EXPECT_EQ(entries[2].fVirt, FVIRTKEY | FALT) << "the end mark is not part of the entry";
+    EXPECT_EQ(entries[2].key, VK_F4);
+    DestroyAcceleratorTable(table);
 }
 
 }  // namespace
