@@ -1,0 +1,6 @@
+// Everything the controls give the program.
+#pragma once
+#include "platform/controls/common_controls.h"
+#include "platform/controls/button.h"
+#include "platform/controls/static_control.h"
+#include "platform/controls/edit.h"

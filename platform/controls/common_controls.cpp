@@ -1,0 +1,37 @@
+#include "platform/controls/common_controls.h"
+
+#include "platform/controls/button.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/static_control.h"
+
+namespace corvale::controls {
+
+void RegisterStandardControls() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterEditClass();
+}
+
+void RegisterAllControls() {
+    RegisterStandardControls();
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+}
+
+}  // namespace corvale::controls
+
+void InitCommonControls() { corvale::controls::RegisterAllControls(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+    if (!init || init->dwSize != kInitCommonControlsExSize)
+        return FALSE;
+    // The classes cost nothing until used, so every request registers them all.
+    corvale::controls::RegisterAllControls();
+    return TRUE;
+}
