@@ -4,3 +4,5 @@
 #include "platform/controls/button.h"
 #include "platform/controls/static_control.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/combo_box.h"

@@ -1,6 +1,8 @@
 #include "platform/controls/common_controls.h"
 
 #include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/list_box.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/static_control.h"
 
@@ -14,6 +16,8 @@ void RegisterStandardControls() {
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
 }
 
 void RegisterAllControls() {

@@ -36,6 +36,8 @@ struct EditState {
     char passwordChar = 0;
     bool focused = false;
     bool selecting = false;
+    // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
+    bool verticalBar = false;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -172,7 +174,7 @@ size_t PositionFromPoint(HWND hwnd, const EditState* s, POINT pt) {
 }
 
 void UpdateScrollBars(HWND hwnd, const EditState* s) {
-    if (!(Style(hwnd) & WS_VSCROLL))
+    if (!s->verticalBar)
         return;
     SCROLLINFO info{};
     info.cbSize = kScrollInfoSize;
@@ -649,6 +651,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (cs->style & ES_PASSWORD)
             s->passwordChar = '*';
+        s->verticalBar = (cs->style & WS_VSCROLL) != 0;
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
         if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             SetAllText(hwnd, s, cs->lpszName);
