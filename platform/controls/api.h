@@ -6,3 +6,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/scroll_bar.h"
+#include "platform/controls/progress.h"
+#include "platform/controls/up_down.h"
+#include "platform/controls/tab_control.h"

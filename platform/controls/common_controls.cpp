@@ -3,6 +3,10 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/progress.h"
+#include "platform/controls/scroll_bar.h"
+#include "platform/controls/tab_control.h"
+#include "platform/controls/up_down.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/static_control.h"
 
@@ -18,6 +22,7 @@ void RegisterStandardControls() {
     RegisterEditClass();
     RegisterListBoxClasses();
     RegisterComboBoxClass();
+    RegisterScrollBarClass();
 }
 
 void RegisterAllControls() {
@@ -26,6 +31,9 @@ void RegisterAllControls() {
     if (registered)
         return;
     registered = true;
+    RegisterProgressClass();
+    RegisterUpDownClass();
+    RegisterTabControlClass();
 }
 
 }  // namespace corvale::controls
