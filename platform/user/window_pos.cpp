@@ -151,6 +151,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 w->exStyle &= ~WS_EX_TOPMOST;
         }
         LinkChild(w->parent, w, after);
+        // Windows a top-level window owns stay above it.
+        if (topLevel && !(flags & SWP_NOOWNERZORDER) && after != HWND_BOTTOM) {
+            std::vector<Window*> owned;
+            for (Window* other : w->parent->children)
+                if (other->owner == w)
+                    owned.push_back(other);
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+                LinkChild(w->parent, *it, HWND_TOP);
+        }
     }
 
     w->rect = newRect;
