@@ -463,6 +463,17 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SYSCOMMAND: return OnSysCommand(w, wParam, lParam);
+    case WM_SHOWWINDOW:
+        if (lParam == SW_PARENTCLOSING && !wParam && (w->style & WS_VISIBLE)) {
+            w->hiddenWithOwner = true;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (lParam == SW_PARENTOPENING && wParam && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);

@@ -306,7 +306,35 @@ BOOL ShowWindow(HWND hwnd, int command) {
                  flags);
     if (newState == WS_MINIMIZE && CurrentThread().active == hwnd)
         OnWindowHidden(w);
+    // Popups go away with their minimized owner and come back with it.
+    if (IsWindow(hwnd) && IsTopLevel(w) && show && newState != oldState) {
+        if (newState == WS_MINIMIZE)
+            ShowOwnedPopups(hwnd, FALSE);
+        else if (oldState == WS_MINIMIZE)
+            ShowOwnedPopups(hwnd, TRUE);
+    }
     return wasVisible ? TRUE : FALSE;
+}
+
+BOOL ShowOwnedPopups(HWND ownerHandle, BOOL show) {
+    Window* owner = FromHandle(ownerHandle);
+    if (!owner)
+        return FALSE;
+    std::vector<HWND> owned;
+    for (Window* other : Desktop()->children)
+        if (other->owner == owner && (other->style & WS_POPUP))
+            owned.push_back(other->handle);
+    for (HWND h : owned) {
+        Window* o = FromHandle(h);
+        if (!o)
+            continue;
+        // Each popup hides or shows itself in its default procedure.
+        if (!show && (o->style & WS_VISIBLE))
+            SendToWindow(o, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        else if (show && o->hiddenWithOwner)
+            SendToWindow(o, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    }
+    return TRUE;
 }
 
 BOOL ShowWindowAsync(HWND hwnd, int command) { return ShowWindow(hwnd, command); }

@@ -173,3 +173,24 @@ TEST_F(WindowPosTest, OwnedWindowsStayAboveTheirOwner) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowPosTest, OwnedPopupsHideAndReturnWithTheirMinimizedOwner) {
+    HWND owner = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND floating = CreateWindowExA(0, kPlainClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    HWND hidden = CreateWindowExA(0, kPlainClass, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    MessageSpy spy;
+    spy.Watch(floating);
+    ShowWindow(owner, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(floating));
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(CompareMessages({spy.Messages().front()}, {{WM_SHOWWINDOW, kSpySent, FALSE, SW_PARENTCLOSING}}), "");
+    ShowWindow(owner, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(floating));
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "a popup hidden before stays hidden";
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
