@@ -77,6 +77,18 @@ Window* NextWindowToActivate(Window* leaving) {
 
 thread_local bool t_activatingForFocus = false;
 
+// The program as a whole became active or inactive: each of its top-level windows hears
+// of it. lParam names the other side's thread: 0, as it is never a program of ours.
+void AnnounceAppActivation(bool active, DWORD threadId) {
+    std::vector<HWND> tops;
+    for (Window* w : Desktop()->children)
+        if (w->threadId == threadId && !w->destroyed)
+            tops.push_back(w->handle);
+    for (HWND h : tops)
+        if (Window* w = FromHandle(h))
+            SendToWindow(w, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
 }  // namespace
 
 POINT CursorPosition() { return Global().cursor; }
@@ -139,8 +151,7 @@ void ActivateTopLevel(Window* w, bool byMouse) {
     t.active = newActive;
     if (!newActive || !FromHandle(newActive)) {
         t.active = nullptr;
-        if (Window* o = FromHandle(oldActive))
-            SendToWindow(o, WM_ACTIVATEAPP, FALSE, 0);
+        AnnounceAppActivation(false, t.threadId);
         Global().foreground = nullptr;
         if (t.focus && (!Valid(t.focus) || IsInSubtree(t.focus, FromHandle(oldActive)) || !oldActive))
             ChangeFocus(t, nullptr);
@@ -164,7 +175,7 @@ void ActivateTopLevel(Window* w, bool byMouse) {
     if (!FromHandle(newActive))
         return;
     if (!oldActive)
-        SendToWindow(w, WM_ACTIVATEAPP, TRUE, 0);
+        AnnounceAppActivation(true, t.threadId);
     Global().foreground = newActive;
     if (!FromHandle(newActive))
         return;
