@@ -18,7 +18,8 @@
 
 namespace corvale::user {
 
-Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren);
+Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren, const std::vector<Window*>* excluded = nullptr);
+Window* HitWindowFromPoint(POINT point, LRESULT* hit);
 
 namespace {
 
@@ -314,16 +315,8 @@ RoutedMouse RouteMouse(ThreadState& t, const RawInput& in) {
         if (!target)
             target = FromHandle(t.active);
     }
-    if (!target) {
-        target = StructuralWindowFromPoint(in.pt, true);
-        while (target && target != Desktop()) {
-            hit = SendToWindow(target, WM_NCHITTEST, 0, MAKELPARAM(in.pt.x, in.pt.y));
-            if (hit != HTTRANSPARENT)
-                break;
-            // A transparent child lets the window beneath it, its parent, have the event.
-            target = (target->style & WS_CHILD) ? target->parent : nullptr;
-        }
-    }
+    if (!target)
+        target = HitWindowFromPoint(in.pt, &hit);
     if (!target || target == Desktop() || target->threadId != t.threadId) {
         r.discard = true;
         return r;

@@ -435,10 +435,13 @@ bool WindowContainsScreenPoint(const Window* w, POINT pt) {
 
 // The deepest visible window under a screen point, without asking any window: the
 // structural part of hit testing.
-Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
+Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren, const std::vector<Window*>* excluded) {
+    auto isExcluded = [&](Window* w) {
+        return excluded && std::find(excluded->begin(), excluded->end(), w) != excluded->end();
+    };
     Window* found = nullptr;
     for (Window* w : Desktop()->children) {
-        if ((w->style & WS_VISIBLE) && WindowContainsScreenPoint(w, pt)) {
+        if ((w->style & WS_VISIBLE) && !isExcluded(w) && WindowContainsScreenPoint(w, pt)) {
             found = w;
             break;
         }
@@ -455,7 +458,7 @@ Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
         for (Window* c : found->children) {
             if (!(c->style & WS_VISIBLE) || !WindowContainsScreenPoint(c, pt))
                 continue;
-            if (skipDisabledChildren && (c->style & WS_DISABLED))
+            if ((skipDisabledChildren && (c->style & WS_DISABLED)) || isExcluded(c))
                 continue;
             next = c;
             break;
@@ -468,8 +471,35 @@ Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
 
 }  // namespace corvale::user
 
+namespace corvale::user {
+
+Window* HitWindowFromPoint(POINT point, LRESULT* hit) {
+    // A window that answers HTTRANSPARENT lets the window beneath it have the point.
+    std::vector<Window*> transparent;
+    for (;;) {
+        Window* w = StructuralWindowFromPoint(point, true, &transparent);
+        if (!w)
+            return nullptr;
+        LRESULT code = HTCLIENT;
+        if (w->threadId == CurrentThreadId()) {
+            HWND h = w->handle;
+            code = SendToWindow(w, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+            if (!(w = FromHandle(h)))
+                return nullptr;
+        }
+        if (code != HTTRANSPARENT) {
+            if (hit)
+                *hit = code;
+            return w;
+        }
+        transparent.push_back(w);
+    }
+}
+
+}  // namespace corvale::user
+
 HWND WindowFromPoint(POINT point) {
-    Window* w = StructuralWindowFromPoint(point, true);
+    Window* w = HitWindowFromPoint(point, nullptr);
     return w ? w->handle : nullptr;
 }
 

@@ -538,3 +538,39 @@ TEST_F(InputTest, FindAndClickWhatAPersonReads) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+LRESULT CALLBACK TransparentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(InputTest, TransparentWindowsLetTheWindowBeneathHaveTheMouse) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TransparentProc;
+    wc.lpszClassName = "CorvaleTransparent";
+    RegisterClassA(&wc);
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND below = CreateChild(top, RECT{0, 0, 100, 100});
+    HWND cover = CreateWindowExA(0, "CorvaleTransparent", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(GetWindow(top, GW_CHILD), cover);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), below);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(below);
+    spy.Watch(cover);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    ClickAt(top, POINT{50, 50});
+    Pump();
+    for (const SpyMessage& m : spy.Messages())
+        EXPECT_EQ(m.hwnd, below) << MessageName(m.message);
+    EXPECT_FALSE(spy.Messages().empty());
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
