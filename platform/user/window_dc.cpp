@@ -11,6 +11,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
 #include "platform/user/compositor.h"
+#include "platform/user/def_window_proc.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
@@ -328,7 +329,11 @@ void DrawNonClient(HDC hdc, Window* w) {
         }
         CaptionText(hdc, w, l);
     }
-    FillSolid(hdc, l.menuBar, COLOR_MENU);
+    if (!IsRectEmptyValue(l.menuBar)) {
+        FillSolid(hdc, l.menuBar, COLOR_MENU);
+        if (MenuBarPainter painter = CurrentMenuBarPainter())
+            painter(hdc, w->handle, l.menuBar);
+    }
     int edgeInset = 0;
     RECT edgeRect{l.client.left, l.client.top, l.client.right, l.client.bottom};
     if (!IsRectEmptyValue(l.vscroll))

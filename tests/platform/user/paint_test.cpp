@@ -388,3 +388,35 @@ TEST_F(PaintTest, CaretBlinksOnTheClock) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+#include "platform/user/input_injection.h"
+
+namespace corvale::user::testing {
+namespace {
+
+RECT g_paintedBar{};
+POINT g_pressedBar{};
+void RecordBarPaint(HDC, HWND, const RECT& bar) { g_paintedBar = bar; }
+void RecordBarPress(HWND, POINT pt) { g_pressedBar = pt; }
+
+TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
+    SetMenuBarHandlers(RecordBarPaint, RecordBarPress);
+    HMENU menu = CreateMenu();
+    HWND h = CreateWindowExA(0, kPlainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr, menu,
+                             nullptr, nullptr);
+    m_created.push_back(h);
+    Pump();
+    EXPECT_EQ(g_paintedBar.top, 4 + 19);
+    EXPECT_EQ(g_paintedBar.bottom - g_paintedBar.top, GetSystemMetrics(SM_CYMENU));
+    POINT onBar{100 + 30, 100 + 4 + 19 + 5};
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(onBar.x, onBar.y)), HTMENU);
+    InjectMouseMove(onBar);
+    InjectMouseButton(WM_LBUTTONDOWN, onBar);
+    InjectMouseButton(WM_LBUTTONUP, onBar);
+    Pump();
+    EXPECT_EQ(g_pressedBar.x, onBar.x);
+    SetMenuBarHandlers(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
