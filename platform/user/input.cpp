@@ -377,12 +377,19 @@ void UpdateSyncKeys(ThreadState& t, BYTE vk, bool down) {
         k = static_cast<BYTE>(down ? (k | kKeyDown) : (k & ~kKeyDown));
     };
     set(vk);
+    // The generic key and its side move together; a generic key stands for the left one.
     if (vk == VK_LSHIFT || vk == VK_RSHIFT)
         set(VK_SHIFT);
     if (vk == VK_LCONTROL || vk == VK_RCONTROL)
         set(VK_CONTROL);
     if (vk == VK_LMENU || vk == VK_RMENU)
         set(VK_MENU);
+    if (vk == VK_SHIFT)
+        set(VK_LSHIFT);
+    if (vk == VK_CONTROL)
+        set(VK_LCONTROL);
+    if (vk == VK_MENU)
+        set(VK_LMENU);
 }
 
 void UpdateMouseTracking(ThreadState& t, const RoutedMouse& r) {
@@ -466,7 +473,8 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
     if (in.vk == VK_MENU || in.vk == VK_LMENU || in.vk == VK_RMENU)
         alt = !up;
     bool ctrl = (t.keyState[VK_CONTROL] & kKeyDown) != 0;
-    bool system = (alt && !ctrl) || in.vk == VK_F10 || noFocus || in.vk == VK_MENU;
+    bool altKey = in.vk == VK_MENU || in.vk == VK_LMENU || in.vk == VK_RMENU;
+    bool system = (alt && !ctrl) || in.vk == VK_F10 || noFocus || altKey;
     UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     bool wasDown = (t.keyState[in.vk] & kKeyDown) != 0;
     DWORD flags = 1u | ((in.scan & 0xFFu) << 16) | (in.extended ? (1u << 24) : 0u);
@@ -476,7 +484,15 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
         flags |= 1u << 30;
     if (up)
         flags |= 1u << 31;
-    *out = MSG{w->handle, msg, in.vk, static_cast<LPARAM>(static_cast<LONG>(flags)), in.time, Global().cursor};
+    // Messages name the generic key; the side shows in the scan code and extended bit.
+    BYTE reported = in.vk;
+    if (reported == VK_LSHIFT || reported == VK_RSHIFT)
+        reported = VK_SHIFT;
+    else if (reported == VK_LCONTROL || reported == VK_RCONTROL)
+        reported = VK_CONTROL;
+    else if (reported == VK_LMENU || reported == VK_RMENU)
+        reported = VK_MENU;
+    *out = MSG{w->handle, msg, reported, static_cast<LPARAM>(static_cast<LONG>(flags)), in.time, Global().cursor};
     return true;
 }
 

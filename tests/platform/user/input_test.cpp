@@ -574,3 +574,30 @@ TEST_F(InputTest, TransparentWindowsLetTheWindowBeneathHaveTheMouse) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, SidedKeysReportTheGenericKeyAndKeepBothStates) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    InjectKey(VK_RSHIFT, true);
+    Pump();
+    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_KEYDOWN, kSpyPosted, VK_SHIFT, 0x00360001}}), "");
+    EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+    InjectKey(VK_RSHIFT, false);
+    InjectKey(VK_CONTROL, true);
+    Pump();
+    EXPECT_TRUE(GetKeyState(VK_LCONTROL) & 0x8000) << "the generic key stands for the left one";
+    EXPECT_TRUE(GetAsyncKeyState(VK_LCONTROL) & 0x8000);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -420,3 +420,28 @@ TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
+    HWND parent = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(parent);
+    Solid(parent, RECT{10, 10, 30, 30}, RGB(0, 255, 0), WS_CHILD | WS_VISIBLE);
+    Pump();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 100, 100};
+    HDC hdc = GetDCEx(parent, nullptr, DCX_CLIPCHILDREN);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 255, 0)) << "the child is left alone";
+    EXPECT_EQ(ScreenPixel(50, 50), RGB(255, 0, 0));
+    hdc = GetDC(parent);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0)) << "without the flag or the style the parent draws over it";
+    DeleteObject(red);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
