@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/user/hooks.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_internal.h"
@@ -212,14 +213,24 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         NoteGeometryChange(w, oldScreen);
     }
 
+    // A window that comes to the front is active, and a window that appears has its
+    // frame and background at once, before it hears that it moved.
+    if (!(flags & SWP_HIDEWINDOW) && topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE)) {
+        ActivateFromShow(w);
+        if (!FromHandle(hwnd))
+            return TRUE;
+    }
+    if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOREDRAW) && !(flags & SWP_DEFERERASE)) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW);
+        if (!FromHandle(hwnd))
+            return TRUE;
+    }
     pos.hwndInsertAfter = insertAfter;
     SendToWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!FromHandle(hwnd))
         return TRUE;
     if (flags & SWP_HIDEWINDOW)
         OnWindowHidden(w);
-    else if (topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE))
-        ActivateFromShow(w);
     return TRUE;
 }
 

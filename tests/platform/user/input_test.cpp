@@ -19,11 +19,13 @@ TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
     ShowWindow(h, SW_SHOW);
     Expected expected = {{WM_SHOWWINDOW, kSpySent, TRUE},
                          {WM_WINDOWPOSCHANGING},
-                         {WM_WINDOWPOSCHANGED},
                          {WM_ACTIVATEAPP, kSpySent, TRUE},
                          {WM_NCACTIVATE, kSpySent, TRUE},
                          {WM_ACTIVATE, kSpySent, WA_ACTIVE},
-                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc}};
+                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc},
+                         {WM_NCPAINT, kSpySent, 1},
+                         {WM_ERASEBKGND},
+                         {WM_WINDOWPOSCHANGED}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);
