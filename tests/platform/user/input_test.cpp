@@ -603,3 +603,24 @@ TEST_F(InputTest, SidedKeysReportTheGenericKeyAndKeepBothStates) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, TimerWaitsWhileInputIsQueued) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    SetTimer(top, 7, 50, nullptr);
+    clock::Advance(50);
+    PressKey('K');
+    MessageSpy spy;
+    spy.Watch(top);
+    Pump();
+    std::vector<ExpectedMessage> expected = {{WM_KEYDOWN, kSpyPosted, 'K'}, {WM_CHAR, kSpyPosted, 'k'},
+                                             {WM_KEYUP, kSpyPosted, 'K'}, {WM_TIMER, kSpyPosted, 7}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    KillTimer(top, 7);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
