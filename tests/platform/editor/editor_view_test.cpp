@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi/raster.h"
+#include "platform/user/input_injection.h"
 
 namespace corvale::editor::testing {
 namespace {
@@ -127,6 +128,27 @@ TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     EXPECT_EQ(Send(SCI_GETXOFFSET), 50 + 2 * CharWidth());
     Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0) << "wrapped lines never scroll sideways";
+}
+
+TEST_F(EditorViewTest, WrappedLinesContinueOnTheNextRowsAtBlanks) {
+    RECT client{};
+    GetClientRect(m_editor, &client);
+    const int columns = (static_cast<int>(client.right) - 30) / CharWidth();
+    std::string word(static_cast<std::size_t>(columns / 3 - 1), 'w');
+    const std::string line = word + " " + word + " " + word + " " + word + " tail";
+    SetText(line + "\nnext");
+    EXPECT_FALSE(CellHasInk(6, 1, kPaper)) << "unwrapped, the second row is the short line's";
+    Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    EXPECT_TRUE(CellHasInk(6, 1, kPaper)) << "the long line's fourth word starts the second row";
+    EXPECT_TRUE(CellHasInk(0, 2, kPaper)) << "the next line moves down a row";
+    const LRESULT fourthWord = static_cast<LRESULT>(3 * (word.size() + 1));
+    user::ClickAt(m_editor, POINT{30 + CharWidth() / 4, LineHeight() + LineHeight() / 2});
+    Pump();
+    EXPECT_EQ(Send(SCI_GETCURRENTPOS), fourthWord) << "a click on the second row lands in the first line";
+    Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    user::ClickAt(m_editor, POINT{30 + 2 * CharWidth() + CharWidth() / 4, LineHeight() + LineHeight() / 2});
+    Pump();
+    EXPECT_EQ(Send(SCI_GETCURRENTPOS), static_cast<LRESULT>(line.size() + 3)) << "unwrapped, the second row is line 1";
 }
 
 }  // namespace
