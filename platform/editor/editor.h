@@ -140,6 +140,7 @@ private:
     void PaintLine(HDC hdc, int line, int top, const RECT& client, const std::vector<int>& xs, std::size_t rowFrom,
                    std::size_t rowTo, bool lastRow);
     void PaintMargins(HDC hdc, int line, int top);
+    void PaintIndentGuides(HDC hdc, int line, int top, int origin, const std::vector<int>& xs);
     void PaintMarker(HDC hdc, int symbol, const MarkerDefinition& marker, RECT box);
     void Redraw();
     void UpdateScrollBars();

@@ -510,6 +510,10 @@ void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std
         }
         position = end;
     }
+    if (m_indentationGuides && rowFrom == 0) PaintIndentGuides(hdc, line, top, origin, xs);
+    if ((m_foldFlags & SC_FOLDFLAG_LINEAFTER_CONTRACTED) && lastRow &&
+        (m_document.FoldLevel(line) & SC_FOLDLEVELHEADERFLAG) && !m_document.FoldExpanded(line))
+        FillSolid(hdc, RECT{textLeft, top + height - 1, client.right, top + height}, m_styles[STYLE_DEFAULT].fore);
     // A selection that runs over the line end shows one character's width past it.
     const Sci_Position lineEnd = m_document.LineEnd(line);
     if (lastRow && measured == lineEnd && selectionStart <= lineEnd && selectionEnd > lineEnd) {
@@ -524,6 +528,22 @@ void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std
                                           : RECT{x, top, x + kCaretWidth, top + height};
             FillSolid(hdc, caret, kCaretColour);
         }
+    }
+}
+
+// Dotted lines at each indentation level inside a line's leading blanks.
+void Editor::PaintIndentGuides(HDC hdc, int line, int top, int origin, const std::vector<int>& xs) {
+    const Sci_Position start = m_document.LineStart(line);
+    std::size_t blanks = 0;
+    while (blanks + 1 < xs.size() && (m_document.CharAt(start + static_cast<Sci_Position>(blanks)) == ' ' ||
+                                      m_document.CharAt(start + static_cast<Sci_Position>(blanks)) == '\t'))
+        ++blanks;
+    const int step = (m_indent > 0 ? m_indent : m_tabWidth) * CharWidth(STYLE_DEFAULT, " ", 1);
+    if (step <= 0) return;
+    const COLORREF colour = m_styles[STYLE_INDENTGUIDE].fore;
+    for (int x = step; x < xs[blanks]; x += step) {
+        if (origin + x < TextLeft()) continue;
+        for (int y = top + (top & 1); y < top + LineHeight(); y += 2) SetPixelV(hdc, origin + x, y, colour);
     }
 }
 

@@ -130,6 +130,16 @@ TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0) << "wrapped lines never scroll sideways";
 }
 
+TEST_F(EditorViewTest, IndentationGuidesMarkEachLevelOfLeadingBlanks) {
+    Send(SCI_SETINDENT, 3);
+    SetText("      x");
+    EXPECT_FALSE(CellHasInk(3, 0, kPaper));
+    Send(SCI_SETINDENTATIONGUIDES, TRUE);
+    EXPECT_TRUE(CellHasInk(3, 0, kPaper)) << "a guide at the first level";
+    EXPECT_FALSE(CellHasInk(4, 0, kPaper));
+    EXPECT_FALSE(CellHasInk(0, 0, kPaper)) << "none at the margin";
+}
+
 TEST_F(EditorViewTest, WrappedLinesContinueOnTheNextRowsAtBlanks) {
     RECT client{};
     GetClientRect(m_editor, &client);
