@@ -2,6 +2,7 @@
 #include "tests/platform/editor/editor_test_support.h"
 
 #include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
 
 namespace corvale::editor::testing {
 namespace {
@@ -80,6 +81,31 @@ TEST_F(EditorTest, ChangesAreReportedWithTheirOriginAndText) {
         EXPECT_EQ(n.from, m_editor);
         EXPECT_EQ(n.id, static_cast<UINT_PTR>(kEditorId));
     }
+}
+
+TEST_F(EditorTest, TheParentHearsEachChangeThenOneUpdate) {
+    Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    SetText("old");
+    Heard();
+    user::MessageSpy spy;
+    spy.Watch(m_parent);
+    SetText("new text");
+    const std::vector<user::ExpectedMessage> expected = {
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+    };
+    std::vector<user::SpyMessage> notifications;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_NOTIFY) notifications.push_back(m);
+    EXPECT_EQ(user::CompareMessages(notifications, expected), "");
+    const auto heard = Heard();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].code, static_cast<UINT>(SCN_MODIFIED));
+    EXPECT_EQ(heard[0].modificationType & SC_MOD_DELETETEXT, SC_MOD_DELETETEXT);
+    EXPECT_EQ(heard[1].code, static_cast<UINT>(SCN_MODIFIED));
+    EXPECT_EQ(heard[1].text, "new text");
+    EXPECT_EQ(heard[2].code, static_cast<UINT>(SCN_UPDATEUI)) << "one update after the whole change";
 }
 
 TEST_F(EditorTest, TheModificationMaskSilencesWhatItLeavesOut) {
