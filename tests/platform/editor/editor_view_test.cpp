@@ -115,6 +115,37 @@ TEST_F(EditorViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
     EXPECT_TRUE(CellHasInk(0, 0, kPaper));
 }
 
+TEST_F(EditorViewTest, ScrollBarRequestsMoveTheViewAndTheBarFollows) {
+    SetText(ManyLines(100));
+    const int page = static_cast<int>(Send(SCI_TEXTHEIGHT, 0));
+    RECT client{};
+    GetClientRect(m_editor, &client);
+    const int lines = static_cast<int>(client.bottom) / page;
+    struct Case {
+        WPARAM request;
+        LRESULT firstLine;
+    };
+    const Case cases[] = {
+        {SB_LINEDOWN, 1}, {SB_LINEDOWN, 2}, {SB_LINEUP, 1}, {SB_PAGEDOWN, 1 + lines - 1},
+        {SB_PAGEUP, 1},   {SB_BOTTOM, 101 - lines}, {SB_TOP, 0},
+    };
+    for (const Case& c : cases) {
+        Send(WM_VSCROLL, c.request);
+        EXPECT_EQ(Send(SCI_GETFIRSTVISIBLELINE), c.firstLine) << "request " << c.request;
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(m_editor, SB_VERT, &info));
+        EXPECT_EQ(info.nPos, c.firstLine) << "request " << c.request;
+        EXPECT_EQ(info.nMax, 100);
+        EXPECT_EQ(static_cast<int>(info.nPage), lines);
+    }
+    Send(WM_HSCROLL, SB_LINERIGHT);
+    EXPECT_EQ(Send(SCI_GETXOFFSET), CharWidth());
+    Send(WM_HSCROLL, SB_LEFT);
+    EXPECT_EQ(Send(SCI_GETXOFFSET), 0);
+}
+
 TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     SetText(std::string(300, 'x') + "\nshort");
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0);
