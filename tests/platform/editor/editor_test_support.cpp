@@ -93,3 +93,7 @@ std::vector<HeardNotification> EditorTest::Heard(UINT code) {
 void EditorTest::Pump() { EXPECT_LT(user::PumpPending(100000), 100000) << "the queue never drained"; }
 
 }  // namespace corvale::editor::testing
+
+// fontconfig keeps its configuration for the life of the process and never frees it
+// unless told to at exit; under the leak checker that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
