@@ -620,7 +620,7 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (single) cut(bounds, *single);
         bool exact = single != nullptr || clip.IsEmpty();
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
-        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u;
+        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, solid = color | canvas.alpha;
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -634,28 +634,26 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                 std::uint32_t* row = canvas.Row(cy);
                 auto span = g.inked[static_cast<std::size_t>(cy - gy0)];
                 int from = std::max(x0, gx0 + span.first), to = std::min(x1, gx0 + span.second);
+                if (!exact || canvas.mono) {
+                    for (int cx = from; cx < to; ++cx) {
+                        unsigned a = cover[cx];
+                        if (a) blend(cx, cy, static_cast<std::uint8_t>(a));
+                    }
+                    continue;
+                }
                 for (int cx = from; cx < to; ++cx) {
                     unsigned a = cover[cx];
-                    if (!a) continue;
-                    if (!exact) {
-                        blend(cx, cy, static_cast<std::uint8_t>(a));
-                        continue;
-                    }
-                    std::uint32_t& px = row[cx];
-                    if (canvas.mono) {
-                        if (a >= 128) px = color | canvas.alpha;
-                        continue;
-                    }
+                    if (a == 0) continue;
                     if (a == 255) {
-                        px = color | canvas.alpha;
+                        row[cx] = solid;
                         continue;
                     }
-                    unsigned inv = 256 - a - (a >> 7);
-                    unsigned w = 256 - inv;
-                    std::uint32_t d = px;
+                    unsigned w = a + (a >> 7);  // 0..256
+                    unsigned inv = 256 - w;
+                    std::uint32_t d = row[cx];
                     std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
                     std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    px = outRb | outG | canvas.alpha;
+                    row[cx] = outRb | outG | canvas.alpha;
                 }
             }
         }
