@@ -171,13 +171,13 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
         std::u32string text = prefixes ? StripPrefixes(paragraph, &underline) : paragraph;
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
             std::size_t consumed = 0;
-            for (std::u32string& piece : layout.Wrap(text, limit)) {
-                Line line{piece, -1};
-                std::size_t at = text.find(piece, consumed);
+            for (std::u32string& wrapped : layout.Wrap(text, limit)) {
+                Line line{wrapped, -1};
+                std::size_t at = text.find(wrapped, consumed);
                 if (underline >= 0 && at != std::u32string::npos && underline >= static_cast<int>(at) &&
-                    underline < static_cast<int>(at + piece.size()))
+                    underline < static_cast<int>(at + wrapped.size()))
                     line.underline = underline - static_cast<int>(at);
-                if (at != std::u32string::npos) consumed = at + piece.size();
+                if (at != std::u32string::npos) consumed = at + wrapped.size();
                 lines.push_back(std::move(line));
             }
         } else {
