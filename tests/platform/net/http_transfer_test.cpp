@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/wininet_defs.h"
@@ -126,6 +128,19 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
 }
 
+TEST_F(HttpTransferTest, BodyThatStallsTimesOut) {
+    TransferSettings settings;
+    settings.receiveTimeoutMs = 300;
+    HttpTransfer transfer(server_->url("/stall"), "GET", settings);
+    ASSERT_TRUE(transfer.Send());
+    char buffer[100];
+    std::size_t got = 0;
+    ASSERT_TRUE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(std::string(buffer, got), "0123456789");
+    EXPECT_FALSE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
 TEST_F(HttpTransferTest, AgentAndReferrerAreSent) {
     TransferSettings settings;
     settings.agent = "Corvale/1.0";
@@ -143,6 +158,21 @@ TEST_F(HttpTransferTest, ConnectionIsKeptAliveBetweenTransfers) {
         ReadAll(transfer);
     }
     EXPECT_EQ(own.connectionCount(), 1);
+}
+
+TEST_F(HttpTransferTest, ThreadsFetchSideBySide) {
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&good] {
+            for (int i = 0; i < 20; ++i) {
+                HttpTransfer transfer(server_->url("/bytes/5000"), "GET", {});
+                if (transfer.Send() && ReadAll(transfer).size() == 5000) ++good;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(good.load(), 80);
 }
 
 TEST_F(HttpTransferTest, StatusStepsAreReportedInOrder) {
