@@ -297,7 +297,9 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
-    if (marlett) {
+    if (c < 0x20 && c != U'\t') {
+        // Control characters (line breaks inside single-line text) show nothing.
+    } else if (marlett) {
         g = MarlettGlyph(c, em);
     } else if (face) {
         SetSize(*this);

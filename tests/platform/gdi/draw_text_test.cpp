@@ -164,3 +164,17 @@ TEST_F(DrawTextTest, TextOutsideTheRectangleIsClippedUnlessNoClip) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(DrawTextControlCharacters, LineBreaksInSingleLineTextShowNothing) {
+    testing::MemoryCanvas canvas(100, 30);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    RECT r{0, 0, 100, 30};
+    DrawText(canvas.dc(), "\r\n\r\n", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 100 * 30);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
