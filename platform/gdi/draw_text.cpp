@@ -184,6 +184,19 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
             lines.push_back(Line{text, underline});
         }
     }
+    if (!calc && (format & DT_EDITCONTROL) && !(format & DT_SINGLELINE)) {
+        // Like a multi-line edit control: no partly visible last line; with an ellipsis
+        // flag the last whole line says that more text follows.
+        std::size_t fit = static_cast<std::size_t>(std::max(1, (device.bottom - device.top) / std::max(1, lineHeight)));
+        if (lines.size() > fit) {
+            lines.resize(fit);
+            if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+                Line& last = lines.back();
+                if (layout.Width(last.text + kEllipsis) <= limit) last.text += kEllipsis;
+                else last.text = layout.EndEllipsis(last.text, limit, &last.underline);
+            }
+        }
+    }
     if (!calc) {
         for (Line& line : lines) {
             if (layout.Width(line.text) <= limit) continue;

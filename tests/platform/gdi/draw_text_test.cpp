@@ -178,3 +178,25 @@ TEST(DrawTextControlCharacters, LineBreaksInSingleLineTextShowNothing) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(DrawTextEditControl, TheLastWholeLineEndsInAnEllipsisWhenTextGoesOn) {
+    testing::MemoryCanvas canvas(200, 100);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TEXTMETRICA tm;
+    GetTextMetrics(canvas.dc(), &tm);
+    SIZE word{};
+    GetTextExtentPoint32(canvas.dc(), "word word", 9, &word);
+    // Room for one and a half lines of a text that wraps into three.
+    RECT r{0, 0, word.cx + 2, tm.tmHeight * 3 / 2};
+    int height = DrawText(canvas.dc(), "word word word word word word", -1, &r,
+                          DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_NOPREFIX);
+    EXPECT_EQ(height, tm.tmHeight) << "only the whole line is drawn";
+    RECT ink = canvas.InkBox(RGB(255, 255, 255));
+    EXPECT_LE(ink.bottom, tm.tmHeight);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
