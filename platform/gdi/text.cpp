@@ -701,9 +701,20 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     // angles count anticlockwise.
     POINT centre = pivot ? *pivot : POINT{x, y};
     double c = std::cos(angle), s = std::sin(angle);
-    int reach = std::abs(x - centre.x) + std::abs(y - centre.y) + bufferWidth + height;
-    for (int oy = -reach; oy <= reach; ++oy) {
-        for (int ox = -reach; ox <= reach; ++ox) {
+    // Only the box around the turned corners of the buffer can receive ink.
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (double bx : {0.0, double(bufferWidth)}) {
+        for (double by : {0.0, double(height)}) {
+            double dx = x - pad + bx - centre.x, dy = y + by - centre.y;
+            double rx = dx * c + dy * s, ry = -dx * s + dy * c;
+            minX = std::min(minX, rx);
+            maxX = std::max(maxX, rx);
+            minY = std::min(minY, ry);
+            maxY = std::max(maxY, ry);
+        }
+    }
+    for (int oy = static_cast<int>(std::floor(minY)) - 1; oy <= static_cast<int>(std::ceil(maxY)) + 1; ++oy) {
+        for (int ox = static_cast<int>(std::floor(minX)) - 1; ox <= static_cast<int>(std::ceil(maxX)) + 1; ++ox) {
             double u = ox * c - oy * s;  // inverse rotation of the offset from the pivot
             double v = ox * s + oy * c;
             int bx = static_cast<int>(std::floor(centre.x + u + 0.5)) - x + pad;

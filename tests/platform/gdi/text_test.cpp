@@ -181,6 +181,17 @@ TEST(TextTest, EscapementRotatesText) {
     EXPECT_LE(ink.bottom, 101);
     SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+
+    canvas.Fill(RGB(255, 255, 255));
+    HFONT upsideDown = MakeFont("Arial", -16, FW_NORMAL, 1800);
+    SelectObject(canvas.dc(), upsideDown);
+    TextOut(canvas.dc(), 100, 50, "Turned", 6);
+    ink = canvas.InkBox(kWhite);
+    EXPECT_LE(ink.right, 101) << "half a turn runs to the left of the reference point";
+    EXPECT_LE(ink.bottom, 51) << "and hangs above it";
+    EXPECT_GT(ink.right - ink.left, 20);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(upsideDown);
 }
 
 TEST(TextTest, MarlettArrowsAreDrawnShapes) {
