@@ -532,6 +532,8 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
     FontObject* font = SelectedFont(dc);
     if (!font) font = Lookup<FontObject>(StockObject(SYSTEM_FONT), ObjectKind::Font);
     int height = font->logfont.lfHeight;
+    // Stock fonts are made for the screen; a printer gets them at the same size on paper.
+    if (font->stock && dc->type == DCType::Printer) height = MulDiv(height, dc->deviceDpi, kScreenDpi);
     int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
     if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
     int width = font->logfont.lfWidth ? ScaleX(dc->state, std::abs(font->logfont.lfWidth)) : 0;
