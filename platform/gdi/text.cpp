@@ -174,6 +174,7 @@ struct FontMetrics {
     FaceFile file;
     FT_Face face = nullptr;
     bool marlett = false;
+    bool aliased = false;  // drawn without smoothing, as NONANTIALIASED_QUALITY asks
     int em = 12;
     int emWidth = 0;  // 0 keeps the face's proportions; else the width asked for
     TEXTMETRICA tm{};
@@ -304,7 +305,7 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
     } else if (face) {
         SetSize(*this);
         FT_UInt index = FT_Get_Char_Index(face, c);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+        if (FT_Load_Glyph(face, index, aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) == 0) {
             FT_GlyphSlot slot = face->glyph;
             int extra = 0;
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -319,16 +320,22 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
                 }
             }
             g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            if (FT_Render_Glyph(slot, aliased ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.left = slot->bitmap_left;
                 g.top = slot->bitmap_top;
                 g.width = static_cast<int>(bm.width);
                 g.rows = static_cast<int>(bm.rows);
                 g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
-                for (int y = 0; y < g.rows; ++y)
-                    std::memcpy(g.coverage.data() + std::size_t(y) * g.width, bm.buffer + std::ptrdiff_t(y) * bm.pitch,
-                                static_cast<std::size_t>(g.width));
+                for (int y = 0; y < g.rows; ++y) {
+                    const unsigned char* src = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+                    std::uint8_t* dst = g.coverage.data() + std::size_t(y) * g.width;
+                    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                        for (int x = 0; x < g.width; ++x) dst[x] = (src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+                    } else {
+                        std::memcpy(dst, src, static_cast<std::size_t>(g.width));
+                    }
+                }
             }
         }
     }
@@ -358,11 +365,12 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
                       std::to_string(deviceHeight) + "|" + std::to_string(deviceWidth) + "|" +
-                      std::to_string(lf.lfPitchAndFamily);
+                      std::to_string(lf.lfPitchAndFamily) + "|" + std::to_string(lf.lfQuality == NONANTIALIASED_QUALITY);
     if (auto it = realised.find(key); it != realised.end()) return it->second;
 
     auto f = std::make_shared<FontMetrics>();
     f->marlett = strcasecmp(face.c_str(), "Marlett") == 0;
+    f->aliased = lf.lfQuality == NONANTIALIASED_QUALITY;
     TEXTMETRICA& tm = f->tm;
     if (f->marlett) {
         f->em = std::max(1, deviceHeight == 0 ? 13 : std::abs(deviceHeight));

@@ -239,6 +239,19 @@ TEST(TextTest, EnumFontsGivesTheFixedListOfFaces) {
     DeleteDC(dc);
 }
 
+TEST(TextTest, NonAntialiasedFontsInkOnlyInTheTextColour) {
+    MemoryCanvas canvas(100, 30);
+    HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOut(canvas.dc(), 2, 2, "Sharp", 5);
+    int black = canvas.Count(RGB(0, 0, 0)), white = canvas.Count(kWhite);
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(black + white, 100 * 30) << "no grey edges";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 TEST(TextTest, StockFontsExist) {
     for (int index : {SYSTEM_FONT, DEFAULT_GUI_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT}) {
         LOGFONTA lf;
