@@ -123,7 +123,7 @@ private:
     int m_tabWidth;
 };
 
-int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
+int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
                  std::u32string* modified) {
     if (!rect) return 0;
     TextContext t(hdc);
@@ -151,7 +151,7 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
     std::vector<Line> lines;
     std::vector<std::u32string> paragraphs;
     if (format & DT_SINGLELINE) {
-        paragraphs.push_back(input);
+        paragraphs.push_back(std::move(input));
     } else {
         std::u32string current;
         for (std::size_t i = 0; i < input.size(); ++i) {
@@ -266,9 +266,8 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
             if (!noClip) cell = cell.Intersect(clipRect);
             PaintRegion(dc, canvas, cell, &bk, 0xF0);
         }
-        std::u32string drawn = line.text;
-        if (prefixOnly) drawn.assign(drawn.size(), U' ');
-        t.DrawRun(canvas, clip, x, y, drawn, &advances, noClip ? nullptr : &clipRect, underlineFrom, underlineTo);
+        if (prefixOnly) line.text.assign(line.text.size(), U' ');
+        t.DrawRun(canvas, clip, x, y, line.text, &advances, noClip ? nullptr : &clipRect, underlineFrom, underlineTo);
         y += lineHeight;
     }
     return result;

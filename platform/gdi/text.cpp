@@ -632,7 +632,8 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (single) cut(bounds, *single);
         bool exact = single != nullptr || clip.IsEmpty();
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
-        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, solid = color | canvas.alpha;
+        const std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, alpha = canvas.alpha;
+        const std::uint32_t solid = color | alpha;
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -665,7 +666,7 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                     std::uint32_t d = row[cx];
                     std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
                     std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    row[cx] = outRb | outG | canvas.alpha;
+                    row[cx] = outRb | outG | alpha;
                 }
             }
         }
