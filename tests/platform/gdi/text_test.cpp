@@ -265,3 +265,24 @@ TEST(TextTest, StockFontsExist) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(TextTest, TabbedTextStopsAtTheGivenPositions) {
+    testing::MemoryCanvas canvas(300, 30);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    INT stops[1] = {100};
+    DWORD extent = GetTabbedTextExtent(canvas.dc(), "a\tb", 3, 1, stops);
+    SIZE b{};
+    GetTextExtentPoint32(canvas.dc(), "b", 1, &b);
+    EXPECT_EQ(LOWORD(extent), 100 + b.cx) << "the second column starts at the stop";
+    LONG drawn = TabbedTextOut(canvas.dc(), 10, 0, "a\tb", 3, 1, stops, 10);
+    EXPECT_EQ(LOWORD(drawn), 100 + b.cx);
+    RECT ink = canvas.InkBox(RGB(255, 255, 255));
+    EXPECT_GE(ink.right, 110);
+    EXPECT_LE(ink.right, 110 + b.cx + 1);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
