@@ -32,6 +32,11 @@ protected:
         data->SetBytes(static_cast<CLIPFORMAT>(gridFormat), "\x01\x02", 2);
     }
     void TearDown() override {
+        // The clipboard outlives the test; what it holds is emptied for the next one.
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
         OleUninitialize();
         EXPECT_EQ(data->Release(), 0u) << "nothing keeps the data object after OLE ends";
     }
