@@ -130,13 +130,29 @@ bool StartProcess(const LaunchRecord& request) {
 
 bool IsRelative(const std::string& path) { return path.empty() || path[0] != '/'; }
 
+// Runs on the headless display must not open browsers or mail clients: they are tests
+// and CI, which never reach out of the process.
+bool IsHeadless() {
+    const char* display = std::getenv("CORVALE_DISPLAY");
+    if (display && std::strcmp(display, "headless") == 0) return true;
+    const char* x = std::getenv("DISPLAY");
+    return !x || !*x;
+}
+
 }  // namespace
 
 void SetLauncherRecorder(LaunchRecorder* recorder) { g_recorder.store(recorder); }
 
+LaunchRecorder& HeadlessLaunches() {
+    static LaunchRecorder recorder;
+    return recorder;
+}
+
 bool Launch(const LaunchRecord& request) {
     if (request.argv.empty() || request.argv[0].empty()) return false;
-    if (LaunchRecorder* recorder = g_recorder.load()) {
+    LaunchRecorder* recorder = g_recorder.load();
+    if (!recorder && IsHeadless()) recorder = &HeadlessLaunches();
+    if (recorder) {
         if (recorder->failStarts) return false;
         recorder->launches.push_back(request);
         return true;

@@ -200,7 +200,27 @@ TEST(CommandLine, Schemes) {
     EXPECT_EQ(corvale::shell::UrlScheme("mailto:a@b"), "mailto");
 }
 
-TEST(LauncherReal, StartsAProgramWithoutAShell) {
+TEST(LauncherHeadless, StartsNothing) {
+    size_t before = corvale::shell::HeadlessLaunches().launches.size();
+    EXPECT_GT(Result(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, 1)), 32);
+    ASSERT_EQ(corvale::shell::HeadlessLaunches().launches.size(), before + 1);
+    EXPECT_EQ(corvale::shell::HeadlessLaunches().launches.back().argv, (Argv{"xdg-open", "https://example.org/"}));
+}
+
+// Leaves the headless display for the length of a test, as a desktop run would see it.
+class DesktopDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("CORVALE_DISPLAY", "x11", 1);
+        setenv("DISPLAY", ":99", 1);
+    }
+    void TearDown() override {
+        setenv("CORVALE_DISPLAY", "headless", 1);
+        unsetenv("DISPLAY");
+    }
+};
+
+TEST_F(DesktopDisplay, StartsAProgramWithoutAShell) {
     // A real start of a program that exists everywhere; the argument would do harm
     // only if a shell read it.
     std::string marker = Home() + "/shell-ran";
