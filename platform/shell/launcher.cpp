@@ -229,6 +229,10 @@ static INT_PTR OpenTarget(const std::string& file, const std::string& parameters
     std::string path = ToLinuxPath(file);
     if (IsRelative(path) && !folder.empty()) path = folder + "/" + path;
     struct stat info;
+    // A web address written without its scheme ("www.example.org/a") is opened as one
+    // when no file has that name, as the desktop's shell does.
+    if (::stat(path.c_str(), &info) != 0 && Lower(file.substr(0, 4)) == "www.")
+        return OpenWithDesktop("http://" + file, showCommand);
     if (::stat(path.c_str(), &info) != 0) {
         size_t slash = path.find_last_of('/');
         struct stat parent;

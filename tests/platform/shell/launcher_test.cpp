@@ -75,6 +75,12 @@ TEST_F(Launcher, AllowedAndRefusedSchemes) {
     }
 }
 
+TEST_F(Launcher, AddressWithoutSchemeOpensAsWebAddress) {
+    EXPECT_GT(Result(ShellExecute(nullptr, "open", "www.example.org/sitemap", nullptr, nullptr, 1)), 32);
+    ASSERT_EQ(recorder.launches.size(), 1u);
+    EXPECT_EQ(recorder.launches[0].argv, (Argv{"xdg-open", "http://www.example.org/sitemap"}));
+}
+
 TEST_F(Launcher, DocumentOpensWithTheDesktopOpener) {
     std::string document = MakeFile("export list.xml", false);
     HINSTANCE result = ShellExecute(nullptr, "open", document.c_str(), "--ignored", nullptr, kShowNormal);
