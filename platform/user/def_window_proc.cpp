@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/dc.h"
 #include "platform/user/cursor.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/hooks.h"
@@ -14,6 +15,7 @@
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class_table.h"
+#include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_internal_ops.h"
 #include "platform/user/window_pos.h"
@@ -142,6 +144,12 @@ void MoveSizeLoop(Window* w, UINT command, POINT start) {
             }
             if (msg.wParam == VK_RETURN)
                 break;
+            if (!moving && edge == 0) {
+                // Sizing from the keyboard: the first arrow picks the edge to move.
+                edge = msg.wParam == VK_LEFT ? WMSZ_LEFT : msg.wParam == VK_RIGHT ? WMSZ_RIGHT
+                     : msg.wParam == VK_UP   ? WMSZ_TOP  : msg.wParam == VK_DOWN  ? WMSZ_BOTTOM : 0;
+                continue;
+            }
             POINT p = last;
             if (msg.wParam == VK_LEFT)
                 p.x -= kKeyboardStep;
@@ -509,13 +517,35 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN: return TRUE;
     case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
     case WM_PRINT: {
+        // The window draws itself into a DC whose (0,0) is its top-left corner.
         HDC hdc = reinterpret_cast<HDC>(wParam);
         if ((lParam & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd))
             return 0;
+        if (lParam & PRF_NONCLIENT)
+            DrawNonClient(hdc, w);
+        POINT client{w->client.left - w->rect.left, w->client.top - w->rect.top};
+        POINT previous;
+        OffsetViewportOrgEx(hdc, client.x, client.y, &previous);
         if (lParam & PRF_ERASEBKGND)
             SendMessageA(hwnd, WM_ERASEBKGND, wParam, 0);
-        if (lParam & PRF_CLIENT)
-            SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), lParam);
+        if ((lParam & PRF_CLIENT) && IsWindow(hwnd))
+            SendMessageA(hwnd, WM_PRINTCLIENT, wParam, lParam);
+        if ((lParam & PRF_CHILDREN) && (w = FromHandle(hwnd))) {
+            std::vector<HWND> children;
+            for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+                if ((*it)->style & WS_VISIBLE)
+                    children.push_back((*it)->handle);
+            for (HWND c : children) {
+                Window* cw = FromHandle(c);
+                if (!cw)
+                    continue;
+                POINT inner;
+                OffsetViewportOrgEx(hdc, cw->rect.left, cw->rect.top, &inner);
+                SendMessageA(c, WM_PRINT, wParam, lParam | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+                SetViewportOrgEx(hdc, inner.x, inner.y, nullptr);
+            }
+        }
+        SetViewportOrgEx(hdc, previous.x, previous.y, nullptr);
         return 0;
     }
     default: return 0;

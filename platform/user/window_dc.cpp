@@ -6,10 +6,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
-#if __has_include("platform/gdi/text.h")
 #include "platform/gdi/text.h"
-#define CORVALE_HAS_TEXT 1
-#endif
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -92,12 +89,16 @@ RectList VisibleArea(Window* w, bool wholeWindow) {
     return area;
 }
 
-HRGN RegionFrom(const RectList& list) {
+}  // namespace
+
+HRGN MakeRegion(const RectList& list) {
     gdi::Region region;
     for (const RECT& r : list.Rects())
         region = gdi::Region::Combine(region, gdi::Region(r), RGN_OR);
     return gdi::CreateRegionObject(region);
 }
+
+namespace {
 
 HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
     Window* top = TopLevelOf(w);
@@ -114,7 +115,7 @@ HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
     HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
     if (!hdc)
         return nullptr;
-    HRGN region = RegionFrom(visible);
+    HRGN region = MakeRegion(visible);
     gdi::SetSurfaceDCVisibleRegion(hdc, region);
     DeleteObject(region);
     Acquired()[hdc] = AcquiredDC{w->handle, top->handle, bounds};
@@ -207,7 +208,6 @@ HICON CaptionIcon(const Window* w) {
 }
 
 void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
-#ifdef CORVALE_HAS_TEXT
     if (w->text.empty())
         return;
     NONCLIENTMETRICSA metrics{};
@@ -227,11 +227,6 @@ void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(hdc, old);
     DeleteObject(font);
-#else
-    (void)hdc;
-    (void)w;
-    (void)l;
-#endif
 }
 
 }  // namespace
@@ -279,10 +274,23 @@ std::vector<RECT> RegionRects(HRGN region) {
     return r ? r->Rects() : std::vector<RECT>{};
 }
 
-void PaintNonClient(Window* w, HRGN) {
-    HDC hdc = MakeDC(w, true, nullptr);
+void PaintNonClient(Window* w, HRGN region) {
+    // A real region (not 1) limits the drawing to the part of the frame it names.
+    RectList clip;
+    bool partial = reinterpret_cast<ULONG_PTR>(region) > 1;
+    if (partial) {
+        RECT screen = WindowRectOnScreen(w);
+        for (const RECT& r : RegionRects(region))
+            clip.Add(OffsetRectValue(r, -screen.left, -screen.top));
+    }
+    HDC hdc = MakeDC(w, true, partial ? &clip : nullptr);
     if (!hdc)
         return;
+    DrawNonClient(hdc, w);
+    ReleaseWindowDC(hdc);
+}
+
+void DrawNonClient(HDC hdc, Window* w) {
     NonClientLayout l = LayoutNonClient(w);
     RECT outer = l.window;
     bool active = w->activeCaption;
@@ -347,7 +355,6 @@ void PaintNonClient(Window* w, HRGN) {
     ScrollBarArea(hdc, l.vscroll, true, w->vscroll);
     ScrollBarArea(hdc, l.hscroll, false, w->hscroll);
     FillSolid(hdc, l.sizeBox, COLOR_3DFACE);
-    ReleaseWindowDC(hdc);
 }
 
 LRESULT EraseBackground(Window* w, HDC hdc) {
@@ -358,9 +365,13 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
     auto value = reinterpret_cast<ULONG_PTR>(brush);
     if (value > 0 && value <= static_cast<ULONG_PTR>(kSysColorCount))
         brush = GetSysColorBrush(static_cast<int>(value - 1));
+    // Only the window's own client area, whatever else the DC could reach (WM_PRINT).
+    RECT box;
+    GetClipBox(hdc, &box);
+    RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT r;
-    GetClipBox(hdc, &r);
-    FillRect(hdc, &r, brush);
+    if (IntersectRects(&r, box, client))
+        FillRect(hdc, &r, brush);
     return 1;
 }
 

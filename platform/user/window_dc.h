@@ -14,5 +14,8 @@ HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip);
 void ReleaseWindowDC(HDC hdc);
 void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy);
 std::vector<RECT> RegionRects(HRGN region);
+HRGN MakeRegion(const RectList& rects);
+// Draws a window's frame, caption and scroll bars on `hdc`, whose (0,0) is the window's corner.
+void DrawNonClient(HDC hdc, Window* w);
 
 }  // namespace corvale::user

@@ -85,9 +85,11 @@ LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos) {
     return answer;
 }
 
-void OnParentChanged(Window* w, Window*) {
+void OnParentChanged(Window* w, Window* oldParent) {
     if (IsTopLevel(w))
         CreateWindowResources(w);
+    else if (oldParent == Desktop())
+        ReleaseWindowResources(w);  // a child draws into its new top-level window's surface
 }
 
 }  // namespace corvale::user

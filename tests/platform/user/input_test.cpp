@@ -464,3 +464,77 @@ TEST_F(InputTest, ClipCursorKeepsTheCursorInside) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+HHOOK g_mouseHook = nullptr;
+std::vector<UINT> g_hookedMouse;
+LRESULT CALLBACK RecordMouse(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION)
+        g_hookedMouse.push_back(static_cast<UINT>(wParam));
+    // Right buttons are swallowed.
+    if (wParam == WM_RBUTTONDOWN || wParam == WM_RBUTTONUP)
+        return 1;
+    return CallNextHookEx(g_mouseHook, code, wParam, lParam);
+}
+
+TEST_F(InputTest, MouseHookSeesAndMaySwallowMouseMessages) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    g_hookedMouse.clear();
+    g_mouseHook = SetWindowsHookExA(WH_MOUSE, RecordMouse, nullptr, 0);
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    ClickAt(top, POINT{10, 10}, WM_RBUTTONDOWN);
+    ClickAt(top, POINT{10, 10});
+    Pump();
+    UnhookWindowsHookEx(g_mouseHook);
+    std::vector<UINT> expectedHooked = {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    EXPECT_EQ(g_hookedMouse, expectedHooked);
+    std::vector<ExpectedMessage> expected = {{WM_MOUSEMOVE, kSpyPosted}, {WM_LBUTTONDOWN, kSpyPosted},
+                                             {WM_LBUTTONUP, kSpyPosted}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, EnablingIsAnnouncedAndReported) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    MessageSpy spy;
+    spy.Watch(h);
+    EXPECT_FALSE(EnableWindow(h, FALSE)) << "it was enabled";
+    EXPECT_TRUE(EnableWindow(h, TRUE)) << "it was disabled";
+    std::vector<ExpectedMessage> expected = {{WM_CANCELMODE}, {WM_KILLFOCUS}, {WM_ENABLE, kSpySent, FALSE},
+                                             {WM_ENABLE, kSpySent, TRUE}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, MessagePositionAndTimeComeWithTheMessage) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    clock::Advance(1234);
+    InjectMouseMove(POINT{33, 44});
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, top, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(33, 44)));
+    EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
+    EXPECT_EQ(msg.time, static_cast<DWORD>(clock::NowMs()));
+}
+
+TEST_F(InputTest, FindAndClickWhatAPersonReads) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, kDoubleClickClass);
+    HWND start = CreateWindowExA(0, kPlainClass, "Start", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, top, nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(FindChildByText(top, "Start"), start);
+    MessageSpy spy;
+    spy.Watch(start);
+    ClickWindow(start);
+    Pump();
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(spy.Messages().back().message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(spy.Messages().back().lParam, MAKELPARAM(40, 12));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -127,3 +127,32 @@ TEST_F(WindowPosTest, MaximizedChildFillsItsParent) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowPosTest, KeyboardSizesTheWindowWithSizingNotices) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    PressKey(VK_RIGHT);  // picks the right edge
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+    SendMessageA(h, WM_SYSCOMMAND, SC_SIZE, 0);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right, 416);
+    EXPECT_EQ(r.left, 100);
+    int sizing = 0;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.message == WM_SIZING) {
+            ++sizing;
+            EXPECT_EQ(m.wParam, static_cast<WPARAM>(WMSZ_RIGHT));
+        }
+    EXPECT_EQ(sizing, 2);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

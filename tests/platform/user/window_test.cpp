@@ -225,3 +225,47 @@ TEST_F(WindowLifeTest, RegisteredNamesShareOneTableFrom0xC000) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowLifeTest, SetParentKeepsTheScreenPositionAndMovesThePixels) {
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{50, 60, 100, 100});
+    EXPECT_EQ(SetParent(b, a), GetDesktopWindow());
+    SetWindowLongA(b, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    EXPECT_EQ(GetParent(b), a);
+    RECT r;
+    GetWindowRect(b, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 70}), b);
+    DestroyWindow(a);
+    EXPECT_FALSE(IsWindow(b)) << "a child dies with its new parent";
+}
+
+TEST_F(WindowLifeTest, DesktopWindowCoversTheScreen) {
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &r));
+    EXPECT_EQ(r.right, 1280);
+    EXPECT_EQ(r.bottom, 1024);
+    char name[16];
+    GetClassNameA(GetDesktopWindow(), name, sizeof name);
+    EXPECT_STREQ(name, "#32769");
+    EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
+}
+
+TEST_F(WindowLifeTest, MessageOnlyWindowsAreNeitherShownNorListed) {
+    HWND h = CreateWindowExA(0, kPlainClass, "hidden tray", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, HWND_MESSAGE,
+                             nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    m_created.push_back(h);
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_EQ(FindWindowA(nullptr, "hidden tray"), nullptr);
+    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, nullptr, "hidden tray"), h);
+    EXPECT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+    Pump();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
