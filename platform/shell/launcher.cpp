@@ -24,6 +24,7 @@ std::atomic<LaunchRecorder*> g_recorder{nullptr};
 // The value a successful ShellExecute returns: any number above 32.
 constexpr INT_PTR kShellExecuteStarted = 42;
 constexpr UINT kWinExecStarted = 33;
+constexpr size_t kHeadlessLaunchesKept = 100;
 
 const char kDesktopOpener[] = "xdg-open";
 
@@ -155,6 +156,9 @@ bool Launch(const LaunchRecord& request) {
     if (recorder) {
         if (recorder->failStarts) return false;
         recorder->launches.push_back(request);
+        // A long headless run keeps only its latest launches.
+        if (recorder == &HeadlessLaunches() && recorder->launches.size() > kHeadlessLaunchesKept)
+            recorder->launches.erase(recorder->launches.begin());
         return true;
     }
     return StartProcess(request);
