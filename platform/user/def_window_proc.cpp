@@ -33,6 +33,8 @@ namespace {
 
 SystemMenuHandler g_systemMenu = nullptr;
 MenuBarKeyHandler g_menuBarKey = nullptr;
+MenuBarPainter g_menuBarPainter = nullptr;
+MenuBarMouseHandler g_menuBarMouse = nullptr;
 
 // Keyboard steps of the move and size loop, in pixels.
 constexpr int kKeyboardStep = 8;
@@ -232,8 +234,12 @@ LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
         TrackWindowScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ, pt);
         break;
     case SC_MOUSEMENU:
-        if (g_systemMenu)
+        if ((wParam & 0x000F) == HTMENU) {
+            if (g_menuBarMouse)
+                g_menuBarMouse(hwnd, pt);
+        } else if (g_systemMenu) {
             g_systemMenu(hwnd, pt, false);
+        }
         break;
     case SC_KEYMENU:
         if (lParam == ' ') {
@@ -264,6 +270,9 @@ LRESULT OnNcLButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
         break;
     case HTHSCROLL:
         SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+        break;
+    case HTMENU:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
         break;
     case HTSYSMENU:
         if (w->style & WS_SYSMENU)
@@ -339,6 +348,13 @@ int CopyText(const std::string& text, LPSTR buffer, WPARAM size) {
 
 void SetSystemMenuHandler(SystemMenuHandler handler) { g_systemMenu = handler; }
 void SetMenuBarKeyHandler(MenuBarKeyHandler handler) { g_menuBarKey = handler; }
+
+void SetMenuBarHandlers(MenuBarPainter painter, MenuBarMouseHandler mouse) {
+    g_menuBarPainter = painter;
+    g_menuBarMouse = mouse;
+}
+
+MenuBarPainter CurrentMenuBarPainter() { return g_menuBarPainter; }
 
 LRESULT CALLBACK DesktopWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -463,6 +479,17 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SYSCOMMAND: return OnSysCommand(w, wParam, lParam);
+    case WM_SHOWWINDOW:
+        if (lParam == SW_PARENTCLOSING && !wParam && (w->style & WS_VISIBLE)) {
+            w->hiddenWithOwner = true;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (lParam == SW_PARENTOPENING && wParam && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);

@@ -85,6 +85,12 @@ void InjectKey(BYTE vk, bool down) {
         SetAsyncKeyDown(VK_CONTROL, down);
     if (vk == VK_LMENU || vk == VK_RMENU)
         SetAsyncKeyDown(VK_MENU, down);
+    if (vk == VK_SHIFT)
+        SetAsyncKeyDown(VK_LSHIFT, down);
+    if (vk == VK_CONTROL)
+        SetAsyncKeyDown(VK_LCONTROL, down);
+    if (vk == VK_MENU)
+        SetAsyncKeyDown(VK_LMENU, down);
     RawInput in;
     in.kind = RawInput::Key;
     in.message = down ? WM_KEYDOWN : WM_KEYUP;

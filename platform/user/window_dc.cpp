@@ -11,6 +11,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
 #include "platform/user/compositor.h"
+#include "platform/user/def_window_proc.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
@@ -60,7 +61,7 @@ bool IsInside(const Window* w, const Window* ancestor) {
 // What of a window a DC may draw on, in surface pixels: its own area within every
 // ancestor's client area, less children (WS_CLIPCHILDREN) and siblings above
 // (WS_CLIPSIBLINGS), as the window styles ask.
-RectList VisibleArea(Window* w, bool wholeWindow) {
+RectList VisibleArea(Window* w, bool wholeWindow, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     RectList area(ToSurface(top, wholeWindow ? WindowRectOnScreen(w) : ClientRectOnScreen(w)));
     if (!IsVisibleChain(w) || (w->style & WS_MINIMIZE && w != top))
@@ -72,12 +73,13 @@ RectList VisibleArea(Window* w, bool wholeWindow) {
         area.Intersect(ToSurface(top, ClientRectOnScreen(p)));
     if (w != top)
         area.Intersect(ToSurface(top, ClientRectOnScreen(w->parent)));
-    if (w->style & WS_CLIPCHILDREN)
+    if ((w->style & WS_CLIPCHILDREN) || (dcxFlags & DCX_CLIPCHILDREN))
         for (Window* c : w->children)
             if (c->style & WS_VISIBLE)
                 area.Subtract(ToSurface(top, WindowRectOnScreen(c)));
     for (Window* a = w; a && a != top; a = a->parent) {
-        if (!(a->style & WS_CLIPSIBLINGS) || !a->parent)
+        bool clipSiblings = (a->style & WS_CLIPSIBLINGS) || (a == w && (dcxFlags & DCX_CLIPSIBLINGS));
+        if (!clipSiblings || !a->parent)
             continue;
         for (Window* sibling : a->parent->children) {
             if (sibling == a)
@@ -100,11 +102,11 @@ HRGN MakeRegion(const RectList& list) {
 
 namespace {
 
-HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
+HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     if (!top || !top->surface)
         return nullptr;
-    RectList visible = VisibleArea(w, wholeWindow);
+    RectList visible = VisibleArea(w, wholeWindow, dcxFlags);
     POINT origin = SurfaceOrigin(w, wholeWindow);
     if (clip) {
         RectList inSurface = *clip;
@@ -231,7 +233,9 @@ void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
 
 }  // namespace
 
-HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip) { return MakeDC(w, wholeWindow, clip); }
+HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags) {
+    return MakeDC(w, wholeWindow, clip, dcxFlags);
+}
 
 void ReleaseWindowDC(HDC hdc) {
     auto it = Acquired().find(hdc);
@@ -328,7 +332,11 @@ void DrawNonClient(HDC hdc, Window* w) {
         }
         CaptionText(hdc, w, l);
     }
-    FillSolid(hdc, l.menuBar, COLOR_MENU);
+    if (!IsRectEmptyValue(l.menuBar)) {
+        FillSolid(hdc, l.menuBar, COLOR_MENU);
+        if (MenuBarPainter painter = CurrentMenuBarPainter())
+            painter(hdc, w->handle, l.menuBar);
+    }
     int edgeInset = 0;
     RECT edgeRect{l.client.left, l.client.top, l.client.right, l.client.bottom};
     if (!IsRectEmptyValue(l.vscroll))
@@ -447,7 +455,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
             area.Subtract(given);
         clipList = &area;
     }
-    return AcquireWindowDC(w, whole, clipList);
+    return AcquireWindowDC(w, whole, clipList, flags);
 }
 
 HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }

@@ -174,6 +174,7 @@ struct Window {
     bool destroying = false;     // DestroyWindow under way
     bool destroyed = false;      // WM_NCDESTROY sent; only the record stays until unlinked
     bool sentSizeMove = false;   // WM_WINDOWPOSCHANGED seen, so creation sends no WM_SIZE/WM_MOVE
+    bool hiddenWithOwner = false;  // hidden because its owner was minimized
 
     RECT normalRect{};  // restored position (parent client coordinates)
     POINT minPosition{-1, -1};

@@ -19,11 +19,13 @@ TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
     ShowWindow(h, SW_SHOW);
     Expected expected = {{WM_SHOWWINDOW, kSpySent, TRUE},
                          {WM_WINDOWPOSCHANGING},
-                         {WM_WINDOWPOSCHANGED},
                          {WM_ACTIVATEAPP, kSpySent, TRUE},
                          {WM_NCACTIVATE, kSpySent, TRUE},
                          {WM_ACTIVATE, kSpySent, WA_ACTIVE},
-                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc}};
+                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc},
+                         {WM_NCPAINT, kSpySent, 1},
+                         {WM_ERASEBKGND},
+                         {WM_WINDOWPOSCHANGED}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);
@@ -534,6 +536,90 @@ TEST_F(InputTest, FindAndClickWhatAPersonReads) {
     ASSERT_FALSE(spy.Messages().empty());
     EXPECT_EQ(spy.Messages().back().message, static_cast<UINT>(WM_LBUTTONUP));
     EXPECT_EQ(spy.Messages().back().lParam, MAKELPARAM(40, 12));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+LRESULT CALLBACK TransparentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(InputTest, TransparentWindowsLetTheWindowBeneathHaveTheMouse) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TransparentProc;
+    wc.lpszClassName = "CorvaleTransparent";
+    RegisterClassA(&wc);
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND below = CreateChild(top, RECT{0, 0, 100, 100});
+    HWND cover = CreateWindowExA(0, "CorvaleTransparent", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(GetWindow(top, GW_CHILD), cover);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), below);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(below);
+    spy.Watch(cover);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    ClickAt(top, POINT{50, 50});
+    Pump();
+    for (const SpyMessage& m : spy.Messages())
+        EXPECT_EQ(m.hwnd, below) << MessageName(m.message);
+    EXPECT_FALSE(spy.Messages().empty());
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, SidedKeysReportTheGenericKeyAndKeepBothStates) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    InjectKey(VK_RSHIFT, true);
+    Pump();
+    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_KEYDOWN, kSpyPosted, VK_SHIFT, 0x00360001}}), "");
+    EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+    InjectKey(VK_RSHIFT, false);
+    InjectKey(VK_CONTROL, true);
+    Pump();
+    EXPECT_TRUE(GetKeyState(VK_LCONTROL) & 0x8000) << "the generic key stands for the left one";
+    EXPECT_TRUE(GetAsyncKeyState(VK_LCONTROL) & 0x8000);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, TimerWaitsWhileInputIsQueued) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    SetTimer(top, 7, 50, nullptr);
+    clock::Advance(50);
+    PressKey('K');
+    MessageSpy spy;
+    spy.Watch(top);
+    Pump();
+    std::vector<ExpectedMessage> expected = {{WM_KEYDOWN, kSpyPosted, 'K'}, {WM_CHAR, kSpyPosted, 'k'},
+                                             {WM_KEYUP, kSpyPosted, 'K'}, {WM_TIMER, kSpyPosted, 7}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    KillTimer(top, 7);
 }
 
 }  // namespace

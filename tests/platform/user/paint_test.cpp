@@ -388,3 +388,60 @@ TEST_F(PaintTest, CaretBlinksOnTheClock) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+#include "platform/user/input_injection.h"
+
+namespace corvale::user::testing {
+namespace {
+
+RECT g_paintedBar{};
+POINT g_pressedBar{};
+void RecordBarPaint(HDC, HWND, const RECT& bar) { g_paintedBar = bar; }
+void RecordBarPress(HWND, POINT pt) { g_pressedBar = pt; }
+
+TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
+    SetMenuBarHandlers(RecordBarPaint, RecordBarPress);
+    HMENU menu = CreateMenu();
+    HWND h = CreateWindowExA(0, kPlainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr, menu,
+                             nullptr, nullptr);
+    m_created.push_back(h);
+    Pump();
+    EXPECT_EQ(g_paintedBar.top, 4 + 19);
+    EXPECT_EQ(g_paintedBar.bottom - g_paintedBar.top, GetSystemMetrics(SM_CYMENU));
+    POINT onBar{100 + 30, 100 + 4 + 19 + 5};
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(onBar.x, onBar.y)), HTMENU);
+    InjectMouseMove(onBar);
+    InjectMouseButton(WM_LBUTTONDOWN, onBar);
+    InjectMouseButton(WM_LBUTTONUP, onBar);
+    Pump();
+    EXPECT_EQ(g_pressedBar.x, onBar.x);
+    SetMenuBarHandlers(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
+    HWND parent = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(parent);
+    Solid(parent, RECT{10, 10, 30, 30}, RGB(0, 255, 0), WS_CHILD | WS_VISIBLE);
+    Pump();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 100, 100};
+    HDC hdc = GetDCEx(parent, nullptr, DCX_CLIPCHILDREN);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 255, 0)) << "the child is left alone";
+    EXPECT_EQ(ScreenPixel(50, 50), RGB(255, 0, 0));
+    hdc = GetDC(parent);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0)) << "without the flag or the style the parent draws over it";
+    DeleteObject(red);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -269,3 +269,37 @@ TEST_F(WindowLifeTest, MessageOnlyWindowsAreNeitherShownNorListed) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowLifeTest, ResizingSendsTheSizingMessagesInSystemOrder) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(h, &client);
+    std::vector<ExpectedMessage> expected = {
+        {WM_WINDOWPOSCHANGING},
+        {WM_GETMINMAXINFO, kSpySent | kSpyDefWindowProc},
+        {WM_NCCALCSIZE, kSpySent, TRUE},
+        {WM_WINDOWPOSCHANGED},
+        {WM_SIZE, kSpySent | kSpyDefWindowProc, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    EXPECT_EQ(client.right, 300 - 8);
+    spy.Clear();
+    SetWindowPos(h, nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::vector<ExpectedMessage> moved = {
+        {WM_WINDOWPOSCHANGING},
+        {WM_NCCALCSIZE, kSpySent, TRUE},
+        {WM_WINDOWPOSCHANGED},
+        {WM_MOVE, kSpySent | kSpyDefWindowProc, 0, MAKELPARAM(150 + 4, 160 + 4 + 19)},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), moved), "");
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

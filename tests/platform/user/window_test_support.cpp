@@ -61,6 +61,3 @@ void WindowTest::Pump() { EXPECT_LT(PumpPending(100000), 100000) << "the queue n
 
 }  // namespace corvale::user::testing
 
-// The font library keeps its parsed configuration until the process ends; that is
-// not a leak of ours, and the leak checker is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
