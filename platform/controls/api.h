@@ -10,3 +10,7 @@
 #include "platform/controls/progress.h"
 #include "platform/controls/up_down.h"
 #include "platform/controls/tab_control.h"
+#include "platform/controls/status_bar.h"
+#include "platform/controls/tooltip.h"
+#include "platform/controls/toolbar.h"
+#include "platform/controls/rebar.h"

@@ -4,7 +4,11 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/progress.h"
+#include "platform/controls/rebar.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/controls/status_bar.h"
+#include "platform/controls/toolbar.h"
+#include "platform/controls/tooltip.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/up_down.h"
 #include "platform/controls/edit.h"
@@ -34,6 +38,10 @@ void RegisterAllControls() {
     RegisterProgressClass();
     RegisterUpDownClass();
     RegisterTabControlClass();
+    RegisterStatusBarClass();
+    RegisterToolTipClass();
+    RegisterToolbarClass();
+    RegisterRebarClass();
 }
 
 }  // namespace corvale::controls
