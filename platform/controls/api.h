@@ -14,3 +14,4 @@
 #include "platform/controls/tooltip.h"
 #include "platform/controls/toolbar.h"
 #include "platform/controls/rebar.h"
+#include "platform/controls/tree_view.h"

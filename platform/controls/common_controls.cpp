@@ -9,6 +9,7 @@
 #include "platform/controls/status_bar.h"
 #include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/tree_view.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/up_down.h"
 #include "platform/controls/edit.h"
@@ -42,6 +43,7 @@ void RegisterAllControls() {
     RegisterToolTipClass();
     RegisterToolbarClass();
     RegisterRebarClass();
+    RegisterTreeViewClass();
 }
 
 }  // namespace corvale::controls
