@@ -15,3 +15,5 @@
 #include "platform/controls/toolbar.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/tree_view.h"
+#include "platform/controls/header.h"
+#include "platform/controls/list_view.h"

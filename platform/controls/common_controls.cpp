@@ -3,6 +3,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
 #include "platform/controls/progress.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/scroll_bar.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/up_down.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/header.h"
 #include "platform/controls/static_control.h"
 
 namespace corvale::controls {
@@ -44,6 +46,8 @@ void RegisterAllControls() {
     RegisterToolbarClass();
     RegisterRebarClass();
     RegisterTreeViewClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
 }
 
 }  // namespace corvale::controls
