@@ -23,3 +23,6 @@
 #include "platform/user/menu_types.h"
 #include "platform/user/menu.h"
 #include "platform/user/accelerator.h"
+#include "platform/user/dialog_types.h"
+#include "platform/user/dialog.h"
+#include "platform/user/message_box.h"
