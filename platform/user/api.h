@@ -26,3 +26,5 @@
 #include "platform/user/dialog_types.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
+#include "platform/user/resource_images.h"
+#include "platform/user/help.h"
