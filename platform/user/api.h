@@ -28,3 +28,4 @@
 #include "platform/user/message_box.h"
 #include "platform/user/resource_images.h"
 #include "platform/user/help.h"
+#include "platform/user/menu_loop.h"
