@@ -17,3 +17,4 @@
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/common_dialogs.h"
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/controls.h"
