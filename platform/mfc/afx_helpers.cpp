@@ -42,6 +42,10 @@ void AUX_DATA::UpdateSysColors() {
 namespace {
 
 HINSTANCE g_resourceHandle = nullptr;
+
+// Exceptions the class library reports (CException::ReportError) show in its message box.
+int ReportThroughMessageBox(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
+const bool g_reportHandlerInstalled = (SetReportErrorHandler(ReportThroughMessageBox), true);
 AFX_MODULE_STATE g_moduleState{nullptr, nullptr};
 
 }  // namespace

@@ -623,17 +623,10 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
 
 // ---- start-up ----
 
-namespace {
-
-int ReportThroughMessageBox(LPCTSTR text, UINT type) { return AfxMessageBox(text, type); }
-
-}  // namespace
-
 BOOL AfxWinInit(int argc, char** argv) {
     corvale::SetCommandLineArgs(argc, argv);
     corvale::SeedProgramFolder(corvale::DefaultsFolder());
     corvale::display::StartDisplay();
-    SetReportErrorHandler(ReportThroughMessageBox);
     afxData.UpdateSysMetrics();
     afxData.UpdateSysColors();
     CWinApp* pApp = AfxGetApp();
@@ -670,7 +663,6 @@ BOOL AfxWinInit(int argc, char** argv) {
 }
 
 void AfxWinTerm() {
-    SetReportErrorHandler(nullptr);
     CWnd::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
