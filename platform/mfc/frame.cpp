@@ -103,6 +103,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (strFullString.LoadString(nIDResource)) {
         int newline = strFullString.Find('\n');
         m_strTitle = newline == -1 ? strFullString : strFullString.Left(newline);
+    } else if (pContext && pContext->m_pNewDocTemplate) {
+        // The template holds the same string when it was given one of its own.
+        pContext->m_pNewDocTemplate->GetDocString(m_strTitle, CDocTemplate::windowTitle);
     }
     HICON hIcon = corvale::gdi::LoadIconResource(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource), 0, 0, true);
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
