@@ -126,6 +126,59 @@ public:
     static void SplitLinesLf(CString text, CStringList_t& lines);
     static void SplitAt(const CString& text, CStringList_t& pieces, char separator);
 
+    // ---- Quote, commodity and access-log readers ----------------------------------------
+    // The whole file in a new NUL-terminated block from malloc (the caller frees it), or
+    // null. The file is opened for reading only and others may go on using it.
+    static char* ReadWholeFile(LPCTSTR path);
+    static LPCTSTR ReadDigit(LPCTSTR pos, DWORD& value);
+    static LPCTSTR ReadUInt(LPCTSTR pos, DWORD& value);
+    static LPCTSTR ReadDate8(LPCTSTR pos, DWORD& value);
+    // A decimal number in thousandths: "12.5" is 12500.
+    static LPCTSTR ReadMilli(LPCTSTR pos, DWORD& value);
+    static LPCTSTR ReadNumberWithCommas(LPCTSTR pos, int& value);
+    static LPCTSTR ReadNumberWithNbsp(LPCTSTR pos, int& value);
+    static LPCTSTR ReadBoldNumber(LPCTSTR pos, int& value);
+    static LPCTSTR ReadBoldNumberWithNbsp(LPCTSTR pos, int& value);
+    static LPCTSTR SkipHeaderLine(LPCTSTR pos);
+    // Date, open, high, low, close, volume, open interest: one value appended to each.
+    static LPCTSTR ParseQuoteLine(LPCTSTR pos, CDWordArray& dates, CDWordArray& opens, CDWordArray& highs,
+                                  CDWordArray& lows, CDWordArray& closes, CDWordArray& volumes,
+                                  CDWordArray& openInterests);
+    static bool ReadQuotesFile(LPCTSTR path, CDWordArray& dates, CDWordArray& opens, CDWordArray& highs,
+                               CDWordArray& lows, CDWordArray& closes, CDWordArray& volumes,
+                               CDWordArray& openInterests);
+    LPCTSTR ReadQuoteRow(LPCTSTR pos, CString& text1, CString& text2, CString& text3, CString& text4, int& number1,
+                         int& number2, float& price1, float& price2, int& number3);
+    void ReadQuoteTable(const CString& page, CStringList_t& texts1, CStringList_t& texts2, CStringList_t& texts3,
+                        CStringList_t& texts4, CArray<int, int>& numbers1, CArray<int, int>& numbers2,
+                        CArray<float, float>& prices1, CArray<float, float>& prices2, CArray<int, int>& numbers3);
+    LPCTSTR ReadSectionTag(LPCTSTR pos, CString* name);
+    LPCTSTR ReadCommodityTag(LPCTSTR pos, CString* name, CString* exchange, CString* symbol);
+    LPCTSTR MatchSectionEnd(LPCTSTR pos);
+    // All four arrays, or none for a trial read.
+    LPCTSTR ReadSection(LPCTSTR pos, CStringList_t* sections, CStringList_t* names, CStringList_t* exchanges,
+                        CStringList_t* symbols);
+    bool ReadCommodityFile(LPCTSTR path, CStringList_t& sections, CStringList_t& names, CStringList_t& exchanges,
+                           CStringList_t& symbols);
+    static LPCTSTR ReadUntilChar(LPCTSTR pos, char character, CString& output);
+    static LPCTSTR ReadIPv4(LPCTSTR pos, DWORD& address);
+    // The parts of an access-log time stamp such as "[10/Oct/2000:13:55:36 -0700]";
+    // month 1-12, 0 for a name that is no month.
+    struct LogTimestamp {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+    static LPCTSTR ReadLogTimestamp(LPCTSTR pos, LogTimestamp& timestamp);
+    static LPCTSTR ReadRequest(LPCTSTR pos, CString& path);
+    static LPCTSTR ReadQuoted(LPCTSTR pos, CString& text);
+    // One line of the combined access-log format; the size stays untouched when it is "-".
+    static LPCTSTR ParseLogLine(LPCTSTR pos, DWORD& address, LogTimestamp& timestamp, CString& path, DWORD& status,
+                                DWORD& size, CString& referrer);
+
 protected:
     // Used by the URL splitter and the code reader of the parser's other readers.
     CString m_sFirst;

@@ -2,6 +2,10 @@
 
 #include "foundation/file_handle.h"
 
+#include <cstring>
+
+#include "afxwin.h"
+
 namespace {
 
 inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -14,6 +18,67 @@ int LastSeparator(const CString& path) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clipboard is opened for the application's main window once there is one.
+HWND ClipboardOwner() { return GetActiveWindow(); }
+
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
+
+private:
+    HCURSOR m_previous;
+};
+
+}  // namespace
+
+bool CopyTextToClipboard(LPCTSTR text) {
+    if (!text || !*text)
+        return false;
+    WaitCursor wait;
+    // The block is filled before the clipboard is touched, so a failure leaves it as it was.
+    const SIZE_T size = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    if (!block)
+        return false;
+    void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(bytes, text, size);
+    GlobalUnlock(block);
+    if (!OpenClipboard(ClipboardOwner())) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!placed)
+        GlobalFree(block);
+    CloseClipboard();
+    return placed;
+}
+
+bool GetClipboardText(CString& text) {
+    if (!OpenClipboard(ClipboardOwner()))
+        return false;
+    bool copied = false;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            // The block may come from anywhere: read no further than its size.
+            SIZE_T size = GlobalSize(block);
+            text = CString(bytes, static_cast<int>(strnlen(bytes, size)));
+            GlobalUnlock(block);
+            copied = true;
+        }
+    }
+    CloseClipboard();
+    return copied;
+}
 
 CString ReadTextFile(const CString& path, bool* failed) {
     if (failed)

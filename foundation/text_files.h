@@ -5,6 +5,12 @@
 #include "afx.h"
 #include "afxtempl.h"
 
+// Puts `text` on the clipboard as CF_TEXT: true when the clipboard now holds it. The
+// clipboard keeps what it held when the text cannot be put there.
+bool CopyTextToClipboard(LPCTSTR text);
+// The clipboard's CF_TEXT: true when there was one; `text` is unchanged otherwise.
+bool GetClipboardText(CString& text);
+
 // The file's whole text, each line followed by CR LF; "No file" when it cannot be
 // opened, with *failed (when given) set so that callers can tell that from a file whose
 // text is "No file".

@@ -50,7 +50,7 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
         DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
         if (service == AFX_INET_SERVICE_HTTPS) flags |= INTERNET_FLAG_SECURE;
         file.reset(connection->OpenRequest("GET", object, referrer, 1, nullptr, nullptr, flags));
-        file->SendRequest();  // "Can't load <url>" when it throws
+        file->SendRequest();
 
         // Only 404 counts as failed: any other answer's body is what the server sent.
         DWORD status = 0;

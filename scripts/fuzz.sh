@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds
-# (default 60). Fails on the first crash, leak or sanitizer report.
+# (default 60); a target's folder may hold a file "seconds" with its own time. Fails on
+# the first crash, leak or sanitizer report.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -12,8 +13,11 @@ mapfile -t fuzzers < <(find "$dir/fuzz" -type f -name '*_fuzzer' -perm -u+x | so
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
   corpus="$dir/corpus/$name"
+  own="$root/fuzz/${name%_fuzzer}/seconds"
+  time=$seconds
+  [ -f "$own" ] && time=$(tr -dc '0-9' < "$own")
   mkdir -p "$corpus"
-  echo "Fuzzing $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 5
+  echo "Fuzzing $name for ${time}s"
+  "$f" -max_total_time="$time" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 5
 done
 echo "Fuzzing done: ${#fuzzers[@]} targets, no crash."

@@ -8,3 +8,5 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/data_object.h"
+#include "platform/com/drag_drop.h"

@@ -277,7 +277,9 @@ bool ParseInfo(const BITMAPINFO* info, std::size_t available, UINT usage, DCObje
         *headerBytes = colorsAt;
     }
     if (f->bpp != 1 && f->bpp != 4 && f->bpp != 8 && f->bpp != 16 && f->bpp != 24 && f->bpp != 32) return false;
-    if (f->width <= 0 || f->height <= 0 || std::int64_t(f->width) * f->height > (1 << 28)) return false;
+    if (f->width <= 0 || f->height <= 0 || f->width > kMaxBitmapWidth || f->height > kMaxBitmapWidth ||
+        std::int64_t(f->width) * f->height > kMaxBitmapPixels)
+        return false;
     DefaultMasks(*f);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,16 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags);
 namespace corvale::gdi {
 
 // Bytes per row of a DIB: rows are padded to 4 bytes.
-constexpr int DibStride(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+constexpr int DibStride(int width, int bitsPerPixel) {
+    return static_cast<int>(((static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32) * 4);
+}
+// The widest and the largest bitmaps this layer makes or reads.
+constexpr int kMaxBitmapWidth = 1 << 20;
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 28;
+constexpr bool BitmapSizeAcceptable(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxBitmapWidth && height <= kMaxBitmapWidth &&
+           width * height <= kMaxBitmapPixels;
+}
 
 // A bitmap from a packed DIB (header, colour table, bits), checked against `size`.
 // Null when the data is not a DIB this layer reads.

@@ -204,28 +204,12 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
     int result = t.ToLogicalY(top - device.top + textHeight);
 
     if (calc) {
-        RECT r = device;
-        int left = r.left;
-        if (format & DT_CENTER) left = r.left + (limit - maxWidth) / 2;
-        else if (format & DT_RIGHT) left = r.right - maxWidth;
-        r.left = left;
-        r.right = left + maxWidth;
-        r.top = top;
-        r.bottom = top + textHeight;
-        if (params) {
-            r.left -= t.ToDeviceX(params->iLeftMargin);
-            r.right += t.ToDeviceX(params->iRightMargin);
-        }
-        POINT a = ToLogical(dc->state, POINT{r.left, r.top});
-        POINT b = ToLogical(dc->state, POINT{r.right, r.bottom});
-        // The rectangle keeps its left and top; only its size changes.
-        rect->right = rect->left + std::abs(b.x - a.x);
-        rect->bottom = rect->top + std::abs(b.y - a.y);
-        if (format & (DT_CENTER | DT_RIGHT)) {
-            rect->left = std::min(a.x, b.x);
-            rect->right = std::max(a.x, b.x);
-        }
-        return result;
+        // Only the right and bottom sides move: the rectangle keeps its left and top.
+        int width = maxWidth;
+        if (params) width += t.ToDeviceX(params->iLeftMargin) + t.ToDeviceX(params->iRightMargin);
+        rect->right = rect->left + t.ToLogicalX(width);
+        rect->bottom = rect->top + t.ToLogicalY(textHeight);
+        return t.ToLogicalY(textHeight);
     }
 
     CanvasAccess access(dc);

@@ -90,6 +90,7 @@ struct FontObject : GdiObject {
     // The font realised at the device height it was last used at.
     std::shared_ptr<FontMetrics> resolved;
     int resolvedHeight = 0;
+    int resolvedWidth = 0;
 };
 
 struct PaletteObject : GdiObject {

@@ -21,6 +21,7 @@ const GUID EncoderQuality = {0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3
 namespace {
 
 std::atomic<int> g_startups{0};
+std::atomic<StreamReader> g_streamReader{nullptr};
 
 // The built-in encoders, with the class identifiers programs look for.
 enum class Format { Bmp, Jpeg, Gif, Png };
@@ -102,7 +103,7 @@ Status Image::GetLastStatus() const {
 }
 
 bool Image::Allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 28)) return false;
+    if (!corvale::gdi::BitmapSizeAcceptable(width, height)) return false;
     m_dib = corvale::gdi::CreateBitmapFromPixels(width, height, nullptr);
     if (!m_dib) return false;
     DIBSECTION ds{};
@@ -124,6 +125,10 @@ bool Image::LoadFile(const WCHAR* filename) {
         return false;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return LoadBytes(bytes);
+}
+
+bool Image::LoadBytes(const std::vector<std::uint8_t>& bytes) {
     corvale::gdi::DecodedImage decoded;
     if (!corvale::gdi::DecodeImage(bytes.data(), bytes.size(), &decoded)) {
         m_status = UnknownImageFormat;
@@ -140,6 +145,12 @@ bool Image::LoadFile(const WCHAR* filename) {
 Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
     return Bitmap::FromFile(filename, useEmbeddedColorManagement);
 }
+
+Image* Image::FromStream(IStream* stream, BOOL useEmbeddedColorManagement) {
+    return Bitmap::FromStream(stream, useEmbeddedColorManagement);
+}
+
+void SetStreamReader(StreamReader reader) { g_streamReader.store(reader); }
 
 Status Image::Save(const WCHAR* filename, const CLSID* clsid, const EncoderParameters* params) {
     if (!filename || !clsid) return m_status = InvalidParameter;
@@ -177,6 +188,18 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat format) {
 }
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL) { LoadFile(filename); }
+
+Bitmap::Bitmap(IStream* stream, BOOL) {
+    StreamReader reader = g_streamReader.load();
+    std::vector<std::uint8_t> bytes;
+    if (!stream) m_status = InvalidParameter;
+    else if (!reader || !reader(stream, &bytes)) m_status = Win32Error;
+    else LoadBytes(bytes);
+}
+
+Bitmap* Bitmap::FromStream(IStream* stream, BOOL useEmbeddedColorManagement) {
+    return new Bitmap(stream, useEmbeddedColorManagement);
+}
 
 Bitmap::Bitmap(HBITMAP bitmap, HPALETTE) {
     int width = 0, height = 0;

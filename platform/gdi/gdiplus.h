@@ -8,6 +8,9 @@
 
 #include "platform/gdi/gdi_types.h"
 
+// COM streams come from the COM layer, which sits above drawing; it installs a reader.
+struct IStream;
+
 namespace Gdiplus {
 
 enum Status {
@@ -131,6 +134,7 @@ public:
     Image& operator=(const Image&) = delete;
 
     static Image* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
+    static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
     UINT GetWidth() const { return static_cast<UINT>(m_width); }
     UINT GetHeight() const { return static_cast<UINT>(m_height); }
     PixelFormat GetPixelFormat() const { return m_format; }
@@ -140,6 +144,7 @@ public:
 protected:
     Image() = default;
     bool LoadFile(const WCHAR* filename);
+    bool LoadBytes(const std::vector<std::uint8_t>& bytes);
     bool Allocate(int width, int height);
     std::uint32_t* Pixels() const { return m_bits; }
 
@@ -157,9 +162,11 @@ class Bitmap : public Image {
 public:
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
     explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
+    explicit Bitmap(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
     Bitmap(HBITMAP bitmap, HPALETTE palette);
     static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
     static Bitmap* FromHBITMAP(HBITMAP bitmap, HPALETTE palette);
+    static Bitmap* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
     Status GetHBITMAP(const Color& background, HBITMAP* bitmap);
     Status GetPixel(INT x, INT y, Color* color) const;
     Status SetPixel(INT x, INT y, const Color& color);
@@ -195,6 +202,10 @@ private:
     std::vector<std::uint32_t> m_before;  // the image's pixels when GetHDC handed out its DC
     Status m_status = Ok;
 };
+
+// Reads a stream to its end; the COM layer installs it.
+using StreamReader = bool (*)(IStream* stream, std::vector<std::uint8_t>* bytes);
+void SetStreamReader(StreamReader reader);
 
 }  // namespace Gdiplus
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/image_codecs.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 
@@ -65,11 +66,32 @@ SIZE IconSize(HICON icon) {
 }
 
 HICON IconFromIconImage(const void* data, std::size_t size, bool isIcon, POINT hotspot) {
-    if (!data || size < kBitmapInfoHeaderSize) return nullptr;
+    if (!data || size < 8) return nullptr;
+    // Large icons may be stored as PNG images: their alpha makes the mask.
+    if (std::memcmp(data, "\x89PNG", 4) == 0) {
+        DecodedImage png;
+        if (!DecodeImage(static_cast<const std::uint8_t*>(data), size, &png)) return nullptr;
+        HBITMAP mask = CreateBitmap(png.width, png.height, 1, 1, nullptr);
+        BitmapObject* maskObject = Lookup<BitmapObject>(mask, ObjectKind::Bitmap);
+        for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+            std::uint32_t p = png.pixels[i];
+            maskObject->pixels[i] = (p >> 24) == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+        ICONINFO info{isIcon ? TRUE : FALSE, static_cast<DWORD>(hotspot.x), static_cast<DWORD>(hotspot.y), mask,
+                      CreateBitmapFromPixels(png.width, png.height, png.pixels.data())};
+        HICON icon = CreateIconIndirect(&info);
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+        return icon;
+    }
+    if (size < kBitmapInfoHeaderSize) return nullptr;
     BITMAPINFOHEADER header;
     std::memcpy(&header, data, sizeof(header));
+    // Icons are small: anything past this size is not an icon image.
+    constexpr LONG kMaxIconSide = 1024;
     if (header.biSize < kBitmapInfoHeaderSize || header.biSize > size || header.biWidth <= 0 || header.biHeight <= 0 ||
-        header.biHeight % 2 || header.biBitCount == 0 || header.biBitCount > 32)
+        header.biWidth > kMaxIconSide || header.biHeight > 2 * kMaxIconSide || header.biHeight % 2 ||
+        header.biBitCount == 0 || header.biBitCount > 32)
         return nullptr;
     int width = header.biWidth, height = header.biHeight / 2;
     // The colour image: the same DIB with half the height.
@@ -356,9 +378,22 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int height, UINT
     HGDIOBJ old = SelectObject(src, icon->mask);
     bool alpha = icon->color && (flags & DI_IMAGE) && (flags & DI_MASK) && HasAlpha(icon->color);
     if (alpha) {
-        SelectObject(src, icon->color);
+        // Icon colours carry straight alpha; blending wants them premultiplied.
+        int pw = 0, ph = 0;
+        std::vector<std::uint32_t> pixels;
+        ReadBitmapPixels(icon->color, &pw, &ph, &pixels);
+        for (std::uint32_t& p : pixels) {
+            unsigned a = p >> 24;
+            std::uint32_t out = p & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) out |= (((p >> shift) & 0xFF) * a / 255) << shift;
+            p = out;
+        }
+        HBITMAP premultiplied = CreateBitmapFromPixels(pw, ph, pixels.data());
+        SelectObject(src, premultiplied);
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         AlphaBlend(target, tx, ty, w, h, src, 0, 0, icon->width, icon->height, blend);
+        SelectObject(src, icon->mask);
+        DeleteObject(premultiplied);
     } else {
         DWORD imageRop = (flags & DI_MASK) ? SRCINVERT : SRCCOPY;
         if (flags & DI_MASK) StretchBlt(target, tx, ty, w, h, src, 0, 0, icon->width, icon->height, SRCAND);

@@ -19,11 +19,7 @@ namespace corvale::gdi {
 
 namespace {
 
-constexpr std::int64_t kMaxPixels = 1 << 28;
-
-bool SizeAcceptable(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width * height <= kMaxPixels;
-}
+bool SizeAcceptable(std::int64_t width, std::int64_t height) { return BitmapSizeAcceptable(width, height); }
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedImage* out) {
     HBITMAP bitmap = BitmapFromBmpFile(data, size, true);

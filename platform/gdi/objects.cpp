@@ -4,8 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace corvale::gdi {
@@ -14,10 +16,15 @@ namespace {
 
 struct ObjectTable {
     std::mutex mutex;
-    // Slot 0 stays empty so that no object has a null handle. Slots are not reused,
-    // so a stale handle never reaches a newer object.
+    // Slot 0 stays empty so that no object has a null handle.
     std::vector<std::unique_ptr<GdiObject>> slots{1};
+    // Freed slots wait in line before they are used again, so that a handle kept by
+    // mistake after deletion stays dead for a long while, yet the table stops growing
+    // in a program that makes and deletes objects on every paint.
+    std::deque<std::uint32_t> freed;
 };
+
+constexpr std::size_t kFreedSlotsBeforeReuse = 4096;
 
 ObjectTable& Table() {
     static ObjectTable* table = new ObjectTable;  // lives to the end of the process
@@ -46,6 +53,12 @@ T* Get(HGDIOBJ handle, ObjectKind kind) {
 std::uint32_t AddObject(std::unique_ptr<GdiObject> object) {
     ObjectTable& table = Table();
     std::lock_guard<std::mutex> lock(table.mutex);
+    if (table.freed.size() > kFreedSlotsBeforeReuse) {
+        std::uint32_t slot = table.freed.front();
+        table.freed.pop_front();
+        table.slots[slot] = std::move(object);
+        return slot + kHandleBase;
+    }
     table.slots.push_back(std::move(object));
     return static_cast<std::uint32_t>(table.slots.size() - 1) + kHandleBase;
 }
@@ -66,6 +79,7 @@ bool RemoveObject(const void* handle) {
         std::lock_guard<std::mutex> lock(table.mutex);
         if (index == 0 || index >= table.slots.size() || !table.slots[index]) return false;
         doomed = std::move(table.slots[index]);
+        table.freed.push_back(index);
     }
     return true;
 }
@@ -85,8 +99,8 @@ HBITMAP CreateBitmapObject(int width, int height, int bitsPixel) {
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel;
-    std::uint32_t fill = bitsPixel == 1 ? 0xFF000000u : 0xFF000000u;
-    bitmap->pixels.assign(static_cast<std::size_t>(width) * height, fill);
+    // New bitmaps start black, monochrome ones included.
+    bitmap->pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     return AddHandle<HBITMAP>(std::move(bitmap));
 }
 
@@ -294,7 +308,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logbrush) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (width < 0 || height < 0 || planes != 1) return nullptr;
     if (width == 0 || height == 0) return static_cast<HBITMAP>(StockObject(-1));
-    if (static_cast<std::int64_t>(width) * height > (1 << 28)) return nullptr;
+    if (!BitmapSizeAcceptable(width, height)) return nullptr;
     int bpp = bitsPerPixel == 1 ? 1 : 32;
     HBITMAP handle = CreateBitmapObject(width, height, bpp);
     if (bits) SetBitmapBits(handle, 0xFFFFFFFFu, bits);
@@ -310,7 +324,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     DCObject* dc = DCOf(hdc);
     if (!dc || width < 0 || height < 0) return nullptr;
     if (width == 0 || height == 0) return static_cast<HBITMAP>(StockObject(-1));
-    if (static_cast<std::int64_t>(width) * height > (1 << 28)) return nullptr;
+    if (!BitmapSizeAcceptable(width, height)) return nullptr;
     // A memory DC makes bitmaps like the one it holds, monochrome by default.
     int bpp = 32;
     if (dc->type == DCType::Memory) {

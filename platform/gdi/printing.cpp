@@ -8,6 +8,7 @@
 
 #include "platform/core/linux_path.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
@@ -67,7 +68,7 @@ HDC CreatePrinterDC(const PrinterSettings& settings) {
     int width = static_cast<int>(std::int64_t(settings.paperWidthMils) * settings.dotsPerInch / 1000);
     int height = static_cast<int>(std::int64_t(settings.paperHeightMils) * settings.dotsPerInch / 1000);
     if (settings.landscape) std::swap(width, height);
-    if (width <= 0 || height <= 0 || std::int64_t(width) * height > (1 << 28)) return nullptr;
+    if (!BitmapSizeAcceptable(width, height)) return nullptr;
     HDC hdc = NewDeviceContext(DCType::Printer);
     DCObject* dc = DCOf(hdc);
     dc->print = std::make_shared<PrintJob>();

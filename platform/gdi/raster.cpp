@@ -541,7 +541,7 @@ BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int
                 bool keep;
                 if (chordSide) {
                     double side = (ex1 - ex0) * (y + 0.5 - ey0) - (ey1 - ey0) * (x + 0.5 - ex0);
-                    keep = clockwise ? side >= 0 : side <= 0;
+                    keep = clockwise ? side <= 0 : side >= 0;
                 } else {
                     keep = inRange(x + 0.5, y + 0.5);
                 }
@@ -968,23 +968,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
     if (!dst) return FALSE;
     DCObject* source = src ? DCOf(src) : nullptr;
     if (src && !source) return FALSE;
-    // The source rectangle has the destination's size in device pixels.
+    // Both rectangles are in their own DC's logical units; when the two mappings
+    // differ the copy stretches, as documented.
     RECT destRect{x, y, x + width, y + height};
     RECT srcRect{xSrc, ySrc, xSrc + width, ySrc + height};
-    if (source) {
-        RECT dd = RectToDevice(dst->state, destRect);
-        POINT s0 = ToDevice(source->state, POINT{xSrc, ySrc});
-        POINT s0l = ToLogical(source->state, s0);
-        POINT s1 = ToLogical(source->state, POINT{s0.x + (dd.right - dd.left), s0.y + (dd.bottom - dd.top)});
-        srcRect = RECT{s0l.x, s0l.y, s1.x, s1.y};
-        // Keep the orientation of the destination's logical rectangle.
-        if ((width < 0) != (srcRect.right < srcRect.left)) std::swap(srcRect.left, srcRect.right);
-        if ((height < 0) != (srcRect.bottom < srcRect.top)) std::swap(srcRect.top, srcRect.bottom);
-        POINT da = ToDevice(dst->state, POINT{destRect.left, destRect.top});
-        POINT db = ToDevice(dst->state, POINT{destRect.right, destRect.bottom});
-        if ((db.x < da.x)) std::swap(srcRect.left, srcRect.right);
-        if ((db.y < da.y)) std::swap(srcRect.top, srcRect.bottom);
-    }
     return Blit(dst, destRect, source, srcRect, rop, nullptr, POINT{0, 0}, 0);
 }
 

@@ -103,9 +103,10 @@ int Region::Complexity() const {
 }
 
 bool Region::Contains(LONG x, LONG y) const {
-    for (const RECT& r : m_rects) {
-        if (r.top > y) break;
-        if (y < r.bottom && x >= r.left && x < r.right) return true;
+    // Bands are in order, so the first rectangle ending below y starts y's band.
+    auto it = std::lower_bound(m_rects.begin(), m_rects.end(), y, [](const RECT& r, LONG yy) { return r.bottom <= yy; });
+    for (; it != m_rects.end() && it->top <= y; ++it) {
+        if (x >= it->left && x < it->right) return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -36,6 +37,8 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage;
+    // Per row, the first and one past the last inked column, so blending skips blanks.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
 };
 
 struct FaceFile {
@@ -76,6 +79,8 @@ FT_Library Library() {
         FT_Library lib = nullptr;
         FT_Init_FreeType(&lib);
         FcInit();
+        // Fontconfig keeps its configuration and caches until told to let them go.
+        std::atexit([] { FcFini(); });
         return lib;
     }();
     return library;
@@ -170,6 +175,7 @@ struct FontMetrics {
     FT_Face face = nullptr;
     bool marlett = false;
     int em = 12;
+    int emWidth = 0;  // 0 keeps the face's proportions; else the width asked for
     TEXTMETRICA tm{};
     int underlinePosition = 1;  // below the baseline
     int lineThickness = 1;
@@ -182,7 +188,7 @@ struct FontMetrics {
 namespace {
 
 void SetSize(FontMetrics& f) {
-    if (f.face) FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(f.em));
+    if (f.face) FT_Set_Pixel_Sizes(f.face, static_cast<FT_UInt>(f.emWidth), static_cast<FT_UInt>(f.em));
 }
 
 // Marlett's symbols, drawn as shapes in an em square so that they look the same
@@ -324,6 +330,14 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
             }
         }
     }
+    g.inked.resize(static_cast<std::size_t>(g.rows));
+    for (int y = 0; y < g.rows; ++y) {
+        const std::uint8_t* row = g.coverage.data() + std::size_t(y) * g.width;
+        int first = 0, last = g.width;
+        while (first < last && !row[first]) ++first;
+        while (last > first && !row[last - 1]) --last;
+        g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
+    }
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
     if (c < 128) ascii[c] = &stored;  // nodes of the map never move
     return stored;
@@ -333,7 +347,7 @@ namespace {
 
 int Ceil26(double v) { return static_cast<int>(std::ceil(v - 1e-9)); }
 
-std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
+std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int deviceWidth) {
     static std::map<std::string, std::shared_ptr<FontMetrics>> realised;
     char faceBuffer[LF_FACESIZE + 1] = {};
     std::memcpy(faceBuffer, lf.lfFaceName, LF_FACESIZE);
@@ -341,7 +355,8 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
     bool italic = lf.lfItalic != 0;
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
-                      std::to_string(deviceHeight) + "|" + std::to_string(lf.lfPitchAndFamily);
+                      std::to_string(deviceHeight) + "|" + std::to_string(deviceWidth) + "|" +
+                      std::to_string(lf.lfPitchAndFamily);
     if (auto it = realised.find(key); it != realised.end()) return it->second;
 
     auto f = std::make_shared<FontMetrics>();
@@ -399,6 +414,15 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight) {
         f->underlinePosition = std::max(1, static_cast<int>(tm.tmDescent) / 2);
         int xAdvance = f->GlyphFor(U'x').advance;
         tm.tmAveCharWidth = avgWidth > 0 ? std::max(1, static_cast<int>(std::lround(avgWidth * scale))) : xAdvance;
+        if (deviceWidth > 0 && f->face) {
+            // A width asks for the average character width: the glyphs stretch to it.
+            double stretch = double(deviceWidth) / tm.tmAveCharWidth;
+            f->emWidth = std::max(1, static_cast<int>(std::lround(f->em * stretch)));
+            f->glyphs.clear();
+            std::fill(std::begin(f->ascii), std::end(f->ascii), nullptr);
+            tm.tmAveCharWidth = deviceWidth;
+            tm.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(tm.tmMaxCharWidth * stretch)));
+        }
         if (f->file.synthBold) tm.tmOverhang = 0;
     }
     tm.tmWeight = weight;
@@ -508,9 +532,11 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
     int height = font->logfont.lfHeight;
     int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
     if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
-    if (!font->resolved || font->resolvedHeight != device) {
-        font->resolved = Realise(font->logfont, device);
+    int width = font->logfont.lfWidth ? ScaleX(dc->state, std::abs(font->logfont.lfWidth)) : 0;
+    if (!font->resolved || font->resolvedHeight != device || font->resolvedWidth != width) {
+        font->resolved = Realise(font->logfont, device, width);
         font->resolvedHeight = device;
+        font->resolvedWidth = width;
     }
     metrics = font->resolved;
     logfont = font->logfont;
@@ -606,7 +632,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
-                for (int cx = x0; cx < x1; ++cx) {
+                auto span = g.inked[static_cast<std::size_t>(cy - gy0)];
+                int from = std::max(x0, gx0 + span.first), to = std::min(x1, gx0 + span.second);
+                for (int cx = from; cx < to; ++cx) {
                     unsigned a = cover[cx];
                     if (!a) continue;
                     if (!exact) {
@@ -668,18 +696,20 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     if (logfont.lfUnderline) line(0, width, tm.tmAscent + metrics->underlinePosition);
     if (logfont.lfStrikeOut) line(0, width, tm.tmAscent - std::max(1, static_cast<int>(tm.tmAscent) / 3));
     if (underlineFrom < underlineTo) line(underlineFrom, underlineTo, tm.tmAscent + metrics->underlinePosition);
-    // Rotate about the reference point: the run's top-left corner in the buffer is
-    // (pad, 0) and lands on (x, y); y grows downwards, angles count anticlockwise.
+    // Turn about the pivot (the reference point of TextOut, else the run's corner):
+    // the buffer's (pad, 0) is the unrotated cell corner (x, y); y grows downwards and
+    // angles count anticlockwise.
+    POINT centre = pivot ? *pivot : POINT{x, y};
     double c = std::cos(angle), s = std::sin(angle);
-    int reach = bufferWidth + height;
+    int reach = std::abs(x - centre.x) + std::abs(y - centre.y) + bufferWidth + height;
     for (int oy = -reach; oy <= reach; ++oy) {
         for (int ox = -reach; ox <= reach; ++ox) {
-            double u = ox * c - oy * s;  // inverse rotation of the offset
+            double u = ox * c - oy * s;  // inverse rotation of the offset from the pivot
             double v = ox * s + oy * c;
-            int bx = static_cast<int>(std::floor(u + 0.5)) + pad;
-            int by = static_cast<int>(std::floor(v + 0.5));
+            int bx = static_cast<int>(std::floor(centre.x + u + 0.5)) - x + pad;
+            int by = static_cast<int>(std::floor(centre.y + v + 0.5)) - y;
             if (bx < 0 || by < 0 || bx >= bufferWidth || by >= height) continue;
-            if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(x + ox, y + oy, a);
+            if (std::uint8_t a = cover[std::size_t(by) * bufferWidth + bx]) blend(centre.x + ox, centre.y + oy, a);
         }
     }
 }
@@ -782,6 +812,7 @@ BOOL TextOutCore(HDC hdc, int x, int y, UINT options, const RECT* rect, const st
         if (clipRect) cell = cell.Intersect(*clipRect);
         PaintRegion(dc, canvas, cell, &bk, 0xF0);
     }
+    t.pivot = device;
     t.DrawRun(canvas, clip, left, top, text, &advances, clipRect ? &*clipRect : nullptr, 0, 0);
     if (align & TA_UPDATECP) {
         POINT end = ToLogical(dc->state, POINT{device.x - dc->origin.x + width, device.y - dc->origin.y});
@@ -1002,4 +1033,63 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
 int GetTextCharacterExtra(HDC hdc) {
     DCObject* dc = DCOf(hdc);
     return dc ? dc->state.textCharExtra : static_cast<int>(0x80000000u);
+}
+
+namespace {
+
+struct EnumeratedFace {
+    const char* face;
+    DWORD type;
+    BYTE charSet;
+    BYTE pitchAndFamily;
+};
+
+// Every face of the substitution table, with the kind of font Windows has under
+// that name, and the symbol face the layer draws itself.
+const EnumeratedFace kEnumeratedFaces[] = {
+    {"Arial", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Courier", RASTER_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Courier New", TRUETYPE_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Fixedsys", RASTER_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Marlett", TRUETYPE_FONTTYPE, SYMBOL_CHARSET, DEFAULT_PITCH | FF_DECORATIVE},
+    {"MS Sans Serif", RASTER_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"MS Shell Dlg", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"System", RASTER_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Tahoma", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+    {"Terminal", RASTER_FONTTYPE, OEM_CHARSET, FIXED_PITCH | FF_MODERN},
+    {"Times New Roman", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN},
+    {"Verdana", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
+};
+
+int EnumerateFaces(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data) {
+    if (!proc || !DCOf(hdc)) return 0;
+    int result = 1;
+    for (const EnumeratedFace& e : kEnumeratedFaces) {
+        if (face && strcasecmp(face, e.face) != 0) continue;
+        LOGFONTA lf{};
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = e.charSet;
+        lf.lfPitchAndFamily = e.pitchAndFamily;
+        std::strncpy(lf.lfFaceName, e.face, LF_FACESIZE - 1);
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(hdc, font);
+        TEXTMETRICA tm{};
+        GetTextMetrics(hdc, &tm);
+        SelectObject(hdc, old);
+        DeleteObject(font);
+        lf.lfHeight = tm.tmHeight;
+        lf.lfWidth = tm.tmAveCharWidth;
+        result = proc(&lf, &tm, e.type, data);
+        if (!result) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data) { return EnumerateFaces(hdc, face, proc, data); }
+
+int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    return EnumerateFaces(hdc, family, proc, data);
 }

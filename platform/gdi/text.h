@@ -56,6 +56,14 @@ UINT GetTextAlign(HDC hdc);
 int SetTextCharacterExtra(HDC hdc, int extra);
 int GetTextCharacterExtra(HDC hdc);
 
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+typedef int(CALLBACK* FONTENUMPROC)(const LOGFONTA* logfont, const TEXTMETRICA* metrics, DWORD fontType, LPARAM data);
+// The faces the program can name, one call each (or the styles of one face); the
+// list is fixed so that it is the same everywhere. Returns the last callback result.
+int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data);
+int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+
 namespace corvale::gdi {
 // The installed font file a face name, weight and slant resolve to (for tests and
 // for the printer, which embeds the same faces).

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     DCObject* dc = nullptr;
     std::shared_ptr<FontMetrics> metrics;
     LOGFONTA logfont{};
+    // Rotated text turns about this canvas point when set.
+    std::optional<POINT> pivot;
 };
 
 }  // namespace corvale::gdi

@@ -4,3 +4,4 @@
 #include "platform/net/internet_exception.h"
 #include "platform/net/internet_session.h"
 #include "platform/net/url_parse.h"
+#include "platform/net/winsock_api.h"

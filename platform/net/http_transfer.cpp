@@ -29,34 +29,39 @@ constexpr int kLongestPollMs = 1000;
 // of the system's; certificates are verified either way.
 constexpr const char* kCaFileVariable = "CORVALE_CA_FILE";
 
-// Process-wide libcurl state: one connection cache, DNS cache and TLS session cache
-// shared by every session, so that a host's connection is kept alive between requests
-// and between sessions.
-class CurlShared {
+// libcurl's caches of one thread: connections, DNS answers and TLS sessions, shared by
+// every session of the thread, so that a host's connection is kept alive between
+// requests and between sessions. libcurl does not support one connection cache used by
+// concurrent threads, hence one per thread; each transfer holds it, so it outlives the
+// thread while a transfer made there still runs.
+class CurlShare {
 public:
-    static CurlShared& Instance() {
-        // Never destroyed: a transfer may still be closing while static objects go away.
-        static CurlShared* instance = new CurlShared;
-        return *instance;
+    static std::shared_ptr<CurlShare> OfThisThread() {
+        static std::once_flag initialized;
+        std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        thread_local std::shared_ptr<CurlShare> share = std::make_shared<CurlShare>();
+        return share;
     }
-    CURLSH* Share() const { return share_; }
-
-private:
-    CurlShared() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+    CurlShare() {
         share_ = curl_share_init();
-        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CurlShared::Lock);
-        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CurlShared::Unlock);
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CurlShare::Lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CurlShare::Unlock);
         curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
+    ~CurlShare() { curl_share_cleanup(share_); }
+    CurlShare(const CurlShare&) = delete;
+    CurlShare& operator=(const CurlShare&) = delete;
+    CURLSH* Handle() const { return share_; }
+
+private:
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
-        static_cast<CurlShared*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].lock();
+        static_cast<CurlShare*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].lock();
     }
     static void Unlock(CURL*, curl_lock_data data, void* user) {
-        static_cast<CurlShared*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].unlock();
+        static_cast<CurlShare*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].unlock();
     }
     static constexpr std::size_t kLockCount = CURL_LOCK_DATA_LAST;
     CURLSH* share_ = nullptr;
@@ -74,7 +79,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool IsRedirectStatus(DWORD status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == HTTP_STATUS_PERMANENT_REDIRECT;
 }
 
 bool HasLocationHeader(std::string_view headers) {
@@ -104,6 +110,7 @@ struct HttpTransfer::State {
     StatusObserver observer;
     std::string requestBody;
 
+    std::shared_ptr<CurlShare> share;  // kept while the handles below use it
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     curl_slist* headerList = nullptr;
@@ -222,7 +229,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     // The empty line ends one response's headers. Interim answers and redirects that
     // will be followed are not the response the caller reads.
     s->pendingHeaders += "\r\n";
-    const bool interim = s->pendingStatus >= 100 && s->pendingStatus < 200;
+    const bool interim = s->pendingStatus >= HTTP_STATUS_CONTINUE && s->pendingStatus < HTTP_STATUS_OK;
     const bool followed = s->settings.followRedirects && IsRedirectStatus(s->pendingStatus) &&
                           HasLocationHeader(s->pendingHeaders);
     if (followed) {
@@ -292,7 +299,8 @@ bool HttpTransfer::State::Setup() {
         error = ERROR_INTERNET_OUT_OF_HANDLES;
         return false;
     }
-    curl_easy_setopt(easy, CURLOPT_SHARE, CurlShared::Instance().Share());
+    if (share == nullptr) share = CurlShare::OfThisThread();
+    curl_easy_setopt(easy, CURLOPT_SHARE, share->Handle());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -519,7 +527,12 @@ bool HttpTransfer::Read(void* buffer, std::size_t capacity, std::size_t& got) {
 
 void HttpTransfer::Close() {
     if (state_ == nullptr) return;
+    // A response still arriving cannot leave its connection fit for another request:
+    // libcurl closes it rather than reading the rest.
+    const bool dropsConnection = state_->easy != nullptr && state_->sent && !state_->done;
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CLOSING_CONNECTION, nullptr, 0);
     state_->Release();
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CONNECTION_CLOSED, nullptr, 0);
     state_->sent = false;
     state_->buffer.clear();
     state_->buffer.shrink_to_fit();

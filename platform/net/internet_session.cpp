@@ -10,7 +10,7 @@
 IMPLEMENT_DYNAMIC(CInternetSession, CObject)
 IMPLEMENT_DYNAMIC(CInternetConnection, CObject)
 IMPLEMENT_DYNAMIC(CHttpConnection, CInternetConnection)
-IMPLEMENT_DYNAMIC(CInternetFile, CObject)
+IMPLEMENT_DYNAMIC(CInternetFile, CStdioFile)
 IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 
 namespace {
@@ -165,7 +165,7 @@ corvale::net::StatusObserver CInternetSession::MakeStatusObserver(DWORD_PTR dwCo
     };
 }
 
-CInternetFile* CInternetSession::OpenURL(LPCTSTR pstrURL, DWORD_PTR dwContext, DWORD dwFlags, LPCTSTR pstrHeaders,
+CStdioFile* CInternetSession::OpenURL(LPCTSTR pstrURL, DWORD_PTR dwContext, DWORD dwFlags, LPCTSTR pstrHeaders,
                                          DWORD dwHeadersLength) {
     corvale::net::ParsedUrl parsed;
     if (pstrURL == nullptr || !corvale::net::ParseUrl(pstrURL, ICU_BROWSER_MODE, parsed))
@@ -266,9 +266,9 @@ CInternetFile::CInternetFile(CInternetSession* pSession, CString strUrl, CString
       m_strReferrer(std::move(strReferrer)),
       m_dwContext(dwContext),
       m_dwFlags(dwFlags),
-      m_hFile(NewInternetHandle()) {
+      m_hRequest(NewInternetHandle()) {
     if (m_pSession != nullptr) {
-        HINTERNET handle = m_hFile;
+        HINTERNET handle = m_hRequest;
         m_pSession->MakeStatusObserver(m_dwContext)(INTERNET_STATUS_HANDLE_CREATED, &handle, sizeof handle);
     }
 }
@@ -299,8 +299,36 @@ UINT CInternetFile::Read(void* lpBuf, UINT nCount) {
         if (got == 0) break;
         total += static_cast<UINT>(got);
     }
+    m_nBytesRead += total;
     return total;
 }
+
+void CInternetFile::Flush() {}
+
+ULONGLONG CInternetFile::GetPosition() const { return m_nBytesRead; }
+
+ULONGLONG CInternetFile::GetLength() const {
+    if (m_transfer == nullptr || !m_transfer->Sent()) return 0;
+    const std::string& raw = m_transfer->RawHeaders();
+    std::size_t start = raw.find("\r\n");
+    while (start != std::string::npos && start + 2 < raw.size()) {
+        start += 2;
+        const std::size_t end = raw.find("\r\n", start);
+        const std::string_view line = std::string_view(raw).substr(start, end - start);
+        if (line.size() > 15 && EqualsNoCase(line.substr(0, 15), "content-length:"))
+            return std::strtoull(std::string(line.substr(15)).c_str(), nullptr, 10);
+        start = end;
+    }
+    return 0;
+}
+
+void CInternetFile::Write(const void*, UINT) { AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INVALID_OPERATION); }
+
+void CInternetFile::WriteString(LPCTSTR) { AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INVALID_OPERATION); }
+
+ULONGLONG CInternetFile::Seek(LONGLONG, UINT) { AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INVALID_OPERATION); }
+
+void CInternetFile::SetLength(ULONGLONG) { AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INVALID_OPERATION); }
 
 bool CInternetFile::ReadByte(char& byte) { return Read(&byte, 1) == 1; }
 
@@ -333,13 +361,13 @@ LPTSTR CInternetFile::ReadString(LPTSTR pstr, UINT nMax) {
 }
 
 void CInternetFile::Close() {
-    if (m_hFile != nullptr && m_pSession != nullptr) {
-        HINTERNET handle = m_hFile;
+    if (m_hRequest != nullptr && m_pSession != nullptr) {
+        HINTERNET handle = m_hRequest;
         m_pSession->MakeStatusObserver(m_dwContext)(INTERNET_STATUS_HANDLE_CLOSING, &handle, sizeof handle);
     }
     if (m_transfer != nullptr) m_transfer->Close();
     m_transfer.reset();
-    m_hFile = nullptr;
+    m_hRequest = nullptr;
 }
 
 void CInternetFile::Abort() { Close(); }
@@ -365,7 +393,7 @@ BOOL CHttpFile::AddRequestHeaders(LPCTSTR pstrHeaders, DWORD /*dwFlags*/, int dw
 }
 
 BOOL CHttpFile::SendRequest(LPCTSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOptional, DWORD dwOptionalLen) {
-    if (m_hFile == nullptr) AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+    if (m_hRequest == nullptr) AfxThrowInternetException(m_dwContext, ERROR_INTERNET_INCORRECT_HANDLE_STATE);
     std::string headers = m_requestHeaders;
     if (pstrHeaders != nullptr) {
         const std::size_t length =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/cstring.h"
+#include "platform/core/file.h"
 #include "platform/core/object.h"
 #include "platform/net/http_transfer.h"
 #include "platform/net/internet_exception.h"
@@ -36,8 +37,8 @@ public:
     BOOL QueryOption(DWORD dwOption, DWORD& dwValue) const;
 
     // Opens an http or https URL and sends the GET at once; throws CInternetException
-    // when the exchange fails. The caller deletes the file.
-    CInternetFile* OpenURL(LPCTSTR pstrURL, DWORD_PTR dwContext = 1, DWORD dwFlags = INTERNET_FLAG_TRANSFER_ASCII,
+    // when the exchange fails. The file is a CHttpFile; the caller deletes it.
+    CStdioFile* OpenURL(LPCTSTR pstrURL, DWORD_PTR dwContext = 1, DWORD dwFlags = INTERNET_FLAG_TRANSFER_ASCII,
                            LPCTSTR pstrHeaders = nullptr, DWORD dwHeadersLength = 0);
 
     // A connection to a server; nothing goes over the network until a request is sent.
@@ -118,24 +119,36 @@ protected:
     CString m_strPassword;
 };
 
-// A body being read from the network.
-class CInternetFile : public CObject {
+// A body being read from the network, as a file that reads forward only.
+class CInternetFile : public CStdioFile {
     DECLARE_DYNAMIC(CInternetFile)
 public:
     ~CInternetFile() override;
 
     // Fills the buffer with up to nCount bytes, fewer only at the end of the body; 0 at
     // the end. Throws CInternetException when the exchange fails.
-    virtual UINT Read(void* lpBuf, UINT nCount);
-    // A line without its CR LF; FALSE at the end of the body.
-    virtual BOOL ReadString(CString& rString);
-    virtual LPTSTR ReadString(LPTSTR pstr, UINT nMax);
-    virtual void Close();
-    virtual void Abort();
+    UINT Read(void* lpBuf, UINT nCount) override;
+    // A line without its LF or CR LF; FALSE at the end of the body.
+    BOOL ReadString(CString& rString) override;
+    // A line with its LF, as much as fits in nMax - 1 bytes; NULL at the end.
+    LPTSTR ReadString(LPTSTR pstr, UINT nMax) override;
+    void Close() override;
+    void Abort() override;
+    void Flush() override;
+    // The bytes read so far.
+    ULONGLONG GetPosition() const override;
+    // The body's length as the server announced it, or 0 when it did not.
+    ULONGLONG GetLength() const override;
+    // A response cannot be written, moved in or cut: these throw CInternetException
+    // (ERROR_INTERNET_INVALID_OPERATION).
+    void Write(const void* lpBuf, UINT nCount) override;
+    void WriteString(LPCTSTR lpsz) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    void SetLength(ULONGLONG dwNewLen) override;
 
     DWORD_PTR GetContext() const { return m_dwContext; }
     virtual CString GetFileURL() const;
-    operator HINTERNET() const { return m_hFile; }
+    operator HINTERNET() const { return m_hRequest; }
 
 protected:
     CInternetFile(CInternetSession* pSession, CString strUrl, CString strVerb, DWORD_PTR dwContext, DWORD dwFlags,
@@ -152,7 +165,8 @@ protected:
     CString m_strReferrer;
     DWORD_PTR m_dwContext;
     DWORD m_dwFlags;
-    HINTERNET m_hFile;
+    HINTERNET m_hRequest;
+    ULONGLONG m_nBytesRead = 0;
     std::unique_ptr<corvale::net::HttpTransfer> m_transfer;
 };
 

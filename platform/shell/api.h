@@ -9,6 +9,15 @@
 #if __has_include("platform/shell/document_type.h")
 #include "platform/shell/document_type.h"
 #endif
+#if __has_include("platform/shell/pickers.h")
+#include "platform/shell/pickers.h"
+#endif
+#if __has_include("platform/shell/exception_codes.h")
+#include "platform/shell/exception_codes.h"
+#endif
+#if __has_include("platform/shell/shell_modules.h")
+#include "platform/shell/shell_modules.h"
+#endif
 #if __has_include("platform/shell/icons.h")
 #include "platform/shell/icons.h"
 #endif

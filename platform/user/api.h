@@ -19,3 +19,7 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/compositor.h"
 #include "platform/user/scrollbar.h"
+#include "platform/user/resource_table.h"
+#include "platform/user/menu_types.h"
+#include "platform/user/menu.h"
+#include "platform/user/accelerator.h"

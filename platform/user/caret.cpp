@@ -1,5 +1,8 @@
 #include "platform/user/caret.h"
 
+#include <optional>
+
+#include "platform/core/clock.h"
 #include "platform/gdi/raster.h"
 #include "platform/user/paint.h"
 #include "platform/user/window_internal.h"
@@ -8,6 +11,7 @@ namespace corvale::user {
 namespace {
 
 constexpr UINT kDefaultBlinkTime = 530;
+constexpr UINT INFINITE_BLINK = 0xFFFFFFFF;  // a blink time that means "never blink"
 
 struct CaretState {
     HWND owner = nullptr;
@@ -15,6 +19,8 @@ struct CaretState {
     SIZE size{};
     int hideCount = 1;  // a new caret starts hidden
     UINT blinkTime = kDefaultBlinkTime;
+    bool drawn = false;          // the inverted rectangle is on the window now
+    std::uint64_t nextBlink = 0;
 };
 
 CaretState& State() {
@@ -23,7 +29,9 @@ CaretState& State() {
 }
 
 // The caret is drawn by inverting its rectangle, so drawing it twice takes it away.
-void Invert(const CaretState& s) {
+void Invert(CaretState& s) {
+    s.drawn = !s.drawn;
+    s.nextBlink = clock::NowMs() + s.blinkTime;
     if (!FromHandle(s.owner))
         return;
     HDC hdc = GetDC(s.owner);
@@ -39,6 +47,21 @@ void Invert(const CaretState& s) {
 CaretInfo CurrentCaret() {
     const CaretState& s = State();
     return CaretInfo{s.owner, s.position, s.size, s.hideCount};
+}
+
+void BlinkCaretIfDue() {
+    CaretState& s = State();
+    if (!s.owner || s.hideCount != 0 || s.blinkTime == 0 || s.blinkTime == INFINITE_BLINK)
+        return;
+    if (clock::NowMs() >= s.nextBlink)
+        Invert(s);
+}
+
+std::optional<std::uint64_t> NextCaretBlink() {
+    const CaretState& s = State();
+    if (!s.owner || s.hideCount != 0 || s.blinkTime == 0 || s.blinkTime == INFINITE_BLINK)
+        return std::nullopt;
+    return s.nextBlink;
 }
 
 void ForgetWindowCaret(HWND hwnd) {
@@ -67,7 +90,7 @@ BOOL DestroyCaret() {
     CaretState& s = State();
     if (!s.owner)
         return FALSE;
-    if (s.hideCount == 0)
+    if (s.drawn)
         Invert(s);
     s.owner = nullptr;
     s.hideCount = 1;
@@ -78,7 +101,7 @@ BOOL ShowCaret(HWND hwnd) {
     CaretState& s = State();
     if (!s.owner || (hwnd && hwnd != s.owner) || s.hideCount == 0)
         return FALSE;
-    if (--s.hideCount == 0)
+    if (--s.hideCount == 0 && !s.drawn)
         Invert(s);
     return TRUE;
 }
@@ -87,7 +110,7 @@ BOOL HideCaret(HWND hwnd) {
     CaretState& s = State();
     if (!s.owner || (hwnd && hwnd != s.owner))
         return FALSE;
-    if (s.hideCount++ == 0)
+    if (s.hideCount++ == 0 && s.drawn)
         Invert(s);
     return TRUE;
 }
@@ -96,11 +119,11 @@ BOOL SetCaretPos(int x, int y) {
     CaretState& s = State();
     if (!s.owner)
         return FALSE;
-    if (s.hideCount == 0)
+    if (s.drawn)
         Invert(s);
     s.position = POINT{x, y};
     if (s.hideCount == 0)
-        Invert(s);
+        Invert(s);  // a moved caret shows at once, its blink starting again
     return TRUE;
 }
 

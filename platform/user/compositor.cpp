@@ -4,10 +4,7 @@
 #include <set>
 
 #include "platform/gdi/objects.h"
-#if __has_include("platform/gdi/image_codecs.h")
 #include "platform/gdi/image_codecs.h"
-#define CORVALE_HAS_IMAGE_CODECS 1
-#endif
 #include "platform/gdi/region.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/paint.h"
@@ -119,15 +116,7 @@ bool IsScreenDC(HDC hdc) { return Screen().dcs.count(hdc) != 0; }
 namespace {
 
 bool WritePixels(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
-#ifdef CORVALE_HAS_IMAGE_CODECS
     return gdi::WritePng(path, width, height, pixels.data());
-#else
-    (void)path;
-    (void)width;
-    (void)height;
-    (void)pixels;
-    return false;  // the drawing layer writes no images yet
-#endif
 }
 
 std::vector<std::uint32_t> Crop(const gdi::Surface& s, const RECT& r) {

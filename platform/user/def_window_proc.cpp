@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/dc.h"
 #include "platform/user/cursor.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/hooks.h"
@@ -14,6 +15,7 @@
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class_table.h"
+#include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_internal_ops.h"
 #include "platform/user/window_pos.h"
@@ -31,6 +33,8 @@ namespace {
 
 SystemMenuHandler g_systemMenu = nullptr;
 MenuBarKeyHandler g_menuBarKey = nullptr;
+MenuBarPainter g_menuBarPainter = nullptr;
+MenuBarMouseHandler g_menuBarMouse = nullptr;
 
 // Keyboard steps of the move and size loop, in pixels.
 constexpr int kKeyboardStep = 8;
@@ -142,6 +146,12 @@ void MoveSizeLoop(Window* w, UINT command, POINT start) {
             }
             if (msg.wParam == VK_RETURN)
                 break;
+            if (!moving && edge == 0) {
+                // Sizing from the keyboard: the first arrow picks the edge to move.
+                edge = msg.wParam == VK_LEFT ? WMSZ_LEFT : msg.wParam == VK_RIGHT ? WMSZ_RIGHT
+                     : msg.wParam == VK_UP   ? WMSZ_TOP  : msg.wParam == VK_DOWN  ? WMSZ_BOTTOM : 0;
+                continue;
+            }
             POINT p = last;
             if (msg.wParam == VK_LEFT)
                 p.x -= kKeyboardStep;
@@ -224,8 +234,12 @@ LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
         TrackWindowScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ, pt);
         break;
     case SC_MOUSEMENU:
-        if (g_systemMenu)
+        if ((wParam & 0x000F) == HTMENU) {
+            if (g_menuBarMouse)
+                g_menuBarMouse(hwnd, pt);
+        } else if (g_systemMenu) {
             g_systemMenu(hwnd, pt, false);
+        }
         break;
     case SC_KEYMENU:
         if (lParam == ' ') {
@@ -256,6 +270,9 @@ LRESULT OnNcLButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
         break;
     case HTHSCROLL:
         SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+        break;
+    case HTMENU:
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
         break;
     case HTSYSMENU:
         if (w->style & WS_SYSMENU)
@@ -331,6 +348,13 @@ int CopyText(const std::string& text, LPSTR buffer, WPARAM size) {
 
 void SetSystemMenuHandler(SystemMenuHandler handler) { g_systemMenu = handler; }
 void SetMenuBarKeyHandler(MenuBarKeyHandler handler) { g_menuBarKey = handler; }
+
+void SetMenuBarHandlers(MenuBarPainter painter, MenuBarMouseHandler mouse) {
+    g_menuBarPainter = painter;
+    g_menuBarMouse = mouse;
+}
+
+MenuBarPainter CurrentMenuBarPainter() { return g_menuBarPainter; }
 
 LRESULT CALLBACK DesktopWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -455,6 +479,17 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SYSCOMMAND: return OnSysCommand(w, wParam, lParam);
+    case WM_SHOWWINDOW:
+        if (lParam == SW_PARENTCLOSING && !wParam && (w->style & WS_VISIBLE)) {
+            w->hiddenWithOwner = true;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (lParam == SW_PARENTOPENING && wParam && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);
@@ -509,13 +544,35 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN: return TRUE;
     case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
     case WM_PRINT: {
+        // The window draws itself into a DC whose (0,0) is its top-left corner.
         HDC hdc = reinterpret_cast<HDC>(wParam);
         if ((lParam & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd))
             return 0;
+        if (lParam & PRF_NONCLIENT)
+            DrawNonClient(hdc, w);
+        POINT client{w->client.left - w->rect.left, w->client.top - w->rect.top};
+        POINT previous;
+        OffsetViewportOrgEx(hdc, client.x, client.y, &previous);
         if (lParam & PRF_ERASEBKGND)
             SendMessageA(hwnd, WM_ERASEBKGND, wParam, 0);
-        if (lParam & PRF_CLIENT)
-            SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), lParam);
+        if ((lParam & PRF_CLIENT) && IsWindow(hwnd))
+            SendMessageA(hwnd, WM_PRINTCLIENT, wParam, lParam);
+        if ((lParam & PRF_CHILDREN) && (w = FromHandle(hwnd))) {
+            std::vector<HWND> children;
+            for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+                if ((*it)->style & WS_VISIBLE)
+                    children.push_back((*it)->handle);
+            for (HWND c : children) {
+                Window* cw = FromHandle(c);
+                if (!cw)
+                    continue;
+                POINT inner;
+                OffsetViewportOrgEx(hdc, cw->rect.left, cw->rect.top, &inner);
+                SendMessageA(c, WM_PRINT, wParam, lParam | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+                SetViewportOrgEx(hdc, inner.x, inner.y, nullptr);
+            }
+        }
+        SetViewportOrgEx(hdc, previous.x, previous.y, nullptr);
         return 0;
     }
     default: return 0;

@@ -18,4 +18,12 @@ void SetSystemMenuHandler(SystemMenuHandler handler);
 using MenuBarKeyHandler = void (*)(HWND hwnd, WPARAM key);
 void SetMenuBarKeyHandler(MenuBarKeyHandler handler);
 
+// The menu bar of a top-level window: the menu part draws it in the non-client area
+// (`bar` in window coordinates of a DC whose (0,0) is the window's corner) and tracks
+// it when the mouse presses on it. Without a painter the bar is an empty strip.
+using MenuBarPainter = void (*)(HDC hdc, HWND hwnd, const RECT& bar);
+using MenuBarMouseHandler = void (*)(HWND hwnd, POINT screenPoint);
+void SetMenuBarHandlers(MenuBarPainter painter, MenuBarMouseHandler mouse);
+MenuBarPainter CurrentMenuBarPainter();
+
 }  // namespace corvale::user

@@ -18,7 +18,8 @@
 
 namespace corvale::user {
 
-Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren);
+Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren, const std::vector<Window*>* excluded = nullptr);
+Window* HitWindowFromPoint(POINT point, LRESULT* hit);
 
 namespace {
 
@@ -76,6 +77,18 @@ Window* NextWindowToActivate(Window* leaving) {
 }
 
 thread_local bool t_activatingForFocus = false;
+
+// The program as a whole became active or inactive: each of its top-level windows hears
+// of it. lParam names the other side's thread: 0, as it is never a program of ours.
+void AnnounceAppActivation(bool active, DWORD threadId) {
+    std::vector<HWND> tops;
+    for (Window* w : Desktop()->children)
+        if (w->threadId == threadId && !w->destroyed)
+            tops.push_back(w->handle);
+    for (HWND h : tops)
+        if (Window* w = FromHandle(h))
+            SendToWindow(w, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
 
 }  // namespace
 
@@ -139,8 +152,7 @@ void ActivateTopLevel(Window* w, bool byMouse) {
     t.active = newActive;
     if (!newActive || !FromHandle(newActive)) {
         t.active = nullptr;
-        if (Window* o = FromHandle(oldActive))
-            SendToWindow(o, WM_ACTIVATEAPP, FALSE, 0);
+        AnnounceAppActivation(false, t.threadId);
         Global().foreground = nullptr;
         if (t.focus && (!Valid(t.focus) || IsInSubtree(t.focus, FromHandle(oldActive)) || !oldActive))
             ChangeFocus(t, nullptr);
@@ -164,7 +176,7 @@ void ActivateTopLevel(Window* w, bool byMouse) {
     if (!FromHandle(newActive))
         return;
     if (!oldActive)
-        SendToWindow(w, WM_ACTIVATEAPP, TRUE, 0);
+        AnnounceAppActivation(true, t.threadId);
     Global().foreground = newActive;
     if (!FromHandle(newActive))
         return;
@@ -303,16 +315,8 @@ RoutedMouse RouteMouse(ThreadState& t, const RawInput& in) {
         if (!target)
             target = FromHandle(t.active);
     }
-    if (!target) {
-        target = StructuralWindowFromPoint(in.pt, true);
-        while (target && target != Desktop()) {
-            hit = SendToWindow(target, WM_NCHITTEST, 0, MAKELPARAM(in.pt.x, in.pt.y));
-            if (hit != HTTRANSPARENT)
-                break;
-            // A transparent child lets the window beneath it, its parent, have the event.
-            target = (target->style & WS_CHILD) ? target->parent : nullptr;
-        }
-    }
+    if (!target)
+        target = HitWindowFromPoint(in.pt, &hit);
     if (!target || target == Desktop() || target->threadId != t.threadId) {
         r.discard = true;
         return r;
@@ -373,12 +377,19 @@ void UpdateSyncKeys(ThreadState& t, BYTE vk, bool down) {
         k = static_cast<BYTE>(down ? (k | kKeyDown) : (k & ~kKeyDown));
     };
     set(vk);
+    // The generic key and its side move together; a generic key stands for the left one.
     if (vk == VK_LSHIFT || vk == VK_RSHIFT)
         set(VK_SHIFT);
     if (vk == VK_LCONTROL || vk == VK_RCONTROL)
         set(VK_CONTROL);
     if (vk == VK_LMENU || vk == VK_RMENU)
         set(VK_MENU);
+    if (vk == VK_SHIFT)
+        set(VK_LSHIFT);
+    if (vk == VK_CONTROL)
+        set(VK_LCONTROL);
+    if (vk == VK_MENU)
+        set(VK_LMENU);
 }
 
 void UpdateMouseTracking(ThreadState& t, const RoutedMouse& r) {
@@ -462,7 +473,8 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
     if (in.vk == VK_MENU || in.vk == VK_LMENU || in.vk == VK_RMENU)
         alt = !up;
     bool ctrl = (t.keyState[VK_CONTROL] & kKeyDown) != 0;
-    bool system = (alt && !ctrl) || in.vk == VK_F10 || noFocus || in.vk == VK_MENU;
+    bool altKey = in.vk == VK_MENU || in.vk == VK_LMENU || in.vk == VK_RMENU;
+    bool system = (alt && !ctrl) || in.vk == VK_F10 || noFocus || altKey;
     UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     bool wasDown = (t.keyState[in.vk] & kKeyDown) != 0;
     DWORD flags = 1u | ((in.scan & 0xFFu) << 16) | (in.extended ? (1u << 24) : 0u);
@@ -472,7 +484,15 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
         flags |= 1u << 30;
     if (up)
         flags |= 1u << 31;
-    *out = MSG{w->handle, msg, in.vk, static_cast<LPARAM>(static_cast<LONG>(flags)), in.time, Global().cursor};
+    // Messages name the generic key; the side shows in the scan code and extended bit.
+    BYTE reported = in.vk;
+    if (reported == VK_LSHIFT || reported == VK_RSHIFT)
+        reported = VK_SHIFT;
+    else if (reported == VK_LCONTROL || reported == VK_RCONTROL)
+        reported = VK_CONTROL;
+    else if (reported == VK_LMENU || reported == VK_RMENU)
+        reported = VK_MENU;
+    *out = MSG{w->handle, msg, reported, static_cast<LPARAM>(static_cast<LONG>(flags)), in.time, Global().cursor};
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/user/input_internal.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window_internal.h"
+#include "platform/user/window.h"
 #include "platform/user/window_pos.h"
 
 namespace corvale::user {
@@ -56,7 +57,15 @@ char32_t NextCharacter(const std::string& s, size_t& i) {
 
 }  // namespace
 
-void InjectMouseMove(POINT screen) { QueueMouse(WM_MOUSEMOVE, screen, 0); }
+void InjectMouseMove(POINT screen) {
+    // A move that ends where the cursor already is tells nobody anything.
+    POINT before = CursorPosition();
+    SetCursorPositionRaw(screen);
+    POINT after = CursorPosition();
+    if (after.x == before.x && after.y == before.y)
+        return;
+    QueueMouse(WM_MOUSEMOVE, after, 0);
+}
 
 void InjectMouseButton(UINT message, POINT screen) {
     bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
@@ -76,6 +85,12 @@ void InjectKey(BYTE vk, bool down) {
         SetAsyncKeyDown(VK_CONTROL, down);
     if (vk == VK_LMENU || vk == VK_RMENU)
         SetAsyncKeyDown(VK_MENU, down);
+    if (vk == VK_SHIFT)
+        SetAsyncKeyDown(VK_LSHIFT, down);
+    if (vk == VK_CONTROL)
+        SetAsyncKeyDown(VK_LCONTROL, down);
+    if (vk == VK_MENU)
+        SetAsyncKeyDown(VK_LMENU, down);
     RawInput in;
     in.kind = RawInput::Key;
     in.message = down ? WM_KEYDOWN : WM_KEYUP;
@@ -108,6 +123,33 @@ void ClickAt(HWND hwnd, POINT client, UINT downMessage) {
     InjectMouseMove(p);
     InjectMouseButton(downMessage, p);
     InjectMouseButton(downMessage + 1, p);
+}
+
+void ClickWindow(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ClickAt(hwnd, POINT{client.right / 2, client.bottom / 2});
+}
+
+HWND FindChildByText(HWND parent, const std::string& text) {
+    struct Search {
+        const std::string* text;
+        HWND found;
+    } search{&text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            char buffer[512];
+            InternalGetWindowText(h, buffer, sizeof buffer);
+            if (*s->text == buffer) {
+                s->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void DoubleClickAt(HWND hwnd, POINT client) {

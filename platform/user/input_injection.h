@@ -26,6 +26,10 @@ void ResetInputState();
 POINT ScreenPointOf(HWND hwnd, POINT client);
 
 void ClickAt(HWND hwnd, POINT client, UINT downMessage = WM_LBUTTONDOWN);
+// Clicks the middle of a window's client area, as a person aims at a control.
+void ClickWindow(HWND hwnd);
+// The first child (at any depth) showing `text`, for clicking what a person reads.
+HWND FindChildByText(HWND parent, const std::string& text);
 void DoubleClickAt(HWND hwnd, POINT client);
 void DragFromTo(HWND hwnd, POINT fromClient, POINT toClient);
 void PressKey(BYTE vk, unsigned modifiers = kNoModifier);

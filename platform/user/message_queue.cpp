@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/win_error.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
@@ -85,8 +86,71 @@ bool TakeQuit(ThreadState& t, const MessageFilter& filter, bool remove, MSG* out
     return true;
 }
 
+// Delivers what other threads sent to this thread's windows; they wait for the answers.
+void DeliverSentMessages(ThreadState& t) {
+    for (;;) {
+        std::shared_ptr<SentMessage> m;
+        {
+            std::lock_guard lock(t.queue->mutex);
+            if (t.queue->sent.empty())
+                return;
+            m = t.queue->sent.front();
+            t.queue->sent.pop_front();
+        }
+        LRESULT result = 0;
+        if (Window* w = FromHandle(m->hwnd)) {
+            ++t.crossThreadDepth;
+            result = SendToWindow(w, m->message, m->wParam, m->lParam);
+            --t.crossThreadDepth;
+        }
+        {
+            std::lock_guard lock(m->senderQueue->mutex);
+            m->result = result;
+            m->done = true;
+            ++m->senderQueue->wakeSerial;
+        }
+        m->senderQueue->wake.notify_all();
+    }
+}
+
+// Sends to a window of another thread and waits for its answer, delivering meanwhile
+// what others send to this thread, so that two threads sending to each other do not
+// block for ever. False when the time ran out (0 = no limit) or the receiver is gone.
+bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UINT msg, WPARAM wParam,
+                       LPARAM lParam, UINT timeoutMs, LRESULT* result) {
+    ThreadState& t = ReadyThread();
+    auto m = std::make_shared<SentMessage>();
+    *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue};
+    {
+        std::lock_guard lock(target->mutex);
+        if (!target->alive)
+            return false;
+        target->sent.push_back(m);
+        ++target->wakeSerial;
+    }
+    target->wake.notify_all();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        DeliverSentMessages(t);
+        std::unique_lock lock(t.queue->mutex);
+        if (m->done) {
+            *result = m->result;
+            return true;
+        }
+        std::uint64_t seen = t.queue->wakeSerial;
+        auto woken = [&] { return m->done || t.queue->wakeSerial != seen || !t.queue->sent.empty(); };
+        if (timeoutMs == 0) {
+            t.queue->wake.wait(lock, woken);
+        } else if (!t.queue->wake.wait_until(lock, deadline, woken) && !m->done) {
+            return false;
+        }
+    }
+}
+
 bool PeekInternal(MSG* msg, const MessageFilter& filter, UINT removeFlags) {
     ThreadState& t = ReadyThread();
+    DeliverSentMessages(t);
+    BlinkCaretIfDue();
     PollDisplayInput();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     MSG found{};
@@ -115,8 +179,10 @@ std::uint64_t ReadSerial(ThreadState& t) {
 void WaitForWork(ThreadState& t, std::uint64_t seenSerial) {
     ThreadQueue& q = *t.queue;
     std::optional<std::uint64_t> due = NextTimerDue(t);
+    if (std::optional<std::uint64_t> blink = NextCaretBlink(); blink && (!due || *blink < *due))
+        due = blink;
     std::unique_lock lock(q.mutex);
-    auto changed = [&] { return q.wakeSerial != seenSerial; };
+    auto changed = [&] { return q.wakeSerial != seenSerial || !q.sent.empty(); };
     if (!due || clock::IsVirtual()) {
         q.wake.wait(lock, changed);
         return;
@@ -152,6 +218,25 @@ std::vector<HWND> BroadcastTargets() {
 }
 
 }  // namespace
+
+ThreadState::~ThreadState() {
+    if (!queue)
+        return;
+    std::deque<std::shared_ptr<SentMessage>> pending;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->alive = false;
+        pending.swap(queue->sent);
+    }
+    for (auto& m : pending) {
+        {
+            std::lock_guard lock(m->senderQueue->mutex);
+            m->done = true;
+            ++m->senderQueue->wakeSerial;
+        }
+        m->senderQueue->wake.notify_all();
+    }
+}
 
 bool MessageFilter::MatchesWindow(HWND target) const {
     if (!hwnd)
@@ -254,19 +339,36 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (w->threadId != CurrentThreadId()) {
-        // Only posting crosses threads; a synchronous call into another thread's
-        // window procedure would run it on the wrong thread.
-        return 0;
+        // The window's own thread runs its procedure; this one waits for the answer.
+        std::shared_ptr<ThreadQueue> target = QueueOfWindow(hwnd);
+        LRESULT result = 0;
+        if (!target || !SendAcrossThreads(target, hwnd, msg, wParam, lParam, 0, &result))
+            return 0;
+        return result;
     }
     return SendToWindow(w, msg, wParam, lParam);
 }
 
-LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT, PDWORD_PTR result) {
+LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT timeoutMs,
+                            PDWORD_PTR result) {
     Window* w = FromHandle(hwnd);
-    if (!w || w->threadId != CurrentThreadId()) {
-        if (result)
-            *result = 0;
+    if (result)
+        *result = 0;
+    if (!w) {
+        SetInvalidHandleError();
         return 0;
+    }
+    if (w->threadId != CurrentThreadId()) {
+        std::shared_ptr<ThreadQueue> target = QueueOfWindow(hwnd);
+        LRESULT answer = 0;
+        // A limit of 0 still waits: the call never returns before the answer or the limit.
+        if (!target || !SendAcrossThreads(target, hwnd, msg, wParam, lParam, timeoutMs ? timeoutMs : 1, &answer)) {
+            SetLastError(ERROR_TIMEOUT);
+            return 0;
+        }
+        if (result)
+            *result = static_cast<DWORD_PTR>(answer);
+        return 1;
     }
     LRESULT r = SendToWindow(w, msg, wParam, lParam);
     if (result)
@@ -376,7 +478,7 @@ DWORD GetQueueStatus(UINT flags) {
 
 BOOL GetInputState() { return (GetQueueStatus(QS_INPUT) & QS_INPUT) ? TRUE : FALSE; }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() { return CurrentThread().crossThreadDepth > 0 ? TRUE : FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg)

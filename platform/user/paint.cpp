@@ -1,6 +1,9 @@
 #include "platform/user/paint.h"
 
 #include "platform/core/clock.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"
 #include "platform/user/caret.h"
 #include "platform/user/input.h"
 #include "platform/user/queue_sources.h"
@@ -36,6 +39,27 @@ bool RecursesIntoChildren(const Window* w, UINT flags) {
     return !(w->style & WS_CLIPCHILDREN);
 }
 
+// WM_NCPAINT carries the part of the frame to draw, in screen coordinates, or 1 when
+// the whole frame is to be drawn.
+void SendNcPaint(Window* w) {
+    RectList frame = w->frameUpdate;
+    w->frameNeeded = false;
+    w->frameUpdate.Clear();
+    RectList whole(WholeWindow(w));
+    whole.Subtract(ClientInWindow(w));
+    RectList missing = whole;
+    missing.Subtract(frame);
+    if (missing.Empty()) {
+        SendToWindow(w, WM_NCPAINT, 1, 0);
+        return;
+    }
+    RECT screen = WindowRectOnScreen(w);
+    frame.Offset(screen.left, screen.top);
+    HRGN region = MakeRegion(frame);
+    SendToWindow(w, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+    DeleteObject(region);
+}
+
 void ApplyRedraw(Window* w, RectList region, UINT flags) {
     if (!(w->style & WS_VISIBLE))
         return;
@@ -46,8 +70,10 @@ void ApplyRedraw(Window* w, RectList region, UINT flags) {
         if (flags & RDW_FRAME) {
             RectList frame = region;
             frame.Subtract(client);
-            if (!frame.Empty())
+            if (!frame.Empty()) {
                 w->frameNeeded = true;
+                w->frameUpdate.Add(frame);
+            }
         }
         add.Intersect(client);
         if (!add.Empty()) {
@@ -61,8 +87,10 @@ void ApplyRedraw(Window* w, RectList region, UINT flags) {
         w->update.Subtract(region);
         if ((flags & RDW_NOERASE) || w->update.Empty())
             w->eraseNeeded = false;
-        if ((flags & RDW_FRAME) && !(flags & RDW_NOFRAME))
+        if ((flags & RDW_FRAME) && !(flags & RDW_NOFRAME)) {
             w->frameNeeded = false;
+            w->frameUpdate.Clear();
+        }
     }
     if (flags & RDW_INTERNALPAINT)
         w->internalPaint = true;
@@ -88,8 +116,7 @@ void ApplyRedraw(Window* w, RectList region, UINT flags) {
 void SendNcPaintAndErase(Window* w) {
     HWND hwnd = w->handle;
     if (w->frameNeeded) {
-        w->frameNeeded = false;
-        SendToWindow(w, WM_NCPAINT, 1, 0);
+        SendNcPaint(w);
         if (!(w = FromHandle(hwnd)))
             return;
     }
@@ -112,10 +139,11 @@ void UpdateNow(HWND hwnd, UINT flags) {
     if (!w || !IsVisibleChain(w))
         return;
     if (NeedsPaint(w)) {
-        if (flags & RDW_UPDATENOW)
+        // The frame and the background come first, then the paint itself.
+        SendNcPaintAndErase(w);
+        w = FromHandle(hwnd);
+        if (w && (flags & RDW_UPDATENOW) && NeedsPaint(w))
             SendToWindow(w, WM_PAINT, 0, 0);
-        else if (flags & RDW_ERASENOW)
-            SendNcPaintAndErase(w);
     }
     w = FromHandle(hwnd);
     if (!w || (flags & RDW_NOCHILDREN))
@@ -179,9 +207,12 @@ void InvalidateFrame(Window* w) {
         return;
     RECT client = ClientInWindow(w);
     RECT whole = WholeWindow(w);
-    if (client.left != whole.left || client.top != whole.top || client.right != whole.right ||
-        client.bottom != whole.bottom)
+    RectList frame(whole);
+    frame.Subtract(client);
+    if (!frame.Empty()) {
         w->frameNeeded = true;
+        w->frameUpdate.Add(frame);
+    }
 }
 
 HWND LockedWindow() { return FromHandle(g_lockedWindow) ? g_lockedWindow : nullptr; }
@@ -229,6 +260,42 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN region) {
+    return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !region)
+        return ERROR;
+    if (erase && w->eraseNeeded)
+        SendNcPaintAndErase(w);
+    RectList update;
+    for (const RECT& r : UpdateRectsOf(hwnd))
+        update.Add(r);
+    HRGN made = MakeRegion(update);
+    int type = CombineRgn(region, made, nullptr, RGN_COPY);
+    DeleteObject(made);
+    return type;
+}
+
+int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !hdc)
+        return ERROR;
+    RectList update;
+    for (const RECT& r : UpdateRectsOf(hwnd))
+        update.Add(r);
+    HRGN made = MakeRegion(update);
+    int type = ExtSelectClipRgn(hdc, made, RGN_DIFF);
+    DeleteObject(made);
+    return type;
+}
+
 BOOL UpdateWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;
@@ -262,11 +329,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     bool erase = w->eraseNeeded;
     w->update.Clear();
     w->internalPaint = false;
-    w->frameNeeded = false;
     w->eraseNeeded = false;
     HideCaret(hwnd);
     if (frame) {
-        SendToWindow(w, WM_NCPAINT, 1, 0);
+        SendNcPaint(w);
         if (!(w = FromHandle(hwnd)))
             return nullptr;
     }

@@ -24,6 +24,9 @@ bool TakeTimerMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
 std::optional<std::uint64_t> NextTimerDue(const ThreadState& t);
 bool IsTimerProcOf(HWND hwnd, UINT_PTR id, TIMERPROC proc);
 bool HasPendingPaint(const ThreadState& t);
+// The caret blinks on the clock, without any message the program could see.
+void BlinkCaretIfDue();
+std::optional<std::uint64_t> NextCaretBlink();
 
 // Lets the display back end turn its events into input before the queue is read.
 void PollDisplayInput();

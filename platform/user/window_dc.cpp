@@ -6,14 +6,12 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
-#if __has_include("platform/gdi/text.h")
 #include "platform/gdi/text.h"
-#define CORVALE_HAS_TEXT 1
-#endif
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
 #include "platform/user/compositor.h"
+#include "platform/user/def_window_proc.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
@@ -63,7 +61,7 @@ bool IsInside(const Window* w, const Window* ancestor) {
 // What of a window a DC may draw on, in surface pixels: its own area within every
 // ancestor's client area, less children (WS_CLIPCHILDREN) and siblings above
 // (WS_CLIPSIBLINGS), as the window styles ask.
-RectList VisibleArea(Window* w, bool wholeWindow) {
+RectList VisibleArea(Window* w, bool wholeWindow, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     RectList area(ToSurface(top, wholeWindow ? WindowRectOnScreen(w) : ClientRectOnScreen(w)));
     if (!IsVisibleChain(w) || (w->style & WS_MINIMIZE && w != top))
@@ -75,12 +73,13 @@ RectList VisibleArea(Window* w, bool wholeWindow) {
         area.Intersect(ToSurface(top, ClientRectOnScreen(p)));
     if (w != top)
         area.Intersect(ToSurface(top, ClientRectOnScreen(w->parent)));
-    if (w->style & WS_CLIPCHILDREN)
+    if ((w->style & WS_CLIPCHILDREN) || (dcxFlags & DCX_CLIPCHILDREN))
         for (Window* c : w->children)
             if (c->style & WS_VISIBLE)
                 area.Subtract(ToSurface(top, WindowRectOnScreen(c)));
     for (Window* a = w; a && a != top; a = a->parent) {
-        if (!(a->style & WS_CLIPSIBLINGS) || !a->parent)
+        bool clipSiblings = (a->style & WS_CLIPSIBLINGS) || (a == w && (dcxFlags & DCX_CLIPSIBLINGS));
+        if (!clipSiblings || !a->parent)
             continue;
         for (Window* sibling : a->parent->children) {
             if (sibling == a)
@@ -92,18 +91,22 @@ RectList VisibleArea(Window* w, bool wholeWindow) {
     return area;
 }
 
-HRGN RegionFrom(const RectList& list) {
+}  // namespace
+
+HRGN MakeRegion(const RectList& list) {
     gdi::Region region;
     for (const RECT& r : list.Rects())
         region = gdi::Region::Combine(region, gdi::Region(r), RGN_OR);
     return gdi::CreateRegionObject(region);
 }
 
-HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
+namespace {
+
+HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     if (!top || !top->surface)
         return nullptr;
-    RectList visible = VisibleArea(w, wholeWindow);
+    RectList visible = VisibleArea(w, wholeWindow, dcxFlags);
     POINT origin = SurfaceOrigin(w, wholeWindow);
     if (clip) {
         RectList inSurface = *clip;
@@ -114,7 +117,7 @@ HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip) {
     HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
     if (!hdc)
         return nullptr;
-    HRGN region = RegionFrom(visible);
+    HRGN region = MakeRegion(visible);
     gdi::SetSurfaceDCVisibleRegion(hdc, region);
     DeleteObject(region);
     Acquired()[hdc] = AcquiredDC{w->handle, top->handle, bounds};
@@ -207,7 +210,6 @@ HICON CaptionIcon(const Window* w) {
 }
 
 void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
-#ifdef CORVALE_HAS_TEXT
     if (w->text.empty())
         return;
     NONCLIENTMETRICSA metrics{};
@@ -227,16 +229,13 @@ void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(hdc, old);
     DeleteObject(font);
-#else
-    (void)hdc;
-    (void)w;
-    (void)l;
-#endif
 }
 
 }  // namespace
 
-HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip) { return MakeDC(w, wholeWindow, clip); }
+HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags) {
+    return MakeDC(w, wholeWindow, clip, dcxFlags);
+}
 
 void ReleaseWindowDC(HDC hdc) {
     auto it = Acquired().find(hdc);
@@ -279,10 +278,23 @@ std::vector<RECT> RegionRects(HRGN region) {
     return r ? r->Rects() : std::vector<RECT>{};
 }
 
-void PaintNonClient(Window* w, HRGN) {
-    HDC hdc = MakeDC(w, true, nullptr);
+void PaintNonClient(Window* w, HRGN region) {
+    // A real region (not 1) limits the drawing to the part of the frame it names.
+    RectList clip;
+    bool partial = reinterpret_cast<ULONG_PTR>(region) > 1;
+    if (partial) {
+        RECT screen = WindowRectOnScreen(w);
+        for (const RECT& r : RegionRects(region))
+            clip.Add(OffsetRectValue(r, -screen.left, -screen.top));
+    }
+    HDC hdc = MakeDC(w, true, partial ? &clip : nullptr);
     if (!hdc)
         return;
+    DrawNonClient(hdc, w);
+    ReleaseWindowDC(hdc);
+}
+
+void DrawNonClient(HDC hdc, Window* w) {
     NonClientLayout l = LayoutNonClient(w);
     RECT outer = l.window;
     bool active = w->activeCaption;
@@ -320,7 +332,11 @@ void PaintNonClient(Window* w, HRGN) {
         }
         CaptionText(hdc, w, l);
     }
-    FillSolid(hdc, l.menuBar, COLOR_MENU);
+    if (!IsRectEmptyValue(l.menuBar)) {
+        FillSolid(hdc, l.menuBar, COLOR_MENU);
+        if (MenuBarPainter painter = CurrentMenuBarPainter())
+            painter(hdc, w->handle, l.menuBar);
+    }
     int edgeInset = 0;
     RECT edgeRect{l.client.left, l.client.top, l.client.right, l.client.bottom};
     if (!IsRectEmptyValue(l.vscroll))
@@ -347,7 +363,6 @@ void PaintNonClient(Window* w, HRGN) {
     ScrollBarArea(hdc, l.vscroll, true, w->vscroll);
     ScrollBarArea(hdc, l.hscroll, false, w->hscroll);
     FillSolid(hdc, l.sizeBox, COLOR_3DFACE);
-    ReleaseWindowDC(hdc);
 }
 
 LRESULT EraseBackground(Window* w, HDC hdc) {
@@ -358,9 +373,13 @@ LRESULT EraseBackground(Window* w, HDC hdc) {
     auto value = reinterpret_cast<ULONG_PTR>(brush);
     if (value > 0 && value <= static_cast<ULONG_PTR>(kSysColorCount))
         brush = GetSysColorBrush(static_cast<int>(value - 1));
+    // Only the window's own client area, whatever else the DC could reach (WM_PRINT).
+    RECT box;
+    GetClipBox(hdc, &box);
+    RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT r;
-    GetClipBox(hdc, &r);
-    FillRect(hdc, &r, brush);
+    if (IntersectRects(&r, box, client))
+        FillRect(hdc, &r, brush);
     return 1;
 }
 
@@ -436,7 +455,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
             area.Subtract(given);
         clipList = &area;
     }
-    return AcquireWindowDC(w, whole, clipList);
+    return AcquireWindowDC(w, whole, clipList, flags);
 }
 
 HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }

@@ -54,6 +54,18 @@ struct RawInput {
     DWORD time = 0;
 };
 
+// A message sent to a window of another thread: the receiving thread delivers it when
+// it next looks at its queue, and the sender waits for the answer.
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool done = false;
+    std::shared_ptr<struct ThreadQueue> senderQueue;
+};
+
 // The part of a thread's state that other threads may touch (PostMessage), guarded
 // by its mutex.
 struct ThreadQueue {
@@ -61,6 +73,7 @@ struct ThreadQueue {
     std::condition_variable wake;
     std::deque<MSG> posted;
     std::deque<RawInput> input;
+    std::deque<std::shared_ptr<SentMessage>> sent;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD threadId = 0;
@@ -120,6 +133,13 @@ struct ThreadState {
     int defWindowProcDepth = 0;
     HWND defWindowProcWindow = nullptr;
     int hookDepth = 0;
+    int crossThreadDepth = 0;  // delivering a message another thread sent
+
+    ThreadState() = default;
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+    // A thread that ends answers 0 to whatever others still wait for.
+    ~ThreadState();
 };
 
 ThreadState& CurrentThread();
@@ -154,6 +174,7 @@ struct Window {
     bool destroying = false;     // DestroyWindow under way
     bool destroyed = false;      // WM_NCDESTROY sent; only the record stays until unlinked
     bool sentSizeMove = false;   // WM_WINDOWPOSCHANGED seen, so creation sends no WM_SIZE/WM_MOVE
+    bool hiddenWithOwner = false;  // hidden because its owner was minimized
 
     RECT normalRect{};  // restored position (parent client coordinates)
     POINT minPosition{-1, -1};
@@ -163,6 +184,7 @@ struct Window {
     RectList update;  // in window coordinates (0,0 = the window's top-left corner)
     bool eraseNeeded = false;
     bool frameNeeded = false;
+    RectList frameUpdate;  // the part of the non-client area to draw again (window coordinates)
     bool internalPaint = false;
     int paintDepth = 0;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/user/hooks.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_internal.h"
@@ -85,9 +86,11 @@ LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos) {
     return answer;
 }
 
-void OnParentChanged(Window* w, Window*) {
+void OnParentChanged(Window* w, Window* oldParent) {
     if (IsTopLevel(w))
         CreateWindowResources(w);
+    else if (oldParent == Desktop())
+        ReleaseWindowResources(w);  // a child draws into its new top-level window's surface
 }
 
 }  // namespace corvale::user
@@ -149,6 +152,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 w->exStyle &= ~WS_EX_TOPMOST;
         }
         LinkChild(w->parent, w, after);
+        // Windows a top-level window owns stay above it.
+        if (topLevel && !(flags & SWP_NOOWNERZORDER) && after != HWND_BOTTOM) {
+            std::vector<Window*> owned;
+            for (Window* other : w->parent->children)
+                if (other->owner == w)
+                    owned.push_back(other);
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+                LinkChild(w->parent, *it, HWND_TOP);
+        }
     }
 
     w->rect = newRect;
@@ -201,14 +213,24 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         NoteGeometryChange(w, oldScreen);
     }
 
+    // A window that comes to the front is active, and a window that appears has its
+    // frame and background at once, before it hears that it moved.
+    if (!(flags & SWP_HIDEWINDOW) && topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE)) {
+        ActivateFromShow(w);
+        if (!FromHandle(hwnd))
+            return TRUE;
+    }
+    if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOREDRAW) && !(flags & SWP_DEFERERASE)) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW);
+        if (!FromHandle(hwnd))
+            return TRUE;
+    }
     pos.hwndInsertAfter = insertAfter;
     SendToWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!FromHandle(hwnd))
         return TRUE;
     if (flags & SWP_HIDEWINDOW)
         OnWindowHidden(w);
-    else if (topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE))
-        ActivateFromShow(w);
     return TRUE;
 }
 
@@ -295,7 +317,35 @@ BOOL ShowWindow(HWND hwnd, int command) {
                  flags);
     if (newState == WS_MINIMIZE && CurrentThread().active == hwnd)
         OnWindowHidden(w);
+    // Popups go away with their minimized owner and come back with it.
+    if (IsWindow(hwnd) && IsTopLevel(w) && show && newState != oldState) {
+        if (newState == WS_MINIMIZE)
+            ShowOwnedPopups(hwnd, FALSE);
+        else if (oldState == WS_MINIMIZE)
+            ShowOwnedPopups(hwnd, TRUE);
+    }
     return wasVisible ? TRUE : FALSE;
+}
+
+BOOL ShowOwnedPopups(HWND ownerHandle, BOOL show) {
+    Window* owner = FromHandle(ownerHandle);
+    if (!owner)
+        return FALSE;
+    std::vector<HWND> owned;
+    for (Window* other : Desktop()->children)
+        if (other->owner == owner && (other->style & WS_POPUP))
+            owned.push_back(other->handle);
+    for (HWND h : owned) {
+        Window* o = FromHandle(h);
+        if (!o)
+            continue;
+        // Each popup hides or shows itself in its default procedure.
+        if (!show && (o->style & WS_VISIBLE))
+            SendToWindow(o, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        else if (show && o->hiddenWithOwner)
+            SendToWindow(o, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    }
+    return TRUE;
 }
 
 BOOL ShowWindowAsync(HWND hwnd, int command) { return ShowWindow(hwnd, command); }
@@ -396,10 +446,13 @@ bool WindowContainsScreenPoint(const Window* w, POINT pt) {
 
 // The deepest visible window under a screen point, without asking any window: the
 // structural part of hit testing.
-Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
+Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren, const std::vector<Window*>* excluded) {
+    auto isExcluded = [&](Window* w) {
+        return excluded && std::find(excluded->begin(), excluded->end(), w) != excluded->end();
+    };
     Window* found = nullptr;
     for (Window* w : Desktop()->children) {
-        if ((w->style & WS_VISIBLE) && WindowContainsScreenPoint(w, pt)) {
+        if ((w->style & WS_VISIBLE) && !isExcluded(w) && WindowContainsScreenPoint(w, pt)) {
             found = w;
             break;
         }
@@ -416,7 +469,7 @@ Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
         for (Window* c : found->children) {
             if (!(c->style & WS_VISIBLE) || !WindowContainsScreenPoint(c, pt))
                 continue;
-            if (skipDisabledChildren && (c->style & WS_DISABLED))
+            if ((skipDisabledChildren && (c->style & WS_DISABLED)) || isExcluded(c))
                 continue;
             next = c;
             break;
@@ -429,8 +482,35 @@ Window* StructuralWindowFromPoint(POINT pt, bool skipDisabledChildren) {
 
 }  // namespace corvale::user
 
+namespace corvale::user {
+
+Window* HitWindowFromPoint(POINT point, LRESULT* hit) {
+    // A window that answers HTTRANSPARENT lets the window beneath it have the point.
+    std::vector<Window*> transparent;
+    for (;;) {
+        Window* w = StructuralWindowFromPoint(point, true, &transparent);
+        if (!w)
+            return nullptr;
+        LRESULT code = HTCLIENT;
+        if (w->threadId == CurrentThreadId()) {
+            HWND h = w->handle;
+            code = SendToWindow(w, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+            if (!(w = FromHandle(h)))
+                return nullptr;
+        }
+        if (code != HTTRANSPARENT) {
+            if (hit)
+                *hit = code;
+            return w;
+        }
+        transparent.push_back(w);
+    }
+}
+
+}  // namespace corvale::user
+
 HWND WindowFromPoint(POINT point) {
-    Window* w = StructuralWindowFromPoint(point, true);
+    Window* w = HitWindowFromPoint(point, nullptr);
     return w ? w->handle : nullptr;
 }
 

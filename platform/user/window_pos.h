@@ -15,6 +15,7 @@ BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 BOOL CloseWindow(HWND hwnd);
 BOOL OpenIcon(HWND hwnd);
+BOOL ShowOwnedPopups(HWND owner, BOOL show);
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);

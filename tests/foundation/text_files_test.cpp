@@ -72,3 +72,23 @@ TEST(TextFiles, ProgramFolderEndsWithASeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipboardText, RoundTripAndRefusals) {
+    CString out = "unchanged";
+    ASSERT_TRUE(CopyTextToClipboard("first"));
+    EXPECT_FALSE(CopyTextToClipboard(""));
+    EXPECT_FALSE(CopyTextToClipboard(nullptr));
+    ASSERT_TRUE(GetClipboardText(out));
+    EXPECT_STREQ("first", out) << "an empty text must leave the clipboard as it was";
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    out = "unchanged";
+    EXPECT_FALSE(GetClipboardText(out));
+    EXPECT_STREQ("unchanged", out);
+}
+
+}  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/net/test_certificates.h"
 #include "tests/support/net/test_http_server.h"
@@ -83,8 +85,14 @@ TEST_F(UrlDownloadTest, LargeBodyIsCutAtTheLimit) {
     for (std::size_t i = 0; i < text.size(); i += 99991) ASSERT_EQ(text[i], TestHttpServer::BodyByte(i)) << "byte " << i;
 }
 
-TEST_F(UrlDownloadTest, EndlessBodyEndsAtTheLimit) {
-    EXPECT_EQ(Text("/endless").size(), static_cast<std::size_t>(kUrlTextLimit));
+TEST_F(UrlDownloadTest, EndlessBodyEndsAtTheLimitAndItsTransferStops) {
+    TestHttpServer own;
+    const std::string text = static_cast<LPCTSTR>(DownloadUrlText(own.url("/endless").c_str(), kAgent, nullptr));
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(kUrlTextLimit));
+    // The server finds its client gone rather than sending for ever.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (own.endlessBodiesAbandoned() == 0 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    EXPECT_EQ(own.endlessBodiesAbandoned(), 1);
 }
 
 TEST_F(UrlDownloadTest, BodyJustUnderTheBoundIsWhole) {

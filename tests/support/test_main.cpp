@@ -6,6 +6,11 @@
 
 #include "tests/support/temp_home.h"
 
+// Fontconfig keeps what it parsed of its configuration until the process ends; that is
+// not a leak of ours, and every test that draws text would otherwise fail under the
+// leak checker.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     setenv("CORVALE_DISPLAY", "headless", 1);
     unsetenv("DISPLAY");

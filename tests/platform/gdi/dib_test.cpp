@@ -135,6 +135,11 @@ TEST(DibTest, BmpFilesRoundTripAndBadHeadersAreRefused) {
     std::int32_t width = 0x7FFFFFFF;
     std::memcpy(huge.data() + 18, &width, 4);
     EXPECT_EQ(BitmapFromBmpFile(huge.data(), huge.size(), false), nullptr);
+    std::vector<std::uint8_t> wide = file;
+    std::int32_t wideWidth = 67108867, oneRow = 1;
+    std::memcpy(wide.data() + 18, &wideWidth, 4);
+    std::memcpy(wide.data() + 22, &oneRow, 4);
+    EXPECT_EQ(BitmapFromBmpFile(wide.data(), wide.size(), false), nullptr) << "a row too wide to address";
     std::vector<std::uint8_t> colours = file;
     DWORD used = 0xFFFFFFFF;
     std::memcpy(colours.data() + 28, "\x08\x00", 2);  // 8 bits with a colour count far too big

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,38 @@ TEST_F(GdiplusTest, MissingAndMalformedFilesFailCleanly) {
     EXPECT_FALSE(DecodeImage(junk, sizeof(junk), &image));
     const std::uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0};
     EXPECT_FALSE(DecodeImage(jpeg, sizeof(jpeg), &image));
+}
+
+}  // namespace
+}  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+std::vector<std::uint8_t>* g_streamBytes = nullptr;
+
+bool ReadTestStream(IStream*, std::vector<std::uint8_t>* bytes) {
+    *bytes = *g_streamBytes;
+    return true;
+}
+
+TEST_F(GdiplusTest, BitmapsLoadFromStreamsThroughTheInstalledReader) {
+    std::uint32_t pixel = 0xFF336699u;
+    std::string path = std::string(std::getenv("CORVALE_HOME")) + "/stream.png";
+    ASSERT_TRUE(WritePng(path, 1, 1, &pixel));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    g_streamBytes = &bytes;
+    IStream* stream = reinterpret_cast<IStream*>(&bytes);
+    Bitmap none(stream);
+    EXPECT_NE(none.GetLastStatus(), Ok) << "no reader installed yet";
+    SetStreamReader(ReadTestStream);
+    Bitmap bitmap(stream);
+    ASSERT_EQ(bitmap.GetLastStatus(), Ok);
+    Color c;
+    bitmap.GetPixel(0, 0, &c);
+    EXPECT_EQ(c.GetValue(), pixel);
+    SetStreamReader(nullptr);
 }
 
 }  // namespace

@@ -398,3 +398,60 @@ TEST(RasterTest, GradientFillIsExportedByTheBlendingModule) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+using testing::MemoryCanvas;
+
+TEST(RasterTest, MaskBltChoosesTheCodeByTheMaskBits) {
+    MemoryCanvas src(2, 1, RGB(255, 0, 0)), dest(2, 1, RGB(0, 0, 255));
+    const BYTE bits[2] = {0x80, 0x00};  // first pixel 1 (foreground code), second 0
+    HBITMAP mask = CreateBitmap(2, 1, 1, 1, bits);
+    MaskBlt(dest.dc(), 0, 0, 2, 1, src.dc(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029));
+    EXPECT_EQ(dest.At(0, 0), RGB(255, 0, 0)) << "1 bits copy the source";
+    EXPECT_EQ(dest.At(1, 0), RGB(0, 0, 255)) << "0 bits keep the destination";
+    DeleteObject(mask);
+}
+
+TEST(RasterTest, PatternBrushesFollowTheBrushOrigin) {
+    MemoryCanvas canvas(4, 1);
+    HBITMAP pattern = CreateBitmap(2, 1, 1, 1, "\x80\x00");  // white, black
+    HBRUSH brush = CreatePatternBrush(pattern);
+    SetTextColor(canvas.dc(), RGB(255, 0, 0));
+    SetBkColor(canvas.dc(), RGB(0, 255, 0));
+    RECT r{0, 0, 4, 1};
+    FillRect(canvas.dc(), &r, brush);
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0)) << "1 bits of a monochrome pattern take the background colour";
+    EXPECT_EQ(canvas.At(1, 0), RGB(255, 0, 0)) << "0 bits take the text colour";
+    SetBrushOrgEx(canvas.dc(), 1, 0, nullptr);
+    FillRect(canvas.dc(), &r, brush);
+    EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0)) << "the pattern moves with the origin";
+    DeleteObject(brush);
+    DeleteObject(pattern);
+}
+
+TEST(RasterTest, ArcPieAndChordStayInTheirBox) {
+    for (int shape = 0; shape < 3; ++shape) {
+        MemoryCanvas canvas(40, 40);
+        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+        SelectObject(canvas.dc(), brush);
+        // The upper half: from the right end anticlockwise to the left end.
+        if (shape == 0) Arc(canvas.dc(), 5, 5, 35, 35, 35, 20, 5, 20);
+        if (shape == 1) Pie(canvas.dc(), 5, 5, 35, 35, 35, 20, 5, 20);
+        if (shape == 2) Chord(canvas.dc(), 5, 5, 35, 35, 35, 20, 5, 20);
+        RECT ink = canvas.InkBox(RGB(255, 255, 255));
+        EXPECT_GE(ink.left, 5) << shape;
+        EXPECT_LE(ink.right, 35) << shape;
+        EXPECT_EQ(ink.top, 5) << shape << ": the top of the ellipse is on the arc";
+        EXPECT_LE(ink.bottom, 22) << shape << ": nothing of the lower half";
+        if (shape > 0) {
+            EXPECT_EQ(canvas.At(20, 12), RGB(255, 0, 0)) << shape << ": filled";
+        }
+        SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+        DeleteObject(brush);
+    }
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -1,5 +1,6 @@
 #include "platform/gdi/text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -78,6 +79,25 @@ TEST(TextTest, MetricsFollowTheRequestedHeight) {
     SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     DeleteObject(cell);
+}
+
+TEST(TextTest, AWidthStretchesTheAverageCharacter) {
+    MemoryCanvas canvas(10, 10);
+    HFONT narrow = CreateFont(-16, 4, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    HFONT wide = CreateFont(-16, 16, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    TEXTMETRICA tm;
+    SelectObject(canvas.dc(), narrow);
+    GetTextMetrics(canvas.dc(), &tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 4);
+    int narrowWidth = Extent(canvas.dc(), "mmmm").cx;
+    SelectObject(canvas.dc(), wide);
+    GetTextMetrics(canvas.dc(), &tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 16);
+    EXPECT_GT(Extent(canvas.dc(), "mmmm").cx, 2 * narrowWidth);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16) << "the height stays";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(narrow);
+    DeleteObject(wide);
 }
 
 TEST(TextTest, ExtentsAddUpAndAUtf8SequenceIsOneCharacter) {
@@ -185,6 +205,27 @@ TEST(TextTest, MarlettArrowsAreDrawnShapes) {
     EXPECT_GT(canvas.Count(RGB(0, 0, 0)), 10) << "'r' is the close cross";
     SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+}
+
+int CollectFace(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LPARAM data) {
+    auto* faces = reinterpret_cast<std::vector<std::string>*>(data);
+    faces->push_back(std::string(lf->lfFaceName) + (type & TRUETYPE_FONTTYPE ? " (TrueType)" : "") +
+                     (lf->lfCharSet == SYMBOL_CHARSET ? " (symbol)" : ""));
+    EXPECT_GT(tm->tmHeight, 0);
+    return faces->size() < 100;
+}
+
+TEST(TextTest, EnumFontsGivesTheFixedListOfFaces) {
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    std::vector<std::string> faces;
+    EXPECT_TRUE(EnumFonts(dc, nullptr, CollectFace, reinterpret_cast<LPARAM>(&faces)));
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Marlett (TrueType) (symbol)"), faces.end());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "MS Sans Serif"), faces.end());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Tahoma (TrueType)"), faces.end());
+    faces.clear();
+    EnumFonts(dc, "arial", CollectFace, reinterpret_cast<LPARAM>(&faces));
+    EXPECT_EQ(faces, std::vector<std::string>{"Arial (TrueType)"});
+    DeleteDC(dc);
 }
 
 TEST(TextTest, StockFontsExist) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/wininet_defs.h"
@@ -126,6 +128,19 @@ TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
 }
 
+TEST_F(HttpTransferTest, BodyThatStallsTimesOut) {
+    TransferSettings settings;
+    settings.receiveTimeoutMs = 300;
+    HttpTransfer transfer(server_->url("/stall"), "GET", settings);
+    ASSERT_TRUE(transfer.Send());
+    char buffer[100];
+    std::size_t got = 0;
+    ASSERT_TRUE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(std::string(buffer, got), "0123456789");
+    EXPECT_FALSE(transfer.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
 TEST_F(HttpTransferTest, AgentAndReferrerAreSent) {
     TransferSettings settings;
     settings.agent = "Corvale/1.0";
@@ -145,6 +160,21 @@ TEST_F(HttpTransferTest, ConnectionIsKeptAliveBetweenTransfers) {
     EXPECT_EQ(own.connectionCount(), 1);
 }
 
+TEST_F(HttpTransferTest, ThreadsFetchSideBySide) {
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&good] {
+            for (int i = 0; i < 20; ++i) {
+                HttpTransfer transfer(server_->url("/bytes/5000"), "GET", {});
+                if (transfer.Send() && ReadAll(transfer).size() == 5000) ++good;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(good.load(), 80);
+}
+
 TEST_F(HttpTransferTest, StatusStepsAreReportedInOrder) {
     TestHttpServer own;
     std::vector<DWORD> steps;
@@ -157,6 +187,29 @@ TEST_F(HttpTransferTest, StatusStepsAreReportedInOrder) {
         INTERNET_STATUS_RECEIVING_RESPONSE, INTERNET_STATUS_RESPONSE_RECEIVED, INTERNET_STATUS_REQUEST_COMPLETE,
     };
     EXPECT_EQ(steps, expected);
+}
+
+TEST_F(HttpTransferTest, ClosingDuringTheBodyClosesTheConnection) {
+    std::vector<DWORD> steps;
+    HttpTransfer transfer(server_->url("/endless"), "GET", {},
+                          [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    ASSERT_TRUE(transfer.Send());
+    char buffer[100];
+    std::size_t got = 0;
+    ASSERT_TRUE(transfer.Read(buffer, sizeof buffer, got));
+    steps.clear();
+    transfer.Close();
+    const std::vector<DWORD> expected = {INTERNET_STATUS_CLOSING_CONNECTION, INTERNET_STATUS_CONNECTION_CLOSED};
+    EXPECT_EQ(steps, expected);
+
+    // A body read to its end leaves the connection to the next request: nothing is closed.
+    HttpTransfer whole(server_->url("/status/200"), "GET", {},
+                       [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    ASSERT_TRUE(whole.Send());
+    ReadAll(whole);
+    steps.clear();
+    whole.Close();
+    EXPECT_TRUE(steps.empty());
 }
 
 class HttpsTransferTest : public ::testing::Test {

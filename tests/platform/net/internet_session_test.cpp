@@ -42,7 +42,7 @@ protected:
         return 0;
     }
 
-    static std::string ReadAll(CInternetFile& file) {
+    static std::string ReadAll(CFile& file) {
         std::string body;
         char buffer[1000];
         while (UINT got = file.Read(buffer, sizeof buffer)) body.append(buffer, got);
@@ -77,6 +77,32 @@ TEST_F(InternetSessionTest, ReadFillsTheBufferUntilTheEnd) {
     EXPECT_EQ(file->Read(buffer, sizeof buffer), 1000u);
     EXPECT_EQ(file->Read(buffer, sizeof buffer), 500u);
     EXPECT_EQ(file->Read(buffer, sizeof buffer), 0u);
+}
+
+TEST_F(InternetSessionTest, FileReadsForwardOnly) {
+    CInternetSession session;
+    std::unique_ptr<CHttpConnection> connection;
+    std::unique_ptr<CHttpFile> file;
+    ASSERT_EQ(Send(session, "/bytes/3000", connection, file), 0u);
+    EXPECT_EQ(file->GetLength(), 3000u);
+    char buffer[1200];
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 1200u);
+    EXPECT_EQ(file->GetPosition(), 1200u);
+    const auto errorOf = [](auto&& call) {
+        DWORD error = 0;
+        try {
+            call();
+        } catch (CInternetException* e) {
+            error = e->m_dwError;
+            e->Delete();
+        }
+        return error;
+    };
+    const DWORD invalid = ERROR_INTERNET_INVALID_OPERATION;
+    EXPECT_EQ(errorOf([&] { file->Seek(0, CFile::begin); }), invalid);
+    EXPECT_EQ(errorOf([&] { file->Write("x", 1); }), invalid);
+    EXPECT_EQ(errorOf([&] { file->SetLength(0); }), invalid);
+    EXPECT_EQ(ReadAll(*file).size(), 1800u);
 }
 
 TEST_F(InternetSessionTest, StatusCodeIsUnknownBeforeSending) {
@@ -174,7 +200,7 @@ TEST_F(InternetSessionTest, QueryInfoGivesHeadersInTheirForms) {
 
 TEST_F(InternetSessionTest, OpenUrlSendsAtOnce) {
     CInternetSession session("Corvale/1.0");
-    std::unique_ptr<CInternetFile> file(
+    std::unique_ptr<CStdioFile> file(
         session.OpenURL(server_->url("/redirect/2").c_str(), 1, INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD));
     ASSERT_NE(file, nullptr);
     auto* http = dynamic_cast<CHttpFile*>(file.get());
@@ -183,7 +209,7 @@ TEST_F(InternetSessionTest, OpenUrlSendsAtOnce) {
     ASSERT_TRUE(http->QueryInfoStatusCode(status));
     EXPECT_EQ(status, 200u);
     EXPECT_EQ(ReadAll(*file), "Arrived");
-    EXPECT_STREQ(file->GetFileURL(), server_->url("/redirect/0").c_str());
+    EXPECT_STREQ(http->GetFileURL(), server_->url("/redirect/0").c_str());
 }
 
 TEST_F(InternetSessionTest, OpenUrlRefusesOtherSchemes) {
@@ -237,12 +263,14 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     std::unique_ptr<CHttpConnection> connection(session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(own.port())));
     std::unique_ptr<CHttpFile> quiet(connection->OpenRequest("GET", "/status/200", nullptr, 7));
     quiet->SendRequest();
+    ReadAll(*quiet);  // a body left unread would drop the connection instead of keeping it
     quiet->Close();
     EXPECT_TRUE(session.steps.empty()) << "no callback before it is enabled";
 
     ASSERT_TRUE(session.EnableStatusCallback(TRUE));
     std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", "/status/200", nullptr, 7));
     file->SendRequest();
+    ReadAll(*file);
     file->Close();
     const std::vector<DWORD> expected = {
         INTERNET_STATUS_HANDLE_CREATED,     INTERNET_STATUS_SENDING_REQUEST,   INTERNET_STATUS_REQUEST_SENT,

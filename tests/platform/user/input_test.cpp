@@ -19,11 +19,13 @@ TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
     ShowWindow(h, SW_SHOW);
     Expected expected = {{WM_SHOWWINDOW, kSpySent, TRUE},
                          {WM_WINDOWPOSCHANGING},
-                         {WM_WINDOWPOSCHANGED},
                          {WM_ACTIVATEAPP, kSpySent, TRUE},
                          {WM_NCACTIVATE, kSpySent, TRUE},
                          {WM_ACTIVATE, kSpySent, WA_ACTIVE},
-                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc}};
+                         {WM_SETFOCUS, kSpySent | kSpyDefWindowProc},
+                         {WM_NCPAINT, kSpySent, 1},
+                         {WM_ERASEBKGND},
+                         {WM_WINDOWPOSCHANGED}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);
@@ -460,6 +462,164 @@ TEST_F(InputTest, ClipCursorKeepsTheCursorInside) {
     EXPECT_EQ(p.x, 19);
     EXPECT_EQ(p.y, 19);
     Pump();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+HHOOK g_mouseHook = nullptr;
+std::vector<UINT> g_hookedMouse;
+LRESULT CALLBACK RecordMouse(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION)
+        g_hookedMouse.push_back(static_cast<UINT>(wParam));
+    // Right buttons are swallowed.
+    if (wParam == WM_RBUTTONDOWN || wParam == WM_RBUTTONUP)
+        return 1;
+    return CallNextHookEx(g_mouseHook, code, wParam, lParam);
+}
+
+TEST_F(InputTest, MouseHookSeesAndMaySwallowMouseMessages) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    g_hookedMouse.clear();
+    g_mouseHook = SetWindowsHookExA(WH_MOUSE, RecordMouse, nullptr, 0);
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    ClickAt(top, POINT{10, 10}, WM_RBUTTONDOWN);
+    ClickAt(top, POINT{10, 10});
+    Pump();
+    UnhookWindowsHookEx(g_mouseHook);
+    std::vector<UINT> expectedHooked = {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    EXPECT_EQ(g_hookedMouse, expectedHooked);
+    std::vector<ExpectedMessage> expected = {{WM_MOUSEMOVE, kSpyPosted}, {WM_LBUTTONDOWN, kSpyPosted},
+                                             {WM_LBUTTONUP, kSpyPosted}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, EnablingIsAnnouncedAndReported) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    MessageSpy spy;
+    spy.Watch(h);
+    EXPECT_FALSE(EnableWindow(h, FALSE)) << "it was enabled";
+    EXPECT_TRUE(EnableWindow(h, TRUE)) << "it was disabled";
+    std::vector<ExpectedMessage> expected = {{WM_CANCELMODE}, {WM_KILLFOCUS}, {WM_ENABLE, kSpySent, FALSE},
+                                             {WM_ENABLE, kSpySent, TRUE}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+TEST_F(InputTest, MessagePositionAndTimeComeWithTheMessage) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    Pump();
+    clock::Advance(1234);
+    InjectMouseMove(POINT{33, 44});
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, top, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(33, 44)));
+    EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
+    EXPECT_EQ(msg.time, static_cast<DWORD>(clock::NowMs()));
+}
+
+TEST_F(InputTest, FindAndClickWhatAPersonReads) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, kDoubleClickClass);
+    HWND start = CreateWindowExA(0, kPlainClass, "Start", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, top, nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_EQ(FindChildByText(top, "Start"), start);
+    MessageSpy spy;
+    spy.Watch(start);
+    ClickWindow(start);
+    Pump();
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(spy.Messages().back().message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(spy.Messages().back().lParam, MAKELPARAM(40, 12));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+LRESULT CALLBACK TransparentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(InputTest, TransparentWindowsLetTheWindowBeneathHaveTheMouse) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TransparentProc;
+    wc.lpszClassName = "CorvaleTransparent";
+    RegisterClassA(&wc);
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND below = CreateChild(top, RECT{0, 0, 100, 100});
+    HWND cover = CreateWindowExA(0, "CorvaleTransparent", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(GetWindow(top, GW_CHILD), cover);
+    EXPECT_EQ(WindowFromPoint(POINT{50, 50}), below);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(below);
+    spy.Watch(cover);
+    spy.Ignore(WM_NCHITTEST);
+    spy.Ignore(WM_SETCURSOR);
+    ClickAt(top, POINT{50, 50});
+    Pump();
+    for (const SpyMessage& m : spy.Messages())
+        EXPECT_EQ(m.hwnd, below) << MessageName(m.message);
+    EXPECT_FALSE(spy.Messages().empty());
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, SidedKeysReportTheGenericKeyAndKeepBothStates) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    InjectKey(VK_RSHIFT, true);
+    Pump();
+    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_KEYDOWN, kSpyPosted, VK_SHIFT, 0x00360001}}), "");
+    EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+    InjectKey(VK_RSHIFT, false);
+    InjectKey(VK_CONTROL, true);
+    Pump();
+    EXPECT_TRUE(GetKeyState(VK_LCONTROL) & 0x8000) << "the generic key stands for the left one";
+    EXPECT_TRUE(GetAsyncKeyState(VK_LCONTROL) & 0x8000);
+    InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(InputTest, TimerWaitsWhileInputIsQueued) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    SetTimer(top, 7, 50, nullptr);
+    clock::Advance(50);
+    PressKey('K');
+    MessageSpy spy;
+    spy.Watch(top);
+    Pump();
+    std::vector<ExpectedMessage> expected = {{WM_KEYDOWN, kSpyPosted, 'K'}, {WM_CHAR, kSpyPosted, 'k'},
+                                             {WM_KEYUP, kSpyPosted, 'K'}, {WM_TIMER, kSpyPosted, 7}};
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    KillTimer(top, 7);
 }
 
 }  // namespace

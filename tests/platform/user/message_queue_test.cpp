@@ -355,3 +355,64 @@ TEST_F(MessageQueueTest, AHookThatRemovesItselfStillPassesTheEventOn) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+LRESULT CALLBACK AnsweringProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_APP + 7)
+        return static_cast<LRESULT>(wParam * 2) + (InSendMessage() ? 1 : 0);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(MessageQueueTest, SendToAnotherThreadsWindowWaitsForItsAnswer) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = AnsweringProc;
+    wc.lpszClassName = "CorvaleAnswering";
+    RegisterClassA(&wc);
+    std::atomic<HWND> remote{nullptr};
+    std::atomic<bool> pumping{false};
+    std::thread other([&] {
+        HWND h = CreateWindowExA(0, "CorvaleAnswering", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        remote = h;
+        pumping = true;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0))
+            DispatchMessageA(&msg);
+        DestroyWindow(h);
+    });
+    while (!pumping)
+        std::this_thread::yield();
+    EXPECT_EQ(SendMessageA(remote, WM_APP + 7, 20, 0), 41) << "answered on the window's own thread";
+    DWORD_PTR answer = 0;
+    EXPECT_EQ(SendMessageTimeoutA(remote, WM_APP + 7, 1, 0, SMTO_ABORTIFHUNG, 1000, &answer), 1);
+    EXPECT_EQ(answer, 3u);
+    PostThreadMessageA(GetWindowThreadProcessId(remote, nullptr), WM_QUIT, 0, 0);
+    PostMessageA(remote, WM_NULL, 0, 0);
+    // WM_QUIT posted as a message ends GetMessage too.
+    other.join();
+    EXPECT_FALSE(IsWindow(remote));
+}
+
+TEST_F(MessageQueueTest, SendTimeoutToABusyThreadGivesUp) {
+    std::atomic<HWND> remote{nullptr};
+    std::atomic<bool> release{false};
+    std::thread other([&] {
+        HWND h = CreateWindowExA(0, kPlainClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        remote = h;
+        while (!release)
+            std::this_thread::yield();  // busy: never looks at its queue
+        PumpPending();
+        DestroyWindow(h);
+    });
+    while (!remote)
+        std::this_thread::yield();
+    DWORD_PTR answer = 7;
+    EXPECT_EQ(SendMessageTimeoutA(remote, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20, &answer), 0);
+    EXPECT_EQ(answer, 0u);
+    release = true;
+    other.join();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

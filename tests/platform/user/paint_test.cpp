@@ -231,3 +231,217 @@ TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/gdi/image_codecs.h"
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, ScreenAndWindowSaveAsPng) {
+    HWND h = Solid(nullptr, RECT{10, 10, 60, 40}, RGB(0, 128, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    std::string folder = std::getenv("CORVALE_HOME");
+    std::string screenPath = folder + "/screen.png", windowPath = folder + "/window.png";
+    ASSERT_TRUE(SaveScreenPng(screenPath));
+    ASSERT_TRUE(SaveWindowPng(h, windowPath));
+    for (const auto& [path, width, x, y] : {std::tuple{screenPath, 1280, 20, 20}, std::tuple{windowPath, 50, 10, 10}}) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        gdi::DecodedImage image;
+        ASSERT_TRUE(gdi::DecodeImage(bytes.data(), bytes.size(), &image)) << path;
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF, 0x0080FFu) << path;
+    }
+}
+
+TEST_F(PaintTest, CaptionShowsTheTitle) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    SetWindowTextA(h, "MMMMMMMM");
+    Pump();
+    int inked = 0;
+    for (int x = 110; x < 250; ++x)
+        for (int y = 106; y < 120; ++y)
+            inked += ScreenPixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION);
+    EXPECT_GT(inked, 20) << "the title is written on the caption";
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    RECT captionPart{10, -15, 40, -5};  // client coordinates: above the client area
+    RedrawWindow(h, &captionPart, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    ASSERT_FALSE(spy.Messages().empty());
+    const SpyMessage& nc = spy.Messages().front();
+    ASSERT_EQ(nc.message, static_cast<UINT>(WM_NCPAINT));
+    ASSERT_GT(nc.wParam, 1u) << "a region, not the whole frame";
+    spy.Clear();
+    SendMessageA(h, WM_NCACTIVATE, FALSE, 0);
+    UpdateWindow(h);
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(CompareMessages({spy.Messages().back()}, {{WM_NCPAINT, kSpySent, 1}}), "");
+    EXPECT_EQ(ScreenPixel(250, 110), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, PrintDrawsFrameBackgroundAndChildrenIntoAnyDC) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "CorvalePrintParent";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    RegisterClassA(&wc);
+    wc.lpszClassName = "CorvalePrintChild";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_HIGHLIGHT + 1));
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "CorvalePrintParent", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 500, 500, 100, 80,
+                                  nullptr, nullptr, nullptr, nullptr);
+    m_created.push_back(parent);
+    CreateWindowExA(0, "CorvalePrintChild", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 30, parent, nullptr, nullptr, nullptr);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 80);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(parent, WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                 PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    EXPECT_EQ(GetPixel(memory, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(memory, 5, 5), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(GetPixel(memory, 1 + 20 + 5, 1 + 20 + 5), GetSysColor(COLOR_HIGHLIGHT)) << "the child, inside the border";
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, UpdateRegionAsARegion) {
+    HWND h = Solid(nullptr, RECT{0, 0, 200, 100}, RGB(1, 1, 1), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    HRGN two = CreateRectRgn(0, 0, 10, 10);
+    HRGN other = CreateRectRgn(50, 50, 60, 60);
+    CombineRgn(two, two, other, RGN_OR);
+    InvalidateRgn(h, two, FALSE);
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(h, got, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(got, two));
+    ValidateRgn(h, other);
+    EXPECT_EQ(GetUpdateRgn(h, got, FALSE), SIMPLEREGION);
+    DeleteObject(two);
+    DeleteObject(other);
+    DeleteObject(got);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+#include "platform/core/clock.h"
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, CaretBlinksOnTheClock) {
+    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(h);
+    Pump();
+    CreateCaret(h, nullptr, 2, 10);
+    SetCaretPos(20, 20);
+    ShowCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    clock::Advance(GetCaretBlinkTime() - 1);
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    clock::Advance(1);
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "off for the next blink";
+    clock::Advance(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 0, 0));
+    HideCaret(h);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255));
+    clock::Advance(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a hidden caret does not blink";
+    DestroyCaret();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+#include "platform/user/input_injection.h"
+
+namespace corvale::user::testing {
+namespace {
+
+RECT g_paintedBar{};
+POINT g_pressedBar{};
+void RecordBarPaint(HDC, HWND, const RECT& bar) { g_paintedBar = bar; }
+void RecordBarPress(HWND, POINT pt) { g_pressedBar = pt; }
+
+TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
+    SetMenuBarHandlers(RecordBarPaint, RecordBarPress);
+    HMENU menu = CreateMenu();
+    HWND h = CreateWindowExA(0, kPlainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr, menu,
+                             nullptr, nullptr);
+    m_created.push_back(h);
+    Pump();
+    EXPECT_EQ(g_paintedBar.top, 4 + 19);
+    EXPECT_EQ(g_paintedBar.bottom - g_paintedBar.top, GetSystemMetrics(SM_CYMENU));
+    POINT onBar{100 + 30, 100 + 4 + 19 + 5};
+    EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(onBar.x, onBar.y)), HTMENU);
+    InjectMouseMove(onBar);
+    InjectMouseButton(WM_LBUTTONDOWN, onBar);
+    InjectMouseButton(WM_LBUTTONUP, onBar);
+    Pump();
+    EXPECT_EQ(g_pressedBar.x, onBar.x);
+    SetMenuBarHandlers(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
+    HWND parent = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 255), WS_POPUP | WS_VISIBLE);
+    m_created.push_back(parent);
+    Solid(parent, RECT{10, 10, 30, 30}, RGB(0, 255, 0), WS_CHILD | WS_VISIBLE);
+    Pump();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 100, 100};
+    HDC hdc = GetDCEx(parent, nullptr, DCX_CLIPCHILDREN);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(0, 255, 0)) << "the child is left alone";
+    EXPECT_EQ(ScreenPixel(50, 50), RGB(255, 0, 0));
+    hdc = GetDC(parent);
+    FillRect(hdc, &all, red);
+    ReleaseDC(parent, hdc);
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0)) << "without the flag or the style the parent draws over it";
+    DeleteObject(red);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -127,3 +127,70 @@ TEST_F(WindowPosTest, MaximizedChildFillsItsParent) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowPosTest, KeyboardSizesTheWindowWithSizingNotices) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    PressKey(VK_RIGHT);  // picks the right edge
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+    SendMessageA(h, WM_SYSCOMMAND, SC_SIZE, 0);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right, 416);
+    EXPECT_EQ(r.left, 100);
+    int sizing = 0;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.message == WM_SIZING) {
+            ++sizing;
+            EXPECT_EQ(m.wParam, static_cast<WPARAM>(WMSZ_RIGHT));
+        }
+    EXPECT_EQ(sizing, 2);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowPosTest, OwnedWindowsStayAboveTheirOwner) {
+    HWND owner = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND owned = CreateWindowExA(0, kPlainClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    HWND other = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    EXPECT_EQ(GetTopWindow(nullptr), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), owned);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowPosTest, OwnedPopupsHideAndReturnWithTheirMinimizedOwner) {
+    HWND owner = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND floating = CreateWindowExA(0, kPlainClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    HWND hidden = CreateWindowExA(0, kPlainClass, "", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    MessageSpy spy;
+    spy.Watch(floating);
+    ShowWindow(owner, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(floating));
+    ASSERT_FALSE(spy.Messages().empty());
+    EXPECT_EQ(CompareMessages({spy.Messages().front()}, {{WM_SHOWWINDOW, kSpySent, FALSE, SW_PARENTCLOSING}}), "");
+    ShowWindow(owner, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(floating));
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "a popup hidden before stays hidden";
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -225,3 +225,81 @@ TEST_F(WindowLifeTest, RegisteredNamesShareOneTableFrom0xC000) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowLifeTest, SetParentKeepsTheScreenPositionAndMovesThePixels) {
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{50, 60, 100, 100});
+    EXPECT_EQ(SetParent(b, a), GetDesktopWindow());
+    SetWindowLongA(b, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    EXPECT_EQ(GetParent(b), a);
+    RECT r;
+    GetWindowRect(b, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 70}), b);
+    DestroyWindow(a);
+    EXPECT_FALSE(IsWindow(b)) << "a child dies with its new parent";
+}
+
+TEST_F(WindowLifeTest, DesktopWindowCoversTheScreen) {
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &r));
+    EXPECT_EQ(r.right, 1280);
+    EXPECT_EQ(r.bottom, 1024);
+    char name[16];
+    GetClassNameA(GetDesktopWindow(), name, sizeof name);
+    EXPECT_STREQ(name, "#32769");
+    EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
+}
+
+TEST_F(WindowLifeTest, MessageOnlyWindowsAreNeitherShownNorListed) {
+    HWND h = CreateWindowExA(0, kPlainClass, "hidden tray", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, HWND_MESSAGE,
+                             nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    m_created.push_back(h);
+    EXPECT_FALSE(IsWindowVisible(h));
+    EXPECT_EQ(FindWindowA(nullptr, "hidden tray"), nullptr);
+    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, nullptr, "hidden tray"), h);
+    EXPECT_TRUE(PostMessageA(h, WM_USER, 0, 0));
+    Pump();
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+TEST_F(WindowLifeTest, ResizingSendsTheSizingMessagesInSystemOrder) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    Pump();
+    MessageSpy spy;
+    spy.Watch(h);
+    SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(h, &client);
+    std::vector<ExpectedMessage> expected = {
+        {WM_WINDOWPOSCHANGING},
+        {WM_GETMINMAXINFO, kSpySent | kSpyDefWindowProc},
+        {WM_NCCALCSIZE, kSpySent, TRUE},
+        {WM_WINDOWPOSCHANGED},
+        {WM_SIZE, kSpySent | kSpyDefWindowProc, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    EXPECT_EQ(client.right, 300 - 8);
+    spy.Clear();
+    SetWindowPos(h, nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::vector<ExpectedMessage> moved = {
+        {WM_WINDOWPOSCHANGING},
+        {WM_NCCALCSIZE, kSpySent, TRUE},
+        {WM_WINDOWPOSCHANGED},
+        {WM_MOVE, kSpySent | kSpyDefWindowProc, 0, MAKELPARAM(150 + 4, 160 + 4 + 19)},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), moved), "");
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

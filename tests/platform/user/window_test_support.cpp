@@ -60,3 +60,4 @@ HWND WindowTest::CreateChild(HWND parent, RECT r, DWORD style, int id, const cha
 void WindowTest::Pump() { EXPECT_LT(PumpPending(100000), 100000) << "the queue never drained"; }
 
 }  // namespace corvale::user::testing
+

@@ -51,6 +51,9 @@ void TestHttpServer::Record(const std::string& path, int remotePort) {
 void TestHttpServer::Start(const std::string& siteFolder) {
     httplib::Server& server = *m_server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Headers and body go out as separate writes; waiting to coalesce them would add
+    // the peer's delayed acknowledgement to every answer.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000000);
     // An idle kept-alive connection holds up the stop for this long.
     server.set_keep_alive_timeout(1);
@@ -91,7 +94,18 @@ void TestHttpServer::Start(const std::string& siteFolder) {
                 if (m_stopping) return false;
             }
             const std::string piece = Pattern(offset, kPieceSize);
-            return sink.write(piece.data(), piece.size());
+            if (sink.write(piece.data(), piece.size())) return true;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_endlessAbandoned;
+            return false;
+        });
+    });
+    server.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(100, "text/plain", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) return sink.write("0123456789", 10);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_stopped.wait(lock, [this] { return m_stopping; });
+            return false;
         });
     });
     server.Get("/nul", [](const httplib::Request&, httplib::Response& response) {
@@ -137,6 +151,11 @@ int TestHttpServer::requestCount(const std::string& path) const {
 int TestHttpServer::connectionCount() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(m_clientPorts.size());
+}
+
+int TestHttpServer::endlessBodiesAbandoned() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_endlessAbandoned;
 }
 
 int TestHttpServer::UnusedPort() {

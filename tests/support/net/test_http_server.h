@@ -20,7 +20,8 @@ namespace corvale::test {
 //   /redirect/<n>        302 to /redirect/<n-1>; /redirect/0 answers "Arrived"
 //   /loop                302 to itself, for ever
 //   /slow                never answers (until the server stops)
-//   /endless             a chunked body that never ends
+//   /endless             a chunked body that never ends (until the client goes away)
+//   /stall               headers announcing 100 bytes, 10 of them, then nothing
 //   /nul                 "before" NUL "after"
 //   /bytes/<n>           n bytes of a repeating pattern (BodyByte(i) is byte i)
 //   /echo                the request's User-Agent and Referer, one per line
@@ -42,6 +43,8 @@ public:
     // Requests answered for a path, and distinct client connections seen so far.
     int requestCount(const std::string& path) const;
     int connectionCount() const;
+    // Endless bodies whose client went away.
+    int endlessBodiesAbandoned() const;
 
     static char BodyByte(std::size_t index) { return static_cast<char>('a' + index % 26); }
 
@@ -64,6 +67,7 @@ private:
     bool m_stopping = false;
     std::map<std::string, int> m_requests;
     std::set<int> m_clientPorts;
+    int m_endlessAbandoned = 0;
 };
 
 }  // namespace corvale::test

@@ -1,0 +1,41 @@
+// The menu records behind HMENU, for the menu loop and the menu bar (internal).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/user/menu_types.h"
+
+namespace corvale::user {
+
+struct MenuItemRecord {
+    UINT type = MFT_STRING;
+    UINT state = 0;
+    UINT id = 0;
+    HMENU submenu = nullptr;
+    std::string text;
+    HBITMAP checkedBitmap = nullptr;
+    HBITMAP uncheckedBitmap = nullptr;
+    HBITMAP itemBitmap = nullptr;
+    ULONG_PTR data = 0;
+    // Filled by the menu loop when it lays the menu out (window coordinates of the
+    // menu window or of the menu bar's window).
+    RECT rect{};
+};
+
+struct MenuRecord {
+    std::vector<MenuItemRecord> items;
+    bool popup = false;
+    DWORD helpId = 0;
+    HWND barOwner = nullptr;  // the window whose bar this is
+};
+
+// Null for an invalid handle. The record lives until DestroyMenu.
+MenuRecord* MenuFromHandle(HMENU menu);
+// Position of the item with the command (searching submenus, like MF_BYCOMMAND);
+// `owner` receives the menu that holds it.
+int FindItemByCommand(HMENU menu, UINT command, HMENU* owner);
+// The position of the item's mnemonic letter (after "&"), upper-cased; 0 when none.
+char MnemonicOf(const std::string& text);
+
+}  // namespace corvale::user

@@ -1,0 +1,43 @@
+// The resource compiler: a script's statements turned into the binary resource
+// formats (menu and dialog templates in UTF-16, DIBs, icon groups, string blocks,
+// accelerator and toolbar records, version blocks) and into a C++ source that
+// registers them with the program's resource table at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/rc/rc_tokens.h"
+
+namespace corvale::rc {
+
+// A resource type or name: a number, or an upper-case name.
+struct ResourceId {
+    std::uint16_t id = 0;
+    std::string name;
+    bool operator==(const ResourceId&) const = default;
+};
+
+struct CompiledResource {
+    ResourceId type;
+    ResourceId name;
+    std::vector<std::uint8_t> data;
+};
+
+struct CompileOptions {
+    std::vector<std::string> includeDirs;
+};
+
+// Both throw CompileError on the first fault.
+std::vector<CompiledResource> CompileFile(const std::string& path, const CompileOptions& options);
+std::vector<CompiledResource> CompileText(const std::string& text, const std::string& fileName,
+                                          const CompileOptions& options);
+
+// The C++ source that embeds the resources and registers them when the program starts.
+std::string GenerateSource(const std::vector<CompiledResource>& resources);
+
+// The value of a name the system's headers define (WS_CHILD, IDOK, VK_F1...).
+bool LookupSystemConstant(const std::string& name, std::uint32_t* value);
+
+}  // namespace corvale::rc
