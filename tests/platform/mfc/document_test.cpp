@@ -189,6 +189,36 @@ TEST_F(DocumentFlowTest, DisabledCommandDoesNotRunFromAMenuOrAccelerator) {
     EXPECT_TRUE(CommandLog().empty());
 }
 
+TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
+    m_app->OnFileNew();
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, kCmdEverywhere, "Everywhere");
+    popup.AppendMenu(MF_STRING, kCmdDisabledByView, "Disabled");
+    popup.AppendMenu(MF_STRING, kCmdUnhandled, "Unhandled");
+    popup.AppendMenu(MF_STRING, kCmdAppOnly, "Application");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "&Test");
+    ASSERT_TRUE(Frame()->SetMenu(&bar));
+    bar.Detach();  // the frame's window owns the menu now
+    CMenu* pPopup = Frame()->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(pPopup, nullptr);
+    struct Case {
+        UINT id;
+        bool greyed;
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    for (const Case& c : cases)
+        EXPECT_FALSE(pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) << "greyed before idle: " << c.id;
+    LONG count = 0;
+    while (m_app->OnIdle(count++)) {
+    }
+    pPopup = Frame()->GetMenu()->GetSubMenu(0);
+    for (const Case& c : cases)
+        EXPECT_EQ((pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed) << "command " << c.id;
+    EXPECT_TRUE(CommandLog().empty()) << "updating the menu ran a command";
+}
+
 TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
     EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
     EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);
