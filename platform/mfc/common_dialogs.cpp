@@ -1,10 +1,15 @@
 #include "platform/mfc/common_dialogs.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/file_api.h"
+#include "platform/core/user_folders.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/printing.h"
+#include "platform/mfc/dc.h"
 #include "platform/core/linux_path.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/user/test_answers.h"
@@ -263,3 +268,208 @@ void CFileDialog::OnInitDone() {}
 void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnFolderChange() {}
 BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+
+// ---- colours, fonts and printers ----
+
+IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
+
+namespace {
+
+bool ParseHexColor(const std::string& text, COLORREF* color) {
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str() + 1, &end, 16);
+    if (*end)
+        return false;
+    *color = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return true;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
+    g_lastCommonDialogError = 0;
+    corvale::user::ScriptedAnswer answer;
+    if (!corvale::user::TakeAnswer(corvale::user::ModalKind::ColorDialog, "", "Color", lpcc->Flags, &answer)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    if (answer.result != IDOK)
+        return FALSE;
+    COLORREF color = 0;
+    if (!ParseHexColor(answer.text, &color)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    lpcc->rgbResult = color;
+    return TRUE;
+}
+
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_cc{} {
+    m_cc.lStructSize = kChooseColorSize;
+    m_cc.lpCustColors = GetSavedCustomColors();
+    m_cc.Flags = dwFlags | CC_ENABLEHOOK;
+    if ((m_cc.rgbResult = clrInit) != 0)
+        m_cc.Flags |= CC_RGBINIT;
+}
+
+COLORREF* CColorDialog::GetSavedCustomColors() {
+    // The sixteen custom colours last the program's life, as the dialog's own do.
+    static COLORREF custom[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+    return custom;
+}
+
+INT_PTR CColorDialog::DoModal() {
+    m_cc.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return ::ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+}
+
+BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
+    g_lastCommonDialogError = 0;
+    corvale::user::ScriptedAnswer answer;
+    std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
+    if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    if (answer.result != IDOK)
+        return FALSE;
+    std::vector<std::string> parts = SplitCommas(answer.text);
+    if (parts.size() < 2 || parts[0].empty() || parts[0].size() >= LF_FACESIZE || !lpcf->lpLogFont) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    int points = std::atoi(parts[1].c_str());
+    if (points <= 0) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    LOGFONT& lf = *lpcf->lpLogFont;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, parts[0].data(), parts[0].size());
+    lf.lfHeight = -::MulDiv(points, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfItalic = FALSE;
+    for (size_t i = 2; i < parts.size(); ++i) {
+        COLORREF color;
+        if (parts[i] == "bold")
+            lf.lfWeight = FW_BOLD;
+        else if (parts[i] == "italic")
+            lf.lfItalic = TRUE;
+        else if ((lpcf->Flags & CF_EFFECTS) && ParseHexColor(parts[i], &color))
+            lpcf->rgbColors = color;
+    }
+    lpcf->iPointSize = points * 10;
+    return TRUE;
+}
+
+CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_cf{}, m_lf{} {
+    m_cf.lStructSize = kChooseFontSize;
+    m_cf.lpLogFont = &m_lf;
+    m_cf.Flags = dwFlags | CF_ENABLEHOOK;
+    if (lplfInitial) {
+        m_lf = *lplfInitial;
+        m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+    }
+    if (pdcPrinter) {
+        m_cf.hDC = pdcPrinter->m_hDC;
+        m_cf.Flags |= CF_PRINTERFONTS;
+    }
+}
+
+INT_PTR CFontDialog::DoModal() {
+    m_cf.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return ::ChooseFont(&m_cf) ? IDOK : IDCANCEL;
+}
+
+void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
+
+BOOL PrintDlgA(LPPRINTDLG lppd) {
+    g_lastCommonDialogError = 0;
+    corvale::gdi::PrinterSettings settings;
+    if (lppd->Flags & PD_RETURNDEFAULT) {
+        // The default printer without asking: documents go to the temporary folder.
+        settings.outputFolder = corvale::TempFolder();
+    } else {
+        corvale::user::ScriptedAnswer answer;
+        if (!corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", "Print", lppd->Flags, &answer)) {
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+            return FALSE;
+        }
+        if (answer.result != IDOK)
+            return FALSE;
+        settings.outputFolder = answer.text.empty() ? corvale::TempFolder() : answer.text;
+    }
+    if (lppd->nCopies == 0)
+        lppd->nCopies = 1;
+    if (lppd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
+        lppd->hDC = corvale::gdi::CreatePrinterDC(settings);
+        if (!lppd->hDC) {
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_pd(m_pdActual), m_pdActual{} {
+    m_pd.lStructSize = kPrintDlgSize;
+    m_pd.Flags = dwFlags | PD_RETURNDC;
+    if (bPrintSetupOnly)
+        m_pd.Flags |= PD_PRINTSETUP;
+    m_pd.nCopies = 1;
+    m_pd.nFromPage = 1;
+    m_pd.nToPage = 0xFFFF;
+    m_pd.nMinPage = 1;
+    m_pd.nMaxPage = 0xFFFF;
+}
+
+CPrintDialog::~CPrintDialog() {
+    if (m_pd.hDC)
+        ::DeleteDC(m_pd.hDC);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+    m_pd.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (m_pd.hDC) {
+        ::DeleteDC(m_pd.hDC);
+        m_pd.hDC = nullptr;
+    }
+    return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::GetDefaults() {
+    m_pd.Flags |= PD_RETURNDEFAULT;
+    BOOL ok = ::PrintDlg(&m_pd);
+    m_pd.Flags &= ~static_cast<DWORD>(PD_RETURNDEFAULT);
+    return ok;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+    corvale::gdi::PrinterSettings settings;
+    settings.outputFolder = corvale::TempFolder();
+    return m_pd.hDC = corvale::gdi::CreatePrinterDC(settings);
+}
+
+CString CPrintDialog::GetDeviceName() const { return corvale::gdi::kPdfPrinterName; }

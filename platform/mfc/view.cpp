@@ -4,6 +4,7 @@
 #include "platform/mfc/dc.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/frame.h"
+#include "platform/mfc/print_info.h"
 #include "platform/user/paint.h"
 #include "platform/user/scrollbar.h"
 #include "platform/user/window.h"
@@ -90,7 +91,11 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*) {
     if (pSender != this)
         Invalidate(TRUE);
 }
-void CView::OnPrepareDC(CDC* pDC, CPrintInfo*) { (void)pDC; }
+void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    // A view that did not say how many pages it has prints one.
+    if (pInfo && pDC->IsPrinting())
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
     if (bActivate && pActivateView == this) {

@@ -36,6 +36,8 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Shows the print dialog (or takes the default printer for a direct print).
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -47,6 +49,8 @@ public:
     afx_msg void OnPaint();
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+    // The print loop: views map ID_FILE_PRINT and ID_FILE_PRINT_DIRECT to it.
+    afx_msg void OnFilePrint();
 
 protected:
     CDocument* m_pDocument;

@@ -9,9 +9,11 @@
 #include "platform/core/user_folders.h"
 #include "platform/display/display_start.h"
 #include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/common_dialogs.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/doc_manager.h"
 #include "platform/mfc/document.h"
+#include "platform/mfc/image_list.h"
 #include "platform/mfc/menu.h"
 #include "platform/mfc/wnd.h"
 #include "platform/registry/profile.h"
@@ -116,6 +118,7 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         CDC::DeleteTempMap();
         CGdiObject::DeleteTempMap();
         CMenu::DeleteTempMap();
+        CImageList::DeleteTempMap();
     }
     return lCount < 1;
 }
@@ -592,7 +595,12 @@ void CWinApp::OnFileOpen() {
         m_pDocManager->OnFileOpen();
 }
 
-void CWinApp::OnFilePrintSetup() {}
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* pPD) { return pPD->DoModal(); }
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog pd(TRUE);
+    DoPrintDialog(&pd);
+}
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd)

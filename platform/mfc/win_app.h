@@ -138,6 +138,7 @@ public:
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
     virtual void DoWaitCursor(int nCode);
+    virtual INT_PTR DoPrintDialog(class CPrintDialog* pPD);
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 1 /* HELP_CONTEXT */);
     virtual void HideApplication();
     virtual void CloseAllDocuments(BOOL bEndSession);
