@@ -20,3 +20,4 @@
 #include "platform/mfc/controls.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/print_info.h"
+#include "platform/mfc/docking.h"

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/dc.h"
+#include "platform/mfc/docking.h"
 #include "platform/mfc/frame.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
@@ -14,6 +15,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -38,6 +41,7 @@ CControlBar::CControlBar()
 CControlBar::~CControlBar() {
     if (m_pDockSite)
         m_pDockSite->RemoveControlBar(this);
+    delete m_pDockContext;
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle) {
@@ -74,7 +78,29 @@ BOOL CControlBar::IsVisible() const {
     return (m_nStateFlags & delayShow) || ((GetStyle() & WS_VISIBLE) != 0);
 }
 
-void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+void CControlBar::EnableDocking(DWORD dwDockStyle) {
+    m_dwDockStyle = dwDockStyle;
+    if (!m_pDockContext && dwDockStyle)
+        m_pDockContext = new CDockContext(this);
+}
+
+void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
+    // A dockable bar is dragged by any part that is not a control of its own.
+    if (m_pDockContext && m_pDockBar) {
+        ClientToScreen(&point);
+        m_pDockContext->StartDrag(point);
+        return;
+    }
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (m_pDockContext && m_pDockBar) {
+        m_pDockContext->ToggleDocking();
+        return;
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
 
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return CSize((bStretch && bHorz) ? 32767 : 0, (bStretch && !bHorz) ? 32767 : 0);
@@ -128,6 +154,8 @@ void CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
     auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (IsDockBar())
+        static_cast<CDockBar*>(this)->m_rectLayout = lpLayout->rect;
     bool visibleAfter = IsVisible();
     RecalcDelayShow(lpLayout);
     DWORD dwStyle = m_dwStyle;

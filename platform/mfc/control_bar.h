@@ -8,6 +8,7 @@
 class CFrameWnd;
 class CDockBar;
 class CDockContext;
+class CControlBarInfo;
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
@@ -37,6 +38,9 @@ public:
     virtual void DoPaint(CDC* pDC);
     void DrawBorders(CDC* pDC, CRect& rect);
     void EraseNonClient();
+    // What is saved of the bar, and putting it back.
+    virtual void GetBarInfo(CControlBarInfo* pInfo);
+    virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
     void PostNcDestroy() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -45,6 +49,8 @@ public:
     afx_msg void OnPaint();
     afx_msg void OnDestroy();
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
 
     DWORD m_dwStyle;
     DWORD m_dwDockStyle;
@@ -61,7 +67,7 @@ public:
     int m_nCount;
     void* m_pData;
     // Shown state waiting for the next layout.
-    enum StateFlags { delayHide = 1, delayShow = 2, tempHide = 4, statusSet = 8 };
+    enum StateFlags { delayHide = 1, delayShow = 2, tempHide = 4, statusSet = 8, floatingInState = 16 };
     UINT m_nStateFlags;
 
 protected:

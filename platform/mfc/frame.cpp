@@ -4,6 +4,7 @@
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/dc.h"
+#include "platform/mfc/docking.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/menu.h"
@@ -525,6 +526,15 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
                        SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
                            (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    if (pBar->IsFloating() && pBar->m_pDockBar) {
+        // A floating bar's frame shows while it holds a visible bar.
+        CWnd* pMiniFrame = pBar->m_pDockBar->GetParent();
+        auto* pDock = static_cast<CDockBar*>(pBar->m_pDockBar);
+        if (pMiniFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+            static_cast<CMiniDockFrameWnd*>(pMiniFrame)->RecalcLayout();
+        pMiniFrame->ShowWindow(pDock->GetDockedVisibleCount() > 0 ? SW_SHOWNA : SW_HIDE);
+        return;
+    }
     if (bDelay)
         DelayRecalcLayout();
     else

@@ -12,6 +12,8 @@ class CDocument;
 class CDocTemplate;
 class CView;
 class CDockState;
+class CDockBar;
+class CMiniDockFrameWnd;
 
 struct CCreateContext {
     CRuntimeClass* m_pNewViewClass = nullptr;
@@ -69,12 +71,14 @@ public:
     void RemoveControlBar(CControlBar* pBar);
     void EnableDocking(DWORD dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
     void SaveBarState(LPCTSTR lpszProfileName) const;
     void LoadBarState(LPCTSTR lpszProfileName);
     void GetDockState(CDockState& state) const;
     void SetDockState(const CDockState& state);
-    BOOL CanDock(CRect rect, DWORD dwDockStyle, class CDockBar** ppDockBar = nullptr);
+    BOOL CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
 
     // Overridables.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
