@@ -79,7 +79,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool IsRedirectStatus(DWORD status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == HTTP_STATUS_PERMANENT_REDIRECT;
 }
 
 bool HasLocationHeader(std::string_view headers) {
@@ -109,7 +110,7 @@ struct HttpTransfer::State {
     StatusObserver observer;
     std::string requestBody;
 
-    std::shared_ptr<CurlShare> share;  // declared before the handles: it must outlive them
+    std::shared_ptr<CurlShare> share;  // kept while the handles below use it
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     curl_slist* headerList = nullptr;
@@ -228,7 +229,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     // The empty line ends one response's headers. Interim answers and redirects that
     // will be followed are not the response the caller reads.
     s->pendingHeaders += "\r\n";
-    const bool interim = s->pendingStatus >= 100 && s->pendingStatus < 200;
+    const bool interim = s->pendingStatus >= HTTP_STATUS_CONTINUE && s->pendingStatus < HTTP_STATUS_OK;
     const bool followed = s->settings.followRedirects && IsRedirectStatus(s->pendingStatus) &&
                           HasLocationHeader(s->pendingHeaders);
     if (followed) {
@@ -526,7 +527,12 @@ bool HttpTransfer::Read(void* buffer, std::size_t capacity, std::size_t& got) {
 
 void HttpTransfer::Close() {
     if (state_ == nullptr) return;
+    // A response still arriving cannot leave its connection fit for another request:
+    // libcurl closes it rather than reading the rest.
+    const bool dropsConnection = state_->easy != nullptr && state_->sent && !state_->done;
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CLOSING_CONNECTION, nullptr, 0);
     state_->Release();
+    if (dropsConnection) state_->Notify(INTERNET_STATUS_CONNECTION_CLOSED, nullptr, 0);
     state_->sent = false;
     state_->buffer.clear();
     state_->buffer.shrink_to_fit();

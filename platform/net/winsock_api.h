@@ -168,6 +168,9 @@ ULONG ntohl(ULONG netlong);
 
 namespace corvale::net {
 
+// The system's text for a WinSock error code (10004 and up), or null when it has none.
+const char* WinsockErrorText(int error);
+
 // Makes the next start-ups fail with WSASYSNOTREADY, as when the system's network
 // support is missing; for tests.
 void SetSocketStartupFails(bool fails);

@@ -189,6 +189,29 @@ TEST_F(HttpTransferTest, StatusStepsAreReportedInOrder) {
     EXPECT_EQ(steps, expected);
 }
 
+TEST_F(HttpTransferTest, ClosingDuringTheBodyClosesTheConnection) {
+    std::vector<DWORD> steps;
+    HttpTransfer transfer(server_->url("/endless"), "GET", {},
+                          [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    ASSERT_TRUE(transfer.Send());
+    char buffer[100];
+    std::size_t got = 0;
+    ASSERT_TRUE(transfer.Read(buffer, sizeof buffer, got));
+    steps.clear();
+    transfer.Close();
+    const std::vector<DWORD> expected = {INTERNET_STATUS_CLOSING_CONNECTION, INTERNET_STATUS_CONNECTION_CLOSED};
+    EXPECT_EQ(steps, expected);
+
+    // A body read to its end leaves the connection to the next request: nothing is closed.
+    HttpTransfer whole(server_->url("/status/200"), "GET", {},
+                       [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    ASSERT_TRUE(whole.Send());
+    ReadAll(whole);
+    steps.clear();
+    whole.Close();
+    EXPECT_TRUE(steps.empty());
+}
+
 class HttpsTransferTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

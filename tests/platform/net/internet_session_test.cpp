@@ -270,6 +270,7 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     ASSERT_TRUE(session.EnableStatusCallback(TRUE));
     std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", "/status/200", nullptr, 7));
     file->SendRequest();
+    ReadAll(*file);
     file->Close();
     const std::vector<DWORD> expected = {
         INTERNET_STATUS_HANDLE_CREATED,     INTERNET_STATUS_SENDING_REQUEST,   INTERNET_STATUS_REQUEST_SENT,

@@ -121,6 +121,23 @@ TEST_F(WinsockTest, SelectOnNothingIsRefusedAndOnAQuietSocketTimesOut) {
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
 
+TEST(WinsockErrorTextTest, EachCodeOfTheLayerHasAText) {
+    const int codes[] = {WSAEINTR,        WSAEACCES,        WSAEFAULT,     WSAEINVAL,         WSAEWOULDBLOCK,
+                         WSAENOTSOCK,     WSAEADDRINUSE,    WSAENETDOWN,   WSAENETUNREACH,    WSAECONNRESET,
+                         WSAENOBUFS,      WSAETIMEDOUT,     WSAECONNREFUSED, WSAEHOSTUNREACH, WSASYSNOTREADY,
+                         WSAVERNOTSUPPORTED, WSANOTINITIALISED, WSAHOST_NOT_FOUND, WSATRY_AGAIN, WSANO_DATA};
+    for (int code : codes) {
+        const char* text = corvale::net::WinsockErrorText(code);
+        ASSERT_NE(text, nullptr) << code;
+        EXPECT_GT(std::strlen(text), 10u) << code;
+    }
+    EXPECT_STREQ(corvale::net::WinsockErrorText(WSAETIMEDOUT),
+                 "A connection attempt failed because the connected party did not properly respond after a period of "
+                 "time.");
+    EXPECT_EQ(corvale::net::WinsockErrorText(0), nullptr);
+    EXPECT_EQ(corvale::net::WinsockErrorText(12002), nullptr);
+}
+
 // The Internet checksum of an ICMP message.
 u_short Checksum(const unsigned char* data, std::size_t length) {
     unsigned long sum = 0;
