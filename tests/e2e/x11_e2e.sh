@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The demo program on a real X server: type into its edit box, click its button, check
+# what it prints, carry text both ways through the clipboard, resize its frame, and
+# keep a screenshot. Usage: x11_e2e.sh <program> <output folder>
+# Exits 77 (skipped) when a tool it needs is not installed.
+set -u
+
+program=$1
+outputs=$2
+mkdir -p "$outputs" "$outputs/home"
+log=$outputs/demo.log
+: >"$log"
+
+for tool in Xvfb xdotool xclip import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
+        exit 77
+    fi
+done
+
+xvfb_pid=
+demo_pid=
+cleanup() {
+    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- what the program said:"
+    cat "$log"
+    exit 1
+}
+
+# Waits (at most $2 tenths of a second) for the command $1 to succeed.
+wait_for() {
+    local tries=$2
+    while ! eval "$1" >/dev/null 2>&1; do
+        if [ -n "$demo_pid" ] && ! kill -0 "$demo_pid" 2>/dev/null; then
+            fail "the program ended early"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+# The first free display number from 99 on.
+number=99
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+    [ "$number" -gt 199 ] && fail "no free display number"
+done
+export DISPLAY=:$number
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
+
+unset CORVALE_DISPLAY
+"$program" >>"$log" 2>&1 &
+demo_pid=$!
+wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
+grep -q '^DISPLAY: x11' "$log" || fail "the program did not choose the x11 display"
+
+read -r _ edit_x edit_y < <(grep '^EDIT_AT' "$log")
+read -r _ button_x button_y < <(grep '^BUTTON_AT' "$log")
+
+# Typing into the edit box and clicking OK.
+xdotool mousemove "$edit_x" "$edit_y" click 1
+xdotool type --delay 30 "hello corvale"
+xdotool mousemove "$button_x" "$button_y" click 1
+wait_for "grep -q '^RESULT: hello corvale$' '$log'" 100 || fail "the button did not report the typed text"
+
+# The program's clipboard, read by another program.
+wait_for "[ \"\$(timeout 5 xclip -o -selection clipboard)\" = 'hello corvale' ]" 50 ||
+    fail "xclip did not read the program's clipboard text"
+
+# Another program's clipboard, pasted in the program. The text reaches the program
+# shortly after xclip takes the selection, so the paste is tried again a few times.
+printf 'from xclip' | timeout 30 xclip -i -selection clipboard
+xdotool mousemove "$edit_x" "$edit_y" click 1
+pasted=no
+for attempt in 1 2 3 4 5; do
+    xdotool key ctrl+v
+    if wait_for "grep -q '^PASTED: from xclip$' '$log'" 20; then
+        pasted=yes
+        break
+    fi
+done
+[ "$pasted" = yes ] || fail "the program did not paste another program's clipboard text"
+
+# Resizing the frame's X window reaches the window system and the frame repaints.
+frame=$(xdotool search --name '^Demo Frame$' | head -1)
+[ -n "$frame" ] || fail "the frame's X window was not found"
+before=$(wc -l <"$log")
+xdotool windowsize "$frame" 800 600
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^SIZE: '" 100 || fail "resizing did not reach the window as WM_SIZE"
+read -r _ width height < <(tail -n +$((before + 1)) "$log" | grep '^SIZE: ' | tail -1)
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^PAINTED: $width $height$'" 100 ||
+    fail "the frame did not repaint at $width x $height"
+
+import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
+[ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+echo "PASSED: screenshot in $outputs/screenshot.png"
