@@ -113,6 +113,11 @@ void WatchConnection(int fd) {
 
 // ---- the connection -------------------------------------------------------------------
 
+// Xlib is made safe for threads, and this lock keeps our records whole when a window of
+// another thread is drawn. Events are read only by the thread that opened the display.
+std::recursive_mutex g_lock;
+std::thread::id g_displayThread;
+
 Connection g_connection;
 
 Atom Intern(const char* name) { return XInternAtom(g_connection.display, name, False); }
@@ -334,9 +339,9 @@ void SetNoDecorations(const XWindowRecord& r) {
 }
 
 void SetIcon(XWindowRecord& r, HWND hwnd) {
-    HICON icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
-    if (!icon)
-        icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+    // Read from the window's record, not by WM_GETICON: this runs whenever input is read.
+    user::Window* w = user::FromHandle(hwnd);
+    HICON icon = w && w->iconBig ? w->iconBig : reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
     if (icon == r.icon)
         return;
     r.icon = icon;
@@ -466,6 +471,7 @@ void SyncCursor() {
 // ---- the driver's entries ---------------------------------------------------------------
 
 void CreateXWindow(HWND hwnd, const RECT& screenRect) {
+    std::lock_guard lock(g_lock);
     RememberQueueOfThisThread();
     Display* d = g_connection.display;
     XWindowRecord r;
@@ -504,6 +510,7 @@ void CreateXWindow(HWND hwnd, const RECT& screenRect) {
 }
 
 void DestroyXWindow(HWND hwnd) {
+    std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
     if (it == g_connection.windows.end())
         return;
@@ -518,6 +525,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 void MoveXWindow(HWND hwnd, const RECT& screenRect) {
+    std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
     if (it == g_connection.windows.end())
         return;
@@ -535,6 +543,7 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
 }
 
 void ShowXWindow(HWND hwnd, bool show) {
+    std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
     if (it == g_connection.windows.end())
         return;
@@ -555,6 +564,7 @@ void ShowXWindow(HWND hwnd, bool show) {
 }
 
 void Present(HWND hwnd, const RECT& area) {
+    std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
     user::Window* w = user::FromHandle(hwnd);
     if (it == g_connection.windows.end() || !w || !w->surface)
@@ -657,6 +667,9 @@ void HandleWindowEvent(const XEvent& e) {
 }
 
 bool ReadInput() {
+    if (std::this_thread::get_id() != g_displayThread)
+        return false;
+    std::lock_guard lock(g_lock);
     Display* d = g_connection.display;
     SyncWindowState();
     bool any = false;
@@ -675,13 +688,24 @@ bool ReadInput() {
     return any;
 }
 
-void ClipboardChanged() { OfferClipboard(); }
+void ClipboardChanged() {
+    std::lock_guard lock(g_lock);
+    OfferClipboard();
+}
 
-bool ExternalClipboardText(std::string* text) { return ExternalText(text); }
+bool ExternalClipboardText(std::string* text) {
+    std::lock_guard lock(g_lock);
+    return ExternalText(text);
+}
+
+bool DockTrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
+    std::lock_guard lock(g_lock);
+    return TrayIcon(action, hwnd, id, icon, tip);
+}
 
 const user::DisplayDriver kX11 = {
     "x11", CreateXWindow, DestroyXWindow, MoveXWindow, ShowXWindow, Present, ReadInput, ClipboardChanged,
-    ExternalClipboardText, TrayIcon,
+    ExternalClipboardText, DockTrayIcon,
 };
 
 }  // namespace
@@ -720,9 +744,11 @@ const user::DisplayDriver* OpenX11Display() {
     Connection& c = Conn();
     if (c.display)
         return &kX11;
+    XInitThreads();
     c.display = XOpenDisplay(nullptr);
     if (!c.display)
         return nullptr;
+    g_displayThread = std::this_thread::get_id();
     c.screen = DefaultScreen(c.display);
     c.root = RootWindow(c.display, c.screen);
     c.visual = DefaultVisual(c.display, c.screen);

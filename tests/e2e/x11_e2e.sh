@@ -38,6 +38,9 @@ fail() {
 wait_for() {
     local tries=$2
     while ! eval "$1" >/dev/null 2>&1; do
+        if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            return 1
+        fi
         if [ -n "$demo_pid" ] && ! kill -0 "$demo_pid" 2>/dev/null; then
             fail "the program ended early"
         fi
@@ -47,16 +50,27 @@ wait_for() {
     done
 }
 
-# The first free display number from 99 on.
+# The first free display number from 99 on; another run may take a number between the
+# look and the start, so a server that ends at once moves on to the next number.
 number=99
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
+while :; do
     [ "$number" -gt 199 ] && fail "no free display number"
+    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
+        number=$((number + 1))
+        continue
+    fi
+    export DISPLAY=:$number
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Ready when the display's lock names our server and it answers.
+    if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    number=$((number + 1))
 done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
 
 unset CORVALE_DISPLAY
 "$program" >>"$log" 2>&1 &
