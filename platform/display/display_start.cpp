@@ -25,8 +25,11 @@ const user::DisplayDriver* StartDisplay() {
     const user::DisplayDriver* driver = nullptr;
 #ifdef CORVALE_HAVE_X11
     // A DISPLAY nobody answers on is no reason to stop: the run goes on headless.
-    if (WantsX11())
+    if (WantsX11()) {
         driver = OpenX11Display();
+        if (driver)
+            shell::SetTrayService(X11TrayService());
+    }
 #else
     (void)WantsX11;
 #endif

@@ -666,9 +666,18 @@ void HandleWindowEvent(const XEvent& e) {
     }
 }
 
+bool ReadEvents();
+
 bool ReadInput() {
     if (std::this_thread::get_id() != g_displayThread)
         return false;
+    bool any = ReadEvents();
+    // Outside the lock: the tray's callback goes through the shell's own lock.
+    DeliverTrayClicks();
+    return any;
+}
+
+bool ReadEvents() {
     std::lock_guard lock(g_lock);
     Display* d = g_connection.display;
     SyncWindowState();
@@ -711,6 +720,8 @@ const user::DisplayDriver kX11 = {
 }  // namespace
 
 Connection& Conn() { return g_connection; }
+
+std::recursive_mutex& ConnectionLock() { return g_lock; }
 
 HWND HwndOfXWindow(::Window xwindow) {
     for (const auto& [hwnd, r] : g_connection.windows)
@@ -759,6 +770,8 @@ const user::DisplayDriver* OpenX11Display() {
     InternAtoms();
     user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
     StartSelections();
+    // A system tray that starts later announces itself to the root window.
+    XSelectInput(c.display, c.root, StructureNotifyMask);
     XFlush(c.display);
     TheWaker().thread = std::thread(WatchConnection, ConnectionNumber(c.display));
     TheWaker().thread.detach();

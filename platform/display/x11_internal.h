@@ -6,6 +6,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct Connection {
 };
 
 Connection& Conn();
+// Held by every entry of the driver and the tray service.
+std::recursive_mutex& ConnectionLock();
 HWND HwndOfXWindow(::Window xwindow);
 
 // Input: one X event turned into the window system's input; true when it was input.
@@ -69,6 +72,8 @@ bool ExternalText(std::string* text);
 // Tray.
 bool HandleTrayEvent(const XEvent& event);
 bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip);
+// Clicks on tray icons found while reading events, sent on as callback messages.
+void DeliverTrayClicks();
 
 // Pixels of an icon as _NET_WM_ICON wants them: width, height, then ARGB rows.
 std::vector<unsigned long> IconPixels(HICON icon, int size);

@@ -6,6 +6,9 @@
 //   PASTED: text       Ctrl+V in the edit box brought the clipboard's text in
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
+//   TRAY_ADDED: yes|no whether the tray icon could be shown
+//   TRAY: message      the tray icon was clicked (WM_LBUTTONUP...)
+#include <shellapi.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +20,8 @@
 namespace {
 
 constexpr UINT kExitCommand = 100;
+constexpr UINT kTrayMessage = WM_APP + 1;
+constexpr UINT kTrayId = 7;
 constexpr int kEditId = 1;
 constexpr int kButtonId = 2;
 constexpr WORD kClicked = 0;  // the notification code a button sends with WM_COMMAND
@@ -107,6 +112,39 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+const char* MouseMessageName(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
+    case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
+    case WM_RBUTTONUP: return "WM_RBUTTONUP";
+    default: return "other";
+    }
+}
+
+// A plain red square, so the icon is easy to see in the screenshot.
+HICON MakeTrayIcon() {
+    constexpr int kSize = 16;
+    BYTE mask[kSize * 2] = {};
+    DWORD colour[kSize * kSize];
+    for (DWORD& c : colour)
+        c = 0xFFCC2020;
+    return CreateIcon(nullptr, kSize, kSize, 1, 32, mask, reinterpret_cast<const BYTE*>(colour));
+}
+
+void AddTrayIcon(HWND hwnd) {
+    NOTIFYICONDATA data{};
+    data.cbSize = kNotifyIconDataSize;
+    data.hWnd = hwnd;
+    data.uID = kTrayId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = MakeTrayIcon();
+    corvale::shell::CopyTrayTip(data.szTip, "Demo");
+    Say(std::string("TRAY_ADDED: ") + (Shell_NotifyIcon(NIM_ADD, &data) ? "yes" : "no"));
+}
+
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SIZE:
@@ -125,6 +163,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (LOWORD(wParam) == kExitCommand)
             DestroyWindow(hwnd);
+        return 0;
+    case kTrayMessage:
+        if (wParam == kTrayId)
+            Say(std::string("TRAY: ") + MouseMessageName(static_cast<UINT>(lParam)));
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -175,6 +217,7 @@ int main() {
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(g_edit);
+    AddTrayIcon(g_frame);
     TellCentre("EDIT_AT", g_edit);
     TellCentre("BUTTON_AT", button);
     Say("READY");

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The demo program on a real X server: type into its edit box, click its button, check
 # what it prints, carry text both ways through the clipboard, resize its frame, and
-# keep a screenshot. Usage: x11_e2e.sh <program> <output folder>
+# keep a screenshot; with a stand-in system tray running, click the program's tray icon.
+# Usage: x11_e2e.sh <program> <stand-in tray> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
 
 program=$1
-outputs=$2
+fake_tray=$2
+outputs=$3
 mkdir -p "$outputs" "$outputs/home"
 log=$outputs/demo.log
+tray_log=$outputs/tray.log
 : >"$log"
+: >"$tray_log"
 
 for tool in Xvfb xdotool xclip import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -20,8 +24,10 @@ done
 
 xvfb_pid=
 demo_pid=
+tray_pid=
 cleanup() {
     [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
+    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null && wait "$tray_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
@@ -72,6 +78,10 @@ while :; do
     number=$((number + 1))
 done
 
+"$fake_tray" >>"$tray_log" 2>&1 &
+tray_pid=$!
+wait_for "grep -q '^TRAY READY' '$tray_log'" 100 || fail "the stand-in tray did not start"
+
 unset CORVALE_DISPLAY
 "$program" >>"$log" 2>&1 &
 demo_pid=$!
@@ -114,6 +124,13 @@ wait_for "tail -n +$((before + 1)) '$log' | grep -q '^SIZE: '" 100 || fail "resi
 read -r _ width height < <(tail -n +$((before + 1)) "$log" | grep '^SIZE: ' | tail -1)
 wait_for "tail -n +$((before + 1)) '$log' | grep -q '^PAINTED: $width $height$'" 100 ||
     fail "the frame did not repaint at $width x $height"
+
+# The tray icon docked, and a click on it reaches the program as its callback message.
+grep -q '^TRAY_ADDED: yes$' "$log" || fail "the program could not add its tray icon"
+wait_for "grep -q '^DOCKED' '$tray_log'" 100 || fail "the tray icon did not dock"
+read -r _ tray_x tray_y < <(grep '^DOCKED' "$tray_log" | head -1)
+xdotool mousemove "$tray_x" "$tray_y" click 1
+wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tray icon did not reach the program"
 
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
