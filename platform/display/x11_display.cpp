@@ -534,6 +534,7 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
         r.screenRect = screenRect;
         if (!r.overrideRedirect)
             SetSizeHints(r, hwnd);
+        r.configureSerial = NextRequest(g_connection.display);
         XMoveResizeWindow(g_connection.display, r.xwindow, screenRect.left, screenRect.top,
                           static_cast<unsigned>(std::max<int>(1, screenRect.right - screenRect.left)),
                           static_cast<unsigned>(std::max<int>(1, screenRect.bottom - screenRect.top)));
@@ -601,7 +602,35 @@ void PresentWhole(HWND hwnd) {
 
 // Things the window system changes without telling a back end: titles, icons, styles
 // and the cursor. They are looked at whenever input is read.
+// The program brought one of its windows to the front: the window manager is asked to
+// activate it (EWMH), and it is raised where no window manager runs.
+void SyncForeground() {
+    static HWND lastForeground = nullptr;
+    HWND foreground = GetForegroundWindow();
+    if (foreground == lastForeground)
+        return;
+    lastForeground = foreground;
+    auto it = g_connection.windows.find(foreground);
+    if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = it->second.xwindow;
+    e.xclient.message_type = g_connection.atoms.netActiveWindow;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(g_connection.display, g_connection.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XRaiseWindow(g_connection.display, it->second.xwindow);
+    // Always-on-top windows and pop-ups stay above it.
+    for (auto& [hwnd, r] : g_connection.windows)
+        if (r.mapped && hwnd != foreground &&
+            (r.overrideRedirect || (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)) & WS_EX_TOPMOST)))
+            XRaiseWindow(g_connection.display, r.xwindow);
+}
+
 void SyncWindowState() {
+    SyncForeground();
     for (auto& [hwnd, r] : g_connection.windows) {
         if (!user::FromHandle(hwnd))
             continue;
@@ -616,10 +645,18 @@ void SyncWindowState() {
 // The window manager or another program moved or resized one of our windows: the
 // window system follows, which sends WM_SIZE and repaints.
 void FollowConfigure(const XConfigureEvent& e) {
+    if (e.window == g_connection.root) {
+        user::SetScreenSize(e.width, e.height);
+        return;
+    }
     HWND hwnd = HwndOfXWindow(e.window);
     if (!hwnd)
         return;
     XWindowRecord& r = g_connection.windows[hwnd];
+    // A notice from before our own latest move is stale: following it would put the
+    // window back where the window system just moved it from.
+    if (e.send_event == False && e.serial < r.configureSerial)
+        return;
     int x = e.x;
     int y = e.y;
     if (e.send_event == False && !r.overrideRedirect) {
@@ -642,6 +679,23 @@ void FollowConfigure(const XConfigureEvent& e) {
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+bool IsIconicState(::Window xwindow) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    constexpr long kIconicState = 3;
+    bool iconic = false;
+    if (XGetWindowProperty(g_connection.display, xwindow, g_connection.atoms.wmState, 0, 2, False,
+                           g_connection.atoms.wmState, &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 1)
+        iconic = reinterpret_cast<long*>(data)[0] == kIconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
 void HandleWindowEvent(const XEvent& e) {
     switch (e.type) {
     case Expose:
@@ -653,8 +707,18 @@ void HandleWindowEvent(const XEvent& e) {
     case MapNotify:
         if (HWND hwnd = HwndOfXWindow(e.xmap.window)) {
             g_connection.windows[hwnd].mapped = true;
+            // Brought back from the taskbar or the window manager's own control.
+            if (IsIconic(hwnd))
+                PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
             PresentWhole(hwnd);
         }
+        break;
+    case UnmapNotify:
+        // The window manager minimised the window on the user's word: the window system
+        // minimises it too, so the program hears of it.
+        if (HWND hwnd = HwndOfXWindow(e.xunmap.window);
+            hwnd && g_connection.windows[hwnd].mapped && IsIconicState(e.xunmap.window) && !IsIconic(hwnd))
+            PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         break;
     case ClientMessage:
         if (e.xclient.message_type == g_connection.atoms.wmProtocols &&

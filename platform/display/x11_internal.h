@@ -19,6 +19,7 @@ struct XWindowRecord {
     bool overrideRedirect = false;
     bool mapped = false;
     RECT screenRect{};
+    unsigned long configureSerial = 0;  // the request of our latest move or resize
     // The image the surface's pixels go through on their way to the server.
     XImage* image = nullptr;
     XShmSegmentInfo shm{};

@@ -207,7 +207,7 @@ int main() {
     ShowWindow(g_frame, SW_SHOW);
     UpdateWindow(g_frame);
 
-    HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, "DemoDialog", "Demo Dialog",
+    HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "DemoDialog", "Demo Dialog",
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 720, 120, 340, 150, g_frame, nullptr, nullptr,
                                   nullptr);
     g_edit = CreateWindowExA(0, "DemoEdit", "", WS_CHILD | WS_VISIBLE, 12, 12, 306, 26, dialog,

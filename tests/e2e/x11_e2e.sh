@@ -125,6 +125,14 @@ read -r _ width height < <(tail -n +$((before + 1)) "$log" | grep '^SIZE: ' | ta
 wait_for "tail -n +$((before + 1)) '$log' | grep -q '^PAINTED: $width $height$'" 100 ||
     fail "the frame did not repaint at $width x $height"
 
+# The window manager is told the dialog's title (UTF-8) and that it stays on top.
+if command -v xprop >/dev/null 2>&1; then
+    dialog=$(xdotool search --name '^Demo Dialog$' | head -1)
+    [ -n "$dialog" ] || fail "the dialog's X window was not found"
+    xprop -id "$dialog" _NET_WM_NAME | grep -q '"Demo Dialog"' || fail "the dialog has no _NET_WM_NAME"
+    xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
+fi
+
 # The tray icon docked, and a click on it reaches the program as its callback message.
 grep -q '^TRAY_ADDED: yes$' "$log" || fail "the program could not add its tray icon"
 wait_for "grep -q '^DOCKED' '$tray_log'" 100 || fail "the tray icon did not dock"
