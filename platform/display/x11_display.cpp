@@ -120,6 +120,16 @@ std::thread::id g_displayThread;
 
 Connection g_connection;
 
+// A failed request (a requestor gone before its answer, shared memory the server
+// cannot reach) is no reason to end the program, which is what Xlib does by default.
+// The last error's code is kept for the requests whose failure we look at.
+int g_lastErrorCode = Success;
+
+int NoteXError(Display*, XErrorEvent* error) {
+    g_lastErrorCode = error->error_code;
+    return 0;
+}
+
 Atom Intern(const char* name) { return XInternAtom(g_connection.display, name, False); }
 
 void InternAtoms() {
@@ -185,6 +195,7 @@ void ReleaseImage(XWindowRecord& r) {
         return;
     if (r.usesShm) {
         XShmDetach(g_connection.display, &r.shm);
+        r.image->data = nullptr;  // the segment is not Xlib's to free
         XDestroyImage(r.image);
         shmdt(r.shm.shmaddr);
     } else {
@@ -208,8 +219,14 @@ bool MakeShmImage(XWindowRecord& r, int width, int height) {
     }
     r.shm.shmaddr = r.image->data = static_cast<char*>(shmat(r.shm.shmid, nullptr, 0));
     r.shm.readOnly = False;
+    g_lastErrorCode = Success;
     bool attached = r.shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &r.shm);
     XSync(d, False);
+    if (g_lastErrorCode != Success) {
+        // The server cannot share our memory (another machine): plain images from now on.
+        attached = false;
+        g_connection.shmAvailable = false;
+    }
     // Marked for removal now: the segment goes when both sides have detached.
     shmctl(r.shm.shmid, IPC_RMID, nullptr);
     if (!attached) {
@@ -824,6 +841,7 @@ const user::DisplayDriver* OpenX11Display() {
     if (!c.display)
         return nullptr;
     g_displayThread = std::this_thread::get_id();
+    XSetErrorHandler(NoteXError);
     c.screen = DefaultScreen(c.display);
     c.root = RootWindow(c.display, c.screen);
     c.visual = DefaultVisual(c.display, c.screen);
