@@ -17,3 +17,7 @@
 #include "platform/controls/tree_view.h"
 #include "platform/controls/header.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/hot_key.h"
+#include "platform/controls/date_time_picker.h"
+#include "platform/controls/animation.h"
+#include "platform/controls/rich_edit.h"
