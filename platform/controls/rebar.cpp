@@ -35,6 +35,7 @@ struct RebarState {
     COLORREF text = CLR_DEFAULT;
     HFONT font = nullptr;
     int pushedChevron = -1;
+    bool laying = false;  // sizing the bar from Layout sends WM_SIZE back
 };
 
 int Count(const RebarState* s) { return static_cast<int>(s->bands.size()); }
@@ -307,17 +308,14 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_NCDESTROY: DetachState<RebarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SIZE: {
-        // Rows may change when the width changes; Layout guards against re-entering itself
-        // by sizing only when the height differs.
-        static bool inLayout = false;
-        if (!inLayout) {
-            inLayout = true;
+    case WM_SIZE:
+        // Rows may change with the width; the bar's own resizing does not lay out again.
+        if (!s->laying) {
+            s->laying = true;
             Layout(hwnd, s);
-            inLayout = false;
+            s->laying = false;
         }
         return 0;
-    }
     case WM_SETFONT: s->font = reinterpret_cast<HFONT>(wParam); Layout(hwnd, s); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
