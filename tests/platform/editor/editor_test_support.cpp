@@ -94,6 +94,3 @@ void EditorTest::Pump() { EXPECT_LT(user::PumpPending(100000), 100000) << "the q
 
 }  // namespace corvale::editor::testing
 
-// fontconfig keeps its configuration for the life of the process and never frees it
-// unless told to at exit; under the leak checker that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
