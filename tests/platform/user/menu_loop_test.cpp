@@ -253,6 +253,20 @@ TEST_F(MenuLoopTest, TrackPopupPostsTheCommandAndQueuedAnswersStandIn) {
     EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr), static_cast<BOOL>(kOpen));
 }
 
+TEST_F(MenuLoopTest, OwnerDrawnBarItemsAreMeasuredByTheWindow) {
+    AppendMenu(m_bar, MF_OWNERDRAW, 300, reinterpret_cast<LPCSTR>(&g_record));
+    DrawMenuBar(m_frame);
+    MessageSpy spy;
+    spy.Watch(m_frame);
+    Pump();
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 2, &r));
+    EXPECT_EQ(r.right - r.left, 80) << "the width the window gave in WM_MEASUREITEM";
+    bool drawn = std::any_of(spy.Messages().begin(), spy.Messages().end(),
+                             [](const SpyMessage& m) { return m.message == WM_DRAWITEM; });
+    EXPECT_TRUE(drawn) << "painting the frame draws the owner-drawn bar item";
+}
+
 WNDPROC g_systemPopupProc = nullptr;
 int g_replacedCreates = 0;
 LRESULT CALLBACK ReplacedPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
