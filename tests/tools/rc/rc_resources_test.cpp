@@ -229,3 +229,34 @@ TEST(RcResources, ModalDialogFromTheResource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RcResources, PicturesBecomeDibsAndIcons) {
+    HBITMAP bitmap = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(111));
+    ASSERT_NE(bitmap, nullptr);
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(corvale::gdi::ReadBitmapPixels(bitmap, &width, &height, &pixels));
+    ASSERT_EQ(width, 2);
+    ASSERT_EQ(height, 2);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);  // red at the top left
+    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(pixels[2] & 0xFFFFFF, 0x0000FFu);
+    DeleteObject(bitmap);
+    // The DIB keeps the alpha of the picture in its fourth bytes; rows are stored
+    // bottom up, so the transparent pixel is the second one stored.
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(111), RT_BITMAP);
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+    EXPECT_EQ(header->biBitCount, 32);
+    EXPECT_EQ(header->biHeight, 2) << "bottom-up";
+    EXPECT_EQ(bytes[40 + 3], 255) << "the blue pixel is opaque";
+    EXPECT_EQ(bytes[40 + 7], 0) << "transparency is kept";
+    HICON icon = corvale::gdi::LoadIconResource(GetModuleHandle(nullptr), MAKEINTRESOURCE(143), 0, 0, true);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(corvale::gdi::IconSize(icon).cx, 2);
+}
+
+}  // namespace
