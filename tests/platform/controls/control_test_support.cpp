@@ -70,6 +70,11 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
     if (IsWindow(m_parent))
         DestroyWindow(m_parent);
+    // What a test put on the clipboard does not outlive it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     s_handler = nullptr;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
