@@ -22,3 +22,4 @@
 #include "platform/mfc/print_info.h"
 #include "platform/mfc/docking.h"
 #include "platform/mfc/status_bar.h"
+#include "platform/mfc/form_view.h"
