@@ -11,7 +11,6 @@
 
 #include "platform/core/global_memory.h"
 #include "platform/core/module_api.h"
-#include "platform/core/program_paths.h"
 #include "platform/core/version_api.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -108,16 +107,6 @@ namespace {
         if (access(beside.c_str(), F_OK) == 0) return false;
     }
     setenv("CORVALE_LIBDIR", CORVALE_SCILEXER_BUILD_DIR, 0);
-    return true;
-}();
-
-// The program reads the library's path (and through it the version block) with
-// GetModuleFileName; the module table is what knows where a loaded library came from.
-[[gnu::used]] const bool kModulePathsKnown = [] {
-    corvale::SetModuleFileNameResolver([](HMODULE module) {
-        std::string path;
-        return corvale::ModulePath(module, &path) ? path : std::string();
-    });
     return true;
 }();
 
