@@ -138,6 +138,10 @@ END_MESSAGE_MAP()
 TEST(ApplicationLoopTest, RunHandlesMessagesReportsFailuresIdlesAndEndsOnQuit) {
     corvale::user::ResetAnswers();
     CFailingFrame::afterFailure = 0;
+    // A quit left by an earlier main window would end the loop before it starts.
+    MSG stale;
+    while (::PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    }
     CLoopApp app;
     auto* pFrame = new CFailingFrame;
     ASSERT_TRUE(pFrame->Create(nullptr, "Loop", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
