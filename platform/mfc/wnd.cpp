@@ -502,8 +502,12 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     return FALSE;
 }
 
-void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
-    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, GetExStyle());
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+    // In a layout (adjustBorder, 0) the sunken edge is drawn inside the given area.
+    DWORD exStyle = GetExStyle();
+    if (nAdjustType == 0)
+        exStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, exStyle);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}

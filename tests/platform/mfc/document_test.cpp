@@ -219,6 +219,41 @@ TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
     EXPECT_TRUE(CommandLog().empty()) << "updating the menu ran a command";
 }
 
+TEST_F(DocumentFlowTest, IdleTimeDisablesToolbarButtonsOfDisabledAndUnhandledCommands) {
+    // The toolbar control is stood in for: only the bar's own button states are checked.
+    WNDCLASS wc{};
+    if (!::GetClassInfo(nullptr, "ToolbarWindow32", &wc)) {
+        wc.lpfnWndProc = ::DefWindowProc;
+        wc.lpszClassName = "ToolbarWindow32";
+        ::RegisterClass(&wc);
+    }
+    m_app->OnFileNew();
+    auto* pToolBar = new CToolBar;
+    pToolBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pToolBar->Create(Frame()));
+    const UINT buttons[] = {kCmdEverywhere, ID_SEPARATOR, kCmdDisabledByView, kCmdUnhandled, kCmdAppOnly};
+    ASSERT_TRUE(pToolBar->SetButtons(buttons, 5));
+    Frame()->RecalcLayout();
+    LONG count = 0;
+    while (m_app->OnIdle(count++)) {
+    }
+    struct Case {
+        UINT id;
+        bool disabled;
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    for (const Case& c : cases) {
+        int index = pToolBar->CommandToIndex(c.id);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ((pToolBar->GetButtonStyle(index) & TBBS_DISABLED) != 0, c.disabled) << "command " << c.id;
+    }
+    EXPECT_TRUE(CommandLog().empty()) << "updating the toolbar ran a command";
+    // The toolbar sits at the top of the frame, above the view.
+    CRect barRect, viewRect;
+    pToolBar->GetWindowRect(&barRect);
+    Frame()->GetActiveView()->GetWindowRect(&viewRect);
+    EXPECT_LE(barRect.bottom, viewRect.top);
+}
+
 TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
     EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
     EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);
