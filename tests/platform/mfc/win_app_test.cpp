@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/api.h"
+#include "platform/core/user_folders.h"
 #include "platform/user/test_answers.h"
 
 namespace {
@@ -155,6 +156,28 @@ TEST(ApplicationLoopTest, RunHandlesMessagesReportsFailuresIdlesAndEndsOnQuit) {
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failing command was not reported";
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_GE(app.idleZero, 1) << "the loop never had idle time";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplicationStartTest, StartUpNamesTheHelpFileBesideTheProgramAndReadsTheCommandLine) {
+    CWinApp app("Corvale");
+    char arg0[] = "/opt/corvale/bin/corvale";
+    char arg1[] = "/home/user/site.qxm";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(AfxWinInit(2, argv));
+    std::string help = app.m_pszHelpFilePath;
+    std::string folder = corvale::ProgramFolder();
+    EXPECT_EQ(help.rfind(folder, 0), 0u) << help;
+    EXPECT_EQ(help.substr(help.size() - 4), ".hlp");
+    EXPECT_STREQ(app.m_pszAppName, "Corvale");
+    CCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_EQ(info.m_strFileName, "/home/user/site.qxm") << "a Linux path is a file, not a flag";
+    AfxWinTerm();
 }
 
 }  // namespace
