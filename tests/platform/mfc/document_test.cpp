@@ -254,6 +254,31 @@ TEST_F(DocumentFlowTest, IdleTimeDisablesToolbarButtonsOfDisabledAndUnhandledCom
     EXPECT_LE(barRect.bottom, viewRect.top);
 }
 
+TEST_F(DocumentFlowTest, OpeningTheFileMenuListsTheRecentFiles) {
+    m_app->OnFileNew();
+    // Files of earlier tests in this run are not this test's.
+    for (int i = 0; i < m_app->m_pRecentFileList->GetSize(); ++i)
+        m_app->m_pRecentFileList->Remove(0);
+    m_app->AddToRecentFileList((m_folder / "b.qxm").string().c_str());
+    m_app->AddToRecentFileList((m_folder / "a&b.qxm").string().c_str());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, ID_FILE_NEW, "&New");
+    popup.AppendMenu(MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+    popup.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    ASSERT_EQ(popup.GetMenuItemCount(), 4);
+    CString first, second;
+    popup.GetMenuString(1, first, MF_BYPOSITION);
+    popup.GetMenuString(2, second, MF_BYPOSITION);
+    EXPECT_EQ(popup.GetMenuItemID(1), static_cast<UINT>(ID_FILE_MRU_FILE1));
+    EXPECT_EQ(popup.GetMenuItemID(2), static_cast<UINT>(ID_FILE_MRU_FILE2));
+    EXPECT_EQ(std::string(first).substr(0, 3), "&1 ");
+    EXPECT_NE(std::string(first).find("a&&b.qxm"), std::string::npos) << first;
+    EXPECT_EQ(std::string(second).substr(0, 3), "&2 ");
+    EXPECT_EQ(popup.GetMenuItemID(3), static_cast<UINT>(ID_APP_EXIT));
+}
+
 TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
     EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
     EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);
