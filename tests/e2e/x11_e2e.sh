@@ -142,4 +142,19 @@ wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tra
 
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+# Alt+F4 on the frame closes it, and the program ends cleanly.
+read -r frame_x frame_y < <(xdotool getwindowgeometry "$frame" | awk '/Position/ { split($2, p, ","); print p[1] + 200, p[2] + 200 }')
+xdotool mousemove "$frame_x" "$frame_y" click 1
+xdotool key alt+F4
+tries=100
+while kill -0 "$demo_pid" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -le 0 ] && fail "the program did not end after Alt+F4 on its frame"
+    sleep 0.1
+done
+wait "$demo_pid"
+status=$?
+demo_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
 echo "PASSED: screenshot in $outputs/screenshot.png"
