@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/file_api.h"
 #include "platform/core/global_memory.h"
 #include "platform/core/kernel_object.h"
 #include "platform/core/linux_path.h"
@@ -71,116 +72,60 @@ int NameStart(const CString& path) {
     return 0;
 }
 
-// An open Linux file behind a kernel handle, so that a file's handle is a handle like any
-// other: it never collides with another kind, and CloseHandle closes it.
-class DescriptorObject : public corvale::KernelObject {
-  public:
-    explicit DescriptorObject(int fd) : m_fd(fd) {}
-    ~DescriptorObject() override {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool OnClose() override {
-        int fd = m_fd;
-        m_fd = -1;
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
-            m_closeErrno = errno;
-        return true;
-    }
-    int fd() const { return m_fd; }
-    int closeErrno() const { return m_closeErrno; }
-
-  private:
-    int m_fd;
-    int m_closeErrno = 0;
-};
-
-// A new handle that owns fd (closed again when the table is full).
+// The kernel handle of a descriptor opened here (closed again on failure).
 HANDLE HandleOfDescriptor(int fd) {
-    HANDLE h = corvale::NewKernelHandle(std::make_shared<DescriptorObject>(fd));
+    HANDLE h = corvale::FileHandleFromDescriptor(fd);
     return h == nullptr ? CFile::hFileNull : h;
 }
 
-int DescriptorOfHandle(HANDLE h) {
-    if (h == CFile::hFileNull)
-        return -1;
-    std::shared_ptr<DescriptorObject> object = corvale::KernelObjectAs<DescriptorObject>(h);
-    return object == nullptr ? -1 : object->fd();
-}
-
-// Closes the handle; the errno of a failed close, or 0.
-int CloseDescriptorHandle(HANDLE h) {
-    std::shared_ptr<DescriptorObject> object = corvale::KernelObjectAs<DescriptorObject>(h);
-    CloseHandle(h);
-    return object == nullptr ? 0 : object->closeErrno();
-}
-
-int OpenDescriptor(const CString& path, UINT nOpenFlags) {
-    int flags = O_CLOEXEC;
-    switch (nOpenFlags & 3) {
-    case CFile::modeWrite:
-        flags |= O_WRONLY;
-        break;
-    case CFile::modeReadWrite:
-        flags |= O_RDWR;
-        break;
-    default:
-        flags |= O_RDONLY;
-        break;
-    }
-    if (nOpenFlags & CFile::modeCreate) {
-        flags |= O_CREAT;
-        if (!(nOpenFlags & CFile::modeNoTruncate))
-            flags |= O_TRUNC;
-    }
-    if (nOpenFlags & CFile::osWriteThrough)
-        flags |= O_DSYNC;
-    std::string linuxPath = corvale::ToLinuxPath(std::string(path.GetString(), path.GetLength()));
-    int fd;
-    do {
-        fd = ::open(linuxPath.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        // A missing folder on the way is a bad path, not a missing file.
-        if (errno == ENOENT) {
-            size_t slash = linuxPath.find_last_of('/');
-            struct stat parent;
-            if (slash != std::string::npos && slash > 0 &&
-                stat(linuxPath.substr(0, slash).c_str(), &parent) != 0)
-                errno = ENOTDIR;
-            else
-                errno = ENOENT;
-        }
-        return -1;
-    }
-    struct stat st;
-    // A folder is not a file: Windows refuses to open one.
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
-void FillError(CFileException* pError, int nErrno, const CString& fileName) {
+void FillError(CFileException* pError, DWORD osError, const CString& fileName) {
     if (pError == nullptr)
         return;
-    FileFailure failure = FailureFromErrno(nErrno);
-    pError->m_cause = failure.cause;
-    pError->m_lOsError = failure.osError;
+    pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(osError));
+    pError->m_lOsError = static_cast<LONG>(osError);
     pError->m_strFileName = fileName;
 }
 
-bool LockDescriptor(int fd, short type, ULONGLONG dwPos, ULONGLONG dwCount) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = static_cast<off_t>(dwPos);
-    lock.l_len = static_cast<off_t>(dwCount);
-    // Open-file-description locks belong to the handle, as Windows locks do, so two
-    // handles in one process exclude each other.
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+void FillError(CFileException* pError, int nErrno, const CString& fileName) {
+    FillError(pError, corvale::WinErrorFromErrno(nErrno), fileName);
+}
+
+// What a failed Win32 file call left in the last error, thrown for the named file.
+[[noreturn]] void ThrowLastError(LPCTSTR lpszFileName) {
+    const DWORD osError = GetLastError();
+    AfxThrowFileException(CFileException::OsErrorToException(static_cast<LONG>(osError)), static_cast<LONG>(osError),
+                          lpszFileName);
+}
+
+DWORD AccessOf(UINT nOpenFlags) {
+    switch (nOpenFlags & 3) {
+    case CFile::modeWrite:
+        return GENERIC_WRITE;
+    case CFile::modeReadWrite:
+        return GENERIC_READ | GENERIC_WRITE;
+    default:
+        return GENERIC_READ;
+    }
+}
+
+// The compatibility mode is taken as exclusive, as the system takes it.
+DWORD ShareOf(UINT nOpenFlags) {
+    switch (nOpenFlags & 0x70) {
+    case CFile::shareDenyWrite:
+        return FILE_SHARE_READ;
+    case CFile::shareDenyRead:
+        return FILE_SHARE_WRITE;
+    case CFile::shareDenyNone:
+        return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default:
+        return 0;
+    }
+}
+
+DWORD DispositionOf(UINT nOpenFlags) {
+    if (!(nOpenFlags & CFile::modeCreate))
+        return OPEN_EXISTING;
+    return (nOpenFlags & CFile::modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
 }
 
 } // namespace
@@ -204,7 +149,7 @@ CFile::~CFile() {
 }
 
 int CFile::Descriptor() const {
-    return DescriptorOfHandle(m_hFile);
+    return corvale::FileDescriptor(m_hFile);
 }
 
 void CFile::ThrowErrno(int nErrno) const {
@@ -215,32 +160,28 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     if (m_hFile != hFileNull)
         Abort();
     CString fullPath = FullPathOf(lpszFileName);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | ((nOpenFlags & osWriteThrough) ? FILE_FLAG_WRITE_THROUGH : 0);
+    HANDLE hFile = CreateFile(fullPath, AccessOf(nOpenFlags), ShareOf(nOpenFlags), nullptr, DispositionOf(nOpenFlags),
+                              flags, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        FillError(pError, GetLastError(), fullPath);
+        return FALSE;
+    }
+    m_hFile = hFile;
     m_strFileName = fullPath;
-    int fd = OpenDescriptor(fullPath, nOpenFlags);
-    if (fd < 0) {
-        FillError(pError, errno, fullPath);
-        m_strFileName.Empty();
-        return FALSE;
-    }
-    m_hFile = HandleOfDescriptor(fd);
-    if (m_hFile == hFileNull) {
-        FillError(pError, EMFILE, fullPath);
-        m_strFileName.Empty();
-        return FALSE;
-    }
     m_bCloseOnDelete = TRUE;
     return TRUE;
 }
 
 CFile* CFile::Duplicate() const {
-    if (m_hFile == hFileNull)
+    std::shared_ptr<corvale::KernelObject> object = corvale::KernelObjectFromHandle(m_hFile);
+    if (m_hFile == hFileNull || Descriptor() < 0 || object == nullptr)
         AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
-    int fd = fcntl(Descriptor(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
-        ThrowErrno(errno);
-    HANDLE hDuplicate = HandleOfDescriptor(fd);
-    if (hDuplicate == hFileNull)
-        ThrowErrno(EMFILE);
+    // A second handle to the same open file: one position, one sharing record, and the
+    // file stays open until both handles are closed.
+    HANDLE hDuplicate = corvale::NewKernelHandle(object);
+    if (hDuplicate == nullptr)
+        AfxThrowFileException(CFileException::tooManyOpenFiles, ERROR_TOO_MANY_OPEN_FILES, m_strFileName);
     CFile* pFile = new CFile(hDuplicate);
     pFile->m_bCloseOnDelete = TRUE;
     pFile->m_strFileName = m_strFileName;
@@ -248,85 +189,70 @@ CFile* CFile::Duplicate() const {
 }
 
 ULONGLONG CFile::GetPosition() const {
-    off_t pos = lseek(Descriptor(), 0, SEEK_CUR);
-    if (pos < 0)
-        ThrowErrno(errno);
-    return static_cast<ULONGLONG>(pos);
+    LARGE_INTEGER distance{};
+    LARGE_INTEGER position{};
+    if (!SetFilePointerEx(m_hFile, distance, &position, FILE_CURRENT))
+        ThrowLastError(m_strFileName);
+    return static_cast<ULONGLONG>(position.QuadPart);
 }
 
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
-    int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
     if (nFrom > end)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
-    off_t pos = lseek(Descriptor(), static_cast<off_t>(lOff), whence);
-    if (pos < 0 && errno == EINVAL) // before the start of the file
-        AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
-    if (pos < 0)
-        ThrowErrno(errno);
-    return static_cast<ULONGLONG>(pos);
+    LARGE_INTEGER distance{};
+    distance.QuadPart = lOff;
+    LARGE_INTEGER position{};
+    if (!SetFilePointerEx(m_hFile, distance, &position, nFrom))
+        ThrowLastError(m_strFileName);
+    return static_cast<ULONGLONG>(position.QuadPart);
 }
 
+// The position stays where it was (a text file's stream shares it).
 void CFile::SetLength(ULONGLONG dwNewLen) {
-    if (ftruncate(Descriptor(), static_cast<off_t>(dwNewLen)) != 0)
+    const int fd = Descriptor();
+    if (fd < 0)
+        AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
+    if (ftruncate(fd, static_cast<off_t>(dwNewLen)) != 0)
         ThrowErrno(errno);
 }
 
 ULONGLONG CFile::GetLength() const {
-    struct stat st;
-    if (fstat(Descriptor(), &st) != 0)
-        ThrowErrno(errno);
-    return static_cast<ULONGLONG>(st.st_size);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(m_hFile, &size))
+        ThrowLastError(m_strFileName);
+    return static_cast<ULONGLONG>(size.QuadPart);
 }
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
-    BYTE* pOut = static_cast<BYTE*>(lpBuf);
-    UINT nDone = 0;
-    while (nDone < nCount) {
-        ssize_t n = ::read(Descriptor(), pOut + nDone, nCount - nDone);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (n == 0)
-            break;
-        nDone += static_cast<UINT>(n);
-    }
-    return nDone;
+    DWORD nRead = 0;
+    if (!ReadFile(m_hFile, lpBuf, nCount, &nRead, nullptr))
+        ThrowLastError(m_strFileName);
+    return nRead;
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {
-    const BYTE* pIn = static_cast<const BYTE*>(lpBuf);
-    UINT nDone = 0;
-    while (nDone < nCount) {
-        ssize_t n = ::write(Descriptor(), pIn + nDone, nCount - nDone);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno);
-        }
-        if (n == 0)
-            ThrowErrno(ENOSPC);
-        nDone += static_cast<UINT>(n);
-    }
+    DWORD nWritten = 0;
+    if (!WriteFile(m_hFile, lpBuf, nCount, &nWritten, nullptr))
+        ThrowLastError(m_strFileName);
+    if (nWritten < nCount)
+        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, m_strFileName);
 }
 
 void CFile::LockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    int fd = Descriptor();
-    int mode = fcntl(fd, F_GETFL);
-    short type = (mode >= 0 && (mode & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
-    if (!LockDescriptor(fd, type, dwPos, dwCount))
-        ThrowErrno(errno == EACCES ? EAGAIN : errno);
+    if (!LockFile(m_hFile, static_cast<DWORD>(dwPos), static_cast<DWORD>(dwPos >> 32), static_cast<DWORD>(dwCount),
+                  static_cast<DWORD>(dwCount >> 32)))
+        ThrowLastError(m_strFileName);
 }
 
 void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    if (!LockDescriptor(Descriptor(), F_UNLCK, dwPos, dwCount))
-        ThrowErrno(errno);
+    if (!UnlockFile(m_hFile, static_cast<DWORD>(dwPos), static_cast<DWORD>(dwPos >> 32), static_cast<DWORD>(dwCount),
+                    static_cast<DWORD>(dwCount >> 32)))
+        ThrowLastError(m_strFileName);
 }
 
 void CFile::Abort() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
-        CloseDescriptorHandle(m_hFile);
+        CloseHandle(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
@@ -335,20 +261,20 @@ void CFile::Abort() {
 void CFile::Flush() {
     if (m_hFile == hFileNull)
         return;
-    if (fsync(Descriptor()) != 0 && errno != EINVAL && errno != EROFS)
-        ThrowErrno(errno);
+    if (!FlushFileBuffers(m_hFile))
+        ThrowLastError(m_strFileName);
 }
 
 void CFile::Close() {
-    int error = 0;
-    if (m_hFile != hFileNull && m_bCloseOnDelete)
-        error = CloseDescriptorHandle(m_hFile);
+    const bool failed = m_hFile != hFileNull && m_bCloseOnDelete && !CloseHandle(m_hFile);
+    const DWORD osError = failed ? GetLastError() : ERROR_SUCCESS;
     CString name = m_strFileName;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
-    if (error != 0)
-        ThrowFileErrno(error, name);
+    if (failed)
+        AfxThrowFileException(CFileException::OsErrorToException(static_cast<LONG>(osError)),
+                              static_cast<LONG>(osError), name);
 }
 
 CString CFile::GetFileName() const {

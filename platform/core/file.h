@@ -1,5 +1,6 @@
-// Files of the class library. CFile is an unbuffered file on a Linux descriptor, opened
-// from a Windows-style path; CStdioFile adds buffering and Windows text mode (CR LF on
+// Files of the class library. CFile is an unbuffered file on a kernel file handle, opened
+// with CreateFile from a Windows-style path, so its share modes are the ones every other
+// open of the file meets; CStdioFile adds buffering and Windows text mode (CR LF on
 // disk, "\n" in memory); CMemFile keeps the file in a growable block of memory and
 // CSharedFile keeps it in global memory, to hand to the clipboard. Failures throw
 // CFileException with the cause and the file's name.
@@ -61,8 +62,7 @@ class CFile : public CObject {
     static const HANDLE hFileNull;
 
     CFile();
-    // Wraps a descriptor that is already open (as a handle value); the file does not
-    // close it on destruction.
+    // Wraps a file handle that is already open; the file does not close it on destruction.
     explicit CFile(HANDLE hFile);
     // Opens the file or throws CFileException.
     CFile(LPCTSTR lpszFileName, UINT nOpenFlags);
@@ -71,7 +71,8 @@ class CFile : public CObject {
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // Share modes are accepted and have no effect: Linux gives no mandatory sharing.
+    // The share mode decides which other opens of the file (CFile or CreateFile, in this
+    // process or another) may read or write it meanwhile; shareCompat is exclusive.
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     virtual CFile* Duplicate() const;
 
@@ -106,12 +107,11 @@ class CFile : public CObject {
 
     operator HANDLE() const { return m_hFile; }
 
-    // The open file's kernel handle (hFileNull when closed). It closes with CloseHandle
-    // like any other; the Win32 read and write calls do not take it.
+    // The open file's kernel handle (hFileNull when closed): the Win32 file calls take it.
     HANDLE m_hFile;
 
   protected:
-    // The descriptor behind m_hFile, or -1.
+    // The Linux descriptor behind m_hFile, or -1.
     int Descriptor() const;
     void ThrowErrno(int nErrno) const;
 

@@ -291,7 +291,54 @@ class FileObject : public corvale::KernelObject {
     bool canWrite() const { return WantsWrite(m_access); }
     const std::string& name() const { return m_name; }
 
+    // The ranges this open has locked, so that it neither locks bytes twice nor unlocks
+    // a range it never locked (the descriptor's own locks would merge and split silently).
+    BOOL Lock(std::uint64_t offset, std::uint64_t length) {
+        std::lock_guard<std::mutex> guard(m_rangesLock);
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) || length > static_cast<std::uint64_t>(INT64_MAX) - offset)
+            return Fail(ERROR_INVALID_PARAMETER, FALSE);
+        for (const auto& [start, size] : m_locked)
+            if (offset < start + size && start < offset + length)
+                return Fail(ERROR_LOCK_VIOLATION, FALSE);
+        // A zero-byte range holds no bytes: it is recorded, and fcntl would read a zero
+        // length as "to the end of the file and beyond".
+        if (length > 0 && !SetRange(canWrite() ? F_WRLCK : F_RDLCK, offset, length)) {
+            if (errno == EAGAIN || errno == EACCES)
+                return Fail(ERROR_LOCK_VIOLATION, FALSE);
+            corvale::SetLastErrorFromErrno();
+            return FALSE;
+        }
+        m_locked.emplace_back(offset, length);
+        return TRUE;
+    }
+
+    BOOL Unlock(std::uint64_t offset, std::uint64_t length) {
+        std::lock_guard<std::mutex> guard(m_rangesLock);
+        auto found = std::find(m_locked.begin(), m_locked.end(), std::make_pair(offset, length));
+        if (found == m_locked.end())
+            return Fail(ERROR_NOT_LOCKED, FALSE);
+        if (length > 0 && !SetRange(F_UNLCK, offset, length)) {
+            corvale::SetLastErrorFromErrno();
+            return FALSE;
+        }
+        m_locked.erase(found);
+        return TRUE;
+    }
+
   private:
+    // Open-file-description locks belong to this open, as the system's range locks
+    // belong to a handle: two opens in one process exclude each other.
+    bool SetRange(short type, std::uint64_t offset, std::uint64_t length) {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = static_cast<off_t>(offset);
+        lock.l_len = static_cast<off_t>(length);
+        return ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    }
+
+    std::mutex m_rangesLock;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_locked;
     int m_fd;
     int m_lockFd;
     FileKey m_key;
@@ -533,6 +580,31 @@ bool GlobMatch(const std::string& name, const std::string& pattern) {
 } // namespace
 
 namespace corvale {
+
+int FileDescriptor(HANDLE file) {
+    std::shared_ptr<FileObject> object = KernelObjectAs<FileObject>(file);
+    return object ? object->fd() : -1;
+}
+
+HANDLE FileHandleFromDescriptor(int fd) {
+    struct stat info;
+    const int mode = ::fcntl(fd, F_GETFL);
+    if (fd < 0 || mode < 0 || ::fstat(fd, &info) != 0) {
+        SetLastErrorFromErrno();
+        if (fd >= 0)
+            ::close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    DWORD access = 0;
+    if ((mode & O_ACCMODE) != O_WRONLY)
+        access |= GENERIC_READ;
+    if ((mode & O_ACCMODE) != O_RDONLY)
+        access |= GENERIC_WRITE;
+    // Open id 0 is never in the sharing table, so the file's close removes nothing there.
+    auto file = std::make_shared<FileObject>(fd, -1, KeyOf(info), 0, access, std::string());
+    HANDLE handle = NewKernelHandle(file);
+    return handle ? handle : INVALID_HANDLE_VALUE;
+}
 
 bool MatchesFilePattern(const std::string& name, const std::string& pattern) {
     if (pattern == "*" || pattern == "*.*")
@@ -807,6 +879,31 @@ BOOL FlushFileBuffers(HANDLE hFile) {
         return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+std::uint64_t Join(DWORD low, DWORD high) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+} // namespace
+
+BOOL LockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToLockLow,
+              DWORD nNumberOfBytesToLockHigh) {
+    auto file = FileFromHandle(hFile);
+    if (!file)
+        return FALSE;
+    return file->Lock(Join(dwFileOffsetLow, dwFileOffsetHigh), Join(nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh));
+}
+
+BOOL UnlockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToUnlockLow,
+                DWORD nNumberOfBytesToUnlockHigh) {
+    auto file = FileFromHandle(hFile);
+    if (!file)
+        return FALSE;
+    return file->Unlock(Join(dwFileOffsetLow, dwFileOffsetHigh),
+                        Join(nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh));
 }
 
 BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {

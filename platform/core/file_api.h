@@ -140,6 +140,16 @@ BOOL SetEndOfFile(HANDLE hFile);
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
 BOOL FlushFileBuffers(HANDLE hFile);
+// Byte-range locks of one open file. A range is locked against every other open of the
+// file, in this process or another; one open cannot lock bytes it has locked already
+// (ERROR_LOCK_VIOLATION), and unlocking takes exactly a range that was locked
+// (ERROR_NOT_LOCKED otherwise). Ranges may reach beyond the end of the file. An open
+// for reading only takes a shared lock: Linux gives no exclusive lock without write
+// access, so two such opens do not exclude each other.
+BOOL LockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToLockLow,
+              DWORD nNumberOfBytesToLockHigh);
+BOOL UnlockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToUnlockLow,
+                DWORD nNumberOfBytesToUnlockHigh);
 BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
 BOOL GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
                  LPFILETIME lpLastWriteTime);
@@ -202,6 +212,15 @@ inline BOOL GetVolumeInformationA(LPCSTR root, LPSTR name, DWORD nameSize, LPDWO
 }
 
 namespace corvale {
+
+// The Linux descriptor behind a file handle from CreateFile, or -1 for any other value.
+// It stays the handle's: the caller never closes it.
+int FileDescriptor(HANDLE file);
+
+// A file handle for a descriptor opened elsewhere, which it takes over and closes with
+// the handle. Such a file takes no part in the sharing rules (it was opened without
+// them). INVALID_HANDLE_VALUE (and the descriptor closed) on failure.
+HANDLE FileHandleFromDescriptor(int fd);
 
 // Windows name matching of one file name against one pattern: "*" and "?", letters
 // compared without regard to case, "*.*" matching every name (with or without a dot),

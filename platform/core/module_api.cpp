@@ -42,6 +42,7 @@ struct ModuleTable {
     std::map<std::string, bool> absent;
     std::map<std::uint32_t, LoadedModule> loaded;  // by handle value
     std::uint32_t nextHandle = kProgramHandle + 1;
+    std::vector<std::string> addedFolders;  // searched last, in the order they came
     DLLVERSIONINFO commonControls{kDllVersionInfoSize, 6, 0, 0, DLLVER_PLATFORM_NT};
     DLLVERSIONINFO browserControl{kDllVersionInfoSize, 6, 0, 2900, DLLVER_PLATFORM_NT};
     bool builtInsRegistered = false;
@@ -154,13 +155,9 @@ const char* SharedLibraryFile(const std::string& key) {
     return nullptr;
 }
 
-// Opens our shared library from CORVALE_LIBDIR, else from beside the program.
+// Opens our shared library from the first folder of the search list that has it.
 void* OpenSharedLibrary(const char* fileName, std::string* path) {
-    std::vector<std::string> folders;
-    if (const char* libDir = std::getenv("CORVALE_LIBDIR"); libDir && *libDir) folders.push_back(libDir);
-    folders.push_back(ProgramFolderOnDisk());
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
+    for (const std::string& folder : ModuleSearchFolders()) {
         std::string candidate = folder + "/" + fileName;
         if (access(candidate.c_str(), F_OK) != 0) continue;
         if (void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
@@ -233,6 +230,29 @@ void SetBrowserControlVersion(DWORD major, DWORD minor, DWORD build) {
 }
 
 void RegisterSystemModules() { Table(); }
+
+void AddModuleSearchFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    ModuleTable& table = Table();
+    std::lock_guard<std::recursive_mutex> lock(table.mutex);
+    for (const std::string& known : table.addedFolders)
+        if (known == folder) return;
+    table.addedFolders.push_back(folder);
+}
+
+std::vector<std::string> ModuleSearchFolders() {
+    std::vector<std::string> folders;
+    const std::string programFolder = ProgramFolderOnDisk();
+    if (!programFolder.empty()) folders.push_back(programFolder);
+    if (const char* libDir = std::getenv("CORVALE_LIBDIR"); libDir && *libDir) folders.push_back(libDir);
+    // An installed program lives in <prefix>/bin and its libraries in <prefix>/lib/corvale.
+    if (const std::size_t slash = programFolder.rfind('/'); slash != std::string::npos)
+        folders.push_back(programFolder.substr(0, slash) + "/lib/corvale");
+    ModuleTable& table = Table();
+    std::lock_guard<std::recursive_mutex> lock(table.mutex);
+    folders.insert(folders.end(), table.addedFolders.begin(), table.addedFolders.end());
+    return folders;
+}
 
 HMODULE ProgramModuleHandle() { return HandleFromIndex<HMODULE>(kProgramHandle); }
 

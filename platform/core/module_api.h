@@ -1,6 +1,6 @@
 // Dynamic libraries. Every module name goes through one table, matched without regard
-// to case and to any folder part: "scilexer.dll" is our shared library, found beside
-// the program or in CORVALE_LIBDIR; system names the program probes are in-process
+// to case and to any folder part: "scilexer.dll" is our shared library, found through
+// the module search list (see ModuleSearchFolders); system names the program probes are in-process
 // emulated modules that other areas register with their exports and version blocks
 // ("comctl32.dll" and "shdocvw.dll" are registered here). Any other name fails with
 // ERROR_MOD_NOT_FOUND, as an absent library does on Windows, so no path the program
@@ -73,6 +73,14 @@ void SetBrowserControlVersion(DWORD major, DWORD minor, DWORD build);
 // every call here and the version lookup make sure of it, so their version blocks are
 // readable before any load.
 void RegisterSystemModules();
+
+// Adds a folder to the end of the search list for our shared libraries (a program run
+// from its build tree names the folder its libraries were built in). Added once.
+void AddModuleSearchFolder(const std::string& folder);
+// Where our shared libraries are looked for, in order: beside the program, the folder in
+// CORVALE_LIBDIR, <prefix>/lib/corvale of an installed program (in <prefix>/bin), then
+// the folders added with AddModuleSearchFolder.
+std::vector<std::string> ModuleSearchFolders();
 
 // The program's own module handle (what GetModuleHandle(NULL) returns).
 HMODULE ProgramModuleHandle();

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/program_paths.h"
 #include "platform/core/user_folders.h"
 #include "platform/core/win_error.h"
 
@@ -60,11 +61,20 @@ bool LookupFolderName(const std::string& upperName, std::string* value) {
         *value = TempFolder();
         return true;
     }
+    // Both names stand for the Windows folder, the same one GetWindowsDirectory gives.
+    if (upperName == "WINDIR" || upperName == "SYSTEMROOT") {
+        char folder[MAX_PATH];
+        const UINT length = GetWindowsDirectory(folder, sizeof folder);
+        if (length == 0 || length >= sizeof folder) return false;
+        *value = std::string(folder, length);
+        return true;
+    }
     return false;
 }
 
 bool IsFolderName(const std::string& upperName) {
-    return upperName == "USERPROFILE" || upperName == "TEMP" || upperName == "TMP";
+    return upperName == "USERPROFILE" || upperName == "TEMP" || upperName == "TMP" || upperName == "WINDIR" ||
+           upperName == "SYSTEMROOT";
 }
 
 // The name as it is stored in the environment, found without regard to case.

@@ -19,6 +19,7 @@
 
 #include "platform/core/file_api.h"
 #include "platform/core/linux_path.h"
+#include "platform/core/module_api.h"
 #include "platform/core/path_api.h"
 #include "platform/core/user_folders.h"
 #include "platform/core/win_error.h"
@@ -31,7 +32,6 @@ struct ProgramState {
     std::vector<std::string> args;
     std::string commandLine;
     bool commandLineBuilt = false;
-    std::function<std::string(HMODULE)> moduleResolver;
 };
 
 ProgramState& State() {
@@ -124,12 +124,6 @@ std::vector<std::string> CommandLineArgs() {
     return state.args;
 }
 
-void SetModuleFileNameResolver(std::function<std::string(HMODULE)> resolver) {
-    ProgramState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.moduleResolver = std::move(resolver);
-}
-
 std::string DefaultsFolder() {
     if (const char* configured = std::getenv("CORVALE_DEFAULTS_DIR"); configured && *configured)
         return configured;
@@ -184,17 +178,12 @@ int SeedProgramFolder(const std::string& defaultsFolder) {
 
 DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize) {
     std::string path;
-    if (!hModule) {
+    // The program's own handle is what GetModuleHandle(NULL) hands out, so it names the
+    // program as NULL does; every other module is one the module table loaded.
+    if (!hModule || hModule == corvale::ProgramModuleHandle()) {
         path = RunningProgramPath();
-    } else {
-        std::function<std::string(HMODULE)> resolver;
-        {
-            ProgramState& state = State();
-            std::lock_guard<std::mutex> guard(state.lock);
-            resolver = state.moduleResolver;
-        }
-        if (resolver)
-            path = resolver(hModule);
+    } else if (!corvale::ModulePath(hModule, &path)) {
+        path.clear();
     }
     if (path.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);

@@ -4,7 +4,6 @@
 // Folders the platform hands out are real Linux paths with "/".
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,9 @@
 #define MAX_COMPUTERNAME_LENGTH 15
 #define UNLEN 256
 
-// hModule null: the running program (from /proc/self/exe). Other modules are named by
-// the module table's resolver; an unknown one fails with ERROR_MOD_NOT_FOUND. A short
+// hModule null or the program's own handle: the running program (from /proc/self/exe).
+// Other modules are named by the module table (the library's real path, the bare name
+// of an emulated module); one it has not loaded fails with ERROR_MOD_NOT_FOUND. A short
 // buffer receives a cut, terminated name, and the call returns nSize with
 // ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize);
@@ -77,10 +77,6 @@ std::vector<std::string> CommandLineArgs();
 
 // One argument quoted for a Windows command line (the rules the C runtime parses back).
 std::string QuoteCommandLineArg(const std::string& arg);
-
-// The module table tells GetModuleFileName the file of a module it loaded ("" for a
-// module it does not know).
-void SetModuleFileNameResolver(std::function<std::string(HMODULE)> resolver);
 
 // The folder of defaults installed with the program: $CORVALE_DEFAULTS_DIR when set,
 // else <prefix>/share/corvale/defaults beside the installed program, else the

@@ -126,7 +126,8 @@ void Document::Apply(bool insertion, Sci_Position position, const char* text, Sc
         m_styles.Erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
         UpdateLines(position, position + length, position);
     }
-    m_endStyled = std::min(m_endStyled, position);
+    // A lexer looks ahead within a line, so the whole changed line is styled again.
+    m_endStyled = std::min(m_endStyled, LineStart(LineFromPosition(position)));
     if (onChange)
         onChange(TextChange{insertion, position, length, LineCount() - linesBefore, performedBy, text});
 }

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "platform/editor/markup_lexer.h"
+#include "platform/user/cursor.h"
 #include "platform/user/def_window_proc.h"
+#include "platform/user/input.h"
+#include "platform/user/window_pos.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 
@@ -49,6 +52,7 @@ Editor::Editor(HWND hwnd) : m_hwnd(hwnd) {
     m_margins[1].width = 16;
     m_margins[1].mask = ~static_cast<DWORD>(SC_MASK_FOLDERS);
     m_styles[STYLE_LINENUMBER].back = RGB(0xC0, 0xC0, 0xC0);
+    m_styles[STYLE_INDENTGUIDE].fore = RGB(0x80, 0x80, 0x80);
     m_document.onChange = [this](const TextChange& change) { OnTextChanged(change); };
 }
 
@@ -93,6 +97,18 @@ LRESULT Editor::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_LBUTTONUP:
             OnLeftButtonUp();
+            break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hwnd) {
+                // An I-beam over the text, the arrow over the margins.
+                POINT point{};
+                GetCursorPos(&point);
+                ScreenToClient(m_hwnd, &point);
+                SetCursor(LoadCursorA(nullptr, MarginAt(point.x) >= 0 ? IDC_ARROW : IDC_IBEAM));
+                result = TRUE;
+            } else {
+                result = DefWindowProcA(m_hwnd, message, wParam, lParam);
+            }
             break;
         case WM_CAPTURECHANGED:
             m_selecting = false;

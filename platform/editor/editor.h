@@ -133,8 +133,14 @@ private:
     // The x of each position of a line (relative to the line's left end), from `start`
     // until past `limitX` or the line's end; the last entry is the line end's x.
     void MeasureLine(int line, int limitX, std::vector<int>* xs);
-    void PaintLine(HDC hdc, int line, int top, const RECT& client, const std::vector<int>& xs);
+    // Where the rows of a wrapped line start (offsets into the line); {0} unwrapped.
+    std::vector<std::size_t> RowStarts(const std::vector<int>& xs);
+    std::vector<std::size_t> LayoutLine(int line, int limitX, std::vector<int>* xs);
+    int RowsOf(int line);
+    void PaintLine(HDC hdc, int line, int top, const RECT& client, const std::vector<int>& xs, std::size_t rowFrom,
+                   std::size_t rowTo, bool lastRow);
     void PaintMargins(HDC hdc, int line, int top);
+    void PaintIndentGuides(HDC hdc, int line, int top, int origin, const std::vector<int>& xs);
     void PaintMarker(HDC hdc, int symbol, const MarkerDefinition& marker, RECT box);
     void Redraw();
     void UpdateScrollBars();
@@ -170,7 +176,8 @@ private:
     int m_firstLine = 0;  // the document line at the top of the window
     int m_xOffset = 0;
     int m_scrollWidth = 2000;  // pixels; grows to the widest line painted
-    bool m_linesHidden = false;  // a fold has been contracted at some time
+    bool m_linesHidden = false;
+    Sci_Position m_wrapLineStart = 0;  // the line RowStarts is laying out  // a fold has been contracted at some time
     int m_lineHeight = 0;  // 0 until measured
     int m_ascent = 0;
     int m_charWidth = 0;

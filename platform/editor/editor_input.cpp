@@ -1,5 +1,6 @@
 // The keyboard and the mouse: caret movement, typing, selecting and margin clicks.
 #include <algorithm>
+#include <vector>
 
 #include "platform/editor/editor.h"
 #include "platform/user/input.h"
@@ -47,11 +48,15 @@ bool Editor::OnKeyDown(WPARAM key) {
         const int target = up ? VisibleLineBefore(caretLine, count) : VisibleLineAfter(caretLine, count);
         // Keep the caret's pixel column on the new line.
         const int x = XFromPosition(m_caret);
-        POINT point{x, 0};
-        Sci_Position position = m_document.LineStart(target);
+        std::vector<int> xs;
+        MeasureLine(target, x, &xs);
+        const Sci_Position start = m_document.LineStart(target);
         const Sci_Position end = m_document.LineEnd(target);
-        while (position < end && XFromPosition(NextPosition(position)) <= point.x) position = NextPosition(position);
-        if (target == caretLine) position = up ? m_document.LineStart(target) : end;
+        Sci_Position position = start;
+        while (position < end && NextPosition(position) - start < static_cast<Sci_Position>(xs.size()) &&
+               xs[static_cast<std::size_t>(NextPosition(position) - start)] <= x)
+            position = NextPosition(position);
+        if (target == caretLine) position = up ? start : end;
         MoveCaret(position, shift);
         return true;
     }

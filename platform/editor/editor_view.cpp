@@ -159,19 +159,36 @@ int Editor::XFromPosition(Sci_Position position) {
 }
 
 Sci_Position Editor::PositionFromPoint(POINT point) {
-    const int row = std::max(0, static_cast<int>(point.y) / LineHeight());
-    const int line = VisibleLineAfter(m_firstLine, row);
-    const int x = static_cast<int>(point.x) - TextLeft() + m_xOffset;
+    int row = std::max(0, static_cast<int>(point.y) / LineHeight());
+    int line = m_firstLine;
     std::vector<int> xs;
-    MeasureLine(line, x, &xs);
+    std::vector<std::size_t> rows;
+    for (;;) {
+        rows = LayoutLine(line, INT_MAX, &xs);
+        if (row < static_cast<int>(rows.size())) break;
+        const int next = VisibleLineAfter(line, 1);
+        if (next == line) {
+            row = static_cast<int>(rows.size()) - 1;
+            break;
+        }
+        row -= static_cast<int>(rows.size());
+        line = next;
+    }
+    const auto rowIndex = static_cast<std::size_t>(row);
+    const std::size_t from = rows[rowIndex];
+    const bool lastRow = rowIndex + 1 == rows.size();
+    const std::size_t to = lastRow ? xs.size() - 1 : rows[rowIndex + 1];
+    const int x = static_cast<int>(point.x) - TextLeft() + m_xOffset + xs[from];
     const Sci_Position start = m_document.LineStart(line);
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (i > 0 && xs[i] == xs[i - 1]) continue;  // inside a multi-byte character
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from && xs[i] == xs[i - 1]) continue;  // inside a multi-byte character
         std::size_t next = i + 1;
-        while (next + 1 < xs.size() && xs[next] == xs[i]) ++next;
+        while (next < to && xs[next] == xs[i]) ++next;
         if (x < (xs[i] + xs[next]) / 2) return start + static_cast<Sci_Position>(i);
     }
-    return std::min(start + static_cast<Sci_Position>(xs.size() - 1), m_document.LineEnd(line));
+    // Past the end of a wrapped row the caret goes before the next row's first character.
+    const Sci_Position end = start + static_cast<Sci_Position>(lastRow ? to : std::max(from, to - 1));
+    return std::min(end, m_document.LineEnd(line));
 }
 
 RECT Editor::ClientRect() const {
@@ -241,7 +258,23 @@ void Editor::EnsureCaretVisible() {
     const int lines = LinesOnScreen();
     if (caretLine < m_firstLine) ScrollTo(caretLine);
     else if (caretLine > VisibleLineAfter(m_firstLine, lines - 1)) ScrollTo(VisibleLineBefore(caretLine, lines - 1));
-    if (m_wrapMode == SC_WRAP_WORD) return;
+    if (m_wrapMode == SC_WRAP_WORD) {
+        // Wrapped lines take several rows: move down a line at a time until the caret's
+        // row is on the screen.
+        std::vector<int> xs;
+        const std::vector<std::size_t> caretRows = LayoutLine(caretLine, INT_MAX, &xs);
+        const auto offset = static_cast<std::size_t>(m_caret - m_document.LineStart(caretLine));
+        int caretRow = 0;
+        while (caretRow + 1 < static_cast<int>(caretRows.size()) && caretRows[static_cast<std::size_t>(caretRow) + 1] <= offset)
+            ++caretRow;
+        for (int guard = 0; guard < lines && m_firstLine < caretLine; ++guard) {
+            int rowsAbove = caretRow;
+            for (int line = m_firstLine; line < caretLine && rowsAbove < lines; line = VisibleLineAfter(line, 1)) rowsAbove += RowsOf(line);
+            if (rowsAbove < lines) break;
+            ScrollTo(VisibleLineAfter(m_firstLine, 1));
+        }
+        return;
+    }
     const RECT client = ClientRect();
     const int width = static_cast<int>(client.right - client.left) - TextLeft();
     if (width <= 0) return;
@@ -398,18 +431,55 @@ void Editor::PaintMargins(HDC hdc, int line, int top) {
     }
 }
 
-void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std::vector<int>& xs) {
+std::vector<std::size_t> Editor::RowStarts(const std::vector<int>& xs) {
+    std::vector<std::size_t> rows{0};
+    if (m_wrapMode != SC_WRAP_WORD) return rows;
+    const int width = std::max(static_cast<int>(ClientRect().right) - TextLeft(), 2 * std::max(1, m_charWidth));
+    std::size_t rowStart = 0;
+    const std::size_t end = xs.size() - 1;
+    while (xs[end] - xs[rowStart] > width) {
+        // The furthest character that still fits, then back to just after a blank.
+        std::size_t fit = rowStart + 1;
+        while (fit < end && xs[fit + 1] - xs[rowStart] <= width) ++fit;
+        while (fit < end && xs[fit] == xs[fit - 1]) ++fit;  // never inside a character
+        std::size_t breakAt = fit;
+        for (std::size_t at = fit; at > rowStart + 1; --at) {
+            if (m_document.CharAt(m_wrapLineStart + static_cast<Sci_Position>(at) - 1) == ' ' ||
+                m_document.CharAt(m_wrapLineStart + static_cast<Sci_Position>(at) - 1) == '\t') {
+                breakAt = at;
+                break;
+            }
+        }
+        rows.push_back(breakAt);
+        rowStart = breakAt;
+    }
+    return rows;
+}
+
+std::vector<std::size_t> Editor::LayoutLine(int line, int limitX, std::vector<int>* xs) {
+    MeasureLine(line, m_wrapMode == SC_WRAP_WORD ? INT_MAX : limitX, xs);
+    m_wrapLineStart = m_document.LineStart(line);
+    return RowStarts(*xs);
+}
+
+int Editor::RowsOf(int line) {
+    std::vector<int> xs;
+    return static_cast<int>(LayoutLine(line, 0, &xs).size());
+}
+
+void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std::vector<int>& xs, std::size_t rowFrom,
+                       std::size_t rowTo, bool lastRow) {
     const int height = LineHeight();
     const int textLeft = TextLeft();
-    const int origin = textLeft - m_xOffset;
+    const int origin = textLeft - m_xOffset - xs[rowFrom];
     const Sci_Position start = m_document.LineStart(line);
-    const Sci_Position measured = start + static_cast<Sci_Position>(xs.size()) - 1;
+    const Sci_Position measured = start + static_cast<Sci_Position>(rowTo);
     const Sci_Position selectionStart = SelectionStart(), selectionEnd = SelectionEnd();
     FillSolid(hdc, RECT{textLeft, top, client.right, top + height}, m_styles[STYLE_DEFAULT].back);
     SetBkMode(hdc, OPAQUE);
     SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
     const char* text = m_document.RangePointer(start, measured - start);
-    Sci_Position position = start;
+    Sci_Position position = start + static_cast<Sci_Position>(rowFrom);
     while (position < measured) {
         auto effectiveStyle = [&](Sci_Position at) {
             return (at == m_braceA || at == m_braceB) ? STYLE_BRACELIGHT : m_document.StyleAt(at);
@@ -440,19 +510,40 @@ void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std
         }
         position = end;
     }
+    if (m_indentationGuides && rowFrom == 0) PaintIndentGuides(hdc, line, top, origin, xs);
+    if ((m_foldFlags & SC_FOLDFLAG_LINEAFTER_CONTRACTED) && lastRow &&
+        (m_document.FoldLevel(line) & SC_FOLDLEVELHEADERFLAG) && !m_document.FoldExpanded(line))
+        FillSolid(hdc, RECT{textLeft, top + height - 1, client.right, top + height}, m_styles[STYLE_DEFAULT].fore);
     // A selection that runs over the line end shows one character's width past it.
     const Sci_Position lineEnd = m_document.LineEnd(line);
-    if (measured == lineEnd && selectionStart <= lineEnd && selectionEnd > lineEnd) {
-        const int x = origin + xs.back();
+    if (lastRow && measured == lineEnd && selectionStart <= lineEnd && selectionEnd > lineEnd) {
+        const int x = origin + xs[rowTo];
         FillSolid(hdc, RECT{std::max(x, textLeft), top, x + std::max(1, m_charWidth), top + height}, kSelectionBack);
     }
-    if (GetFocus() == m_hwnd && m_caret >= start && m_caret <= measured) {
+    const Sci_Position rowStart = start + static_cast<Sci_Position>(rowFrom);
+    if (GetFocus() == m_hwnd && m_caret >= rowStart && (m_caret < measured || (lastRow && m_caret == measured))) {
         const int x = origin + xs[static_cast<std::size_t>(m_caret - start)];
         if (x >= textLeft) {
             const RECT caret = m_overtype ? RECT{x, top + height - 2, x + std::max(1, m_charWidth), top + height}
                                           : RECT{x, top, x + kCaretWidth, top + height};
             FillSolid(hdc, caret, kCaretColour);
         }
+    }
+}
+
+// Dotted lines at each indentation level inside a line's leading blanks.
+void Editor::PaintIndentGuides(HDC hdc, int line, int top, int origin, const std::vector<int>& xs) {
+    const Sci_Position start = m_document.LineStart(line);
+    std::size_t blanks = 0;
+    while (blanks + 1 < xs.size() && (m_document.CharAt(start + static_cast<Sci_Position>(blanks)) == ' ' ||
+                                      m_document.CharAt(start + static_cast<Sci_Position>(blanks)) == '\t'))
+        ++blanks;
+    const int step = (m_indent > 0 ? m_indent : m_tabWidth) * CharWidth(STYLE_DEFAULT, " ", 1);
+    if (step <= 0) return;
+    const COLORREF colour = m_styles[STYLE_INDENTGUIDE].fore;
+    for (int x = step; x < xs[blanks]; x += step) {
+        if (origin + x < TextLeft()) continue;
+        for (int y = top + (top & 1); y < top + LineHeight(); y += 2) SetPixelV(hdc, origin + x, y, colour);
     }
 }
 
@@ -474,15 +565,20 @@ void Editor::OnPaint() {
     int top = 0;
     bool scrollWidthGrew = false;
     for (int line : lines) {
-        MeasureLine(line, m_xOffset + client.right, &xs);
-        PaintLine(hdc, line, top, client, xs);
-        if (xs.size() == static_cast<std::size_t>(m_document.LineEnd(line) - m_document.LineStart(line) + 1) &&
+        if (top >= client.bottom) break;
+        const std::vector<std::size_t> rows = LayoutLine(line, m_xOffset + client.right, &xs);
+        if (m_wrapMode != SC_WRAP_WORD &&
+            xs.size() == static_cast<std::size_t>(m_document.LineEnd(line) - m_document.LineStart(line) + 1) &&
             xs.back() > m_scrollWidth) {
             m_scrollWidth = xs.back();
             scrollWidthGrew = true;
         }
-        PaintMargins(hdc, line, top);
-        top += height;
+        for (std::size_t row = 0; row < rows.size() && top < client.bottom; ++row) {
+            const bool lastRow = row + 1 == rows.size();
+            PaintLine(hdc, line, top, client, xs, rows[row], lastRow ? xs.size() - 1 : rows[row + 1], lastRow);
+            PaintMargins(hdc, row == 0 ? line : -1, top);
+            top += height;
+        }
     }
     if (top < client.bottom) {
         FillSolid(hdc, RECT{TextLeft(), top, client.right, client.bottom}, m_styles[STYLE_DEFAULT].back);

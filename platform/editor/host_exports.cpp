@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include "platform/core/global_memory.h"
+#include "platform/core/module_api.h"
 #include "platform/core/version_api.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/cursor.h"
 #include "platform/user/def_window_proc.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
@@ -65,6 +67,11 @@ namespace {
     HOST_CALL(GlobalUnlock),
     HOST_CALL(InvalidateRect),
     HOST_CALL(IsClipboardFormatAvailable),
+    HOST_CALL(SetPixelV),
+    HOST_CALL(LoadCursorA),
+    HOST_CALL(SetCursor),
+    HOST_CALL(ScreenToClient),
+    HOST_CALL(GetCursorPos),
     HOST_CALL(LineTo),
     HOST_CALL(MoveToEx),
     HOST_CALL(OpenClipboard),

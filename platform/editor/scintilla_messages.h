@@ -164,6 +164,7 @@ typedef LONG Sci_Position;
 #define STYLE_LINENUMBER 33
 #define STYLE_BRACELIGHT 34
 #define STYLE_BRACEBAD 35
+#define STYLE_INDENTGUIDE 37
 #define STYLE_MAX 255
 
 // Marker symbols and the marker numbers of the fold margin.
@@ -184,6 +185,8 @@ typedef LONG Sci_Position;
 #define SC_MARKNUM_FOLDER 30
 #define SC_MARKNUM_FOLDEROPEN 31
 #define SC_MASK_FOLDERS 0xFE000000
+// SCI_SETFOLDFLAGS: a line under a contracted fold's header.
+#define SC_FOLDFLAG_LINEAFTER_CONTRACTED 0x0010
 #define MARKER_MAX 31
 
 // Fold levels: the number in the low bits, counted from SC_FOLDLEVELBASE.

@@ -246,7 +246,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         case CLIPCAPS: return 1;
         case RASTERCAPS:
             return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-                   RC_STRETCHDIB | RC_FLOODFILL;
+                   RC_STRETCHDIB;
         case ASPECTX:
         case ASPECTY: return 36;
         case ASPECTXY: return 51;

@@ -123,7 +123,7 @@ private:
     int m_tabWidth;
 };
 
-int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
+int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
                  std::u32string* modified) {
     if (!rect) return 0;
     TextContext t(hdc);
@@ -151,7 +151,7 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
     std::vector<Line> lines;
     std::vector<std::u32string> paragraphs;
     if (format & DT_SINGLELINE) {
-        paragraphs.push_back(input);
+        paragraphs.push_back(std::move(input));
     } else {
         std::u32string current;
         for (std::size_t i = 0; i < input.size(); ++i) {
@@ -171,17 +171,30 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
         std::u32string text = prefixes ? StripPrefixes(paragraph, &underline) : paragraph;
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
             std::size_t consumed = 0;
-            for (std::u32string& piece : layout.Wrap(text, limit)) {
-                Line line{piece, -1};
-                std::size_t at = text.find(piece, consumed);
+            for (std::u32string& wrapped : layout.Wrap(text, limit)) {
+                Line line{wrapped, -1};
+                std::size_t at = text.find(wrapped, consumed);
                 if (underline >= 0 && at != std::u32string::npos && underline >= static_cast<int>(at) &&
-                    underline < static_cast<int>(at + piece.size()))
+                    underline < static_cast<int>(at + wrapped.size()))
                     line.underline = underline - static_cast<int>(at);
-                if (at != std::u32string::npos) consumed = at + piece.size();
+                if (at != std::u32string::npos) consumed = at + wrapped.size();
                 lines.push_back(std::move(line));
             }
         } else {
             lines.push_back(Line{text, underline});
+        }
+    }
+    if (!calc && (format & DT_EDITCONTROL) && !(format & DT_SINGLELINE)) {
+        // Like a multi-line edit control: no partly visible last line; with an ellipsis
+        // flag the last whole line says that more text follows.
+        std::size_t fit = static_cast<std::size_t>(std::max(1, (device.bottom - device.top) / std::max(1, lineHeight)));
+        if (lines.size() > fit) {
+            lines.resize(fit);
+            if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+                Line& last = lines.back();
+                if (layout.Width(last.text + kEllipsis) <= limit) last.text += kEllipsis;
+                else last.text = layout.EndEllipsis(last.text, limit, &last.underline);
+            }
         }
     }
     if (!calc) {
@@ -253,9 +266,8 @@ int DrawTextCore(HDC hdc, const std::u32string& input, LPRECT rect, UINT format,
             if (!noClip) cell = cell.Intersect(clipRect);
             PaintRegion(dc, canvas, cell, &bk, 0xF0);
         }
-        std::u32string drawn = line.text;
-        if (prefixOnly) drawn.assign(drawn.size(), U' ');
-        t.DrawRun(canvas, clip, x, y, drawn, &advances, noClip ? nullptr : &clipRect, underlineFrom, underlineTo);
+        if (prefixOnly) line.text.assign(line.text.size(), U' ');
+        t.DrawRun(canvas, clip, x, y, line.text, &advances, noClip ? nullptr : &clipRect, underlineFrom, underlineTo);
         y += lineHeight;
     }
     return result;

@@ -29,6 +29,7 @@ struct ImageListObject : GdiObject {
     int grow = 4;
     COLORREF bkColor = CLR_NONE;
     std::vector<Image> images;
+    int overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // The images as one strip of bitmaps, made when asked for (GetImageInfo).
     HBITMAP stripImage = nullptr;
     HBITMAP stripMask = nullptr;
@@ -125,8 +126,23 @@ std::uint32_t Blend(std::uint32_t p, COLORREF with, int percent) {
     return out;
 }
 
+BOOL DrawOne(ImageListObject* list, int index, HDC hdc, int x, int y, int cx, int cy, int xBitmap, int yBitmap,
+             COLORREF background, COLORREF foreground, UINT style, DWORD rop);
+
+// An image, then the overlay its style names, drawn transparently over it.
 BOOL DrawImage(ImageListObject* list, int index, HDC hdc, int x, int y, int cx, int cy, int xBitmap, int yBitmap,
                COLORREF background, COLORREF foreground, UINT style, DWORD rop) {
+    BOOL ok = DrawOne(list, index, hdc, x, y, cx, cy, xBitmap, yBitmap, background, foreground,
+                      style & ~ILD_OVERLAYMASK, rop);
+    int overlay = static_cast<int>((style & ILD_OVERLAYMASK) >> 8);
+    if (ok && list && overlay > 0 && list->overlays[overlay] >= 0 && !(style & (ILD_MASK | ILD_ROP)))
+        DrawOne(list, list->overlays[overlay], hdc, x, y, cx, cy, xBitmap, yBitmap, CLR_NONE, foreground,
+                (style & ~ILD_OVERLAYMASK) | ILD_TRANSPARENT, rop);
+    return ok;
+}
+
+BOOL DrawOne(ImageListObject* list, int index, HDC hdc, int x, int y, int cx, int cy, int xBitmap, int yBitmap,
+             COLORREF background, COLORREF foreground, UINT style, DWORD rop) {
     if (!list || index < 0 || index >= static_cast<int>(list->images.size()) || !DCOf(hdc)) return FALSE;
     const Image& img = list->images[static_cast<std::size_t>(index)];
     int w = cx > 0 ? std::min(cx, list->cx - xBitmap) : list->cx - xBitmap;
@@ -405,8 +421,84 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST handle) {
     copy->grow = list->grow;
     copy->bkColor = list->bkColor;
     copy->images = list->images;
+    std::copy(std::begin(list->overlays), std::end(list->overlays), std::begin(copy->overlays));
     return AddHandle<HIMAGELIST>(std::move(copy));
 }
+
+BOOL ImageList_SetOverlayImage(HIMAGELIST handle, int image, int overlay) {
+    ImageListObject* list = ListOf(handle);
+    if (!list || overlay < 1 || overlay > 15 || image < -1 || image >= static_cast<int>(list->images.size())) return FALSE;
+    list->overlays[overlay] = image;
+    return TRUE;
+}
+
+namespace corvale::gdi {
+
+namespace {
+constexpr std::uint32_t kImageListMagic = 0x4C495643;  // "CVIL"
+constexpr std::uint32_t kImageListVersion = 1;
+
+void Put(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+bool Get(const std::uint8_t*& at, const std::uint8_t* end, std::uint32_t* v) {
+    if (end - at < 4) return false;
+    *v = std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) | (std::uint32_t(at[3]) << 24);
+    at += 4;
+    return true;
+}
+}  // namespace
+
+// Little-endian words: magic, version, cx, cy, flags, background, count, then per
+// image cx*cy pixels and, for masked lists, cx*cy bytes of 1 for clear pixels.
+std::vector<std::uint8_t> ImageListToBytes(HIMAGELIST handle) {
+    std::vector<std::uint8_t> out;
+    ImageListObject* list = ListOf(handle);
+    if (!list) return out;
+    for (std::uint32_t v : {kImageListMagic, kImageListVersion, static_cast<std::uint32_t>(list->cx),
+                            static_cast<std::uint32_t>(list->cy), list->flags, list->bkColor,
+                            static_cast<std::uint32_t>(list->images.size())})
+        Put(out, v);
+    for (const Image& img : list->images) {
+        for (std::uint32_t p : img.pixels) Put(out, p);
+        if (list->Masked())
+            for (std::size_t i = 0; i < img.pixels.size(); ++i)
+                out.push_back(!img.transparent.empty() && img.transparent[i] ? 1 : 0);
+    }
+    return out;
+}
+
+HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size) {
+    if (!data) return nullptr;
+    const std::uint8_t* at = data;
+    const std::uint8_t* end = data + size;
+    std::uint32_t magic, version, cx, cy, flags, bk, count;
+    if (!Get(at, end, &magic) || !Get(at, end, &version) || !Get(at, end, &cx) || !Get(at, end, &cy) ||
+        !Get(at, end, &flags) || !Get(at, end, &bk) || !Get(at, end, &count))
+        return nullptr;
+    if (magic != kImageListMagic || version != kImageListVersion || cx == 0 || cy == 0 || cx > 4096 || cy > 4096)
+        return nullptr;
+    std::size_t pixels = std::size_t(cx) * cy;
+    std::size_t perImage = pixels * 4 + ((flags & ILC_MASK) ? pixels : 0);
+    if (count > static_cast<std::size_t>(end - at) / perImage) return nullptr;
+    HIMAGELIST handle = ImageList_Create(static_cast<int>(cx), static_cast<int>(cy), flags, static_cast<int>(count), 4);
+    ImageListObject* list = ListOf(handle);
+    list->bkColor = bk;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        Image img;
+        img.pixels.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) Get(at, end, &img.pixels[i]);
+        if (flags & ILC_MASK) {
+            img.transparent.resize(pixels);
+            for (std::size_t i = 0; i < pixels; ++i) img.transparent[i] = *at++ != 0;
+        }
+        list->images.push_back(std::move(img));
+    }
+    return handle;
+}
+
+}  // namespace corvale::gdi
 
 HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask, UINT type, UINT flags) {
     if (type != IMAGE_BITMAP) return nullptr;

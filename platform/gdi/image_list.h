@@ -2,6 +2,9 @@
 // blended or through a raster operation.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/gdi/gdi_types.h"
 
 #define ILC_MASK 0x00000001
@@ -80,7 +83,16 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC hdc, int x, int y, int dx,
                       COLORREF foreground, UINT style);
 BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* params);
 HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
+// Makes image `image` the overlay drawn for INDEXTOOVERLAYMASK(overlay), 1 to 15.
+BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask, UINT type, UINT flags);
 inline HIMAGELIST ImageList_LoadBitmap(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask) {
     return ImageList_LoadImage(instance, name, cx, grow, mask, IMAGE_BITMAP, 0);
 }
+
+namespace corvale::gdi {
+// An image list as bytes of this platform's own format and back (streams and
+// clipboard records carry these); null when the bytes are not such a list.
+std::vector<std::uint8_t> ImageListToBytes(HIMAGELIST list);
+HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size);
+}  // namespace corvale::gdi

@@ -221,7 +221,7 @@ struct SolidBrush {
 
 // ---- Pens ----
 
-struct PenSpec {
+struct PenTraits {
     bool null = true;
     bool wide = false;
     bool insideFrame = false;
@@ -231,20 +231,20 @@ struct PenSpec {
     UINT endcap = PS_ENDCAP_ROUND;
 };
 
-PenSpec PenOf(DCObject* dc) {
-    PenSpec spec;
+PenTraits PenOf(DCObject* dc) {
+    PenTraits traits;
     PenObject* pen = SelectedPen(dc);
-    if (!pen || pen->Kind() == PS_NULL) return spec;
-    spec.null = false;
-    spec.kind = pen->Kind();
-    spec.color = pen->color;
-    if (pen == Lookup<PenObject>(StockObject(DC_PEN), ObjectKind::Pen)) spec.color = dc->state.dcPenColor;
-    spec.insideFrame = spec.kind == PS_INSIDEFRAME;
-    spec.endcap = pen->style & PS_ENDCAP_MASK;
+    if (!pen || pen->Kind() == PS_NULL) return traits;
+    traits.null = false;
+    traits.kind = pen->Kind();
+    traits.color = pen->color;
+    if (pen == Lookup<PenObject>(StockObject(DC_PEN), ObjectKind::Pen)) traits.color = dc->state.dcPenColor;
+    traits.insideFrame = traits.kind == PS_INSIDEFRAME;
+    traits.endcap = pen->style & PS_ENDCAP_MASK;
     bool cosmetic = pen->extended && !pen->Geometric();
-    spec.width = cosmetic ? 1 : std::max(1, ScaleX(dc->state, pen->width));
-    spec.wide = spec.width > 1;
-    return spec;
+    traits.width = cosmetic ? 1 : std::max(1, ScaleX(dc->state, pen->width));
+    traits.wide = traits.width > 1;
+    return traits;
 }
 
 // Dash patterns of styled cosmetic pens in pixels: on, off, on, off...
@@ -370,7 +370,7 @@ void FillCanvasRegion(const Drawing& d, const Region& area, COLORREF color, BYTE
 
 // Draws the segments of a polyline (canvas points) with the DC's pen.
 void StrokePolyline(Drawing& d, const std::vector<POINT>& pts, bool closed) {
-    PenSpec pen = PenOf(d.dc);
+    PenTraits pen = PenOf(d.dc);
     if (pen.null || pts.size() < 2) return;
     BYTE rop = Rop3FromRop2(d.dc->state.rop2);
     const Canvas& c = d.canvas();
@@ -458,7 +458,7 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, RowsOf&& rowsO
     Drawing d(dc);
     if (!d.Valid()) return TRUE;
     RECT r = d.RectToCanvas(RECT{left, top, right, bottom});
-    PenSpec pen = PenOf(dc);
+    PenTraits pen = PenOf(dc);
     BYTE rop = Rop3FromRop2(dc->state.rop2);
     auto shape = [&](LONG l, LONG t, LONG rr, LONG b) {
         if (rr <= l || b <= t) return Region();
@@ -553,7 +553,7 @@ BOOL DrawArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int
         }
         return Region::FromRows(box.top, rows);
     };
-    PenSpec pen = PenOf(dc);
+    PenTraits pen = PenOf(dc);
     BYTE rop = Rop3FromRop2(dc->state.rop2);
     int w = pen.null ? 0 : pen.width;
     Region outer = Region::FromRows(r.top, EllipseRows(r.left, r.top, r.right, r.bottom));
@@ -803,7 +803,7 @@ struct CanvasCopy {
     }
 };
 
-struct BlitSpec {
+struct BlitGeometry {
     RECT dest;          // canvas pixels, ordered
     bool mirrorX = false;
     bool mirrorY = false;
@@ -833,12 +833,12 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     if (!d.Valid()) return TRUE;
     POINT a = d.ToCanvas(POINT{destLogical.left, destLogical.top});
     POINT b = d.ToCanvas(POINT{destLogical.right, destLogical.bottom});
-    BlitSpec spec;
-    spec.dest = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    BlitGeometry geometry;
+    geometry.dest = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     bool destFlipX = b.x < a.x, destFlipY = b.y < a.y;
     const Canvas& dc = d.canvas();
     if (!needSource) {
-        FillWithBrush(d, spec.dest, SelectedBrush(dst), code);
+        FillWithBrush(d, geometry.dest, SelectedBrush(dst), code);
         return TRUE;
     }
     std::optional<CanvasAccess> srcAccess;
@@ -857,11 +857,11 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     sa.y += src->origin.y;
     sb.x += src->origin.x;
     sb.y += src->origin.y;
-    spec.src = RECT{std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y)};
-    spec.mirrorX = destFlipX != (sb.x < sa.x);
-    spec.mirrorY = destFlipY != (sb.y < sa.y);
-    int dw = spec.dest.right - spec.dest.left, dh = spec.dest.bottom - spec.dest.top;
-    int sw = spec.src.right - spec.src.left, sh = spec.src.bottom - spec.src.top;
+    geometry.src = RECT{std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y)};
+    geometry.mirrorX = destFlipX != (sb.x < sa.x);
+    geometry.mirrorY = destFlipY != (sb.y < sa.y);
+    int dw = geometry.dest.right - geometry.dest.left, dh = geometry.dest.bottom - geometry.dest.top;
+    int sw = geometry.src.right - geometry.src.left, sh = geometry.src.bottom - geometry.src.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return TRUE;
 
     std::optional<CanvasCopy> copy;
@@ -872,8 +872,8 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     SourceReader reader(dst, dc, src, sc);
     BrushPainter painter(dst, SelectedBrush(dst), dc);
     bool stretch = dw != sw || dh != sh;
-    std::vector<int> xs = SampleMap(dw, spec.src.left, sw, spec.mirrorX);
-    std::vector<int> ys = SampleMap(dh, spec.src.top, sh, spec.mirrorY);
+    std::vector<int> xs = SampleMap(dw, geometry.src.left, sw, geometry.mirrorX);
+    std::vector<int> ys = SampleMap(dh, geometry.src.top, sh, geometry.mirrorY);
     int mode = dst->state.stretchMode;
     bool combine = stretch && (sw > dw || sh > dh) && mode != COLORONCOLOR;
     bool rawCopy = code == 0xCC && !mask && !reader.Converts() && dc.alpha == 0 && !combine;
@@ -882,12 +882,12 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
         int sx = xs[i], sy = ys[j];
         if (!combine) return reader.Convert(sc.Row(sy)[sx]);
         // Shrinking: several source pixels meet in one destination pixel.
-        int x0 = spec.src.left + static_cast<int>(std::int64_t(i) * sw / dw);
-        int x1 = std::max(x0 + 1, spec.src.left + static_cast<int>(std::int64_t(i + 1) * sw / dw));
-        int y0 = spec.src.top + static_cast<int>(std::int64_t(j) * sh / dh);
-        int y1 = std::max(y0 + 1, spec.src.top + static_cast<int>(std::int64_t(j + 1) * sh / dh));
-        if (spec.mirrorX) std::tie(x0, x1) = std::pair(2 * spec.src.left + sw - x1, 2 * spec.src.left + sw - x0);
-        if (spec.mirrorY) std::tie(y0, y1) = std::pair(2 * spec.src.top + sh - y1, 2 * spec.src.top + sh - y0);
+        int x0 = geometry.src.left + static_cast<int>(std::int64_t(i) * sw / dw);
+        int x1 = std::max(x0 + 1, geometry.src.left + static_cast<int>(std::int64_t(i + 1) * sw / dw));
+        int y0 = geometry.src.top + static_cast<int>(std::int64_t(j) * sh / dh);
+        int y1 = std::max(y0 + 1, geometry.src.top + static_cast<int>(std::int64_t(j + 1) * sh / dh));
+        if (geometry.mirrorX) std::tie(x0, x1) = std::pair(2 * geometry.src.left + sw - x1, 2 * geometry.src.left + sw - x0);
+        if (geometry.mirrorY) std::tie(y0, y1) = std::pair(2 * geometry.src.top + sh - y1, 2 * geometry.src.top + sh - y0);
         std::uint32_t andAll = 0xFFFFFF, orAll = 0;
         unsigned sumR = 0, sumG = 0, sumB = 0, n = 0;
         for (int y = y0; y < y1; ++y) {
@@ -909,15 +909,15 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     };
 
     const Region& clip = d.Clip();
-    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !spec.mirrorX && !spec.mirrorY) {
+    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !geometry.mirrorX && !geometry.mirrorY) {
         // Plain copies: whole spans at once.
         for (int j = 0; j < dh; ++j) {
-            int y = spec.dest.top + j, sy = spec.src.top + j;
+            int y = geometry.dest.top + j, sy = geometry.src.top + j;
             if (y < 0 || y >= dc.height || sy < 0 || sy >= sc.height) continue;
             std::uint32_t* row = dc.Row(y);
             const std::uint32_t* srow = sc.Row(sy);
-            int shift = spec.src.left - spec.dest.left;
-            int x0 = std::max<int>(spec.dest.left, -shift), x1 = std::min<int>(spec.dest.right, sc.width - shift);
+            int shift = geometry.src.left - geometry.dest.left;
+            int x0 = std::max<int>(geometry.dest.left, -shift), x1 = std::min<int>(geometry.dest.right, sc.width - shift);
             ForClipped(clip, y, x0, x1, [&](int a, int b) {
                 if (rawCopy) {
                     std::memcpy(row + a, srow + a + shift, static_cast<std::size_t>(b - a) * 4);
@@ -929,14 +929,14 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
         return TRUE;
     }
     for (int j = 0; j < dh; ++j) {
-        int y = spec.dest.top + j;
+        int y = geometry.dest.top + j;
         if (y < 0 || y >= dc.height) continue;
         int sy = ys[j];
         if (sy < 0 || sy >= sc.height) continue;
         std::uint32_t* row = dc.Row(y);
-        ForClipped(clip, y, spec.dest.left, spec.dest.right, [&](int x0, int x1) {
+        ForClipped(clip, y, geometry.dest.left, geometry.dest.right, [&](int x0, int x1) {
             for (int x = x0; x < x1; ++x) {
-                int i = x - spec.dest.left;
+                int i = x - geometry.dest.left;
                 int sx = xs[i];
                 if (sx < 0 || sx >= sc.width) continue;
                 if (rawCopy) {

@@ -174,6 +174,7 @@ struct FontMetrics {
     FaceFile file;
     FT_Face face = nullptr;
     bool marlett = false;
+    bool aliased = false;  // drawn without smoothing, as NONANTIALIASED_QUALITY asks
     int em = 12;
     int emWidth = 0;  // 0 keeps the face's proportions; else the width asked for
     TEXTMETRICA tm{};
@@ -297,12 +298,14 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
-    if (marlett) {
+    if (c < 0x20 && c != U'\t') {
+        // Control characters (line breaks inside single-line text) show nothing.
+    } else if (marlett) {
         g = MarlettGlyph(c, em);
     } else if (face) {
         SetSize(*this);
         FT_UInt index = FT_Get_Char_Index(face, c);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+        if (FT_Load_Glyph(face, index, aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) == 0) {
             FT_GlyphSlot slot = face->glyph;
             int extra = 0;
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -317,16 +320,22 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
                 }
             }
             g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            if (FT_Render_Glyph(slot, aliased ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.left = slot->bitmap_left;
                 g.top = slot->bitmap_top;
                 g.width = static_cast<int>(bm.width);
                 g.rows = static_cast<int>(bm.rows);
                 g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
-                for (int y = 0; y < g.rows; ++y)
-                    std::memcpy(g.coverage.data() + std::size_t(y) * g.width, bm.buffer + std::ptrdiff_t(y) * bm.pitch,
-                                static_cast<std::size_t>(g.width));
+                for (int y = 0; y < g.rows; ++y) {
+                    const unsigned char* src = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+                    std::uint8_t* dst = g.coverage.data() + std::size_t(y) * g.width;
+                    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                        for (int x = 0; x < g.width; ++x) dst[x] = (src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+                    } else {
+                        std::memcpy(dst, src, static_cast<std::size_t>(g.width));
+                    }
+                }
             }
         }
     }
@@ -356,11 +365,12 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
     std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
                       std::to_string(deviceHeight) + "|" + std::to_string(deviceWidth) + "|" +
-                      std::to_string(lf.lfPitchAndFamily);
+                      std::to_string(lf.lfPitchAndFamily) + "|" + std::to_string(lf.lfQuality == NONANTIALIASED_QUALITY);
     if (auto it = realised.find(key); it != realised.end()) return it->second;
 
     auto f = std::make_shared<FontMetrics>();
     f->marlett = strcasecmp(face.c_str(), "Marlett") == 0;
+    f->aliased = lf.lfQuality == NONANTIALIASED_QUALITY;
     TEXTMETRICA& tm = f->tm;
     if (f->marlett) {
         f->em = std::max(1, deviceHeight == 0 ? 13 : std::abs(deviceHeight));
@@ -530,6 +540,8 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
     FontObject* font = SelectedFont(dc);
     if (!font) font = Lookup<FontObject>(StockObject(SYSTEM_FONT), ObjectKind::Font);
     int height = font->logfont.lfHeight;
+    // Stock fonts are made for the screen; a printer gets them at the same size on paper.
+    if (font->stock && dc->type == DCType::Printer) height = MulDiv(height, dc->deviceDpi, kScreenDpi);
     int device = height == 0 ? 0 : (height < 0 ? -ScaleY(dc->state, -height) : ScaleY(dc->state, height));
     if (height != 0 && device == 0) device = height < 0 ? -1 : 1;
     int width = font->logfont.lfWidth ? ScaleX(dc->state, std::abs(font->logfont.lfWidth)) : 0;
@@ -620,7 +632,8 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (single) cut(bounds, *single);
         bool exact = single != nullptr || clip.IsEmpty();
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
-        std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u;
+        const std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, alpha = canvas.alpha;
+        const std::uint32_t solid = color | alpha;
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -634,28 +647,26 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                 std::uint32_t* row = canvas.Row(cy);
                 auto span = g.inked[static_cast<std::size_t>(cy - gy0)];
                 int from = std::max(x0, gx0 + span.first), to = std::min(x1, gx0 + span.second);
+                if (!exact || canvas.mono) {
+                    for (int cx = from; cx < to; ++cx) {
+                        unsigned a = cover[cx];
+                        if (a) blend(cx, cy, static_cast<std::uint8_t>(a));
+                    }
+                    continue;
+                }
                 for (int cx = from; cx < to; ++cx) {
                     unsigned a = cover[cx];
-                    if (!a) continue;
-                    if (!exact) {
-                        blend(cx, cy, static_cast<std::uint8_t>(a));
-                        continue;
-                    }
-                    std::uint32_t& px = row[cx];
-                    if (canvas.mono) {
-                        if (a >= 128) px = color | canvas.alpha;
-                        continue;
-                    }
+                    if (a == 0) continue;
                     if (a == 255) {
-                        px = color | canvas.alpha;
+                        row[cx] = solid;
                         continue;
                     }
-                    unsigned inv = 256 - a - (a >> 7);
-                    unsigned w = 256 - inv;
-                    std::uint32_t d = px;
+                    unsigned w = a + (a >> 7);  // 0..256
+                    unsigned inv = 256 - w;
+                    std::uint32_t d = row[cx];
                     std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
                     std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    px = outRb | outG | canvas.alpha;
+                    row[cx] = outRb | outG | alpha;
                 }
             }
         }
@@ -701,9 +712,20 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
     // angles count anticlockwise.
     POINT centre = pivot ? *pivot : POINT{x, y};
     double c = std::cos(angle), s = std::sin(angle);
-    int reach = std::abs(x - centre.x) + std::abs(y - centre.y) + bufferWidth + height;
-    for (int oy = -reach; oy <= reach; ++oy) {
-        for (int ox = -reach; ox <= reach; ++ox) {
+    // Only the box around the turned corners of the buffer can receive ink.
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (double bx : {0.0, double(bufferWidth)}) {
+        for (double by : {0.0, double(height)}) {
+            double dx = x - pad + bx - centre.x, dy = y + by - centre.y;
+            double rx = dx * c + dy * s, ry = -dx * s + dy * c;
+            minX = std::min(minX, rx);
+            maxX = std::max(maxX, rx);
+            minY = std::min(minY, ry);
+            maxY = std::max(maxY, ry);
+        }
+    }
+    for (int oy = static_cast<int>(std::floor(minY)) - 1; oy <= static_cast<int>(std::ceil(maxY)) + 1; ++oy) {
+        for (int ox = static_cast<int>(std::floor(minX)) - 1; ox <= static_cast<int>(std::ceil(maxX)) + 1; ++ox) {
             double u = ox * c - oy * s;  // inverse rotation of the offset from the pivot
             double v = ox * s + oy * c;
             int bx = static_cast<int>(std::floor(centre.x + u + 0.5)) - x + pad;

@@ -15,7 +15,7 @@ inline constexpr LONG kInvalidParameter = ERROR_INVALID_PARAMETER;
 inline constexpr LONG kMoreData = ERROR_MORE_DATA;
 inline constexpr LONG kNoMoreItems = ERROR_NO_MORE_ITEMS;
 // Registry-only codes.
-inline constexpr LONG kKeyDeleted = 1018;          // the key was deleted while a handle named it
-inline constexpr LONG kChildMustBeVolatile = 1021; // a stored key cannot live under a volatile one
+inline constexpr LONG kKeyDeleted = ERROR_KEY_DELETED;                     // the key was deleted while a handle named it
+inline constexpr LONG kChildMustBeVolatile = ERROR_CHILD_MUST_BE_VOLATILE; // a stored key cannot live under a volatile one
 
 } // namespace corvale::registry::error

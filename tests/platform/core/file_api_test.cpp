@@ -611,3 +611,28 @@ TEST_F(FileApi, MovingToAnotherVolumeCopiesFilesOnly) {
     EXPECT_FALSE(MoveFile(Win("folder").c_str(), (other + "-dir").c_str()));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_SAME_DEVICE), Err());
 }
+
+TEST_F(FileApi, RangeLocksExcludeOtherOpensAndUnlockExactly) {
+    Write("locks.bin", "0123456789");
+    const DWORD RW = GENERIC_READ | GENERIC_WRITE, SRW = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE first = CreateFile(Win("locks.bin").c_str(), RW, SRW, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE second = CreateFile(Win("locks.bin").c_str(), RW, SRW, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, first);
+    ASSERT_NE(INVALID_HANDLE_VALUE, second);
+    ASSERT_TRUE(LockFile(first, 0, 0, 4, 0));
+    EXPECT_FALSE(LockFile(second, 3, 0, 2, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_LOCK_VIOLATION), Err());
+    EXPECT_TRUE(LockFile(second, 4, 0, 100, 0)) << "beyond the end of the file is allowed";
+    EXPECT_TRUE(LockFile(second, 0, 1, 1, 0)) << "offsets past 4 GB take the high part";
+    EXPECT_FALSE(UnlockFile(second, 0, 0, 4, 0)) << "second never locked this range";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_LOCKED), Err());
+    EXPECT_TRUE(LockFile(first, 8, 0, 0, 0)) << "a zero-byte range holds no bytes";
+    EXPECT_TRUE(UnlockFile(first, 8, 0, 0, 0));
+    EXPECT_TRUE(UnlockFile(first, 0, 0, 4, 0));
+    EXPECT_TRUE(LockFile(second, 0, 0, 4, 0));
+    EXPECT_FALSE(LockFile(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(0x7FF0)), 0, 0, 1, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), Err());
+    CloseHandle(second);
+    EXPECT_TRUE(LockFile(first, 0, 0, 10, 0)) << "closing a handle lets go of its locks";
+    CloseHandle(first);
+}

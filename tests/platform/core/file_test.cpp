@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/core/file.h"
+#include "platform/core/file_api.h"
+#include "platform/core/kernel_object.h"
 #include "platform/core/global_memory.h"
 #include "platform/core/win_error.h"
 #include "tests/support/temp_home.h"
@@ -159,9 +161,9 @@ TEST_F(FileTest, DuplicateSharesThePosition) {
 }
 
 TEST_F(FileTest, LockRangeExcludesAnotherHandle) {
-    CFile first(Path("lock").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    CFile first(Path("lock").c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone);
     first.Write("0123456789", 10);
-    CFile second(Path("lock").c_str(), CFile::modeReadWrite);
+    CFile second(Path("lock").c_str(), CFile::modeReadWrite | CFile::shareDenyNone);
     first.LockRange(0, 5);
     EXPECT_EQ(CFileException::lockViolation, FileCause([&] { second.LockRange(2, 2); }));
     second.LockRange(5, 5);
@@ -323,4 +325,123 @@ TEST_F(FileTest, StdioOnAStreamLeavesTheStreamOpen) {
     EXPECT_EQ(5u, std::fread(buf, 1, sizeof buf, stream));
     EXPECT_STREQ("kept\n", buf);
     std::fclose(stream);
+}
+
+namespace {
+
+// Whether CreateFile may open the file with the access and sharing given; the last error
+// is a sharing violation when it may not.
+bool CreateFileOpens(const std::string& path, DWORD access, DWORD share) {
+    HANDLE h = CreateFile(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError()) << path;
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}
+
+} // namespace
+
+TEST_F(FileTest, ShareModesHoldAgainstCreateFile) {
+    const DWORD R = GENERIC_READ, W = GENERIC_WRITE;
+    const DWORD SR = FILE_SHARE_READ, SW = FILE_SHARE_WRITE;
+    struct Case {
+        UINT openFlags;
+        DWORD access, share;
+        bool opens;
+    };
+    const Case cases[] = {
+        {CFile::modeRead | CFile::shareDenyWrite, W, SR | SW, false},   // no writer beside it
+        {CFile::modeRead | CFile::shareDenyWrite, R, SR | SW, true},    // readers are welcome
+        {CFile::modeRead | CFile::shareDenyWrite, R, SR, true},
+        {CFile::modeReadWrite | CFile::shareDenyWrite, R, SR, false},   // the reader must share writing
+        {CFile::modeRead | CFile::shareDenyRead, R, SR | SW, false},
+        {CFile::modeRead | CFile::shareDenyRead, W, SR | SW, true},
+        {CFile::modeRead | CFile::shareDenyNone, R | W, SR | SW, true},
+        {CFile::modeRead | CFile::shareExclusive, R, SR | SW, false},
+        {CFile::modeRead | CFile::shareCompat, R, SR | SW, false},      // the compatibility mode is exclusive
+        {CFile::modeReadWrite | CFile::shareDenyNone, R, SR, false},   // a writer is there: writing must be shared
+    };
+    WriteAll(Path("shared.txt"), "data");
+    int row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        CFile file;
+        ASSERT_TRUE(file.Open(Path("shared.txt").c_str(), c.openFlags)) << "row " << row;
+        EXPECT_EQ(c.opens, CreateFileOpens(Path("shared.txt"), c.access, c.share)) << "row " << row;
+    }
+}
+
+TEST_F(FileTest, OpenRefusedByAnEarlierCreateFile) {
+    WriteAll(Path("held.txt"), "data");
+    HANDLE writer = CreateFile(Path("held.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(Path("held.txt").c_str(), CFile::modeRead | CFile::shareDenyWrite, &error))
+        << "a reader that denies writing cannot join a writer";
+    EXPECT_EQ(CFileException::sharingViolation, error.m_cause);
+    EXPECT_EQ(static_cast<LONG>(ERROR_SHARING_VIOLATION), error.m_lOsError);
+    EXPECT_EQ(CFileException::sharingViolation,
+              FileCause([&] { CFile(Path("held.txt").c_str(), CFile::modeWrite | CFile::shareDenyNone); }))
+        << "the writer did not share writing";
+    EXPECT_TRUE(file.Open(Path("held.txt").c_str(), CFile::modeRead | CFile::shareDenyNone));
+    file.Close();
+    CloseHandle(writer);
+    EXPECT_TRUE(file.Open(Path("held.txt").c_str(), CFile::modeReadWrite | CFile::shareExclusive))
+        << "free again once the handle is closed";
+}
+
+TEST_F(FileTest, HandleServesTheFileCalls) {
+    WriteAll(Path("h.bin"), "0123456789");
+    CFile file(Path("h.bin").c_str(), CFile::modeReadWrite);
+    char buffer[8] = {};
+    DWORD done = 0;
+    ASSERT_TRUE(ReadFile(file.m_hFile, buffer, 4, &done, nullptr));
+    EXPECT_EQ(4u, done);
+    EXPECT_STREQ("0123", buffer);
+    EXPECT_EQ(4u, file.GetPosition()) << "the handle and the file share one position";
+    EXPECT_EQ(8u, SetFilePointer(file.m_hFile, -2, nullptr, FILE_END));
+    ASSERT_TRUE(WriteFile(file.m_hFile, "XY", 2, &done, nullptr));
+    EXPECT_EQ(10u, GetFileSize(file.m_hFile, nullptr));
+    file.SeekToBegin();
+    char all[11] = {};
+    EXPECT_EQ(10u, file.Read(all, 10));
+    EXPECT_STREQ("01234567XY", all);
+
+    CFile wrapped(file.m_hFile);
+    wrapped.SeekToBegin();
+    EXPECT_EQ(4u, wrapped.Read(buffer, 4)) << "a file made on the handle reads through it";
+}
+
+TEST_F(FileTest, DuplicateSharesThePositionAndOutlivesTheOriginal) {
+    WriteAll(Path("d.bin"), "abcdef");
+    CFile* copy = nullptr;
+    {
+        CFile file(Path("d.bin").c_str(), CFile::modeRead);
+        file.Seek(2, CFile::begin);
+        copy = file.Duplicate();
+    }
+    char buffer[3] = {};
+    EXPECT_EQ(2u, copy->Read(buffer, 2));
+    EXPECT_STREQ("cd", buffer);
+    EXPECT_FALSE(CreateFileOpens(Path("d.bin"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE))
+        << "the duplicate still holds the exclusive open";
+    delete copy;
+    EXPECT_TRUE(CreateFileOpens(Path("d.bin"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
+}
+
+TEST_F(FileTest, UnlockingARangeNeverLockedFails) {
+    CFile file(Path("u.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    file.Write("0123456789", 10);
+    file.LockRange(2, 4);
+    EXPECT_EQ(CFileException::lockViolation, FileCause([&] { file.LockRange(4, 1); }))
+        << "one open cannot lock its own bytes twice";
+    EXPECT_EQ(CFileException::genericException, FileCause([&] { file.UnlockRange(2, 3); }))
+        << "only the range as locked unlocks";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_LOCKED), GetLastError());
+    file.UnlockRange(2, 4);
+    file.LockRange(4, 1);
 }

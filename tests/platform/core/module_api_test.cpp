@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,3 +173,55 @@ TEST(ModuleTest, SystemModuleVersionBlocksNeedNoLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    const std::string program(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return program.substr(0, program.rfind('/'));
+}
+
+std::string LoadedPath(HMODULE module) {
+    std::string path;
+    return corvale::ModulePath(module, &path) ? path : std::string();
+}
+
+}  // namespace
+
+TEST(ModuleSearchTest, FoldersComeBesideProgramLibDirPrefixThenAdded) {
+    setenv("CORVALE_LIBDIR", "/opt/corvale-libs", 1);
+    corvale::AddModuleSearchFolder("/build/tree/editor");
+    corvale::AddModuleSearchFolder("/build/tree/editor");
+    const std::string program = ProgramFolder();
+    const std::vector<std::string> expected = {program, "/opt/corvale-libs",
+                                               program.substr(0, program.rfind('/')) + "/lib/corvale",
+                                               "/build/tree/editor"};
+    EXPECT_EQ(corvale::ModuleSearchFolders(), expected) << "a folder added twice is searched once";
+    unsetenv("CORVALE_LIBDIR");
+    EXPECT_EQ(corvale::ModuleSearchFolders().size(), 3u) << "an unset CORVALE_LIBDIR adds no folder";
+}
+
+TEST(ModuleSearchTest, AddedFolderIsSearchedAfterLibDir) {
+    const std::string stub = std::string(CORE_MODULE_STUB_FOLDER) + "/libscilexer.so";
+    corvale::AddModuleSearchFolder(CORE_MODULE_STUB_FOLDER);
+    HMODULE module = LoadLibrary("scilexer.dll");
+    ASSERT_NE(module, nullptr) << "error " << GetLastError();
+    EXPECT_EQ(LoadedPath(module), stub);
+    auto mark = reinterpret_cast<int (*)()>(GetProcAddress(module, "CorvaleModuleStubMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark(), 42);
+    EXPECT_TRUE(FreeLibrary(module));
+
+    const std::string libDir = std::string(std::getenv("CORVALE_HOME")) + "/libdir";
+    std::filesystem::create_directories(libDir);
+    std::filesystem::copy_file(stub, libDir + "/libscilexer.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    setenv("CORVALE_LIBDIR", libDir.c_str(), 1);
+    module = LoadLibrary("SciLexer");
+    ASSERT_NE(module, nullptr) << "error " << GetLastError();
+    EXPECT_EQ(LoadedPath(module), libDir + "/libscilexer.so") << "CORVALE_LIBDIR comes before added folders";
+    EXPECT_TRUE(FreeLibrary(module));
+    unsetenv("CORVALE_LIBDIR");
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/program_paths.h"
 #include "platform/core/user_folders.h"
 #include "platform/core/win_error.h"
 
@@ -24,6 +25,9 @@ TEST(ExpandEnvironmentStringsTest, Cases) {
     ASSERT_TRUE(SetEnvironmentVariable("CORVALE_TEST_NAME", "Value"));
     const std::string home = std::getenv("CORVALE_HOME");
     const std::string temp = corvale::TempFolder();
+    char windowsFolder[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectory(windowsFolder, sizeof windowsFolder), 0u);
+    const std::string windows = windowsFolder;
     struct Case {
         const char* source;
         std::string expected;
@@ -40,6 +44,10 @@ TEST(ExpandEnvironmentStringsTest, Cases) {
         {"%userprofile%\\Favorites", home + "\\Favorites"},
         {"%TEMP%", temp},
         {"%Tmp%", temp},
+        {"%WINDIR%\\notepad.exe", windows + "\\notepad.exe"},
+        {"%windir%", windows},
+        {"%SystemRoot%\\System32", windows + "\\System32"},
+        {"%SYSTEMROOT%", windows},
     };
     for (const auto& c : cases) EXPECT_EQ(Expand(c.source), c.expected) << "source: " << c.source;
     SetEnvironmentVariable("CORVALE_TEST_NAME", nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/module_api.h"
 #include "platform/core/program_paths.h"
 #include "platform/core/user_folders.h"
 #include "platform/core/win_error.h"
@@ -44,18 +45,32 @@ TEST(ProgramPaths, ModuleFileNameOfTheProgram) {
         << "a short buffer gets a cut, terminated name";
 }
 
-TEST(ProgramPaths, OtherModulesComeFromTheModuleTable) {
-    HMODULE known = HandleFromIndex<HMODULE>(0x40);
+TEST(ProgramPaths, TheProgramsOwnHandleNamesTheProgram) {
     char name[MAX_PATH];
-    EXPECT_EQ(0u, GetModuleFileName(known, name, sizeof name));
+    const DWORD length = GetModuleFileName(GetModuleHandle(nullptr), name, sizeof name);
+    EXPECT_EQ(RunningProgram(), std::string(name));
+    EXPECT_EQ(std::strlen(name), length);
+}
+
+TEST(ProgramPaths, OtherModulesComeFromTheModuleTable) {
+    corvale::RegisterEmulatedModule("PathProbe.dll", corvale::EmulatedModule{});
+    HMODULE module = LoadLibrary("pathprobe");
+    ASSERT_NE(nullptr, module);
+    char name[MAX_PATH];
+    EXPECT_EQ(13u, GetModuleFileName(module, name, sizeof name));
+    EXPECT_STREQ("PathProbe.dll", name);
+
+    char small[5];
+    EXPECT_EQ(sizeof small, GetModuleFileName(module, small, sizeof small));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+    EXPECT_STREQ("Path", small);
+
+    ASSERT_TRUE(FreeLibrary(module));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(0u, GetModuleFileName(module, name, sizeof name)) << "a freed module has no file";
     EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
-    corvale::SetModuleFileNameResolver([known](HMODULE module) {
-        return module == known ? std::string("/opt/lib/libscilexer.so") : std::string();
-    });
-    EXPECT_EQ(23u, GetModuleFileName(known, name, sizeof name));
-    EXPECT_STREQ("/opt/lib/libscilexer.so", name);
-    EXPECT_EQ(0u, GetModuleFileName(HandleFromIndex<HMODULE>(0x44), name, sizeof name));
-    corvale::SetModuleFileNameResolver(nullptr);
+    EXPECT_EQ(0u, GetModuleFileName(HandleFromIndex<HMODULE>(0x4404), name, sizeof name));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
 TEST(ProgramPaths, CommandLineQuotesAsWindowsParsesIt) {

@@ -81,6 +81,8 @@ TEST(WinError, SystemTextsEndInCrLf) {
         {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists.\r\n"},
         {ERROR_MORE_DATA, "More data is available.\r\n"},
         {ERROR_NO_MORE_ITEMS, "No more data is available.\r\n"},
+        {ERROR_KEY_DELETED, "Illegal operation attempted on a registry key that has been marked for deletion.\r\n"},
+        {ERROR_CHILD_MUST_BE_VOLATILE, "Cannot create a stable subkey under a volatile parent key.\r\n"},
         {0x80070057u, "The parameter is incorrect.\r\n"},
         {0x80004005u, "Unspecified error\r\n"},
     };

@@ -2,6 +2,7 @@
 #include "tests/platform/editor/editor_test_support.h"
 
 #include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
 
 namespace corvale::editor::testing {
 namespace {
@@ -82,6 +83,31 @@ TEST_F(EditorTest, ChangesAreReportedWithTheirOriginAndText) {
     }
 }
 
+TEST_F(EditorTest, TheParentHearsEachChangeThenOneUpdate) {
+    Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    SetText("old");
+    Heard();
+    user::MessageSpy spy;
+    spy.Watch(m_parent);
+    SetText("new text");
+    const std::vector<user::ExpectedMessage> expected = {
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+        {WM_NOTIFY, user::kSpySent, static_cast<WPARAM>(kEditorId)},
+    };
+    std::vector<user::SpyMessage> notifications;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_NOTIFY) notifications.push_back(m);
+    EXPECT_EQ(user::CompareMessages(notifications, expected), "");
+    const auto heard = Heard();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].code, static_cast<UINT>(SCN_MODIFIED));
+    EXPECT_EQ(heard[0].modificationType & SC_MOD_DELETETEXT, SC_MOD_DELETETEXT);
+    EXPECT_EQ(heard[1].code, static_cast<UINT>(SCN_MODIFIED));
+    EXPECT_EQ(heard[1].text, "new text");
+    EXPECT_EQ(heard[2].code, static_cast<UINT>(SCN_UPDATEUI)) << "one update after the whole change";
+}
+
 TEST_F(EditorTest, TheModificationMaskSilencesWhatItLeavesOut) {
     Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT);
     SetText("abc");
@@ -105,6 +131,57 @@ TEST_F(EditorTest, UpdateUIFollowsEachMessageThatMovesTheSelectionOrText) {
     EXPECT_TRUE(Heard(SCN_UPDATEUI).empty()) << "nothing changed, nothing to update";
     Send(SCI_BRACEHIGHLIGHT, 0, 1);
     EXPECT_TRUE(Heard(SCN_UPDATEUI).empty()) << "a highlight set in answer to an update must not start another";
+}
+
+// The line index, the text and the undo history against a plain model, over a long run
+// of random replacements, undos and redos with every kind of line end.
+TEST_F(EditorTest, RandomEditsAgreeWithAPlainModel) {
+    auto lineStarts = [](const std::string& text) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                starts.push_back(i + 1);
+        }
+        return starts;
+    };
+    const char* const pieces[] = {"a", "bc", "\n", "\r", "\r\n", "x\ny", "\xC3\xA9", "", "\n\n\r"};
+    std::vector<std::string> history{""};
+    std::size_t current = 0;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned action = next(10);
+        if (action == 0) {
+            Send(SCI_UNDO);
+            if (current > 0) --current;
+        } else if (action == 1) {
+            Send(SCI_REDO);
+            if (current + 1 < history.size()) ++current;
+        } else {
+            std::string text = history[current];
+            // Positions are taken as the target does, so CR LF pairs can be split too.
+            const auto start = next(static_cast<unsigned>(text.size() + 1));
+            const auto end = start + next(static_cast<unsigned>(text.size() - start + 1));
+            const std::string piece = pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+            Send(SCI_SETTARGETSTART, start);
+            Send(SCI_SETTARGETEND, end);
+            SendText(SCI_REPLACETARGET, piece.size(), piece.c_str());
+            if (end == start && piece.empty()) continue;  // nothing changed, nothing recorded
+            text.replace(start, end - start, piece);
+            history.resize(current + 1);
+            history.push_back(text);
+            current = history.size() - 1;
+        }
+        const std::string& expected = history[current];
+        ASSERT_EQ(Text(), expected) << "step " << step;
+        const auto starts = lineStarts(expected);
+        ASSERT_EQ(Send(SCI_GETLINECOUNT), static_cast<LRESULT>(starts.size())) << "step " << step;
+        for (std::size_t line = 0; line < starts.size(); ++line)
+            ASSERT_EQ(Send(SCI_POSITIONFROMLINE, line), static_cast<LRESULT>(starts[line])) << "step " << step << " line " << line;
+    }
 }
 
 }  // namespace

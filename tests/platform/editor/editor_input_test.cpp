@@ -76,6 +76,21 @@ TEST_F(EditorInputTest, ShiftExtendsAndHomeEndStayOnTheLine) {
     EXPECT_EQ(Caret(), 6) << "up and down keep the column";
 }
 
+TEST_F(EditorInputTest, PageKeysMoveAScreenAndKeepTheColumn) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(100 + i) + "\n";
+    SetText(text);
+    Send(SCI_GOTOPOS, 3);
+    RECT client{};
+    GetClientRect(m_editor, &client);
+    const int page = static_cast<int>(client.bottom) / static_cast<int>(Send(SCI_TEXTHEIGHT, 0)) - 1;
+    Press(VK_NEXT);
+    EXPECT_EQ(Send(SCI_LINEFROMPOSITION, static_cast<WPARAM>(Caret())), page);
+    EXPECT_EQ(Send(SCI_GETCOLUMN, static_cast<WPARAM>(Caret())), 3);
+    Press(VK_PRIOR);
+    EXPECT_EQ(Caret(), 3);
+}
+
 TEST_F(EditorInputTest, BackspaceAndDeleteRemoveWholeCharacters) {
     SetText("x\xC3\xA9y\r\nz");
     Send(SCI_GOTOPOS, 3);

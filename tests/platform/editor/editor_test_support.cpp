@@ -93,3 +93,4 @@ std::vector<HeardNotification> EditorTest::Heard(UINT code) {
 void EditorTest::Pump() { EXPECT_LT(user::PumpPending(100000), 100000) << "the queue never drained"; }
 
 }  // namespace corvale::editor::testing
+

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi/raster.h"
+#include "platform/user/input_injection.h"
 
 namespace corvale::editor::testing {
 namespace {
@@ -114,6 +115,37 @@ TEST_F(EditorViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
     EXPECT_TRUE(CellHasInk(0, 0, kPaper));
 }
 
+TEST_F(EditorViewTest, ScrollBarRequestsMoveTheViewAndTheBarFollows) {
+    SetText(ManyLines(100));
+    const int page = static_cast<int>(Send(SCI_TEXTHEIGHT, 0));
+    RECT client{};
+    GetClientRect(m_editor, &client);
+    const int lines = static_cast<int>(client.bottom) / page;
+    struct Case {
+        WPARAM request;
+        LRESULT firstLine;
+    };
+    const Case cases[] = {
+        {SB_LINEDOWN, 1}, {SB_LINEDOWN, 2}, {SB_LINEUP, 1}, {SB_PAGEDOWN, 1 + lines - 1},
+        {SB_PAGEUP, 1},   {SB_BOTTOM, 101 - lines}, {SB_TOP, 0},
+    };
+    for (const Case& c : cases) {
+        Send(WM_VSCROLL, c.request);
+        EXPECT_EQ(Send(SCI_GETFIRSTVISIBLELINE), c.firstLine) << "request " << c.request;
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(m_editor, SB_VERT, &info));
+        EXPECT_EQ(info.nPos, c.firstLine) << "request " << c.request;
+        EXPECT_EQ(info.nMax, 100);
+        EXPECT_EQ(static_cast<int>(info.nPage), lines);
+    }
+    Send(WM_HSCROLL, SB_LINERIGHT);
+    EXPECT_EQ(Send(SCI_GETXOFFSET), CharWidth());
+    Send(WM_HSCROLL, SB_LEFT);
+    EXPECT_EQ(Send(SCI_GETXOFFSET), 0);
+}
+
 TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     SetText(std::string(300, 'x') + "\nshort");
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0);
@@ -127,6 +159,37 @@ TEST_F(EditorViewTest, HorizontalOffsetFollowsTheCaretAndTheMessages) {
     EXPECT_EQ(Send(SCI_GETXOFFSET), 50 + 2 * CharWidth());
     Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
     EXPECT_EQ(Send(SCI_GETXOFFSET), 0) << "wrapped lines never scroll sideways";
+}
+
+TEST_F(EditorViewTest, IndentationGuidesMarkEachLevelOfLeadingBlanks) {
+    Send(SCI_SETINDENT, 3);
+    SetText("      x");
+    EXPECT_FALSE(CellHasInk(3, 0, kPaper));
+    Send(SCI_SETINDENTATIONGUIDES, TRUE);
+    EXPECT_TRUE(CellHasInk(3, 0, kPaper)) << "a guide at the first level";
+    EXPECT_FALSE(CellHasInk(4, 0, kPaper));
+    EXPECT_FALSE(CellHasInk(0, 0, kPaper)) << "none at the margin";
+}
+
+TEST_F(EditorViewTest, WrappedLinesContinueOnTheNextRowsAtBlanks) {
+    RECT client{};
+    GetClientRect(m_editor, &client);
+    const int columns = (static_cast<int>(client.right) - 30) / CharWidth();
+    std::string word(static_cast<std::size_t>(columns / 3 - 1), 'w');
+    const std::string line = word + " " + word + " " + word + " " + word + " tail";
+    SetText(line + "\nnext");
+    EXPECT_FALSE(CellHasInk(6, 1, kPaper)) << "unwrapped, the second row is the short line's";
+    Send(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    EXPECT_TRUE(CellHasInk(6, 1, kPaper)) << "the long line's fourth word starts the second row";
+    EXPECT_TRUE(CellHasInk(0, 2, kPaper)) << "the next line moves down a row";
+    const LRESULT fourthWord = static_cast<LRESULT>(3 * (word.size() + 1));
+    user::ClickAt(m_editor, POINT{30 + CharWidth() / 4, LineHeight() + LineHeight() / 2});
+    Pump();
+    EXPECT_EQ(Send(SCI_GETCURRENTPOS), fourthWord) << "a click on the second row lands in the first line";
+    Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    user::ClickAt(m_editor, POINT{30 + 2 * CharWidth() + CharWidth() / 4, LineHeight() + LineHeight() / 2});
+    Pump();
+    EXPECT_EQ(Send(SCI_GETCURRENTPOS), static_cast<LRESULT>(line.size() + 3)) << "unwrapped, the second row is line 1";
 }
 
 }  // namespace

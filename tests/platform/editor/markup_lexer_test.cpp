@@ -111,5 +111,36 @@ TEST_F(EditorLexerTest, OtherLexerNumbersColourNothing) {
     EXPECT_EQ(Styles(), std::string(23, '0'));
 }
 
+// Styling again only from the edited line on must give what styling the whole text
+// from the start gives, whatever states lines end in.
+TEST_F(EditorLexerTest, RestyledTextMatchesAFreshStyling) {
+    Send(SCI_SETLEXER, SCLEX_XML);
+    Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
+    const char* const pieces[] = {"<a", ">", "</b>", "\"", "'", "<!--", "-->", "&amp;", "\n", "x", "<![CDATA[",
+                                  "]]>", "<?xml", "?>", "=", " k=\"v\"", "/>", "\n  <url>\n"};
+    unsigned seed = 777;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    SetText("<urlset>\n</urlset>\n");
+    for (int step = 0; step < 600; ++step) {
+        const auto length = static_cast<unsigned>(Send(SCI_GETLENGTH));
+        const auto start = next(length + 1);
+        const auto end = start + next(std::min(4u, length - start + 1));
+        const char* piece = pieces[next(sizeof(pieces) / sizeof(pieces[0]))];
+        Send(SCI_SETTARGETSTART, start);
+        Send(SCI_SETTARGETEND, end);
+        SendText(SCI_REPLACETARGET, static_cast<WPARAM>(-1), piece);
+        const std::string restyled = Styles();
+        std::vector<int> restyledLevels;
+        for (int line = 0; line < Send(SCI_GETLINECOUNT); ++line) restyledLevels.push_back(Level(line));
+        Send(SCI_SETLEXER, SCLEX_XML);
+        ASSERT_EQ(restyled, Styles()) << "step " << step << " text " << ::testing::PrintToString(Text());
+        for (int line = 0; line < Send(SCI_GETLINECOUNT); ++line)
+            ASSERT_EQ(restyledLevels[static_cast<std::size_t>(line)], Level(line)) << "step " << step << " line " << line;
+    }
+}
+
 }  // namespace
 }  // namespace corvale::editor::testing

@@ -25,15 +25,7 @@ bool ClassRegistered() {
 
 class EditorModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("CORVALE_LIBDIR", LibraryFolder().c_str(), 1);
-        // The module table knows where each loaded library came from.
-        SetModuleFileNameResolver([](HMODULE module) {
-            std::string path;
-            return ModulePath(module, &path) ? path : std::string();
-        });
-    }
-    void TearDown() override { SetModuleFileNameResolver(nullptr); }
+    void SetUp() override { setenv("CORVALE_LIBDIR", LibraryFolder().c_str(), 1); }
 };
 
 TEST_F(EditorModuleTest, LoadingRegistersTheClassAndUnloadingRemovesIt) {

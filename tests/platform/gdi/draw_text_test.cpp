@@ -164,3 +164,39 @@ TEST_F(DrawTextTest, TextOutsideTheRectangleIsClippedUnlessNoClip) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(DrawTextControlCharacters, LineBreaksInSingleLineTextShowNothing) {
+    testing::MemoryCanvas canvas(100, 30);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    RECT r{0, 0, 100, 30};
+    DrawText(canvas.dc(), "\r\n\r\n", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 100 * 30);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(DrawTextEditControl, TheLastWholeLineEndsInAnEllipsisWhenTextGoesOn) {
+    testing::MemoryCanvas canvas(200, 100);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TEXTMETRICA tm;
+    GetTextMetrics(canvas.dc(), &tm);
+    SIZE word{};
+    GetTextExtentPoint32(canvas.dc(), "word word", 9, &word);
+    // Room for one and a half lines of a text that wraps into three.
+    RECT r{0, 0, word.cx + 2, tm.tmHeight * 3 / 2};
+    int height = DrawText(canvas.dc(), "word word word word word word", -1, &r,
+                          DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_NOPREFIX);
+    EXPECT_EQ(height, tm.tmHeight) << "only the whole line is drawn";
+    RECT ink = canvas.InkBox(RGB(255, 255, 255));
+    EXPECT_LE(ink.bottom, tm.tmHeight);
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -89,3 +89,43 @@ TEST(ImageListTest, SelectedBlendMixesTheHighlight) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(ImageListTest, OverlaysDrawOverTheImage) {
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 2);
+    HBITMAP strip = MakeStrip();
+    ImageList_AddMasked(list, strip, kSilver);  // 0: red with a clear border, 1: blue
+    ASSERT_TRUE(ImageList_SetOverlayImage(list, 0, 1));
+    testing::MemoryCanvas canvas(4, 4);
+    ImageList_Draw(list, 1, canvas.dc(), 0, 0, ILD_NORMAL | INDEXTOOVERLAYMASK(1));
+    EXPECT_EQ(canvas.At(0, 0), kBlue) << "the overlay's clear pixels show the image";
+    EXPECT_EQ(canvas.At(1, 1), kRed) << "the overlay's own pixels cover it";
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageListTest, ListsRoundTripThroughBytes) {
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 2);
+    HBITMAP strip = MakeStrip();
+    ImageList_AddMasked(list, strip, kSilver);
+    std::vector<std::uint8_t> bytes = ImageListToBytes(list);
+    HIMAGELIST back = ImageListFromBytes(bytes.data(), bytes.size());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(back), 2);
+    testing::MemoryCanvas canvas(4, 4, kGreen);
+    ImageList_Draw(back, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.At(0, 0), kGreen);
+    EXPECT_EQ(canvas.At(1, 1), kRed);
+    EXPECT_EQ(ImageListFromBytes(bytes.data(), bytes.size() - 1), nullptr) << "short data is refused";
+    bytes[8] = 0xFF;
+    bytes[9] = 0xFF;
+    EXPECT_EQ(ImageListFromBytes(bytes.data(), bytes.size()), nullptr) << "sizes beyond reason are refused";
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+    ImageList_Destroy(back);
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -73,6 +73,21 @@ TEST(PrintingTest, DocumentNamesCannotLeaveTheOutputFolder) {
     DeleteDC(dc);
 }
 
+TEST(PrintingTest, StockFontsKeepTheirSizeOnPaper) {
+    PrinterSettings settings = LowResolution();
+    settings.dotsPerInch = 192;
+    HDC printer = CreatePrinterDC(settings);
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    TEXTMETRICA onPaper, onScreen;
+    SelectObject(printer, GetStockObject(ANSI_FIXED_FONT));
+    SelectObject(screen, GetStockObject(ANSI_FIXED_FONT));
+    GetTextMetrics(printer, &onPaper);
+    GetTextMetrics(screen, &onScreen);
+    EXPECT_NEAR(onPaper.tmHeight, 2 * onScreen.tmHeight, 1) << "twice the dots per inch, twice the pixels";
+    DeleteDC(screen);
+    DeleteDC(printer);
+}
+
 TEST(PrintingTest, PagesStartWhite) {
     HDC dc = CreatePrinterDC(LowResolution());
     DOCINFOA info{static_cast<int>(sizeof(DOCINFOA)), "Blank", nullptr, nullptr, 0};

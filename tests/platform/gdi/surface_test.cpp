@@ -56,3 +56,30 @@ TEST(SurfaceTest, VisibleRegionExcludesCoveredParts) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(SurfaceTest, ClipRegionsOfASurfaceDcAreInItsDeviceUnits) {
+    auto surface = std::make_shared<Surface>(30, 30);
+    HDC dc = CreateSurfaceDC(surface, POINT{10, 10}, RECT{10, 10, 30, 30});
+    HRGN rgn = CreateRectRgn(0, 0, 5, 5);
+    EXPECT_EQ(SelectClipRgn(dc, rgn), SIMPLEREGION);
+    RECT all{0, 0, 30, 30};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(surface->Pixel(10, 10), PixelFromColor(RGB(255, 255, 255)));
+    EXPECT_EQ(surface->Pixel(14, 14), PixelFromColor(RGB(255, 255, 255)));
+    EXPECT_EQ(surface->Pixel(15, 15), 0u);
+    EXPECT_EQ(surface->Pixel(4, 4), 0u);
+    surface->Resize(12, 12);
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.right, 2) << "a smaller surface narrows what the DC may touch";
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(surface->Pixel(11, 11), PixelFromColor(RGB(0, 0, 0)));
+    DeleteObject(rgn);
+    ReleaseSurfaceDC(dc);
+}
+
+}  // namespace
+}  // namespace corvale::gdi

@@ -181,6 +181,17 @@ TEST(TextTest, EscapementRotatesText) {
     EXPECT_LE(ink.bottom, 101);
     SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+
+    canvas.Fill(RGB(255, 255, 255));
+    HFONT upsideDown = MakeFont("Arial", -16, FW_NORMAL, 1800);
+    SelectObject(canvas.dc(), upsideDown);
+    TextOut(canvas.dc(), 100, 50, "Turned", 6);
+    ink = canvas.InkBox(kWhite);
+    EXPECT_LE(ink.right, 101) << "half a turn runs to the left of the reference point";
+    EXPECT_LE(ink.bottom, 51) << "and hangs above it";
+    EXPECT_GT(ink.right - ink.left, 20);
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(upsideDown);
 }
 
 TEST(TextTest, MarlettArrowsAreDrawnShapes) {
@@ -228,6 +239,19 @@ TEST(TextTest, EnumFontsGivesTheFixedListOfFaces) {
     DeleteDC(dc);
 }
 
+TEST(TextTest, NonAntialiasedFontsInkOnlyInTheTextColour) {
+    MemoryCanvas canvas(100, 30);
+    HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOut(canvas.dc(), 2, 2, "Sharp", 5);
+    int black = canvas.Count(RGB(0, 0, 0)), white = canvas.Count(kWhite);
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(black + white, 100 * 30) << "no grey edges";
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 TEST(TextTest, StockFontsExist) {
     for (int index : {SYSTEM_FONT, DEFAULT_GUI_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT}) {
         LOGFONTA lf;
@@ -237,6 +261,27 @@ TEST(TextTest, StockFontsExist) {
     SelectObject(canvas.dc(), GetStockObject(ANSI_FIXED_FONT));
     EXPECT_EQ(Extent(canvas.dc(), "iii").cx, Extent(canvas.dc(), "WWW").cx) << "a fixed-pitch face";
     SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+}
+
+}  // namespace
+}  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+TEST(TextTest, TabbedTextStopsAtTheGivenPositions) {
+    testing::MemoryCanvas canvas(300, 30);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    INT stops[1] = {100};
+    DWORD extent = GetTabbedTextExtent(canvas.dc(), "a\tb", 3, 1, stops);
+    SIZE b{};
+    GetTextExtentPoint32(canvas.dc(), "b", 1, &b);
+    EXPECT_EQ(LOWORD(extent), 100 + b.cx) << "the second column starts at the stop";
+    LONG drawn = TabbedTextOut(canvas.dc(), 10, 0, "a\tb", 3, 1, stops, 10);
+    EXPECT_EQ(LOWORD(drawn), 100 + b.cx);
+    RECT ink = canvas.InkBox(RGB(255, 255, 255));
+    EXPECT_GE(ink.right, 110);
+    EXPECT_LE(ink.right, 110 + b.cx + 1);
 }
 
 }  // namespace

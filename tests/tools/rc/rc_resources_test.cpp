@@ -172,3 +172,18 @@ TEST(RcResources, AcceleratorsLoadAsSixByteEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RcResources, CursorsLoadFromTheProgramsResources) {
+    HCURSOR cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(28020));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_EQ(info.fIcon, FALSE);
+    EXPECT_EQ(info.xHotspot, 3u);
+    EXPECT_EQ(LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(9999)), nullptr);
+    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr) << "system cursors stay as they were";
+}
+
+}  // namespace
