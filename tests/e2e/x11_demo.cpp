@@ -3,11 +3,12 @@
 // output what a person did, so the script driving it can check:
 //   READY, EDIT_AT x y, BUTTON_AT x y   where to aim (screen coordinates)
 //   RESULT: text       OK was clicked; the text is also put on the clipboard
-//   PASTED: text       Ctrl+V in the edit box brought the clipboard's text in
+//   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
 //   TRAY: message      the tray icon was clicked (WM_LBUTTONUP...)
+#include <commctrl.h>
 #include <shellapi.h>
 #include <windows.h>
 
@@ -30,12 +31,10 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kTrayId = 7;
 constexpr int kEditId = 1;
 constexpr int kButtonId = 2;
-constexpr WORD kClicked = 0;  // the notification code a button sends with WM_COMMAND
 
 HWND g_frame = nullptr;
 HWND g_edit = nullptr;
 HWND g_dialog = nullptr;
-std::string g_editText;
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -55,65 +54,21 @@ void CopyToClipboard(HWND owner, const std::string& text) {
     CloseClipboard();
 }
 
-std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-void PaintText(HWND hwnd, const std::string& text, bool sunken) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    FillRect(hdc, &r, GetSysColorBrush(sunken ? COLOR_WINDOW : COLOR_3DFACE));
-    DrawEdge(hdc, &r, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    SetBkMode(hdc, TRANSPARENT);
-    TextOutA(hdc, 6, 4, text.c_str(), static_cast<int>(text.size()));
-    EndPaint(hwnd, &ps);
-}
-
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-    case WM_CHAR:
-        if (wParam == 0x16) {  // Ctrl+V
-            std::string pasted = ClipboardText(hwnd);
-            g_editText += pasted;
-            Say("PASTED: " + pasted);
-        } else if (wParam == '\b') {
-            if (!g_editText.empty())
-                g_editText.pop_back();
-        } else if (wParam >= 0x20 && wParam < 0x80) {
-            g_editText.push_back(static_cast<char>(wParam));
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_PAINT: PaintText(hwnd, g_editText, true); return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_LBUTTONUP:
-        SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(kButtonId, kClicked), reinterpret_cast<LPARAM>(hwnd));
-        return 0;
-    case WM_PAINT: PaintText(hwnd, "OK", false); return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
+std::string EditText() {
+    char buffer[512];
+    GetWindowTextA(g_edit, buffer, sizeof buffer);
+    return buffer;
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && LOWORD(wParam) == kButtonId) {
-        CopyToClipboard(hwnd, g_editText);
-        Say("RESULT: " + g_editText);
+    if (msg == WM_COMMAND && LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
+        std::string text = EditText();
+        CopyToClipboard(hwnd, text);
+        Say("RESULT: " + text);
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
+        Say("EDIT: " + EditText());
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -209,8 +164,7 @@ int main() {
     Say(std::string("DISPLAY: ") + driver->name);
     Register("DemoFrame", FrameProc);
     Register("DemoDialog", DialogProc);
-    Register("DemoEdit", EditProc);
-    Register("DemoButton", ButtonProc);
+    corvale::controls::RegisterStandardControls();
 
     HMENU file = CreatePopupMenu();
     AppendMenuA(file, MF_STRING, kExitCommand, "E&xit");
@@ -224,11 +178,16 @@ int main() {
     HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "DemoDialog", "Demo Dialog",
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 720, 120, 340, 150, g_frame, nullptr, nullptr,
                                   nullptr);
-    g_edit = CreateWindowExA(0, "DemoEdit", "", WS_CHILD | WS_VISIBLE, 12, 12, 306, 26, dialog,
+    g_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 12,
+                             12, 306, 24, dialog,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr, nullptr);
-    HWND button = CreateWindowExA(0, "DemoButton", "OK", WS_CHILD | WS_VISIBLE, 12, 60, 100, 30, dialog,
+    HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 12, 60,
+                                  100, 30, dialog,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kButtonId)), nullptr, nullptr);
     g_dialog = dialog;
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageA(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(g_edit);

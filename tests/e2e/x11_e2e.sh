@@ -108,7 +108,7 @@ xdotool mousemove "$edit_x" "$edit_y" click 1
 pasted=no
 for attempt in 1 2 3 4 5; do
     xdotool key ctrl+v
-    if wait_for "grep -q '^PASTED: from xclip$' '$log'" 20; then
+    if wait_for "grep -q '^EDIT: .*from xclip$' '$log'" 20; then
         pasted=yes
         break
     fi
