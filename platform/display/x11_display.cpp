@@ -150,6 +150,7 @@ void InternAtoms() {
     a.netWmWindowTypeDialog = Intern("_NET_WM_WINDOW_TYPE_DIALOG");
     a.netWmWindowTypeMenu = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     a.netWmWindowTypeTooltip = Intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    a.netWmWindowTypeCombo = Intern("_NET_WM_WINDOW_TYPE_COMBO");
     a.netWmIcon = Intern("_NET_WM_ICON");
     a.netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
     a.motifWmHints = Intern("_MOTIF_WM_HINTS");
@@ -328,10 +329,17 @@ void SetSizeHints(const XWindowRecord& r, HWND hwnd) {
 void SetWindowType(const XWindowRecord& r, HWND hwnd) {
     const Atoms& a = g_connection.atoms;
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
     Atom type = a.netWmWindowTypeNormal;
-    if (r.overrideRedirect)
-        type = (exStyle & WS_EX_TOOLWINDOW) ? a.netWmWindowTypeTooltip : a.netWmWindowTypeMenu;
+    if (r.overrideRedirect) {
+        char className[64] = {};
+        GetClassNameA(hwnd, className, sizeof className);
+        if (std::strcmp(className, "tooltips_class32") == 0)
+            type = a.netWmWindowTypeTooltip;
+        else if (std::strcmp(className, "ComboLBox") == 0)
+            type = a.netWmWindowTypeCombo;
+        else
+            type = a.netWmWindowTypeMenu;
+    }
     else if (GetWindow(hwnd, GW_OWNER) || (style & kModalFrame))
         type = a.netWmWindowTypeDialog;
     XChangeProperty(g_connection.display, r.xwindow, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,

@@ -35,7 +35,7 @@ struct XWindowRecord {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
-        netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip,
+        netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip, netWmWindowTypeCombo,
         netWmIcon, netActiveWindow, motifWmHints, clipboard, primary, targets, text, string, textPlain,
         selectionProperty, manager, xembed, xembedInfo, trayOpcode;
 };

@@ -1,7 +1,7 @@
 // A small program of the platform for the end-to-end run on a real X server: a frame
 // with a menu, and a dialog with an edit box and an OK button. It tells on standard
 // output what a person did, so the script driving it can check:
-//   READY, EDIT_AT x y, BUTTON_AT x y   where to aim (screen coordinates)
+//   READY, EDIT_AT x y, BUTTON_AT x y, MENU_AT x y   where to aim (screen coordinates)
 //   RESULT: text       OK was clicked; the text is also put on the clipboard
 //   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
 //   SIZE: w h          the frame's client area got WM_SIZE
@@ -123,8 +123,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kExitCommand)
-            DestroyWindow(hwnd);
+        if (LOWORD(wParam) == kExitCommand) {
+            Say("MENU: Exit");
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        }
         return 0;
     case kTrayMessage:
         if (wParam == kTrayId)
@@ -194,6 +196,10 @@ int main() {
     AddTrayIcon(g_frame);
     TellCentre("EDIT_AT", g_edit);
     TellCentre("BUTTON_AT", button);
+    RECT fileItem;
+    GetMenuItemRect(g_frame, bar, 0, &fileItem);
+    Say("MENU_AT " + std::to_string((fileItem.left + fileItem.right) / 2) + " " +
+        std::to_string((fileItem.top + fileItem.bottom) / 2));
     Say("READY");
 
     MSG msg;

@@ -142,14 +142,29 @@ wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tra
 
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
-# Alt+F4 on the frame closes it, and the program ends cleanly.
-read -r frame_x frame_y < <(xdotool getwindowgeometry "$frame" | awk '/Position/ { split($2, p, ","); print p[1] + 200, p[2] + 200 }')
-xdotool mousemove "$frame_x" "$frame_y" click 1
-xdotool key alt+F4
+# File > Exit: the menu opens as a window placed without the window manager
+# (override-redirect), and its Exit command ends the program cleanly.
+override_redirect_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
+            xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then
+            return 0
+        fi
+    done
+    return 1
+}
+read -r _ menu_x menu_y < <(grep '^MENU_AT' "$log")
+xdotool mousemove "$menu_x" "$menu_y" click 1
+if command -v xwininfo >/dev/null 2>&1; then
+    wait_for override_redirect_shown 50 || fail "the open menu is not an override-redirect window"
+fi
+xdotool key x
+wait_for "grep -q '^MENU: Exit$' '$log'" 50 || fail "File > Exit did not reach the frame"
 tries=100
 while kill -0 "$demo_pid" 2>/dev/null; do
     tries=$((tries - 1))
-    [ "$tries" -le 0 ] && fail "the program did not end after Alt+F4 on its frame"
+    [ "$tries" -le 0 ] && fail "the program did not end after File > Exit"
     sleep 0.1
 done
 wait "$demo_pid"
