@@ -583,7 +583,11 @@ void ShowXWindow(HWND hwnd, bool show) {
         XMapRaised(d, r.xwindow);
         r.mapped = true;
     } else {
-        XUnmapWindow(d, r.xwindow);
+        // Withdrawn, so the window manager forgets it until it is shown again.
+        if (r.overrideRedirect)
+            XUnmapWindow(d, r.xwindow);
+        else
+            XWithdrawWindow(d, r.xwindow, g_connection.screen);
         r.mapped = false;
     }
     XFlush(d);
