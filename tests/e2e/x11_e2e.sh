@@ -6,6 +6,13 @@
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
 
+for tool in Xvfb xdotool xclip import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
+        exit 77
+    fi
+done
+
 program=$1
 fake_tray=$2
 outputs=$3
@@ -14,13 +21,6 @@ log=$outputs/demo.log
 tray_log=$outputs/tray.log
 : >"$log"
 : >"$tray_log"
-
-for tool in Xvfb xdotool xclip import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
-        exit 77
-    fi
-done
 
 xvfb_pid=
 demo_pid=
