@@ -293,10 +293,14 @@ void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area) {
 constexpr DWORD kModalFrame = 0x80;
 
 bool WantsOverrideRedirect(HWND hwnd) {
-    // Menus, tooltips and other caption-less pop-ups are placed exactly where the window
-    // system puts them, without the window manager's say.
+    // Menus, tooltips, drop-down lists and other caption-less pop-ups of a window are
+    // placed exactly where the window system puts them, without the window manager's
+    // say. A caption-less window of its own (a splash, a full-screen main window) stays
+    // managed, so that it gets the focus and full-screen state like any other.
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    bool popup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    return popup && ((exStyle & WS_EX_TOOLWINDOW) || GetWindow(hwnd, GW_OWNER) != nullptr);
 }
 
 void SetTitle(XWindowRecord& r, HWND hwnd) {
