@@ -2,9 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
-#ifdef CORVALE_HAVE_XFIXES
 #include <X11/extensions/Xfixes.h>
-#endif
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -865,10 +863,8 @@ const user::DisplayDriver* OpenX11Display() {
     c.visual = DefaultVisual(c.display, c.screen);
     c.depth = DefaultDepth(c.display, c.screen);
     c.shmAvailable = XShmQueryExtension(c.display) && std::getenv("CORVALE_X11_NO_SHM") == nullptr;
-#ifdef CORVALE_HAVE_XFIXES
     int errorBase = 0;
     c.xfixesAvailable = XFixesQueryExtension(c.display, &c.xfixesEventBase, &errorBase);
-#endif
     InternAtoms();
     user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
     StartSelections();

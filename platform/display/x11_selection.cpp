@@ -3,9 +3,7 @@
 // old clients) when asked. When another program takes CLIPBOARD, its text is fetched
 // and put on the program's clipboard, so a paste finds it.
 #include <X11/Xatom.h>
-#ifdef CORVALE_HAVE_XFIXES
 #include <X11/extensions/Xfixes.h>
-#endif
 
 #include <cstring>
 
@@ -163,11 +161,9 @@ void StartSelections() {
     attributes.event_mask = PropertyChangeMask;
     c.selectionWindow = XCreateWindow(c.display, c.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
                                       &attributes);
-#ifdef CORVALE_HAVE_XFIXES
     if (c.xfixesAvailable)
         XFixesSelectSelectionInput(c.display, c.selectionWindow, c.atoms.clipboard,
                                    XFixesSetSelectionOwnerNotifyMask);
-#endif
     // Text another program holds already is there from the start.
     if (XGetSelectionOwner(c.display, c.atoms.clipboard) != None)
         AskForText(CurrentTime);
@@ -199,7 +195,6 @@ bool ExternalText(std::string* text) {
 
 bool HandleSelectionEvent(const XEvent& event) {
     Connection& c = Conn();
-#ifdef CORVALE_HAVE_XFIXES
     if (c.xfixesAvailable && event.type == c.xfixesEventBase + XFixesSelectionNotify) {
         const auto& e = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
         if (e.selection == c.atoms.clipboard && e.owner != None && e.owner != c.selectionWindow) {
@@ -207,17 +202,6 @@ bool HandleSelectionEvent(const XEvent& event) {
             AskForText(e.selection_timestamp);
         }
         return true;
-    }
-#endif
-    // Without ownership notices, another program's text is fetched when one of our
-    // windows gets the focus, which is when a person comes back to paste it.
-    if (!c.xfixesAvailable && event.type == FocusIn && HwndOfXWindow(event.xfocus.window)) {
-        ::Window owner = XGetSelectionOwner(c.display, c.atoms.clipboard);
-        if (owner != None && owner != c.selectionWindow) {
-            State().owned = false;
-            AskForText(CurrentTime);
-        }
-        return false;  // the focus itself is still input
     }
     switch (event.type) {
     case SelectionRequest: AnswerRequest(event.xselectionrequest); return true;
