@@ -161,6 +161,7 @@ void InternAtoms() {
     a.string = XA_STRING;
     a.textPlain = Intern("text/plain;charset=utf-8");
     a.selectionProperty = Intern("CORVALE_SELECTION");
+    a.incr = Intern("INCR");
     a.manager = Intern("MANAGER");
     a.xembed = Intern("_XEMBED");
     a.xembedInfo = Intern("_XEMBED_INFO");

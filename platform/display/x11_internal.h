@@ -37,7 +37,7 @@ struct Atoms {
         netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
         netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip, netWmWindowTypeCombo,
         netWmIcon, netActiveWindow, motifWmHints, clipboard, primary, targets, text, string, textPlain,
-        selectionProperty, manager, xembed, xembedInfo, trayOpcode;
+        selectionProperty, incr, manager, xembed, xembedInfo, trayOpcode;
 };
 
 struct Connection {

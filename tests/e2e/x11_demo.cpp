@@ -1,9 +1,11 @@
 // A small program of the platform for the end-to-end run on a real X server: a frame
 // with a menu, and a dialog with an edit box and an OK button. It tells on standard
 // output what a person did, so the script driving it can check:
-//   READY, EDIT_AT x y, BUTTON_AT x y, MENU_AT x y   where to aim (screen coordinates)
+//   READY, EDIT_AT x y, BUTTON_AT x y, COUNT_AT x y, MENU_AT x y
+//                      where to aim (screen coordinates)
 //   RESULT: text       OK was clicked; the text is also put on the clipboard
 //   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
+//   CLIPBOARD_BYTES: n the Count button measured the clipboard's text
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
@@ -31,6 +33,7 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kTrayId = 7;
 constexpr int kEditId = 1;
 constexpr int kButtonId = 2;
+constexpr int kCountId = 3;
 
 HWND g_frame = nullptr;
 HWND g_edit = nullptr;
@@ -65,6 +68,18 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::string text = EditText();
         CopyToClipboard(hwnd, text);
         Say("RESULT: " + text);
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kCountId && HIWORD(wParam) == BN_CLICKED) {
+        size_t bytes = 0;
+        if (OpenClipboard(hwnd)) {
+            if (HANDLE data = GetClipboardData(CF_TEXT)) {
+                bytes = std::strlen(static_cast<const char*>(GlobalLock(data)));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        Say("CLIPBOARD_BYTES: " + std::to_string(bytes));
         return 0;
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
@@ -186,16 +201,20 @@ int main() {
     HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 12, 60,
                                   100, 30, dialog,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kButtonId)), nullptr, nullptr);
+    HWND count = CreateWindowExA(0, "Button", "Count", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 124, 60, 100, 30, dialog,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCountId)), nullptr, nullptr);
     g_dialog = dialog;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageA(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(count, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(g_edit);
     AddTrayIcon(g_frame);
     TellCentre("EDIT_AT", g_edit);
     TellCentre("BUTTON_AT", button);
+    TellCentre("COUNT_AT", count);
     RECT fileItem;
     GetMenuItemRect(g_frame, bar, 0, &fileItem);
     Say("MENU_AT " + std::to_string((fileItem.left + fileItem.right) / 2) + " " +

@@ -115,6 +115,20 @@ for attempt in 1 2 3 4 5; do
 done
 [ "$pasted" = yes ] || fail "the program did not paste another program's clipboard text"
 
+# Text too large for one reply comes in pieces (INCR) and arrives whole.
+read -r _ count_x count_y < <(grep '^COUNT_AT' "$log")
+big_bytes=3000000
+head -c "$big_bytes" /dev/zero | tr '\0' 'x' | timeout 30 xclip -i -selection clipboard
+counted=no
+for attempt in 1 2 3 4 5; do
+    xdotool mousemove "$count_x" "$count_y" click 1
+    if wait_for "grep -q '^CLIPBOARD_BYTES: $big_bytes$' '$log'" 20; then
+        counted=yes
+        break
+    fi
+done
+[ "$counted" = yes ] || fail "a large text from another program did not reach the clipboard whole"
+
 # Resizing the frame's X window reaches the window system and the frame repaints.
 frame=$(xdotool search --name '^Demo Frame$' | head -1)
 [ -n "$frame" ] || fail "the frame's X window was not found"
