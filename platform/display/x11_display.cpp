@@ -153,6 +153,7 @@ void InternAtoms() {
     a.netWmWindowTypeCombo = Intern("_NET_WM_WINDOW_TYPE_COMBO");
     a.netWmIcon = Intern("_NET_WM_ICON");
     a.netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
+    a.netWorkArea = Intern("_NET_WORKAREA");
     a.motifWmHints = Intern("_MOTIF_WM_HINTS");
     a.clipboard = Intern("CLIPBOARD");
     a.primary = XA_PRIMARY;
@@ -676,11 +677,16 @@ void SyncWindowState() {
     SyncCursor();
 }
 
+void ReadWorkArea();
+
 // The window manager or another program moved or resized one of our windows: the
 // window system follows, which sends WM_SIZE and repaints.
 void FollowConfigure(const XConfigureEvent& e) {
     if (e.window == g_connection.root) {
-        user::SetScreenSize(e.width, e.height);
+        if (e.width != user::ScreenWidth() || e.height != user::ScreenHeight()) {
+            user::SetScreenSize(e.width, e.height);
+            ReadWorkArea();
+        }
         return;
     }
     HWND hwnd = HwndOfXWindow(e.window);
@@ -730,8 +736,32 @@ bool IsIconicState(::Window xwindow) {
     return iconic;
 }
 
+// The desktop's panels leave a work area (EWMH); maximised windows fill that.
+void ReadWorkArea() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(g_connection.display, g_connection.root, g_connection.atoms.netWorkArea, 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        RECT area{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                  static_cast<LONG>(v[1] + v[3])};
+        if (area.right > area.left && area.bottom > area.top && !SameRect(area, user::WorkArea()))
+            user::SetWorkArea(area);
+    }
+    if (data)
+        XFree(data);
+}
+
 void HandleWindowEvent(const XEvent& e) {
     switch (e.type) {
+    case PropertyNotify:
+        if (e.xproperty.window == g_connection.root && e.xproperty.atom == g_connection.atoms.netWorkArea)
+            ReadWorkArea();
+        break;
     case Expose:
         if (HWND hwnd = HwndOfXWindow(e.xexpose.window))
             Present(hwnd, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
@@ -870,7 +900,8 @@ const user::DisplayDriver* OpenX11Display() {
     user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
     StartSelections();
     // A system tray that starts later announces itself to the root window.
-    XSelectInput(c.display, c.root, StructureNotifyMask);
+    XSelectInput(c.display, c.root, StructureNotifyMask | PropertyChangeMask);
+    ReadWorkArea();
     XFlush(c.display);
     TheWaker().thread = std::thread(WatchConnection, ConnectionNumber(c.display));
     TheWaker().thread.detach();

@@ -36,7 +36,7 @@ struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
         netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip, netWmWindowTypeCombo,
-        netWmIcon, netActiveWindow, motifWmHints, clipboard, primary, targets, text, string, textPlain,
+        netWmIcon, netActiveWindow, netWorkArea, motifWmHints, clipboard, primary, targets, text, string, textPlain,
         selectionProperty, incr, manager, xembed, xembedInfo, trayOpcode;
 };
 

@@ -6,6 +6,7 @@
 //   RESULT: text       OK was clicked; the text is also put on the clipboard
 //   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
 //   CLIPBOARD_BYTES: n the Count button measured the clipboard's text
+//   WORKAREA: l t r b  the work area changed
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
@@ -141,6 +142,14 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == kExitCommand) {
             Say("MENU: Exit");
             SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) {
+            RECT area;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            Say("WORKAREA: " + std::to_string(area.left) + " " + std::to_string(area.top) + " " +
+                std::to_string(area.right) + " " + std::to_string(area.bottom));
         }
         return 0;
     case kTrayMessage:

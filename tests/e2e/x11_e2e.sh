@@ -147,6 +147,12 @@ if command -v xprop >/dev/null 2>&1; then
     xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
 fi
 
+# A work area the desktop announces (EWMH) becomes the window system's work area.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '0, 0, 1280, 990'
+    wait_for "grep -q '^WORKAREA: 0 0 1280 990$' '$log'" 50 || fail "the desktop's work area did not reach the window system"
+fi
+
 # The tray icon docked, and a click on it reaches the program as its callback message.
 grep -q '^TRAY_ADDED: yes$' "$log" || fail "the program could not add its tray icon"
 wait_for "grep -q '^DOCKED' '$tray_log'" 100 || fail "the tray icon did not dock"
