@@ -168,9 +168,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Register(const char* name, WNDPROC proc) {
+void Register(const char* name, WNDPROC proc, HICON icon = nullptr) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
+    wc.hIcon = icon;
     wc.lpszClassName = name;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
@@ -188,7 +189,7 @@ void TellCentre(const char* label, HWND hwnd) {
 int main() {
     const auto* driver = corvale::display::StartDisplay();
     Say(std::string("DISPLAY: ") + driver->name);
-    Register("DemoFrame", FrameProc);
+    Register("DemoFrame", FrameProc, MakeTrayIcon());
     Register("DemoDialog", DialogProc);
     corvale::controls::RegisterStandardControls();
 

@@ -145,6 +145,7 @@ if command -v xprop >/dev/null 2>&1; then
     [ -n "$dialog" ] || fail "the dialog's X window was not found"
     xprop -id "$dialog" _NET_WM_NAME | grep -q '"Demo Dialog"' || fail "the dialog has no _NET_WM_NAME"
     xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
+    xprop -id "$frame" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the frame's icon is not its _NET_WM_ICON"
 fi
 
 # A work area the desktop announces (EWMH) becomes the window system's work area.
