@@ -22,6 +22,7 @@
 #include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog_types.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
@@ -289,9 +290,6 @@ void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area) {
 
 // ---- window-manager hints -------------------------------------------------------------
 
-// A dialog template's modal frame bit, as dialogs carry it in their style.
-constexpr DWORD kModalFrame = 0x80;
-
 bool WantsOverrideRedirect(HWND hwnd) {
     // Menus, tooltips, drop-down lists and other caption-less pop-ups of a window are
     // placed exactly where the window system puts them, without the window manager's
@@ -346,7 +344,7 @@ void SetWindowType(const XWindowRecord& r, HWND hwnd) {
         else
             type = a.netWmWindowTypeMenu;
     }
-    else if (GetWindow(hwnd, GW_OWNER) || (style & kModalFrame))
+    else if (GetWindow(hwnd, GW_OWNER) || (style & DS_MODALFRAME))
         type = a.netWmWindowTypeDialog;
     XChangeProperty(g_connection.display, r.xwindow, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
@@ -456,24 +454,35 @@ void SyncStates(XWindowRecord& r, HWND hwnd) {
 
 // ---- cursors --------------------------------------------------------------------------
 
+struct SystemCursorShape {
+    LPCSTR systemCursor;
+    unsigned int fontShape;
+};
+
+const SystemCursorShape kCursorShapes[] = {
+    {IDC_IBEAM, XC_xterm},
+    {IDC_WAIT, XC_watch},
+    {IDC_CROSS, XC_crosshair},
+    {IDC_UPARROW, XC_sb_up_arrow},
+    {IDC_SIZE, XC_fleur},
+    {IDC_SIZEALL, XC_fleur},
+    {IDC_SIZENWSE, XC_bottom_right_corner},
+    {IDC_SIZENESW, XC_bottom_left_corner},
+    {IDC_SIZEWE, XC_sb_h_double_arrow},
+    {IDC_SIZENS, XC_sb_v_double_arrow},
+    {IDC_NO, XC_X_cursor},
+    {IDC_HAND, XC_hand2},
+    {IDC_APPSTARTING, XC_watch},
+    {IDC_HELP, XC_question_arrow},
+};
+
+// The X cursor font's nearest shape; the arrow for the arrow and for cursors of the
+// program's own drawing.
 unsigned int FontCursorOf(UINT systemId) {
-    switch (systemId) {
-    case 32513: return XC_xterm;
-    case 32514: return XC_watch;
-    case 32515: return XC_crosshair;
-    case 32516: return XC_sb_up_arrow;
-    case 32640:
-    case 32646: return XC_fleur;
-    case 32642: return XC_bottom_right_corner;
-    case 32643: return XC_bottom_left_corner;
-    case 32644: return XC_sb_h_double_arrow;
-    case 32645: return XC_sb_v_double_arrow;
-    case 32648: return XC_X_cursor;
-    case 32649: return XC_hand2;
-    case 32650: return XC_watch;
-    case 32651: return XC_question_arrow;
-    default: return XC_left_ptr;
-    }
+    for (const SystemCursorShape& c : kCursorShapes)
+        if (static_cast<UINT>(reinterpret_cast<ULONG_PTR>(c.systemCursor)) == systemId)
+            return c.fontShape;
+    return XC_left_ptr;
 }
 
 Cursor XCursorOf(HCURSOR cursor) {
