@@ -145,6 +145,8 @@ if command -v xprop >/dev/null 2>&1; then
     [ -n "$dialog" ] || fail "the dialog's X window was not found"
     xprop -id "$dialog" _NET_WM_NAME | grep -q '"Demo Dialog"' || fail "the dialog has no _NET_WM_NAME"
     xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
+    xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "the dialog is not typed as a dialog"
+    xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$frame")" || fail "the dialog is not transient for its frame"
     xprop -id "$frame" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the frame's icon is not its _NET_WM_ICON"
 fi
 
