@@ -30,7 +30,7 @@ function(corvale_test target)
   target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless")
+    PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless" TIMEOUT 120)
 endfunction()
 
 # corvale_benchmark(<target> SOURCES ... DEPS ...)

@@ -261,8 +261,9 @@ void EnsurePopupClass() {
     });
 }
 
-// The menu bar's items laid out in the bar (window coordinates of its window).
-void LayoutBar(Tracking* t, HWND hwnd, HMENU bar, const RECT& barRect) {
+// The menu bar's items laid out in the bar (window coordinates of its window);
+// owner-drawn items are measured by the window.
+void LayoutBar(HWND hwnd, HMENU bar, const RECT& barRect) {
     MenuRecord* m = MenuFromHandle(bar);
     if (!m) return;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -270,7 +271,7 @@ void LayoutBar(Tracking* t, HWND hwnd, HMENU bar, const RECT& barRect) {
     int x = barRect.left;
     for (MenuItemRecord& item : m->items) {
         int width;
-        if ((item.type & MFT_OWNERDRAW) && t) {
+        if (item.type & MFT_OWNERDRAW) {
             MEASUREITEMSTRUCT mis{};
             mis.CtlType = ODT_MENU;
             mis.itemID = item.id;
@@ -296,7 +297,7 @@ void PaintBar(HDC dc, HWND hwnd, const RECT& barRect) {
     HMENU bar = GetMenu(hwnd);
     MenuRecord* m = MenuFromHandle(bar);
     if (!m) return;
-    LayoutBar(nullptr, hwnd, bar, barRect);
+    LayoutBar(hwnd, bar, barRect);
     int selected = (t_tracking && t_tracking->barMode && t_tracking->owner == hwnd) ? t_tracking->barSelected : -1;
     HGDIOBJ old = SelectObject(dc, MenuFont());
     for (std::size_t i = 0; i < m->items.size(); ++i)
@@ -313,7 +314,7 @@ POINT WindowOrigin(HWND hwnd) {
 int BarItemAt(Tracking& t, POINT screen) {
     MenuRecord* m = MenuFromHandle(t.bar);
     if (!m) return -1;
-    LayoutBar(nullptr, t.owner, t.bar, BarRectOf(t.owner));
+    LayoutBar(t.owner, t.bar, BarRectOf(t.owner));
     POINT origin = WindowOrigin(t.owner);
     for (std::size_t i = 0; i < m->items.size(); ++i) {
         RECT r = m->items[i].rect;
@@ -437,7 +438,7 @@ void OpenBarItem(Tracking& t, int position, bool selectFirst) {
     if (!m || position < 0) return;
     const MenuItemRecord& item = m->items[static_cast<std::size_t>(position)];
     if (!item.submenu) return;
-    LayoutBar(nullptr, t.owner, t.bar, BarRectOf(t.owner));
+    LayoutBar(t.owner, t.bar, BarRectOf(t.owner));
     RECT anchor = item.rect;
     POINT origin = WindowOrigin(t.owner);
     OffsetRect(&anchor, origin.x, origin.y);
@@ -869,7 +870,7 @@ BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
     MenuRecord* m = MenuFromHandle(menu);
     if (!m || !rect || item >= m->items.size()) return FALSE;
     if (hwnd && GetMenu(hwnd) == menu) {
-        LayoutBar(nullptr, hwnd, menu, BarRectOf(hwnd));
+        LayoutBar(hwnd, menu, BarRectOf(hwnd));
         *rect = m->items[item].rect;
         POINT origin = WindowOrigin(hwnd);
         OffsetRect(rect, origin.x, origin.y);

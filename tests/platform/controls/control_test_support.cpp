@@ -126,6 +126,3 @@ void ControlTest::SetClipboardText(const std::string& text) const {
 
 }  // namespace corvale::controls::testing
 
-// The font library keeps its parsed configuration until the process ends; that is
-// not a leak of ours, and the leak checker is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gdi/raster.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/menu.h"
 #include "platform/user/test_answers.h"
@@ -251,6 +252,52 @@ TEST_F(MenuLoopTest, TrackPopupPostsTheCommandAndQueuedAnswersStandIn) {
 
     QueueAnswer(ModalKind::PopupMenu, ScriptedAnswer{kOpen, {}});
     EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr), static_cast<BOOL>(kOpen));
+}
+
+TEST_F(MenuLoopTest, OwnerDrawnBarItemsAreMeasuredByTheWindow) {
+    AppendMenu(m_bar, MF_OWNERDRAW, 300, reinterpret_cast<LPCSTR>(&g_record));
+    DrawMenuBar(m_frame);
+    MessageSpy spy;
+    spy.Watch(m_frame);
+    Pump();
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 2, &r));
+    EXPECT_EQ(r.right - r.left, 80) << "the width the window gave in WM_MEASUREITEM";
+    bool drawn = std::any_of(spy.Messages().begin(), spy.Messages().end(),
+                             [](const SpyMessage& m) { return m.message == WM_DRAWITEM; });
+    EXPECT_TRUE(drawn) << "painting the frame draws the owner-drawn bar item";
+}
+
+TEST_F(MenuLoopTest, SelectedItemsAreHighlighted) {
+    COLORREF barPixel = CLR_INVALID, popupPixel = CLR_INVALID, otherPixel = CLR_INVALID;
+    g_onIdle = [&](HWND frame) {
+        if (g_idleCount != 1) return;
+        // The open bar item and the popup's selected item, at their centres.
+        RECT bar, open, exitItem;
+        GetMenuItemRect(frame, m_bar, 0, &bar);
+        GetMenuItemRect(nullptr, m_file, 0, &open);
+        GetMenuItemRect(nullptr, m_file, 3, &exitItem);
+        RECT frameRect;
+        GetWindowRect(frame, &frameRect);
+        HDC windowDc = GetWindowDC(frame);
+        barPixel = GetPixel(windowDc, (bar.left + bar.right) / 2 - frameRect.left, bar.top + 2 - frameRect.top);
+        ReleaseDC(frame, windowDc);
+        HWND popup = FindWindowA("#32768", nullptr);
+        HDC popupDc = GetDC(popup);
+        POINT inOpen{open.left + 2, (open.top + open.bottom) / 2};
+        POINT inExit{exitItem.left + 2, (exitItem.top + exitItem.bottom) / 2};
+        ScreenToClient(popup, &inOpen);
+        ScreenToClient(popup, &inExit);
+        popupPixel = GetPixel(popupDc, inOpen.x, inOpen.y);
+        otherPixel = GetPixel(popupDc, inExit.x, inExit.y);
+        ReleaseDC(popup, popupDc);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        PressKey(VK_ESCAPE);
+    };
+    Run([] { PressKey('F', kAlt); });
+    EXPECT_EQ(barPixel, GetSysColor(COLOR_HIGHLIGHT)) << "the open bar item";
+    EXPECT_EQ(popupPixel, GetSysColor(COLOR_HIGHLIGHT)) << "the selected item";
+    EXPECT_EQ(otherPixel, GetSysColor(COLOR_MENU)) << "an item not selected";
 }
 
 WNDPROC g_systemPopupProc = nullptr;
