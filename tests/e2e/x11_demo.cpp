@@ -7,6 +7,7 @@
 //   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
 //   CLIPBOARD_BYTES: n the Count button measured the clipboard's text
 //   WORKAREA: l t r b  the work area changed
+//   ACTIVATEAPP: 0|1   the program lost or regained the foreground
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
@@ -144,6 +145,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessageA(hwnd, WM_CLOSE, 0, 0);
         }
         return 0;
+    case WM_ACTIVATEAPP: Say(std::string("ACTIVATEAPP: ") + (wParam ? "1" : "0")); return 0;
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETWORKAREA) {
             RECT area;

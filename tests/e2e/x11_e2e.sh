@@ -165,6 +165,16 @@ wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tra
 
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+# The keyboard going to another program's window takes the foreground from the program.
+strip=$(xdotool search --name '^Stand-in tray$' | head -1)
+[ -n "$strip" ] || fail "the stand-in tray's window was not found"
+xdotool mousemove "$edit_x" "$edit_y"
+before=$(wc -l <"$log")
+xdotool windowfocus "$strip"
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^ACTIVATEAPP: 0$'" 50 ||
+    fail "focus moving to another program did not deactivate the program"
+xdotool windowfocus "$frame"
+
 # File > Exit: the menu opens as a window placed without the window manager
 # (override-redirect), and its Exit command ends the program cleanly.
 override_redirect_shown() {
