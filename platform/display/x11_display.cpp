@@ -595,6 +595,14 @@ void ShowXWindow(HWND hwnd, bool show) {
     Display* d = g_connection.display;
     if (show) {
         SetTitle(r, hwnd);
+        if (!r.overrideRedirect) {
+            // A window shown minimised starts as an icon of the window manager.
+            XWMHints wmHints{};
+            wmHints.flags = InputHint | StateHint;
+            wmHints.input = True;
+            wmHints.initial_state = (r.stateStyle & WS_MINIMIZE) ? IconicState : NormalState;
+            XSetWMHints(d, r.xwindow, &wmHints);
+        }
         XMapRaised(d, r.xwindow);
         r.mapped = true;
     } else {
