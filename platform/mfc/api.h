@@ -21,3 +21,4 @@
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/print_info.h"
 #include "platform/mfc/docking.h"
+#include "platform/mfc/ole_data.h"
