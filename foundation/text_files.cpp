@@ -21,16 +21,26 @@ int LastSeparator(const CString& path) {
 
 namespace {
 
-// The clipboard is opened for the application's main window once there is one.
-HWND ClipboardOwner() { return GetActiveWindow(); }
+// The clipboard is opened for the application's main window.
+HWND ClipboardOwner() {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
 
+// The application's wait cursor for the length of one call.
 class WaitCursor {
 public:
-    WaitCursor() : m_previous(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_previous); }
+    WaitCursor() : m_app(AfxGetApp()) {
+        if (m_app)
+            m_app->BeginWaitCursor();
+    }
+    ~WaitCursor() {
+        if (m_app)
+            m_app->EndWaitCursor();
+    }
 
 private:
-    HCURSOR m_previous;
+    CWinApp* m_app;
 };
 
 }  // namespace

@@ -2,9 +2,12 @@
 # Installs what is missing, builds, and starts the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+program="$root/build/sitemap/corvale"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
-if [ -x "$root/build/sitemap/corvale" ]; then
-  exec "$root/build/sitemap/corvale" "$@"
+if [ -x "$program" ]; then
+  # The desktop opens the program's documents (".qxm") with it once this has run.
+  "$root/scripts/install-desktop-entry.sh" "$program" || echo "Could not register the document type with the desktop."
+  exec "$program" "$@"
 fi
 echo "The program itself is not built yet: only the platform and its tests exist so far."

@@ -10,3 +10,4 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/data_object.h"
 #include "platform/com/drag_drop.h"
+#include "platform/com/ole_clipboard.h"

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/com/ole_clipboard.h"
+
 namespace {
 
 struct ThreadComState {
@@ -48,6 +50,8 @@ HRESULT OleInitialize(LPVOID reserved) {
 void OleUninitialize() {
     if (t_state.oleCount == 0) return;
     --t_state.oleCount;
+    // The last uninitialisation leaves the clipboard's data where it is.
+    if (t_state.oleCount == 0) corvale::com::ShutDownOleClipboard();
     CoUninitialize();
 }
 

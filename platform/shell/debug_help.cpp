@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -38,7 +39,10 @@ std::vector<MappedModule> ReadMappedModules() {
         module.start = std::stoull(range.substr(0, dash), nullptr, 16);
         module.end = std::stoull(range.substr(dash + 1), nullptr, 16);
         module.fileOffset = std::stoull(offset, nullptr, 16);
+        module.readable = permissions.size() > 0 && permissions[0] == 'r';
+        module.writable = permissions.size() > 1 && permissions[1] == 'w';
         module.executable = permissions.size() > 2 && permissions[2] == 'x';
+        module.shared = permissions.size() > 3 && permissions[3] == 's';
         std::getline(fields >> std::ws, module.path);
         modules.push_back(std::move(module));
     }
@@ -92,6 +96,69 @@ bool LogicalAddress(const void* address, std::string* module, DWORD* section, st
 }
 
 }  // namespace corvale::shell
+
+namespace corvale::shell {
+namespace {
+
+DWORD ProtectionOf(const MappedModule& region) {
+    if (!region.readable && !region.writable && !region.executable) return PAGE_NOACCESS;
+    if (region.executable) {
+        if (region.writable) return PAGE_EXECUTE_READWRITE;
+        return region.readable ? PAGE_EXECUTE_READ : PAGE_EXECUTE;
+    }
+    if (region.writable) return region.shared ? PAGE_READWRITE : PAGE_WRITECOPY;
+    return PAGE_READONLY;
+}
+
+bool IsFileMapping(const MappedModule& region) { return !region.path.empty() && region.path[0] == '/'; }
+
+}  // namespace
+}  // namespace corvale::shell
+
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T length) {
+    using namespace corvale::shell;
+    if (!info || length < sizeof(MEMORY_BASIC_INFORMATION)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::uint64_t at = reinterpret_cast<std::uintptr_t>(address);
+    std::vector<MappedModule> regions = ReadMappedModules();
+    std::uint64_t previousEnd = 0;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const MappedModule& region = regions[i];
+        if (at < region.start) {
+            // In the gap before this region: free memory.
+            std::memset(info, 0, sizeof(*info));
+            info->BaseAddress = reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(previousEnd));
+            info->RegionSize = static_cast<SIZE_T>(region.start - previousEnd);
+            info->State = MEM_FREE;
+            info->Protect = PAGE_NOACCESS;
+            return sizeof(*info);
+        }
+        previousEnd = region.end;
+        if (at >= region.end) continue;
+        std::uint64_t base = region.start;
+        if (IsFileMapping(region)) {
+            // A file's mappings form one allocation from its first one on.
+            for (size_t j = i; j > 0 && regions[j - 1].path == region.path && regions[j - 1].end == regions[j].start;
+                 --j)
+                base = regions[j - 1].start;
+        }
+        info->BaseAddress = reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(region.start));
+        info->AllocationBase = reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(base));
+        info->AllocationProtect = ProtectionOf(region);
+        info->RegionSize = static_cast<SIZE_T>(region.end - region.start);
+        info->State = MEM_COMMIT;
+        info->Protect = ProtectionOf(region);
+        bool image = IsFileMapping(region) && std::any_of(regions.begin(), regions.end(), [&](const MappedModule& m) {
+            return m.path == region.path && m.executable;
+        });
+        info->Type = image ? MEM_IMAGE : IsFileMapping(region) ? MEM_MAPPED : MEM_PRIVATE;
+        return sizeof(*info);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+}
 
 BOOL SymInitialize(HANDLE, PCSTR, BOOL) { return TRUE; }
 BOOL SymCleanup(HANDLE) { return TRUE; }

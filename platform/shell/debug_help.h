@@ -84,6 +84,60 @@ typedef struct _MINIDUMP_EXCEPTION_INFORMATION {
     BOOL ClientPointers;
 } MINIDUMP_EXCEPTION_INFORMATION, *PMINIDUMP_EXCEPTION_INFORMATION;
 
+#ifndef PAGE_NOACCESS
+#define PAGE_NOACCESS 0x01
+#endif
+#ifndef PAGE_READONLY
+#define PAGE_READONLY 0x02
+#endif
+#ifndef PAGE_READWRITE
+#define PAGE_READWRITE 0x04
+#endif
+#ifndef PAGE_WRITECOPY
+#define PAGE_WRITECOPY 0x08
+#endif
+#ifndef PAGE_EXECUTE
+#define PAGE_EXECUTE 0x10
+#endif
+#ifndef PAGE_EXECUTE_READ
+#define PAGE_EXECUTE_READ 0x20
+#endif
+#ifndef PAGE_EXECUTE_READWRITE
+#define PAGE_EXECUTE_READWRITE 0x40
+#endif
+#ifndef MEM_COMMIT
+#define MEM_COMMIT 0x00001000
+#endif
+#ifndef MEM_FREE
+#define MEM_FREE 0x00010000
+#endif
+#ifndef MEM_PRIVATE
+#define MEM_PRIVATE 0x00020000
+#endif
+#ifndef MEM_MAPPED
+#define MEM_MAPPED 0x00040000
+#endif
+#ifndef MEM_IMAGE
+#define MEM_IMAGE 0x01000000
+#endif
+
+typedef struct _MEMORY_BASIC_INFORMATION {
+    PVOID BaseAddress;
+    PVOID AllocationBase;
+    DWORD AllocationProtect;
+    SIZE_T RegionSize;
+    DWORD State;
+    DWORD Protect;
+    DWORD Type;
+} MEMORY_BASIC_INFORMATION, *PMEMORY_BASIC_INFORMATION;
+
+// The region of the process's memory that holds an address, from /proc/self/maps:
+// committed regions with their protection, and for a file's mappings the start of
+// its first mapping as the allocation base (executable files count as images). An
+// address in no mapping answers MEM_FREE up to the next one. Returns the bytes
+// written, or 0 (ERROR_INVALID_PARAMETER) when the buffer is too small.
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T length);
+
 BOOL SymInitialize(HANDLE process, PCSTR searchPath, BOOL invadeProcess);
 BOOL SymCleanup(HANDLE process);
 DWORD SymGetOptions();
@@ -111,7 +165,10 @@ struct MappedModule {
     std::uint64_t start = 0;
     std::uint64_t end = 0;
     std::uint64_t fileOffset = 0;
+    bool readable = false;
+    bool writable = false;
     bool executable = false;
+    bool shared = false;
     std::string path;
 };
 std::vector<MappedModule> ReadMappedModules();

@@ -24,6 +24,7 @@ std::atomic<LaunchRecorder*> g_recorder{nullptr};
 // The value a successful ShellExecute returns: any number above 32.
 constexpr INT_PTR kShellExecuteStarted = 42;
 constexpr UINT kWinExecStarted = 33;
+constexpr size_t kHeadlessLaunchesKept = 100;
 
 const char kDesktopOpener[] = "xdg-open";
 
@@ -130,15 +131,34 @@ bool StartProcess(const LaunchRecord& request) {
 
 bool IsRelative(const std::string& path) { return path.empty() || path[0] != '/'; }
 
+// Runs on the headless display must not open browsers or mail clients: they are tests
+// and CI, which never reach out of the process.
+bool IsHeadless() {
+    const char* display = std::getenv("CORVALE_DISPLAY");
+    if (display && std::strcmp(display, "headless") == 0) return true;
+    const char* x = std::getenv("DISPLAY");
+    return !x || !*x;
+}
+
 }  // namespace
 
 void SetLauncherRecorder(LaunchRecorder* recorder) { g_recorder.store(recorder); }
 
+LaunchRecorder& HeadlessLaunches() {
+    static LaunchRecorder recorder;
+    return recorder;
+}
+
 bool Launch(const LaunchRecord& request) {
     if (request.argv.empty() || request.argv[0].empty()) return false;
-    if (LaunchRecorder* recorder = g_recorder.load()) {
+    LaunchRecorder* recorder = g_recorder.load();
+    if (!recorder && IsHeadless()) recorder = &HeadlessLaunches();
+    if (recorder) {
         if (recorder->failStarts) return false;
         recorder->launches.push_back(request);
+        // A long headless run keeps only its latest launches.
+        if (recorder == &HeadlessLaunches() && recorder->launches.size() > kHeadlessLaunchesKept)
+            recorder->launches.erase(recorder->launches.begin());
         return true;
     }
     return StartProcess(request);
@@ -213,6 +233,10 @@ static INT_PTR OpenTarget(const std::string& file, const std::string& parameters
     std::string path = ToLinuxPath(file);
     if (IsRelative(path) && !folder.empty()) path = folder + "/" + path;
     struct stat info;
+    // A web address written without its scheme ("www.example.org/a") is opened as one
+    // when no file has that name, as the desktop's shell does.
+    if (::stat(path.c_str(), &info) != 0 && Lower(file.substr(0, 4)) == "www.")
+        return OpenWithDesktop("http://" + file, showCommand);
     if (::stat(path.c_str(), &info) != 0) {
         size_t slash = path.find_last_of('/');
         struct stat parent;

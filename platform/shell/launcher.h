@@ -94,8 +94,11 @@ struct LaunchRecorder {
     // When set, every start fails as if the program were missing.
     bool failStarts = false;
 };
-// NULL restores real starts.
+// NULL restores the default: real starts on a desktop; on the headless display
+// (tests and CI) nothing is started and launches go to HeadlessLaunches().
 void SetLauncherRecorder(LaunchRecorder* recorder);
+// What the headless display was asked to start, oldest first (the latest 100).
+LaunchRecorder& HeadlessLaunches();
 
 // Starts argv[0] (searched on PATH when it has no folder) with the given arguments,
 // without waiting for it. False when it could not be started.

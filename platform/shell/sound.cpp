@@ -35,6 +35,12 @@ public:
     }
 };
 
+// Plays nothing: a headless run has no one to hear it.
+class SilentSoundService : public SoundService {
+public:
+    bool Play(const SoundRequest&) override { return true; }
+};
+
 // Tests and headless runs have no one to hear a sound.
 bool IsHeadless() {
     const char* display = std::getenv("CORVALE_DISPLAY");
@@ -48,7 +54,7 @@ SoundService* g_service = nullptr;
 
 bool Deliver(const SoundRequest& request) {
     static DesktopSoundService desktop;
-    static RecordingSoundService silent;
+    static SilentSoundService silent;
     SoundService* service;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -1,6 +1,6 @@
 // Sounds. PlaySound and the message beeps go to one sound service: on a desktop it
 // plays wave files with the sound server's player and system sounds by their
-// freedesktop event names; headless, and in tests, a service that only records.
+// freedesktop event names; headless, a silent one; tests put a recording one in place.
 #pragma once
 
 #include <string>

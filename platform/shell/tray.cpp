@@ -9,8 +9,17 @@
 namespace corvale::shell {
 namespace {
 
-std::mutex g_mutex;
-RecordingTrayService g_defaultService;
+// A tray back end may report a click from inside one of its calls.
+std::recursive_mutex g_mutex;
+
+// Without a desktop tray the icons are only kept here; nothing needs recording.
+class HeadlessTrayService : public TrayService {
+public:
+    bool Add(const TrayIcon&) override { return true; }
+    bool Modify(const TrayIcon&) override { return true; }
+    bool Remove(const TrayIcon&) override { return true; }
+};
+HeadlessTrayService g_defaultService;
 TrayService* g_service = nullptr;
 std::vector<TrayIcon> g_icons;
 
@@ -43,19 +52,19 @@ void ApplyFields(const NOTIFYICONDATA& data, TrayIcon* icon) {
 }  // namespace
 
 void SetTrayService(TrayService* service) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     g_service = service;
 }
 
 std::vector<TrayIcon> CurrentTrayIcons() {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     return g_icons;
 }
 
 bool DeliverTrayMouseMessage(HWND window, UINT id, UINT mouseMessage) {
     UINT callback = 0;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::recursive_mutex> lock(g_mutex);
         auto it = FindIcon(window, id);
         if (it == g_icons.end() || it->callbackMessage == 0) return false;
         callback = it->callbackMessage;
@@ -77,7 +86,7 @@ BOOL Shell_NotifyIcon(DWORD message, PNOTIFYICONDATA data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     auto existing = FindIcon(data->hWnd, data->uID);
     switch (message) {
     case NIM_ADD: {

@@ -80,7 +80,7 @@ private:
     }
 };
 
-// NULL restores the process's own recording service.
+// NULL restores the process's own service, which shows nothing and accepts every icon.
 void SetTrayService(TrayService* service);
 // The icons shown now, in the order they were added.
 std::vector<TrayIcon> CurrentTrayIcons();

@@ -1,5 +1,6 @@
 #include "platform/user/cursor.h"
 
+#include "platform/gdi/icon.h"
 #include "platform/user/window_internal.h"
 
 namespace corvale::user {
@@ -37,7 +38,7 @@ using namespace corvale::user;
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     // Cursors in the program's resources come with the resource part; the system ones are here.
     if (instance || !IS_INTRESOURCE(name))
-        return nullptr;
+        return instance && name ? corvale::gdi::LoadIconResource(instance, name, 0, 0, false) : nullptr;
     auto id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
     switch (id) {
     case 32512: case 32513: case 32514: case 32515: case 32516: case 32640: case 32641: case 32642:

@@ -8,6 +8,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/win_error.h"
 #include "platform/user/menu_internal.h"
+#include "platform/user/menu_loop.h"
 #include "platform/user/paint.h"
 #include "platform/user/resource_table.h"
 #include "platform/user/window.h"
@@ -329,6 +330,8 @@ HMENU CreatePopupMenu() { return NewMenu(true); }
 
 BOOL DestroyMenu(HMENU menu) {
     if (!Checked(menu)) return FALSE;
+    // A menu destroyed while it is tracked ends the loop first.
+    if (CurrentTrackedMenu() == menu) EndMenu();
     DestroyRecursive(menu);
     return TRUE;
 }

@@ -351,7 +351,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
     }
     HWND hwnd = AddToTable(w);
-    LinkChild(parent, w, HWND_TOP);
+    // A new child goes below its siblings, so that z-order (and with it a dialog's tab
+    // order) follows creation order; a new top-level window goes on top.
+    LinkChild(parent, w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;

@@ -90,6 +90,8 @@ TEST(CFileParserReaders, MetaKeywordsFirstTagOnlyInAnyCase) {
         {"<meta name=\"keyphrases\" content=\"x y\"><meta name=\"keywords\" content=\"z\">", {"x", "y"}},
         {"<metadata a=1><meta name=description content=d><meta name=keywords content=k>", {"k"}},
         {"<p>no meta here</p>", {"kept"}},
+        // A meta tag that does not parse ends the scan.
+        {"<meta><meta name=keywords content=k>", {"kept"}},
     };
     for (const auto& c : cases) {
         CStringList_t out;

@@ -77,3 +77,27 @@ TEST_F(PumpTest, APumpInsideADispatchedMessageDoesNotNest) {
 }
 
 }  // namespace
+
+namespace {
+
+// With an application object, every pumped message passes its pre-translation, so
+// accelerators and dialog keys work while a long operation pumps.
+class RecordingApp : public CWinApp {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message >= WM_USER)
+            pretranslated.push_back(msg->message);
+        return CWinApp::PreTranslateMessage(msg);
+    }
+    std::vector<UINT> pretranslated;
+};
+
+TEST_F(PumpTest, MessagesGoThroughTheApplicationsPump) {
+    RecordingApp app;
+    PostMessage(window, WM_USER + 6, 0, 0);
+    EXPECT_EQ(1, PumpMessages());
+    EXPECT_EQ(std::vector<UINT>{WM_USER + 6}, app.pretranslated);
+    EXPECT_EQ(std::vector<UINT>{WM_USER + 6}, g_seen);
+}
+
+}  // namespace

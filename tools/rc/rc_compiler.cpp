@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/version_api.h"
+#include "platform/gdi/image_codecs.h"
 #include "tools/rc/rc_error.h"
 
 namespace corvale::rc {
@@ -872,11 +873,57 @@ private:
     void Bitmap(const ResourceId& name, const Token& at) {
         std::string file = FileNameArgument();
         std::vector<std::uint8_t> data = ReadFileNamed(at, file);
-        // A bitmap resource is the file without its 14-byte file header.
-        if (data.size() < 14 + 40 || data[0] != 'B' || data[1] != 'M')
-            throw CompileError(at.file, at.line, "\"" + file + "\" is not a BMP file");
-        data.erase(data.begin(), data.begin() + 14);
-        Add(kBitmap, name, std::move(data), at);
+        if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') {
+            // A bitmap resource is the file without its 14-byte file header.
+            if (data.size() < 14 + 40) throw CompileError(at.file, at.line, "\"" + file + "\" is not a BMP file");
+            data.erase(data.begin(), data.begin() + 14);
+            Add(kBitmap, name, std::move(data), at);
+            return;
+        }
+        // Other images (PNG, GIF, JPEG) become 32-bit DIBs that keep their alpha.
+        corvale::gdi::DecodedImage image;
+        if (!corvale::gdi::DecodeImage(data.data(), data.size(), &image))
+            throw CompileError(at.file, at.line, "\"" + file + "\" is not a BMP file or an image this compiler reads");
+        Writer w;
+        WriteDibHeader(w, image.width, image.height, image.height);
+        WriteBottomUpPixels(w, image);
+        Add(kBitmap, name, std::move(w.bytes), at);
+    }
+
+    static void WriteDibHeader(Writer& w, int width, int height, int storedHeight) {
+        w.Dword(40);
+        w.Dword(static_cast<std::uint32_t>(width));
+        w.Dword(static_cast<std::uint32_t>(storedHeight));
+        w.Word(1);
+        w.Word(32);
+        w.Dword(0);  // BI_RGB
+        w.Dword(static_cast<std::uint32_t>(width * height * 4));
+        w.Dword(0);
+        w.Dword(0);
+        w.Dword(0);
+        w.Dword(0);
+    }
+
+    static void WriteBottomUpPixels(Writer& w, const corvale::gdi::DecodedImage& image) {
+        for (int y = image.height - 1; y >= 0; --y)
+            for (int x = 0; x < image.width; ++x) w.Dword(image.pixels[static_cast<std::size_t>(y * image.width + x)]);
+    }
+
+    // One icon image from a decoded picture: the colour rows, then a mask that is
+    // set where the picture is transparent.
+    static std::vector<std::uint8_t> IconImageOf(const corvale::gdi::DecodedImage& image) {
+        Writer w;
+        WriteDibHeader(w, image.width, image.height, image.height * 2);
+        WriteBottomUpPixels(w, image);
+        std::size_t stride = static_cast<std::size_t>((image.width + 31) / 32 * 4);
+        for (int y = image.height - 1; y >= 0; --y) {
+            std::vector<std::uint8_t> row(stride, 0);
+            for (int x = 0; x < image.width; ++x)
+                if ((image.pixels[static_cast<std::size_t>(y * image.width + x)] >> 24) == 0)
+                    row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            w.Raw(row);
+        }
+        return w.bytes;
     }
 
     static std::uint32_t Le16(const std::vector<std::uint8_t>& d, std::size_t at) {
@@ -894,7 +941,30 @@ private:
         auto bad = [&]() {
             throw CompileError(at.file, at.line, "\"" + file + "\" is not an " + (icon ? "icon" : "cursor") + " file");
         };
-        if (data.size() < 6 || Le16(data, 0) != 0 || Le16(data, 2) != (icon ? 1u : 2u)) bad();
+        bool isIconFile = data.size() >= 6 && Le16(data, 0) == 0 && Le16(data, 2) == (icon ? 1u : 2u);
+        corvale::gdi::DecodedImage picture;
+        if (!isIconFile && icon && corvale::gdi::DecodeImage(data.data(), data.size(), &picture)) {
+            // A picture makes a group of one image.
+            if (picture.width > 256 || picture.height > 256) bad();
+            std::vector<std::uint8_t> image = IconImageOf(picture);
+            std::uint16_t number = ++nextIcon_;
+            Writer group;
+            group.Word(0);
+            group.Word(1);
+            group.Word(1);
+            group.Byte(static_cast<std::uint8_t>(picture.width & 0xFF));
+            group.Byte(static_cast<std::uint8_t>(picture.height & 0xFF));
+            group.Byte(0);
+            group.Byte(0);
+            group.Word(1);
+            group.Word(32);
+            group.Dword(static_cast<std::uint32_t>(image.size()));
+            group.Word(number);
+            Add(kIcon, ResourceId{number, {}}, std::move(image), at);
+            Add(kGroupIcon, name, std::move(group.bytes), at);
+            return;
+        }
+        if (!isIconFile) bad();
         std::uint32_t count = Le16(data, 4);
         if (count == 0 || data.size() < 6 + 16 * count) bad();
         Writer group;

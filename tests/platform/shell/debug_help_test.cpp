@@ -72,3 +72,36 @@ TEST(DebugHelp, OptionsAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_data = 5;
+
+TEST(VirtualQuery, RegionsOfCodeDataAndStack) {
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(VirtualQuery(reinterpret_cast<LPCVOID>(&std::getenv), &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.State, static_cast<DWORD>(MEM_COMMIT));
+    EXPECT_EQ(info.Type, static_cast<DWORD>(MEM_IMAGE));
+    EXPECT_EQ(info.Protect, static_cast<DWORD>(PAGE_EXECUTE_READ));
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(info.AllocationBase), reinterpret_cast<std::uintptr_t>(info.BaseAddress));
+
+    ASSERT_EQ(VirtualQuery(&g_data, &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.Protect, static_cast<DWORD>(PAGE_WRITECOPY)) << "a program's data is its file's private copy";
+
+    int local = 0;
+    ASSERT_EQ(VirtualQuery(&local, &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.Type, static_cast<DWORD>(MEM_PRIVATE));
+    auto start = reinterpret_cast<std::uintptr_t>(info.BaseAddress);
+    EXPECT_LE(start, reinterpret_cast<std::uintptr_t>(&local));
+    EXPECT_GT(start + info.RegionSize, reinterpret_cast<std::uintptr_t>(&local));
+}
+
+TEST(VirtualQuery, UnmappedAddressIsFree) {
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(VirtualQuery(reinterpret_cast<LPCVOID>(0x1000), &info, sizeof(info)), sizeof(info));
+    EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
+    EXPECT_EQ(VirtualQuery(&info, &info, 8), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace

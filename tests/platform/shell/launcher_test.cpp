@@ -75,6 +75,12 @@ TEST_F(Launcher, AllowedAndRefusedSchemes) {
     }
 }
 
+TEST_F(Launcher, AddressWithoutSchemeOpensAsWebAddress) {
+    EXPECT_GT(Result(ShellExecute(nullptr, "open", "www.example.org/sitemap", nullptr, nullptr, 1)), 32);
+    ASSERT_EQ(recorder.launches.size(), 1u);
+    EXPECT_EQ(recorder.launches[0].argv, (Argv{"xdg-open", "http://www.example.org/sitemap"}));
+}
+
 TEST_F(Launcher, DocumentOpensWithTheDesktopOpener) {
     std::string document = MakeFile("export list.xml", false);
     HINSTANCE result = ShellExecute(nullptr, "open", document.c_str(), "--ignored", nullptr, kShowNormal);
@@ -200,7 +206,27 @@ TEST(CommandLine, Schemes) {
     EXPECT_EQ(corvale::shell::UrlScheme("mailto:a@b"), "mailto");
 }
 
-TEST(LauncherReal, StartsAProgramWithoutAShell) {
+TEST(LauncherHeadless, StartsNothing) {
+    size_t before = corvale::shell::HeadlessLaunches().launches.size();
+    EXPECT_GT(Result(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, 1)), 32);
+    ASSERT_EQ(corvale::shell::HeadlessLaunches().launches.size(), before + 1);
+    EXPECT_EQ(corvale::shell::HeadlessLaunches().launches.back().argv, (Argv{"xdg-open", "https://example.org/"}));
+}
+
+// Leaves the headless display for the length of a test, as a desktop run would see it.
+class DesktopDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("CORVALE_DISPLAY", "x11", 1);
+        setenv("DISPLAY", ":99", 1);
+    }
+    void TearDown() override {
+        setenv("CORVALE_DISPLAY", "headless", 1);
+        unsetenv("DISPLAY");
+    }
+};
+
+TEST_F(DesktopDisplay, StartsAProgramWithoutAShell) {
     // A real start of a program that exists everywhere; the argument would do harm
     // only if a shell read it.
     std::string marker = Home() + "/shell-ran";

@@ -126,13 +126,13 @@ TEST_F(WindowLifeTest, TreeRelationsAndZOrder) {
     HWND a = CreateChild(top, RECT{0, 0, 10, 10}, WS_CHILD, 1);
     HWND b = CreateChild(top, RECT{0, 0, 10, 10}, WS_CHILD, 2);
     EXPECT_EQ(GetParent(a), top);
-    EXPECT_EQ(GetWindow(top, GW_CHILD), b) << "the newest child is on top";
-    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), a) << "children stack in creation order: the newest at the bottom";
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
     EXPECT_EQ(GetDlgItem(top, 1), a);
     EXPECT_EQ(GetDlgCtrlID(b), 2);
     EXPECT_TRUE(IsChild(top, a));
-    SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), b);
     EXPECT_EQ(GetAncestor(a, GA_ROOT), top);
 }
 

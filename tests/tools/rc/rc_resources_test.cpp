@@ -15,6 +15,9 @@
 #include "platform/user/resource_table.h"
 #include "platform/user/accelerator.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog.h"
+#include "platform/user/test_answers.h"
+#include "tests/platform/user/dialog_test_controls.h"
 #include "platform/user/menu.h"
 
 namespace {
@@ -169,6 +172,91 @@ TEST(RcResources, AcceleratorsLoadAsSixByteEntries) {
     EXPECT_EQ(entries[2].fVirt, FVIRTKEY | FALT) << "the end mark is not part of the entry";
     EXPECT_EQ(entries[2].key, VK_F4);
     DestroyAcceleratorTable(table);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RcResources, CursorsLoadFromTheProgramsResources) {
+    HCURSOR cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(28020));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_EQ(info.fIcon, FALSE);
+    EXPECT_EQ(info.xHotspot, 3u);
+    EXPECT_EQ(LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(9999)), nullptr);
+    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr) << "system cursors stay as they were";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RcResources, ToolbarRecordReadsBack) {
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(128), RT_TOOLBAR);
+    ASSERT_NE(found, nullptr);
+    const auto* words = static_cast<const WORD*>(LockResource(LoadResource(nullptr, found)));
+    ASSERT_EQ(SizeofResource(nullptr, found), 14u);
+    EXPECT_EQ(words[0], 1);      // version
+    EXPECT_EQ(words[1], 16);     // button width
+    EXPECT_EQ(words[2], 15);     // button height
+    EXPECT_EQ(words[3], 3);      // items
+    EXPECT_EQ(words[4], 0xE101);
+    EXPECT_EQ(words[5], 0);      // separator
+    EXPECT_EQ(words[6], 0xE103);
+}
+
+TEST(RcResources, BitmapResourceIsAPackedDib) {
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(110), RT_BITMAP);
+    ASSERT_NE(found, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, found)));
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biBitCount, 24);
+    EXPECT_EQ(header->biClrUsed, 0u);
+    EXPECT_EQ(header->biWidth, 4);
+}
+
+TEST(RcResources, ModalDialogFromTheResource) {
+    corvale::user::testing::RegisterFakeControls();
+    corvale::user::ResetAnswers();
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, corvale::user::ScriptedAnswer{IDCANCEL, {}});
+    EXPECT_EQ(DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(102), nullptr, nullptr, 0), IDCANCEL);
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ(corvale::user::ModalRecords().back().caption, "Plain");
+    EXPECT_EQ(DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(4040), nullptr, nullptr, 0), -1)
+        << "a missing template fails";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RcResources, PicturesBecomeDibsAndIcons) {
+    HBITMAP bitmap = LoadBitmap(GetModuleHandle(nullptr), MAKEINTRESOURCE(111));
+    ASSERT_NE(bitmap, nullptr);
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(corvale::gdi::ReadBitmapPixels(bitmap, &width, &height, &pixels));
+    ASSERT_EQ(width, 2);
+    ASSERT_EQ(height, 2);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);  // red at the top left
+    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(pixels[2] & 0xFFFFFF, 0x0000FFu);
+    DeleteObject(bitmap);
+    // The DIB keeps the alpha of the picture in its fourth bytes; rows are stored
+    // bottom up, so the transparent pixel is the second one stored.
+    HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(111), RT_BITMAP);
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+    EXPECT_EQ(header->biBitCount, 32);
+    EXPECT_EQ(header->biHeight, 2) << "bottom-up";
+    EXPECT_EQ(bytes[40 + 3], 255) << "the blue pixel is opaque";
+    EXPECT_EQ(bytes[40 + 7], 0) << "transparency is kept";
+    HICON icon = corvale::gdi::LoadIconResource(GetModuleHandle(nullptr), MAKEINTRESOURCE(143), 0, 0, true);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(corvale::gdi::IconSize(icon).cx, 2);
 }
 
 }  // namespace

@@ -1,0 +1,604 @@
+#include "platform/controls/combo_box.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/list_box_internal.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kFieldPadding = 3;  // border and gap above and below the field text
+constexpr int kDefaultDroppedItems = 8;
+
+struct ComboState {
+    HWND edit = nullptr;
+    HWND list = nullptr;
+    WNDPROC editProc = nullptr;
+    HFONT font = nullptr;
+    bool dropped = false;
+    bool focused = false;
+    bool settingText = false;  // the combo itself changes the edit's text
+    bool extendedUi = false;
+    int droppedHeight = 0;
+    int droppedWidth = 0;
+    int fieldHeight = 0;
+    int selectionBeforeDrop = -1;
+};
+
+DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3; }
+bool IsDropDown(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWN || Kind(hwnd) == CBS_DROPDOWNLIST; }
+ComboState* ComboOf(HWND hwnd) { return StateOf<ComboState>(hwnd); }
+
+int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+
+RECT FieldRect(HWND hwnd, const ComboState* s) {
+    RECT client = ClientRectOf(hwnd);
+    RECT field{0, 0, client.right, Kind(hwnd) == CBS_SIMPLE ? s->fieldHeight : client.bottom};
+    return field;
+}
+
+RECT ButtonRect(HWND hwnd, const ComboState* s) {
+    RECT field = FieldRect(hwnd, s);
+    InflateRect(&field, -look::kBorder, -look::kBorder);
+    return RECT{field.right - ButtonWidth(), field.top, field.right, field.bottom};
+}
+
+// The field inside the border and left of the button, where the edit or the text sits.
+RECT TextRect(HWND hwnd, const ComboState* s) {
+    RECT field = FieldRect(hwnd, s);
+    InflateRect(&field, -look::kBorder, -look::kBorder);
+    if (IsDropDown(hwnd))
+        field.right -= ButtonWidth();
+    return field;
+}
+
+LRESULT ToList(const ComboState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessageA(s->list, msg, wParam, lParam);
+}
+
+int Selection(const ComboState* s) { return static_cast<int>(ToList(s, LB_GETCURSEL, 0, 0)); }
+
+std::string ItemText(const ComboState* s, int index) {
+    LRESULT length = ToList(s, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + sizeof(ULONG_PTR), '\0');
+    ToList(s, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+bool ListHasStrings(HWND hwnd) {
+    DWORD style = StyleOf(hwnd);
+    return (style & CBS_HASSTRINGS) || !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE));
+}
+
+// Shows the selected item in the field: the edit's text, or a repaint of a list-only combo.
+void ShowSelection(HWND hwnd, ComboState* s) {
+    if (s->edit) {
+        int selection = Selection(s);
+        s->settingText = true;
+        SetWindowTextA(s->edit, selection >= 0 && ListHasStrings(hwnd) ? ItemText(s, selection).c_str() : "");
+        if (s->focused)
+            SendMessageA(s->edit, EM_SETSEL, 0, -1);
+        s->settingText = false;
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void SelectByUser(HWND hwnd, ComboState* s, int index) {
+    int count = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
+    if (count == 0)
+        return;
+    index = std::clamp(index, 0, count - 1);
+    if (index == Selection(s))
+        return;
+    ToList(s, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ShowSelection(hwnd, s);
+    NotifyCommand(hwnd, CBN_SELCHANGE);
+}
+
+RECT DroppedRect(HWND hwnd, const ComboState* s) {
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    int width = std::max(static_cast<int>(window.right - window.left), s->droppedWidth);
+    int height = s->droppedHeight;
+    if (height <= 2) {
+        int items = std::max(1, std::min(kDefaultDroppedItems, static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0))));
+        height = items * static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)) + 2;
+    }
+    return RECT{window.left, window.bottom, window.left + width, window.bottom + height};
+}
+
+void DropDown(HWND hwnd, ComboState* s) {
+    if (s->dropped || !IsDropDown(hwnd))
+        return;
+    NotifyCommand(hwnd, CBN_DROPDOWN);
+    s->selectionBeforeDrop = Selection(s);
+    RECT r = DroppedRect(hwnd, s);
+    SetWindowPos(s->list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    s->dropped = true;
+    if (s->selectionBeforeDrop >= 0)
+        ToList(s, LB_SETTOPINDEX, static_cast<WPARAM>(s->selectionBeforeDrop), 0);
+    ToList(s, kListTrack, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Closes the dropped list; a choice keeps the list's selection, a cancel restores it.
+void CloseUp(HWND hwnd, ComboState* s, bool chosen) {
+    if (!s->dropped)
+        return;
+    s->dropped = false;
+    ToList(s, kListTrack, FALSE, 0);
+    if (chosen) {
+        if (Selection(s) != s->selectionBeforeDrop) {
+            ShowSelection(hwnd, s);
+            NotifyCommand(hwnd, CBN_SELCHANGE);
+        }
+        NotifyCommand(hwnd, CBN_SELENDOK);
+    } else {
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(s->selectionBeforeDrop), 0);
+        NotifyCommand(hwnd, CBN_SELENDCANCEL);
+    }
+    ShowWindow(s->list, SW_HIDE);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyCommand(hwnd, CBN_CLOSEUP);
+}
+
+bool FocusInside(HWND hwnd, HWND focus) { return focus && (focus == hwnd || IsChild(hwnd, focus)); }
+
+void FocusEntered(HWND hwnd, ComboState* s) {
+    if (s->focused)
+        return;
+    s->focused = true;
+    if (s->edit)
+        SendMessageA(s->edit, EM_SETSEL, 0, -1);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyCommand(hwnd, CBN_SETFOCUS);
+}
+
+void FocusLeft(HWND hwnd, ComboState* s, HWND newFocus) {
+    if (!s->focused || FocusInside(hwnd, newFocus))
+        return;
+    s->focused = false;
+    CloseUp(hwnd, s, false);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyCommand(hwnd, CBN_KILLFOCUS);
+}
+
+// Keys the combo answers for itself and for its edit; false when the key is not ours.
+bool ComboKey(HWND hwnd, ComboState* s, WPARAM key, bool alt) {
+    if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
+        if (s->dropped)
+            CloseUp(hwnd, s, true);
+        else
+            DropDown(hwnd, s);
+        return true;
+    }
+    if (s->dropped && key == VK_RETURN) {
+        CloseUp(hwnd, s, true);
+        return true;
+    }
+    if (s->dropped && key == VK_ESCAPE) {
+        CloseUp(hwnd, s, false);
+        return true;
+    }
+    if (alt)
+        return false;
+    int selection = Selection(s);
+    int count = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
+    switch (key) {
+    case VK_UP: SelectByUser(hwnd, s, selection < 0 ? 0 : selection - 1); return true;
+    case VK_DOWN: SelectByUser(hwnd, s, selection < 0 ? 0 : selection + 1); return true;
+    case VK_PRIOR: SelectByUser(hwnd, s, selection - kDefaultDroppedItems + 1); return true;
+    case VK_NEXT: SelectByUser(hwnd, s, selection + kDefaultDroppedItems - 1); return true;
+    case VK_HOME:
+        if (s->edit)
+            return false;
+        SelectByUser(hwnd, s, 0);
+        return true;
+    case VK_END:
+        if (s->edit)
+            return false;
+        SelectByUser(hwnd, s, count - 1);
+        return true;
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(edit);
+    ComboState* s = combo ? ComboOf(combo) : nullptr;
+    WNDPROC next = s && s->editProc ? s->editProc : EditProc;
+    if (s && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) &&
+        ComboKey(combo, s, wParam, msg == WM_SYSKEYDOWN || KeyDown(VK_MENU)))
+        return 0;
+    if (s && msg == WM_CHAR && s->dropped && (wParam == '\r' || wParam == 0x1B))
+        return 0;
+    if (msg == WM_GETDLGCODE) {
+        LRESULT code = CallWindowProcA(next, edit, msg, wParam, lParam);
+        // While the list is down, Return and Escape close it instead of the dialog.
+        if (s && s->dropped)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    return CallWindowProcA(next, edit, msg, wParam, lParam);
+}
+
+DWORD ListStyle(DWORD comboStyle) {
+    DWORD style = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX | LBS_NOINTEGRALHEIGHT;
+    if (comboStyle & CBS_SORT)
+        style |= LBS_SORT;
+    if (comboStyle & CBS_OWNERDRAWFIXED)
+        style |= LBS_OWNERDRAWFIXED;
+    if (comboStyle & CBS_OWNERDRAWVARIABLE)
+        style |= LBS_OWNERDRAWVARIABLE;
+    if (comboStyle & CBS_HASSTRINGS)
+        style |= LBS_HASSTRINGS;
+    if (comboStyle & CBS_DISABLENOSCROLL)
+        style |= LBS_DISABLENOSCROLL;
+    return style;
+}
+
+void Layout(HWND hwnd, ComboState* s) {
+    RECT text = TextRect(hwnd, s);
+    if (s->edit)
+        MoveWindow(s->edit, text.left + 1, text.top + 1, text.right - text.left - 1, text.bottom - text.top - 1, TRUE);
+    if (Kind(hwnd) == CBS_SIMPLE) {
+        RECT client = ClientRectOf(hwnd);
+        MoveWindow(s->list, 0, s->fieldHeight, client.right, std::max(0, static_cast<int>(client.bottom) - s->fieldHeight),
+                   TRUE);
+    }
+}
+
+void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
+    DWORD style = cs->style;
+    s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+    HINSTANCE instance = cs->hInstance;
+    if (Kind(hwnd) != CBS_DROPDOWNLIST) {
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT;
+        if ((style & CBS_AUTOHSCROLL) || Kind(hwnd) == CBS_DROPDOWN)
+            editStyle |= ES_AUTOHSCROLL;
+        if (style & CBS_UPPERCASE)
+            editStyle |= ES_UPPERCASE;
+        if (style & CBS_LOWERCASE)
+            editStyle |= ES_LOWERCASE;
+        s->edit = CreateWindowExA(0, WC_EDIT, "", editStyle, 0, 0, 0, 0, hwnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboEditId)), instance, nullptr);
+        s->editProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
+    }
+    if (Kind(hwnd) == CBS_SIMPLE) {
+        s->list = CreateWindowExA(0, "ComboLBox", "", ListStyle(style) | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboListId)), instance, nullptr);
+    } else {
+        // The dropped list floats above everything, owned by the combo.
+        s->list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", ListStyle(style) | WS_POPUP, 0, 0, 0, 0, hwnd,
+                                  nullptr, instance, nullptr);
+        SetWindowLongPtrA(s->list, GWLP_ID, kComboListId);
+        s->droppedHeight = std::max(0, cs->cy - s->fieldHeight);
+        SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SendMessageA(s->list, kListSetCombo, reinterpret_cast<WPARAM>(hwnd), 0);
+    Layout(hwnd, s);
+}
+
+void PaintField(HWND hwnd, ComboState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
+    FillRect(dc, &client, background);
+    if (Kind(hwnd) == CBS_SIMPLE)
+        return;
+    RECT field = FieldRect(hwnd, s);
+    look::SunkenBorder(dc, field);
+    look::ArrowButton(dc, ButtonRect(hwnd, s), look::Arrow::Down, false, !IsWindowEnabled(hwnd));
+    if (s->edit)
+        return;
+    RECT text = TextRect(hwnd, s);
+    HBRUSH fieldBrush = ControlColors(hwnd, WM_CTLCOLOREDIT, dc);
+    FillRect(dc, &text, fieldBrush);
+    int selection = Selection(s);
+    bool highlighted = s->focused && !s->dropped;
+    RECT inner = text;
+    InflateRect(&inner, -1, -1);
+    if (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = static_cast<UINT>(ControlId(hwnd));
+        item.itemID = static_cast<UINT>(selection);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = ODS_COMBOBOXEDIT | (highlighted ? (ODS_SELECTED | ODS_FOCUS) : 0) |
+                         (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        item.rcItem = inner;
+        item.itemData = selection >= 0 ? static_cast<ULONG_PTR>(ToList(s, LB_GETITEMDATA, static_cast<WPARAM>(selection), 0)) : 0;
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    if (highlighted)
+        look::FillSysColor(dc, inner, COLOR_HIGHLIGHT);
+    if (selection >= 0) {
+        DcFont font(dc, s->font);
+        std::string label = ItemText(s, selection);
+        COLORREF old = SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        RECT textRect = inner;
+        textRect.left += 1;
+        look::LabelText(dc, label.c_str(), static_cast<int>(label.size()), textRect,
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, !IsWindowEnabled(hwnd));
+        SetTextColor(dc, old);
+    }
+    if (highlighted)
+        look::FocusFrame(dc, inner);
+}
+
+LRESULT ChildCommand(HWND hwnd, ComboState* s, WORD code, HWND from) {
+    if (from == s->edit) {
+        switch (code) {
+        case EN_CHANGE:
+            if (!s->settingText)
+                NotifyCommand(hwnd, CBN_EDITCHANGE);
+            break;
+        case EN_UPDATE:
+            if (!s->settingText)
+                NotifyCommand(hwnd, CBN_EDITUPDATE);
+            break;
+        case EN_SETFOCUS: FocusEntered(hwnd, s); break;
+        case EN_KILLFOCUS: FocusLeft(hwnd, s, GetFocus()); break;
+        default: break;
+        }
+        return 0;
+    }
+    if (from == s->list) {
+        switch (code) {
+        case LBN_SELCHANGE:
+            // The dropped list reports only when it closes; a simple combo's list at once.
+            if (!s->dropped) {
+                ShowSelection(hwnd, s);
+                NotifyCommand(hwnd, CBN_SELCHANGE);
+            }
+            break;
+        case LBN_DBLCLK:
+            if (Kind(hwnd) == CBS_SIMPLE)
+                NotifyCommand(hwnd, CBN_DBLCLK);
+            break;
+        case kListChosen: CloseUp(hwnd, s, true); break;
+        case kListCancelled: CloseUp(hwnd, s, false); break;
+        default: break;
+        }
+    }
+    return 0;
+}
+
+LRESULT GetText(HWND hwnd, ComboState* s, WPARAM size, LPSTR buffer) {
+    if (s->edit)
+        return SendMessageA(s->edit, WM_GETTEXT, size, reinterpret_cast<LPARAM>(buffer));
+    int selection = Selection(s);
+    std::string text = selection >= 0 && ListHasStrings(hwnd) ? ItemText(s, selection) : std::string();
+    if (!buffer || size == 0)
+        return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    text.copy(buffer, n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ComboState* s = AttachedState<ComboState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE: Create(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
+    case WM_DESTROY:
+        if (s->list && IsWindow(s->list) && IsDropDown(hwnd))
+            DestroyWindow(s->list);
+        return 0;
+    case WM_NCDESTROY: DetachState<ComboState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        if (s->dropped)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (s->edit)
+            SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
+        SendMessageA(s->list, WM_SETFONT, wParam, lParam);
+        s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+        Layout(hwnd, s);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SIZE: Layout(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        PaintField(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: PaintField(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_ENABLE:
+        if (s->edit)
+            EnableWindow(s->edit, static_cast<BOOL>(wParam));
+        EnableWindow(s->list, static_cast<BOOL>(wParam));
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        if (s->edit) {
+            SetFocus(s->edit);
+            return 0;
+        }
+        FocusEntered(hwnd, s);
+        return 0;
+    case WM_KILLFOCUS: FocusLeft(hwnd, s, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (GetFocus() != hwnd && !FocusInside(hwnd, GetFocus()))
+            SetFocus(hwnd);
+        POINT p = PointFromLParam(lParam);
+        RECT button = ButtonRect(hwnd, s);
+        if (IsDropDown(hwnd) && (Kind(hwnd) == CBS_DROPDOWNLIST || PtInRect(&button, p))) {
+            if (s->dropped)
+                CloseUp(hwnd, s, false);
+            else
+                DropDown(hwnd, s);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (ComboKey(hwnd, s, wParam, msg == WM_SYSKEYDOWN))
+            return 0;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CHAR:
+        if (!s->edit && wParam >= 0x20 && ListHasStrings(hwnd)) {
+            char text[2] = {static_cast<char>(wParam), 0};
+            LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(text));
+            if (found >= 0)
+                SelectByUser(hwnd, s, static_cast<int>(found));
+        }
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (!s->dropped) {
+            int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            SelectByUser(hwnd, s, std::max(0, Selection(s)) - notches);
+            return 0;
+        }
+        return ToList(s, msg, wParam, lParam);
+    case WM_COMMAND:
+        if (lParam)
+            return ChildCommand(hwnd, s, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        if (HWND parent = GetParent(hwnd))
+            if (LRESULT brush = SendMessageA(parent, msg, wParam, lParam))
+                return brush;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SETTEXT:
+        if (s->edit) {
+            SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
+            return TRUE;
+        } else {
+            LRESULT found = ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
+            if (found < 0)
+                return CB_ERR;
+            ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return TRUE;
+        }
+    case WM_GETTEXT: return GetText(hwnd, s, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: {
+        if (s->edit)
+            return SendMessageA(s->edit, WM_GETTEXTLENGTH, 0, 0);
+        int selection = Selection(s);
+        return selection >= 0 && ListHasStrings(hwnd) ? static_cast<LRESULT>(ItemText(s, selection).size()) : 0;
+    }
+
+    case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING: return ToList(s, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING: return ToList(s, LB_DELETESTRING, wParam, lParam);
+    case CB_RESETCONTENT:
+        ToList(s, LB_RESETCONTENT, 0, 0);
+        ShowSelection(hwnd, s);
+        return CB_OKAY;
+    case CB_GETCOUNT: return ToList(s, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL: return Selection(s);
+    case CB_SETCURSEL: {
+        LRESULT result = ToList(s, LB_SETCURSEL, wParam, 0);
+        ShowSelection(hwnd, s);
+        return result;
+    }
+    case CB_GETLBTEXT: return ToList(s, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return ToList(s, LB_GETTEXTLEN, wParam, lParam);
+    case CB_FINDSTRING: return ToList(s, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING: {
+        LRESULT found = ToList(s, LB_FINDSTRING, wParam, lParam);
+        if (found < 0)
+            return CB_ERR;
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        ShowSelection(hwnd, s);
+        return found;
+    }
+    case CB_GETITEMDATA: return ToList(s, LB_GETITEMDATA, wParam, 0);
+    case CB_SETITEMDATA: return ToList(s, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETTOPINDEX: return ToList(s, LB_GETTOPINDEX, 0, 0);
+    case CB_SETTOPINDEX: return ToList(s, LB_SETTOPINDEX, wParam, 0);
+    case CB_GETHORIZONTALEXTENT: return ToList(s, LB_GETHORIZONTALEXTENT, 0, 0);
+    case CB_SETHORIZONTALEXTENT: return ToList(s, LB_SETHORIZONTALEXTENT, wParam, 0);
+    case CB_INITSTORAGE: return ToList(s, LB_INITSTORAGE, wParam, lParam);
+    case CB_GETLOCALE:
+    case CB_SETLOCALE: return 0x0409;
+    case CB_GETEDITSEL: {
+        if (!s->edit)
+            return CB_ERR;
+        return SendMessageA(s->edit, EM_GETSEL, wParam, lParam);
+    }
+    case CB_SETEDITSEL:
+        if (!s->edit)
+            return CB_ERR;
+        SendMessageA(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                     static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case CB_LIMITTEXT:
+        if (!s->edit)
+            return CB_ERR;
+        SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            DropDown(hwnd, s);
+        else
+            CloseUp(hwnd, s, false);
+        return TRUE;
+    case CB_GETDROPPEDSTATE: return s->dropped;
+    case CB_GETDROPPEDCONTROLRECT: {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        if (IsDropDown(hwnd))
+            r.bottom = DroppedRect(hwnd, s).bottom;
+        *reinterpret_cast<RECT*>(lParam) = r;
+        return TRUE;
+    }
+    case CB_SETITEMHEIGHT:
+        if (static_cast<int>(wParam) == -1) {
+            s->fieldHeight = LOWORD(lParam) + 2 * kFieldPadding;
+            if (IsDropDown(hwnd))
+                SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Layout(hwnd, s);
+            return CB_OKAY;
+        }
+        return ToList(s, LB_SETITEMHEIGHT, wParam, lParam);
+    case CB_GETITEMHEIGHT:
+        if (static_cast<int>(wParam) == -1)
+            return s->fieldHeight - 2 * kFieldPadding;
+        return ToList(s, LB_GETITEMHEIGHT, wParam, 0);
+    case CB_SETEXTENDEDUI: s->extendedUi = wParam != 0; return CB_OKAY;
+    case CB_GETEXTENDEDUI: return s->extendedUi;
+    case CB_SETDROPPEDWIDTH:
+        s->droppedWidth = static_cast<int>(wParam);
+        return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
+    case CB_GETDROPPEDWIDTH: return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
+    case CB_DIR: return CB_ERR;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterComboBoxClass() { RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_PARENTDC); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,49 @@
+#include "platform/controls/common_controls.h"
+
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/progress.h"
+#include "platform/controls/scroll_bar.h"
+#include "platform/controls/tab_control.h"
+#include "platform/controls/up_down.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/static_control.h"
+
+namespace corvale::controls {
+
+void RegisterStandardControls() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
+    RegisterScrollBarClass();
+}
+
+void RegisterAllControls() {
+    RegisterStandardControls();
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterProgressClass();
+    RegisterUpDownClass();
+    RegisterTabControlClass();
+}
+
+}  // namespace corvale::controls
+
+void InitCommonControls() { corvale::controls::RegisterAllControls(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+    if (!init || init->dwSize != kInitCommonControlsExSize)
+        return FALSE;
+    // The classes cost nothing until used, so every request registers them all.
+    corvale::controls::RegisterAllControls();
+    return TRUE;
+}

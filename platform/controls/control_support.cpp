@@ -1,0 +1,80 @@
+#include "platform/controls/control_support.h"
+
+namespace corvale::controls {
+
+ATOM RegisterControlClass(LPCSTR name, WNDPROC proc, UINT classStyle, HBRUSH background, LPCSTR cursor) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = classStyle | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = kStateExtraBytes;
+    wc.hCursor = LoadCursorA(nullptr, cursor);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return user::RegisterSystemClass(wc);
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+
+int ControlId(HWND hwnd) { return GetDlgCtrlID(hwnd); }
+
+void NotifyCommand(HWND control, WORD code) {
+    HWND parent = GetParent(control);
+    if (!parent)
+        return;
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ControlId(control)), code),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT NotifyParent(HWND control, NMHDR* header, UINT code) {
+    header->hwndFrom = control;
+    header->idFrom = static_cast<UINT_PTR>(ControlId(control));
+    header->code = code;
+    HWND parent = GetParent(control);
+    if (!parent)
+        return 0;
+    return SendMessageA(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+LRESULT NotifySimple(HWND control, UINT code) {
+    NMHDR header{};
+    return NotifyParent(control, &header, code);
+}
+
+HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc) {
+    HWND parent = GetParent(control);
+    LRESULT brush = parent ? SendMessageA(parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc),
+                                          reinterpret_cast<LPARAM>(control))
+                           : 0;
+    if (!brush)
+        brush = DefWindowProcA(control, ctlColorMessage, reinterpret_cast<WPARAM>(dc),
+                               reinterpret_cast<LPARAM>(control));
+    return reinterpret_cast<HBRUSH>(brush);
+}
+
+HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+int FontHeight(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
+    TEXTMETRICA tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm.tmHeight;
+}
+
+SIZE TextSize(HDC dc, const char* text, int length) {
+    SIZE size{};
+    if (length > 0)
+        GetTextExtentPoint32(dc, text, length, &size);
+    return size;
+}
+
+DcFont::DcFont(HDC dc, HFONT font) : m_dc(dc), m_old(SelectObject(dc, FontOrDefault(font))) {}
+DcFont::~DcFont() { SelectObject(m_dc, m_old); }
+
+ClientDc::ClientDc(HWND hwnd) : m_hwnd(hwnd), m_dc(GetDC(hwnd)) {}
+ClientDc::~ClientDc() { ReleaseDC(m_hwnd, m_dc); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,94 @@
+// What every control shares: its state record hung on the window, the notifications
+// it sends its parent, its font and the colours the parent chooses for it.
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "platform/core/wintypes.h"
+#include "platform/gdi/api.h"
+#include "platform/user/api.h"
+
+namespace corvale::controls {
+
+// Every control class keeps one pointer to its state in its window extra.
+constexpr int kStateSlot = 0;
+constexpr int kStateExtraBytes = static_cast<int>(sizeof(void*));
+
+template <class State>
+State* StateOf(HWND hwnd) {
+    return reinterpret_cast<State*>(GetWindowLongPtrA(hwnd, kStateSlot));
+}
+
+// Creates the state on WM_NCCREATE and frees it on WM_NCDESTROY; null otherwise.
+template <class State>
+State* AttachedState(HWND hwnd, UINT msg) {
+    if (msg == WM_NCCREATE && !StateOf<State>(hwnd))
+        SetWindowLongPtrA(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(new State()));
+    return StateOf<State>(hwnd);
+}
+
+template <class State>
+void DetachState(HWND hwnd) {
+    delete StateOf<State>(hwnd);
+    SetWindowLongPtrA(hwnd, kStateSlot, 0);
+}
+
+// Registers one system control class (the window system's own, which a program class of
+// the same name overrides).
+ATOM RegisterControlClass(LPCSTR name, WNDPROC proc, UINT classStyle, HBRUSH background = nullptr,
+                          LPCSTR cursor = IDC_ARROW);
+
+DWORD StyleOf(HWND hwnd);
+int ControlId(HWND hwnd);
+
+// WM_COMMAND to the parent: (id, code) with the control's handle.
+void NotifyCommand(HWND control, WORD code);
+// WM_NOTIFY to the parent, filling in the header; returns the parent's answer.
+LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
+LRESULT NotifySimple(HWND control, UINT code);
+
+// The brush the parent picks through WM_CTLCOLOR*, after setting colours in `dc`.
+HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc);
+
+// The font a control draws with: the one set with WM_SETFONT, else the system's GUI font.
+HFONT FontOrDefault(HFONT font);
+
+// Text height of a font (tmHeight).
+int FontHeight(HFONT font);
+SIZE TextSize(HDC dc, const char* text, int length);
+
+// Saves the DC state and selects the font; restores on destruction.
+class DcFont {
+public:
+    DcFont(HDC dc, HFONT font);
+    ~DcFont();
+    DcFont(const DcFont&) = delete;
+    DcFont& operator=(const DcFont&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+// A DC of the control's client area for measuring, released on destruction.
+class ClientDc {
+public:
+    explicit ClientDc(HWND hwnd);
+    ~ClientDc();
+    ClientDc(const ClientDc&) = delete;
+    ClientDc& operator=(const ClientDc&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HWND m_hwnd;
+    HDC m_dc;
+};
+
+inline POINT PointFromLParam(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+inline RECT ClientRectOf(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+inline bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace corvale::controls

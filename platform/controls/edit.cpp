@@ -1,0 +1,921 @@
+#include "platform/controls/edit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/control_support.h"
+#include "platform/core/global_memory.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kDefaultMargin = 1;
+constexpr int kWheelLines = 3;
+constexpr UINT kNoLimit = 0x7FFFFFFE;
+
+struct EditState {
+    std::string text;
+    size_t anchor = 0;  // the fixed end of the selection
+    size_t caret = 0;   // the moving end, where the caret stands
+    HFONT font = nullptr;
+    UINT limit = kDefaultEditLimit;
+    bool modified = false;
+    bool canUndo = false;
+    std::string undoText;
+    size_t undoAnchor = 0;
+    size_t undoCaret = 0;
+    int firstLine = 0;
+    int xOffset = 0;
+    bool customRect = false;
+    RECT formatRect{};
+    int leftMargin = kDefaultMargin;
+    int rightMargin = kDefaultMargin;
+    char passwordChar = 0;
+    bool focused = false;
+    bool selecting = false;
+    // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
+    bool verticalBar = false;
+};
+
+DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+bool IsMultiLine(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
+bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+size_t SelStart(const EditState* s) { return std::min(s->anchor, s->caret); }
+size_t SelEnd(const EditState* s) { return std::max(s->anchor, s->caret); }
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t NextChar(const std::string& t, size_t pos) {
+    if (pos >= t.size())
+        return t.size();
+    if (t.compare(pos, 2, "\r\n") == 0)
+        return pos + 2;
+    ++pos;
+    while (pos < t.size() && IsContinuation(t[pos]))
+        ++pos;
+    return pos;
+}
+
+size_t PrevChar(const std::string& t, size_t pos) {
+    if (pos == 0)
+        return 0;
+    if (pos >= 2 && t.compare(pos - 2, 2, "\r\n") == 0)
+        return pos - 2;
+    --pos;
+    while (pos > 0 && IsContinuation(t[pos]))
+        --pos;
+    return pos;
+}
+
+// Line starts of the text: a line ends at CR LF (single-line boxes have one line).
+std::vector<size_t> LineStarts(HWND hwnd, const std::string& t) {
+    std::vector<size_t> starts{0};
+    if (!IsMultiLine(hwnd))
+        return starts;
+    for (size_t p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p + 2))
+        starts.push_back(p + 2);
+    return starts;
+}
+
+size_t LineEnd(const std::string& t, const std::vector<size_t>& starts, size_t line) {
+    return line + 1 < starts.size() ? starts[line + 1] - 2 : t.size();
+}
+
+size_t LineOf(const std::vector<size_t>& starts, size_t pos) {
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+}
+
+// What the box shows of text[from, to): the text, or one password character per character.
+std::string Shown(const EditState* s, size_t from, size_t to) {
+    if (!s->passwordChar)
+        return s->text.substr(from, to - from);
+    std::string shown;
+    for (size_t p = from; p < to; p = NextChar(s->text, p))
+        shown += s->passwordChar;
+    return shown;
+}
+
+int LineHeight(const EditState* s) { return FontHeight(s->font); }
+
+RECT FormatRect(HWND hwnd, const EditState* s) {
+    if (s->customRect)
+        return s->formatRect;
+    RECT r = ClientRectOf(hwnd);
+    r.left += s->leftMargin;
+    r.right -= s->rightMargin;
+    return r;
+}
+
+int VisibleLines(HWND hwnd, const EditState* s) {
+    RECT r = FormatRect(hwnd, s);
+    return std::max(1, static_cast<int>((r.bottom - r.top) / std::max(1, LineHeight(s))));
+}
+
+int ShownWidth(HWND hwnd, const EditState* s, size_t from, size_t to) {
+    ClientDc client(hwnd);
+    DcFont font(client.dc(), s->font);
+    std::string shown = Shown(s, from, to);
+    return TextSize(client.dc(), shown.c_str(), static_cast<int>(shown.size())).cx;
+}
+
+// Where a line's text starts horizontally in the format rectangle, before scrolling.
+int LineIndent(HWND hwnd, const EditState* s, size_t lineStart, size_t lineEnd) {
+    DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
+    if (align == ES_LEFT)
+        return 0;
+    RECT r = FormatRect(hwnd, s);
+    int room = (r.right - r.left) - ShownWidth(hwnd, s, lineStart, lineEnd);
+    if (room <= 0)
+        return 0;
+    return align == ES_RIGHT ? room : room / 2;
+}
+
+POINT PositionOf(HWND hwnd, const EditState* s, size_t pos) {
+    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    size_t line = LineOf(starts, pos);
+    RECT r = FormatRect(hwnd, s);
+    size_t lineEnd = LineEnd(s->text, starts, line);
+    int x = r.left + LineIndent(hwnd, s, starts[line], lineEnd) + ShownWidth(hwnd, s, starts[line], pos) -
+            s->xOffset;
+    int y = r.top + (static_cast<int>(line) - s->firstLine) * LineHeight(s);
+    return POINT{x, y};
+}
+
+// The character boundary of a line nearest to x (format-rectangle coordinates).
+size_t PositionInLine(HWND hwnd, const EditState* s, size_t lineStart, size_t lineEnd, int x) {
+    int target = x + s->xOffset - LineIndent(hwnd, s, lineStart, lineEnd);
+    size_t best = lineStart;
+    int previousWidth = 0;
+    for (size_t p = lineStart; p < lineEnd;) {
+        size_t next = NextChar(s->text, p);
+        int width = ShownWidth(hwnd, s, lineStart, next);
+        if (target < (previousWidth + width + 1) / 2)
+            return p;
+        best = next;
+        previousWidth = width;
+        p = next;
+    }
+    return best;
+}
+
+size_t PositionFromPoint(HWND hwnd, const EditState* s, POINT pt) {
+    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    RECT r = FormatRect(hwnd, s);
+    int line = s->firstLine + (pt.y - r.top) / std::max(1, LineHeight(s));
+    if (pt.y < r.top)
+        line = s->firstLine - 1;
+    line = std::clamp(line, 0, static_cast<int>(starts.size()) - 1);
+    size_t lineIndex = static_cast<size_t>(line);
+    return PositionInLine(hwnd, s, starts[lineIndex], LineEnd(s->text, starts, lineIndex), pt.x - r.left);
+}
+
+void UpdateScrollBars(HWND hwnd, const EditState* s) {
+    if (!s->verticalBar)
+        return;
+    SCROLLINFO info{};
+    info.cbSize = kScrollInfoSize;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = static_cast<int>(LineStarts(hwnd, s->text).size()) - 1;
+    info.nPage = static_cast<UINT>(VisibleLines(hwnd, s));
+    info.nPos = s->firstLine;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void PlaceCaret(HWND hwnd, const EditState* s) {
+    if (!s->focused)
+        return;
+    POINT p = PositionOf(hwnd, s, s->caret);
+    SetCaretPos(p.x, p.y);
+}
+
+// Scrolls so that the caret is in view: lines for a multi-line box, pixels sideways.
+void ScrollCaretIntoView(HWND hwnd, EditState* s) {
+    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    int line = static_cast<int>(LineOf(starts, s->caret));
+    int visible = VisibleLines(hwnd, s);
+    int first = s->firstLine;
+    if (line < first)
+        first = line;
+    else if (line >= first + visible)
+        first = line - visible + 1;
+    RECT r = FormatRect(hwnd, s);
+    int width = r.right - r.left;
+    size_t lineStart = starts[static_cast<size_t>(line)];
+    int caretX = LineIndent(hwnd, s, lineStart, LineEnd(s->text, starts, static_cast<size_t>(line))) +
+                 ShownWidth(hwnd, s, lineStart, s->caret);
+    int xOffset = s->xOffset;
+    if (caretX < xOffset)
+        xOffset = std::max(0, caretX - width / 3);
+    else if (caretX >= xOffset + width)
+        xOffset = caretX - width + std::max(1, width / 3);
+    if (first != s->firstLine || xOffset != s->xOffset) {
+        bool vertical = first != s->firstLine;
+        s->firstLine = first;
+        s->xOffset = xOffset;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateScrollBars(hwnd, s);
+        NotifyCommand(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
+    }
+    PlaceCaret(hwnd, s);
+}
+
+void SelectionChanged(HWND hwnd, EditState* s) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    ScrollCaretIntoView(hwnd, s);
+}
+
+void SetSelection(HWND hwnd, EditState* s, size_t anchor, size_t caret) {
+    anchor = std::min(anchor, s->text.size());
+    caret = std::min(caret, s->text.size());
+    if (anchor == s->anchor && caret == s->caret)
+        return;
+    s->anchor = anchor;
+    s->caret = caret;
+    SelectionChanged(hwnd, s);
+}
+
+void MoveCaret(HWND hwnd, EditState* s, size_t to, bool extend) {
+    SetSelection(hwnd, s, extend ? s->anchor : to, to);
+}
+
+void SendChangeNotifications(HWND hwnd) {
+    NotifyCommand(hwnd, EN_UPDATE);
+    NotifyCommand(hwnd, EN_CHANGE);
+}
+
+void SaveUndo(EditState* s) {
+    s->undoText = s->text;
+    s->undoAnchor = s->anchor;
+    s->undoCaret = s->caret;
+    s->canUndo = true;
+}
+
+bool IsDigits(const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Replaces the selection; `typed` marks changes from the user, which the limit,
+// read-only and number-only rules apply to. False when nothing could be inserted.
+bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUndo, bool typed) {
+    DWORD style = Style(hwnd);
+    if (typed && (style & ES_READONLY))
+        return false;
+    if (typed && (style & ES_NUMBER) && !IsDigits(inserted))
+        return false;
+    if (style & ES_UPPERCASE)
+        std::transform(inserted.begin(), inserted.end(), inserted.begin(),
+                       [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+    if (style & ES_LOWERCASE)
+        std::transform(inserted.begin(), inserted.end(), inserted.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    size_t start = SelStart(s);
+    size_t end = SelEnd(s);
+    size_t remaining = s->text.size() - (end - start);
+    bool truncated = false;
+    if (typed && remaining + inserted.size() > s->limit) {
+        size_t room = s->limit > remaining ? s->limit - remaining : 0;
+        size_t cut = std::min(room, inserted.size());
+        while (cut > 0 && cut < inserted.size() && IsContinuation(inserted[cut]))
+            --cut;
+        inserted.resize(cut);
+        truncated = true;
+    }
+    if (inserted.empty() && start == end) {
+        if (truncated)
+            NotifyCommand(hwnd, EN_MAXTEXT);
+        return false;
+    }
+    std::string before = s->text;
+    if (canUndo)
+        SaveUndo(s);
+    s->text.replace(start, end - start, inserted);
+    // A single-line box that does not scroll takes only what fits.
+    if (typed && !(style & (ES_MULTILINE | ES_AUTOHSCROLL))) {
+        RECT r = FormatRect(hwnd, s);
+        if (ShownWidth(hwnd, s, 0, s->text.size()) > r.right - r.left) {
+            s->text = before;
+            NotifyCommand(hwnd, EN_MAXTEXT);
+            return false;
+        }
+    }
+    s->anchor = s->caret = start + inserted.size();
+    s->modified = true;
+    UpdateScrollBars(hwnd, s);
+    SelectionChanged(hwnd, s);
+    SendChangeNotifications(hwnd);
+    if (truncated)
+        NotifyCommand(hwnd, EN_MAXTEXT);
+    return true;
+}
+
+std::string Selected(const EditState* s) { return s->text.substr(SelStart(s), SelEnd(s) - SelStart(s)); }
+
+void Copy(HWND hwnd, EditState* s) {
+    if (s->passwordChar || SelStart(s) == SelEnd(s))
+        return;
+    std::string selected = Selected(s);
+    if (!OpenClipboard(hwnd))
+        return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, selected.size() + 1);
+    if (block) {
+        char* bytes = static_cast<char*>(GlobalLock(block));
+        std::memcpy(bytes, selected.c_str(), selected.size() + 1);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_TEXT, block))
+            GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+void Clear(HWND hwnd, EditState* s) {
+    if (SelStart(s) != SelEnd(s))
+        ReplaceSelection(hwnd, s, std::string(), true, true);
+}
+
+void Cut(HWND hwnd, EditState* s) {
+    if (s->passwordChar || IsReadOnly(hwnd))
+        return;
+    Copy(hwnd, s);
+    Clear(hwnd, s);
+}
+
+void Paste(HWND hwnd, EditState* s) {
+    if (!OpenClipboard(hwnd))
+        return;
+    std::string pasted;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            pasted.assign(bytes, strnlen(bytes, GlobalSize(block)));
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    // A single-line box takes the first line only.
+    if (!IsMultiLine(hwnd)) {
+        size_t lineBreak = pasted.find_first_of("\r\n");
+        if (lineBreak != std::string::npos)
+            pasted.resize(lineBreak);
+    }
+    if (!pasted.empty())
+        ReplaceSelection(hwnd, s, pasted, true, true);
+}
+
+void Undo(HWND hwnd, EditState* s) {
+    if (!s->canUndo)
+        return;
+    // Undoing twice gives the text back: the saved state and the current one swap.
+    std::swap(s->text, s->undoText);
+    std::swap(s->anchor, s->undoAnchor);
+    std::swap(s->caret, s->undoCaret);
+    s->anchor = std::min(s->anchor, s->text.size());
+    s->caret = std::min(s->caret, s->text.size());
+    s->modified = true;
+    UpdateScrollBars(hwnd, s);
+    SelectionChanged(hwnd, s);
+    SendChangeNotifications(hwnd);
+}
+
+bool IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+
+size_t WordRight(const std::string& t, size_t pos) {
+    while (pos < t.size() && IsWordChar(t[pos]))
+        ++pos;
+    while (pos < t.size() && !IsWordChar(t[pos]) && t.compare(pos, 2, "\r\n") != 0)
+        ++pos;
+    if (pos < t.size() && t.compare(pos, 2, "\r\n") == 0 && pos == 0)
+        pos += 2;
+    return pos;
+}
+
+size_t WordLeft(const std::string& t, size_t pos) {
+    while (pos > 0 && !IsWordChar(t[pos - 1]))
+        --pos;
+    while (pos > 0 && IsWordChar(t[pos - 1]))
+        --pos;
+    return pos;
+}
+
+void KeyPressed(HWND hwnd, EditState* s, WPARAM key) {
+    bool shift = controls::KeyDown(VK_SHIFT);
+    bool ctrl = controls::KeyDown(VK_CONTROL);
+    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    size_t line = LineOf(starts, s->caret);
+    auto moveVertically = [&](int lines) {
+        int target = std::clamp(static_cast<int>(line) + lines, 0, static_cast<int>(starts.size()) - 1);
+        size_t t = static_cast<size_t>(target);
+        POINT p = PositionOf(hwnd, s, s->caret);
+        RECT r = FormatRect(hwnd, s);
+        MoveCaret(hwnd, s, PositionInLine(hwnd, s, starts[t], LineEnd(s->text, starts, t), p.x - r.left), shift);
+    };
+    switch (key) {
+    case VK_LEFT:
+        if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
+            MoveCaret(hwnd, s, SelStart(s), false);
+        else
+            MoveCaret(hwnd, s, ctrl ? WordLeft(s->text, s->caret) : PrevChar(s->text, s->caret), shift);
+        break;
+    case VK_RIGHT:
+        if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
+            MoveCaret(hwnd, s, SelEnd(s), false);
+        else
+            MoveCaret(hwnd, s, ctrl ? WordRight(s->text, s->caret) : NextChar(s->text, s->caret), shift);
+        break;
+    case VK_HOME: MoveCaret(hwnd, s, ctrl ? 0 : starts[line], shift); break;
+    case VK_END: MoveCaret(hwnd, s, ctrl ? s->text.size() : LineEnd(s->text, starts, line), shift); break;
+    case VK_UP:
+        if (IsMultiLine(hwnd))
+            moveVertically(-1);
+        else
+            MoveCaret(hwnd, s, PrevChar(s->text, s->caret), shift);
+        break;
+    case VK_DOWN:
+        if (IsMultiLine(hwnd))
+            moveVertically(1);
+        else
+            MoveCaret(hwnd, s, NextChar(s->text, s->caret), shift);
+        break;
+    case VK_PRIOR:
+        if (IsMultiLine(hwnd))
+            moveVertically(-VisibleLines(hwnd, s));
+        break;
+    case VK_NEXT:
+        if (IsMultiLine(hwnd))
+            moveVertically(VisibleLines(hwnd, s));
+        break;
+    case VK_DELETE:
+        if (IsReadOnly(hwnd))
+            break;
+        if (shift) {
+            Cut(hwnd, s);
+        } else if (SelStart(s) != SelEnd(s)) {
+            Clear(hwnd, s);
+        } else if (s->caret < s->text.size()) {
+            s->anchor = NextChar(s->text, s->caret);
+            Clear(hwnd, s);
+        }
+        break;
+    case VK_INSERT:
+        if (shift)
+            Paste(hwnd, s);
+        else if (ctrl)
+            Copy(hwnd, s);
+        break;
+    default: break;
+    }
+}
+
+std::string Utf8Of(UINT code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+constexpr WPARAM kCtrlC = 0x03;
+constexpr WPARAM kCtrlV = 0x16;
+constexpr WPARAM kCtrlX = 0x18;
+constexpr WPARAM kCtrlZ = 0x1A;
+
+void Char(HWND hwnd, EditState* s, WPARAM code) {
+    switch (code) {
+    case kCtrlC: Copy(hwnd, s); return;
+    case kCtrlV: Paste(hwnd, s); return;
+    case kCtrlX: Cut(hwnd, s); return;
+    case kCtrlZ:
+        if (!IsReadOnly(hwnd))
+            Undo(hwnd, s);
+        return;
+    case VK_BACK:
+        if (IsReadOnly(hwnd))
+            return;
+        if (SelStart(s) == SelEnd(s)) {
+            if (s->caret == 0)
+                return;
+            s->anchor = PrevChar(s->text, s->caret);
+        }
+        Clear(hwnd, s);
+        return;
+    case '\r':
+        if (IsMultiLine(hwnd))
+            ReplaceSelection(hwnd, s, "\r\n", true, true);
+        return;
+    case '\t':
+        if (IsMultiLine(hwnd))
+            ReplaceSelection(hwnd, s, "\t", true, true);
+        return;
+    default:
+        if (code < 0x20)
+            return;
+        ReplaceSelection(hwnd, s, Utf8Of(static_cast<UINT>(code)), true, true);
+        return;
+    }
+}
+
+void Paint(HWND hwnd, HDC dc, EditState* s) {
+    RECT client = ClientRectOf(hwnd);
+    bool grey = !IsWindowEnabled(hwnd) || IsReadOnly(hwnd);
+    HBRUSH background = ControlColors(hwnd, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
+    FillRect(dc, &client, background);
+    if (!IsWindowEnabled(hwnd))
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    DcFont font(dc, s->font);
+    RECT r = FormatRect(hwnd, s);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    int height = LineHeight(s);
+    bool showSelection = s->focused || (Style(hwnd) & ES_NOHIDESEL);
+    size_t selStart = SelStart(s);
+    size_t selEnd = SelEnd(s);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    for (size_t line = static_cast<size_t>(s->firstLine); line < starts.size(); ++line) {
+        int y = r.top + (static_cast<int>(line) - s->firstLine) * height;
+        if (y >= r.bottom)
+            break;
+        size_t from = starts[line];
+        size_t to = LineEnd(s->text, starts, line);
+        int x = r.left + LineIndent(hwnd, s, from, to) - s->xOffset;
+        std::string shown = Shown(s, from, to);
+        TextOut(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+        size_t a = std::max(selStart, from);
+        size_t b = std::min(selEnd, to);
+        if (showSelection && a < b) {
+            int left = x + ShownWidth(hwnd, s, from, a);
+            int right = x + ShownWidth(hwnd, s, from, b);
+            RECT band{left, y, right, y + height};
+            FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+            COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            std::string part = Shown(s, a, b);
+            TextOut(dc, left, y, part.c_str(), static_cast<int>(part.size()));
+            SetTextColor(dc, oldText);
+        }
+    }
+    SetBkMode(dc, oldMode);
+}
+
+void SetAllText(HWND hwnd, EditState* s, const char* text) {
+    s->text = text ? text : "";
+    if (!IsMultiLine(hwnd)) {
+        // A single-line box shows one line: what follows a line break is dropped.
+        size_t lineBreak = s->text.find_first_of("\r\n");
+        if (lineBreak != std::string::npos)
+            s->text.resize(lineBreak);
+    }
+    s->anchor = s->caret = 0;
+    s->firstLine = 0;
+    s->xOffset = 0;
+    s->canUndo = false;
+    s->modified = false;
+    UpdateScrollBars(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    PlaceCaret(hwnd, s);
+}
+
+void ScrollLines(HWND hwnd, EditState* s, int lines) {
+    int count = static_cast<int>(LineStarts(hwnd, s->text).size());
+    int first = std::clamp(s->firstLine + lines, 0, std::max(0, count - 1));
+    if (first == s->firstLine)
+        return;
+    s->firstLine = first;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBars(hwnd, s);
+    PlaceCaret(hwnd, s);
+}
+
+LRESULT VerticalScroll(HWND hwnd, EditState* s, int request) {
+    int page = VisibleLines(hwnd, s);
+    int before = s->firstLine;
+    switch (request) {
+    case SB_LINEUP: ScrollLines(hwnd, s, -1); break;
+    case SB_LINEDOWN: ScrollLines(hwnd, s, 1); break;
+    case SB_PAGEUP: ScrollLines(hwnd, s, -page); break;
+    case SB_PAGEDOWN: ScrollLines(hwnd, s, page); break;
+    case SB_TOP: ScrollLines(hwnd, s, -s->firstLine); break;
+    case SB_BOTTOM: ScrollLines(hwnd, s, 1 << 20); break;
+    default: break;
+    }
+    int moved = s->firstLine - before;
+    if (moved != 0)
+        NotifyCommand(hwnd, EN_VSCROLL);
+    return MAKELRESULT(static_cast<WORD>(moved), TRUE);
+}
+
+LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (IsMultiLine(hwnd)) {
+        code |= DLGC_WANTALLKEYS;
+        // Escape still closes the dialog, and Return only goes in with ES_WANTRETURN.
+        const MSG* message = reinterpret_cast<const MSG*>(lParam);
+        if (message && message->message == WM_KEYDOWN &&
+            (message->wParam == VK_ESCAPE || (message->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN))))
+            code &= ~DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
+LRESULT CopyOut(const std::string& text, LPSTR buffer, size_t size) {
+    if (!buffer || size == 0)
+        return 0;
+    size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    EditState* s = AttachedState<EditState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCCREATE: {
+        const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs->style & ES_PASSWORD)
+            s->passwordChar = '*';
+        s->verticalBar = (cs->style & WS_VSCROLL) != 0;
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            SetAllText(hwnd, s, cs->lpszName);
+        return r;
+    }
+    case WM_CREATE: UpdateScrollBars(hwnd, s); return 0;
+    case WM_NCDESTROY: DetachState<EditState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DialogCode(hwnd, lParam);
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (s->focused) {
+            CreateCaret(hwnd, nullptr, 1, LineHeight(s));
+            ShowCaret(hwnd);
+        }
+        PlaceCaret(hwnd, s);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETTEXT: {
+        DefWindowProcA(hwnd, msg, wParam, lParam);
+        SetAllText(hwnd, s, reinterpret_cast<LPCSTR>(lParam));
+        SendChangeNotifications(hwnd);
+        return TRUE;
+    }
+    case WM_GETTEXT: return CopyOut(s->text, reinterpret_cast<LPSTR>(lParam), wParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, dc, s);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
+    case WM_SIZE:
+        UpdateScrollBars(hwnd, s);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETFOCUS:
+        s->focused = true;
+        CreateCaret(hwnd, nullptr, 1, LineHeight(s));
+        PlaceCaret(hwnd, s);
+        ShowCaret(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        NotifyCommand(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        s->focused = false;
+        s->selecting = false;
+        DestroyCaret();
+        InvalidateRect(hwnd, nullptr, TRUE);
+        NotifyCommand(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
+        size_t pos = PositionFromPoint(hwnd, s, PointFromLParam(lParam));
+        MoveCaret(hwnd, s, pos, (wParam & MK_SHIFT) != 0);
+        s->selecting = true;
+        SetCapture(hwnd);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        size_t pos = PositionFromPoint(hwnd, s, PointFromLParam(lParam));
+        SetSelection(hwnd, s, WordLeft(s->text, pos), std::max(pos, WordRight(s->text, pos)));
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->selecting && GetCapture() == hwnd)
+            MoveCaret(hwnd, s, PositionFromPoint(hwnd, s, PointFromLParam(lParam)), true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (s->selecting) {
+            s->selecting = false;
+            if (GetCapture() == hwnd)
+                ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED: s->selecting = false; return 0;
+    case WM_MOUSEWHEEL:
+        if (IsMultiLine(hwnd)) {
+            int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            int before = s->firstLine;
+            ScrollLines(hwnd, s, -notches * kWheelLines);
+            if (before != s->firstLine)
+                NotifyCommand(hwnd, EN_VSCROLL);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+            SCROLLINFO info{};
+            info.cbSize = kScrollInfoSize;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(hwnd, SB_VERT, &info);
+            ScrollLines(hwnd, s, info.nTrackPos - s->firstLine);
+            return 0;
+        }
+        VerticalScroll(hwnd, s, LOWORD(wParam));
+        return 0;
+    case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_CHAR: Char(hwnd, s, wParam); return 0;
+    case WM_CUT: Cut(hwnd, s); return 0;
+    case WM_COPY: Copy(hwnd, s); return 0;
+    case WM_PASTE:
+        if (!IsReadOnly(hwnd))
+            Paste(hwnd, s);
+        return 0;
+    case WM_CLEAR:
+        if (!IsReadOnly(hwnd))
+            Clear(hwnd, s);
+        return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+        if (!s->canUndo)
+            return FALSE;
+        Undo(hwnd, s);
+        return TRUE;
+    case EM_CANUNDO: return s->canUndo;
+    case EM_EMPTYUNDOBUFFER: s->canUndo = false; return 0;
+    case EM_GETSEL: {
+        DWORD start = static_cast<DWORD>(SelStart(s));
+        DWORD end = static_cast<DWORD>(SelEnd(s));
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = start;
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = end;
+        return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+    }
+    case EM_SETSEL: {
+        int start = static_cast<int>(wParam);
+        int end = static_cast<int>(lParam);
+        size_t size = s->text.size();
+        if (start == -1) {
+            // -1 deselects and leaves the caret where it is.
+            SetSelection(hwnd, s, s->caret, s->caret);
+            return 0;
+        }
+        size_t a = start < 0 ? size : std::min(static_cast<size_t>(start), size);
+        size_t b = end < 0 ? size : std::min(static_cast<size_t>(end), size);
+        SetSelection(hwnd, s, a, b);
+        return 0;
+    }
+    case EM_REPLACESEL: {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        ReplaceSelection(hwnd, s, text ? text : "", wParam != 0, false);
+        return 0;
+    }
+    case EM_SCROLLCARET: ScrollCaretIntoView(hwnd, s); return TRUE;
+    case EM_GETMODIFY: return s->modified;
+    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
+    case EM_LIMITTEXT: s->limit = wParam ? static_cast<UINT>(wParam) : kNoLimit; return 0;
+    case EM_GETLIMITTEXT: return s->limit;
+    case EM_SETREADONLY: {
+        DWORD style = StyleOf(hwnd);
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case EM_SETPASSWORDCHAR:
+        s->passwordChar = static_cast<char>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->passwordChar);
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(LineStarts(hwnd, s->text).size());
+    case EM_LINEINDEX: {
+        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        int line = static_cast<int>(wParam);
+        if (line == -1)
+            return static_cast<LRESULT>(starts[LineOf(starts, s->caret)]);
+        if (line < 0 || static_cast<size_t>(line) >= starts.size())
+            return -1;
+        return static_cast<LRESULT>(starts[static_cast<size_t>(line)]);
+    }
+    case EM_LINEFROMCHAR: {
+        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        int pos = static_cast<int>(wParam);
+        size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
+        return static_cast<LRESULT>(LineOf(starts, at));
+    }
+    case EM_LINELENGTH: {
+        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        int pos = static_cast<int>(wParam);
+        size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
+        size_t line = LineOf(starts, at);
+        return static_cast<LRESULT>(LineEnd(s->text, starts, line) - starts[line]);
+    }
+    case EM_GETLINE: {
+        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        size_t line = static_cast<size_t>(wParam);
+        LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
+        if (line >= starts.size() || !buffer)
+            return 0;
+        // The buffer's first word holds its size; the line is copied without a terminator.
+        WORD capacity = 0;
+        std::memcpy(&capacity, buffer, sizeof(capacity));
+        std::string text = s->text.substr(starts[line], LineEnd(s->text, starts, line) - starts[line]);
+        size_t n = std::min<size_t>(text.size(), capacity);
+        std::memcpy(buffer, text.data(), n);
+        return static_cast<LRESULT>(n);
+    }
+    case EM_GETFIRSTVISIBLELINE: return IsMultiLine(hwnd) ? s->firstLine : 0;
+    case EM_LINESCROLL:
+        if (!IsMultiLine(hwnd))
+            return FALSE;
+        ScrollLines(hwnd, s, static_cast<int>(lParam));
+        return TRUE;
+    case EM_SCROLL:
+        if (!IsMultiLine(hwnd))
+            return FALSE;
+        return VerticalScroll(hwnd, s, static_cast<int>(wParam));
+    case EM_GETRECT:
+        if (lParam)
+            *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
+        return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        if (lParam) {
+            s->formatRect = *reinterpret_cast<const RECT*>(lParam);
+            s->customRect = true;
+        } else {
+            s->customRect = false;
+        }
+        if (msg == EM_SETRECT)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        PlaceCaret(hwnd, s);
+        return 0;
+    case EM_SETMARGINS:
+        if (wParam & EC_LEFTMARGIN)
+            s->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : LOWORD(lParam);
+        if (wParam & EC_RIGHTMARGIN)
+            s->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : HIWORD(lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case EM_GETMARGINS: return MAKELRESULT(s->leftMargin, s->rightMargin);
+    case EM_POSFROMCHAR: {
+        size_t pos = static_cast<size_t>(wParam);
+        if (pos > s->text.size())
+            return -1;
+        POINT p = PositionOf(hwnd, s, pos);
+        return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
+    case EM_CHARFROMPOS: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        size_t pos = PositionFromPoint(hwnd, s, p);
+        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        return MAKELRESULT(static_cast<WORD>(pos), static_cast<WORD>(LineOf(starts, pos)));
+    }
+    case EM_SETTABSTOPS: return TRUE;
+    case EM_FMTLINES: return wParam != 0;
+    case EM_GETHANDLE:
+    case EM_SETHANDLE:
+    case EM_GETTHUMB:
+    case EM_SETWORDBREAKPROC:
+    case EM_GETWORDBREAKPROC: return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterEditClass() {
+    RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS | CS_PARENTDC, nullptr, IDC_IBEAM);
+}
+
+}  // namespace corvale::controls

@@ -1,0 +1,1040 @@
+#include "platform/controls/list_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/list_box_internal.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kWheelLines = 3;
+constexpr int kDefaultColumnWidth = 120;
+constexpr int kTextIndent = 2;
+
+struct Item {
+    std::string text;
+    ULONG_PTR data = 0;
+    bool selected = false;
+    int height = 0;
+};
+
+struct ListState {
+    std::vector<Item> items;
+    int top = 0;
+    int caret = -1;
+    int selected = -1;  // single selection
+    int anchor = 0;
+    HFONT font = nullptr;
+    int itemHeight = 0;
+    int horizontalExtent = 0;
+    int xOffset = 0;
+    int columnWidth = kDefaultColumnWidth;
+    bool focused = false;
+    bool tracking = false;
+    bool trackingDropped = false;  // the dropped list of a combo follows the mouse
+    bool changedWhileTracking = false;
+    bool redraw = true;
+    HWND combo = nullptr;
+    // The scroll bars asked for at creation: hiding an unneeded bar clears its style bit.
+    DWORD scrollStyles = 0;
+};
+
+DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+bool HasStrings(HWND hwnd) {
+    DWORD s = Style(hwnd);
+    return (s & LBS_HASSTRINGS) || !(s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE));
+}
+bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool IsVariable(HWND hwnd) { return (Style(hwnd) & LBS_OWNERDRAWVARIABLE) != 0; }
+bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
+bool IsMultiple(HWND hwnd) { return (Style(hwnd) & LBS_MULTIPLESEL) != 0; }
+bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
+bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
+int Count(const ListState* s) { return static_cast<int>(s->items.size()); }
+bool Valid(const ListState* s, int index) { return index >= 0 && index < Count(s); }
+
+// Who gets notifications and drawing requests: the combo's parent for a combo's list.
+HWND NotifyTarget(HWND hwnd, const ListState* s) { return s->combo ? s->combo : GetParent(hwnd); }
+HWND DrawTarget(HWND hwnd, const ListState* s) { return s->combo ? GetParent(s->combo) : GetParent(hwnd); }
+UINT OwnerKind(const ListState* s) { return s->combo ? ODT_COMBOBOX : ODT_LISTBOX; }
+UINT OwnerId(HWND hwnd, const ListState* s) { return static_cast<UINT>(ControlId(s->combo ? s->combo : hwnd)); }
+HWND OwnerItem(HWND hwnd, const ListState* s) { return s->combo ? s->combo : hwnd; }
+
+void Notify(HWND hwnd, const ListState* s, WORD code) {
+    if (!s->combo && !(Style(hwnd) & LBS_NOTIFY) && code != static_cast<WORD>(LBN_ERRSPACE))
+        return;
+    HWND target = NotifyTarget(hwnd, s);
+    if (target)
+        SendMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ControlId(hwnd)), code),
+                     reinterpret_cast<LPARAM>(hwnd));
+}
+
+int ItemHeightOf(const ListState* s, int index) {
+    if (Valid(s, index) && s->items[static_cast<size_t>(index)].height > 0)
+        return s->items[static_cast<size_t>(index)].height;
+    return std::max(1, s->itemHeight);
+}
+
+int RowsPerColumn(HWND hwnd, const ListState* s) {
+    RECT client = ClientRectOf(hwnd);
+    return std::max(1, static_cast<int>(client.bottom / std::max(1, s->itemHeight)));
+}
+
+// How many items a page shows (whole items, at least one).
+int PageSize(HWND hwnd, const ListState* s) {
+    RECT client = ClientRectOf(hwnd);
+    if (IsMultiColumn(hwnd))
+        return RowsPerColumn(hwnd, s) * std::max(1, static_cast<int>(client.right / std::max(1, s->columnWidth)));
+    if (!IsVariable(hwnd))
+        return std::max(1, static_cast<int>(client.bottom / std::max(1, s->itemHeight)));
+    int used = 0;
+    int n = 0;
+    for (int i = s->top; i < Count(s); ++i) {
+        used += ItemHeightOf(s, i);
+        if (used > client.bottom)
+            break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+RECT ItemRect(HWND hwnd, const ListState* s, int index) {
+    RECT client = ClientRectOf(hwnd);
+    if (IsMultiColumn(hwnd)) {
+        int rows = RowsPerColumn(hwnd, s);
+        int column = index / rows - s->top / rows;
+        int x = column * s->columnWidth;
+        int y = (index % rows) * s->itemHeight;
+        return RECT{x, y, x + s->columnWidth, y + s->itemHeight};
+    }
+    int y = 0;
+    if (IsVariable(hwnd)) {
+        if (index >= s->top)
+            for (int i = s->top; i < index; ++i)
+                y += ItemHeightOf(s, i);
+        else
+            for (int i = index; i < s->top; ++i)
+                y -= ItemHeightOf(s, i);
+    } else {
+        y = (index - s->top) * s->itemHeight;
+    }
+    return RECT{-s->xOffset, y, std::max(client.right, s->horizontalExtent) - s->xOffset, y + ItemHeightOf(s, index)};
+}
+
+// The item under a client point, and whether the point lies outside every item.
+int ItemFromPoint(HWND hwnd, const ListState* s, POINT p, bool* outside) {
+    *outside = false;
+    if (Count(s) == 0) {
+        *outside = true;
+        return 0;
+    }
+    RECT client = ClientRectOf(hwnd);
+    if (IsMultiColumn(hwnd)) {
+        int rows = RowsPerColumn(hwnd, s);
+        int column = std::max(0, static_cast<int>(p.x / std::max(1, s->columnWidth)));
+        int row = std::clamp(static_cast<int>(p.y / std::max(1, s->itemHeight)), 0, rows - 1);
+        int index = s->top + column * rows + row;
+        if (index >= Count(s)) {
+            *outside = true;
+            index = Count(s) - 1;
+        }
+        return index;
+    }
+    if (p.y < 0) {
+        *outside = true;
+        return std::max(0, s->top - 1);
+    }
+    int y = 0;
+    for (int i = s->top; i < Count(s); ++i) {
+        y += ItemHeightOf(s, i);
+        if (p.y < y) {
+            *outside = p.x < client.left || p.x >= client.right;
+            return i;
+        }
+    }
+    *outside = true;
+    return Count(s) - 1;
+}
+
+int MaxTop(HWND hwnd, const ListState* s) {
+    if (IsMultiColumn(hwnd)) {
+        int rows = RowsPerColumn(hwnd, s);
+        return std::max(0, (Count(s) - 1) / rows * rows);
+    }
+    if (!IsVariable(hwnd))
+        return std::max(0, Count(s) - PageSize(hwnd, s));
+    RECT client = ClientRectOf(hwnd);
+    int used = 0;
+    int top = Count(s);
+    while (top > 0 && used + ItemHeightOf(s, top - 1) <= client.bottom) {
+        used += ItemHeightOf(s, top - 1);
+        --top;
+    }
+    return std::min(top, std::max(0, Count(s) - 1));
+}
+
+void UpdateScrollBars(HWND hwnd, const ListState* s) {
+    if (!s->redraw)
+        return;
+    DWORD style = Style(hwnd) | s->scrollStyles;
+    UINT disable = (style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
+    if (IsMultiColumn(hwnd)) {
+        if (!(style & WS_HSCROLL))
+            return;
+        int rows = RowsPerColumn(hwnd, s);
+        SCROLLINFO info{};
+        info.cbSize = kScrollInfoSize;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
+        info.nMax = std::max(0, (Count(s) - 1) / rows);
+        info.nPage = static_cast<UINT>(std::max(1, PageSize(hwnd, s) / rows));
+        info.nPos = s->top / rows;
+        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        return;
+    }
+    if (style & WS_VSCROLL) {
+        SCROLLINFO info{};
+        info.cbSize = kScrollInfoSize;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
+        info.nMax = std::max(0, Count(s) - 1);
+        info.nPage = static_cast<UINT>(PageSize(hwnd, s));
+        info.nPos = s->top;
+        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        SCROLLINFO info{};
+        info.cbSize = kScrollInfoSize;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
+        info.nMax = std::max(0, s->horizontalExtent - 1);
+        info.nPage = static_cast<UINT>(ClientRectOf(hwnd).right);
+        info.nPos = s->xOffset;
+        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    }
+}
+
+void Repaint(HWND hwnd, const ListState* s) {
+    if (s->redraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void RepaintItem(HWND hwnd, const ListState* s, int index) {
+    if (!s->redraw || !Valid(s, index))
+        return;
+    RECT r = ItemRect(hwnd, s, index);
+    InvalidateRect(hwnd, &r, TRUE);
+}
+
+void SetTop(HWND hwnd, ListState* s, int top) {
+    top = std::clamp(top, 0, MaxTop(hwnd, s));
+    if (IsMultiColumn(hwnd)) {
+        int rows = RowsPerColumn(hwnd, s);
+        top = top / rows * rows;
+    }
+    if (top == s->top)
+        return;
+    s->top = top;
+    Repaint(hwnd, s);
+    UpdateScrollBars(hwnd, s);
+}
+
+void EnsureVisible(HWND hwnd, ListState* s, int index) {
+    if (!Valid(s, index))
+        return;
+    if (index < s->top) {
+        SetTop(hwnd, s, index);
+        return;
+    }
+    int page = PageSize(hwnd, s);
+    if (IsMultiColumn(hwnd)) {
+        int rows = RowsPerColumn(hwnd, s);
+        if (index >= s->top + page)
+            SetTop(hwnd, s, (index / rows) * rows - page + rows);
+        return;
+    }
+    if (!IsVariable(hwnd)) {
+        if (index >= s->top + page)
+            SetTop(hwnd, s, index - page + 1);
+        return;
+    }
+    RECT client = ClientRectOf(hwnd);
+    while (s->top < index && ItemRect(hwnd, s, index).bottom > client.bottom)
+        SetTop(hwnd, s, s->top + 1);
+}
+
+void SetCaret(HWND hwnd, ListState* s, int index) {
+    if (index == s->caret)
+        return;
+    RepaintItem(hwnd, s, s->caret);
+    s->caret = index;
+    RepaintItem(hwnd, s, s->caret);
+}
+
+// Single selection: selects one item (or none with -1); true when it changed.
+bool SelectSingle(HWND hwnd, ListState* s, int index) {
+    if (!Valid(s, index))
+        index = -1;
+    if (index == s->selected)
+        return false;
+    RepaintItem(hwnd, s, s->selected);
+    s->selected = index;
+    if (index >= 0)
+        s->caret = index;
+    RepaintItem(hwnd, s, index);
+    return true;
+}
+
+bool SetItemSelected(HWND hwnd, ListState* s, int index, bool selected) {
+    Item& item = s->items[static_cast<size_t>(index)];
+    if (item.selected == selected)
+        return false;
+    item.selected = selected;
+    RepaintItem(hwnd, s, index);
+    return true;
+}
+
+bool SelectRange(HWND hwnd, ListState* s, int from, int to, bool selected) {
+    if (from > to)
+        std::swap(from, to);
+    bool changed = false;
+    for (int i = std::max(0, from); i <= std::min(to, Count(s) - 1); ++i)
+        changed |= SetItemSelected(hwnd, s, i, selected);
+    return changed;
+}
+
+bool IsSelected(HWND hwnd, const ListState* s, int index) {
+    if (!Valid(s, index))
+        return false;
+    return IsMultiSelect(hwnd) ? s->items[static_cast<size_t>(index)].selected : index == s->selected;
+}
+
+int CompareText(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : static_cast<unsigned char>(a[i]);
+        int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : static_cast<unsigned char>(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareItems(HWND hwnd, const ListState* s, const Item& a, int indexB) {
+    const Item& b = s->items[static_cast<size_t>(indexB)];
+    if (HasStrings(hwnd))
+        return CompareText(a.text, b.text);
+    COMPAREITEMSTRUCT compare{};
+    compare.CtlType = OwnerKind(s);
+    compare.CtlID = OwnerId(hwnd, s);
+    compare.hwndItem = OwnerItem(hwnd, s);
+    compare.itemID1 = static_cast<UINT>(-1);
+    compare.itemData1 = a.data;
+    compare.itemID2 = static_cast<UINT>(indexB);
+    compare.itemData2 = b.data;
+    return static_cast<int>(SendMessageA(DrawTarget(hwnd, s), WM_COMPAREITEM, compare.CtlID,
+                                         reinterpret_cast<LPARAM>(&compare)));
+}
+
+void MeasureItem(HWND hwnd, ListState* s, int index) {
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = OwnerKind(s);
+    measure.CtlID = OwnerId(hwnd, s);
+    measure.itemID = static_cast<UINT>(index);
+    measure.itemHeight = static_cast<UINT>(s->itemHeight);
+    measure.itemData = s->items[static_cast<size_t>(index)].data;
+    SendMessageA(DrawTarget(hwnd, s), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    s->items[static_cast<size_t>(index)].height = std::max(1, static_cast<int>(measure.itemHeight));
+}
+
+LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
+    Item item;
+    if (HasStrings(hwnd)) {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        item.text = text ? text : "";
+    } else {
+        item.data = static_cast<ULONG_PTR>(lParam);
+    }
+    if (sorted) {
+        int low = 0;
+        int high = Count(s);
+        while (low < high) {
+            int mid = (low + high) / 2;
+            if (CompareItems(hwnd, s, item, mid) < 0)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        index = low;
+    } else if (index < 0 || index > Count(s)) {
+        if (index > Count(s))
+            return LB_ERR;
+        index = Count(s);
+    }
+    s->items.insert(s->items.begin() + index, std::move(item));
+    if (s->selected >= index)
+        ++s->selected;
+    if (s->caret >= index && Count(s) > 1)
+        ++s->caret;
+    if (IsVariable(hwnd))
+        MeasureItem(hwnd, s, index);
+    UpdateScrollBars(hwnd, s);
+    Repaint(hwnd, s);
+    return index;
+}
+
+void SendDeleteItem(HWND hwnd, const ListState* s, int index) {
+    if (!IsOwnerDrawn(hwnd))
+        return;
+    DELETEITEMSTRUCT del{};
+    del.CtlType = OwnerKind(s);
+    del.CtlID = OwnerId(hwnd, s);
+    del.itemID = static_cast<UINT>(index);
+    del.hwndItem = OwnerItem(hwnd, s);
+    del.itemData = s->items[static_cast<size_t>(index)].data;
+    SendMessageA(DrawTarget(hwnd, s), WM_DELETEITEM, del.CtlID, reinterpret_cast<LPARAM>(&del));
+}
+
+LRESULT Delete(HWND hwnd, ListState* s, int index) {
+    if (!Valid(s, index))
+        return LB_ERR;
+    SendDeleteItem(hwnd, s, index);
+    s->items.erase(s->items.begin() + index);
+    if (s->selected == index)
+        s->selected = -1;
+    else if (s->selected > index)
+        --s->selected;
+    if (s->caret >= Count(s))
+        s->caret = Count(s) - 1;
+    else if (s->caret > index)
+        --s->caret;
+    s->top = std::clamp(s->top, 0, MaxTop(hwnd, s));
+    UpdateScrollBars(hwnd, s);
+    Repaint(hwnd, s);
+    return Count(s);
+}
+
+void Reset(HWND hwnd, ListState* s) {
+    for (int i = 0; i < Count(s); ++i)
+        SendDeleteItem(hwnd, s, i);
+    s->items.clear();
+    s->top = 0;
+    s->selected = -1;
+    s->caret = -1;
+    s->anchor = 0;
+    UpdateScrollBars(hwnd, s);
+    Repaint(hwnd, s);
+}
+
+int Find(HWND hwnd, const ListState* s, int after, LPCSTR text, bool exact) {
+    int n = Count(s);
+    if (n == 0)
+        return LB_ERR;
+    int start = (after < -1 || after >= n) ? -1 : after;
+    std::string wanted = text ? text : "";
+    for (int k = 1; k <= n; ++k) {
+        int i = (start + k) % n;
+        const Item& item = s->items[static_cast<size_t>(i)];
+        if (!HasStrings(hwnd)) {
+            if (item.data == reinterpret_cast<ULONG_PTR>(text))
+                return i;
+            continue;
+        }
+        if (exact ? CompareText(item.text, wanted) == 0
+                  : CompareText(item.text.substr(0, wanted.size()), wanted) == 0)
+            return i;
+    }
+    return LB_ERR;
+}
+
+void DrawItem(HWND hwnd, ListState* s, HDC dc, int index, const RECT& r) {
+    bool selected = IsSelected(hwnd, s, index);
+    bool hasFocusRect = s->focused && index == s->caret;
+    if (IsOwnerDrawn(hwnd)) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = OwnerKind(s);
+        item.CtlID = OwnerId(hwnd, s);
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (selected ? ODS_SELECTED : 0) | (hasFocusRect ? ODS_FOCUS : 0) |
+                         (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        item.hwndItem = OwnerItem(hwnd, s);
+        item.hDC = dc;
+        item.rcItem = r;
+        item.itemData = s->items[static_cast<size_t>(index)].data;
+        SendMessageA(DrawTarget(hwnd, s), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    const std::string& text = s->items[static_cast<size_t>(index)].text;
+    COLORREF oldText = GetTextColor(dc);
+    if (selected) {
+        look::FillSysColor(dc, r, COLOR_HIGHLIGHT);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else if (!IsWindowEnabled(hwnd)) {
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    }
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    RECT textRect = r;
+    textRect.left += kTextIndent;
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldText);
+    if (hasFocusRect)
+        look::FocusFrame(dc, r);
+}
+
+void Paint(HWND hwnd, ListState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    HBRUSH background = nullptr;
+    if (s->combo && GetParent(s->combo)) {
+        // The dropped list of a combo box asks the combo's parent, as a list of its own.
+        background = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(s->combo), WM_CTLCOLORLISTBOX,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(hwnd)));
+    }
+    if (!background)
+        background = ControlColors(hwnd, WM_CTLCOLORLISTBOX, dc);
+    FillRect(dc, &client, background);
+    DcFont font(dc, s->font);
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    for (int i = s->top; i < Count(s); ++i) {
+        RECT r = ItemRect(hwnd, s, i);
+        if (IsMultiColumn(hwnd) ? r.left >= client.right : r.top >= client.bottom)
+            break;
+        RECT visible{};
+        if (!IntersectRect(&visible, &r, &clip))
+            continue;
+        DrawItem(hwnd, s, dc, i, r);
+    }
+    if (s->focused && Count(s) == 0) {
+        RECT r{0, 0, client.right, s->itemHeight};
+        look::FocusFrame(dc, r);
+    }
+}
+
+// Moves the caret by the keyboard, selecting as the list's mode wants.
+void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
+    if (Count(s) == 0)
+        return;
+    to = std::clamp(to, 0, Count(s) - 1);
+    bool changed = false;
+    if (IsMultiple(hwnd)) {
+        SetCaret(hwnd, s, to);
+    } else if (IsExtended(hwnd)) {
+        SetCaret(hwnd, s, to);
+        if (KeyDown(VK_SHIFT)) {
+            for (int i = 0; i < Count(s); ++i)
+                changed |= SetItemSelected(hwnd, s, i, (i >= std::min(s->anchor, to) && i <= std::max(s->anchor, to)));
+        } else if (!KeyDown(VK_CONTROL)) {
+            s->anchor = to;
+            for (int i = 0; i < Count(s); ++i)
+                changed |= SetItemSelected(hwnd, s, i, i == to);
+        }
+    } else {
+        changed = SelectSingle(hwnd, s, to);
+        SetCaret(hwnd, s, to);
+    }
+    EnsureVisible(hwnd, s, to);
+    if (changed)
+        Notify(hwnd, s, LBN_SELCHANGE);
+}
+
+void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
+    if ((Style(hwnd) & LBS_WANTKEYBOARDINPUT) && GetParent(hwnd)) {
+        LRESULT answer = SendMessageA(GetParent(hwnd), WM_VKEYTOITEM,
+                                      MAKEWPARAM(static_cast<WORD>(key), static_cast<WORD>(std::max(0, s->caret))),
+                                      reinterpret_cast<LPARAM>(hwnd));
+        if (answer == -2)
+            return;
+        if (answer >= 0) {
+            MoveByKeyboard(hwnd, s, static_cast<int>(answer));
+            return;
+        }
+    }
+    int caret = std::max(0, s->caret);
+    int page = PageSize(hwnd, s);
+    int rows = IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : 1;
+    switch (key) {
+    case VK_UP: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret - 1); break;
+    case VK_DOWN: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret + 1); break;
+    case VK_LEFT: MoveByKeyboard(hwnd, s, caret - rows); break;
+    case VK_RIGHT: MoveByKeyboard(hwnd, s, caret + rows); break;
+    case VK_PRIOR: MoveByKeyboard(hwnd, s, caret - std::max(1, page - 1)); break;
+    case VK_NEXT: MoveByKeyboard(hwnd, s, caret + std::max(1, page - 1)); break;
+    case VK_HOME: MoveByKeyboard(hwnd, s, 0); break;
+    case VK_END: MoveByKeyboard(hwnd, s, Count(s) - 1); break;
+    case VK_SPACE:
+        if (IsMultiple(hwnd) && Valid(s, s->caret)) {
+            SetItemSelected(hwnd, s, s->caret, !s->items[static_cast<size_t>(s->caret)].selected);
+            Notify(hwnd, s, LBN_SELCHANGE);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
+    if (!HasStrings(hwnd) || code < 0x20 || code >= 0x80)
+        return;
+    char text[2] = {static_cast<char>(code), 0};
+    int found = Find(hwnd, s, s->caret, text, false);
+    if (found != LB_ERR)
+        MoveByKeyboard(hwnd, s, found);
+}
+
+// A press or a drag over `index`, with the modifier keys of the mouse message.
+bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed) {
+    if (Style(hwnd) & LBS_NOSEL)
+        return false;
+    bool changed = false;
+    if (IsMultiple(hwnd)) {
+        if (pressed)
+            changed = SetItemSelected(hwnd, s, index, !s->items[static_cast<size_t>(index)].selected);
+        SetCaret(hwnd, s, index);
+    } else if (IsExtended(hwnd)) {
+        if (pressed && (keys & MK_CONTROL) && !(keys & MK_SHIFT)) {
+            changed = SetItemSelected(hwnd, s, index, !s->items[static_cast<size_t>(index)].selected);
+            s->anchor = index;
+        } else {
+            if (pressed && !(keys & MK_SHIFT))
+                s->anchor = index;
+            for (int i = 0; i < Count(s); ++i)
+                changed |=
+                    SetItemSelected(hwnd, s, i, i >= std::min(s->anchor, index) && i <= std::max(s->anchor, index));
+        }
+        SetCaret(hwnd, s, index);
+    } else {
+        changed = SelectSingle(hwnd, s, index);
+        SetCaret(hwnd, s, index);
+    }
+    return changed;
+}
+
+void ButtonDown(HWND hwnd, ListState* s, WPARAM keys, POINT p) {
+    if (s->trackingDropped) {
+        RECT client = ClientRectOf(hwnd);
+        if (!PtInRect(&client, p)) {
+            s->trackingDropped = false;
+            ReleaseCapture();
+            Notify(hwnd, s, kListCancelled);
+        }
+        return;
+    }
+    if (GetFocus() != hwnd && !s->combo)
+        SetFocus(hwnd);
+    bool outside = false;
+    int index = ItemFromPoint(hwnd, s, p, &outside);
+    if (Count(s) == 0 || outside)
+        return;
+    s->changedWhileTracking = SelectByMouse(hwnd, s, index, keys, true);
+    EnsureVisible(hwnd, s, index);
+    s->tracking = true;
+    SetCapture(hwnd);
+    if (s->changedWhileTracking) {
+        s->changedWhileTracking = false;
+        Notify(hwnd, s, LBN_SELCHANGE);
+    }
+}
+
+void MouseMoved(HWND hwnd, ListState* s, WPARAM keys, POINT p) {
+    if (!s->tracking && !s->trackingDropped)
+        return;
+    RECT client = ClientRectOf(hwnd);
+    if (s->trackingDropped && !PtInRect(&client, p))
+        return;
+    bool outside = false;
+    int index = ItemFromPoint(hwnd, s, p, &outside);
+    if (Count(s) == 0)
+        return;
+    if (p.y >= client.bottom)
+        index = std::min(Count(s) - 1, s->top + PageSize(hwnd, s));
+    bool changed = IsMultiple(hwnd) ? false : SelectByMouse(hwnd, s, index, keys | MK_SHIFT, false);
+    EnsureVisible(hwnd, s, index);
+    if (changed)
+        Notify(hwnd, s, LBN_SELCHANGE);
+}
+
+void ButtonUp(HWND hwnd, ListState* s, POINT p) {
+    if (s->trackingDropped) {
+        RECT client = ClientRectOf(hwnd);
+        if (PtInRect(&client, p)) {
+            s->trackingDropped = false;
+            ReleaseCapture();
+            Notify(hwnd, s, kListChosen);
+        }
+        return;
+    }
+    if (!s->tracking)
+        return;
+    s->tracking = false;
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+void Scroll(HWND hwnd, ListState* s, int request, bool horizontal) {
+    int page = PageSize(hwnd, s);
+    int step = 1;
+    if (IsMultiColumn(hwnd)) {
+        step = RowsPerColumn(hwnd, s);
+    } else if (horizontal) {
+        RECT client = ClientRectOf(hwnd);
+        int maxOffset = std::max(0, s->horizontalExtent - client.right);
+        int x = s->xOffset;
+        switch (request) {
+        case SB_LINELEFT: x -= 8; break;
+        case SB_LINERIGHT: x += 8; break;
+        case SB_PAGELEFT: x -= client.right; break;
+        case SB_PAGERIGHT: x += client.right; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = kScrollInfoSize;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(hwnd, SB_HORZ, &info);
+            x = info.nTrackPos;
+            break;
+        }
+        default: break;
+        }
+        x = std::clamp(x, 0, maxOffset);
+        if (x != s->xOffset) {
+            s->xOffset = x;
+            Repaint(hwnd, s);
+            UpdateScrollBars(hwnd, s);
+        }
+        return;
+    }
+    switch (request) {
+    case SB_LINEUP: SetTop(hwnd, s, s->top - step); break;
+    case SB_LINEDOWN: SetTop(hwnd, s, s->top + step); break;
+    case SB_PAGEUP: SetTop(hwnd, s, s->top - std::max(step, page - step)); break;
+    case SB_PAGEDOWN: SetTop(hwnd, s, s->top + std::max(step, page - step)); break;
+    case SB_TOP: SetTop(hwnd, s, 0); break;
+    case SB_BOTTOM: SetTop(hwnd, s, Count(s)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{};
+        info.cbSize = kScrollInfoSize;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd, IsMultiColumn(hwnd) ? SB_HORZ : SB_VERT, &info);
+        SetTop(hwnd, s, info.nTrackPos * step);
+        break;
+    }
+    default: break;
+    }
+}
+
+void InitialHeights(HWND hwnd, ListState* s) {
+    s->itemHeight = FontHeight(s->font);
+    if (IsOwnerDrawn(hwnd) && !IsVariable(hwnd)) {
+        // A fixed owner-drawn list asks once for the height of all its items.
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = OwnerKind(s);
+        measure.CtlID = OwnerId(hwnd, s);
+        measure.itemHeight = static_cast<UINT>(s->itemHeight);
+        SendMessageA(DrawTarget(hwnd, s), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+        s->itemHeight = std::max(1, static_cast<int>(measure.itemHeight));
+    }
+}
+
+LRESULT CopyText(const ListState* s, int index, LPSTR buffer, bool hasStrings) {
+    if (!Valid(s, index))
+        return LB_ERR;
+    const Item& item = s->items[static_cast<size_t>(index)];
+    if (!hasStrings) {
+        if (buffer)
+            std::memcpy(buffer, &item.data, sizeof(item.data));
+        return sizeof(item.data);
+    }
+    if (buffer)
+        std::memcpy(buffer, item.text.c_str(), item.text.size() + 1);
+    return static_cast<LRESULT>(item.text.size());
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ListState* s = AttachedState<ListState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE: {
+        s->scrollStyles = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
+        // Without the no-redraw style a list paints as it changes.
+        s->redraw = !(Style(hwnd) & LBS_NOREDRAW);
+        // A combo's list measures once it knows its combo, whose parent answers.
+        if (!(Style(hwnd) & LBS_COMBOBOX))
+            InitialHeights(hwnd, s);
+        else
+            s->itemHeight = FontHeight(s->font);
+        UpdateScrollBars(hwnd, s);
+        return 0;
+    }
+    case WM_DESTROY: Reset(hwnd, s); return 0;
+    case WM_NCDESTROY: DetachState<ListState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case kListSetCombo:
+        s->combo = reinterpret_cast<HWND>(wParam);
+        InitialHeights(hwnd, s);
+        return 0;
+    case kListTrack:
+        s->trackingDropped = wParam != 0;
+        if (wParam)
+            SetCapture(hwnd);
+        else if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (!IsOwnerDrawn(hwnd))
+            s->itemHeight = FontHeight(s->font);
+        UpdateScrollBars(hwnd, s);
+        if (LOWORD(lParam))
+            Repaint(hwnd, s);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETREDRAW:
+        s->redraw = wParam != 0;
+        if (s->redraw) {
+            UpdateScrollBars(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_SIZE:
+        s->top = std::clamp(s->top, 0, MaxTop(hwnd, s));
+        UpdateScrollBars(hwnd, s);
+        Repaint(hwnd, s);
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETFOCUS:
+        s->focused = true;
+        RepaintItem(hwnd, s, s->caret);
+        if (Count(s) == 0)
+            Repaint(hwnd, s);
+        Notify(hwnd, s, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        s->focused = false;
+        RepaintItem(hwnd, s, s->caret);
+        if (Count(s) == 0)
+            Repaint(hwnd, s);
+        Notify(hwnd, s, LBN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE: Repaint(hwnd, s); return 0;
+    case WM_LBUTTONDOWN: ButtonDown(hwnd, s, wParam, PointFromLParam(lParam)); return 0;
+    case WM_MOUSEMOVE: MouseMoved(hwnd, s, wParam, PointFromLParam(lParam)); return 0;
+    case WM_LBUTTONUP: ButtonUp(hwnd, s, PointFromLParam(lParam)); return 0;
+    case WM_LBUTTONDBLCLK:
+        ButtonDown(hwnd, s, wParam, PointFromLParam(lParam));
+        Notify(hwnd, s, LBN_DBLCLK);
+        return 0;
+    case WM_CAPTURECHANGED:
+        s->tracking = false;
+        if (s->trackingDropped && reinterpret_cast<HWND>(lParam) != hwnd) {
+            s->trackingDropped = false;
+            Notify(hwnd, s, kListCancelled);
+        }
+        return 0;
+    case WM_MOUSEWHEEL: {
+        int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        int lines = std::min(kWheelLines, std::max(1, PageSize(hwnd, s) - 1));
+        if (IsMultiColumn(hwnd))
+            SetTop(hwnd, s, s->top - notches * RowsPerColumn(hwnd, s));
+        else
+            SetTop(hwnd, s, s->top - notches * lines);
+        return 0;
+    }
+    case WM_VSCROLL: Scroll(hwnd, s, LOWORD(wParam), false); return 0;
+    case WM_HSCROLL: Scroll(hwnd, s, LOWORD(wParam), true); return 0;
+    case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_CHAR: CharPressed(hwnd, s, wParam); return 0;
+
+    case LB_ADDSTRING: return Insert(hwnd, s, -1, lParam, (Style(hwnd) & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(hwnd, s, static_cast<int>(wParam), lParam, false);
+    case LB_DELETESTRING: return Delete(hwnd, s, static_cast<int>(wParam));
+    case LB_RESETCONTENT: Reset(hwnd, s); return 0;
+    case LB_GETCOUNT: return Count(s);
+    case LB_GETTEXT: return CopyText(s, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam), HasStrings(hwnd));
+    case LB_GETTEXTLEN:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        return HasStrings(hwnd) ? static_cast<LRESULT>(s->items[wParam].text.size()) : sizeof(ULONG_PTR);
+    case LB_GETITEMDATA:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        return static_cast<LRESULT>(s->items[wParam].data);
+    case LB_SETITEMDATA:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        s->items[wParam].data = static_cast<ULONG_PTR>(lParam);
+        return TRUE;
+    case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
+    case LB_FINDSTRINGEXACT: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), true);
+    case LB_SELECTSTRING: {
+        int found = Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
+        if (found == LB_ERR || IsMultiSelect(hwnd))
+            return found == LB_ERR ? LB_ERR : found;
+        SelectSingle(hwnd, s, found);
+        EnsureVisible(hwnd, s, found);
+        return found;
+    }
+    case LB_GETCURSEL:
+        if (IsMultiSelect(hwnd))
+            return s->caret;
+        return s->selected;
+    case LB_SETCURSEL: {
+        if (IsMultiSelect(hwnd))
+            return LB_ERR;
+        int index = static_cast<int>(wParam);
+        SelectSingle(hwnd, s, index);
+        if (Valid(s, index))
+            EnsureVisible(hwnd, s, index);
+        return Valid(s, index) ? index : LB_ERR;
+    }
+    case LB_GETSEL:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        return IsSelected(hwnd, s, static_cast<int>(wParam)) ? 1 : 0;
+    case LB_SETSEL: {
+        if (!IsMultiSelect(hwnd))
+            return LB_ERR;
+        int index = static_cast<int>(lParam);
+        if (index == -1) {
+            SelectRange(hwnd, s, 0, Count(s) - 1, wParam != 0);
+            return LB_OKAY;
+        }
+        if (!Valid(s, index))
+            return LB_ERR;
+        SetItemSelected(hwnd, s, index, wParam != 0);
+        return LB_OKAY;
+    }
+    case LB_SELITEMRANGE:
+        if (!IsMultiSelect(hwnd))
+            return LB_ERR;
+        SelectRange(hwnd, s, LOWORD(lParam), HIWORD(lParam), wParam != 0);
+        return LB_OKAY;
+    case LB_SELITEMRANGEEX: {
+        if (!IsMultiSelect(hwnd))
+            return LB_ERR;
+        int first = static_cast<int>(wParam);
+        int last = static_cast<int>(lParam);
+        if (first <= last)
+            SelectRange(hwnd, s, first, last, true);
+        else
+            SelectRange(hwnd, s, last, first, false);
+        return LB_OKAY;
+    }
+    case LB_GETSELCOUNT: {
+        if (!IsMultiSelect(hwnd))
+            return LB_ERR;
+        return std::count_if(s->items.begin(), s->items.end(), [](const Item& i) { return i.selected; });
+    }
+    case LB_GETSELITEMS: {
+        if (!IsMultiSelect(hwnd))
+            return LB_ERR;
+        INT* out = reinterpret_cast<INT*>(lParam);
+        int capacity = static_cast<int>(wParam);
+        int n = 0;
+        for (int i = 0; i < Count(s) && n < capacity; ++i)
+            if (s->items[static_cast<size_t>(i)].selected)
+                out[n++] = i;
+        return n;
+    }
+    case LB_GETTOPINDEX: return s->top;
+    case LB_SETTOPINDEX:
+        if (!Valid(s, static_cast<int>(wParam)) && !(wParam == 0 && Count(s) == 0))
+            return LB_ERR;
+        SetTop(hwnd, s, static_cast<int>(wParam));
+        return LB_OKAY;
+    case LB_GETCARETINDEX: return s->caret;
+    case LB_SETCARETINDEX:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        SetCaret(hwnd, s, static_cast<int>(wParam));
+        if (!lParam)
+            EnsureVisible(hwnd, s, static_cast<int>(wParam));
+        return LB_OKAY;
+    case LB_GETANCHORINDEX: return s->anchor;
+    case LB_SETANCHORINDEX:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return LB_ERR;
+        s->anchor = static_cast<int>(wParam);
+        return LB_OKAY;
+    case LB_GETITEMHEIGHT:
+        if (IsVariable(hwnd)) {
+            if (!Valid(s, static_cast<int>(wParam)))
+                return LB_ERR;
+            return ItemHeightOf(s, static_cast<int>(wParam));
+        }
+        return s->itemHeight;
+    case LB_SETITEMHEIGHT: {
+        int height = LOWORD(lParam);
+        if (height <= 0 || height > 255)
+            return LB_ERR;
+        if (IsVariable(hwnd)) {
+            if (!Valid(s, static_cast<int>(wParam)))
+                return LB_ERR;
+            s->items[wParam].height = height;
+        } else {
+            s->itemHeight = height;
+        }
+        UpdateScrollBars(hwnd, s);
+        Repaint(hwnd, s);
+        return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) && !(index == 0 && Count(s) == 0))
+            return LB_ERR;
+        *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, index);
+        return LB_OKAY;
+    }
+    case LB_ITEMFROMPOINT: {
+        bool outside = false;
+        int index = ItemFromPoint(hwnd, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
+        return MAKELRESULT(static_cast<WORD>(index), outside ? 1 : 0);
+    }
+    case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
+    case LB_SETHORIZONTALEXTENT:
+        s->horizontalExtent = static_cast<int>(wParam);
+        s->xOffset = std::clamp(s->xOffset, 0, std::max(0, s->horizontalExtent - ClientRectOf(hwnd).right));
+        UpdateScrollBars(hwnd, s);
+        Repaint(hwnd, s);
+        return 0;
+    case LB_SETCOLUMNWIDTH:
+        s->columnWidth = std::max(1, static_cast<int>(wParam));
+        UpdateScrollBars(hwnd, s);
+        Repaint(hwnd, s);
+        return 0;
+    case LB_SETTABSTOPS: return TRUE;
+    case LB_INITSTORAGE:
+        s->items.reserve(s->items.size() + wParam);
+        return static_cast<LRESULT>(s->items.capacity());
+    case LB_SETCOUNT: return LB_ERR;
+    case LB_GETLOCALE:
+    case LB_SETLOCALE: return 0x0409;
+    case LB_DIR:
+    case LB_ADDFILE: return LB_ERR;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterListBoxClasses() {
+    RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS | CS_PARENTDC);
+    RegisterControlClass("ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS);
+}
+
+}  // namespace corvale::controls

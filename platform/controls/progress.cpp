@@ -1,0 +1,149 @@
+#include "platform/controls/progress.h"
+
+#include <algorithm>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kInset = 2;     // border and gap around the bar
+constexpr int kBlockGap = 2;  // between blocks
+
+struct ProgressState {
+    int low = 0;
+    int high = 100;
+    int pos = 0;
+    int step = 10;
+    COLORREF barColor = CLR_DEFAULT;
+    COLORREF backColor = CLR_DEFAULT;
+};
+
+// How much of `length` pixels the position fills. An empty range fills nothing rather
+// than dividing by zero.
+int FilledLength(const ProgressState* s, int length) {
+    long long span = static_cast<long long>(s->high) - s->low;
+    if (span <= 0)
+        return 0;
+    return static_cast<int>(length * (static_cast<long long>(s->pos) - s->low) / span);
+}
+
+void Paint(HWND hwnd, ProgressState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    look::ThinSunkenBorder(dc, client);
+    RECT inner = client;
+    InflateRect(&inner, -1, -1);
+    if (s->backColor == CLR_DEFAULT)
+        look::FillSysColor(dc, inner, COLOR_BTNFACE);
+    else
+        look::FillSolid(dc, inner, s->backColor);
+    InflateRect(&inner, -(kInset - 1), -(kInset - 1));
+    COLORREF bar = s->barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : s->barColor;
+    bool vertical = (StyleOf(hwnd) & PBS_VERTICAL) != 0;
+    int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
+    int filled = FilledLength(s, length);
+    if (StyleOf(hwnd) & PBS_SMOOTH) {
+        RECT r = vertical ? RECT{inner.left, inner.bottom - filled, inner.right, inner.bottom}
+                          : RECT{inner.left, inner.top, inner.left + filled, inner.bottom};
+        look::FillSolid(dc, r, bar);
+        return;
+    }
+    int thickness = vertical ? inner.right - inner.left : inner.bottom - inner.top;
+    int block = std::max(1, thickness * 2 / 3);
+    for (int at = 0; at < filled; at += block + kBlockGap) {
+        int end = std::min(at + block, length);
+        RECT r = vertical ? RECT{inner.left, inner.bottom - end, inner.right, inner.bottom - at}
+                          : RECT{inner.left + at, inner.top, inner.left + end, inner.bottom};
+        look::FillSolid(dc, r, bar);
+    }
+}
+
+int SetPosition(HWND hwnd, ProgressState* s, int pos) {
+    int previous = s->pos;
+    pos = std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high));
+    if (pos != s->pos) {
+        s->pos = pos;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+    return previous;
+}
+
+LRESULT SetRange(HWND hwnd, ProgressState* s, int low, int high) {
+    LRESULT previous = MAKELRESULT(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
+    s->low = low;
+    s->high = high;
+    s->pos = std::clamp(s->pos, std::min(low, high), std::max(low, high));
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return previous;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ProgressState* s = AttachedState<ProgressState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCDESTROY: DetachState<ProgressState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case PBM_SETRANGE: return SetRange(hwnd, s, LOWORD(lParam), HIWORD(lParam));
+    case PBM_SETRANGE32: return SetRange(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam));
+    case PBM_GETRANGE: {
+        if (PBRANGE* range = reinterpret_cast<PBRANGE*>(lParam)) {
+            range->iLow = s->low;
+            range->iHigh = s->high;
+        }
+        return wParam ? s->low : s->high;
+    }
+    case PBM_SETPOS: return SetPosition(hwnd, s, static_cast<int>(wParam));
+    case PBM_DELTAPOS: return SetPosition(hwnd, s, s->pos + static_cast<int>(wParam));
+    case PBM_GETPOS: return s->pos;
+    case PBM_SETSTEP: {
+        int previous = s->step;
+        s->step = static_cast<int>(wParam);
+        return previous;
+    }
+    case PBM_STEPIT: {
+        // Past the end the bar starts again from the beginning.
+        int previous = s->pos;
+        int next = s->pos + s->step;
+        int low = std::min(s->low, s->high);
+        int high = std::max(s->low, s->high);
+        if (next > high)
+            next = low + (next - high);
+        else if (next < low)
+            next = high - (low - next);
+        next = std::clamp(next, std::min(s->low, s->high), std::max(s->low, s->high));
+        s->pos = next;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return previous;
+    }
+    case PBM_SETBARCOLOR: {
+        COLORREF previous = s->barColor;
+        s->barColor = static_cast<COLORREF>(lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return previous;
+    }
+    case PBM_SETBKCOLOR: {
+        COLORREF previous = s->backColor;
+        s->backColor = static_cast<COLORREF>(lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return previous;
+    }
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterProgressClass() { RegisterControlClass(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,191 @@
+#include "platform/controls/static_control.h"
+
+#include <string>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+
+namespace corvale::controls {
+
+namespace {
+
+struct StaticState {
+    HFONT font = nullptr;
+    HICON icon = nullptr;
+    HBITMAP bitmap = nullptr;
+};
+
+UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
+
+std::string TextOf(HWND hwnd) {
+    int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+UINT TextFormat(DWORD style) {
+    UINT format = DT_EXPANDTABS;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_LEFTNOWORDWRAP:
+    case SS_SIMPLE: format |= DT_LEFT | DT_SINGLELINE; break;
+    default: format |= DT_LEFT | DT_WORDBREAK; break;
+    }
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if (style & SS_CENTERIMAGE)
+        format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    switch (style & SS_ELLIPSISMASK) {
+    case SS_ENDELLIPSIS: format |= DT_END_ELLIPSIS; break;
+    case SS_PATHELLIPSIS: format |= DT_PATH_ELLIPSIS; break;
+    case SS_WORDELLIPSIS: format |= DT_WORD_ELLIPSIS; break;
+    default: break;
+    }
+    return format;
+}
+
+void PaintImage(HDC dc, const RECT& client, DWORD style, HICON icon, HBITMAP bitmap) {
+    SIZE size{};
+    if (icon) {
+        size = gdi::IconSize(icon);
+    } else if (bitmap) {
+        BITMAP info{};
+        GetObject(bitmap, sizeof(info), &info);
+        size = SIZE{info.bmWidth, info.bmHeight};
+    } else {
+        return;
+    }
+    int x = client.left;
+    int y = client.top;
+    if (style & SS_CENTERIMAGE) {
+        x = (client.left + client.right - size.cx) / 2;
+        y = (client.top + client.bottom - size.cy) / 2;
+    }
+    if (icon) {
+        DrawIconEx(dc, x, y, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+void Paint(HWND hwnd, HDC dc, StaticState* s) {
+    DWORD style = StyleOf(hwnd);
+    RECT client = ClientRectOf(hwnd);
+    UINT kind = KindOf(hwnd);
+    if (kind == SS_OWNERDRAW) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_STATIC;
+        item.CtlID = static_cast<UINT>(ControlId(hwnd));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        item.rcItem = client;
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    switch (kind) {
+    case SS_BLACKRECT: look::FillSysColor(dc, client, COLOR_WINDOWFRAME); return;
+    case SS_GRAYRECT: look::FillSysColor(dc, client, COLOR_BTNSHADOW); return;
+    case SS_WHITERECT: look::FillSysColor(dc, client, COLOR_BTNHIGHLIGHT); return;
+    case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
+    case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW)); return;
+    case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT)); return;
+    case SS_ETCHEDHORZ: look::EtchedFrame(dc, client, BF_TOP | BF_BOTTOM); return;
+    case SS_ETCHEDVERT: look::EtchedFrame(dc, client, BF_LEFT | BF_RIGHT); return;
+    case SS_ETCHEDFRAME: look::EtchedFrame(dc, client); return;
+    default: break;
+    }
+    HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
+    if (kind == SS_ICON || kind == SS_BITMAP) {
+        FillRect(dc, &client, background);
+        PaintImage(dc, client, style, s->icon, s->bitmap);
+        return;
+    }
+    if (kind != SS_SIMPLE)
+        FillRect(dc, &client, background);
+    DcFont font(dc, s->font);
+    std::string text = TextOf(hwnd);
+    look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), client, TextFormat(style),
+                    !IsWindowEnabled(hwnd));
+}
+
+}  // namespace
+
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    StaticState* s = AttachedState<StaticState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCDESTROY: DetachState<StaticState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCHITTEST:
+        return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, dc, s);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_ENABLE:
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyCommand(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyCommand(hwnd, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyCommand(hwnd, STN_DBLCLK);
+        return 0;
+    case STM_SETICON: {
+        HICON old = s->icon;
+        s->icon = reinterpret_cast<HICON>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON: return reinterpret_cast<LRESULT>(s->icon);
+    case STM_SETIMAGE: {
+        LRESULT old = 0;
+        if (wParam == IMAGE_BITMAP) {
+            old = reinterpret_cast<LRESULT>(s->bitmap);
+            s->bitmap = reinterpret_cast<HBITMAP>(lParam);
+        } else if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
+            old = reinterpret_cast<LRESULT>(s->icon);
+            s->icon = reinterpret_cast<HICON>(lParam);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return old;
+    }
+    case STM_GETIMAGE:
+        return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : reinterpret_cast<LRESULT>(s->icon);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterStaticClass() { RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS | CS_PARENTDC); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,503 @@
+#include "platform/controls/tab_control.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/up_down.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kRowStart = 2;     // tabs start this far from the edge
+constexpr int kSelectedGrow = 2;  // the selected tab stands out by this much
+constexpr int kPaneMargin = 4;    // from the client edge to the display area
+constexpr int kImageGap = 3;
+constexpr int kScrollerId = 1;
+
+struct TabItem {
+    std::string text;
+    int image = -1;
+    LPARAM param = 0;
+    DWORD state = 0;
+    RECT rect{};
+    int row = 0;
+};
+
+struct TabState {
+    std::vector<TabItem> items;
+    int selected = -1;
+    int focus = -1;
+    int firstVisible = 0;
+    int rows = 1;
+    int padX = 6;
+    int padY = 3;
+    int fixedWidth = 0;
+    int fixedHeight = 0;
+    int minWidth = 0;
+    HFONT font = nullptr;
+    HIMAGELIST images = nullptr;
+    HWND scroller = nullptr;
+    HWND tooltips = nullptr;
+    bool focused = false;
+    DWORD extendedStyle = 0;
+};
+
+int Count(const TabState* s) { return static_cast<int>(s->items.size()); }
+bool Valid(const TabState* s, int i) { return i >= 0 && i < Count(s); }
+bool IsButtons(HWND hwnd) { return (StyleOf(hwnd) & TCS_BUTTONS) != 0; }
+
+SIZE ImageSize(const TabState* s) {
+    int cx = 0;
+    int cy = 0;
+    if (s->images)
+        ImageList_GetIconSize(s->images, &cx, &cy);
+    return SIZE{cx, cy};
+}
+
+int TabHeight(const TabState* s) {
+    if (s->fixedHeight)
+        return s->fixedHeight;
+    return std::max(FontHeight(s->font), static_cast<int>(ImageSize(s).cy)) + 2 * s->padY + 1;
+}
+
+int TabWidth(HWND hwnd, const TabState* s, const TabItem& item) {
+    if ((StyleOf(hwnd) & TCS_FIXEDWIDTH) && s->fixedWidth)
+        return s->fixedWidth;
+    ClientDc client(hwnd);
+    DcFont font(client.dc(), s->font);
+    int width = TextSize(client.dc(), item.text.c_str(), static_cast<int>(item.text.size())).cx + 2 * s->padX;
+    if (item.image >= 0 && s->images)
+        width += ImageSize(s).cx + kImageGap;
+    return std::max(width, s->minWidth);
+}
+
+int TabAreaHeight(const TabState* s) { return kRowStart + s->rows * TabHeight(s); }
+
+void UpdateScroller(HWND hwnd, TabState* s, bool overflow);
+
+// Places every tab: one row that may scroll, or as many rows as the tabs need.
+void Layout(HWND hwnd, TabState* s) {
+    RECT client = ClientRectOf(hwnd);
+    int height = TabHeight(s);
+    bool multi = (StyleOf(hwnd) & TCS_MULTILINE) != 0;
+    int x = kRowStart;
+    int row = 0;
+    for (int i = 0; i < Count(s); ++i) {
+        TabItem& item = s->items[static_cast<size_t>(i)];
+        int width = TabWidth(hwnd, s, item);
+        if (multi && x > kRowStart && x + width > client.right - kRowStart) {
+            x = kRowStart;
+            ++row;
+        }
+        item.row = row;
+        item.rect = RECT{x, 0, x + width, height};
+        x += width;
+    }
+    s->rows = multi ? row + 1 : 1;
+    bool overflow = false;
+    if (!multi) {
+        int shift = Valid(s, s->firstVisible) ? s->items[static_cast<size_t>(s->firstVisible)].rect.left - kRowStart : 0;
+        for (TabItem& item : s->items)
+            OffsetRect(&item.rect, -shift, 0);
+        overflow = x - kRowStart > client.right - 2 * kRowStart;
+    }
+    bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
+    for (TabItem& item : s->items) {
+        // Rows count from the display area outwards: the last row lies next to it.
+        int fromPane = s->rows - 1 - item.row;
+        int top = bottom ? client.bottom - kRowStart - (fromPane + 1) * height : kRowStart + fromPane * height;
+        item.rect.top = top;
+        item.rect.bottom = top + height;
+    }
+    UpdateScroller(hwnd, s, overflow);
+}
+
+void UpdateScroller(HWND hwnd, TabState* s, bool overflow) {
+    if (!overflow) {
+        if (s->scroller)
+            ShowWindow(s->scroller, SW_HIDE);
+        if (s->firstVisible != 0 && !s->scroller)
+            s->firstVisible = 0;
+        return;
+    }
+    RECT client = ClientRectOf(hwnd);
+    int height = TabHeight(s);
+    int width = 2 * height;
+    int top = (StyleOf(hwnd) & TCS_BOTTOM) ? client.bottom - kRowStart - height : kRowStart;
+    if (!s->scroller) {
+        s->scroller = CreateWindowExA(0, UPDOWN_CLASS, "", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, hwnd,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollerId)), nullptr, nullptr);
+    }
+    SendMessageA(s->scroller, UDM_SETRANGE32, 0, std::max(0, Count(s) - 1));
+    SendMessageA(s->scroller, UDM_SETPOS32, 0, s->firstVisible);
+    SetWindowPos(s->scroller, HWND_TOP, client.right - width, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+void Relayout(HWND hwnd, TabState* s) {
+    Layout(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+RECT DisplayRect(HWND hwnd, const TabState* s, RECT window) {
+    int area = TabAreaHeight(s);
+    RECT r = window;
+    if (StyleOf(hwnd) & TCS_BOTTOM)
+        r.bottom -= area;
+    else
+        r.top += area;
+    if (!IsButtons(hwnd))
+        InflateRect(&r, -kPaneMargin, -kPaneMargin);
+    return r;
+}
+
+int HitTest(const TabState* s, POINT p, UINT* flags) {
+    for (int i = 0; i < Count(s); ++i) {
+        const RECT& r = s->items[static_cast<size_t>(i)].rect;
+        if (PtInRect(&r, p)) {
+            if (flags)
+                *flags = TCHT_ONITEMLABEL;
+            return i;
+        }
+    }
+    if (flags)
+        *flags = TCHT_NOWHERE;
+    return -1;
+}
+
+// The user picks a tab: the parent may refuse it while it is still changing.
+void SelectByUser(HWND hwnd, TabState* s, int index) {
+    if (!Valid(s, index) || index == s->selected)
+        return;
+    if (NotifySimple(hwnd, TCN_SELCHANGING))
+        return;
+    s->selected = index;
+    s->focus = index;
+    Relayout(hwnd, s);
+    NotifySimple(hwnd, TCN_SELCHANGE);
+}
+
+void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
+    const TabItem& item = s->items[static_cast<size_t>(index)];
+    bool selected = index == s->selected;
+    bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
+    RECT r = item.rect;
+    if (IsButtons(hwnd)) {
+        RECT face = r;
+        InflateRect(&face, -1, -1);
+        DrawEdge(dc, &face, selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    } else {
+        if (selected) {
+            InflateRect(&r, kSelectedGrow, 0);
+            if (bottom)
+                r.bottom += kSelectedGrow;
+            else
+                r.top -= kSelectedGrow;
+            // The selected tab opens into the display area: no line below it.
+            if (bottom)
+                r.top -= 1;
+            else
+                r.bottom += 1;
+        }
+        look::FillSysColor(dc, r, COLOR_BTNFACE);
+        RECT edge = r;
+        DrawEdge(dc, &edge, EDGE_RAISED, (bottom ? BF_BOTTOM : BF_TOP) | BF_LEFT | BF_RIGHT | BF_SOFT);
+    }
+    RECT content = item.rect;
+    if (selected && !IsButtons(hwnd))
+        OffsetRect(&content, 0, bottom ? 1 : -1);
+    int x = content.left + s->padX;
+    if (item.image >= 0 && s->images) {
+        SIZE image = ImageSize(s);
+        ImageList_Draw(s->images, item.image, dc, x, (content.top + content.bottom - image.cy) / 2, ILD_TRANSPARENT);
+        x += image.cx + kImageGap;
+    }
+    RECT text{x, content.top, content.right - s->padX, content.bottom};
+    bool hasImage = item.image >= 0 && s->images;
+    look::LabelText(dc, item.text.c_str(), static_cast<int>(item.text.size()), text,
+                    DT_SINGLELINE | DT_VCENTER | (hasImage ? DT_LEFT : DT_CENTER), !IsWindowEnabled(hwnd));
+    if (s->focused && index == s->focus) {
+        RECT focus = content;
+        InflateRect(&focus, -3, -3);
+        look::FocusFrame(dc, focus);
+    }
+}
+
+void Paint(HWND hwnd, TabState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    HBRUSH background = ControlColors(hwnd, WM_CTLCOLORDLG, dc);
+    FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+    if (!IsButtons(hwnd)) {
+        RECT pane = client;
+        if (StyleOf(hwnd) & TCS_BOTTOM)
+            pane.bottom -= TabAreaHeight(s);
+        else
+            pane.top += TabAreaHeight(s);
+        DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
+    }
+    DcFont font(dc, s->font);
+    for (int i = 0; i < Count(s); ++i)
+        if (i != s->selected && (StyleOf(hwnd) & TCS_MULTILINE || i >= s->firstVisible))
+            PaintTab(hwnd, s, dc, i);
+    if (Valid(s, s->selected))
+        PaintTab(hwnd, s, dc, s->selected);
+}
+
+LRESULT GetItem(const TabState* s, int index, TCITEMA* out) {
+    if (!Valid(s, index) || !out)
+        return FALSE;
+    const TabItem& item = s->items[static_cast<size_t>(index)];
+    if ((out->mask & TCIF_TEXT) && out->pszText && out->cchTextMax > 0) {
+        size_t n = std::min(item.text.size(), static_cast<size_t>(out->cchTextMax - 1));
+        std::memcpy(out->pszText, item.text.data(), n);
+        out->pszText[n] = '\0';
+    }
+    if (out->mask & TCIF_IMAGE)
+        out->iImage = item.image;
+    if (out->mask & TCIF_PARAM)
+        out->lParam = item.param;
+    if (out->mask & TCIF_STATE)
+        out->dwState = item.state & out->dwStateMask;
+    return TRUE;
+}
+
+void SetItemFields(TabItem& item, const TCITEMA* in) {
+    if ((in->mask & TCIF_TEXT) && in->pszText)
+        item.text = in->pszText;
+    if (in->mask & TCIF_IMAGE)
+        item.image = in->iImage;
+    if (in->mask & TCIF_PARAM)
+        item.param = in->lParam;
+    if (in->mask & TCIF_STATE)
+        item.state = (item.state & ~in->dwStateMask) | (in->dwState & in->dwStateMask);
+}
+
+}  // namespace
+
+LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TabState* s = AttachedState<TabState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCDESTROY: DetachState<TabState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        Relayout(hwnd, s);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SIZE: Relayout(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        if (s->focus < 0)
+            s->focus = s->selected;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        DWORD style = StyleOf(hwnd);
+        if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER))
+            SetFocus(hwnd);
+        SelectByUser(hwnd, s, HitTest(s, PointFromLParam(lParam), nullptr));
+        return 0;
+    }
+    case WM_LBUTTONUP: NotifySimple(hwnd, NM_CLICK); return 0;
+    case WM_RBUTTONUP: NotifySimple(hwnd, NM_RCLICK); return 0;
+    case WM_KEYDOWN: {
+        NMTCKEYDOWN key{};
+        key.wVKey = static_cast<WORD>(wParam);
+        key.flags = static_cast<UINT>(HIWORD(lParam));
+        NotifyParent(hwnd, &key.hdr, TCN_KEYDOWN);
+        if (wParam == VK_LEFT || wParam == VK_UP)
+            SelectByUser(hwnd, s, s->selected - 1);
+        else if (wParam == VK_RIGHT || wParam == VK_DOWN)
+            SelectByUser(hwnd, s, s->selected + 1);
+        else if (wParam == VK_HOME)
+            SelectByUser(hwnd, s, 0);
+        else if (wParam == VK_END)
+            SelectByUser(hwnd, s, Count(s) - 1);
+        return 0;
+    }
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == s->scroller && s->scroller && LOWORD(wParam) == SB_THUMBPOSITION) {
+            s->firstVisible = std::clamp(static_cast<int>(static_cast<short>(HIWORD(wParam))), 0,
+                                         std::max(0, Count(s) - 1));
+            Relayout(hwnd, s);
+        }
+        return 0;
+    case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(s->images);
+    case TCM_SETIMAGELIST: {
+        HIMAGELIST previous = s->images;
+        s->images = reinterpret_cast<HIMAGELIST>(lParam);
+        Relayout(hwnd, s);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TCM_GETITEMCOUNT: return Count(s);
+    case TCM_GETITEMA: return GetItem(s, static_cast<int>(wParam), reinterpret_cast<TCITEMA*>(lParam));
+    case TCM_SETITEMA: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) || !lParam)
+            return FALSE;
+        SetItemFields(s->items[static_cast<size_t>(index)], reinterpret_cast<const TCITEMA*>(lParam));
+        Relayout(hwnd, s);
+        return TRUE;
+    }
+    case TCM_INSERTITEMA: {
+        int index = static_cast<int>(wParam);
+        if (index < 0 || !lParam)
+            return -1;
+        index = std::min(index, Count(s));
+        TabItem item;
+        SetItemFields(item, reinterpret_cast<const TCITEMA*>(lParam));
+        s->items.insert(s->items.begin() + index, item);
+        if (s->selected < 0)
+            s->selected = 0;
+        else if (index <= s->selected && Count(s) > 1)
+            ++s->selected;
+        Relayout(hwnd, s);
+        return index;
+    }
+    case TCM_DELETEITEM: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return FALSE;
+        s->items.erase(s->items.begin() + index);
+        if (s->selected == index)
+            s->selected = -1;
+        else if (s->selected > index)
+            --s->selected;
+        if (s->focus >= Count(s) || s->focus == index)
+            s->focus = s->selected;
+        s->firstVisible = std::min(s->firstVisible, std::max(0, Count(s) - 1));
+        Relayout(hwnd, s);
+        return TRUE;
+    }
+    case TCM_DELETEALLITEMS:
+        s->items.clear();
+        s->selected = s->focus = -1;
+        s->firstVisible = 0;
+        Relayout(hwnd, s);
+        return TRUE;
+    case TCM_GETITEMRECT: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) || !lParam)
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = s->items[static_cast<size_t>(index)].rect;
+        return TRUE;
+    }
+    case TCM_GETCURSEL: return s->selected;
+    case TCM_SETCURSEL: {
+        int previous = s->selected;
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return -1;
+        s->selected = s->focus = index;
+        Relayout(hwnd, s);
+        return previous;
+    }
+    case TCM_GETCURFOCUS: return s->focus;
+    case TCM_SETCURFOCUS: {
+        int index = static_cast<int>(wParam);
+        if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS))
+            SelectByUser(hwnd, s, index);
+        else if (Valid(s, index))
+            s->focus = index;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    case TCM_HITTEST: {
+        TCHITTESTINFO* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
+        if (!info)
+            return -1;
+        return HitTest(s, info->pt, &info->flags);
+    }
+    case TCM_SETITEMEXTRA: return Count(s) == 0 ? TRUE : FALSE;
+    case TCM_ADJUSTRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        if (!r)
+            return 0;
+        if (wParam) {
+            // From a display area to the window that holds it.
+            int area = TabAreaHeight(s);
+            if (StyleOf(hwnd) & TCS_BOTTOM)
+                r->bottom += area;
+            else
+                r->top -= area;
+            if (!IsButtons(hwnd))
+                InflateRect(r, kPaneMargin, kPaneMargin);
+        } else {
+            *r = DisplayRect(hwnd, s, *r);
+        }
+        return 0;
+    }
+    case TCM_SETITEMSIZE: {
+        LRESULT previous = MAKELRESULT(static_cast<WORD>(s->fixedWidth), static_cast<WORD>(TabHeight(s)));
+        s->fixedWidth = LOWORD(lParam);
+        s->fixedHeight = HIWORD(lParam);
+        Relayout(hwnd, s);
+        return previous;
+    }
+    case TCM_SETMINTABWIDTH: {
+        int previous = s->minWidth;
+        s->minWidth = std::max(0, static_cast<int>(lParam));
+        Relayout(hwnd, s);
+        return previous;
+    }
+    case TCM_SETPADDING:
+        s->padX = LOWORD(lParam);
+        s->padY = HIWORD(lParam);
+        Relayout(hwnd, s);
+        return 0;
+    case TCM_GETROWCOUNT: return s->rows;
+    case TCM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
+    case TCM_SETTOOLTIPS: s->tooltips = reinterpret_cast<HWND>(wParam); return 0;
+    case TCM_REMOVEIMAGE: {
+        int image = static_cast<int>(wParam);
+        for (TabItem& item : s->items) {
+            if (item.image == image)
+                item.image = -1;
+            else if (item.image > image)
+                --item.image;
+        }
+        Relayout(hwnd, s);
+        return 0;
+    }
+    case TCM_DESELECTALL: return 0;
+    case TCM_HIGHLIGHTITEM: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return FALSE;
+        DWORD& state = s->items[static_cast<size_t>(index)].state;
+        state = LOWORD(lParam) ? (state | TCIS_HIGHLIGHTED) : (state & ~TCIS_HIGHLIGHTED);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
+    case TCM_SETEXTENDEDSTYLE: {
+        DWORD previous = s->extendedStyle;
+        DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+        s->extendedStyle = (s->extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        return previous;
+    }
+    case TCM_GETEXTENDEDSTYLE: return s->extendedStyle;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterTabControlClass() {
+    RegisterControlClass(WC_TABCONTROL, TabControlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+}
+
+}  // namespace corvale::controls

@@ -1,0 +1,863 @@
+#include "platform/display/x11_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/display/x11_internal.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/cursor.h"
+#include "platform/user/input.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/paint.h"
+#include "platform/user/window_class.h"
+#include "platform/user/window_pos.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+#include "platform/user/window_internal.h"
+
+namespace corvale::display::x11 {
+namespace {
+
+// ---- waking the message loops -------------------------------------------------------
+//
+// The window system's message wait sleeps on its own queue, not on a file descriptor.
+// A watcher thread polls the X connection and wakes every queue that owns an X window;
+// the woken loop reads the events itself (Xlib is only ever called on that side). The
+// watcher then waits until the events were read, so it never spins on a readable socket.
+
+struct Waker {
+    std::mutex mutex;
+    std::condition_variable readDone;
+    std::uint64_t readSerial = 0;
+    std::vector<std::weak_ptr<user::ThreadQueue>> queues;
+    std::thread thread;
+};
+
+Waker& TheWaker() {
+    static auto* w = new Waker;
+    return *w;
+}
+
+void WakeLoops() {
+    std::vector<std::shared_ptr<user::ThreadQueue>> live;
+    {
+        std::lock_guard lock(TheWaker().mutex);
+        for (auto& weak : TheWaker().queues)
+            if (auto q = weak.lock())
+                live.push_back(q);
+    }
+    for (auto& q : live)
+        user::WakeQueue(*q);
+}
+
+void RememberQueueOfThisThread() {
+    std::shared_ptr<user::ThreadQueue> q = user::CurrentThread().queue;
+    if (!q)
+        return;
+    Waker& w = TheWaker();
+    std::lock_guard lock(w.mutex);
+    std::erase_if(w.queues, [](const auto& weak) { return weak.expired(); });
+    for (auto& weak : w.queues)
+        if (weak.lock() == q)
+            return;
+    w.queues.push_back(q);
+}
+
+void NoteEventsRead() {
+    Waker& w = TheWaker();
+    {
+        std::lock_guard lock(w.mutex);
+        ++w.readSerial;
+    }
+    w.readDone.notify_all();
+}
+
+// A loop that never comes back to read still gets a new wake-up now and then.
+constexpr auto kRereadWait = std::chrono::milliseconds(200);
+
+void WatchConnection(int fd) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        int n = ::poll(&p, 1, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return;
+        Waker& w = TheWaker();
+        std::uint64_t seen;
+        {
+            std::lock_guard lock(w.mutex);
+            seen = w.readSerial;
+        }
+        WakeLoops();
+        std::unique_lock lock(w.mutex);
+        w.readDone.wait_for(lock, kRereadWait, [&] { return w.readSerial != seen; });
+    }
+}
+
+// ---- the connection -------------------------------------------------------------------
+
+// Xlib is made safe for threads, and this lock keeps our records whole when a window of
+// another thread is drawn. Events are read only by the thread that opened the display.
+std::recursive_mutex g_lock;
+std::thread::id g_displayThread;
+
+Connection g_connection;
+
+// A failed request (a requestor gone before its answer, shared memory the server
+// cannot reach) is no reason to end the program, which is what Xlib does by default.
+// The last error's code is kept for the requests whose failure we look at.
+int g_lastErrorCode = Success;
+
+int NoteXError(Display*, XErrorEvent* error) {
+    g_lastErrorCode = error->error_code;
+    return 0;
+}
+
+Atom Intern(const char* name) { return XInternAtom(g_connection.display, name, False); }
+
+void InternAtoms() {
+    Atoms& a = g_connection.atoms;
+    a.wmProtocols = Intern("WM_PROTOCOLS");
+    a.wmDeleteWindow = Intern("WM_DELETE_WINDOW");
+    a.wmState = Intern("WM_STATE");
+    a.netWmName = Intern("_NET_WM_NAME");
+    a.utf8String = Intern("UTF8_STRING");
+    a.netWmState = Intern("_NET_WM_STATE");
+    a.netWmStateAbove = Intern("_NET_WM_STATE_ABOVE");
+    a.netWmStateMaxVert = Intern("_NET_WM_STATE_MAXIMIZED_VERT");
+    a.netWmStateMaxHorz = Intern("_NET_WM_STATE_MAXIMIZED_HORZ");
+    a.netWmStateFullscreen = Intern("_NET_WM_STATE_FULLSCREEN");
+    a.netWmStateHidden = Intern("_NET_WM_STATE_HIDDEN");
+    a.netWmWindowType = Intern("_NET_WM_WINDOW_TYPE");
+    a.netWmWindowTypeNormal = Intern("_NET_WM_WINDOW_TYPE_NORMAL");
+    a.netWmWindowTypeDialog = Intern("_NET_WM_WINDOW_TYPE_DIALOG");
+    a.netWmWindowTypeMenu = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    a.netWmWindowTypeTooltip = Intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    a.netWmIcon = Intern("_NET_WM_ICON");
+    a.netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
+    a.motifWmHints = Intern("_MOTIF_WM_HINTS");
+    a.clipboard = Intern("CLIPBOARD");
+    a.primary = XA_PRIMARY;
+    a.targets = Intern("TARGETS");
+    a.text = Intern("TEXT");
+    a.string = XA_STRING;
+    a.textPlain = Intern("text/plain;charset=utf-8");
+    a.selectionProperty = Intern("CORVALE_SELECTION");
+    a.manager = Intern("MANAGER");
+    a.xembed = Intern("_XEMBED");
+    a.xembedInfo = Intern("_XEMBED_INFO");
+    a.trayOpcode = Intern("_NET_SYSTEM_TRAY_OPCODE");
+}
+
+// Pixels go out in the surface's own layout (B, G, R, A in memory) when the visual is
+// the usual 24-bit one; any other true-colour visual gets each pixel rebuilt.
+bool SurfaceLayoutMatches(const XImage* image) {
+    return image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+           image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+}
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+unsigned long ScaleChannel(std::uint32_t value8, unsigned long mask) {
+    int shift = ShiftOf(mask);
+    unsigned long max = mask >> shift;
+    return ((value8 * max + 127) / 255) << shift;
+}
+
+// ---- images -------------------------------------------------------------------------
+
+void ReleaseImage(XWindowRecord& r) {
+    if (!r.image)
+        return;
+    if (r.usesShm) {
+        XShmDetach(g_connection.display, &r.shm);
+        r.image->data = nullptr;  // the segment is not Xlib's to free
+        XDestroyImage(r.image);
+        shmdt(r.shm.shmaddr);
+    } else {
+        XDestroyImage(r.image);
+    }
+    r.image = nullptr;
+    r.usesShm = false;
+}
+
+bool MakeShmImage(XWindowRecord& r, int width, int height) {
+    Display* d = g_connection.display;
+    r.image = XShmCreateImage(d, g_connection.visual, static_cast<unsigned>(g_connection.depth), ZPixmap, nullptr,
+                              &r.shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!r.image)
+        return false;
+    r.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(r.image->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (r.shm.shmid < 0) {
+        XDestroyImage(r.image);
+        r.image = nullptr;
+        return false;
+    }
+    r.shm.shmaddr = r.image->data = static_cast<char*>(shmat(r.shm.shmid, nullptr, 0));
+    r.shm.readOnly = False;
+    g_lastErrorCode = Success;
+    bool attached = r.shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &r.shm);
+    XSync(d, False);
+    if (g_lastErrorCode != Success) {
+        // The server cannot share our memory (another machine): plain images from now on.
+        attached = false;
+        g_connection.shmAvailable = false;
+    }
+    // Marked for removal now: the segment goes when both sides have detached.
+    shmctl(r.shm.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (r.shm.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(r.shm.shmaddr);
+        r.image->data = nullptr;
+        XDestroyImage(r.image);
+        r.image = nullptr;
+        return false;
+    }
+    r.usesShm = true;
+    return true;
+}
+
+bool MakePlainImage(XWindowRecord& r, int width, int height) {
+    Display* d = g_connection.display;
+    r.image = XCreateImage(d, g_connection.visual, static_cast<unsigned>(g_connection.depth), ZPixmap, 0, nullptr,
+                           static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (!r.image)
+        return false;
+    r.image->data = static_cast<char*>(std::calloc(static_cast<size_t>(r.image->bytes_per_line), height));
+    if (!r.image->data) {
+        XDestroyImage(r.image);
+        r.image = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool EnsureImage(XWindowRecord& r, int width, int height) {
+    if (r.image && r.image->width == width && r.image->height == height)
+        return true;
+    ReleaseImage(r);
+    if (g_connection.shmAvailable && MakeShmImage(r, width, height))
+        return true;
+    return MakePlainImage(r, width, height);
+}
+
+void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area) {
+    bool direct = SurfaceLayoutMatches(image);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* from = surface.Row(y) + area.left;
+        char* to = image->data + static_cast<size_t>(y) * image->bytes_per_line;
+        if (direct) {
+            std::memcpy(to + static_cast<size_t>(area.left) * 4, from, static_cast<size_t>(area.right - area.left) * 4);
+            continue;
+        }
+        for (int x = area.left; x < area.right; ++x) {
+            std::uint32_t p = from[x - area.left];
+            unsigned long pixel = ScaleChannel((p >> 16) & 0xFF, image->red_mask) |
+                                  ScaleChannel((p >> 8) & 0xFF, image->green_mask) |
+                                  ScaleChannel(p & 0xFF, image->blue_mask);
+            XPutPixel(image, x, y, pixel);
+        }
+    }
+}
+
+// ---- window-manager hints -------------------------------------------------------------
+
+// A dialog template's modal frame bit, as dialogs carry it in their style.
+constexpr DWORD kModalFrame = 0x80;
+
+bool WantsOverrideRedirect(HWND hwnd) {
+    // Menus, tooltips and other caption-less pop-ups are placed exactly where the window
+    // system puts them, without the window manager's say.
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+void SetTitle(XWindowRecord& r, HWND hwnd) {
+    char buffer[1024];
+    InternalGetWindowText(hwnd, buffer, sizeof buffer);
+    if (r.title == buffer && r.mapped)
+        return;
+    r.title = buffer;
+    Display* d = g_connection.display;
+    XChangeProperty(d, r.xwindow, g_connection.atoms.netWmName, g_connection.atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(r.title.data()), static_cast<int>(r.title.size()));
+    XStoreName(d, r.xwindow, r.title.c_str());
+}
+
+void SetSizeHints(const XWindowRecord& r, HWND hwnd) {
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize | USPosition;
+    hints.x = r.screenRect.left;
+    hints.y = r.screenRect.top;
+    hints.width = r.screenRect.right - r.screenRect.left;
+    hints.height = r.screenRect.bottom - r.screenRect.top;
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    if (!(style & WS_THICKFRAME)) {
+        // A fixed frame: the window manager may not stretch it.
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = std::max(1, hints.width);
+        hints.min_height = hints.max_height = std::max(1, hints.height);
+    }
+    XSetWMNormalHints(g_connection.display, r.xwindow, &hints);
+}
+
+void SetWindowType(const XWindowRecord& r, HWND hwnd) {
+    const Atoms& a = g_connection.atoms;
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    Atom type = a.netWmWindowTypeNormal;
+    if (r.overrideRedirect)
+        type = (exStyle & WS_EX_TOOLWINDOW) ? a.netWmWindowTypeTooltip : a.netWmWindowTypeMenu;
+    else if (GetWindow(hwnd, GW_OWNER) || (style & kModalFrame))
+        type = a.netWmWindowTypeDialog;
+    XChangeProperty(g_connection.display, r.xwindow, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    if (HWND owner = GetWindow(hwnd, GW_OWNER)) {
+        auto it = g_connection.windows.find(owner);
+        if (it != g_connection.windows.end())
+            XSetTransientForHint(g_connection.display, r.xwindow, it->second.xwindow);
+    }
+}
+
+void SetNoDecorations(const XWindowRecord& r) {
+    // The window system draws the caption and frame into the window's own pixels, so the
+    // window manager is asked to add none of its own.
+    struct {
+        unsigned long flags, functions, decorations;
+        long inputMode;
+        unsigned long status;
+    } hints{2, 0, 0, 0, 0};
+    XChangeProperty(g_connection.display, r.xwindow, g_connection.atoms.motifWmHints,
+                    g_connection.atoms.motifWmHints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+}
+
+void SetIcon(XWindowRecord& r, HWND hwnd) {
+    // Read from the window's record, not by WM_GETICON: this runs whenever input is read.
+    user::Window* w = user::FromHandle(hwnd);
+    HICON icon = w && w->iconBig ? w->iconBig : reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+    if (icon == r.icon)
+        return;
+    r.icon = icon;
+    if (!icon) {
+        XDeleteProperty(g_connection.display, r.xwindow, g_connection.atoms.netWmIcon);
+        return;
+    }
+    std::vector<unsigned long> pixels = IconPixels(icon, 32);
+    if (!pixels.empty())
+        XChangeProperty(g_connection.display, r.xwindow, g_connection.atoms.netWmIcon, XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(pixels.data()),
+                        static_cast<int>(pixels.size()));
+}
+
+// The _NET_WM_STATE a style asks for.
+std::vector<Atom> WantedStates(const XWindowRecord& r, DWORD style, DWORD exStyle) {
+    const Atoms& a = g_connection.atoms;
+    std::vector<Atom> states;
+    if (exStyle & WS_EX_TOPMOST)
+        states.push_back(a.netWmStateAbove);
+    if (r.fullScreen) {
+        states.push_back(a.netWmStateFullscreen);
+    } else if (style & WS_MAXIMIZE) {
+        states.push_back(a.netWmStateMaxVert);
+        states.push_back(a.netWmStateMaxHorz);
+    }
+    return states;
+}
+
+void SendStateChange(const XWindowRecord& r, Atom state, bool on) {
+    // Once mapped, the window manager changes the state on request (EWMH).
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = r.xwindow;
+    e.xclient.message_type = g_connection.atoms.netWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(state);
+    e.xclient.data.l[3] = 1;
+    XSendEvent(g_connection.display, g_connection.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+bool CoversScreen(const RECT& r) {
+    return r.left <= 0 && r.top <= 0 && r.right >= user::ScreenWidth() && r.bottom >= user::ScreenHeight();
+}
+
+// Tells the window manager about maximised, minimised, always-on-top and full-screen
+// windows, as the window system's styles say.
+void SyncStates(XWindowRecord& r, HWND hwnd) {
+    if (r.overrideRedirect)
+        return;
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    bool fullScreen = !(style & WS_CAPTION) && !(style & WS_MINIMIZE) && CoversScreen(r.screenRect);
+    const DWORD watched = WS_MAXIMIZE | WS_MINIMIZE;
+    if ((style & watched) == r.stateStyle && (exStyle & WS_EX_TOPMOST) == r.stateExStyle && fullScreen == r.fullScreen)
+        return;
+    std::vector<Atom> before = WantedStates(r, r.stateStyle, r.stateExStyle);
+    bool wasMinimized = r.stateStyle & WS_MINIMIZE;
+    r.stateStyle = style & watched;
+    r.stateExStyle = exStyle & WS_EX_TOPMOST;
+    r.fullScreen = fullScreen;
+    std::vector<Atom> after = WantedStates(r, style, exStyle);
+    Display* d = g_connection.display;
+    if (!r.mapped) {
+        XChangeProperty(d, r.xwindow, g_connection.atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(after.data()), static_cast<int>(after.size()));
+    } else {
+        for (Atom s : before)
+            if (std::find(after.begin(), after.end(), s) == after.end())
+                SendStateChange(r, s, false);
+        for (Atom s : after)
+            if (std::find(before.begin(), before.end(), s) == before.end())
+                SendStateChange(r, s, true);
+    }
+    if ((style & WS_MINIMIZE) && !wasMinimized && r.mapped)
+        XIconifyWindow(d, r.xwindow, g_connection.screen);
+    else if (!(style & WS_MINIMIZE) && wasMinimized && r.mapped)
+        XMapRaised(d, r.xwindow);
+}
+
+// ---- cursors --------------------------------------------------------------------------
+
+unsigned int FontCursorOf(UINT systemId) {
+    switch (systemId) {
+    case 32513: return XC_xterm;
+    case 32514: return XC_watch;
+    case 32515: return XC_crosshair;
+    case 32516: return XC_sb_up_arrow;
+    case 32640:
+    case 32646: return XC_fleur;
+    case 32642: return XC_bottom_right_corner;
+    case 32643: return XC_bottom_left_corner;
+    case 32644: return XC_sb_h_double_arrow;
+    case 32645: return XC_sb_v_double_arrow;
+    case 32648: return XC_X_cursor;
+    case 32649: return XC_hand2;
+    case 32650: return XC_watch;
+    case 32651: return XC_question_arrow;
+    default: return XC_left_ptr;
+    }
+}
+
+Cursor XCursorOf(HCURSOR cursor) {
+    static std::map<unsigned int, Cursor> made;
+    unsigned int shape = FontCursorOf(user::SystemCursorId(cursor));
+    auto it = made.find(shape);
+    if (it != made.end())
+        return it->second;
+    Cursor c = XCreateFontCursor(g_connection.display, shape);
+    made[shape] = c;
+    return c;
+}
+
+// The cursor the window system shows goes on every window of ours; a hidden cursor
+// (or none set) shows as the arrow.
+void SyncCursor() {
+    HCURSOR current = GetCursor();
+    for (auto& [hwnd, r] : g_connection.windows) {
+        if (r.cursor == current && r.mapped)
+            continue;
+        r.cursor = current;
+        XDefineCursor(g_connection.display, r.xwindow, XCursorOf(current));
+    }
+}
+
+// ---- the driver's entries ---------------------------------------------------------------
+
+void CreateXWindow(HWND hwnd, const RECT& screenRect) {
+    std::lock_guard lock(g_lock);
+    RememberQueueOfThisThread();
+    Display* d = g_connection.display;
+    XWindowRecord r;
+    r.screenRect = screenRect;
+    r.overrideRedirect = WantsOverrideRedirect(hwnd);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = r.overrideRedirect ? True : False;
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            StructureNotifyMask | PropertyChangeMask;
+    int width = std::max<int>(1, screenRect.right - screenRect.left);
+    int height = std::max<int>(1, screenRect.bottom - screenRect.top);
+    r.xwindow = XCreateWindow(d, g_connection.root, screenRect.left, screenRect.top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), 0, g_connection.depth, InputOutput, g_connection.visual,
+                              CWOverrideRedirect | CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    if (!r.overrideRedirect) {
+        XSetWMProtocols(d, r.xwindow, &g_connection.atoms.wmDeleteWindow, 1);
+        XWMHints wmHints{};
+        wmHints.flags = InputHint | StateHint;
+        wmHints.input = True;
+        wmHints.initial_state = NormalState;
+        XSetWMHints(d, r.xwindow, &wmHints);
+        XClassHint classHint{const_cast<char*>("corvale"), const_cast<char*>("Corvale")};
+        XSetClassHint(d, r.xwindow, &classHint);
+        SetSizeHints(r, hwnd);
+        SetNoDecorations(r);
+        SetIcon(r, hwnd);
+    }
+    SetWindowType(r, hwnd);
+    SetTitle(r, hwnd);
+    SyncStates(r, hwnd);
+    g_connection.windows[hwnd] = r;
+    XFlush(d);
+}
+
+void DestroyXWindow(HWND hwnd) {
+    std::lock_guard lock(g_lock);
+    auto it = g_connection.windows.find(hwnd);
+    if (it == g_connection.windows.end())
+        return;
+    ReleaseImage(it->second);
+    XDestroyWindow(g_connection.display, it->second.xwindow);
+    g_connection.windows.erase(it);
+    XFlush(g_connection.display);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void MoveXWindow(HWND hwnd, const RECT& screenRect) {
+    std::lock_guard lock(g_lock);
+    auto it = g_connection.windows.find(hwnd);
+    if (it == g_connection.windows.end())
+        return;
+    XWindowRecord& r = it->second;
+    if (!SameRect(r.screenRect, screenRect)) {
+        r.screenRect = screenRect;
+        if (!r.overrideRedirect)
+            SetSizeHints(r, hwnd);
+        r.configureSerial = NextRequest(g_connection.display);
+        XMoveResizeWindow(g_connection.display, r.xwindow, screenRect.left, screenRect.top,
+                          static_cast<unsigned>(std::max<int>(1, screenRect.right - screenRect.left)),
+                          static_cast<unsigned>(std::max<int>(1, screenRect.bottom - screenRect.top)));
+    }
+    SyncStates(r, hwnd);
+    XFlush(g_connection.display);
+}
+
+void ShowXWindow(HWND hwnd, bool show) {
+    std::lock_guard lock(g_lock);
+    auto it = g_connection.windows.find(hwnd);
+    if (it == g_connection.windows.end())
+        return;
+    XWindowRecord& r = it->second;
+    SyncStates(r, hwnd);
+    if (show == r.mapped)
+        return;
+    Display* d = g_connection.display;
+    if (show) {
+        SetTitle(r, hwnd);
+        XMapRaised(d, r.xwindow);
+        r.mapped = true;
+    } else {
+        XUnmapWindow(d, r.xwindow);
+        r.mapped = false;
+    }
+    XFlush(d);
+}
+
+void Present(HWND hwnd, const RECT& area) {
+    std::lock_guard lock(g_lock);
+    auto it = g_connection.windows.find(hwnd);
+    user::Window* w = user::FromHandle(hwnd);
+    if (it == g_connection.windows.end() || !w || !w->surface)
+        return;
+    XWindowRecord& r = it->second;
+    const gdi::Surface& surface = *w->surface;
+    RECT clipped{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top),
+                 std::min<LONG>(surface.Width(), area.right), std::min<LONG>(surface.Height(), area.bottom)};
+    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom)
+        return;
+    if (!EnsureImage(r, surface.Width(), surface.Height()))
+        return;
+    CopyPixels(surface, r.image, clipped);
+    Display* d = g_connection.display;
+    GC gc = DefaultGC(d, g_connection.screen);
+    unsigned width = static_cast<unsigned>(clipped.right - clipped.left);
+    unsigned height = static_cast<unsigned>(clipped.bottom - clipped.top);
+    if (r.usesShm)
+        XShmPutImage(d, r.xwindow, gc, r.image, clipped.left, clipped.top, clipped.left, clipped.top, width, height,
+                     False);
+    else
+        XPutImage(d, r.xwindow, gc, r.image, clipped.left, clipped.top, clipped.left, clipped.top, width, height);
+    // The shared image is written again by the next present: wait until the server has
+    // read it. Events this brings in stay in Xlib's queue, so the loops are woken to read.
+    XSync(d, False);
+    if (XQLength(d) > 0)
+        WakeLoops();
+}
+
+void PresentWhole(HWND hwnd) {
+    if (user::Window* w = user::FromHandle(hwnd); w && w->surface)
+        Present(hwnd, RECT{0, 0, w->surface->Width(), w->surface->Height()});
+}
+
+// Things the window system changes without telling a back end: titles, icons, styles
+// and the cursor. They are looked at whenever input is read.
+// The program brought one of its windows to the front: the window manager is asked to
+// activate it (EWMH), and it is raised where no window manager runs.
+void SyncForeground() {
+    static HWND lastForeground = nullptr;
+    HWND foreground = GetForegroundWindow();
+    if (foreground == lastForeground)
+        return;
+    lastForeground = foreground;
+    auto it = g_connection.windows.find(foreground);
+    if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = it->second.xwindow;
+    e.xclient.message_type = g_connection.atoms.netActiveWindow;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(g_connection.display, g_connection.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XRaiseWindow(g_connection.display, it->second.xwindow);
+    // Always-on-top windows and pop-ups stay above it.
+    for (auto& [hwnd, r] : g_connection.windows)
+        if (r.mapped && hwnd != foreground &&
+            (r.overrideRedirect || (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)) & WS_EX_TOPMOST)))
+            XRaiseWindow(g_connection.display, r.xwindow);
+}
+
+void SyncWindowState() {
+    SyncForeground();
+    for (auto& [hwnd, r] : g_connection.windows) {
+        if (!user::FromHandle(hwnd))
+            continue;
+        SetTitle(r, hwnd);
+        if (!r.overrideRedirect)
+            SetIcon(r, hwnd);
+        SyncStates(r, hwnd);
+    }
+    SyncCursor();
+}
+
+// The window manager or another program moved or resized one of our windows: the
+// window system follows, which sends WM_SIZE and repaints.
+void FollowConfigure(const XConfigureEvent& e) {
+    if (e.window == g_connection.root) {
+        user::SetScreenSize(e.width, e.height);
+        return;
+    }
+    HWND hwnd = HwndOfXWindow(e.window);
+    if (!hwnd)
+        return;
+    XWindowRecord& r = g_connection.windows[hwnd];
+    // A notice from before our own latest move is stale: following it would put the
+    // window back where the window system just moved it from.
+    if (e.send_event == False && e.serial < r.configureSerial)
+        return;
+    int x = e.x;
+    int y = e.y;
+    if (e.send_event == False && !r.overrideRedirect) {
+        // A reparenting window manager reports the position inside its frame.
+        ::Window child;
+        XTranslateCoordinates(g_connection.display, e.window, g_connection.root, 0, 0, &x, &y, &child);
+    }
+    RECT now{x, y, x + e.width, y + e.height};
+    if (SameRect(now, r.screenRect))
+        return;
+    bool resized = (now.right - now.left) != (r.screenRect.right - r.screenRect.left) ||
+                   (now.bottom - now.top) != (r.screenRect.bottom - r.screenRect.top);
+    r.screenRect = now;
+    RECT inParent = now;
+    if (HWND parent = GetAncestor(hwnd, GA_PARENT); parent && parent != GetDesktopWindow())
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&inParent), 2);
+    SetWindowPos(hwnd, nullptr, inParent.left, inParent.top, now.right - now.left, now.bottom - now.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (resized)
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+bool IsIconicState(::Window xwindow) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    constexpr long kIconicState = 3;
+    bool iconic = false;
+    if (XGetWindowProperty(g_connection.display, xwindow, g_connection.atoms.wmState, 0, 2, False,
+                           g_connection.atoms.wmState, &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 1)
+        iconic = reinterpret_cast<long*>(data)[0] == kIconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+void HandleWindowEvent(const XEvent& e) {
+    switch (e.type) {
+    case Expose:
+        if (HWND hwnd = HwndOfXWindow(e.xexpose.window))
+            Present(hwnd, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                               e.xexpose.y + e.xexpose.height});
+        break;
+    case ConfigureNotify: FollowConfigure(e.xconfigure); break;
+    case MapNotify:
+        if (HWND hwnd = HwndOfXWindow(e.xmap.window)) {
+            g_connection.windows[hwnd].mapped = true;
+            // Brought back from the taskbar or the window manager's own control.
+            if (IsIconic(hwnd))
+                PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            PresentWhole(hwnd);
+        }
+        break;
+    case UnmapNotify:
+        // The window manager minimised the window on the user's word: the window system
+        // minimises it too, so the program hears of it.
+        if (HWND hwnd = HwndOfXWindow(e.xunmap.window);
+            hwnd && g_connection.windows[hwnd].mapped && IsIconicState(e.xunmap.window) && !IsIconic(hwnd))
+            PostMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        break;
+    case ClientMessage:
+        if (e.xclient.message_type == g_connection.atoms.wmProtocols &&
+            static_cast<Atom>(e.xclient.data.l[0]) == g_connection.atoms.wmDeleteWindow)
+            if (HWND hwnd = HwndOfXWindow(e.xclient.window))
+                PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    default: break;
+    }
+}
+
+bool ReadEvents();
+
+bool ReadInput() {
+    if (std::this_thread::get_id() != g_displayThread)
+        return false;
+    bool any = ReadEvents();
+    // Outside the lock: the tray's callback goes through the shell's own lock.
+    DeliverTrayClicks();
+    return any;
+}
+
+bool ReadEvents() {
+    std::lock_guard lock(g_lock);
+    Display* d = g_connection.display;
+    SyncWindowState();
+    bool any = false;
+    while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (HandleSelectionEvent(e) || HandleTrayEvent(e))
+            continue;
+        if (TranslateInputEvent(e))
+            any = true;
+        else
+            HandleWindowEvent(e);
+    }
+    XFlush(d);
+    NoteEventsRead();
+    return any;
+}
+
+void ClipboardChanged() {
+    std::lock_guard lock(g_lock);
+    OfferClipboard();
+}
+
+bool ExternalClipboardText(std::string* text) {
+    std::lock_guard lock(g_lock);
+    return ExternalText(text);
+}
+
+bool DockTrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
+    std::lock_guard lock(g_lock);
+    return TrayIcon(action, hwnd, id, icon, tip);
+}
+
+const user::DisplayDriver kX11 = {
+    "x11", CreateXWindow, DestroyXWindow, MoveXWindow, ShowXWindow, Present, ReadInput, ClipboardChanged,
+    ExternalClipboardText, DockTrayIcon,
+};
+
+}  // namespace
+
+Connection& Conn() { return g_connection; }
+
+std::recursive_mutex& ConnectionLock() { return g_lock; }
+
+HWND HwndOfXWindow(::Window xwindow) {
+    for (const auto& [hwnd, r] : g_connection.windows)
+        if (r.xwindow == xwindow)
+            return hwnd;
+    return nullptr;
+}
+
+std::vector<unsigned long> IconPixels(HICON icon, int size) {
+    auto surface = std::make_shared<gdi::Surface>(size, size);
+    HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, size, size});
+    if (!dc)
+        return {};
+    BOOL drawn = DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    gdi::ReleaseSurfaceDC(dc);
+    if (!drawn)
+        return {};
+    std::vector<unsigned long> pixels{static_cast<unsigned long>(size), static_cast<unsigned long>(size)};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(surface->Pixel(x, y));
+    return pixels;
+}
+
+}  // namespace corvale::display::x11
+
+namespace corvale::display {
+
+const user::DisplayDriver* OpenX11Display() {
+    using namespace x11;
+    Connection& c = Conn();
+    if (c.display)
+        return &kX11;
+    XInitThreads();
+    c.display = XOpenDisplay(nullptr);
+    if (!c.display)
+        return nullptr;
+    g_displayThread = std::this_thread::get_id();
+    XSetErrorHandler(NoteXError);
+    c.screen = DefaultScreen(c.display);
+    c.root = RootWindow(c.display, c.screen);
+    c.visual = DefaultVisual(c.display, c.screen);
+    c.depth = DefaultDepth(c.display, c.screen);
+    c.shmAvailable = XShmQueryExtension(c.display) && std::getenv("CORVALE_X11_NO_SHM") == nullptr;
+    int errorBase = 0;
+    c.xfixesAvailable = XFixesQueryExtension(c.display, &c.xfixesEventBase, &errorBase);
+    InternAtoms();
+    user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
+    StartSelections();
+    // A system tray that starts later announces itself to the root window.
+    XSelectInput(c.display, c.root, StructureNotifyMask);
+    XFlush(c.display);
+    TheWaker().thread = std::thread(WatchConnection, ConnectionNumber(c.display));
+    TheWaker().thread.detach();
+    return &kX11;
+}
+
+}  // namespace corvale::display

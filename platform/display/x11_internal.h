@@ -1,0 +1,82 @@
+// What the parts of the X11 display share (internal to this folder).
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/user/user_types.h"
+
+namespace corvale::display::x11 {
+
+struct XWindowRecord {
+    ::Window xwindow = 0;
+    bool overrideRedirect = false;
+    bool mapped = false;
+    RECT screenRect{};
+    unsigned long configureSerial = 0;  // the request of our latest move or resize
+    // The image the surface's pixels go through on their way to the server.
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+    bool usesShm = false;
+    std::string title;
+    DWORD stateStyle = 0;   // the style bits last told to the window manager
+    DWORD stateExStyle = 0;
+    bool fullScreen = false;
+    HCURSOR cursor = nullptr;
+    HICON icon = nullptr;
+};
+
+struct Atoms {
+    Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
+        netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
+        netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip,
+        netWmIcon, netActiveWindow, motifWmHints, clipboard, primary, targets, text, string, textPlain,
+        selectionProperty, manager, xembed, xembedInfo, trayOpcode;
+};
+
+struct Connection {
+    Display* display = nullptr;
+    int screen = 0;
+    ::Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    bool shmAvailable = false;
+    bool xfixesAvailable = false;
+    int xfixesEventBase = 0;
+    ::Window selectionWindow = 0;  // owns the selections the program offers
+    Atoms atoms{};
+    std::map<HWND, XWindowRecord> windows;
+};
+
+Connection& Conn();
+// Held by every entry of the driver and the tray service.
+std::recursive_mutex& ConnectionLock();
+HWND HwndOfXWindow(::Window xwindow);
+
+// Input: one X event turned into the window system's input; true when it was input.
+bool TranslateInputEvent(const XEvent& event);
+// The virtual key of an X key symbol (0 when the US keyboard has no such key).
+BYTE VirtualKeyOfKeySym(KeySym keysym);
+
+// Selections.
+void StartSelections();
+bool HandleSelectionEvent(const XEvent& event);
+void OfferClipboard();
+bool ExternalText(std::string* text);
+
+// Tray.
+bool HandleTrayEvent(const XEvent& event);
+bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip);
+// Clicks on tray icons found while reading events, sent on as callback messages.
+void DeliverTrayClicks();
+
+// Pixels of an icon as _NET_WM_ICON wants them: width, height, then ARGB rows.
+std::vector<unsigned long> IconPixels(HICON icon, int size);
+
+}  // namespace corvale::display::x11

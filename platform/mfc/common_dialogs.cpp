@@ -1,0 +1,475 @@
+#include "platform/mfc/common_dialogs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/file_api.h"
+#include "platform/core/user_folders.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/printing.h"
+#include "platform/mfc/dc.h"
+#include "platform/core/linux_path.h"
+#include "platform/mfc/afx_helpers.h"
+#include "platform/user/test_answers.h"
+
+using namespace corvale::mfc;
+
+IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
+IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
+
+namespace {
+
+DWORD g_lastCommonDialogError = 0;
+
+bool FileExists(const CString& path) { return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Position of the file name in a path, after its last separator.
+int NameOffset(const std::string& path) {
+    for (int i = static_cast<int>(path.size()) - 1; i >= 0; --i)
+        if (corvale::IsPathSeparator(path[static_cast<size_t>(i)]))
+            return i + 1;
+    return 0;
+}
+
+// Position of the extension (after the dot) in a path, or the path's length when none.
+int ExtensionOffset(const std::string& path) {
+    int name = NameOffset(path);
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || static_cast<int>(dot) < name)
+        return static_cast<int>(path.size());
+    return static_cast<int>(dot) + 1;
+}
+
+}  // namespace
+
+DWORD CommDlgExtendedError() { return g_lastCommonDialogError; }
+
+BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer) {
+    g_lastCommonDialogError = 0;
+    std::vector<std::string> names;
+    std::string all(static_cast<LPCTSTR>(answer));
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t newline = all.find('\n', start);
+        std::string one = all.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        if (!one.empty())
+            names.push_back(one);
+        if (newline == std::string::npos)
+            break;
+        start = newline + 1;
+    }
+    if (names.empty()) {
+        g_lastCommonDialogError = FNERR_INVALIDFILENAME;
+        return FALSE;
+    }
+    if (names.size() > 1 && !(lpofn->Flags & OFN_ALLOWMULTISELECT))
+        names.resize(1);
+    for (std::string& name : names) {
+        // A name typed without an extension gets the default one.
+        if (lpofn->lpstrDefExt && *lpofn->lpstrDefExt && ExtensionOffset(name) == static_cast<int>(name.size())) {
+            std::string ext = lpofn->lpstrDefExt;
+            if (ext.rfind("*.", 0) == 0)
+                ext = ext.substr(2);
+            if (!ext.empty() && ext[0] == '.')
+                ext = ext.substr(1);
+            if (!ext.empty() && ext.find('*') == std::string::npos)
+                name += "." + ext;
+        }
+        if (bOpen && (lpofn->Flags & OFN_FILEMUSTEXIST) && !FileExists(name.c_str())) {
+            CString prompt;
+            prompt.Format("%s\nFile not found.\nCheck the file name and try again.", name.c_str());
+            AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Open",
+                              kMbOk | kMbIconExclamation);
+            return FALSE;
+        }
+        if (!bOpen && (lpofn->Flags & OFN_OVERWRITEPROMPT) && FileExists(name.c_str())) {
+            CString prompt;
+            prompt.Format("%s already exists.\nDo you want to replace it?", name.c_str());
+            if (AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Save As",
+                                  kMbYesNo | kMbIconExclamation) != kIdYes)
+                return FALSE;
+        }
+    }
+
+    std::string result;
+    bool explorer = (lpofn->Flags & OFN_EXPLORER) != 0;
+    if (names.size() == 1) {
+        result = names[0];
+        result.push_back('\0');
+    } else {
+        // The folder of the first file, then every name; explorer style separates with
+        // NULs and ends with two, the old style with blanks.
+        std::string folder = names[0].substr(0, static_cast<size_t>(std::max(NameOffset(names[0]) - 1, 0)));
+        result = folder;
+        for (const std::string& name : names) {
+            result.push_back(explorer ? '\0' : ' ');
+            result += name.substr(static_cast<size_t>(NameOffset(name)));
+        }
+        result.push_back('\0');
+        if (explorer)
+            result.push_back('\0');
+    }
+    if (!lpofn->lpstrFile || result.size() > lpofn->nMaxFile) {
+        g_lastCommonDialogError = FNERR_BUFFERTOOSMALL;
+        // The first two bytes tell the size needed, as the system's dialog does.
+        if (lpofn->lpstrFile && lpofn->nMaxFile >= 2) {
+            WORD needed = static_cast<WORD>(std::min<size_t>(result.size(), 0xFFFF));
+            std::memcpy(lpofn->lpstrFile, &needed, sizeof needed);
+        }
+        return FALSE;
+    }
+    std::memcpy(lpofn->lpstrFile, result.data(), result.size());
+    if (names.size() == 1) {
+        lpofn->nFileOffset = static_cast<WORD>(NameOffset(names[0]));
+        lpofn->nFileExtension = static_cast<WORD>(ExtensionOffset(names[0]));
+        if (lpofn->lpstrFileTitle && lpofn->nMaxFileTitle > 0) {
+            std::string title = names[0].substr(lpofn->nFileOffset);
+            size_t n = std::min<size_t>(title.size(), lpofn->nMaxFileTitle - 1);
+            std::memcpy(lpofn->lpstrFileTitle, title.data(), n);
+            lpofn->lpstrFileTitle[n] = '\0';
+        }
+    } else {
+        lpofn->nFileOffset = static_cast<WORD>(NameOffset(names[0]));
+        lpofn->nFileExtension = 0;
+    }
+    return TRUE;
+}
+
+namespace {
+
+BOOL RunFileDialog(LPOPENFILENAME lpofn, BOOL bOpen) {
+    corvale::user::ScriptedAnswer answer;
+    std::string title = lpofn->lpstrTitle ? lpofn->lpstrTitle : (bOpen ? "Open" : "Save As");
+    if (corvale::user::TakeAnswer(corvale::user::ModalKind::FileDialog, lpofn->lpstrFile ? lpofn->lpstrFile : "",
+                                  title, lpofn->Flags, &answer)) {
+        if (answer.result != IDOK) {
+            g_lastCommonDialogError = 0;
+            return FALSE;
+        }
+        return ApplyFileDialogAnswer(lpofn, bOpen, answer.text.c_str());
+    }
+    // The interactive file dialog is not available: the call fails as a dialog that
+    // could not be made.
+    g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) { return RunFileDialog(lpofn, TRUE); }
+BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) { return RunFileDialog(lpofn, FALSE); }
+
+CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog(static_cast<UINT>(0), pParentWnd) {}
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
+                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD)
+    : CCommonDialog(pParentWnd), m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_szFileTitle{}, m_szFileName{} {
+    m_ofn.lStructSize = kOpenFileNameSize;
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof m_szFileName;
+    m_ofn.lpstrFileTitle = m_szFileTitle;
+    m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
+    m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_EXPLORER;
+    if (lpszDefExt) {
+        m_strDefExt = lpszDefExt;
+        m_ofn.lpstrDefExt = m_strDefExt;
+    }
+    if (lpszFileName) {
+        std::strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+        m_szFileName[sizeof m_szFileName - 1] = '\0';
+    }
+    if (lpszFilter) {
+        // "Name|*.ext|...||" becomes the NUL-separated list the dialog reads.
+        m_strFilter = lpszFilter;
+        std::string filter(static_cast<LPCTSTR>(m_strFilter));
+        for (char& c : filter)
+            if (c == '|')
+                c = '\0';
+        m_strFilter = CString(filter.data(), static_cast<int>(filter.size()));
+        m_ofn.lpstrFilter = m_strFilter;
+    }
+}
+
+CFileDialog::~CFileDialog() = default;
+
+INT_PTR CFileDialog::DoModal() {
+    m_ofn.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    return ok ? IDOK : IDCANCEL;
+}
+
+CString CFileDialog::GetPathName() const {
+    if (m_ofn.Flags & OFN_ALLOWMULTISELECT) {
+        POSITION pos = GetStartPosition();
+        return pos ? GetNextPathName(pos) : CString();
+    }
+    return m_ofn.lpstrFile;
+}
+
+CString CFileDialog::GetFileName() const {
+    CString path = GetPathName();
+    return path.Mid(NameOffset(static_cast<LPCTSTR>(path)));
+}
+
+CString CFileDialog::GetFileExt() const {
+    std::string path(static_cast<LPCTSTR>(GetPathName()));
+    int ext = ExtensionOffset(path);
+    return ext >= static_cast<int>(path.size()) ? CString() : CString(path.c_str() + ext);
+}
+
+CString CFileDialog::GetFileTitle() const {
+    CString name = GetFileName();
+    int dot = name.ReverseFind('.');
+    return dot == -1 ? name : name.Left(dot);
+}
+
+CString CFileDialog::GetFolderPath() const {
+    CString path = GetPathName();
+    int offset = NameOffset(static_cast<LPCTSTR>(path));
+    return offset > 0 ? path.Left(offset - 1) : CString();
+}
+
+POSITION CFileDialog::GetStartPosition() const {
+    return m_ofn.lpstrFile && m_ofn.lpstrFile[0] ? reinterpret_cast<POSITION>(m_ofn.lpstrFile) : nullptr;
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const {
+    const char* base = m_ofn.lpstrFile;
+    const char* p = reinterpret_cast<const char*>(pos);
+    bool explorer = (m_ofn.Flags & OFN_EXPLORER) != 0;
+    char separator = explorer ? '\0' : ' ';
+    // A single file: the whole buffer is its path.
+    const char* endFirst = base;
+    while (*endFirst && *endFirst != separator)
+        ++endFirst;
+    if (p == base && (*endFirst == '\0' && (!explorer || endFirst[1] == '\0'))) {
+        pos = nullptr;
+        return CString(base);
+    }
+    CString folder(base, static_cast<int>(endFirst - base));
+    if (p == base)
+        p = endFirst + 1;
+    const char* end = p;
+    while (*end && *end != separator)
+        ++end;
+    CString name(p, static_cast<int>(end - p));
+    if (*end == '\0' && (!explorer || end[1] == '\0'))
+        pos = nullptr;
+    else if (explorer)
+        pos = reinterpret_cast<POSITION>(const_cast<char*>(end + 1));
+    else
+        pos = *end ? reinterpret_cast<POSITION>(const_cast<char*>(end + 1)) : nullptr;
+    return folder + "/" + name;
+}
+
+void CFileDialog::OnInitDone() {}
+void CFileDialog::OnFileNameChange() {}
+void CFileDialog::OnFolderChange() {}
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+
+// ---- colours, fonts and printers ----
+
+IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
+
+namespace {
+
+bool ParseHexColor(const std::string& text, COLORREF* color) {
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str() + 1, &end, 16);
+    if (*end)
+        return false;
+    *color = RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return true;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
+    g_lastCommonDialogError = 0;
+    corvale::user::ScriptedAnswer answer;
+    if (!corvale::user::TakeAnswer(corvale::user::ModalKind::ColorDialog, "", "Color", lpcc->Flags, &answer)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    if (answer.result != IDOK)
+        return FALSE;
+    COLORREF color = 0;
+    if (!ParseHexColor(answer.text, &color)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    lpcc->rgbResult = color;
+    return TRUE;
+}
+
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_cc{} {
+    m_cc.lStructSize = kChooseColorSize;
+    m_cc.lpCustColors = GetSavedCustomColors();
+    m_cc.Flags = dwFlags | CC_ENABLEHOOK;
+    if ((m_cc.rgbResult = clrInit) != 0)
+        m_cc.Flags |= CC_RGBINIT;
+}
+
+COLORREF* CColorDialog::GetSavedCustomColors() {
+    // The sixteen custom colours last the program's life, as the dialog's own do.
+    static COLORREF custom[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                  RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+    return custom;
+}
+
+INT_PTR CColorDialog::DoModal() {
+    m_cc.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return ::ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+}
+
+BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
+    g_lastCommonDialogError = 0;
+    corvale::user::ScriptedAnswer answer;
+    std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
+    if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    if (answer.result != IDOK)
+        return FALSE;
+    std::vector<std::string> parts = SplitCommas(answer.text);
+    if (parts.size() < 2 || parts[0].empty() || parts[0].size() >= LF_FACESIZE || !lpcf->lpLogFont) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    int points = std::atoi(parts[1].c_str());
+    if (points <= 0) {
+        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return FALSE;
+    }
+    LOGFONT& lf = *lpcf->lpLogFont;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, parts[0].data(), parts[0].size());
+    lf.lfHeight = -::MulDiv(points, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfItalic = FALSE;
+    for (size_t i = 2; i < parts.size(); ++i) {
+        COLORREF color;
+        if (parts[i] == "bold")
+            lf.lfWeight = FW_BOLD;
+        else if (parts[i] == "italic")
+            lf.lfItalic = TRUE;
+        else if ((lpcf->Flags & CF_EFFECTS) && ParseHexColor(parts[i], &color))
+            lpcf->rgbColors = color;
+    }
+    lpcf->iPointSize = points * 10;
+    return TRUE;
+}
+
+CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_cf{}, m_lf{} {
+    m_cf.lStructSize = kChooseFontSize;
+    m_cf.lpLogFont = &m_lf;
+    m_cf.Flags = dwFlags | CF_ENABLEHOOK;
+    if (lplfInitial) {
+        m_lf = *lplfInitial;
+        m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+    }
+    if (pdcPrinter) {
+        m_cf.hDC = pdcPrinter->m_hDC;
+        m_cf.Flags |= CF_PRINTERFONTS;
+    }
+}
+
+INT_PTR CFontDialog::DoModal() {
+    m_cf.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return ::ChooseFont(&m_cf) ? IDOK : IDCANCEL;
+}
+
+void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
+
+BOOL PrintDlgA(LPPRINTDLG lppd) {
+    g_lastCommonDialogError = 0;
+    corvale::gdi::PrinterSettings settings;
+    if (lppd->Flags & PD_RETURNDEFAULT) {
+        // The default printer without asking: documents go to the temporary folder.
+        settings.outputFolder = corvale::TempFolder();
+    } else {
+        corvale::user::ScriptedAnswer answer;
+        if (!corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", "Print", lppd->Flags, &answer)) {
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+            return FALSE;
+        }
+        if (answer.result != IDOK)
+            return FALSE;
+        settings.outputFolder = answer.text.empty() ? corvale::TempFolder() : answer.text;
+    }
+    if (lppd->nCopies == 0)
+        lppd->nCopies = 1;
+    if (lppd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
+        lppd->hDC = corvale::gdi::CreatePrinterDC(settings);
+        if (!lppd->hDC) {
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : CCommonDialog(pParentWnd), m_pd(m_pdActual), m_pdActual{} {
+    m_pd.lStructSize = kPrintDlgSize;
+    m_pd.Flags = dwFlags | PD_RETURNDC;
+    if (bPrintSetupOnly)
+        m_pd.Flags |= PD_PRINTSETUP;
+    m_pd.nCopies = 1;
+    m_pd.nFromPage = 1;
+    m_pd.nToPage = 0xFFFF;
+    m_pd.nMinPage = 1;
+    m_pd.nMaxPage = 0xFFFF;
+}
+
+CPrintDialog::~CPrintDialog() {
+    if (m_pd.hDC)
+        ::DeleteDC(m_pd.hDC);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+    m_pd.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (m_pd.hDC) {
+        ::DeleteDC(m_pd.hDC);
+        m_pd.hDC = nullptr;
+    }
+    return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::GetDefaults() {
+    m_pd.Flags |= PD_RETURNDEFAULT;
+    BOOL ok = ::PrintDlg(&m_pd);
+    m_pd.Flags &= ~static_cast<DWORD>(PD_RETURNDEFAULT);
+    return ok;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+    corvale::gdi::PrinterSettings settings;
+    settings.outputFolder = corvale::TempFolder();
+    return m_pd.hDC = corvale::gdi::CreatePrinterDC(settings);
+}
+
+CString CPrintDialog::GetDeviceName() const { return corvale::gdi::kPdfPrinterName; }

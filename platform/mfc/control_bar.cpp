@@ -1,0 +1,282 @@
+#include "platform/mfc/control_bar.h"
+
+#include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/dc.h"
+#include "platform/mfc/docking.h"
+#include "platform/mfc/frame.h"
+#include "platform/user/paint.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+#include "platform/user/window_pos.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CControlBar::CControlBar()
+    : m_dwStyle(0),
+      m_dwDockStyle(0),
+      m_pDockSite(nullptr),
+      m_pDockBar(nullptr),
+      m_pDockContext(nullptr),
+      m_bAutoDelete(FALSE),
+      m_cxLeftBorder(6),
+      m_cxRightBorder(6),
+      m_cyTopBorder(2),
+      m_cyBottomBorder(2),
+      m_cxDefaultGap(2),
+      m_nMRUWidth(32767),
+      m_nCount(0),
+      m_pData(nullptr),
+      m_nStateFlags(0) {}
+
+CControlBar::~CControlBar() {
+    if (m_pDockSite)
+        m_pDockSite->RemoveControlBar(this);
+    delete m_pDockContext;
+}
+
+void CControlBar::SetBarStyle(DWORD dwStyle) {
+    if (m_dwStyle == dwStyle)
+        return;
+    DWORD old = m_dwStyle;
+    m_dwStyle = dwStyle;
+    OnBarStyleChange(old, dwStyle);
+}
+
+void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
+
+void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
+    m_cxLeftBorder = cxLeft;
+    m_cyTopBorder = cyTop;
+    m_cxRightBorder = cxRight;
+    m_cyBottomBorder = cyBottom;
+}
+
+void CControlBar::SetBorders(LPCRECT lpRect) { SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+
+CRect CControlBar::GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
+
+CFrameWnd* CControlBar::GetDockingFrame() const {
+    CFrameWnd* pFrame = GetParentFrame();
+    return pFrame;
+}
+
+BOOL CControlBar::IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
+
+BOOL CControlBar::IsVisible() const {
+    if (m_nStateFlags & delayHide)
+        return FALSE;
+    return (m_nStateFlags & delayShow) || ((GetStyle() & WS_VISIBLE) != 0);
+}
+
+void CControlBar::EnableDocking(DWORD dwDockStyle) {
+    m_dwDockStyle = dwDockStyle;
+    if (!m_pDockContext && dwDockStyle)
+        m_pDockContext = new CDockContext(this);
+}
+
+void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
+    // A dockable bar is dragged by any part that is not a control of its own.
+    if (m_pDockContext && m_pDockBar) {
+        ClientToScreen(&point);
+        m_pDockContext->StartDrag(point);
+        return;
+    }
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (m_pDockContext && m_pDockBar) {
+        m_pDockContext->ToggleDocking();
+        return;
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    return CSize((bStretch && bHorz) ? 32767 : 0, (bStretch && !bHorz) ? 32767 : 0);
+}
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD nMode) {
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
+
+void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
+    DWORD dwStyle = m_dwStyle;
+    if (dwStyle & CBRS_BORDER_LEFT)
+        rect.left += afxData.cxBorder2;
+    if (dwStyle & CBRS_BORDER_TOP)
+        rect.top += afxData.cyBorder2;
+    if (dwStyle & CBRS_BORDER_RIGHT)
+        rect.right -= afxData.cxBorder2;
+    if (dwStyle & CBRS_BORDER_BOTTOM)
+        rect.bottom -= afxData.cyBorder2;
+    if (bHorz) {
+        rect.left += m_cxLeftBorder;
+        rect.top += m_cyTopBorder;
+        rect.right -= m_cxRightBorder;
+        rect.bottom -= m_cyBottomBorder;
+    } else {
+        rect.left += m_cyTopBorder;
+        rect.top += m_cxLeftBorder;
+        rect.right -= m_cyBottomBorder;
+        rect.bottom -= m_cxRightBorder;
+    }
+}
+
+void CControlBar::DelayShow(BOOL bShow) {
+    m_nStateFlags &= ~(delayHide | delayShow);
+    if (bShow && (GetStyle() & WS_VISIBLE) == 0)
+        m_nStateFlags |= delayShow;
+    else if (!bShow && (GetStyle() & WS_VISIBLE) != 0)
+        m_nStateFlags |= delayHide;
+}
+
+void CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
+    // A bar whose showing was put off shows or hides as the layout runs.
+    if (m_nStateFlags & (delayHide | delayShow)) {
+        UINT swpFlags = (m_nStateFlags & delayShow) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+        m_nStateFlags &= ~(delayHide | delayShow);
+        if (lpLayout->hDWP)
+            lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, nullptr, 0, 0, 0, 0,
+                                              swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
+    auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (IsDockBar())
+        static_cast<CDockBar*>(this)->m_rectLayout = lpLayout->rect;
+    bool visibleAfter = IsVisible();
+    RecalcDelayShow(lpLayout);
+    DWORD dwStyle = m_dwStyle;
+    if (!visibleAfter || (dwStyle & CBRS_ALIGN_ANY) == 0 || (dwStyle & CBRS_FLOATING))
+        return 0;
+    CRect rect(lpLayout->rect);
+    CSize sizeAvail = rect.Size();
+    DWORD dwMode = lpLayout->bStretch ? LM_STRETCH : 0;
+    if (dwStyle & CBRS_ORIENT_HORZ)
+        dwMode |= LM_HORZ | LM_HORZDOCK;
+    else
+        dwMode |= LM_VERTDOCK;
+    CSize size = CalcDynamicLayout(-1, dwMode);
+    size.cx = std::min(size.cx, sizeAvail.cx);
+    size.cy = std::min(size.cy, sizeAvail.cy);
+    if (dwStyle & CBRS_ORIENT_HORZ) {
+        lpLayout->sizeTotal.cy += size.cy;
+        lpLayout->sizeTotal.cx = std::max(lpLayout->sizeTotal.cx, size.cx);
+        if (dwStyle & CBRS_ALIGN_TOP) {
+            lpLayout->rect.top += size.cy;
+        } else if (dwStyle & CBRS_ALIGN_BOTTOM) {
+            rect.top = rect.bottom - size.cy;
+            lpLayout->rect.bottom -= size.cy;
+        }
+    } else {
+        lpLayout->sizeTotal.cx += size.cx;
+        lpLayout->sizeTotal.cy = std::max(lpLayout->sizeTotal.cy, size.cy);
+        if (dwStyle & CBRS_ALIGN_LEFT) {
+            lpLayout->rect.left += size.cx;
+        } else if (dwStyle & CBRS_ALIGN_RIGHT) {
+            rect.left = rect.right - size.cx;
+            lpLayout->rect.right -= size.cx;
+        }
+    }
+    rect.right = rect.left + size.cx;
+    rect.bottom = rect.top + size.cy;
+    if (lpLayout->hDWP)
+        AfxRepositionWindow(lpLayout, m_hWnd, &rect);
+    return 0;
+}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    if (!(GetStyle() & WS_VISIBLE))
+        return 0;
+    CFrameWnd* pTarget = m_pDockSite ? m_pDockSite : GetParentFrame();
+    if (pTarget)
+        OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
+    return 0;
+}
+
+int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    // The frame keeps a list of its bars for layout, the View menu and saved states.
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame) {
+        m_pDockSite = pFrame;
+        m_pDockSite->AddControlBar(this);
+    }
+    return 0;
+}
+
+void CControlBar::OnDestroy() {
+    if (m_pDockSite) {
+        m_pDockSite->RemoveControlBar(this);
+        m_pDockSite = nullptr;
+    }
+    CWnd::OnDestroy();
+}
+
+void CControlBar::PostNcDestroy() {
+    if (m_bAutoDelete)
+        delete this;
+}
+
+BOOL CControlBar::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+
+void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
+    DWORD dwStyle = m_dwStyle;
+    if (!(dwStyle & CBRS_BORDER_ANY))
+        return;
+    COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    COLORREF hilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    if (dwStyle & CBRS_BORDER_TOP) {
+        pDC->FillSolidRect(rect.left, rect.top, rect.Width(), 1, shadow);
+        pDC->FillSolidRect(rect.left, rect.top + 1, rect.Width(), 1, hilite);
+        rect.top += 2;
+    }
+    if (dwStyle & CBRS_BORDER_BOTTOM) {
+        pDC->FillSolidRect(rect.left, rect.bottom - 2, rect.Width(), 1, shadow);
+        pDC->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, hilite);
+        rect.bottom -= 2;
+    }
+    if (dwStyle & CBRS_BORDER_LEFT) {
+        pDC->FillSolidRect(rect.left, rect.top, 1, rect.Height(), shadow);
+        pDC->FillSolidRect(rect.left + 1, rect.top, 1, rect.Height(), hilite);
+        rect.left += 2;
+    }
+    if (dwStyle & CBRS_BORDER_RIGHT) {
+        pDC->FillSolidRect(rect.right - 2, rect.top, 1, rect.Height(), shadow);
+        pDC->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), hilite);
+        rect.right -= 2;
+    }
+}
+
+void CControlBar::EraseNonClient() {
+    CWindowDC dc(this);
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(-rect.left, -rect.top);
+    DrawBorders(&dc, rect);
+}
+
+void CControlBar::DoPaint(CDC* pDC) {
+    CRect rect;
+    GetClientRect(&rect);
+    pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+    DrawBorders(pDC, rect);
+}
+
+void CControlBar::OnPaint() {
+    CPaintDC dc(this);
+    DoPaint(&dc);
+}

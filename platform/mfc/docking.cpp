@@ -1,0 +1,882 @@
+#include "platform/mfc/docking.h"
+
+#include "platform/core/archive.h"
+#include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/win_app.h"
+#include "platform/user/input.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+#include "platform/user/window_pos.h"
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CMiniFrameWnd)
+IMPLEMENT_SERIAL(CDockState, CObject, 1)
+
+namespace {
+
+// The dock bars of a frame, in the order a bar without a preference is docked.
+const UINT kDockBarIds[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
+const DWORD kDockBarStyles[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+
+// An empty dock bar still catches a bar dragged within this distance of its edge.
+constexpr int kDockSnap = 8;
+
+CControlBar* BarAt(const CPtrArray& bars, int index) {
+    void* p = bars[index];
+    return p && !CDockBar::IsPlaceHolder(p) ? static_cast<CControlBar*>(p) : nullptr;
+}
+
+void ReparentInto(CControlBar* pBar, CDockBar* pDockBar) {
+    if (::GetParent(pBar->m_hWnd) != pDockBar->m_hWnd)
+        pBar->SetParent(pDockBar);
+    pBar->m_pDockBar = pDockBar;
+    DWORD style = pBar->m_dwStyle & ~static_cast<DWORD>(CBRS_ALIGN_ANY | CBRS_FLOATING);
+    style |= pDockBar->m_dwStyle & CBRS_ALIGN_ANY;
+    if (pDockBar->m_bFloating)
+        style |= CBRS_FLOATING;
+    pBar->m_dwStyle = style;
+}
+
+}  // namespace
+
+// ---- CDockBar ----
+
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE) {
+    m_arrBars.Add(nullptr);
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+}
+
+CDockBar::~CDockBar() = default;
+
+BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    m_dwStyle = dwStyle & CBRS_ALL;
+    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+    return CWnd::Create(cls, nullptr, (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                        CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+int CDockBar::FindBar(CControlBar* pBar, int nPosExclude) {
+    for (int i = 0; i < m_arrBars.GetSize(); ++i)
+        if (i != nPosExclude && m_arrBars[i] == pBar)
+            return i;
+    return -1;
+}
+
+int CDockBar::GetDockedCount() const {
+    int count = 0;
+    for (int i = 0; i < m_arrBars.GetSize(); ++i)
+        count += BarAt(m_arrBars, i) != nullptr;
+    return count;
+}
+
+int CDockBar::GetDockedVisibleCount() const {
+    int count = 0;
+    for (int i = 0; i < m_arrBars.GetSize(); ++i) {
+        CControlBar* pBar = BarAt(m_arrBars, i);
+        count += pBar && pBar->IsVisible();
+    }
+    return count;
+}
+
+void CDockBar::RemovePlaceHolder(CControlBar* pBar) {
+    void* id = reinterpret_cast<void*>(static_cast<UINT_PTR>(pBar->GetDlgCtrlID()));
+    for (int i = 0; i < m_arrBars.GetSize(); ++i) {
+        if (m_arrBars[i] == id && IsPlaceHolder(id)) {
+            m_arrBars.RemoveAt(i);
+            // A row left empty goes too.
+            if (i > 0 && i < m_arrBars.GetSize() && m_arrBars[i - 1] == nullptr && m_arrBars[i] == nullptr)
+                m_arrBars.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlaceHolder) {
+    int nPos = FindBar(pBar, nPosExclude);
+    if (nPos <= 0)
+        return FALSE;
+    if (nAddPlaceHolder == 1 && pBar->GetDlgCtrlID() > 0) {
+        m_arrBars[nPos] = reinterpret_cast<void*>(static_cast<UINT_PTR>(pBar->GetDlgCtrlID()));
+    } else {
+        m_arrBars.RemoveAt(nPos);
+        if (nPos < m_arrBars.GetSize() && m_arrBars[nPos - 1] == nullptr && m_arrBars[nPos] == nullptr)
+            m_arrBars.RemoveAt(nPos);
+    }
+    if (m_bFloating && GetDockedVisibleCount() == 0) {
+        // The floating frame goes when its last bar leaves (this object with it).
+        CWnd* pFrame = GetParent();
+        if (GetDockedCount() == 0) {
+            pFrame->DestroyWindow();
+            return TRUE;
+        }
+        pFrame->ShowWindow(SW_HIDE);
+    }
+    return TRUE;
+}
+
+int CDockBar::Insert(CControlBar*, CRect rect, CPoint ptMid) {
+    bool horz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    int nPosInsAfter = 0;
+    int nWidth = 0;
+    int nTotalWidth = 0;
+    for (int nPos = 0; nPos < m_arrBars.GetSize(); ++nPos) {
+        CControlBar* pBar = BarAt(m_arrBars, nPos);
+        if (pBar && pBar->IsVisible()) {
+            CRect rectBar;
+            pBar->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+            nWidth = std::max<int>(nWidth, horz ? rectBar.Height() : rectBar.Width());
+            if (horz ? rect.left > rectBar.left : rect.top > rectBar.top)
+                nPosInsAfter = nPos;
+        } else if (m_arrBars[nPos] == nullptr && nPos > 0) {
+            // The end of a row: the drop point above its far edge goes into this row.
+            nTotalWidth += nWidth;
+            nWidth = 0;
+            if ((horz ? ptMid.y : ptMid.x) < nTotalWidth) {
+                if (nPosInsAfter == 0)
+                    nPosInsAfter = nPos == 0 ? 0 : PrevRowStart(nPos);
+                break;
+            }
+            nPosInsAfter = nPos;
+        }
+    }
+    return nPosInsAfter + 1;
+}
+
+int CDockBar::PrevRowStart(int nPos) const {
+    int i = nPos - 1;
+    while (i > 0 && m_arrBars[i] != nullptr)
+        --i;
+    return i;
+}
+
+void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
+    CRect rectBar;
+    pBar->GetWindowRect(&rectBar);
+    if (pBar->m_pDockBar == this && (!lpRect || rectBar == *lpRect))
+        return;
+    CDockBar* pOldDockBar = pBar->m_pDockBar;
+    // The bar moves into this dock bar before it leaves the old one, so that a floating
+    // frame that closes behind it does not take it along.
+    if (pOldDockBar == this) {
+        int old = FindBar(pBar);
+        if (old > 0) {
+            m_arrBars.RemoveAt(old);
+            if (old < m_arrBars.GetSize() && m_arrBars[old - 1] == nullptr && m_arrBars[old] == nullptr)
+                m_arrBars.RemoveAt(old);
+        }
+    }
+    RemovePlaceHolder(pBar);
+    if (lpRect) {
+        rectBar = *lpRect;
+        ScreenToClient(&rectBar);
+        int nPos = Insert(pBar, rectBar, rectBar.CenterPoint());
+        if (nPos >= m_arrBars.GetSize()) {
+            m_arrBars.Add(pBar);
+            m_arrBars.Add(nullptr);
+        } else {
+            m_arrBars.InsertAt(nPos, pBar);
+        }
+    } else {
+        // Without a place, a bar gets a row of its own at the end.
+        m_arrBars.Add(pBar);
+        m_arrBars.Add(nullptr);
+    }
+    if (m_arrBars[m_arrBars.GetSize() - 1] != nullptr)
+        m_arrBars.Add(nullptr);
+    ReparentInto(pBar, this);
+    if (lpRect)
+        pBar->SetWindowPos(nullptr, rectBar.left, rectBar.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (pOldDockBar && pOldDockBar != this)
+        pOldDockBar->RemoveControlBar(pBar, -1, m_bFloating && !pOldDockBar->m_bFloating);
+    if (pBar->m_pDockContext) {
+        CDockContext* pContext = pBar->m_pDockContext;
+        if (m_bFloating) {
+            CRect rectFrame;
+            GetParent()->GetWindowRect(&rectFrame);
+            pContext->m_ptMRUFloatPos = rectFrame.TopLeft();
+        } else {
+            pContext->m_uMRUDockID = static_cast<UINT>(GetDlgCtrlID());
+            pBar->GetWindowRect(&pContext->m_rectMRUDockPos);
+        }
+    }
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    CSize sizeMax = m_rectLayout.IsRectEmpty() ? CSize(32767, 32767) : m_rectLayout.Size();
+    if (m_bFloating)
+        sizeMax = CSize(32767, 32767);
+    CPoint pt(0, 0);
+    CSize sizeFixed(0, 0);
+    int rowExtent = 0;
+    bool rowHasBars = false;
+    for (int i = 0; i < m_arrBars.GetSize(); ++i) {
+        void* p = m_arrBars[i];
+        if (p == nullptr) {
+            if (rowHasBars) {
+                // Next row.
+                if (bHorz) {
+                    pt.y += rowExtent;
+                    sizeFixed.cy = pt.y;
+                    pt.x = 0;
+                } else {
+                    pt.x += rowExtent;
+                    sizeFixed.cx = pt.x;
+                    pt.y = 0;
+                }
+            }
+            rowExtent = 0;
+            rowHasBars = false;
+            continue;
+        }
+        CControlBar* pBar = BarAt(m_arrBars, i);
+        if (!pBar || !pBar->IsVisible())
+            continue;
+        DWORD mode = bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
+        CSize size = pBar->CalcDynamicLayout(-1, mode);
+        CRect rect(pt, size);
+        if (!m_bLayoutQuery)
+            pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+        if (bHorz) {
+            pt.x += size.cx;
+            sizeFixed.cx = std::max<LONG>(sizeFixed.cx, pt.x);
+            rowExtent = std::max<int>(rowExtent, size.cy);
+        } else {
+            pt.y += size.cy;
+            sizeFixed.cy = std::max<LONG>(sizeFixed.cy, pt.y);
+            rowExtent = std::max<int>(rowExtent, size.cx);
+        }
+        rowHasBars = true;
+    }
+    if (rowHasBars) {
+        if (bHorz)
+            sizeFixed.cy = pt.y + rowExtent;
+        else
+            sizeFixed.cx = pt.x + rowExtent;
+    }
+    // A docked dock bar spans its edge, empty or not; a floating one fits its bars.
+    if (bStretch && !m_bFloating) {
+        if (bHorz)
+            sizeFixed.cx = sizeMax.cx;
+        else
+            sizeFixed.cy = sizeMax.cy;
+    }
+    return sizeFixed;
+}
+
+// ---- floating frames ----
+
+CMiniFrameWnd::CMiniFrameWnd() = default;
+
+BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                             const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    m_strTitle = lpWindowName ? lpWindowName : "";
+    return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
+                          rect.right - rect.left, rect.bottom - rect.top,
+                          pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+}
+
+BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
+    ON_WM_CLOSE()
+    ON_WM_NCLBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
+
+BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
+    LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+    if (!CMiniFrameWnd::CreateEx(0, cls, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME | MFS_4THICKFRAME,
+                                 CRect(0, 0, 10, 10), pParent, 0))
+        return FALSE;
+    // The floating dock bar lives in this frame; bars docked in it float.
+    if (!m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | dwBarStyle, AFX_IDW_DOCKBAR_FLOAT))
+        return FALSE;
+    // The bar's own frame is the one its commands go to.
+    if (auto* pOwner = dynamic_cast<CFrameWnd*>(pParent))
+        m_wndDockBar.m_pDockSite = pOwner;
+    return TRUE;
+}
+
+void CMiniDockFrameWnd::RecalcLayout(BOOL) {
+    if (!m_wndDockBar.m_hWnd)
+        return;
+    bool horz = (m_wndDockBar.m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    CSize size = m_wndDockBar.CalcFixedLayout(FALSE, horz);
+    m_wndDockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rect(0, 0, size.cx, size.cy);
+    CalcWindowRect(&rect);
+    SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMiniDockFrameWnd::OnClose() {
+    // Closing a floating bar hides it; the bar stays where it was for View to show again.
+    for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+        CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+        if (pBar && pBar->m_pDockSite)
+            pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+    }
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
+    if (nHitTest == HTCAPTION) {
+        for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+            CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+            if (pBar && pBar->m_pDockContext) {
+                pBar->m_pDockContext->ToggleDocking();
+                return;
+            }
+        }
+    }
+    CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
+}
+
+// ---- the frame's docking ----
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
+    m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    for (int i = 0; i < 4; ++i) {
+        if (!(kDockBarStyles[i] & dwDockStyle & CBRS_ALIGN_ANY) || GetControlBar(kDockBarIds[i]))
+            continue;
+        auto* pDock = new CDockBar;
+        pDock->m_bAutoDelete = TRUE;
+        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kDockBarStyles[i], kDockBarIds[i])) {
+            delete pDock;
+            AfxThrowResourceException();
+        }
+    }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
+    CDockBar* pDockBar = nullptr;
+    if (nDockBarID) {
+        pDockBar = static_cast<CDockBar*>(GetControlBar(nDockBarID));
+    } else {
+        for (int i = 0; i < 4 && !pDockBar; ++i)
+            if (pBar->m_dwDockStyle & kDockBarStyles[i])
+                pDockBar = static_cast<CDockBar*>(GetControlBar(kDockBarIds[i]));
+    }
+    if (pDockBar)
+        DockControlBar(pBar, pDockBar, lpRect);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect) {
+    if (!pDockBar || !(pBar->m_dwDockStyle & pDockBar->m_dwStyle & CBRS_ALIGN_ANY))
+        return;
+    pDockBar->DockControlBar(pBar, lpRect);
+    RecalcLayout();
+}
+
+CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle) {
+    CRuntimeClass* pClass = m_pFloatingFrameClass ? m_pFloatingFrameClass : RUNTIME_CLASS(CMiniDockFrameWnd);
+    auto* pFrame = static_cast<CMiniDockFrameWnd*>(pClass->CreateObject());
+    if (!pFrame || !pFrame->Create(this, dwStyle))
+        AfxThrowResourceException();
+    return pFrame;
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
+    if (pBar->IsFloating() && pBar->m_pDockBar) {
+        // Already floating: its frame moves.
+        CWnd* pFrame = pBar->m_pDockBar->GetParent();
+        pFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (pBar->m_pDockContext)
+            pBar->m_pDockContext->m_ptMRUFloatPos = point;
+        return;
+    }
+    CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
+    pDockFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pDockFrame->m_wndDockBar.DockControlBar(pBar);
+    pDockFrame->RecalcLayout(TRUE);
+    if (pBar->GetStyle() & WS_VISIBLE)
+        pDockFrame->ShowWindow(SW_SHOWNA);
+    RecalcLayout();
+}
+
+BOOL CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (!pBar->IsDockBar())
+            continue;
+        auto* pDockBar = static_cast<CDockBar*>(pBar);
+        if (pDockBar->m_bFloating || !(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY))
+            continue;
+        CRect rectDock;
+        pDockBar->GetWindowRect(&rectDock);
+        // An empty dock bar has no size: it is the strip along its edge.
+        if (rectDock.Width() == 0)
+            rectDock.InflateRect(kDockSnap, 0);
+        if (rectDock.Height() == 0)
+            rectDock.InflateRect(0, kDockSnap);
+        CRect overlap;
+        if (overlap.IntersectRect(&rectDock, &rect)) {
+            if (ppDockBar)
+                *ppDockBar = pDockBar;
+            return static_cast<BOOL>(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY);
+        }
+    }
+    return FALSE;
+}
+
+// ---- the drag ----
+
+CDockContext::CDockContext(CControlBar* pBar)
+    : m_pBar(pBar),
+      m_pDockSite(pBar->m_pDockSite),
+      m_dwDockStyle(0),
+      m_dwOverDockStyle(0),
+      m_dwStyle(0),
+      m_bFlip(FALSE),
+      m_bForceFrame(FALSE),
+      m_bDragging(FALSE),
+      m_bDitherLast(FALSE),
+      m_uMRUDockID(0),
+      m_dwMRUFloatStyle(0) {}
+
+CDockContext::~CDockContext() = default;
+
+DWORD CDockContext::CanDock() {
+    return m_pDockSite ? static_cast<DWORD>(m_pDockSite->CanDock(m_rectLast, m_dwDockStyle)) : 0;
+}
+
+CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
+    CDockBar* pDockBar = nullptr;
+    if (m_pDockSite)
+        m_pDockSite->CanDock(m_rectLast, dwOverDockStyle, &pDockBar);
+    return pDockBar;
+}
+
+void CDockContext::StartDrag(CPoint pt) {
+    m_pDockSite = m_pBar->m_pDockSite;
+    m_dwDockStyle = m_pBar->m_dwDockStyle;
+    m_dwStyle = m_pBar->m_dwStyle;
+    m_bDragging = TRUE;
+    m_bForceFrame = FALSE;
+    m_ptLast = pt;
+    m_pBar->GetWindowRect(&m_rectLast);
+    m_dwOverDockStyle = m_pBar->IsFloating() ? 0 : CanDock();
+    m_pBar->SetCapture();
+    // The drag's own loop: the mouse and the keys that end it, everything else as usual.
+    MSG msg;
+    while (m_bDragging && ::GetCapture() == m_pBar->m_hWnd) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        switch (msg.message) {
+        case WM_LBUTTONUP:
+            Move(msg.pt);
+            EndDrag();
+            return;
+        case WM_MOUSEMOVE:
+            Move(msg.pt);
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_CANCELMODE:
+            CancelLoop();
+            return;
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE) {
+                CancelLoop();
+                return;
+            }
+            if (msg.wParam == VK_CONTROL) {
+                m_bForceFrame = TRUE;
+                Move(m_ptLast);
+            }
+            break;
+        case WM_KEYUP:
+            if (msg.wParam == VK_CONTROL) {
+                m_bForceFrame = FALSE;
+                Move(m_ptLast);
+            }
+            break;
+        default:
+            ::DispatchMessage(&msg);
+            break;
+        }
+    }
+    CancelLoop();
+}
+
+void CDockContext::Move(CPoint pt) {
+    CPoint offset = pt - m_ptLast;
+    m_rectLast.OffsetRect(offset);
+    m_ptLast = pt;
+    m_dwOverDockStyle = m_bForceFrame ? 0 : CanDock();
+}
+
+void CDockContext::CancelLoop() {
+    m_bDragging = FALSE;
+    if (::GetCapture() == m_pBar->m_hWnd)
+        ::ReleaseCapture();
+}
+
+void CDockContext::EndDrag() {
+    CancelLoop();
+    if (!m_pDockSite)
+        return;
+    if (m_dwOverDockStyle) {
+        CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle);
+        if (pDockBar) {
+            m_pDockSite->DockControlBar(m_pBar, pDockBar, &m_rectLast);
+            return;
+        }
+    }
+    m_pDockSite->FloatControlBar(m_pBar, m_rectLast.TopLeft(), CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI));
+}
+
+void CDockContext::ToggleDocking() {
+    m_pDockSite = m_pBar->m_pDockSite;
+    if (!m_pDockSite)
+        return;
+    if (m_pBar->IsFloating()) {
+        // Back to where it was docked last, or to the first edge it may use.
+        CDockBar* pDockBar = m_uMRUDockID ? static_cast<CDockBar*>(m_pDockSite->GetControlBar(m_uMRUDockID)) : nullptr;
+        if (pDockBar)
+            m_pDockSite->DockControlBar(m_pBar, pDockBar, m_rectMRUDockPos.IsRectEmpty() ? nullptr : &m_rectMRUDockPos);
+        else
+            m_pDockSite->DockControlBar(m_pBar, static_cast<UINT>(0), nullptr);
+    } else {
+        CPoint point = m_ptMRUFloatPos;
+        if (point == CPoint(0, 0)) {
+            CRect rect;
+            m_pBar->GetWindowRect(&rect);
+            point = rect.TopLeft() + CPoint(kDockSnap * 4, kDockSnap * 4);
+        }
+        m_pDockSite->FloatControlBar(m_pBar, point, CBRS_ALIGN_TOP | (m_pBar->m_dwDockStyle & CBRS_FLOAT_MULTI));
+    }
+}
+
+// ---- saved states ----
+
+CControlBarInfo::CControlBarInfo()
+    : m_nBarID(0),
+      m_bVisible(FALSE),
+      m_bFloating(FALSE),
+      m_bHorz(FALSE),
+      m_bDockBar(FALSE),
+      m_pointPos(-1, -1),
+      m_nMRUWidth(32767),
+      m_bDocking(FALSE),
+      m_uMRUDockID(0),
+      m_rectMRUDockPos(0, 0, 0, 0),
+      m_dwMRUFloatStyle(0),
+      m_ptMRUFloatPos(0, 0),
+      m_pBar(nullptr) {}
+
+void CControlBar::GetBarInfo(CControlBarInfo* pInfo) {
+    pInfo->m_pBar = this;
+    pInfo->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
+    pInfo->m_bVisible = IsVisible();
+    pInfo->m_bFloating = IsFloating();
+    pInfo->m_bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    pInfo->m_bDockBar = IsDockBar();
+    pInfo->m_nMRUWidth = m_nMRUWidth;
+    CRect rect;
+    if (IsFloating() && m_pDockBar) {
+        m_pDockBar->GetParent()->GetWindowRect(&rect);
+    } else {
+        GetWindowRect(&rect);
+        if (CWnd* pParent = GetParent())
+            pParent->ScreenToClient(&rect);
+    }
+    pInfo->m_pointPos = rect.TopLeft();
+    if (IsDockBar()) {
+        auto* pDock = static_cast<CDockBar*>(this);
+        pInfo->m_arrBarID.RemoveAll();
+        for (int i = 0; i < pDock->m_arrBars.GetSize(); ++i) {
+            void* p = pDock->m_arrBars[i];
+            if (!p)
+                pInfo->m_arrBarID.Add(0);
+            else if (CDockBar::IsPlaceHolder(p))
+                pInfo->m_arrBarID.Add(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p)));
+            else
+                pInfo->m_arrBarID.Add(static_cast<DWORD>(static_cast<CControlBar*>(p)->GetDlgCtrlID()));
+        }
+    }
+    if (m_pDockContext) {
+        pInfo->m_bDocking = TRUE;
+        pInfo->m_uMRUDockID = m_pDockContext->m_uMRUDockID;
+        pInfo->m_rectMRUDockPos = m_pDockContext->m_rectMRUDockPos;
+        pInfo->m_dwMRUFloatStyle = m_pDockContext->m_dwMRUFloatStyle;
+        pInfo->m_ptMRUFloatPos = m_pDockContext->m_ptMRUFloatPos;
+    }
+}
+
+void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
+    if (IsDockBar()) {
+        auto* pDock = static_cast<CDockBar*>(this);
+        pDock->m_arrBars.RemoveAll();
+        for (int i = 0; i < pInfo->m_arrBarID.GetSize(); ++i) {
+            UINT id = pInfo->m_arrBarID[i];
+            if (id == 0) {
+                if (pDock->m_arrBars.GetSize() == 0 || pDock->m_arrBars[pDock->m_arrBars.GetSize() - 1] != nullptr ||
+                    pDock->m_arrBars.GetSize() == 0)
+                    pDock->m_arrBars.Add(nullptr);
+                continue;
+            }
+            CControlBar* pBar = pFrameWnd->GetControlBar(id);
+            // A bar that floats in the state only keeps its place here.
+            if (!pBar || pBar->IsDockBar() || (pBar->m_nStateFlags & floatingInState)) {
+                pDock->m_arrBars.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(id)));
+                continue;
+            }
+            CDockBar* pOld = pBar->m_pDockBar;
+            ReparentInto(pBar, pDock);
+            pDock->m_arrBars.Add(pBar);
+            if (pOld && pOld != pDock && pOld->m_bFloating)
+                pOld->RemoveControlBar(pBar);
+        }
+        if (pDock->m_arrBars.GetSize() == 0 || pDock->m_arrBars[0] != nullptr)
+            pDock->m_arrBars.InsertAt(0, static_cast<void*>(nullptr));
+        if (pDock->m_arrBars[pDock->m_arrBars.GetSize() - 1] != nullptr)
+            pDock->m_arrBars.Add(nullptr);
+        return;
+    }
+    if (pInfo->m_bFloating) {
+        pFrameWnd->FloatControlBar(this, pInfo->m_pointPos, CBRS_ALIGN_TOP);
+    } else if (pInfo->m_pointPos.x != -1 || pInfo->m_pointPos.y != -1) {
+        SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (m_pDockContext) {
+        m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
+        m_pDockContext->m_rectMRUDockPos = pInfo->m_rectMRUDockPos;
+        m_pDockContext->m_dwMRUFloatStyle = pInfo->m_dwMRUFloatStyle;
+        m_pDockContext->m_ptMRUFloatPos = pInfo->m_ptMRUFloatPos;
+    }
+}
+
+namespace {
+
+CString BarSection(LPCTSTR lpszProfileName, int nIndex) {
+    CString section;
+    section.Format("%s-Bar%d", lpszProfileName, nIndex);
+    return section;
+}
+
+}  // namespace
+
+BOOL CControlBarInfo::SaveState(LPCTSTR lpszProfileName, int nIndex) {
+    CWinApp* pApp = AfxGetApp();
+    CString section = BarSection(lpszProfileName, nIndex);
+    pApp->WriteProfileString(section, nullptr, nullptr);  // nothing of an older layout stays
+    pApp->WriteProfileInt(section, "BarID", static_cast<int>(m_nBarID));
+    pApp->WriteProfileInt(section, "Visible", m_bVisible);
+    pApp->WriteProfileInt(section, "Horz", m_bHorz);
+    pApp->WriteProfileInt(section, "Floating", m_bFloating);
+    pApp->WriteProfileInt(section, "XPos", m_pointPos.x);
+    pApp->WriteProfileInt(section, "YPos", m_pointPos.y);
+    pApp->WriteProfileInt(section, "MRUWidth", static_cast<int>(m_nMRUWidth));
+    pApp->WriteProfileInt(section, "Docking", m_bDocking);
+    if (m_bDocking) {
+        pApp->WriteProfileInt(section, "MRUDockID", static_cast<int>(m_uMRUDockID));
+        pApp->WriteProfileInt(section, "MRUDockLeftPos", m_rectMRUDockPos.left);
+        pApp->WriteProfileInt(section, "MRUDockTopPos", m_rectMRUDockPos.top);
+        pApp->WriteProfileInt(section, "MRUDockRightPos", m_rectMRUDockPos.right);
+        pApp->WriteProfileInt(section, "MRUDockBottomPos", m_rectMRUDockPos.bottom);
+        pApp->WriteProfileInt(section, "MRUFloatStyle", static_cast<int>(m_dwMRUFloatStyle));
+        pApp->WriteProfileInt(section, "MRUFloatXPos", m_ptMRUFloatPos.x);
+        pApp->WriteProfileInt(section, "MRUFloatYPos", m_ptMRUFloatPos.y);
+    }
+    if (m_bDockBar) {
+        pApp->WriteProfileInt(section, "Bars", static_cast<int>(m_arrBarID.GetSize()));
+        for (int i = 0; i < m_arrBarID.GetSize(); ++i) {
+            CString entry;
+            entry.Format("Bar#%d", i);
+            pApp->WriteProfileInt(section, entry, static_cast<int>(m_arrBarID[i]));
+        }
+    }
+    return TRUE;
+}
+
+BOOL CControlBarInfo::LoadState(LPCTSTR lpszProfileName, int nIndex, CDockState*) {
+    CWinApp* pApp = AfxGetApp();
+    CString section = BarSection(lpszProfileName, nIndex);
+    m_nBarID = pApp->GetProfileInt(section, "BarID", 0);
+    m_bVisible = static_cast<BOOL>(pApp->GetProfileInt(section, "Visible", TRUE));
+    m_bHorz = static_cast<BOOL>(pApp->GetProfileInt(section, "Horz", TRUE));
+    m_bFloating = static_cast<BOOL>(pApp->GetProfileInt(section, "Floating", FALSE));
+    m_pointPos.x = static_cast<int>(pApp->GetProfileInt(section, "XPos", -1));
+    m_pointPos.y = static_cast<int>(pApp->GetProfileInt(section, "YPos", -1));
+    m_nMRUWidth = pApp->GetProfileInt(section, "MRUWidth", 32767);
+    m_bDocking = static_cast<BOOL>(pApp->GetProfileInt(section, "Docking", FALSE));
+    if (m_bDocking) {
+        m_uMRUDockID = pApp->GetProfileInt(section, "MRUDockID", 0);
+        m_rectMRUDockPos.left = static_cast<int>(pApp->GetProfileInt(section, "MRUDockLeftPos", 0));
+        m_rectMRUDockPos.top = static_cast<int>(pApp->GetProfileInt(section, "MRUDockTopPos", 0));
+        m_rectMRUDockPos.right = static_cast<int>(pApp->GetProfileInt(section, "MRUDockRightPos", 0));
+        m_rectMRUDockPos.bottom = static_cast<int>(pApp->GetProfileInt(section, "MRUDockBottomPos", 0));
+        m_dwMRUFloatStyle = pApp->GetProfileInt(section, "MRUFloatStyle", 0);
+        m_ptMRUFloatPos.x = static_cast<int>(pApp->GetProfileInt(section, "MRUFloatXPos", 0));
+        m_ptMRUFloatPos.y = static_cast<int>(pApp->GetProfileInt(section, "MRUFloatYPos", 0));
+    }
+    int bars = static_cast<int>(pApp->GetProfileInt(section, "Bars", 0));
+    m_bDockBar = bars > 0;
+    m_arrBarID.RemoveAll();
+    for (int i = 0; i < bars; ++i) {
+        CString entry;
+        entry.Format("Bar#%d", i);
+        m_arrBarID.Add(pApp->GetProfileInt(section, entry, 0));
+    }
+    return m_nBarID != 0;
+}
+
+void CControlBarInfo::Serialize(CArchive& ar, CDockState*) {
+    if (ar.IsStoring()) {
+        ar << static_cast<DWORD>(m_nBarID) << m_bVisible << m_bFloating << m_bHorz << m_bDockBar
+           << static_cast<int>(m_pointPos.x) << static_cast<int>(m_pointPos.y) << m_nMRUWidth << m_bDocking;
+        ar << m_uMRUDockID << static_cast<int>(m_rectMRUDockPos.left) << static_cast<int>(m_rectMRUDockPos.top)
+           << static_cast<int>(m_rectMRUDockPos.right) << static_cast<int>(m_rectMRUDockPos.bottom)
+           << m_dwMRUFloatStyle << static_cast<int>(m_ptMRUFloatPos.x) << static_cast<int>(m_ptMRUFloatPos.y);
+        ar << static_cast<int>(m_arrBarID.GetSize());
+        for (int i = 0; i < m_arrBarID.GetSize(); ++i)
+            ar << m_arrBarID[i];
+    } else {
+        DWORD id = 0;
+        int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0, fx = 0, fy = 0, count = 0;
+        ar >> id >> m_bVisible >> m_bFloating >> m_bHorz >> m_bDockBar >> x >> y >> m_nMRUWidth >> m_bDocking;
+        ar >> m_uMRUDockID >> l >> t >> r >> b >> m_dwMRUFloatStyle >> fx >> fy;
+        ar >> count;
+        m_nBarID = id;
+        m_pointPos = CPoint(x, y);
+        m_rectMRUDockPos = CRect(l, t, r, b);
+        m_ptMRUFloatPos = CPoint(fx, fy);
+        if (count < 0 || count > 0xFFFF)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        m_arrBarID.RemoveAll();
+        for (int i = 0; i < count; ++i) {
+            DWORD barId = 0;
+            ar >> barId;
+            m_arrBarID.Add(barId);
+        }
+    }
+}
+
+CDockState::CDockState() : m_sizeDevice(0, 0) {}
+CDockState::~CDockState() { Clear(); }
+
+void CDockState::Clear() {
+    for (int i = 0; i < m_arrBarInfo.GetSize(); ++i)
+        delete static_cast<CControlBarInfo*>(m_arrBarInfo[i]);
+    m_arrBarInfo.RemoveAll();
+}
+
+DWORD CDockState::GetVersion() { return 1; }
+
+void CDockState::SaveState(LPCTSTR lpszProfileName) {
+    CWinApp* pApp = AfxGetApp();
+    int index = 0;
+    for (int i = 0; i < m_arrBarInfo.GetSize(); ++i) {
+        auto* pInfo = static_cast<CControlBarInfo*>(m_arrBarInfo[i]);
+        if (pInfo->SaveState(lpszProfileName, index))
+            ++index;
+    }
+    CString summary;
+    summary.Format("%s-Summary", lpszProfileName);
+    pApp->WriteProfileInt(summary, "Bars", index);
+    pApp->WriteProfileInt(summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
+    pApp->WriteProfileInt(summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+void CDockState::LoadState(LPCTSTR lpszProfileName) {
+    CWinApp* pApp = AfxGetApp();
+    Clear();
+    CString summary;
+    summary.Format("%s-Summary", lpszProfileName);
+    int bars = static_cast<int>(pApp->GetProfileInt(summary, "Bars", 0));
+    m_sizeDevice.cx = static_cast<int>(pApp->GetProfileInt(summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN)));
+    m_sizeDevice.cy = static_cast<int>(pApp->GetProfileInt(summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN)));
+    for (int i = 0; i < bars; ++i) {
+        auto* pInfo = new CControlBarInfo;
+        if (pInfo->LoadState(lpszProfileName, i, this))
+            m_arrBarInfo.Add(pInfo);
+        else
+            delete pInfo;
+    }
+}
+
+void CDockState::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << GetVersion() << static_cast<int>(m_arrBarInfo.GetSize());
+        for (int i = 0; i < m_arrBarInfo.GetSize(); ++i)
+            static_cast<CControlBarInfo*>(m_arrBarInfo[i])->Serialize(ar, this);
+    } else {
+        Clear();
+        DWORD version = 0;
+        int count = 0;
+        ar >> version >> count;
+        if (version != GetVersion() || count < 0 || count > 0xFFFF)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        for (int i = 0; i < count; ++i) {
+            auto* pInfo = new CControlBarInfo;
+            m_arrBarInfo.Add(pInfo);
+            pInfo->Serialize(ar, this);
+        }
+    }
+}
+
+void CFrameWnd::GetDockState(CDockState& state) const {
+    state.Clear();
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        // Bars without an id cannot be found again; the floating frames' dock bars are
+        // made anew from the bars that float.
+        UINT id = static_cast<UINT>(pBar->GetDlgCtrlID());
+        if (id == 0 || id == AFX_IDW_DOCKBAR_FLOAT)
+            continue;
+        auto* pInfo = new CControlBarInfo;
+        pBar->GetBarInfo(pInfo);
+        state.m_arrBarInfo.Add(pInfo);
+    }
+}
+
+void CFrameWnd::SetDockState(const CDockState& state) {
+    // Floating bars first, then every dock bar takes its rows, then visibility.
+    for (int i = 0; i < state.m_arrBarInfo.GetSize(); ++i) {
+        auto* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        CControlBar* pBar = GetControlBar(pInfo->m_nBarID);
+        if (!pBar || pInfo->m_bDockBar || pBar->IsDockBar())
+            continue;
+        pInfo->m_pBar = pBar;
+        if (pInfo->m_bFloating) {
+            pBar->m_nStateFlags |= CControlBar::floatingInState;
+            pBar->SetBarInfo(pInfo, this);
+        }
+    }
+    for (int i = 0; i < state.m_arrBarInfo.GetSize(); ++i) {
+        auto* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        CControlBar* pBar = GetControlBar(pInfo->m_nBarID);
+        if (pBar && pBar->IsDockBar() && pInfo->m_bDockBar)
+            pBar->SetBarInfo(pInfo, this);
+    }
+    for (int i = 0; i < state.m_arrBarInfo.GetSize(); ++i) {
+        auto* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);
+        CControlBar* pBar = GetControlBar(pInfo->m_nBarID);
+        if (!pBar || pBar->IsDockBar())
+            continue;
+        if (!pInfo->m_bFloating)
+            pBar->SetBarInfo(pInfo, this);
+        pBar->m_nStateFlags &= ~static_cast<UINT>(CControlBar::floatingInState);
+        ShowControlBar(pBar, pInfo->m_bVisible, TRUE);
+    }
+    RecalcLayout();
+}
+
+void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const {
+    CDockState state;
+    GetDockState(state);
+    state.SaveState(lpszProfileName);
+}
+
+void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName) {
+    CDockState state;
+    state.LoadState(lpszProfileName);
+    SetDockState(state);
+}

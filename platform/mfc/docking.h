@@ -1,0 +1,152 @@
+// Docking: the dock bars along a frame's edges that hold control bars in rows, the
+// small floating frames that hold a bar away from the frame, the drag that moves a
+// bar between them, and the saved state of where every bar was.
+//
+// A dock bar's m_arrBars lists its bars row by row: a NULL separates rows (and starts
+// the list), and a value below 0x10000 is the id of a hidden bar keeping its place.
+#pragma once
+
+#include "platform/core/array.h"
+#include "platform/mfc/control_bar.h"
+#include "platform/mfc/frame.h"
+
+class CDockBar : public CControlBar {
+    DECLARE_DYNAMIC(CDockBar)
+public:
+    explicit CDockBar(BOOL bFloating = FALSE);
+    ~CDockBar() override;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    BOOL IsDockBar() const override { return TRUE; }
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+
+    // Puts the bar into this dock bar: at the place of lpRect (screen) when given,
+    // else at the end of the last row.
+    void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
+    // Takes a bar out; with nAddPlaceHolder its id keeps its place.
+    BOOL RemoveControlBar(CControlBar* pBar, int nPosExclude = -1, int nAddPlaceHolder = 0);
+    void RemovePlaceHolder(CControlBar* pBar);
+    int GetDockedCount() const;
+    int GetDockedVisibleCount() const;
+    int FindBar(CControlBar* pBar, int nPosExclude = -1);
+    // The index in m_arrBars where a bar dropped at the point (client coordinates) goes.
+    int Insert(CControlBar* pBarIns, CRect rect, CPoint ptMid);
+    static BOOL IsPlaceHolder(void* p) { return p != nullptr && reinterpret_cast<UINT_PTR>(p) < 0x10000; }
+
+    CPtrArray m_arrBars;
+    BOOL m_bFloating;
+    CRect m_rectLayout;
+
+protected:
+    BOOL m_bLayoutQuery;
+    int PrevRowStart(int nPos) const;
+};
+
+class CMiniFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMiniFrameWnd)
+public:
+    CMiniFrameWnd();
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd = nullptr, UINT nID = 0);
+};
+
+#define MFS_SYNCACTIVE 0x00000100L
+#define MFS_4THICKFRAME 0x00000200L
+#define MFS_THICKFRAME 0x00000400L
+#define MFS_MOVEFRAME 0x00000800L
+#define MFS_BLOCKSYSMENU 0x00001000L
+
+class CMiniDockFrameWnd : public CMiniFrameWnd {
+    DECLARE_DYNCREATE(CMiniDockFrameWnd)
+public:
+    CMiniDockFrameWnd();
+    virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    afx_msg void OnClose();
+    afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+
+    CDockBar m_wndDockBar;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The drag of a bar by its gripper: docked where the dragged frame meets a dock bar
+// that takes the bar's alignment, floating elsewhere.
+class CDockContext {
+public:
+    explicit CDockContext(CControlBar* pBar);
+    virtual ~CDockContext();
+
+    virtual void StartDrag(CPoint pt);
+    void Move(CPoint pt);
+    void EndDrag();
+    void CancelLoop();
+    virtual void ToggleDocking();
+
+    CControlBar* m_pBar;
+    CFrameWnd* m_pDockSite;
+    DWORD m_dwDockStyle;
+    DWORD m_dwOverDockStyle;
+    DWORD m_dwStyle;
+    BOOL m_bFlip;
+    BOOL m_bForceFrame;
+    BOOL m_bDragging;
+    BOOL m_bDitherLast;
+    CPoint m_ptLast;
+    CRect m_rectLast;
+    CSize m_sizeLast;
+    CRect m_rectDragHorz;
+    CRect m_rectDragVert;
+    CRect m_rectFrameDragHorz;
+    CRect m_rectFrameDragVert;
+    // Where the bar was docked and floated last, for ToggleDocking.
+    UINT m_uMRUDockID;
+    CRect m_rectMRUDockPos;
+    DWORD m_dwMRUFloatStyle;
+    CPoint m_ptMRUFloatPos;
+
+protected:
+    DWORD CanDock();
+    CDockBar* GetDockBar(DWORD dwOverDockStyle);
+};
+
+// What is saved of one bar.
+class CControlBarInfo {
+public:
+    CControlBarInfo();
+    UINT m_nBarID;
+    BOOL m_bVisible;
+    BOOL m_bFloating;
+    BOOL m_bHorz;
+    BOOL m_bDockBar;
+    CPoint m_pointPos;
+    UINT m_nMRUWidth;
+    BOOL m_bDocking;
+    UINT m_uMRUDockID;
+    CRect m_rectMRUDockPos;
+    DWORD m_dwMRUFloatStyle;
+    CPoint m_ptMRUFloatPos;
+    CDWordArray m_arrBarID;
+    CControlBar* m_pBar;
+
+    BOOL SaveState(LPCTSTR lpszProfileName, int nIndex);
+    BOOL LoadState(LPCTSTR lpszProfileName, int nIndex, class CDockState* pDockState);
+    void Serialize(CArchive& ar, class CDockState* pDockState);
+};
+
+class CDockState : public CObject {
+    DECLARE_SERIAL(CDockState)
+public:
+    CDockState();
+    ~CDockState() override;
+
+    CPtrArray m_arrBarInfo;
+    void SaveState(LPCTSTR lpszProfileName);
+    void LoadState(LPCTSTR lpszProfileName);
+    void Clear();
+    DWORD GetVersion();
+    void Serialize(CArchive& ar) override;
+
+    CSize m_sizeDevice;
+};

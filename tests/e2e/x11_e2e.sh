@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The demo program on a real X server: type into its edit box, click its button, check
+# what it prints, carry text both ways through the clipboard, resize its frame, and
+# keep a screenshot; with a stand-in system tray running, click the program's tray icon.
+# Usage: x11_e2e.sh <program> <stand-in tray> <output folder>
+# Exits 77 (skipped) when a tool it needs is not installed.
+set -u
+
+program=$1
+fake_tray=$2
+outputs=$3
+mkdir -p "$outputs" "$outputs/home"
+log=$outputs/demo.log
+tray_log=$outputs/tray.log
+: >"$log"
+: >"$tray_log"
+
+for tool in Xvfb xdotool xclip import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
+        exit 77
+    fi
+done
+
+xvfb_pid=
+demo_pid=
+tray_pid=
+cleanup() {
+    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
+    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null && wait "$tray_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- what the program said:"
+    cat "$log"
+    exit 1
+}
+
+# Waits (at most $2 tenths of a second) for the command $1 to succeed.
+wait_for() {
+    local tries=$2
+    while ! eval "$1" >/dev/null 2>&1; do
+        if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            return 1
+        fi
+        if [ -n "$demo_pid" ] && ! kill -0 "$demo_pid" 2>/dev/null; then
+            fail "the program ended early"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+# The first free display number from 99 on; another run may take a number between the
+# look and the start, so a server that ends at once moves on to the next number.
+number=99
+while :; do
+    [ "$number" -gt 199 ] && fail "no free display number"
+    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
+        number=$((number + 1))
+        continue
+    fi
+    export DISPLAY=:$number
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Ready when the display's lock names our server and it answers.
+    if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    number=$((number + 1))
+done
+
+"$fake_tray" >>"$tray_log" 2>&1 &
+tray_pid=$!
+wait_for "grep -q '^TRAY READY' '$tray_log'" 100 || fail "the stand-in tray did not start"
+
+unset CORVALE_DISPLAY
+"$program" >>"$log" 2>&1 &
+demo_pid=$!
+wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
+grep -q '^DISPLAY: x11' "$log" || fail "the program did not choose the x11 display"
+
+read -r _ edit_x edit_y < <(grep '^EDIT_AT' "$log")
+read -r _ button_x button_y < <(grep '^BUTTON_AT' "$log")
+
+# Typing into the edit box and clicking OK.
+xdotool mousemove "$edit_x" "$edit_y" click 1
+xdotool type --delay 30 "hello corvale"
+xdotool mousemove "$button_x" "$button_y" click 1
+wait_for "grep -q '^RESULT: hello corvale$' '$log'" 100 || fail "the button did not report the typed text"
+
+# The program's clipboard, read by another program.
+wait_for "[ \"\$(timeout 5 xclip -o -selection clipboard)\" = 'hello corvale' ]" 50 ||
+    fail "xclip did not read the program's clipboard text"
+
+# Another program's clipboard, pasted in the program. The text reaches the program
+# shortly after xclip takes the selection, so the paste is tried again a few times.
+printf 'from xclip' | timeout 30 xclip -i -selection clipboard
+xdotool mousemove "$edit_x" "$edit_y" click 1
+pasted=no
+for attempt in 1 2 3 4 5; do
+    xdotool key ctrl+v
+    if wait_for "grep -q '^PASTED: from xclip$' '$log'" 20; then
+        pasted=yes
+        break
+    fi
+done
+[ "$pasted" = yes ] || fail "the program did not paste another program's clipboard text"
+
+# Resizing the frame's X window reaches the window system and the frame repaints.
+frame=$(xdotool search --name '^Demo Frame$' | head -1)
+[ -n "$frame" ] || fail "the frame's X window was not found"
+before=$(wc -l <"$log")
+xdotool windowsize "$frame" 800 600
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^SIZE: '" 100 || fail "resizing did not reach the window as WM_SIZE"
+read -r _ width height < <(tail -n +$((before + 1)) "$log" | grep '^SIZE: ' | tail -1)
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^PAINTED: $width $height$'" 100 ||
+    fail "the frame did not repaint at $width x $height"
+
+# The window manager is told the dialog's title (UTF-8) and that it stays on top.
+if command -v xprop >/dev/null 2>&1; then
+    dialog=$(xdotool search --name '^Demo Dialog$' | head -1)
+    [ -n "$dialog" ] || fail "the dialog's X window was not found"
+    xprop -id "$dialog" _NET_WM_NAME | grep -q '"Demo Dialog"' || fail "the dialog has no _NET_WM_NAME"
+    xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
+fi
+
+# The tray icon docked, and a click on it reaches the program as its callback message.
+grep -q '^TRAY_ADDED: yes$' "$log" || fail "the program could not add its tray icon"
+wait_for "grep -q '^DOCKED' '$tray_log'" 100 || fail "the tray icon did not dock"
+read -r _ tray_x tray_y < <(grep '^DOCKED' "$tray_log" | head -1)
+xdotool mousemove "$tray_x" "$tray_y" click 1
+wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tray icon did not reach the program"
+
+import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
+[ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+echo "PASSED: screenshot in $outputs/screenshot.png"

@@ -1,0 +1,65 @@
+#include "platform/controls/static_control.h"
+
+#include <algorithm>
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class StaticTest : public ControlTest {};
+
+TEST_F(StaticTest, NotifyingStaticReportsClicks) {
+    HWND label = Create(WC_STATIC, "Click me", SS_NOTIFY, RECT{10, 10, 110, 30}, 5);
+    user::ClickWindow(label);
+    Pump();
+    EXPECT_EQ(CodesFrom(5), std::vector<UINT>{STN_CLICKED}) << Describe(s_notices);
+}
+
+TEST_F(StaticTest, PlainStaticLetsTheMouseThroughToItsParent) {
+    HWND label = Create(WC_STATIC, "Label", SS_LEFT, RECT{10, 10, 110, 30}, 5);
+    user::ClickWindow(label);
+    Pump();
+    EXPECT_TRUE(CodesFrom(5).empty());
+    EXPECT_NE(std::count(s_parentMessages.begin(), s_parentMessages.end(), static_cast<UINT>(WM_LBUTTONDOWN)), 0)
+        << "the parent got the click";
+}
+
+TEST_F(StaticTest, SetIconReturnsThePreviousIcon) {
+    HWND icon = Create(WC_STATIC, "", SS_ICON, RECT{10, 10, 42, 42}, 5);
+    BYTE andBits[32 * 4] = {};
+    BYTE xorBits[32 * 4] = {};
+    HICON first = CreateIcon(nullptr, 32, 32, 1, 1, andBits, xorBits);
+    EXPECT_EQ(SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(first), 0), 0);
+    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(SendMessageA(icon, STM_SETICON, 0, 0), reinterpret_cast<LRESULT>(first));
+    DestroyIcon(first);
+}
+
+TEST_F(StaticTest, BackgroundComesFromTheParentsColourAnswer) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+        if (msg != WM_CTLCOLORSTATIC)
+            return false;
+        *result = reinterpret_cast<LRESULT>(red);
+        return true;
+    };
+    HWND label = Create(WC_STATIC, "", SS_LEFT, RECT{10, 10, 110, 30}, 5);
+    UpdateWindow(label);
+    HDC dc = GetDC(label);
+    EXPECT_EQ(GetPixel(dc, 50, 10), RGB(255, 0, 0));
+    ReleaseDC(label, dc);
+    DestroyWindow(label);
+    DeleteObject(red);
+}
+
+TEST_F(StaticTest, EtchedAndFilledKindsDrawTheirColours) {
+    HWND rect = Create(WC_STATIC, "", SS_GRAYRECT, RECT{10, 10, 50, 30}, 5);
+    UpdateWindow(rect);
+    HDC dc = GetDC(rect);
+    EXPECT_EQ(GetPixel(dc, 20, 10), GetSysColor(COLOR_BTNSHADOW));
+    ReleaseDC(rect, dc);
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

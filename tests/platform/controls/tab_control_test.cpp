@@ -1,0 +1,123 @@
+#include "platform/controls/tab_control.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class TabControlTest : public ControlTest {
+protected:
+    HWND Tabs(DWORD style, int count, int width = 400) {
+        HWND tabs = Create(WC_TABCONTROL, "", style, RECT{10, 10, 10 + width, 210}, 1023);
+        for (int i = 0; i < count; ++i) {
+            std::string text = "Page " + std::to_string(i);
+            TCITEM item{};
+            item.mask = TCIF_TEXT | TCIF_PARAM;
+            item.pszText = text.data();
+            item.lParam = 100 + i;
+            SendMessageA(tabs, TCM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        return tabs;
+    }
+    POINT TabCentre(HWND tabs, int index) {
+        RECT r{};
+        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+};
+
+TEST_F(TabControlTest, ClickingATabChangesTheSelectionWithBothNotifications) {
+    HWND tabs = Tabs(0, 3);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0) << "the first tab is selected when inserted";
+    user::ClickAt(tabs, TabCentre(tabs, 2));
+    Pump();
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
+    std::vector<UINT> expected{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK};
+    EXPECT_EQ(CodesFrom(1023), expected) << Describe(s_notices);
+}
+
+TEST_F(TabControlTest, ParentCanKeepTheCurrentTab) {
+    HWND tabs = Tabs(0, 3);
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TCN_SELCHANGING)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    user::ClickAt(tabs, TabCentre(tabs, 1));
+    Pump();
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(TabControlTest, ArrowKeysMoveTheSelection) {
+    HWND tabs = Tabs(0, 3);
+    SetFocus(tabs);
+    user::PressKey(VK_RIGHT);
+    user::PressKey(VK_RIGHT);
+    user::PressKey(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), 2);
+}
+
+TEST_F(TabControlTest, ItemsKeepTheirTextAndData) {
+    HWND tabs = Tabs(0, 3);
+    char text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEM, 1, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_STREQ(text, "Page 1");
+    EXPECT_EQ(item.lParam, 101);
+    SendMessageA(tabs, TCM_SETCURSEL, 2, 0);
+    EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 0, 0));
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1) << "the selection stays on its tab";
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_TRUE(CodesFrom(1023).empty());
+}
+
+TEST_F(TabControlTest, AdjustRectConvertsBothWays) {
+    HWND tabs = Tabs(0, 2);
+    RECT window{0, 0, 400, 200};
+    RECT display = window;
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    EXPECT_GT(display.top, 10);
+    EXPECT_GT(display.left, 0);
+    RECT back = display;
+    SendMessageA(tabs, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&back));
+    EXPECT_EQ(back.top, window.top);
+    EXPECT_EQ(back.left, window.left);
+    EXPECT_EQ(back.right, window.right);
+}
+
+TEST_F(TabControlTest, OverflowingSingleRowScrollsThroughAnUpDownChild) {
+    HWND tabs = Tabs(0, 12, 200);
+    HWND scroller = FindWindowExA(tabs, nullptr, "msctls_updown32", nullptr);
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(IsWindowVisible(scroller));
+    int lower = 0;
+    int upper = 0;
+    SendMessageA(scroller, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+    EXPECT_EQ(upper, 11);
+    RECT before{};
+    SendMessageA(tabs, TCM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&before));
+    RECT spin{};
+    GetClientRect(scroller, &spin);
+    user::ClickAt(scroller, POINT{spin.right - 3, spin.bottom / 2});
+    Pump();
+    RECT after{};
+    SendMessageA(tabs, TCM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&after));
+    EXPECT_LT(after.left, before.left) << "the tabs moved left by one";
+}
+
+TEST_F(TabControlTest, MultiLineTabsWrapIntoRows) {
+    HWND tabs = Tabs(TCS_MULTILINE, 12, 200);
+    EXPECT_GT(SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0), 1);
+    TCHITTESTINFO hit{TabCentre(tabs, 7), 0};
+    EXPECT_EQ(SendMessageA(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 7);
+    EXPECT_NE(hit.flags & TCHT_ONITEM, 0u);
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

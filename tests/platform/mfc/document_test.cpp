@@ -1,0 +1,239 @@
+// The test application's document flow, driven headless: File New, an edit, Save As
+// answered by a scripted file dialog, closing with the "save changes" prompt, opening
+// again from the recent-file list; and command routing from the frame through the
+// view and document to the application.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/mfc/api.h"
+#include "platform/registry/api.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/test_answers.h"
+#include "tests/platform/mfc/test_app.h"
+
+using namespace corvale::mfc::testing;
+using corvale::user::ModalKind;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DocumentFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::user::ResetAnswers();
+        CommandLog().clear();
+        m_folder = std::filesystem::temp_directory_path() / ("mfc-doc-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        m_app = new CTestApp;
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    void TearDown() override {
+        if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd) {
+            // Nothing is asked on the way out of a test.
+            POSITION pos = m_app->m_pTemplate->GetFirstDocPosition();
+            if (pos)
+                m_app->m_pTemplate->GetNextDoc(pos)->SetModifiedFlag(FALSE);
+            m_app->m_pMainWnd->DestroyWindow();
+        }
+        m_app->OnIdle(1);
+        delete m_app;
+        corvale::user::ResetAnswers();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    CTestDoc* Document() {
+        POSITION pos = m_app->m_pTemplate->GetFirstDocPosition();
+        return pos ? static_cast<CTestDoc*>(m_app->m_pTemplate->GetNextDoc(pos)) : nullptr;
+    }
+    CFrameWnd* Frame() { return static_cast<CFrameWnd*>(m_app->m_pMainWnd); }
+    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
+    CString Caption() {
+        CString text;
+        Frame()->GetWindowText(text);
+        return text;
+    }
+
+    CTestApp* m_app = nullptr;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(DocumentFlowTest, NewEditSaveAsCloseAndReopenFromRecentFiles) {
+    m_app->OnFileNew();
+    ASSERT_NE(Frame(), nullptr) << "File New made no main window";
+    CTestDoc* pDoc = Document();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetTitle(), "Untitled");
+    EXPECT_EQ(Caption(), "Untitled - Corvale");
+    auto* pView = static_cast<CTestView*>(Frame()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetDocument(), pDoc);
+    EXPECT_EQ(pView->m_initialUpdates, 1);
+
+    pDoc->m_text = "hello";
+    pDoc->SetModifiedFlag();
+
+    std::string path = (m_folder / "site.qxm").string();
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, (m_folder / "site").string()});
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(corvale::user::ModalRecords().size(), 1u);
+    EXPECT_EQ(corvale::user::ModalRecords()[0].kind, ModalKind::FileDialog);
+    EXPECT_EQ(pDoc->GetPathName(), path.c_str()) << "the default extension was not added";
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(Caption(), "site.qxm - Corvale");
+    EXPECT_EQ(ReadBytes(path), std::string("\x05hello", 6));
+
+    // A change, then closing: the prompt names the file; "No" keeps the saved bytes.
+    pDoc->m_text = "changed";
+    pDoc->SetModifiedFlag();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, ""});
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(corvale::user::ModalRecords().size(), 2u);
+    EXPECT_EQ(corvale::user::ModalRecords()[1].text, "Save changes to " + path + "?");
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the main window stayed after close";
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_EQ(ReadBytes(path), std::string("\x05hello", 6));
+
+    // The recent-file list is kept in the profile and opens the file again.
+    m_app->ExitInstance();
+    EXPECT_EQ(m_app->GetProfileString("Recent File List", "File1"), path.c_str());
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr));
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->m_text, "hello");
+    EXPECT_EQ(Caption(), "site.qxm - Corvale");
+}
+
+TEST_F(DocumentFlowTest, CancellingTheSavePromptKeepsTheDocumentOpen) {
+    m_app->OnFileNew();
+    Document()->SetModifiedFlag();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDCANCEL, ""});
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_NE(m_app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(::IsWindow(Frame()->m_hWnd));
+    EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(DocumentFlowTest, AnsweringYesSavesThroughTheSaveAsDialogBeforeClosing) {
+    m_app->OnFileNew();
+    Document()->m_text = "kept";
+    Document()->SetModifiedFlag();
+    std::string path = (m_folder / "kept.qxm").string();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDYES, ""});
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_EQ(ReadBytes(path), std::string("\x04kept", 5));
+}
+
+TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
+    m_app->OnFileNew();
+    std::string path = (m_folder / "old.qxm").string();
+    Document()->m_text = "first";
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    // A folder where the file's temporary twin would go makes the next save fail.
+    std::filesystem::create_directory(path + ".saving");
+    Document()->m_text = "second";
+    Document()->SetModifiedFlag();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
+    EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));
+    EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
+}
+
+TEST_F(DocumentFlowTest, OpeningAMissingFileTellsTheUserAndLeavesTheDocument) {
+    m_app->OnFileNew();
+    Document()->m_text = "unsaved";
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
+    EXPECT_EQ(m_app->OpenDocumentFile((m_folder / "missing.qxm").string().c_str()), nullptr);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->m_text, "unsaved");
+    EXPECT_EQ(corvale::user::ModalRecords().size(), 1u);
+}
+
+TEST_F(DocumentFlowTest, CommandsGoToTheViewThenDocumentThenFrameThenApplication) {
+    m_app->OnFileNew();
+    struct Case {
+        UINT id;
+        const char* expected;
+    } cases[] = {
+        {kCmdEverywhere, "view"},
+        {kCmdDocAndBelow, "doc"},
+        {kCmdFrameAndApp, "frame"},
+        {kCmdAppOnly, "app"},
+    };
+    for (const Case& c : cases) {
+        CommandLog().clear();
+        Command(c.id);
+        ASSERT_EQ(CommandLog().size(), 1u) << "command " << c.id;
+        EXPECT_EQ(CommandLog()[0], std::string(c.expected) + ":" + std::to_string(c.id));
+    }
+    // A command nobody handles goes nowhere.
+    CommandLog().clear();
+    Command(kCmdUnhandled);
+    EXPECT_TRUE(CommandLog().empty());
+}
+
+TEST_F(DocumentFlowTest, DisabledCommandDoesNotRunFromAMenuOrAccelerator) {
+    m_app->OnFileNew();
+    // The view disables it; an accelerator's WM_COMMAND must not get through.
+    CommandLog().clear();
+    Command(kCmdDisabledByView);
+    EXPECT_TRUE(CommandLog().empty());
+}
+
+TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
+    m_app->OnFileNew();
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, kCmdEverywhere, "Everywhere");
+    popup.AppendMenu(MF_STRING, kCmdDisabledByView, "Disabled");
+    popup.AppendMenu(MF_STRING, kCmdUnhandled, "Unhandled");
+    popup.AppendMenu(MF_STRING, kCmdAppOnly, "Application");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "&Test");
+    ASSERT_TRUE(Frame()->SetMenu(&bar));
+    bar.Detach();  // the frame's window owns the menu now
+    CMenu* pPopup = Frame()->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(pPopup, nullptr);
+    struct Case {
+        UINT id;
+        bool greyed;
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    for (const Case& c : cases)
+        EXPECT_FALSE(pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) << "greyed before idle: " << c.id;
+    LONG count = 0;
+    while (m_app->OnIdle(count++)) {
+    }
+    pPopup = Frame()->GetMenu()->GetSubMenu(0);
+    for (const Case& c : cases)
+        EXPECT_EQ((pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed) << "command " << c.id;
+    EXPECT_TRUE(CommandLog().empty()) << "updating the menu ran a command";
+}
+
+TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
+    EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
+    EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);
+    EXPECT_EQ(corvale::registry::ProfileGetInt("Brackwen", "Corvale", "Settings", "Width", 0), 640u);
+}
+
+TEST_F(DocumentFlowTest, RegisteringTheDocumentTypeWritesItsClassKeys) {
+    m_app->RegisterShellFileTypes(FALSE);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".qxm", 0, KEY_READ, &key), ERROR_SUCCESS);
+    char value[64] = {};
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(value), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(value, "QXM.Document");
+    RegCloseKey(key);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Printing from a view onto the PDF printer, and the colour and font dialogs on
+// scripted answers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/api.h"
+#include "platform/user/test_answers.h"
+
+namespace {
+
+class CPagedView : public CView {
+public:
+    UINT pages = 2;
+    std::vector<UINT> printed;
+    bool rectWasSet = true;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(pages);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        printed.push_back(pInfo->m_nCurPage);
+        rectWasSet = rectWasSet && pInfo->m_rectDraw.Width() > 0 && pInfo->m_rectDraw.Height() > 0 && pDC->IsPrinting();
+    }
+    void OnDraw(CDC*) override {}
+    using CView::OnFilePrint;
+};
+
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::user::ResetAnswers();
+        m_folder = std::filesystem::temp_directory_path() / ("mfc-print-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+        m_view = new CPagedView;
+        ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &m_host, 1));
+    }
+    void TearDown() override {
+        m_host.DestroyWindow();
+        std::filesystem::remove_all(m_folder);
+        corvale::user::ResetAnswers();
+    }
+    int PdfFiles() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            count += entry.path().extension() == ".pdf";
+        return count;
+    }
+    std::filesystem::path m_folder;
+    CWnd m_host;
+    CPagedView* m_view = nullptr;
+};
+
+TEST_F(PrintTest, EveryPageOfTheRangeIsPrintedIntoOneDocument) {
+    corvale::user::QueueAnswer(corvale::user::ModalKind::PrintDialog, {IDOK, m_folder.string()});
+    m_view->OnFilePrint();
+    EXPECT_EQ(m_view->printed, (std::vector<UINT>{1, 2}));
+    EXPECT_TRUE(m_view->rectWasSet);
+    EXPECT_EQ(PdfFiles(), 1);
+}
+
+TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {
+    corvale::user::QueueAnswer(corvale::user::ModalKind::PrintDialog, {IDCANCEL, ""});
+    m_view->OnFilePrint();
+    EXPECT_TRUE(m_view->printed.empty());
+    EXPECT_EQ(PdfFiles(), 0);
+}
+
+TEST(ColorAndFontDialogTest, ScriptedChoicesComeBackInTheRecords) {
+    corvale::user::ResetAnswers();
+    CColorDialog color(RGB(1, 2, 3), CC_FULLOPEN | CC_ANYCOLOR);
+    corvale::user::QueueAnswer(corvale::user::ModalKind::ColorDialog, {IDOK, "#FF8000"});
+    ASSERT_EQ(color.DoModal(), IDOK);
+    EXPECT_EQ(color.GetColor(), RGB(255, 128, 0));
+    corvale::user::QueueAnswer(corvale::user::ModalKind::ColorDialog, {IDCANCEL, ""});
+    EXPECT_EQ(color.DoModal(), IDCANCEL);
+    EXPECT_EQ(color.GetColor(), RGB(255, 128, 0)) << "a cancelled dialog changed the colour";
+
+    LOGFONT initial{};
+    std::strcpy(initial.lfFaceName, "Tahoma");
+    CFontDialog font(&initial);
+    corvale::user::QueueAnswer(corvale::user::ModalKind::FontDialog, {IDOK, "Arial,12,bold,#0000FF"});
+    ASSERT_EQ(font.DoModal(), IDOK);
+    LOGFONT chosen{};
+    font.GetCurrentFont(&chosen);
+    EXPECT_STREQ(chosen.lfFaceName, "Arial");
+    EXPECT_EQ(chosen.lfHeight, -16);
+    EXPECT_TRUE(font.IsBold());
+    EXPECT_EQ(font.GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(font.GetSize(), 120);
+    // A face too long for the record is refused, not cut.
+    corvale::user::QueueAnswer(corvale::user::ModalKind::FontDialog,
+                               {IDOK, "A face name that is far longer than thirty-two characters,10"});
+    EXPECT_EQ(font.DoModal(), IDCANCEL);
+    EXPECT_STREQ(font.GetFaceName(), "Arial");
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "platform/user/menu_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+#include "platform/user/input_injection.h"
+#include "platform/user/menu.h"
+#include "platform/user/test_answers.h"
+#include "tests/platform/user/window_test_support.h"
+
+namespace corvale::user {
+namespace {
+
+using testing::WindowTest;
+
+constexpr UINT kOpen = 100, kDrawn = 101, kExit = 102, kToolbar = 200;
+int g_record = 7;  // the record an owner-drawn item points to
+std::function<void(HWND)> g_onIdle;
+int g_idleCount = 0;
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MEASUREITEM) {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        mis->itemWidth = 80;
+        mis->itemHeight = 20;
+        return TRUE;
+    }
+    if (msg == WM_DRAWITEM) return TRUE;
+    if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && g_onIdle) {
+        ++g_idleCount;
+        auto action = g_onIdle;
+        action(hwnd);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The messages of the menu protocol, in the order the owner got them.
+std::vector<ExpectedMessage> MenuMessagesOf(const std::vector<SpyMessage>& got, bool withDraw = false) {
+    static const UINT kProtocol[] = {WM_ENTERMENULOOP, WM_EXITMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_UNINITMENUPOPUP,
+                                     WM_MENUSELECT,    WM_MEASUREITEM,  WM_COMMAND,  WM_MENUCHAR,      WM_SYSCOMMAND};
+    std::vector<ExpectedMessage> out;
+    for (const SpyMessage& m : got) {
+        bool keep = std::find(std::begin(kProtocol), std::end(kProtocol), m.message) != std::end(kProtocol) ||
+                    (withDraw && m.message == WM_DRAWITEM);
+        if (keep) out.push_back(ExpectedMessage{m.message, m.flags, m.wParam, m.lParam});
+    }
+    return out;
+}
+
+std::string Names(const std::vector<ExpectedMessage>& messages) {
+    std::string out;
+    for (const ExpectedMessage& m : messages) out += MessageName(m.message) + " ";
+    return out;
+}
+
+class MenuLoopTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ResetAnswers();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.lpszClassName = "MenuLoopFrame";
+        RegisterClassA(&wc);
+        m_bar = CreateMenu();
+        m_file = CreatePopupMenu();
+        m_view = CreatePopupMenu();
+        AppendMenu(m_file, MF_STRING, kOpen, "&Open\tCtrl+O");
+        AppendMenu(m_file, MF_OWNERDRAW, kDrawn, reinterpret_cast<LPCSTR>(&g_record));
+        AppendMenu(m_file, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(m_file, MF_STRING, kExit, "E&xit");
+        AppendMenu(m_view, MF_STRING | MF_CHECKED, kToolbar, "&Toolbar");
+        AppendMenu(m_bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_file), "&File");
+        AppendMenu(m_bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_view), "&View");
+        m_frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400}, "MenuLoopFrame");
+        SetMenu(m_frame, m_bar);
+        SetActiveWindow(m_frame);
+        SetFocus(m_frame);
+        Pump();
+        g_onIdle = nullptr;
+        g_idleCount = 0;
+    }
+    void TearDown() override {
+        g_onIdle = nullptr;
+        WindowTest::TearDown();
+        DestroyMenu(m_bar);
+    }
+    std::vector<ExpectedMessage> Run(const std::function<void()>& input, bool withDraw = false) {
+        MessageSpy spy;
+        spy.Watch(m_frame);
+        input();
+        Pump();
+        return MenuMessagesOf(spy.Messages(), withDraw);
+    }
+    static POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+    HMENU m_bar = nullptr, m_file = nullptr, m_view = nullptr;
+    HWND m_frame = nullptr;
+};
+
+LPARAM L(HMENU m) { return reinterpret_cast<LPARAM>(m); }
+WPARAM W(HMENU m) { return reinterpret_cast<WPARAM>(m); }
+
+TEST_F(MenuLoopTest, AltLetterOpensArrowsMoveEnterChooses) {
+    auto got = Run([] {
+        PressKey('F', kAlt);
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+    });
+    // The loop runs inside the default procedure's handling of SC_KEYMENU.
+    constexpr unsigned kInLoop = kSpySent | kSpyDefWindowProc;
+    std::vector<ExpectedMessage> expected = {
+        {WM_SYSCOMMAND, kInLoop, SC_KEYMENU, 'f'},
+        {WM_ENTERMENULOOP, kInLoop, FALSE},
+        {WM_INITMENU, kInLoop, W(m_bar)},
+        {WM_MENUSELECT, kInLoop, MAKEWPARAM(0, MF_POPUP | MF_HILITE), L(m_bar)},
+        {WM_INITMENUPOPUP, kInLoop, W(m_file), MAKELPARAM(0, 0)},
+        {WM_MEASUREITEM, kInLoop},
+        {WM_MENUSELECT, kInLoop, MAKEWPARAM(kOpen, MF_HILITE), L(m_file)},
+        {WM_MENUSELECT, kInLoop, MAKEWPARAM(kDrawn, MF_HILITE | MF_OWNERDRAW), L(m_file)},
+        {WM_UNINITMENUPOPUP, kInLoop, W(m_file)},
+        {WM_MENUSELECT, kInLoop, MAKEWPARAM(0, 0xFFFF), 0},
+        {WM_EXITMENULOOP, kInLoop, FALSE},
+        {WM_COMMAND, kSpyPosted, MAKEWPARAM(kDrawn, 0), 0},
+    };
+    std::vector<SpyMessage> asSpy;
+    for (const ExpectedMessage& m : got) asSpy.push_back(SpyMessage{nullptr, m.message, *m.wParam, *m.lParam, m.flags});
+    EXPECT_EQ(CompareMessages(asSpy, expected), "") << Names(got);
+}
+
+TEST_F(MenuLoopTest, OwnerDrawnItemsAreMeasuredThenDrawnWithTheirRecord) {
+    std::vector<DRAWITEMSTRUCT> draws;
+    MessageSpy spy;
+    spy.Watch(m_frame);
+    PressKey('F', kAlt);
+    PressKey(VK_DOWN);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    Pump();
+    auto got = MenuMessagesOf(spy.Messages(), true);
+    auto firstOf = [&](UINT message) {
+        return std::find_if(got.begin(), got.end(), [&](const ExpectedMessage& m) { return m.message == message; }) -
+               got.begin();
+    };
+    auto lastOf = [&](UINT message) {
+        long at = -1;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i].message == message) at = static_cast<long>(i);
+        return at;
+    };
+    ASSERT_LT(firstOf(WM_DRAWITEM), static_cast<long>(got.size())) << Names(got);
+    EXPECT_LT(firstOf(WM_INITMENUPOPUP), firstOf(WM_MEASUREITEM)) << Names(got);
+    EXPECT_LT(firstOf(WM_MEASUREITEM), firstOf(WM_DRAWITEM)) << Names(got);
+    EXPECT_LT(lastOf(WM_DRAWITEM), firstOf(WM_EXITMENULOOP)) << Names(got);
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const ExpectedMessage& m) { return m.message == WM_COMMAND; }), 0)
+        << "Escape chooses nothing";
+}
+
+TEST_F(MenuLoopTest, EscapeClosesOneLevel) {
+    auto got = Run([] {
+        PressKey('F', kAlt);
+        PressKey(VK_ESCAPE);  // closes the popup; the bar stays in menu mode
+        PressKey(VK_RIGHT);   // so Right moves to View... which stays closed
+        PressKey(VK_DOWN);    // and Down opens it
+        PressKey(VK_ESCAPE);
+        PressKey(VK_ESCAPE);  // leaves the bar
+    });
+    std::vector<UINT> popups;
+    for (const ExpectedMessage& m : got)
+        if (m.message == WM_INITMENUPOPUP) popups.push_back(static_cast<UINT>(*m.wParam == W(m_file) ? 1 : 2));
+    EXPECT_EQ(popups, (std::vector<UINT>{1, 2})) << Names(got);
+    EXPECT_EQ(got.back().message, static_cast<UINT>(WM_EXITMENULOOP)) << Names(got);
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << "no popup window is left";
+}
+
+TEST_F(MenuLoopTest, MouseOpensTheBarAndClicksAnItem) {
+    RECT fileRect;
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 0, &fileRect));
+    g_onIdle = [this](HWND) {
+        // The popup is open: click "Exit" where it is shown.
+        RECT exitRect;
+        if (g_idleCount == 1 && GetMenuItemRect(nullptr, m_file, 3, &exitRect)) {
+            InjectMouseMove(Center(exitRect));
+            InjectMouseButton(WM_LBUTTONDOWN, Center(exitRect));
+            InjectMouseButton(WM_LBUTTONUP, Center(exitRect));
+        }
+    };
+    auto got = Run([&] {
+        InjectMouseMove(Center(fileRect));
+        InjectMouseButton(WM_LBUTTONDOWN, Center(fileRect));
+        InjectMouseButton(WM_LBUTTONUP, Center(fileRect));
+    });
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().message, static_cast<UINT>(WM_COMMAND)) << Names(got);
+    EXPECT_EQ(*got.back().wParam, MAKEWPARAM(kExit, 0));
+}
+
+TEST_F(MenuLoopTest, MnemonicInsideAPopupChooses) {
+    auto got = Run([] {
+        PressKey(VK_MENU);  // a lone Alt enters the bar
+        PressKey(VK_DOWN);  // opens File
+        PressKey('X');      // E&xit
+    });
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().message, static_cast<UINT>(WM_COMMAND)) << Names(got);
+    EXPECT_EQ(*got.back().wParam, MAKEWPARAM(kExit, 0));
+}
+
+TEST_F(MenuLoopTest, UnknownLetterAsksTheOwner) {
+    auto got = Run([] {
+        PressKey('F', kAlt);
+        PressKey('Q');
+        PressKey(VK_ESCAPE);
+        PressKey(VK_ESCAPE);
+    });
+    auto menuChar = std::find_if(got.begin(), got.end(), [](const ExpectedMessage& m) { return m.message == WM_MENUCHAR; });
+    ASSERT_NE(menuChar, got.end()) << Names(got);
+    EXPECT_EQ(LOWORD(*menuChar->wParam), 'Q');
+    EXPECT_EQ(HIWORD(*menuChar->wParam), static_cast<WORD>(MF_POPUP));
+    EXPECT_EQ(*menuChar->lParam, L(m_file));
+}
+
+TEST_F(MenuLoopTest, TrackPopupReturnsTheCommandWithoutNotifying) {
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    MessageSpy spy;
+    spy.Watch(m_frame);
+    UINT command = static_cast<UINT>(TrackPopupMenu(m_view, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD,
+                                                    200, 200, 0, m_frame, nullptr));
+    EXPECT_EQ(command, kToolbar);
+    Pump();
+    EXPECT_TRUE(MenuMessagesOf(spy.Messages()).empty()) << Names(MenuMessagesOf(spy.Messages()));
+}
+
+TEST_F(MenuLoopTest, TrackPopupPostsTheCommandAndQueuedAnswersStandIn) {
+    auto got = Run([&] {
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        TrackPopupMenu(m_view, 0, 200, 200, 0, m_frame, nullptr);
+    });
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got.front().message, static_cast<UINT>(WM_ENTERMENULOOP));
+    EXPECT_EQ(*got.front().wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(got[1].message, static_cast<UINT>(WM_INITMENU));
+    EXPECT_EQ(*got[1].wParam, W(m_view));
+    EXPECT_EQ(got.back().message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(*got.back().wParam, MAKEWPARAM(kToolbar, 0));
+
+    QueueAnswer(ModalKind::PopupMenu, ScriptedAnswer{kOpen, {}});
+    EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD, 0, 0, 0, m_frame, nullptr), static_cast<BOOL>(kOpen));
+}
+
+TEST_F(MenuLoopTest, OwnerDrawnBarItemsAreMeasuredByTheWindow) {
+    AppendMenu(m_bar, MF_OWNERDRAW, 300, reinterpret_cast<LPCSTR>(&g_record));
+    DrawMenuBar(m_frame);
+    MessageSpy spy;
+    spy.Watch(m_frame);
+    Pump();
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 2, &r));
+    EXPECT_EQ(r.right - r.left, 80) << "the width the window gave in WM_MEASUREITEM";
+    bool drawn = std::any_of(spy.Messages().begin(), spy.Messages().end(),
+                             [](const SpyMessage& m) { return m.message == WM_DRAWITEM; });
+    EXPECT_TRUE(drawn) << "painting the frame draws the owner-drawn bar item";
+}
+
+TEST_F(MenuLoopTest, SelectedItemsAreHighlighted) {
+    COLORREF barPixel = CLR_INVALID, popupPixel = CLR_INVALID, otherPixel = CLR_INVALID;
+    g_onIdle = [&](HWND frame) {
+        if (g_idleCount != 1) return;
+        // The open bar item and the popup's selected item, at their centres.
+        RECT bar, open, exitItem;
+        GetMenuItemRect(frame, m_bar, 0, &bar);
+        GetMenuItemRect(nullptr, m_file, 0, &open);
+        GetMenuItemRect(nullptr, m_file, 3, &exitItem);
+        RECT frameRect;
+        GetWindowRect(frame, &frameRect);
+        HDC windowDc = GetWindowDC(frame);
+        barPixel = GetPixel(windowDc, (bar.left + bar.right) / 2 - frameRect.left, bar.top + 2 - frameRect.top);
+        ReleaseDC(frame, windowDc);
+        HWND popup = FindWindowA("#32768", nullptr);
+        HDC popupDc = GetDC(popup);
+        POINT inOpen{open.left + 2, (open.top + open.bottom) / 2};
+        POINT inExit{exitItem.left + 2, (exitItem.top + exitItem.bottom) / 2};
+        ScreenToClient(popup, &inOpen);
+        ScreenToClient(popup, &inExit);
+        popupPixel = GetPixel(popupDc, inOpen.x, inOpen.y);
+        otherPixel = GetPixel(popupDc, inExit.x, inExit.y);
+        ReleaseDC(popup, popupDc);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        PressKey(VK_ESCAPE);
+    };
+    Run([] { PressKey('F', kAlt); });
+    EXPECT_EQ(barPixel, GetSysColor(COLOR_HIGHLIGHT)) << "the open bar item";
+    EXPECT_EQ(popupPixel, GetSysColor(COLOR_HIGHLIGHT)) << "the selected item";
+    EXPECT_EQ(otherPixel, GetSysColor(COLOR_MENU)) << "an item not selected";
+}
+
+WNDPROC g_systemPopupProc = nullptr;
+int g_replacedCreates = 0;
+LRESULT CALLBACK ReplacedPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) ++g_replacedCreates;
+    return CallWindowProcA(g_systemPopupProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
+    WNDCLASSA wc{};
+    HMENU shown = nullptr;
+    // The system's class exists once a popup has been shown.
+    PressKey(VK_ESCAPE);
+    TrackPopupMenu(m_view, 0, 200, 200, 0, m_frame, nullptr);
+    ASSERT_TRUE(GetClassInfoA(nullptr, "#32768", &wc));
+    g_systemPopupProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = ReplacedPopupProc;
+    wc.hInstance = reinterpret_cast<HINSTANCE>(1);
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    g_replacedCreates = 0;
+    g_onIdle = [&](HWND) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (!popup) return;
+        shown = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+        EXPECT_EQ(CurrentTrackedMenu(), m_file);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr), 0);
+    EXPECT_EQ(g_replacedCreates, 1) << "the popup window came from the program's class";
+    EXPECT_EQ(shown, m_file);
+    EXPECT_EQ(CurrentTrackedMenu(), nullptr);
+    UnregisterClassA("#32768", reinterpret_cast<HINSTANCE>(1));
+}
+
+}  // namespace
+}  // namespace corvale::user
