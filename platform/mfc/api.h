@@ -21,4 +21,6 @@
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/print_info.h"
 #include "platform/mfc/docking.h"
+#include "platform/mfc/status_bar.h"
+#include "platform/mfc/form_view.h"
 #include "platform/mfc/ole_data.h"

@@ -219,6 +219,17 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CControlBar::OnDestroy() {
+    // A dock bar must not keep a bar whose window is gone.
+    if (m_pDockBar && m_pDockBar->m_hWnd && !IsDockBar()) {
+        int nPos = m_pDockBar->FindBar(this);
+        if (nPos > 0) {
+            m_pDockBar->m_arrBars.RemoveAt(nPos);
+            if (nPos < m_pDockBar->m_arrBars.GetSize() && m_pDockBar->m_arrBars[nPos - 1] == nullptr &&
+                m_pDockBar->m_arrBars[nPos] == nullptr)
+                m_pDockBar->m_arrBars.RemoveAt(nPos);
+        }
+        m_pDockBar = nullptr;
+    }
     if (m_pDockSite) {
         m_pDockSite->RemoveControlBar(this);
         m_pDockSite = nullptr;

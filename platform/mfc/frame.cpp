@@ -1,5 +1,7 @@
 #include "platform/mfc/frame.h"
 
+#include <vector>
+
 #include "platform/gdi/icon.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/control_bar.h"
@@ -85,8 +87,8 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
             hMenu = menu.Detach();
     }
     m_strTitle = lpszWindowName ? lpszWindowName : "";
-    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, hMenu, pContext)) {
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, SpanOf(rect.left, rect.right),
+                  SpanOf(rect.top, rect.bottom), pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, hMenu, pContext)) {
         if (hMenu) {
             CMenu menu;
             menu.Attach(hMenu);
@@ -484,6 +486,27 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
+
+BOOL CFrameWnd::DestroyWindow() {
+    // The floating frames this frame owns go first, each with its bars.
+    struct Search {
+        HWND owner;
+        std::vector<HWND> found;
+    } search{m_hWnd, {}};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+            if (::GetWindow(hWnd, GW_OWNER) == pSearch->owner && pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+                pSearch->found.push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND hMiniFrame : search.found)
+        if (::IsWindow(hMiniFrame))
+            ::DestroyWindow(hMiniFrame);
+    return CWnd::DestroyWindow();
+}
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);

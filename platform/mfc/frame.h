@@ -87,6 +87,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     void PostNcDestroy() override;
+    BOOL DestroyWindow() override;
 
     HMENU m_hMenuDefault;
     HACCEL m_hAccelTable;

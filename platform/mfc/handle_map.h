@@ -13,6 +13,10 @@ public:
     // handle before it is deleted, so that its destructor leaves the handle alone.
     CHandleMap(std::function<Object*(Handle)> makeTemporary, std::function<void(Object*)> forget)
         : m_makeTemporary(std::move(makeTemporary)), m_forget(std::move(forget)) {}
+    // Temporary objects still alive when the thread ends go with it; their handles stay.
+    ~CHandleMap() { DeleteTemp(); }
+    CHandleMap(const CHandleMap&) = delete;
+    CHandleMap& operator=(const CHandleMap&) = delete;
 
     Object* FromHandle(Handle h) {
         if (!h)

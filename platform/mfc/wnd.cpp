@@ -35,6 +35,13 @@ constexpr UINT kIconStop = 0x0010;
 struct WndMaps {
     std::unordered_map<HWND, CWnd*> permanent;
     std::unordered_map<HWND, CWnd*> temporary;
+    // Temporary objects still alive when the thread ends go with it; their windows stay.
+    ~WndMaps() {
+        for (auto& [hWnd, pWnd] : temporary) {
+            pWnd->m_hWnd = nullptr;
+            delete pWnd;
+        }
+    }
 };
 
 WndMaps& Maps() {
@@ -216,8 +223,8 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, SpanOf(rect.left, rect.right),
+                    SpanOf(rect.top, rect.bottom), pParentWnd ? pParentWnd->m_hWnd : nullptr,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
@@ -495,8 +502,12 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     return FALSE;
 }
 
-void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
-    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, GetExStyle());
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+    // In a layout (adjustBorder, 0) the sunken edge is drawn inside the given area.
+    DWORD exStyle = GetExStyle();
+    if (nAdjustType == 0)
+        exStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, exStyle);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}

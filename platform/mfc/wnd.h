@@ -308,6 +308,12 @@ void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 BOOL AfxIsDescendant(HWND hWndParent, HWND hWndChild);
+// The width or height of a rectangle given for creation. The default rectangle's
+// (CW_USEDEFAULT, ..., 0, 0) span wraps to CW_USEDEFAULT, the value that asks the
+// window system to choose.
+inline int SpanOf(LONG from, LONG to) {
+    return static_cast<int>(static_cast<DWORD>(to) - static_cast<DWORD>(from));
+}
 // Layout through WM_SIZEPARENT.
 struct AFX_SIZEPARENTPARAMS {
     HDWP hDWP;

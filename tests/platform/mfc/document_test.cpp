@@ -219,6 +219,66 @@ TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
     EXPECT_TRUE(CommandLog().empty()) << "updating the menu ran a command";
 }
 
+TEST_F(DocumentFlowTest, IdleTimeDisablesToolbarButtonsOfDisabledAndUnhandledCommands) {
+    // The toolbar control is stood in for: only the bar's own button states are checked.
+    WNDCLASS wc{};
+    if (!::GetClassInfo(nullptr, "ToolbarWindow32", &wc)) {
+        wc.lpfnWndProc = ::DefWindowProc;
+        wc.lpszClassName = "ToolbarWindow32";
+        ::RegisterClass(&wc);
+    }
+    m_app->OnFileNew();
+    auto* pToolBar = new CToolBar;
+    pToolBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pToolBar->Create(Frame()));
+    const UINT buttons[] = {kCmdEverywhere, ID_SEPARATOR, kCmdDisabledByView, kCmdUnhandled, kCmdAppOnly};
+    ASSERT_TRUE(pToolBar->SetButtons(buttons, 5));
+    Frame()->RecalcLayout();
+    LONG count = 0;
+    while (m_app->OnIdle(count++)) {
+    }
+    struct Case {
+        UINT id;
+        bool disabled;
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    for (const Case& c : cases) {
+        int index = pToolBar->CommandToIndex(c.id);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ((pToolBar->GetButtonStyle(index) & TBBS_DISABLED) != 0, c.disabled) << "command " << c.id;
+    }
+    EXPECT_TRUE(CommandLog().empty()) << "updating the toolbar ran a command";
+    // The toolbar sits at the top of the frame, above the view.
+    CRect barRect, viewRect;
+    pToolBar->GetWindowRect(&barRect);
+    Frame()->GetActiveView()->GetWindowRect(&viewRect);
+    EXPECT_LE(barRect.bottom, viewRect.top);
+}
+
+TEST_F(DocumentFlowTest, OpeningTheFileMenuListsTheRecentFiles) {
+    m_app->OnFileNew();
+    // Files of earlier tests in this run are not this test's.
+    for (int i = 0; i < m_app->m_pRecentFileList->GetSize(); ++i)
+        m_app->m_pRecentFileList->Remove(0);
+    m_app->AddToRecentFileList((m_folder / "b.qxm").string().c_str());
+    m_app->AddToRecentFileList((m_folder / "a&b.qxm").string().c_str());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, ID_FILE_NEW, "&New");
+    popup.AppendMenu(MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+    popup.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    ASSERT_EQ(popup.GetMenuItemCount(), 4);
+    CString first, second;
+    popup.GetMenuString(1, first, MF_BYPOSITION);
+    popup.GetMenuString(2, second, MF_BYPOSITION);
+    EXPECT_EQ(popup.GetMenuItemID(1), static_cast<UINT>(ID_FILE_MRU_FILE1));
+    EXPECT_EQ(popup.GetMenuItemID(2), static_cast<UINT>(ID_FILE_MRU_FILE2));
+    EXPECT_EQ(std::string(first).substr(0, 3), "&1 ");
+    EXPECT_NE(std::string(first).find("a&&b.qxm"), std::string::npos) << first;
+    EXPECT_EQ(std::string(second).substr(0, 3), "&2 ");
+    EXPECT_EQ(popup.GetMenuItemID(3), static_cast<UINT>(ID_APP_EXIT));
+}
+
 TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
     EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
     EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/mfc/api.h"
+#include "platform/core/user_folders.h"
+#include "platform/user/test_answers.h"
 
 namespace {
 
@@ -100,6 +102,82 @@ TEST(CommandLineTest, ArgumentsSetTheShellCommand) {
     embedded.ParseParam("Embedding", TRUE, TRUE);
     EXPECT_TRUE(embedded.m_bRunEmbedded);
     EXPECT_FALSE(embedded.m_bShowSplash);
+}
+
+}  // namespace
+
+namespace {
+
+class CLoopApp : public CWinApp {
+public:
+    CLoopApp() : CWinApp("LoopTest") {}
+    int idleZero = 0;
+    int idleOne = 0;
+    BOOL OnIdle(LONG lCount) override {
+        (lCount == 0 ? idleZero : idleOne) += 1;
+        // Once the queue has run dry, the user closes the main window.
+        if (lCount == 0 && idleZero == 1 && m_pMainWnd)
+            m_pMainWnd->PostMessage(WM_CLOSE);
+        return CWinApp::OnIdle(lCount);
+    }
+};
+
+class CFailingFrame : public CFrameWnd {
+public:
+    static int afterFailure;
+    afx_msg void OnFail() { throw new CNotSupportedException(); }
+    afx_msg void OnAfter() { ++afterFailure; }
+    DECLARE_MESSAGE_MAP()
+};
+int CFailingFrame::afterFailure = 0;
+
+BEGIN_MESSAGE_MAP(CFailingFrame, CFrameWnd)
+    ON_COMMAND(40100, &CFailingFrame::OnFail)
+    ON_COMMAND(40101, &CFailingFrame::OnAfter)
+END_MESSAGE_MAP()
+
+TEST(ApplicationLoopTest, RunHandlesMessagesReportsFailuresIdlesAndEndsOnQuit) {
+    corvale::user::ResetAnswers();
+    CFailingFrame::afterFailure = 0;
+    // A quit left by an earlier main window would end the loop before it starts.
+    MSG stale;
+    while (::PeekMessage(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    CLoopApp app;
+    auto* pFrame = new CFailingFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Loop", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    app.m_pMainWnd = pFrame;
+    corvale::user::QueueAnswer(corvale::user::ModalKind::MessageBox, {IDOK, ""});
+    pFrame->PostMessage(WM_COMMAND, 40100);
+    pFrame->PostMessage(WM_COMMAND, 40101);
+    int exitCode = app.Run();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(CFailingFrame::afterFailure, 1) << "the command after the failing one was lost";
+    EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failing command was not reported";
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_GE(app.idleZero, 1) << "the loop never had idle time";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplicationStartTest, StartUpNamesTheHelpFileBesideTheProgramAndReadsTheCommandLine) {
+    CWinApp app("Corvale");
+    char arg0[] = "/opt/corvale/bin/corvale";
+    char arg1[] = "/home/user/site.qxm";
+    char* argv[] = {arg0, arg1, nullptr};
+    ASSERT_TRUE(AfxWinInit(2, argv));
+    std::string help = app.m_pszHelpFilePath;
+    std::string folder = corvale::ProgramFolder();
+    EXPECT_EQ(help.rfind(folder, 0), 0u) << help;
+    EXPECT_EQ(help.substr(help.size() - 4), ".hlp");
+    EXPECT_STREQ(app.m_pszAppName, "Corvale");
+    CCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_EQ(info.m_strFileName, "/home/user/site.qxm") << "a Linux path is a file, not a flag";
+    AfxWinTerm();
 }
 
 }  // namespace

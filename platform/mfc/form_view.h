@@ -1,0 +1,53 @@
+// Views and bars made from dialog templates: the form view scrolls a dialog's controls
+// inside a frame; the dialog bar docks them along an edge. Both exchange data with
+// their controls as dialogs do and give the dialog keyboard to their controls.
+#pragma once
+
+#include "platform/mfc/control_bar.h"
+#include "platform/mfc/view.h"
+
+class CFormView : public CScrollView {
+    DECLARE_DYNAMIC(CFormView)
+protected:
+    explicit CFormView(UINT nIDTemplate);
+    explicit CFormView(LPCTSTR lpszTemplateName);
+
+public:
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, void* pContext = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // The template's size, in pixels, that the view scrolls over.
+    CSize GetTemplateSize() const { return m_sizeTemplate; }
+
+    LPCTSTR m_lpszTemplateName;
+
+protected:
+    CSize m_sizeTemplate;
+    HWND m_hWndFocus;
+    BOOL CreateFromTemplate(CWnd* pParentWnd, CCreateContext* pContext);
+};
+
+class CDialogBar : public CControlBar {
+    DECLARE_DYNAMIC(CDialogBar)
+public:
+    CDialogBar();
+    ~CDialogBar() override;
+
+    virtual BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
+    virtual BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CSize m_sizeDefault;
+};
+
+namespace corvale::mfc {
+// Creates a child dialog window from a template resource for pWnd, bound to it at
+// birth; the window keeps the dialog manager's keyboard handling. FALSE without a
+// template or a dialog manager.
+BOOL CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd);
+}  // namespace corvale::mfc

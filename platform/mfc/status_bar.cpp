@@ -1,0 +1,562 @@
+#include "platform/mfc/status_bar.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/objects.h"
+#include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/dc.h"
+#include "platform/mfc/frame.h"
+#include "platform/user/resource_table.h"
+#include "platform/user/system_params.h"
+#include "platform/user/window.h"
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+namespace {
+
+// The status bar and toolbar controls' messages, by their documented numbers.
+constexpr UINT kSbSetText = 0x0401;
+constexpr UINT kSbSetParts = 0x0404;
+constexpr UINT kSbSetMinHeight = 0x0408;
+constexpr UINT kSbtNoBorders = 0x0100;
+constexpr UINT kSbtPopOut = 0x0200;
+constexpr UINT kTbEnableButton = 0x0401;
+constexpr UINT kTbCheckButton = 0x0402;
+constexpr UINT kTbSetState = 0x0411;
+constexpr UINT kTbAddBitmap = 0x0413;
+constexpr UINT kTbAddButtons = 0x0414;
+constexpr UINT kTbDeleteButton = 0x0416;
+constexpr UINT kTbButtonCount = 0x0418;
+constexpr UINT kTbGetItemRect = 0x041D;
+constexpr UINT kTbButtonStructSize = 0x041E;
+constexpr UINT kTbSetButtonSize = 0x041F;
+constexpr UINT kTbSetBitmapSize = 0x0420;
+constexpr BYTE kTbStateEnabled = 0x04;
+constexpr BYTE kTbStateChecked = 0x01;
+constexpr BYTE kTbStyleSep = 0x01;
+constexpr BYTE kTbStyleCheck = 0x02;
+
+// A button as the toolbar control takes it.
+struct ToolbarButtonRecord {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[6];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+
+// The text of a key indicator pane when the program's strings do not give one.
+CString IndicatorText(UINT nID) {
+    CString text;
+    if (text.LoadString(nID))
+        return text;
+    switch (nID) {
+    case ID_INDICATOR_CAPS: return "CAP";
+    case ID_INDICATOR_NUM: return "NUM";
+    case ID_INDICATOR_SCRL: return "SCRL";
+    case ID_INDICATOR_OVR: return "OVR";
+    case ID_INDICATOR_REC: return "REC";
+    case ID_INDICATOR_EXT: return "EXT";
+    default: return CString();
+    }
+}
+
+// An item of a status bar or toolbar that the command handlers update.
+class CBarCmdUI : public CCmdUI {
+public:
+    std::function<void(BOOL)> enable;
+    std::function<void(int)> check;
+    std::function<void(LPCTSTR)> text;
+    void Enable(BOOL bOn) override {
+        m_bEnableChanged = TRUE;
+        if (enable)
+            enable(bOn);
+    }
+    void SetCheck(int nCheck) override {
+        if (check)
+            check(nCheck);
+    }
+    void SetText(LPCTSTR lpszText) override {
+        if (text)
+            text(lpszText);
+    }
+};
+
+}  // namespace
+
+// ---- CStatusBar ----
+
+BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_SETTEXT, &CStatusBar::OnSetText)
+    ON_MESSAGE(WM_GETTEXT, &CStatusBar::OnGetText)
+    ON_MESSAGE(WM_GETTEXTLENGTH, &CStatusBar::OnGetTextLength)
+END_MESSAGE_MAP()
+
+CStatusBar::CStatusBar() : m_nMinHeight(0) {
+    m_cxLeftBorder = m_cxRightBorder = 0;
+    m_cyTopBorder = m_cyBottomBorder = 2;
+}
+
+CStatusBar::~CStatusBar() {
+    for (int i = 0; i < m_nCount; ++i)
+        Pane(i)->~AFX_STATUSPANE();
+    ::operator delete(m_pData);
+    m_pData = nullptr;
+}
+
+AFX_STATUSPANE* CStatusBar::Pane(int nIndex) const { return static_cast<AFX_STATUSPANE*>(m_pData) + nIndex; }
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateEx(pParentWnd, 0, dwStyle, nID); }
+
+BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
+    m_dwStyle = dwStyle & CBRS_ALL;
+    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
+    return CWnd::Create("msctls_statusbar32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+    for (int i = 0; i < m_nCount; ++i)
+        Pane(i)->~AFX_STATUSPANE();
+    ::operator delete(m_pData);
+    m_pData = ::operator new(sizeof(AFX_STATUSPANE) * static_cast<size_t>(std::max(nIDCount, 1)));
+    m_nCount = nIDCount;
+    CClientDC dc(this);
+    for (int i = 0; i < nIDCount; ++i) {
+        AFX_STATUSPANE* pPane = new (Pane(i)) AFX_STATUSPANE{lpIDArray ? lpIDArray[i] : 0, 0, SBPS_NORMAL, 0, CString()};
+        if (pPane->nID != ID_SEPARATOR) {
+            pPane->strText = IndicatorText(pPane->nID);
+            pPane->cxText = dc.GetTextExtent(pPane->strText).cx;
+        }
+    }
+    if (nIDCount > 0) {
+        // The first pane takes what the others leave.
+        Pane(0)->nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
+    }
+    UpdateAllPanes(TRUE, TRUE);
+    return TRUE;
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const {
+    for (int i = 0; i < m_nCount; ++i)
+        if (Pane(i)->nID == nIDFind)
+            return i;
+    return -1;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const { return nIndex >= 0 && nIndex < m_nCount ? Pane(nIndex)->nID : 0; }
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
+    // Panes from the right: fixed widths with a gap, the stretching one takes the rest.
+    CRect client;
+    GetClientRect(&client);
+    ::SetRectEmpty(lpRect);
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return;
+    constexpr int kGap = 2;
+    constexpr int kPaneBorder = 6;
+    int right = client.right;
+    for (int i = m_nCount - 1; i >= 0; --i) {
+        AFX_STATUSPANE* pPane = Pane(i);
+        int width = (pPane->nStyle & SBPS_STRETCH) ? 0 : pPane->cxText + kPaneBorder;
+        int left = (pPane->nStyle & SBPS_STRETCH) ? client.left : right - width;
+        if (i == nIndex) {
+            if (pPane->nStyle & SBPS_STRETCH) {
+                // The stretching pane ends where the panes after it begin.
+                int used = 0;
+                for (int j = i + 1; j < m_nCount; ++j)
+                    used += Pane(j)->cxText + kPaneBorder + kGap;
+                *lpRect = CRect(client.left, client.top + m_cyTopBorder, client.right - used,
+                                client.bottom - m_cyBottomBorder);
+            } else {
+                *lpRect = CRect(left, client.top + m_cyTopBorder, right, client.bottom - m_cyBottomBorder);
+            }
+            return;
+        }
+        right = left - kGap;
+    }
+}
+
+void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
+    rString = nIndex >= 0 && nIndex < m_nCount ? Pane(nIndex)->strText : CString();
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const {
+    CString text;
+    GetPaneText(nIndex, text);
+    return text;
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate) {
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return FALSE;
+    AFX_STATUSPANE* pPane = Pane(nIndex);
+    CString text = lpszNewText ? lpszNewText : "";
+    if (pPane->strText == text && !(pPane->nFlags & 1))
+        return TRUE;
+    pPane->strText = text;
+    pPane->nFlags |= 1;
+    if (bUpdate)
+        UpdateAllPanes(FALSE, TRUE);
+    return TRUE;
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const {
+    AFX_STATUSPANE* pPane = Pane(nIndex);
+    nID = pPane->nID;
+    nStyle = pPane->nStyle;
+    cxWidth = pPane->cxText;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
+    AFX_STATUSPANE* pPane = Pane(nIndex);
+    pPane->nID = nID;
+    pPane->nStyle = nStyle;
+    pPane->cxText = cxWidth;
+    UpdateAllPanes(TRUE, TRUE);
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const { return Pane(nIndex)->nStyle; }
+
+void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
+    if (Pane(nIndex)->nStyle == nStyle)
+        return;
+    Pane(nIndex)->nStyle = nStyle;
+    UpdateAllPanes(FALSE, TRUE);
+}
+
+void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
+    if (!m_hWnd)
+        return;
+    if (bUpdateRects) {
+        std::vector<int> rights(static_cast<size_t>(m_nCount));
+        for (int i = 0; i < m_nCount; ++i) {
+            CRect rect;
+            GetItemRect(i, &rect);
+            rights[static_cast<size_t>(i)] = i == m_nCount - 1 ? -1 : rect.right;
+        }
+        SendMessage(kSbSetParts, static_cast<WPARAM>(m_nCount), reinterpret_cast<LPARAM>(rights.data()));
+    }
+    if (bUpdateText) {
+        for (int i = 0; i < m_nCount; ++i) {
+            AFX_STATUSPANE* pPane = Pane(i);
+            UINT flags = 0;
+            if (pPane->nStyle & SBPS_NOBORDERS)
+                flags |= kSbtNoBorders;
+            if (pPane->nStyle & SBPS_POPOUT)
+                flags |= kSbtPopOut;
+            // A disabled pane shows nothing.
+            LPCTSTR text = (pPane->nStyle & SBPS_DISABLED) ? "" : static_cast<LPCTSTR>(pPane->strText);
+            DefWindowProc(kSbSetText, static_cast<WPARAM>(i) | flags, reinterpret_cast<LPARAM>(text));
+            pPane->nFlags &= ~1u;
+        }
+    }
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
+    CClientDC dc(this);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    int height = std::max<int>(tm.tmHeight + m_cyTopBorder + m_cyBottomBorder + 2, m_nMinHeight);
+    return CSize(bHorz ? 32767 : 0, height);
+}
+
+void CStatusBar::OnSize(UINT nType, int cx, int cy) {
+    CControlBar::OnSize(nType, cx, cy);
+    UpdateAllPanes(TRUE, FALSE);
+}
+
+LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam) {
+    // The bar's own text is its first pane: the menu prompts and "Ready".
+    int index = CommandToIndex(0);
+    if (index < 0)
+        return -1;
+    return SetPaneText(index, reinterpret_cast<LPCTSTR>(lParam)) ? TRUE : -1;
+}
+
+LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
+    int index = CommandToIndex(0);
+    CString text = index < 0 ? CString() : Pane(index)->strText;
+    int count = static_cast<int>(wParam);
+    if (count <= 0 || !lParam)
+        return 0;
+    int length = std::min(text.GetLength(), count - 1);
+    std::memcpy(reinterpret_cast<char*>(lParam), static_cast<LPCTSTR>(text), static_cast<size_t>(length));
+    reinterpret_cast<char*>(lParam)[length] = '\0';
+    return length;
+}
+
+LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) {
+    int index = CommandToIndex(0);
+    return index < 0 ? 0 : Pane(index)->strText.GetLength();
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+    CBarCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = static_cast<UINT>(m_nCount);
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        int index = static_cast<int>(state.m_nIndex);
+        state.m_nID = Pane(index)->nID;
+        // The prompt pane belongs to the frame, not to a command.
+        if (Pane(index)->nStyle & SBPS_STRETCH && state.m_nID == 0)
+            continue;
+        state.enable = [this, index](BOOL bOn) {
+            UINT style = Pane(index)->nStyle & ~static_cast<UINT>(SBPS_DISABLED);
+            SetPaneStyle(index, bOn ? style : style | SBPS_DISABLED);
+        };
+        state.check = [this, index](int nCheck) {
+            UINT style = Pane(index)->nStyle & ~static_cast<UINT>(SBPS_POPOUT);
+            SetPaneStyle(index, nCheck ? style | SBPS_POPOUT : style);
+        };
+        state.text = [this, index](LPCTSTR text) { SetPaneText(index, text); };
+        state.DoUpdate(pTarget, bDisableIfNoHndler && state.m_nID != 0);
+    }
+}
+
+// ---- CToolBar ----
+
+CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hbmImageWell(nullptr) {
+    m_cxLeftBorder = m_cxRightBorder = 4;
+    m_cyTopBorder = m_cyBottomBorder = 2;
+}
+
+CToolBar::~CToolBar() {
+    delete[] static_cast<Button*>(m_pData);
+    m_pData = nullptr;
+    if (m_hbmImageWell)
+        ::DeleteObject(m_hbmImageWell);
+}
+
+CToolBar::Button* CToolBar::ButtonAt(int nIndex) const { return static_cast<Button*>(m_pData) + nIndex; }
+
+BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    return CreateEx(pParentWnd, 0, dwStyle, CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder), nID);
+}
+
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID) {
+    SetBorders(rcBorders);
+    m_dwStyle = dwStyle & CBRS_ALL;
+    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
+    if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
+        return FALSE;
+    DefWindowProc(kTbButtonStructSize, sizeof(ToolbarButtonRecord), 0);
+    SetSizes(m_sizeButton, m_sizeImage);
+    return TRUE;
+}
+
+void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
+    m_sizeButton = sizeButton;
+    m_sizeImage = sizeImage;
+    if (m_hWnd) {
+        DefWindowProc(kTbSetBitmapSize, 0, MAKELONG(sizeImage.cx, sizeImage.cy));
+        DefWindowProc(kTbSetButtonSize, 0, MAKELONG(sizeButton.cx, sizeButton.cy));
+        Invalidate();
+    }
+}
+
+void CToolBar::SetHeight(int cyHeight) {
+    int border = std::max(0, cyHeight - m_sizeButton.cy);
+    m_cyTopBorder = border / 2;
+    m_cyBottomBorder = border - m_cyTopBorder;
+}
+
+BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName) {
+    HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_TOOLBAR);
+    HRSRC hRsrc = ::FindResource(hInst, lpszResourceName, RT_TOOLBAR);
+    if (!hRsrc)
+        return FALSE;
+    HGLOBAL hGlobal = ::LoadResource(hInst, hRsrc);
+    auto* data = static_cast<const WORD*>(::LockResource(hGlobal));
+    DWORD size = ::SizeofResource(hInst, hRsrc);
+    // version, image width, image height, count, then one command per button.
+    if (!data || size < 4 * sizeof(WORD) || data[0] != 1)
+        return FALSE;
+    WORD count = data[3];
+    if (size < (4u + count) * sizeof(WORD))
+        return FALSE;
+    std::vector<UINT> ids(data + 4, data + 4 + count);
+    if (!SetButtons(ids.data(), count))
+        return FALSE;
+    CSize sizeImage(data[1], data[2]);
+    // A button is its image with the frame around it.
+    SetSizes(CSize(sizeImage.cx + 7, sizeImage.cy + 7), sizeImage);
+    return LoadBitmap(lpszResourceName);
+}
+
+BOOL CToolBar::LoadBitmap(LPCTSTR lpszResourceName) {
+    HBITMAP hBitmap = ::LoadBitmap(AfxGetResourceHandle(), lpszResourceName);
+    return hBitmap ? SetBitmap(hBitmap) : FALSE;
+}
+
+BOOL CToolBar::SetBitmap(HBITMAP hbmImageWell) {
+    if (m_hbmImageWell && m_hbmImageWell != hbmImageWell)
+        ::DeleteObject(m_hbmImageWell);
+    m_hbmImageWell = hbmImageWell;
+    struct {
+        HINSTANCE hInst;
+        UINT_PTR nID;
+    } addBitmap{nullptr, reinterpret_cast<UINT_PTR>(hbmImageWell)};
+    BITMAP bm{};
+    ::GetObject(hbmImageWell, sizeof bm, &bm);
+    int images = m_sizeImage.cx > 0 ? bm.bmWidth / m_sizeImage.cx : 0;
+    return DefWindowProc(kTbAddBitmap, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&addBitmap)) != -1;
+}
+
+BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
+    while (DefWindowProc(kTbButtonCount, 0, 0) > 0)
+        DefWindowProc(kTbDeleteButton, 0, 0);
+    delete[] static_cast<Button*>(m_pData);
+    m_pData = new Button[static_cast<size_t>(std::max(nIDCount, 1))];
+    m_nCount = nIDCount;
+    int image = 0;
+    std::vector<ToolbarButtonRecord> records(static_cast<size_t>(nIDCount));
+    for (int i = 0; i < nIDCount; ++i) {
+        Button* pButton = ButtonAt(i);
+        UINT id = lpIDArray ? lpIDArray[i] : 0;
+        pButton->nID = id;
+        // Without ids every button starts as a separator to be set up later.
+        pButton->nStyle = (id == ID_SEPARATOR) ? TBBS_SEPARATOR : TBBS_BUTTON;
+        pButton->iImage = (id == ID_SEPARATOR) ? 0 : image++;
+        ToolbarButtonRecord& record = records[static_cast<size_t>(i)];
+        record = {};
+        record.iBitmap = pButton->iImage;
+        record.idCommand = static_cast<int>(id);
+        record.fsState = kTbStateEnabled;
+        record.fsStyle = (id == ID_SEPARATOR) ? kTbStyleSep : 0;
+        record.iString = -1;
+    }
+    if (m_hWnd && nIDCount > 0)
+        DefWindowProc(kTbAddButtons, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(records.data()));
+    return TRUE;
+}
+
+int CToolBar::CommandToIndex(UINT nIDFind) const {
+    for (int i = 0; i < m_nCount; ++i)
+        if (ButtonAt(i)->nID == nIDFind)
+            return i;
+    return -1;
+}
+
+UINT CToolBar::GetItemID(int nIndex) const { return nIndex >= 0 && nIndex < m_nCount ? ButtonAt(nIndex)->nID : 0; }
+
+void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
+    ::SetRectEmpty(lpRect);
+    if (m_hWnd && ::SendMessage(m_hWnd, kTbGetItemRect, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
+        return;
+    // Without the control's answer: buttons in a row after the left border.
+    int x = m_cxLeftBorder;
+    for (int i = 0; i < nIndex && i < m_nCount; ++i)
+        x += (ButtonAt(i)->nStyle & TBBS_SEPARATOR) ? 8 : m_sizeButton.cx;
+    *lpRect = CRect(x, m_cyTopBorder, x + m_sizeButton.cx, m_cyTopBorder + m_sizeButton.cy);
+}
+
+UINT CToolBar::GetButtonStyle(int nIndex) const { return ButtonAt(nIndex)->nStyle; }
+
+void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
+    ButtonAt(nIndex)->nStyle = nStyle;
+    SyncButtonToControl(nIndex);
+}
+
+void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const {
+    Button* pButton = ButtonAt(nIndex);
+    nID = pButton->nID;
+    nStyle = pButton->nStyle;
+    iImage = pButton->iImage;
+}
+
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
+    Button* pButton = ButtonAt(nIndex);
+    pButton->nID = nID;
+    pButton->nStyle = nStyle;
+    pButton->iImage = iImage;
+    SyncButtonToControl(nIndex);
+}
+
+BOOL CToolBar::SetButtonText(int nIndex, LPCTSTR lpszText) {
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return FALSE;
+    ButtonAt(nIndex)->strText = lpszText;
+    SyncButtonToControl(nIndex);
+    return TRUE;
+}
+
+CString CToolBar::GetButtonText(int nIndex) const {
+    return nIndex >= 0 && nIndex < m_nCount ? ButtonAt(nIndex)->strText : CString();
+}
+
+void CToolBar::SyncButtonToControl(int nIndex) {
+    Button* pButton = ButtonAt(nIndex);
+    UINT state = (pButton->nStyle & TBBS_DISABLED) ? 0 : kTbStateEnabled;
+    if (pButton->nStyle & TBBS_CHECKED)
+        state |= kTbStateChecked;
+    SetButtonState(nIndex, state);
+    Invalidate();
+}
+
+void CToolBar::SetButtonState(int nIndex, UINT nState) {
+    if (m_hWnd)
+        DefWindowProc(kTbSetState, ButtonAt(nIndex)->nID, MAKELONG(nState, 0));
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    CSize size(m_cxLeftBorder + m_cxRightBorder, m_cyTopBorder + m_cyBottomBorder);
+    for (int i = 0; i < m_nCount; ++i) {
+        bool separator = (ButtonAt(i)->nStyle & TBBS_SEPARATOR) != 0;
+        if (bHorz)
+            size.cx += separator ? 8 : m_sizeButton.cx;
+        else
+            size.cy += separator ? 8 : m_sizeButton.cy;
+    }
+    if (bHorz)
+        size.cy += m_sizeButton.cy;
+    else
+        size.cx += m_sizeButton.cx;
+    if (bStretch) {
+        if (bHorz)
+            size.cx = 32767;
+        else
+            size.cy = 32767;
+    }
+    return size;
+}
+
+CSize CToolBar::CalcDynamicLayout(int, DWORD nMode) {
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+    CBarCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = static_cast<UINT>(m_nCount);
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        int index = static_cast<int>(state.m_nIndex);
+        Button* pButton = ButtonAt(index);
+        if (pButton->nStyle & TBBS_SEPARATOR)
+            continue;
+        state.m_nID = pButton->nID;
+        state.enable = [this, index](BOOL bOn) {
+            UINT style = ButtonAt(index)->nStyle & ~static_cast<UINT>(TBBS_DISABLED);
+            if (!bOn)
+                style |= TBBS_DISABLED;
+            if (style != ButtonAt(index)->nStyle)
+                SetButtonStyle(index, style);
+        };
+        state.check = [this, index](int nCheck) {
+            UINT style = ButtonAt(index)->nStyle & ~static_cast<UINT>(TBBS_CHECKED | TBBS_INDETERMINATE);
+            if (nCheck == 1)
+                style |= TBBS_CHECKED;
+            else if (nCheck == 2)
+                style |= TBBS_INDETERMINATE;
+            if (style != ButtonAt(index)->nStyle)
+                SetButtonStyle(index, style | TBBS_CHECKBOX);
+        };
+        state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}

@@ -1,0 +1,135 @@
+// The status bar and the toolbar as control bars: they keep their panes and buttons,
+// size themselves in the frame's layout, update from the command handlers at idle
+// time, and leave the drawing to the status bar and toolbar controls they wrap.
+#pragma once
+
+#include "platform/core/cstring.h"
+#include "platform/mfc/control_bar.h"
+
+#define SBPS_NORMAL 0x0000
+#define SBPS_NOBORDERS 0x0100
+#define SBPS_POPOUT 0x0200
+#define SBPS_OWNERDRAW 0x1000
+#define SBPS_DISABLED 0x04000000
+#define SBPS_STRETCH 0x08000000
+
+struct AFX_STATUSPANE {
+    UINT nID;
+    int cxText;
+    UINT nStyle;
+    UINT nFlags;  // the text waits to go to the control
+    CString strText;
+};
+
+class CStatusBar : public CControlBar {
+    DECLARE_DYNAMIC(CStatusBar)
+public:
+    CStatusBar();
+    ~CStatusBar() override;
+
+    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                        UINT nID = AFX_IDW_STATUS_BAR);
+    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
+                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+    // One pane per id; ID_SEPARATOR makes a pane the program fills itself. The first
+    // pane stretches and carries the menu prompts.
+    BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
+
+    int CommandToIndex(UINT nIDFind) const;
+    UINT GetItemID(int nIndex) const;
+    void GetItemRect(int nIndex, LPRECT lpRect) const;
+    void GetPaneText(int nIndex, CString& rString) const;
+    CString GetPaneText(int nIndex) const;
+    BOOL SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate = TRUE);
+    void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
+    void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+    UINT GetPaneStyle(int nIndex) const;
+    void SetPaneStyle(int nIndex, UINT nStyle);
+    int GetCount() const { return m_nCount; }
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
+
+protected:
+    AFX_STATUSPANE* Pane(int nIndex) const;
+    void UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText);
+    int m_nMinHeight;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The toolbar's buttons come from a toolbar resource (the bitmap of images and the
+// command of each button) or from SetButtons.
+#define TBBS_BUTTON 0x00
+#define TBBS_SEPARATOR 0x01
+#define TBBS_CHECKBOX 0x02
+#define TBBS_GROUP 0x04
+#define TBBS_CHECKGROUP (TBBS_GROUP | TBBS_CHECKBOX)
+#define TBBS_DROPDOWN 0x08
+#define TBBS_CHECKED 0x0100
+#define TBBS_INDETERMINATE 0x1000
+#define TBBS_DISABLED 0x0400
+#define TBBS_PRESSED 0x0200
+#define TBSTYLE_FLAT 0x0800
+#define TBSTYLE_TRANSPARENT 0x8000
+#define TBSTYLE_TOOLTIPS 0x0100
+#define TBSTYLE_LIST 0x1000
+
+class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    CToolBar();
+    ~CToolBar() override;
+
+    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                        UINT nID = AFX_IDW_TOOLBAR);
+    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
+                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
+                          UINT nID = AFX_IDW_TOOLBAR);
+    void SetSizes(SIZE sizeButton, SIZE sizeImage);
+    void SetHeight(int cyHeight);
+    BOOL LoadToolBar(LPCTSTR lpszResourceName);
+    BOOL LoadToolBar(UINT nIDResource) { return LoadToolBar(MAKEINTRESOURCE(nIDResource)); }
+    BOOL LoadBitmap(LPCTSTR lpszResourceName);
+    BOOL LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+    BOOL SetBitmap(HBITMAP hbmImageWell);
+    // lpIDArray null: nIDCount empty buttons to be set up one by one.
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+
+    int CommandToIndex(UINT nIDFind) const;
+    UINT GetItemID(int nIndex) const;
+    void GetItemRect(int nIndex, LPRECT lpRect) const;
+    UINT GetButtonStyle(int nIndex) const;
+    void SetButtonStyle(int nIndex, UINT nStyle);
+    void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
+    BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
+    CString GetButtonText(int nIndex) const;
+    int GetCount() const { return m_nCount; }
+    CWnd& GetToolBarCtrl() const { return *const_cast<CToolBar*>(this); }
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    CSize m_sizeButton;
+    CSize m_sizeImage;
+    HBITMAP m_hbmImageWell;
+
+    struct Button {
+        UINT nID;
+        UINT nStyle;
+        int iImage;
+        CString strText;
+    };
+
+protected:
+    Button* ButtonAt(int nIndex) const;
+    void SyncButtonToControl(int nIndex);
+    void SetButtonState(int nIndex, UINT nState);
+};
