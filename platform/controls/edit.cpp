@@ -1,6 +1,7 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@ namespace {
 constexpr int kDefaultMargin = 1;
 constexpr int kWheelLines = 3;
 constexpr UINT kNoLimit = 0x7FFFFFFE;
+
+// The lines of the text: a line ends at CR LF, and in a multi-line box that does not
+// scroll sideways, also where the next word would not fit (the text keeps no mark there).
+struct LineTable {
+    std::vector<size_t> starts;
+    std::vector<size_t> ends;
+    size_t size() const { return starts.size(); }
+    size_t operator[](size_t line) const { return starts[line]; }
+};
 
 struct EditState {
     std::string text;
@@ -38,6 +48,14 @@ struct EditState {
     bool selecting = false;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
+    // The lines as last laid out, and what they were laid out for.
+    unsigned textVersion = 0;
+    LineTable lines;
+    bool linesValid = false;
+    unsigned linesVersion = 0;
+    int linesWidth = 0;
+    DWORD linesStyle = 0;
+    HFONT linesFont = nullptr;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -71,22 +89,13 @@ size_t PrevChar(const std::string& t, size_t pos) {
     return pos;
 }
 
-// Line starts of the text: a line ends at CR LF (single-line boxes have one line).
-std::vector<size_t> LineStarts(HWND hwnd, const std::string& t) {
-    std::vector<size_t> starts{0};
-    if (!IsMultiLine(hwnd))
-        return starts;
-    for (size_t p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p + 2))
-        starts.push_back(p + 2);
-    return starts;
-}
+LineTable LineStarts(HWND hwnd, const std::string& t);
 
-size_t LineEnd(const std::string& t, const std::vector<size_t>& starts, size_t line) {
-    return line + 1 < starts.size() ? starts[line + 1] - 2 : t.size();
-}
+size_t LineEnd(const std::string&, const LineTable& lines, size_t line) { return lines.ends[line]; }
 
-size_t LineOf(const std::vector<size_t>& starts, size_t pos) {
-    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+size_t LineOf(const LineTable& lines, size_t pos) {
+    return static_cast<size_t>(std::upper_bound(lines.starts.begin(), lines.starts.end(), pos) - lines.starts.begin()) -
+           1;
 }
 
 // What the box shows of text[from, to): the text, or one password character per character.
@@ -108,6 +117,93 @@ RECT FormatRect(HWND hwnd, const EditState* s) {
     r.left += s->leftMargin;
     r.right -= s->rightMargin;
     return r;
+}
+
+bool Wraps(HWND hwnd) {
+    DWORD style = Style(hwnd);
+    return (style & ES_MULTILINE) && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
+}
+
+// Splits [from, to) into the pieces that fit `width` pixels, breaking after spaces.
+void WrapInto(HDC dc, const std::string& t, size_t from, size_t to, int width, LineTable* lines) {
+    size_t pos = from;
+    while (true) {
+        int fit = 0;
+        SIZE size{};
+        int length = static_cast<int>(to - pos);
+        GetTextExtentExPoint(dc, t.data() + pos, length, std::max(1, width), &fit, nullptr, &size);
+        if (fit >= length || length == 0) {
+            lines->starts.push_back(pos);
+            lines->ends.push_back(to);
+            return;
+        }
+        size_t limit = pos + static_cast<size_t>(std::max(fit, 1));
+        while (limit < to && IsContinuation(t[limit]))
+            ++limit;
+        size_t cut = limit;
+        // Break after the last space that fits; a word longer than the line is cut.
+        size_t space = t.rfind(' ', limit);
+        if (space != std::string::npos && space >= pos && space + 1 > pos && space < limit)
+            cut = space + 1;
+        while (cut < to && t[cut] == ' ')
+            ++cut;
+        lines->starts.push_back(pos);
+        lines->ends.push_back(std::min(cut, to));
+        if (cut >= to)
+            return;
+        pos = cut;
+    }
+}
+
+LineTable LineStarts(HWND hwnd, const std::string& t) {
+    LineTable lines;
+    if (!IsMultiLine(hwnd)) {
+        lines.starts.push_back(0);
+        lines.ends.push_back(t.size());
+        return lines;
+    }
+    EditState* s = StateOf<EditState>(hwnd);
+    bool wraps = s && Wraps(hwnd);
+    int cachedWidth = 0;
+    if (s) {
+        RECT r = FormatRect(hwnd, s);
+        cachedWidth = r.right - r.left;
+        if (s->linesValid && &t == &s->text && s->linesVersion == s->textVersion && s->linesWidth == cachedWidth &&
+            s->linesStyle == Style(hwnd) && s->linesFont == s->font)
+            return s->lines;
+    }
+    std::unique_ptr<ClientDc> client;
+    std::unique_ptr<DcFont> font;
+    int width = 0;
+    if (wraps) {
+        client = std::make_unique<ClientDc>(hwnd);
+        font = std::make_unique<DcFont>(client->dc(), s->font);
+        RECT r = FormatRect(hwnd, s);
+        width = r.right - r.left;
+    }
+    size_t from = 0;
+    while (true) {
+        size_t lineBreak = t.find("\r\n", from);
+        size_t to = lineBreak == std::string::npos ? t.size() : lineBreak;
+        if (wraps && width > 0)
+            WrapInto(client->dc(), t, from, to, width, &lines);
+        else {
+            lines.starts.push_back(from);
+            lines.ends.push_back(to);
+        }
+        if (lineBreak == std::string::npos)
+            break;
+        from = lineBreak + 2;
+    }
+    if (s && &t == &s->text) {
+        s->lines = lines;
+        s->linesValid = true;
+        s->linesVersion = s->textVersion;
+        s->linesWidth = cachedWidth;
+        s->linesStyle = Style(hwnd);
+        s->linesFont = s->font;
+    }
+    return lines;
 }
 
 int VisibleLines(HWND hwnd, const EditState* s) {
@@ -135,7 +231,7 @@ int LineIndent(HWND hwnd, const EditState* s, size_t lineStart, size_t lineEnd) 
 }
 
 POINT PositionOf(HWND hwnd, const EditState* s, size_t pos) {
-    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    LineTable starts = LineStarts(hwnd, s->text);
     size_t line = LineOf(starts, pos);
     RECT r = FormatRect(hwnd, s);
     size_t lineEnd = LineEnd(s->text, starts, line);
@@ -163,7 +259,7 @@ size_t PositionInLine(HWND hwnd, const EditState* s, size_t lineStart, size_t li
 }
 
 size_t PositionFromPoint(HWND hwnd, const EditState* s, POINT pt) {
-    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    LineTable starts = LineStarts(hwnd, s->text);
     RECT r = FormatRect(hwnd, s);
     int line = s->firstLine + (pt.y - r.top) / std::max(1, LineHeight(s));
     if (pt.y < r.top)
@@ -195,7 +291,7 @@ void PlaceCaret(HWND hwnd, const EditState* s) {
 
 // Scrolls so that the caret is in view: lines for a multi-line box, pixels sideways.
 void ScrollCaretIntoView(HWND hwnd, EditState* s) {
-    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    LineTable starts = LineStarts(hwnd, s->text);
     int line = static_cast<int>(LineOf(starts, s->caret));
     int visible = VisibleLines(hwnd, s);
     int first = s->firstLine;
@@ -294,11 +390,13 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUnd
     if (canUndo)
         SaveUndo(s);
     s->text.replace(start, end - start, inserted);
+    ++s->textVersion;
     // A single-line box that does not scroll takes only what fits.
     if (typed && !(style & (ES_MULTILINE | ES_AUTOHSCROLL))) {
         RECT r = FormatRect(hwnd, s);
         if (ShownWidth(hwnd, s, 0, s->text.size()) > r.right - r.left) {
             s->text = before;
+            ++s->textVersion;
             NotifyCommand(hwnd, EN_MAXTEXT);
             return false;
         }
@@ -371,6 +469,7 @@ void Undo(HWND hwnd, EditState* s) {
         return;
     // Undoing twice gives the text back: the saved state and the current one swap.
     std::swap(s->text, s->undoText);
+    ++s->textVersion;
     std::swap(s->anchor, s->undoAnchor);
     std::swap(s->caret, s->undoCaret);
     s->anchor = std::min(s->anchor, s->text.size());
@@ -404,7 +503,7 @@ size_t WordLeft(const std::string& t, size_t pos) {
 void KeyPressed(HWND hwnd, EditState* s, WPARAM key) {
     bool shift = controls::KeyDown(VK_SHIFT);
     bool ctrl = controls::KeyDown(VK_CONTROL);
-    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    LineTable starts = LineStarts(hwnd, s->text);
     size_t line = LineOf(starts, s->caret);
     auto moveVertically = [&](int lines) {
         int target = std::clamp(static_cast<int>(line) + lines, 0, static_cast<int>(starts.size()) - 1);
@@ -540,7 +639,7 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
     DcFont font(dc, s->font);
     RECT r = FormatRect(hwnd, s);
     IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    std::vector<size_t> starts = LineStarts(hwnd, s->text);
+    LineTable starts = LineStarts(hwnd, s->text);
     int height = LineHeight(s);
     bool showSelection = s->focused || (Style(hwnd) & ES_NOHIDESEL);
     size_t selStart = SelStart(s);
@@ -573,6 +672,7 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
 
 void SetAllText(HWND hwnd, EditState* s, const char* text) {
     s->text = text ? text : "";
+    ++s->textVersion;
     if (!IsMultiLine(hwnd)) {
         // A single-line box shows one line: what follows a line break is dropped.
         size_t lineBreak = s->text.find_first_of("\r\n");
@@ -821,7 +921,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->passwordChar);
     case EM_GETLINECOUNT: return static_cast<LRESULT>(LineStarts(hwnd, s->text).size());
     case EM_LINEINDEX: {
-        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        LineTable starts = LineStarts(hwnd, s->text);
         int line = static_cast<int>(wParam);
         if (line == -1)
             return static_cast<LRESULT>(starts[LineOf(starts, s->caret)]);
@@ -830,20 +930,20 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(starts[static_cast<size_t>(line)]);
     }
     case EM_LINEFROMCHAR: {
-        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        LineTable starts = LineStarts(hwnd, s->text);
         int pos = static_cast<int>(wParam);
         size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
         return static_cast<LRESULT>(LineOf(starts, at));
     }
     case EM_LINELENGTH: {
-        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        LineTable starts = LineStarts(hwnd, s->text);
         int pos = static_cast<int>(wParam);
         size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
         size_t line = LineOf(starts, at);
         return static_cast<LRESULT>(LineEnd(s->text, starts, line) - starts[line]);
     }
     case EM_GETLINE: {
-        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        LineTable starts = LineStarts(hwnd, s->text);
         size_t line = static_cast<size_t>(wParam);
         LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
         if (line >= starts.size() || !buffer)
@@ -900,7 +1000,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_CHARFROMPOS: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         size_t pos = PositionFromPoint(hwnd, s, p);
-        std::vector<size_t> starts = LineStarts(hwnd, s->text);
+        LineTable starts = LineStarts(hwnd, s->text);
         return MAKELRESULT(static_cast<WORD>(pos), static_cast<WORD>(LineOf(starts, pos)));
     }
     case EM_SETTABSTOPS: return TRUE;

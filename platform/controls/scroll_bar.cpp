@@ -10,6 +10,9 @@ namespace corvale::controls {
 namespace {
 
 constexpr int kMinThumb = 8;
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatMs = 400;  // held arrows and pages repeat after this...
+constexpr UINT kRepeatMs = 100;       // ...and then at this pace
 
 struct ScrollState {
     int minPos = 0;
@@ -194,8 +197,24 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             s->dragOffset = (IsVertical(hwnd) ? p.y : p.x) - (g.arrow + g.thumbStart);
         } else {
             Report(hwnd, RequestOf(part));
+            SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
         }
         Repaint(hwnd);
+        return 0;
+    }
+    case WM_TIMER: {
+        if (wParam != kRepeatTimer)
+            return 0;
+        if (GetCapture() != hwnd || s->pressedPart < 0 || s->pressedPart == kThumb) {
+            KillTimer(hwnd, kRepeatTimer);
+            return 0;
+        }
+        // Repeats only while the pointer stays on the part that was pressed.
+        POINT p = user::CursorPosition();
+        ScreenToClient(hwnd, &p);
+        if (PartAt(hwnd, s, p) == s->pressedPart)
+            Report(hwnd, RequestOf(static_cast<Part>(s->pressedPart)));
+        SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
         return 0;
     }
     case WM_MOUSEMOVE: {
@@ -215,6 +234,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_LBUTTONUP:
+        KillTimer(hwnd, kRepeatTimer);
         if (GetCapture() == hwnd) {
             bool dragged = s->draggingThumb;
             s->draggingThumb = false;
@@ -227,6 +247,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_CAPTURECHANGED:
+        KillTimer(hwnd, kRepeatTimer);
         s->draggingThumb = false;
         s->pressedPart = -1;
         return 0;

@@ -16,6 +16,8 @@ constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
 constexpr int kDefaultMargin = 3;
 constexpr int kCursorOffset = 20;  // below the pointer, clear of the cursor
+constexpr int kBalloonRound = 12;  // corner diameter of a balloon tip
+constexpr int kBalloonMargin = 6;
 constexpr const char* kSubclassProp = "CorvaleToolTipOfTool";
 constexpr const char* kSubclassProcProp = "CorvaleToolTipToolProc";
 
@@ -124,6 +126,12 @@ void Show(HWND hwnd, TipState* s, POINT screen) {
     // A TTN_SHOW answer of TRUE means the owner placed the tip itself.
     bool placed = SendMessageA(tool.info.hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) != 0;
     UINT flags = SWP_NOACTIVATE | SWP_SHOWWINDOW | (placed ? SWP_NOMOVE : 0);
+    if (StyleOf(hwnd) & TTS_BALLOON) {
+        size.cx += 2 * kBalloonMargin;
+        size.cy += 2 * kBalloonMargin;
+        // The window takes the balloon's rounded shape.
+        SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, kBalloonRound, kBalloonRound), FALSE);
+    }
     SetWindowPos(hwnd, HWND_TOPMOST, screen.x, screen.y, size.cx, size.cy, flags);
     s->shown = true;
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -188,12 +196,24 @@ void Paint(HWND hwnd, TipState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     COLORREF back = s->back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s->back;
     COLORREF fore = s->fore == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s->fore;
-    look::FillSolid(dc, client, back);
-    FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+    bool balloon = (StyleOf(hwnd) & TTS_BALLOON) != 0;
+    if (balloon) {
+        HBRUSH fill = CreateSolidBrush(back);
+        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        RoundRect(dc, client.left, client.top, client.right, client.bottom, kBalloonRound, kBalloonRound);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+        DeleteObject(fill);
+    } else {
+        look::FillSolid(dc, client, back);
+        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+    }
     DcFont font(dc, s->font);
     SetTextColor(dc, fore);
-    RECT text{client.left + 1 + s->margin.left, client.top + 1 + s->margin.top, client.right - 1 - s->margin.right,
-              client.bottom - 1 - s->margin.bottom};
+    int inset = balloon ? kBalloonMargin : 0;
+    RECT text{client.left + 1 + s->margin.left + inset, client.top + 1 + s->margin.top + inset,
+              client.right - 1 - s->margin.right - inset, client.bottom - 1 - s->margin.bottom - inset};
     UINT format = DT_EXPANDTABS | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     if (StyleOf(hwnd) & TTS_NOPREFIX)
         format |= DT_NOPREFIX;

@@ -16,6 +16,25 @@ TEST_F(ButtonTest, ClickSendsClickedOnceReleasedInside) {
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "released after the click";
 }
 
+TEST_F(ButtonTest, SpyedParentHearsTheClickAfterTheFocusChange) {
+    HWND button = Create(WC_BUTTON, "OK", BS_PUSHBUTTON | BS_NOTIFY, RECT{10, 10, 90, 40}, 100);
+    user::MessageSpy spy;
+    spy.Watch(m_parent);
+    user::ClickWindow(button);
+    Pump();
+    std::vector<user::SpyMessage> commands;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_COMMAND)
+            commands.push_back(m);
+    std::vector<user::ExpectedMessage> expected{
+        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_SETFOCUS), reinterpret_cast<LPARAM>(button)},
+        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_HILITE), reinterpret_cast<LPARAM>(button)},
+        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_UNHILITE), reinterpret_cast<LPARAM>(button)},
+        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_CLICKED), reinterpret_cast<LPARAM>(button)},
+    };
+    EXPECT_EQ(user::CompareMessages(commands, expected), "");
+}
+
 TEST_F(ButtonTest, ReleasingOutsideDoesNotClick) {
     HWND button = Create(WC_BUTTON, "OK", BS_PUSHBUTTON, RECT{10, 10, 90, 40}, 100);
     user::InjectMouseButton(WM_LBUTTONDOWN, user::ScreenPointOf(button, POINT{5, 5}));

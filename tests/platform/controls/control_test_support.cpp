@@ -70,6 +70,11 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
     if (IsWindow(m_parent))
         DestroyWindow(m_parent);
+    // What a test put on the clipboard does not outlive it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     s_handler = nullptr;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -81,6 +86,9 @@ HWND ControlTest::Create(const char* cls, const char* text, DWORD style, RECT r,
                              r.bottom - r.top, m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                              nullptr);
     EXPECT_NE(h, nullptr) << "the class " << cls << " made no window";
+    // Sibling order is creation order, as radio groups and the Tab order expect; showing a
+    // new child must not lift it above the others.
+    SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return h;
 }
 

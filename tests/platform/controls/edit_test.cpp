@@ -239,6 +239,19 @@ TEST_F(EditTest, MultiLineReturnAndArrowsMoveBetweenLines) {
     EXPECT_EQ(Selection(edit), Sel(2, 6));
 }
 
+TEST_F(EditTest, MultiLineBoxWrapsWordsUnlessItScrollsSideways) {
+    const char* text = "alpha beta gamma delta epsilon zeta";
+    HWND wrapping = Create(WC_EDIT, text, ES_MULTILINE, RECT{10, 10, 90, 110}, 1301);
+    LRESULT lines = SendMessageA(wrapping, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 2);
+    LRESULT second = SendMessageA(wrapping, EM_LINEINDEX, 1, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(text[second - 1], ' ') << "lines break after a space";
+    EXPECT_EQ(Text(wrapping), text) << "wrapping adds nothing to the text";
+    HWND scrolling = Create(WC_EDIT, text, ES_MULTILINE | ES_AUTOHSCROLL, RECT{10, 120, 90, 220}, 1302);
+    EXPECT_EQ(SendMessageA(scrolling, EM_GETLINECOUNT, 0, 0), 1);
+}
+
 TEST_F(EditTest, PaintAsksTheParentForColours) {
     HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
     s_handler = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {

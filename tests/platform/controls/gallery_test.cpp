@@ -183,6 +183,7 @@ TEST_F(GalleryTest, TabIntoAnEditInADialogSelectsItsText) {
     ASSERT_NE(dialog, nullptr);
     HWND button = Add(dialog, WC_BUTTON, "OK", BS_PUSHBUTTON | WS_TABSTOP, RECT{10, 10, 80, 34}, 1);
     HWND edit = Add(dialog, WC_EDIT, "selected text", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, RECT{10, 40, 200, 62}, 2);
+    SetWindowPos(edit, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetFocus(button);
     MSG tab{button, WM_KEYDOWN, VK_TAB, 0, 0, {}};
     IsDialogMessageA(dialog, &tab);

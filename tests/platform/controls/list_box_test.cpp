@@ -179,6 +179,28 @@ TEST_F(ListBoxTest, ItemFromPointTellsWhenThePointIsOutside) {
     EXPECT_EQ(HIWORD(below), 1);
 }
 
+TEST_F(ListBoxTest, MultiColumnListFlowsIntoColumnsAndScrollsByColumn) {
+    HWND list = Create(WC_LISTBOX, "", LBS_NOTIFY | LBS_MULTICOLUMN | WS_HSCROLL | WS_BORDER, RECT{10, 10, 210, 110},
+                       301);
+    SendMessageA(list, LB_SETCOLUMNWIDTH, 60, 0);
+    for (int i = 0; i < 40; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client{};
+    GetClientRect(list, &client);
+    int rows = client.bottom / height;
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(rows), reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 60) << "the item after a full column starts the next one";
+    EXPECT_EQ(r.top, 0);
+    SetFocus(list);
+    user::PressKey(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), rows) << "Right moves by one column";
+    SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), rows);
+}
+
 TEST_F(ListBoxTest, SelectedItemIsPaintedInTheHighlightColour) {
     HWND list = List(LBS_NOTIFY, 3);
     SendMessageA(list, LB_SETCURSEL, 1, 0);

@@ -1,5 +1,9 @@
 #include "platform/controls/scroll_bar.h"
 
+#include <algorithm>
+
+#include "platform/core/clock.h"
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -33,6 +37,25 @@ TEST_F(ScrollBarTest, ArrowAndPageClicksReportToTheParent) {
     Pump();
     std::vector<WORD> expected{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEUP, SB_ENDSCROLL};
     EXPECT_EQ(s_requests, expected);
+}
+
+TEST_F(ScrollBarTest, HeldArrowRepeats) {
+    HWND bar = Create(WC_SCROLLBAR, "", SBS_VERT, RECT{10, 10, 27, 210}, 5);
+    SCROLLINFO info{kScrollInfoSize, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+    POINT arrow = user::ScreenPointOf(bar, POINT{8, 3});
+    user::InjectMouseMove(arrow);
+    user::InjectMouseButton(WM_LBUTTONDOWN, arrow);
+    Pump();
+    clock::Advance(400 + 3 * 100 + 1);
+    Pump();
+    clock::Advance(100);
+    Pump();
+    user::InjectMouseButton(WM_LBUTTONUP, arrow);
+    Pump();
+    EXPECT_GE(std::count(s_requests.begin(), s_requests.end(), static_cast<WORD>(SB_LINEUP)), 3)
+        << "the first line and the repeats";
+    EXPECT_EQ(s_requests.back(), SB_ENDSCROLL);
 }
 
 TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsWithItsPosition) {

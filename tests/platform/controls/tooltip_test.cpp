@@ -140,6 +140,23 @@ TEST_F(ToolTipTest, TrackingShowsAtOnceWhereTold) {
     DestroyWindow(tip);
 }
 
+TEST_F(ToolTipTest, BalloonTipTakesItsRoundedShape) {
+    HWND tip = Tip(TTS_ALWAYSTIP | TTS_BALLOON);
+    char text[] = "Balloon";
+    TOOLINFOA tool = Tool(5, RECT{}, text);
+    tool.uFlags = TTF_TRACK;
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(tip, shape), ERROR);
+    RECT r{};
+    GetWindowRect(tip, &r);
+    EXPECT_FALSE(PtInRegion(shape, 0, 0)) << "the corner is cut away";
+    EXPECT_TRUE(PtInRegion(shape, (r.right - r.left) / 2, (r.bottom - r.top) / 2));
+    DeleteObject(shape);
+    DestroyWindow(tip);
+}
+
 TEST_F(ToolTipTest, InactiveTipStaysHidden) {
     HWND tip = Tip();
     char text[] = "A";

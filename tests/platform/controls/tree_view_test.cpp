@@ -1,5 +1,6 @@
 #include "platform/controls/tree_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/platform/controls/control_test_support.h"
@@ -193,6 +194,34 @@ TEST_F(TreeViewTest, LabelEditingEndsWithTheOwnersConsent) {
     user::PressKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(TextOf(tree, item), "new");
+}
+
+TEST_F(TreeViewTest, CallbackItemsAskTheOwnerForTextAndChildren) {
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_GETDISPINFO)
+            return false;
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(lParam);
+        if (info->item.mask & TVIF_TEXT)
+            std::strcpy(info->item.pszText, "from owner");
+        if (info->item.mask & TVIF_CHILDREN)
+            info->item.cChildren = 1;
+        *result = 0;
+        return true;
+    };
+    HWND tree = Tree();
+    TVINSERTSTRUCT in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+    in.item.pszText = LPSTR_TEXTCALLBACK;
+    in.item.cChildren = I_CHILDRENCALLBACK;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    EXPECT_EQ(TextOf(tree, item), "from owner");
+    s_notices.clear();
+    // An item that says it has children may be expanded before they exist: the owner fills them then.
+    EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)));
+    std::vector<UINT> codes = CodesFrom(1016);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(TVN_ITEMEXPANDING)), codes.end());
 }
 
 TEST_F(TreeViewTest, SelectedLabelIsHighlighted) {
