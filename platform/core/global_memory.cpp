@@ -25,7 +25,9 @@ struct Block {
 class GlobalHeap {
   public:
     static GlobalHeap& Instance() {
-        static GlobalHeap heap;
+        // Never destroyed: blocks still held at exit (the clipboard's) stay reachable,
+        // and late users during shutdown find the heap intact.
+        static GlobalHeap& heap = *new GlobalHeap;
         return heap;
     }
 

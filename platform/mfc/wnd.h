@@ -12,13 +12,6 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/user/user_types.h"
 
-// The window system names the next-window query with a two-argument macro, which
-// would swallow CWnd::GetNextWindow; the same query is given as a function instead.
-#ifdef GetNextWindow
-#undef GetNextWindow
-inline HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
-#endif
-
 class CDC;
 class CFont;
 class CMenu;

@@ -447,10 +447,17 @@ BOOL DestroyWindow(HWND hwnd) {
         return TRUE;
 
     // Windows this one owns go first.
+    // Destroying one owned window can take others with it, so each is looked up again
+    // by its handle before it is touched.
     if (IsTopLevel(w)) {
+        std::vector<HWND> handles;
         for (Window* other : ThreadWindows(w->threadId))
-            if (other->owner == w && FromHandle(other->handle) && !other->destroying)
-                DestroyWindow(other->handle);
+            handles.push_back(other->handle);
+        for (HWND other : handles) {
+            Window* owned = FromHandle(other);
+            if (owned && owned->owner == w && !owned->destroying)
+                DestroyWindow(other);
+        }
     }
     if (!FromHandle(hwnd))
         return TRUE;

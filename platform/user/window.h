@@ -20,7 +20,8 @@ HWND SetParent(HWND child, HWND newParent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
-#define GetNextWindow(hwnd, relation) GetWindow(hwnd, relation)
+// A function, not a macro, so that class members of the same name stay usable.
+inline HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
 HWND GetDesktopWindow();
 HWND GetLastActivePopup(HWND hwnd);
 

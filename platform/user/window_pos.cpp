@@ -309,7 +309,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
             return wasVisible;
     }
     flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    if (!activate || (w->style & WS_CHILD))
+    // Showing or hiding a child keeps its place among its siblings (and so the tab order
+    // of a dialog); only top-level windows come forward when shown.
+    if (w->style & WS_CHILD)
+        flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+    else if (!activate)
         flags |= SWP_NOACTIVATE | (show ? 0 : SWP_NOZORDER);
     if (!show && IsTopLevel(w) && CurrentThread().active != hwnd)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;

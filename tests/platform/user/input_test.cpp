@@ -559,6 +559,7 @@ TEST_F(InputTest, TransparentWindowsLetTheWindowBeneathHaveTheMouse) {
     HWND below = CreateChild(top, RECT{0, 0, 100, 100});
     HWND cover = CreateWindowExA(0, "CorvaleTransparent", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, nullptr,
                                  nullptr, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(GetWindow(top, GW_CHILD), cover);
     EXPECT_EQ(WindowFromPoint(POINT{50, 50}), below);
     Pump();
