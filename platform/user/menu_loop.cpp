@@ -13,6 +13,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text.h"
 #include "platform/user/def_window_proc.h"
+#include "platform/user/help.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/menu.h"
@@ -528,6 +529,23 @@ void HandleMnemonic(Tracking& t, char key) {
     }
 }
 
+// F1 in an open menu asks the menu's owner for help on the highlighted item.
+void SendMenuHelp(const Tracking& t) {
+    HMENU menu = t.levels.empty() ? t.bar : t.levels.back().menu;
+    int selected = t.levels.empty() ? t.barSelected : t.levels.back().selected;
+    MenuRecord* m = MenuFromHandle(menu);
+    if (!m || !t.owner) return;
+    HELPINFO info{};
+    info.cbSize = kHelpInfoSize;
+    info.iContextType = HELPINFO_MENUITEM;
+    if (selected >= 0 && static_cast<std::size_t>(selected) < m->items.size())
+        info.iCtrlId = static_cast<int>(m->items[static_cast<std::size_t>(selected)].id);
+    info.hItemHandle = menu;
+    info.dwContextId = GetMenuContextHelpId(menu);
+    GetCursorPos(&info.MousePos);
+    SendMessageA(t.owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 }  // namespace
 
 void HandleTrackingKey(const MSG& msg) {
@@ -601,6 +619,9 @@ void HandleTrackingKey(const MSG& msg) {
     case VK_MENU:
     case VK_F10:
         if (msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYDOWN) t.done = true;
+        break;
+    case VK_F1:
+        if (msg.message == WM_KEYDOWN) SendMenuHelp(t);
         break;
     default: break;
     }
@@ -706,7 +727,8 @@ UINT RunLoop(Tracking& t, HMENU first, POINT at, UINT alignFlags, int barPositio
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN && msg.wParam != VK_UP && msg.wParam != VK_DOWN &&
-                msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT && msg.wParam != VK_MENU && msg.wParam != VK_F10) {
+                msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT && msg.wParam != VK_MENU && msg.wParam != VK_F10 &&
+                msg.wParam != VK_F1) {
                 TranslateMessage(&msg);  // letters become WM_CHAR for the mnemonics
                 break;
             }
