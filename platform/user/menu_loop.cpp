@@ -204,6 +204,20 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool s
     }
 }
 
+void PaintPopupItems(HWND hwnd, HDC dc, const RECT& area) {
+    Level* l = LevelOfWindow(hwnd);
+    MenuRecord* m = l ? MenuFromHandle(l->menu) : nullptr;
+    if (!m || !t_tracking) return;
+    HGDIOBJ old = SelectObject(dc, MenuFont());
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        RECT overlap;
+        if (!IntersectRect(&overlap, &m->items[i].rect, &area)) continue;
+        DrawItem(dc, t_tracking->owner, l->menu, m->items[i], static_cast<int>(i) == l->selected, l->paintAction, false);
+    }
+    SelectObject(dc, old);
+    l->paintAction = ODA_DRAWENTIRE;
+}
+
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case MN_GETHMENU: {
@@ -219,20 +233,17 @@ LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        Level* l = LevelOfWindow(hwnd);
-        MenuRecord* m = l ? MenuFromHandle(l->menu) : nullptr;
-        if (m && t_tracking) {
-            HGDIOBJ old = SelectObject(dc, MenuFont());
-            for (std::size_t i = 0; i < m->items.size(); ++i) {
-                RECT overlap;
-                if (!IntersectRect(&overlap, &m->items[i].rect, &ps.rcPaint)) continue;
-                DrawItem(dc, t_tracking->owner, l->menu, m->items[i], static_cast<int>(i) == l->selected, l->paintAction,
-                         false);
-            }
-            SelectObject(dc, old);
-            l->paintAction = ODA_DRAWENTIRE;
-        }
+        PaintPopupItems(hwnd, dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        // Whoever copies the menu's image (a shadow painter, a fading effect) gets
+        // every item as it stands now.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        if (Level* l = LevelOfWindow(hwnd)) l->paintAction = ODA_DRAWENTIRE;
+        PaintPopupItems(hwnd, reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
     case WM_KEYDOWN:
