@@ -102,6 +102,36 @@ HRGN MakeRegion(const RectList& list) {
 
 namespace {
 
+// Windows of CS_OWNDC classes keep one client DC for their life, and CS_CLASSDC
+// classes one for all their windows, so what the program selects into it stays.
+std::unordered_map<HWND, HDC>& OwnDCs() {
+    static auto* dcs = new std::unordered_map<HWND, HDC>;
+    return *dcs;
+}
+std::unordered_map<const WindowClass*, HDC>& ClassDCs() {
+    static auto* dcs = new std::unordered_map<const WindowClass*, HDC>;
+    return *dcs;
+}
+
+HDC* PersistentSlot(const Window* w) {
+    UINT style = w->wndClass ? w->wndClass->info.style : 0;
+    if (style & CS_OWNDC)
+        return &OwnDCs()[w->handle];
+    if (style & CS_CLASSDC)
+        return &ClassDCs()[w->wndClass];
+    return nullptr;
+}
+
+bool IsPersistentDC(HDC hdc) {
+    for (const auto& [hwnd, dc] : OwnDCs())
+        if (dc == hdc)
+            return true;
+    for (const auto& [cls, dc] : ClassDCs())
+        if (dc == hdc)
+            return true;
+    return false;
+}
+
 HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     if (!top || !top->surface)
@@ -114,9 +144,16 @@ HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0
         visible.Intersect(inSurface);
     }
     RECT bounds = visible.Bounds();
-    HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
+    HDC* persistent = wholeWindow ? nullptr : PersistentSlot(w);
+    HDC hdc = nullptr;
+    if (persistent && *persistent && gdi::RetargetSurfaceDC(*persistent, top->surface, origin, bounds))
+        hdc = *persistent;
+    else
+        hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
     if (!hdc)
         return nullptr;
+    if (persistent)
+        *persistent = hdc;
     HRGN region = MakeRegion(visible);
     gdi::SetSurfaceDCVisibleRegion(hdc, region);
     DeleteObject(region);
@@ -275,7 +312,8 @@ void ReleaseWindowDC(HDC hdc) {
         return;
     AcquiredDC info = it->second;
     Acquired().erase(it);
-    gdi::ReleaseSurfaceDC(hdc);
+    if (!IsPersistentDC(hdc))
+        gdi::ReleaseSurfaceDC(hdc);
     NotePixelsChanged(info.topLevel, info.surfaceArea);
 }
 
@@ -440,6 +478,23 @@ void CreateWindowResources(Window* w) {
             d->moveWindow(w->handle, WindowRectOnScreen(w));
         if (d->showWindow)
             d->showWindow(w->handle, (w->style & WS_VISIBLE) != 0);
+    }
+}
+
+void DiscardPersistentDCs(Window* w) {
+    if (auto it = OwnDCs().find(w->handle); it != OwnDCs().end()) {
+        Acquired().erase(it->second);
+        if (it->second)
+            DeleteDC(it->second);
+        OwnDCs().erase(it);
+    }
+    if (w->wndClass && w->wndClass->windowCount == 0) {
+        if (auto it = ClassDCs().find(w->wndClass); it != ClassDCs().end()) {
+            Acquired().erase(it->second);
+            if (it->second)
+                DeleteDC(it->second);
+            ClassDCs().erase(it);
+        }
     }
 }
 

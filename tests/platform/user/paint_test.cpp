@@ -570,3 +570,96 @@ TEST_F(PaintTest, DrawCaptionRefusesWhatItCannotDraw) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+struct OwnDCCase {
+    const char* name;
+    UINT classStyle;
+};
+
+class OwnDCTest : public WindowTest, public ::testing::WithParamInterface<OwnDCCase> {};
+
+HDC g_paintDc = nullptr;
+int g_paintMapMode = 0;
+LRESULT CALLBACK OwnDCProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        g_paintDc = BeginPaint(hwnd, &ps);
+        g_paintMapMode = GetMapMode(ps.hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_P(OwnDCTest, StateSurvivesReleaseAndPaint) {
+    const OwnDCCase& c = GetParam();
+    std::string className = std::string("CorvaleOwnDC") + c.name;
+    WNDCLASSA wc{};
+    wc.style = c.classStyle;
+    wc.lpfnWndProc = OwnDCProc;
+    wc.lpszClassName = className.c_str();
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200}, className.c_str());
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{400, 100, 600, 200}, className.c_str());
+    Pump();
+
+    HDC first = GetDC(a);
+    SetMapMode(first, MM_LOMETRIC);
+    SetTextColor(first, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
+    SelectObject(first, brush);
+    EXPECT_EQ(ReleaseDC(a, first), 1);
+
+    HDC again = GetDC(a);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(GetMapMode(again), MM_LOMETRIC);
+    EXPECT_EQ(GetTextColor(again), RGB(1, 2, 3));
+    EXPECT_EQ(GetCurrentObject(again, OBJ_BRUSH), static_cast<HGDIOBJ>(brush));
+    // The DC still draws into the window, wherever it was handed out before.
+    SetMapMode(again, MM_TEXT);
+    RECT r{0, 0, 10, 10};
+    FillRect(again, &r, brush);
+    EXPECT_EQ(ScreenPixel(105, 105), RGB(9, 8, 7));
+    SetMapMode(again, MM_LOMETRIC);
+    ReleaseDC(a, again);
+
+    g_paintDc = nullptr;
+    InvalidateRect(a, nullptr, TRUE);
+    UpdateWindow(a);
+    EXPECT_EQ(g_paintDc, first) << "BeginPaint hands out the same DC";
+    EXPECT_EQ(g_paintMapMode, MM_LOMETRIC);
+
+    HDC other = GetDC(b);
+    if (c.classStyle & CS_CLASSDC) {
+        EXPECT_EQ(other, first) << "one DC for the class";
+        SetMapMode(other, MM_TEXT);
+        FillRect(other, &r, brush);
+        EXPECT_EQ(ScreenPixel(405, 105), RGB(9, 8, 7)) << "now drawing into the other window";
+    } else {
+        EXPECT_NE(other, first) << "each window its own";
+        EXPECT_EQ(GetMapMode(other), MM_TEXT);
+    }
+    ReleaseDC(b, other);
+    SelectObject(first, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassStyles, OwnDCTest,
+                         ::testing::Values(OwnDCCase{"Own", CS_OWNDC}, OwnDCCase{"Class", CS_CLASSDC}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaintTest, CommonDCsForgetWhatWasSelected) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200});
+    HDC dc = GetDC(h);
+    SetMapMode(dc, MM_LOMETRIC);
+    ReleaseDC(h, dc);
+    dc = GetDC(h);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    ReleaseDC(h, dc);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
