@@ -260,6 +260,16 @@ void Layout(HWND hwnd, ComboState* s) {
 void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
     DWORD style = cs->style;
     s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+    if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        // The owner sizes the selection field (item -1) before the list's items.
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_COMBOBOX;
+        measure.CtlID = static_cast<UINT>(ControlId(hwnd));
+        measure.itemID = static_cast<UINT>(-1);
+        measure.itemHeight = static_cast<UINT>(FontHeight(s->font));
+        SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+        s->fieldHeight = std::max(1, static_cast<int>(measure.itemHeight)) + 2 * kFieldPadding;
+    }
     HINSTANCE instance = cs->hInstance;
     if (Kind(hwnd) != CBS_DROPDOWNLIST) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT;

@@ -48,6 +48,8 @@ struct EditState {
     bool selecting = false;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
+    // A character arrives as the bytes of the code page, one WM_CHAR each.
+    std::string pendingBytes;
     // The lines as last laid out, and what they were laid out for.
     unsigned textVersion = 0;
     LineTable lines;
@@ -624,6 +626,20 @@ void Char(HWND hwnd, EditState* s, WPARAM code) {
     default:
         if (code < 0x20)
             return;
+        if (code >= 0x80 && code <= 0xFF) {
+            unsigned char byte = static_cast<unsigned char>(code);
+            if ((byte & 0xC0) != 0x80)
+                s->pendingBytes.clear();  // a lead byte starts a new character
+            s->pendingBytes += static_cast<char>(byte);
+            unsigned char lead = static_cast<unsigned char>(s->pendingBytes[0]);
+            size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (s->pendingBytes.size() < length)
+                return;
+            std::string character = std::move(s->pendingBytes);
+            s->pendingBytes.clear();
+            ReplaceSelection(hwnd, s, character, true, true);
+            return;
+        }
         ReplaceSelection(hwnd, s, Utf8Of(static_cast<UINT>(code)), true, true);
         return;
     }

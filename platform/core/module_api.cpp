@@ -180,6 +180,14 @@ HMODULE AddLoaded(ModuleTable& table, LoadedModule module) {
     return HandleFromIndex<HMODULE>(handle);
 }
 
+// The loaded module behind a handle; null (with ERROR_INVALID_HANDLE) when there is none.
+LoadedModule* LoadedByHandle(ModuleTable& table, HMODULE handle) {
+    auto loaded = table.loaded.find(IndexFromHandle(handle));
+    if (loaded != table.loaded.end()) return &loaded->second;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
 bool IsAbsent(ModuleTable& table, const std::string& key) {
     auto found = table.absent.find(key);
     return found != table.absent.end() && found->second;
@@ -338,16 +346,13 @@ FARPROC GetProcAddress(HMODULE moduleHandle, LPCSTR procName) {
     using namespace corvale;
     ModuleTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.mutex);
-    auto loaded = table.loaded.find(IndexFromHandle(moduleHandle));
-    if (loaded == table.loaded.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    const LoadedModule* loaded = LoadedByHandle(table, moduleHandle);
+    if (!loaded) return nullptr;
     if (!procName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    const LoadedModule& module = loaded->second;
+    const LoadedModule& module = *loaded;
     FARPROC result = nullptr;
     if (module.library) {
         if (!IS_INTRESOURCE(procName)) result = reinterpret_cast<FARPROC>(dlsym(module.library, procName));
@@ -371,13 +376,10 @@ BOOL FreeLibrary(HMODULE moduleHandle) {
     using namespace corvale;
     ModuleTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.mutex);
-    auto loaded = table.loaded.find(IndexFromHandle(moduleHandle));
-    if (loaded == table.loaded.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (--loaded->second.references > 0) return TRUE;
-    if (loaded->second.library) dlclose(loaded->second.library);
-    table.loaded.erase(loaded);
+    LoadedModule* loaded = LoadedByHandle(table, moduleHandle);
+    if (!loaded) return FALSE;
+    if (--loaded->references > 0) return TRUE;
+    if (loaded->library) dlclose(loaded->library);
+    table.loaded.erase(IndexFromHandle(moduleHandle));
     return TRUE;
 }

@@ -276,8 +276,11 @@ void LexMarkup(Document& document, int firstLine, int lastLine, const MarkupOpti
         document.SetLineState(line, lexer.PackedState());
         int level = SC_FOLDLEVELBASE;
         if (options.fold) {
-            level += depthBefore;
-            if (lexer.Depth() > depthBefore) level |= SC_FOLDLEVELHEADERFLAG;
+            // Nesting deeper than the level field can hold folds as the deepest level,
+            // so the flags above the field stay true.
+            const int kDeepest = SC_FOLDLEVELNUMBERMASK - SC_FOLDLEVELBASE;
+            level += std::min(depthBefore, kDeepest);
+            if (lexer.Depth() > depthBefore && depthBefore < kDeepest) level |= SC_FOLDLEVELHEADERFLAG;
             else if (IsBlank(text, lineStart, lineEnd)) level |= SC_FOLDLEVELWHITEFLAG;
         }
         document.SetFoldLevel(line, level);

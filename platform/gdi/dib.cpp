@@ -208,8 +208,8 @@ std::vector<RGBQUAD> StandardColors(int bpp) {
 bool ParseInfo(const BITMAPINFO* info, std::size_t available, UINT usage, DCObject* dc, DibFormat* f,
                std::size_t* headerBytes) {
     if (!info) return false;
-    DWORD size = info->bmiHeader.biSize;
     if (available && available < 4) return false;
+    DWORD size = info->bmiHeader.biSize;
     std::size_t colorsAt;
     if (size == kBitmapCoreHeaderSize) {
         BITMAPCOREHEADER core;
@@ -247,6 +247,8 @@ bool ParseInfo(const BITMAPINFO* info, std::size_t available, UINT usage, DCObje
                 std::memcpy(f->masks, reinterpret_cast<const std::uint8_t*>(info) + colorsAt, 12);
                 colorsAt += 12;
             } else {
+                // A longer header carries the masks itself, right after the basic part.
+                if (size < kBitmapInfoHeaderSize + 12) return false;
                 std::memcpy(f->masks, reinterpret_cast<const std::uint8_t*>(info) + kBitmapInfoHeaderSize, 12);
             }
         } else if (f->compression != BI_RGB) {

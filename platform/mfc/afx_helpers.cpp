@@ -1,5 +1,7 @@
 #include "platform/mfc/afx_helpers.h"
 
+#include "platform/controls/common_controls.h"
+
 #include <map>
 #include <string>
 
@@ -197,8 +199,11 @@ CString AfxLoadFrameworkString(UINT nID) {
     return it == builtIn.end() ? CString() : CString(it->second);
 }
 
-BOOL AfxInitRichEdit() { return TRUE; }
-BOOL AfxInitRichEdit2() { return TRUE; }
+BOOL AfxInitRichEdit() {
+    corvale::controls::RegisterAllControls();
+    return TRUE;
+}
+BOOL AfxInitRichEdit2() { return AfxInitRichEdit(); }
 void AfxEnableControlContainer() {}
 
 CWaitCursor::CWaitCursor() {

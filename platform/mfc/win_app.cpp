@@ -1,5 +1,8 @@
 #include "platform/mfc/win_app.h"
 
+#include "platform/controls/common_controls.h"
+#include "platform/shell/shell_modules.h"
+
 #include <cstring>
 
 #include "platform/core/exceptions.h"
@@ -635,6 +638,10 @@ BOOL AfxWinInit(int argc, char** argv) {
     corvale::SetCommandLineArgs(argc, argv);
     corvale::SeedProgramFolder(corvale::DefaultsFolder());
     corvale::display::StartDisplay();
+    // Dialogs create their controls by class name, and the program loads the shell's
+    // modules by name: both must be there before the first window.
+    corvale::controls::RegisterStandardControls();
+    corvale::shell::RegisterShellModules();
     afxData.UpdateSysMetrics();
     afxData.UpdateSysColors();
     CWinApp* pApp = AfxGetApp();

@@ -130,6 +130,38 @@ TEST_F(ComboBoxTest, DroppedListAsksTheParentForListColours) {
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+TEST_F(ComboBoxTest, OwnerDrawnComboMeasuresItsFieldThenItsItemsAndDrawsThem) {
+    std::vector<UINT> measured;
+    std::vector<UINT> drawnStates;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg == WM_MEASUREITEM) {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(m->CtlType, static_cast<UINT>(ODT_COMBOBOX));
+            measured.push_back(m->itemID);
+            m->itemHeight = 20;
+            *result = TRUE;
+            return true;
+        }
+        if (msg == WM_DRAWITEM) {
+            drawnStates.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemState);
+            *result = TRUE;
+            return true;
+        }
+        return false;
+    };
+    HWND combo = Create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, RECT{10, 10, 210, 200},
+                        1016);
+    std::vector<UINT> expected{static_cast<UINT>(-1), 0};
+    EXPECT_EQ(measured, expected);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 20);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0), 20);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    UpdateWindow(combo);
+    ASSERT_FALSE(drawnStates.empty());
+    EXPECT_NE(drawnStates.back() & ODS_COMBOBOXEDIT, 0u) << "the field is drawn as the combo's edit";
+}
+
 TEST_F(ComboBoxTest, KillFocusIsReportedWhenFocusLeavesTheCombo) {
     HWND combo = Combo(CBS_DROPDOWN);
     HWND other = Create(WC_EDIT, "", 0, RECT{300, 10, 400, 30}, 2);

@@ -33,6 +33,18 @@ TEST_F(EditTest, TypingInsertsAndNotifiesUpdateThenChangePerCharacter) {
     EXPECT_EQ(user::CurrentCaret().owner, edit);
 }
 
+TEST_F(EditTest, CharactersBeyondAsciiAreWholeCharacters) {
+    HWND edit = SingleLine();
+    SetFocus(edit);
+    user::TypeText("caf\xC3\xA9!");
+    Pump();
+    EXPECT_EQ(Text(edit), "caf\xC3\xA9!");
+    user::PressKey(VK_LEFT);
+    user::PressKey(VK_BACK);
+    Pump();
+    EXPECT_EQ(Text(edit), "caf!") << "one Backspace removes the two bytes of the character";
+}
+
 TEST_F(EditTest, ShiftArrowsSelectAndTypingReplacesTheSelection) {
     HWND edit = SingleLine("hello world");
     SetFocus(edit);

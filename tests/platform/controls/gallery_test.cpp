@@ -168,7 +168,8 @@ TEST_F(GalleryTest, EveryControlInOneDialogSavedAsPicture) {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
 
-    std::filesystem::path folder = std::filesystem::current_path() / "gallery";
+    // Beside the test program, in the build's own folder, wherever the test was started.
+    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gallery";
     std::filesystem::create_directories(folder);
     std::string path = (folder / "controls_gallery.png").string();
     ASSERT_TRUE(user::SaveWindowPng(dialog, path)) << path;

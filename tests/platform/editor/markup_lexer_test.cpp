@@ -91,6 +91,20 @@ TEST_F(EditorLexerTest, XmlFoldLevelsFollowTheNesting) {
     for (int line = 0; line < 7; ++line) EXPECT_EQ(Level(line), expected[line]) << "line " << line;
 }
 
+TEST_F(EditorLexerTest, NestingDeeperThanTheLevelFieldStaysInIt) {
+    Send(SCI_SETLEXER, SCLEX_XML);
+    Send(SCI_SETPROPERTY, reinterpret_cast<WPARAM>("fold"), reinterpret_cast<LPARAM>("1"));
+    std::string deep;
+    for (int i = 0; i < 3200; ++i)
+        deep += "<a>\n";
+    SetText(deep);
+    for (int line : {3071, 3100, 3199}) {
+        const int level = Level(line);
+        EXPECT_EQ(level & ~SC_FOLDLEVELNUMBERMASK, 0) << "no flag may be set by depth alone, line " << line;
+        EXPECT_EQ(level & SC_FOLDLEVELNUMBERMASK, SC_FOLDLEVELNUMBERMASK) << "line " << line;
+    }
+}
+
 TEST_F(EditorLexerTest, FoldingOffLeavesEveryLineAtTheBase) {
     Send(SCI_SETLEXER, SCLEX_XML);
     SetText("<a>\n<b/>\n</a>");
