@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "platform/controls/edit.h"
 #include "platform/core/tchar_funcs.h"
+#include "platform/mfc/afx_helpers.h"
+#include "platform/registry/registry_api.h"
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -10,6 +13,11 @@ IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CStatusBarCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CToolBarCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CReBarCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CAnimateCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
 namespace {
 
@@ -658,3 +666,427 @@ void CToolTipCtrl::SetTipBkColor(COLORREF clr) { SendMessage(TTM_SETTIPBKCOLOR, 
 void CToolTipCtrl::SetTipTextColor(COLORREF clr) { SendMessage(TTM_SETTIPTEXTCOLOR, clr); }
 void CToolTipCtrl::Pop() { SendMessage(TTM_POP); }
 void CToolTipCtrl::Update() { SendMessage(TTM_UPDATE); }
+
+// ---- CToolBarCtrl ----
+BOOL CToolBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!CWnd::Create(TOOLBARCLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    SetButtonStructSize(sizeof(TBBUTTON));
+    return TRUE;
+}
+void CToolBarCtrl::SetButtonStructSize(int nSize) { SendMessage(TB_BUTTONSTRUCTSIZE, static_cast<WPARAM>(nSize)); }
+int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID) {
+    TBADDBITMAP add{};
+    add.hInst = AfxGetResourceHandle();
+    add.nID = nBitmapID;
+    return static_cast<int>(SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(nNumButtons), AsParam(&add)));
+}
+int CToolBarCtrl::AddBitmap(int nNumButtons, CBitmap* pBitmap) {
+    TBADDBITMAP add{};
+    add.hInst = nullptr;
+    add.nID = reinterpret_cast<UINT_PTR>(pBitmap != nullptr ? static_cast<HBITMAP>(*pBitmap) : nullptr);
+    return static_cast<int>(SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(nNumButtons), AsParam(&add)));
+}
+BOOL CToolBarCtrl::AddButtons(int nNumButtons, LPTBBUTTON lpButtons) {
+    return static_cast<BOOL>(SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(nNumButtons), AsParam(lpButtons)));
+}
+BOOL CToolBarCtrl::InsertButton(int nIndex, LPTBBUTTON lpButton) {
+    return static_cast<BOOL>(SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(nIndex), AsParam(lpButton)));
+}
+BOOL CToolBarCtrl::DeleteButton(int nIndex) {
+    return static_cast<BOOL>(SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(nIndex)));
+}
+BOOL CToolBarCtrl::GetButton(int nIndex, LPTBBUTTON lpButton) const {
+    return static_cast<BOOL>(SendMessage(TB_GETBUTTON, static_cast<WPARAM>(nIndex), AsParam(lpButton)));
+}
+int CToolBarCtrl::GetButtonCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
+UINT CToolBarCtrl::CommandToIndex(UINT nID) const { return static_cast<UINT>(SendMessage(TB_COMMANDTOINDEX, nID)); }
+int CToolBarCtrl::AddString(UINT nStringID) {
+    return static_cast<int>(SendMessage(TB_ADDSTRING, AsWParam(AfxGetResourceHandle()), nStringID));
+}
+int CToolBarCtrl::AddStrings(LPCTSTR lpszStrings) {
+    return static_cast<int>(SendMessage(TB_ADDSTRING, 0, AsParam(lpszStrings)));
+}
+BOOL CToolBarCtrl::GetItemRect(int nIndex, LPRECT lpRect) const {
+    return static_cast<BOOL>(SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(nIndex), AsParam(lpRect)));
+}
+BOOL CToolBarCtrl::GetRect(int nID, LPRECT lpRect) const {
+    return static_cast<BOOL>(SendMessage(TB_GETRECT, static_cast<WPARAM>(nID), AsParam(lpRect)));
+}
+BOOL CToolBarCtrl::SetButtonSize(CSize size) {
+    return static_cast<BOOL>(SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(size.cx, size.cy)));
+}
+CSize CToolBarCtrl::GetButtonSize() const {
+    DWORD size = static_cast<DWORD>(SendMessage(TB_GETBUTTONSIZE));
+    return CSize(LOWORD(size), HIWORD(size));
+}
+BOOL CToolBarCtrl::SetBitmapSize(CSize size) {
+    return static_cast<BOOL>(SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(size.cx, size.cy)));
+}
+void CToolBarCtrl::AutoSize() { SendMessage(TB_AUTOSIZE); }
+BOOL CToolBarCtrl::EnableButton(int nID, BOOL bEnable) {
+    return static_cast<BOOL>(SendMessage(TB_ENABLEBUTTON, static_cast<WPARAM>(nID), MAKELPARAM(bEnable, 0)));
+}
+BOOL CToolBarCtrl::CheckButton(int nID, BOOL bCheck) {
+    return static_cast<BOOL>(SendMessage(TB_CHECKBUTTON, static_cast<WPARAM>(nID), MAKELPARAM(bCheck, 0)));
+}
+BOOL CToolBarCtrl::PressButton(int nID, BOOL bPress) {
+    return static_cast<BOOL>(SendMessage(TB_PRESSBUTTON, static_cast<WPARAM>(nID), MAKELPARAM(bPress, 0)));
+}
+BOOL CToolBarCtrl::HideButton(int nID, BOOL bHide) {
+    return static_cast<BOOL>(SendMessage(TB_HIDEBUTTON, static_cast<WPARAM>(nID), MAKELPARAM(bHide, 0)));
+}
+BOOL CToolBarCtrl::Indeterminate(int nID, BOOL bIndeterminate) {
+    return static_cast<BOOL>(
+        SendMessage(TB_INDETERMINATE, static_cast<WPARAM>(nID), MAKELPARAM(bIndeterminate, 0)));
+}
+BOOL CToolBarCtrl::IsButtonEnabled(int nID) const {
+    return SendMessage(TB_ISBUTTONENABLED, static_cast<WPARAM>(nID)) != 0;
+}
+BOOL CToolBarCtrl::IsButtonChecked(int nID) const {
+    return SendMessage(TB_ISBUTTONCHECKED, static_cast<WPARAM>(nID)) != 0;
+}
+BOOL CToolBarCtrl::IsButtonPressed(int nID) const {
+    return SendMessage(TB_ISBUTTONPRESSED, static_cast<WPARAM>(nID)) != 0;
+}
+BOOL CToolBarCtrl::IsButtonHidden(int nID) const {
+    return SendMessage(TB_ISBUTTONHIDDEN, static_cast<WPARAM>(nID)) != 0;
+}
+BOOL CToolBarCtrl::IsButtonIndeterminate(int nID) const {
+    return SendMessage(TB_ISBUTTONINDETERMINATE, static_cast<WPARAM>(nID)) != 0;
+}
+BOOL CToolBarCtrl::SetState(int nID, UINT nState) {
+    return static_cast<BOOL>(SendMessage(TB_SETSTATE, static_cast<WPARAM>(nID), MAKELPARAM(nState, 0)));
+}
+int CToolBarCtrl::GetState(int nID) const {
+    return static_cast<int>(SendMessage(TB_GETSTATE, static_cast<WPARAM>(nID)));
+}
+BOOL CToolBarCtrl::GetButtonInfo(int nID, TBBUTTONINFO* ptbbi) const {
+    return SendMessage(TB_GETBUTTONINFO, static_cast<WPARAM>(nID), AsParam(ptbbi)) != -1;
+}
+BOOL CToolBarCtrl::SetButtonInfo(int nID, TBBUTTONINFO* ptbbi) {
+    return static_cast<BOOL>(SendMessage(TB_SETBUTTONINFO, static_cast<WPARAM>(nID), AsParam(ptbbi)));
+}
+BOOL CToolBarCtrl::SetCmdID(int nIndex, UINT nID) {
+    return static_cast<BOOL>(SendMessage(TB_SETCMDID, static_cast<WPARAM>(nIndex), nID));
+}
+int CToolBarCtrl::GetButtonText(int nID, LPTSTR lpszText) const {
+    return static_cast<int>(SendMessage(TB_GETBUTTONTEXT, static_cast<WPARAM>(nID), AsParam(lpszText)));
+}
+CString CToolBarCtrl::GetButtonText(int nID) const {
+    int length = GetButtonText(nID, nullptr);
+    if (length <= 0)
+        return CString();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    GetButtonText(nID, buffer.data());
+    return CString(buffer.data());
+}
+CImageList* CToolBarCtrl::SetImageList(CImageList* pImageList) {
+    return ImageListFrom(SendMessage(TB_SETIMAGELIST, 0, AsParam(HandleOf(pImageList))));
+}
+CImageList* CToolBarCtrl::GetImageList() const { return ImageListFrom(SendMessage(TB_GETIMAGELIST)); }
+CImageList* CToolBarCtrl::SetHotImageList(CImageList* pImageList) {
+    return ImageListFrom(SendMessage(TB_SETHOTIMAGELIST, 0, AsParam(HandleOf(pImageList))));
+}
+CImageList* CToolBarCtrl::GetHotImageList() const { return ImageListFrom(SendMessage(TB_GETHOTIMAGELIST)); }
+CImageList* CToolBarCtrl::SetDisabledImageList(CImageList* pImageList) {
+    return ImageListFrom(SendMessage(TB_SETDISABLEDIMAGELIST, 0, AsParam(HandleOf(pImageList))));
+}
+CImageList* CToolBarCtrl::GetDisabledImageList() const {
+    return ImageListFrom(SendMessage(TB_GETDISABLEDIMAGELIST));
+}
+DWORD CToolBarCtrl::SetExtendedStyle(DWORD dwExStyle) {
+    return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, dwExStyle));
+}
+DWORD CToolBarCtrl::GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TB_GETEXTENDEDSTYLE)); }
+void CToolBarCtrl::SetStyle(DWORD dwStyle) { SendMessage(TB_SETSTYLE, 0, dwStyle); }
+DWORD CToolBarCtrl::GetStyle() const { return static_cast<DWORD>(SendMessage(TB_GETSTYLE)); }
+BOOL CToolBarCtrl::GetMaxSize(LPSIZE pSize) const {
+    return static_cast<BOOL>(SendMessage(TB_GETMAXSIZE, 0, AsParam(pSize)));
+}
+void CToolBarCtrl::SetRows(int nRows, BOOL bLarger, LPRECT lpRect) {
+    SendMessage(TB_SETROWS, MAKEWPARAM(nRows, bLarger), AsParam(lpRect));
+}
+int CToolBarCtrl::GetRows() const { return static_cast<int>(SendMessage(TB_GETROWS)); }
+BOOL CToolBarCtrl::SetIndent(int iIndent) {
+    return static_cast<BOOL>(SendMessage(TB_SETINDENT, static_cast<WPARAM>(iIndent)));
+}
+BOOL CToolBarCtrl::SetButtonWidth(int cxMin, int cxMax) {
+    return static_cast<BOOL>(SendMessage(TB_SETBUTTONWIDTH, 0, MAKELPARAM(cxMin, cxMax)));
+}
+BOOL CToolBarCtrl::SetMaxTextRows(int iMaxRows) {
+    return static_cast<BOOL>(SendMessage(TB_SETMAXTEXTROWS, static_cast<WPARAM>(iMaxRows)));
+}
+int CToolBarCtrl::HitTest(LPPOINT ppt) const { return static_cast<int>(SendMessage(TB_HITTEST, 0, AsParam(ppt))); }
+int CToolBarCtrl::GetHotItem() const { return static_cast<int>(SendMessage(TB_GETHOTITEM)); }
+int CToolBarCtrl::SetHotItem(int nHot) { return static_cast<int>(SendMessage(TB_SETHOTITEM, static_cast<WPARAM>(nHot))); }
+CToolTipCtrl* CToolBarCtrl::GetToolTips() const {
+    return static_cast<CToolTipCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS))));
+}
+void CToolBarCtrl::SetToolTips(CToolTipCtrl* pTip) {
+    SendMessage(TB_SETTOOLTIPS, AsWParam(pTip != nullptr ? pTip->GetSafeHwnd() : nullptr));
+}
+void CToolBarCtrl::SetOwner(CWnd* pWnd) {
+    SendMessage(TB_SETPARENT, AsWParam(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr));
+}
+
+namespace {
+
+// One saved button: the fields that survive a restart, in a fixed little-endian layout.
+struct SavedButton {
+    int32_t image;
+    int32_t command;
+    uint8_t state;
+    uint8_t style;
+    uint8_t reserved[2];
+    int32_t textIndex;
+};
+static_assert(sizeof(SavedButton) == 16);
+
+}  // namespace
+
+void CToolBarCtrl::SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName) {
+    std::vector<SavedButton> saved;
+    int count = GetButtonCount();
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        if (!GetButton(i, &button))
+            continue;
+        SavedButton entry{};
+        entry.image = button.iBitmap;
+        entry.command = button.idCommand;
+        entry.state = button.fsState;
+        entry.style = button.fsStyle;
+        // A text given as a pointer cannot outlive the process: only pool indexes are kept.
+        entry.textIndex = (button.iString >= 0 && button.iString < 0x10000) ? static_cast<int32_t>(button.iString) : -1;
+        saved.push_back(entry);
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyA(hKeyRoot, lpszSubKey, &key) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, lpszValueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(saved.data()),
+                   static_cast<DWORD>(saved.size() * sizeof(SavedButton)));
+    RegCloseKey(key);
+}
+
+BOOL CToolBarCtrl::RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName) {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(hKeyRoot, lpszSubKey, &key) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExA(key, lpszValueName, nullptr, &type, nullptr, &size);
+    std::vector<SavedButton> saved;
+    if (status == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(SavedButton) == 0) {
+        saved.resize(size / sizeof(SavedButton));
+        status = RegQueryValueExA(key, lpszValueName, nullptr, &type, reinterpret_cast<BYTE*>(saved.data()), &size);
+    } else {
+        status = ERROR_INVALID_DATA;
+    }
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return FALSE;
+    while (GetButtonCount() > 0)
+        DeleteButton(0);
+    for (const SavedButton& entry : saved) {
+        TBBUTTON button{};
+        button.iBitmap = entry.image;
+        button.idCommand = entry.command;
+        button.fsState = entry.state;
+        button.fsStyle = entry.style;
+        button.iString = entry.textIndex;
+        AddButtons(1, &button);
+    }
+    return TRUE;
+}
+
+// ---- CReBarCtrl ----
+BOOL CReBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(REBARCLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+UINT CReBarCtrl::GetBandCount() const { return static_cast<UINT>(SendMessage(RB_GETBANDCOUNT)); }
+BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const {
+    return static_cast<BOOL>(SendMessage(RB_GETBANDINFO, uBand, AsParam(prbbi)));
+}
+BOOL CReBarCtrl::SetBandInfo(UINT uBand, REBARBANDINFO* prbbi) {
+    return static_cast<BOOL>(SendMessage(RB_SETBANDINFO, uBand, AsParam(prbbi)));
+}
+BOOL CReBarCtrl::InsertBand(UINT uIndex, REBARBANDINFO* prbbi) {
+    return static_cast<BOOL>(SendMessage(RB_INSERTBAND, uIndex, AsParam(prbbi)));
+}
+BOOL CReBarCtrl::DeleteBand(UINT uBand) { return static_cast<BOOL>(SendMessage(RB_DELETEBAND, uBand)); }
+BOOL CReBarCtrl::GetBarInfo(REBARINFO* prbi) const {
+    return static_cast<BOOL>(SendMessage(RB_GETBARINFO, 0, AsParam(prbi)));
+}
+BOOL CReBarCtrl::SetBarInfo(REBARINFO* prbi) { return static_cast<BOOL>(SendMessage(RB_SETBARINFO, 0, AsParam(prbi))); }
+UINT CReBarCtrl::GetBarHeight() const { return static_cast<UINT>(SendMessage(RB_GETBARHEIGHT)); }
+UINT CReBarCtrl::GetRowCount() const { return static_cast<UINT>(SendMessage(RB_GETROWCOUNT)); }
+UINT CReBarCtrl::GetRowHeight(UINT uRow) const { return static_cast<UINT>(SendMessage(RB_GETROWHEIGHT, uRow)); }
+BOOL CReBarCtrl::GetRect(UINT uBand, LPRECT prc) const {
+    return static_cast<BOOL>(SendMessage(RB_GETRECT, uBand, AsParam(prc)));
+}
+void CReBarCtrl::GetBandBorders(UINT uBand, LPRECT prc) const { SendMessage(RB_GETBANDBORDERS, uBand, AsParam(prc)); }
+int CReBarCtrl::IDToIndex(UINT uBandID) const { return static_cast<int>(SendMessage(RB_IDTOINDEX, uBandID)); }
+int CReBarCtrl::HitTest(RBHITTESTINFO* prbht) { return static_cast<int>(SendMessage(RB_HITTEST, 0, AsParam(prbht))); }
+void CReBarCtrl::MinimizeBand(UINT uBand) { SendMessage(RB_MINIMIZEBAND, uBand); }
+void CReBarCtrl::MaximizeBand(UINT uBand) { SendMessage(RB_MAXIMIZEBAND, uBand); }
+BOOL CReBarCtrl::ShowBand(UINT uBand, BOOL fShow) {
+    return static_cast<BOOL>(SendMessage(RB_SHOWBAND, uBand, fShow));
+}
+BOOL CReBarCtrl::MoveBand(UINT uFrom, UINT uTo) { return static_cast<BOOL>(SendMessage(RB_MOVEBAND, uFrom, uTo)); }
+BOOL CReBarCtrl::SizeToRect(CRect& rect) {
+    RECT area = rect;
+    return static_cast<BOOL>(SendMessage(RB_SIZETORECT, 0, AsParam(&area)));
+}
+void CReBarCtrl::PushChevron(UINT uBand, LPARAM lAppValue) { SendMessage(RB_PUSHCHEVRON, uBand, lAppValue); }
+COLORREF CReBarCtrl::GetBkColor() const { return static_cast<COLORREF>(SendMessage(RB_GETBKCOLOR)); }
+COLORREF CReBarCtrl::SetBkColor(COLORREF clr) { return static_cast<COLORREF>(SendMessage(RB_SETBKCOLOR, 0, clr)); }
+COLORREF CReBarCtrl::GetTextColor() const { return static_cast<COLORREF>(SendMessage(RB_GETTEXTCOLOR)); }
+COLORREF CReBarCtrl::SetTextColor(COLORREF clr) {
+    return static_cast<COLORREF>(SendMessage(RB_SETTEXTCOLOR, 0, clr));
+}
+CToolTipCtrl* CReBarCtrl::GetToolTips() const {
+    return static_cast<CToolTipCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(RB_GETTOOLTIPS))));
+}
+void CReBarCtrl::SetToolTips(CToolTipCtrl* pToolTip) {
+    SendMessage(RB_SETTOOLTIPS, AsWParam(pToolTip != nullptr ? pToolTip->GetSafeHwnd() : nullptr));
+}
+CWnd* CReBarCtrl::SetOwner(CWnd* pWnd) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(
+        SendMessage(RB_SETPARENT, AsWParam(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr))));
+}
+
+// ---- CDateTimeCtrl ----
+BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(DATETIMEPICK_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+DWORD CDateTimeCtrl::GetTime(LPSYSTEMTIME pTimeDest) const {
+    return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, AsParam(pTimeDest)));
+}
+BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew) {
+    WPARAM flag = pTimeNew != nullptr ? GDT_VALID : GDT_NONE;
+    return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, flag, AsParam(pTimeNew)));
+}
+DWORD CDateTimeCtrl::GetRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) const {
+    SYSTEMTIME range[2] = {};
+    DWORD flags = static_cast<DWORD>(SendMessage(DTM_GETRANGE, 0, AsParam(range)));
+    if (pMinRange != nullptr)
+        *pMinRange = range[0];
+    if (pMaxRange != nullptr)
+        *pMaxRange = range[1];
+    return flags;
+}
+BOOL CDateTimeCtrl::SetRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange) {
+    SYSTEMTIME range[2] = {};
+    WPARAM flags = 0;
+    if (pMinRange != nullptr) {
+        range[0] = *pMinRange;
+        flags |= GDTR_MIN;
+    }
+    if (pMaxRange != nullptr) {
+        range[1] = *pMaxRange;
+        flags |= GDTR_MAX;
+    }
+    return static_cast<BOOL>(SendMessage(DTM_SETRANGE, flags, AsParam(range)));
+}
+BOOL CDateTimeCtrl::SetFormat(LPCTSTR pstrFormat) {
+    return static_cast<BOOL>(SendMessage(DTM_SETFORMAT, 0, AsParam(pstrFormat)));
+}
+COLORREF CDateTimeCtrl::GetMonthCalColor(int iColor) const {
+    return static_cast<COLORREF>(SendMessage(DTM_GETMCCOLOR, static_cast<WPARAM>(iColor)));
+}
+COLORREF CDateTimeCtrl::SetMonthCalColor(int iColor, COLORREF ref) {
+    return static_cast<COLORREF>(SendMessage(DTM_SETMCCOLOR, static_cast<WPARAM>(iColor), ref));
+}
+CFont* CDateTimeCtrl::GetMonthCalFont() const {
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(DTM_GETMCFONT)));
+}
+void CDateTimeCtrl::SetMonthCalFont(HFONT hFont, BOOL bRedraw) {
+    SendMessage(DTM_SETMCFONT, AsWParam(hFont), MAKELPARAM(bRedraw, 0));
+}
+
+// ---- CAnimateCtrl ----
+BOOL CAnimateCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(ANIMATE_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+BOOL CAnimateCtrl::Open(LPCTSTR lpszFileName) {
+    return static_cast<BOOL>(SendMessage(ACM_OPEN, 0, AsParam(lpszFileName)));
+}
+BOOL CAnimateCtrl::Open(UINT nID) {
+    return static_cast<BOOL>(SendMessage(ACM_OPEN, AsWParam(AfxGetResourceHandle()), static_cast<LPARAM>(nID)));
+}
+BOOL CAnimateCtrl::Play(UINT nFrom, UINT nTo, UINT nRep) {
+    return static_cast<BOOL>(SendMessage(ACM_PLAY, nRep, MAKELPARAM(nFrom, nTo)));
+}
+BOOL CAnimateCtrl::Stop() { return static_cast<BOOL>(SendMessage(ACM_STOP)); }
+BOOL CAnimateCtrl::Close() { return static_cast<BOOL>(SendMessage(ACM_OPEN)); }
+BOOL CAnimateCtrl::Seek(UINT nTo) { return Play(nTo, nTo, 1); }
+BOOL CAnimateCtrl::IsPlaying() const { return static_cast<BOOL>(SendMessage(ACM_ISPLAYING)); }
+
+// ---- CRichEditCtrl ----
+BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(RICHEDIT_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+void CRichEditCtrl::GetSel(CHARRANGE& cr) const { SendMessage(EM_EXGETSEL, 0, AsParam(&cr)); }
+void CRichEditCtrl::GetSel(LONG& nStartChar, LONG& nEndChar) const {
+    CHARRANGE range{};
+    GetSel(range);
+    nStartChar = range.cpMin;
+    nEndChar = range.cpMax;
+}
+void CRichEditCtrl::SetSel(CHARRANGE& cr) { SendMessage(EM_EXSETSEL, 0, AsParam(&cr)); }
+void CRichEditCtrl::SetSel(LONG nStartChar, LONG nEndChar) {
+    CHARRANGE range{nStartChar, nEndChar};
+    SetSel(range);
+}
+CString CRichEditCtrl::GetSelText() const {
+    CHARRANGE range{};
+    GetSel(range);
+    std::vector<char> buffer(static_cast<size_t>(range.cpMax > range.cpMin ? range.cpMax - range.cpMin : 0) + 1, '\0');
+    SendMessage(EM_GETSELTEXT, 0, AsParam(buffer.data()));
+    return CString(buffer.data());
+}
+LONG CRichEditCtrl::GetTextRange(LONG nFirst, LONG nLast, CString& refString) const {
+    if (nLast < nFirst) {
+        refString.Empty();
+        return 0;
+    }
+    std::vector<char> buffer(static_cast<size_t>(nLast - nFirst) + 1, '\0');
+    TEXTRANGE range{};
+    range.chrg.cpMin = nFirst;
+    range.chrg.cpMax = nLast;
+    range.lpstrText = buffer.data();
+    LONG copied = static_cast<LONG>(SendMessage(EM_GETTEXTRANGE, 0, AsParam(&range)));
+    refString = buffer.data();
+    return copied;
+}
+void CRichEditCtrl::LimitText(LONG nChars) { SendMessage(EM_EXLIMITTEXT, 0, nChars); }
+LONG CRichEditCtrl::LineFromChar(LONG nIndex) const {
+    return static_cast<LONG>(SendMessage(EM_EXLINEFROMCHAR, 0, nIndex));
+}
+int CRichEditCtrl::LineIndex(int nLine) const {
+    return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(nLine)));
+}
+int CRichEditCtrl::LineLength(int nLine) const {
+    return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(nLine)));
+}
+int CRichEditCtrl::GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
+void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo) {
+    SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), AsParam(lpszNewText));
+}
+DWORD CRichEditCtrl::GetEventMask() const { return static_cast<DWORD>(SendMessage(EM_GETEVENTMASK)); }
+DWORD CRichEditCtrl::SetEventMask(DWORD dwEventMask) {
+    return static_cast<DWORD>(SendMessage(EM_SETEVENTMASK, 0, dwEventMask));
+}
+COLORREF CRichEditCtrl::SetBackgroundColor(BOOL bSysColor, COLORREF cr) {
+    return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, static_cast<WPARAM>(bSysColor), cr));
+}
+BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) {
+    return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)));
+}
+BOOL CRichEditCtrl::GetModify() const { return SendMessage(EM_GETMODIFY) != 0; }
+void CRichEditCtrl::SetModify(BOOL bModified) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
+void CRichEditCtrl::Copy() { SendMessage(WM_COPY); }
+void CRichEditCtrl::Cut() { SendMessage(WM_CUT); }
+void CRichEditCtrl::Paste() { SendMessage(WM_PASTE); }
+void CRichEditCtrl::Clear() { SendMessage(WM_CLEAR); }

@@ -3,14 +3,20 @@
 // state beyond the window handle; every call becomes the control's message.
 #pragma once
 
+#include "platform/controls/animation.h"
+#include "platform/controls/date_time_picker.h"
 #include "platform/controls/header.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/rebar.h"
+#include "platform/controls/rich_edit.h"
 #include "platform/controls/status_bar.h"
 #include "platform/controls/tab_control.h"
+#include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/tree_view.h"
 #include "platform/core/cstring.h"
 #include "platform/core/position.h"
+#include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/wnd.h"
 
@@ -230,4 +236,162 @@ public:
     void SetTipTextColor(COLORREF clr);
     void Pop();
     void Update();
+};
+
+class CToolBarCtrl : public CWnd {
+    DECLARE_DYNAMIC(CToolBarCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetButtonStructSize(int nSize);
+    int AddBitmap(int nNumButtons, UINT nBitmapID);
+    int AddBitmap(int nNumButtons, CBitmap* pBitmap);
+    BOOL AddButtons(int nNumButtons, LPTBBUTTON lpButtons);
+    BOOL InsertButton(int nIndex, LPTBBUTTON lpButton);
+    BOOL DeleteButton(int nIndex);
+    BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const;
+    int GetButtonCount() const;
+    UINT CommandToIndex(UINT nID) const;
+    int AddString(UINT nStringID);
+    int AddStrings(LPCTSTR lpszStrings);
+    BOOL GetItemRect(int nIndex, LPRECT lpRect) const;
+    BOOL GetRect(int nID, LPRECT lpRect) const;
+    BOOL SetButtonSize(CSize size);
+    CSize GetButtonSize() const;
+    BOOL SetBitmapSize(CSize size);
+    void AutoSize();
+    BOOL EnableButton(int nID, BOOL bEnable = TRUE);
+    BOOL CheckButton(int nID, BOOL bCheck = TRUE);
+    BOOL PressButton(int nID, BOOL bPress = TRUE);
+    BOOL HideButton(int nID, BOOL bHide = TRUE);
+    BOOL Indeterminate(int nID, BOOL bIndeterminate = TRUE);
+    BOOL IsButtonEnabled(int nID) const;
+    BOOL IsButtonChecked(int nID) const;
+    BOOL IsButtonPressed(int nID) const;
+    BOOL IsButtonHidden(int nID) const;
+    BOOL IsButtonIndeterminate(int nID) const;
+    BOOL SetState(int nID, UINT nState);
+    int GetState(int nID) const;
+    BOOL GetButtonInfo(int nID, TBBUTTONINFO* ptbbi) const;
+    BOOL SetButtonInfo(int nID, TBBUTTONINFO* ptbbi);
+    BOOL SetCmdID(int nIndex, UINT nID);
+    int GetButtonText(int nID, LPTSTR lpszText) const;
+    CString GetButtonText(int nID) const;
+    CImageList* SetImageList(CImageList* pImageList);
+    CImageList* GetImageList() const;
+    CImageList* SetHotImageList(CImageList* pImageList);
+    CImageList* GetHotImageList() const;
+    CImageList* SetDisabledImageList(CImageList* pImageList);
+    CImageList* GetDisabledImageList() const;
+    DWORD SetExtendedStyle(DWORD dwExStyle);
+    DWORD GetExtendedStyle() const;
+    void SetStyle(DWORD dwStyle);
+    DWORD GetStyle() const;
+    BOOL GetMaxSize(LPSIZE pSize) const;
+    void SetRows(int nRows, BOOL bLarger, LPRECT lpRect);
+    int GetRows() const;
+    BOOL SetIndent(int iIndent);
+    BOOL SetButtonWidth(int cxMin, int cxMax);
+    BOOL SetMaxTextRows(int iMaxRows);
+    int HitTest(LPPOINT ppt) const;
+    int GetHotItem() const;
+    int SetHotItem(int nHot);
+    CToolTipCtrl* GetToolTips() const;
+    void SetToolTips(CToolTipCtrl* pTip);
+    void SetOwner(CWnd* pWnd);
+    // The buttons (command, image, state, style, text index) kept as a binary value
+    // under hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
+    void SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
+    // Puts back the buttons saved by SaveState; FALSE, and the bar untouched, when no
+    // sound state is stored there.
+    BOOL RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
+};
+
+class CReBarCtrl : public CWnd {
+    DECLARE_DYNAMIC(CReBarCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    UINT GetBandCount() const;
+    BOOL GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const;
+    BOOL SetBandInfo(UINT uBand, REBARBANDINFO* prbbi);
+    BOOL InsertBand(UINT uIndex, REBARBANDINFO* prbbi);
+    BOOL DeleteBand(UINT uBand);
+    BOOL GetBarInfo(REBARINFO* prbi) const;
+    BOOL SetBarInfo(REBARINFO* prbi);
+    UINT GetBarHeight() const;
+    UINT GetRowCount() const;
+    UINT GetRowHeight(UINT uRow) const;
+    BOOL GetRect(UINT uBand, LPRECT prc) const;
+    void GetBandBorders(UINT uBand, LPRECT prc) const;
+    int IDToIndex(UINT uBandID) const;
+    int HitTest(RBHITTESTINFO* prbht);
+    void MinimizeBand(UINT uBand);
+    void MaximizeBand(UINT uBand);
+    BOOL ShowBand(UINT uBand, BOOL fShow = TRUE);
+    BOOL MoveBand(UINT uFrom, UINT uTo);
+    BOOL SizeToRect(CRect& rect);
+    void PushChevron(UINT uBand, LPARAM lAppValue);
+    COLORREF GetBkColor() const;
+    COLORREF SetBkColor(COLORREF clr);
+    COLORREF GetTextColor() const;
+    COLORREF SetTextColor(COLORREF clr);
+    CToolTipCtrl* GetToolTips() const;
+    void SetToolTips(CToolTipCtrl* pToolTip);
+    CWnd* SetOwner(CWnd* pWnd);
+};
+
+class CDateTimeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CDateTimeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // GDT_VALID with the time filled in, GDT_NONE when the "no date" box is cleared.
+    DWORD GetTime(LPSYSTEMTIME pTimeDest) const;
+    BOOL SetTime(const SYSTEMTIME* pTimeNew = nullptr);
+    DWORD GetRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) const;
+    BOOL SetRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange);
+    BOOL SetFormat(LPCTSTR pstrFormat);
+    COLORREF GetMonthCalColor(int iColor) const;
+    COLORREF SetMonthCalColor(int iColor, COLORREF ref);
+    CFont* GetMonthCalFont() const;
+    void SetMonthCalFont(HFONT hFont, BOOL bRedraw = TRUE);
+};
+
+class CAnimateCtrl : public CWnd {
+    DECLARE_DYNAMIC(CAnimateCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL Open(LPCTSTR lpszFileName);
+    BOOL Open(UINT nID);
+    BOOL Play(UINT nFrom, UINT nTo, UINT nRep);
+    BOOL Stop();
+    BOOL Close();
+    BOOL Seek(UINT nTo);
+    BOOL IsPlaying() const;
+};
+
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void GetSel(CHARRANGE& cr) const;
+    void GetSel(LONG& nStartChar, LONG& nEndChar) const;
+    void SetSel(CHARRANGE& cr);
+    void SetSel(LONG nStartChar, LONG nEndChar);
+    CString GetSelText() const;
+    LONG GetTextRange(LONG nFirst, LONG nLast, CString& refString) const;
+    void LimitText(LONG nChars = 0);
+    LONG LineFromChar(LONG nIndex) const;
+    int LineIndex(int nLine = -1) const;
+    int LineLength(int nLine = -1) const;
+    int GetLineCount() const;
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    DWORD GetEventMask() const;
+    DWORD SetEventMask(DWORD dwEventMask);
+    COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr);
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    BOOL GetModify() const;
+    void SetModify(BOOL bModified = TRUE);
+    void Copy();
+    void Cut();
+    void Paste();
+    void Clear();
 };

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/api.h"
 #include "platform/mfc/api.h"
+#include "platform/registry/registry_api.h"
 
 namespace {
 
@@ -211,6 +213,143 @@ TEST_F(CommonControlWrappersTest, ToolTipToolsAndTexts) {
     tips.DestroyWindow();
     child->DestroyWindow();
     delete child;
+}
+
+TEST_F(CommonControlWrappersTest, ToolBarButtonsStatesAndTexts) {
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, CRect(0, 0, 0, 0), m_frame, 5));
+    int firstText = bar.AddStrings("Open\0Save\0");
+    ASSERT_GE(firstText, 0);
+    TBBUTTON buttons[3] = {};
+    buttons[0] = TBBUTTON{0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, firstText};
+    buttons[1] = TBBUTTON{0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1};
+    buttons[2] = TBBUTTON{1, 101, TBSTATE_ENABLED, BTNS_CHECK, {}, 0, firstText + 1};
+    ASSERT_TRUE(bar.AddButtons(3, buttons));
+    EXPECT_EQ(3, bar.GetButtonCount());
+    EXPECT_EQ(2u, bar.CommandToIndex(101));
+    EXPECT_EQ(CString("Save"), bar.GetButtonText(101));
+    EXPECT_EQ(CString(""), bar.GetButtonText(999));
+
+    EXPECT_TRUE(bar.IsButtonEnabled(100));
+    EXPECT_TRUE(bar.EnableButton(100, FALSE));
+    EXPECT_FALSE(bar.IsButtonEnabled(100));
+    EXPECT_TRUE(bar.CheckButton(101));
+    EXPECT_TRUE(bar.IsButtonChecked(101));
+    EXPECT_TRUE(bar.HideButton(101));
+    EXPECT_TRUE(bar.IsButtonHidden(101));
+    EXPECT_TRUE(bar.HideButton(101, FALSE));
+
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_IMAGE;
+    ASSERT_TRUE(bar.GetButtonInfo(101, &info));
+    EXPECT_EQ(1, info.iImage);
+    EXPECT_FALSE(bar.GetButtonInfo(999, &info));
+
+    CRect rect;
+    EXPECT_TRUE(bar.GetItemRect(0, &rect));
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_TRUE(bar.DeleteButton(1));
+    EXPECT_EQ(2, bar.GetButtonCount());
+}
+
+TEST_F(CommonControlWrappersTest, ToolBarStateSurvivesSaveAndRestore) {
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, 6));
+    TBBUTTON buttons[2] = {};
+    buttons[0] = TBBUTTON{0, 200, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    buttons[1] = TBBUTTON{3, 201, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK, {}, 0, -1};
+    ASSERT_TRUE(bar.AddButtons(2, buttons));
+    bar.SaveState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Bar");
+
+    // The user rearranges the bar; restoring brings back the saved buttons in order.
+    bar.DeleteButton(0);
+    TBBUTTON extra{5, 202, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    bar.AddButtons(1, &extra);
+    ASSERT_TRUE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Bar"));
+    ASSERT_EQ(2, bar.GetButtonCount());
+    TBBUTTON read{};
+    ASSERT_TRUE(bar.GetButton(1, &read));
+    EXPECT_EQ(201, read.idCommand);
+    EXPECT_EQ(3, read.iBitmap);
+    EXPECT_TRUE(bar.IsButtonChecked(201));
+
+    // Nothing stored, or something that is not a saved bar: the bar stays as it is.
+    EXPECT_FALSE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Missing"));
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\WrapperTest", &key));
+    const BYTE junk[5] = {1, 2, 3, 4, 5};
+    RegSetValueExA(key, "Junk", 0, REG_BINARY, junk, sizeof(junk));
+    RegCloseKey(key);
+    EXPECT_FALSE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Junk"));
+    EXPECT_EQ(2, bar.GetButtonCount());
+}
+
+TEST_F(CommonControlWrappersTest, ReBarBandsHoldChildren) {
+    CReBarCtrl rebar;
+    ASSERT_TRUE(rebar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 30), m_frame, 7));
+    CStatic label;
+    ASSERT_TRUE(label.Create("band", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &rebar, 8));
+    REBARBANDINFO band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_TEXT;
+    band.hwndChild = label.GetSafeHwnd();
+    band.cxMinChild = 80;
+    band.cyMinChild = 20;
+    band.wID = 42;
+    band.lpText = const_cast<LPSTR>("Address");
+    ASSERT_TRUE(rebar.InsertBand(static_cast<UINT>(-1), &band));
+    EXPECT_EQ(1u, rebar.GetBandCount());
+    EXPECT_EQ(0, rebar.IDToIndex(42));
+    EXPECT_EQ(-1, rebar.IDToIndex(43));
+    EXPECT_GE(rebar.GetBarHeight(), 20u);
+    CRect rect;
+    EXPECT_TRUE(rebar.GetRect(0, &rect));
+    EXPECT_TRUE(rebar.DeleteBand(0));
+    EXPECT_EQ(0u, rebar.GetBandCount());
+}
+
+TEST_F(CommonControlWrappersTest, DateTimeValueAndNone) {
+    CDateTimeCtrl picker;
+    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_SHOWNONE, CRect(0, 0, 200, 24), m_frame, 9));
+    SYSTEMTIME when{};
+    when.wYear = 2024;
+    when.wMonth = 2;
+    when.wDay = 29;
+    when.wHour = 13;
+    ASSERT_TRUE(picker.SetTime(&when));
+    SYSTEMTIME read{};
+    EXPECT_EQ(static_cast<DWORD>(GDT_VALID), picker.GetTime(&read));
+    EXPECT_EQ(2024, read.wYear);
+    EXPECT_EQ(29, read.wDay);
+    EXPECT_TRUE(picker.SetTime(nullptr));
+    EXPECT_EQ(static_cast<DWORD>(GDT_NONE), picker.GetTime(&read));
+}
+
+TEST_F(CommonControlWrappersTest, RichEditSelectionAndRanges) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 300, 100), m_frame, 10));
+    edit.SetWindowText("first line\r\nsecond");
+    edit.SetSel(6, 10);
+    LONG start = 0;
+    LONG end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(6, start);
+    EXPECT_EQ(10, end);
+    EXPECT_EQ(CString("line"), edit.GetSelText());
+    CString range;
+    EXPECT_EQ(5, edit.GetTextRange(0, 5, range));
+    EXPECT_EQ(CString("first"), range);
+    EXPECT_EQ(0, edit.GetTextRange(4, 2, range));
+    EXPECT_EQ(CString(""), range);
+    EXPECT_EQ(2, edit.GetLineCount());
+    EXPECT_EQ(1, edit.LineFromChar(edit.LineIndex(1)));
+
+    edit.ReplaceSel("row", TRUE);
+    edit.GetSel(start, end);
+    EXPECT_EQ(9, start);
+    edit.SetEventMask(ENM_SELCHANGE | ENM_UPDATE);
+    EXPECT_EQ(static_cast<DWORD>(ENM_SELCHANGE | ENM_UPDATE), edit.GetEventMask());
 }
 
 }  // namespace
