@@ -18,6 +18,7 @@
 #include "platform/mfc/common_dialogs.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/controls.h"
+#include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/print_info.h"
 #include "platform/mfc/docking.h"

@@ -51,6 +51,30 @@ struct ToolbarButtonRecord {
     INT_PTR iString;
 };
 
+constexpr UINT kTbSetButtonInfo = 0x0442;
+constexpr DWORD kTbifImage = 0x01;
+constexpr DWORD kTbifText = 0x02;
+constexpr DWORD kTbifState = 0x04;
+constexpr DWORD kTbifStyle = 0x08;
+constexpr DWORD kTbifCommand = 0x20;
+constexpr DWORD kTbifByIndex = 0x80000000;
+constexpr BYTE kTbStatePressed = 0x02;
+constexpr BYTE kTbStateIndeterminate = 0x10;
+
+// What the toolbar control reads when one button changes.
+struct ToolbarButtonInfoRecord {
+    UINT cbSize;
+    DWORD dwMask;
+    int idCommand;
+    int iImage;
+    BYTE fsState;
+    BYTE fsStyle;
+    WORD cx;
+    DWORD_PTR lParam;
+    LPSTR pszText;
+    int cchText;
+};
+
 // The text of a key indicator pane when the program's strings do not give one.
 CString IndicatorText(UINT nID) {
     CString text;
@@ -483,7 +507,7 @@ BOOL CToolBar::SetButtonText(int nIndex, LPCTSTR lpszText) {
     if (nIndex < 0 || nIndex >= m_nCount)
         return FALSE;
     ButtonAt(nIndex)->strText = lpszText;
-    SyncButtonToControl(nIndex);
+    SyncButtonToControl(nIndex, true);
     return TRUE;
 }
 
@@ -491,12 +515,32 @@ CString CToolBar::GetButtonText(int nIndex) const {
     return nIndex >= 0 && nIndex < m_nCount ? ButtonAt(nIndex)->strText : CString();
 }
 
-void CToolBar::SyncButtonToControl(int nIndex) {
+void CToolBar::SyncButtonToControl(int nIndex, bool bWithText) {
     Button* pButton = ButtonAt(nIndex);
-    UINT state = (pButton->nStyle & TBBS_DISABLED) ? 0 : kTbStateEnabled;
+    if (!m_hWnd)
+        return;
+    // The bar's style word carries the control's button style in its low byte and the
+    // state in the bits above; the whole button goes over, so a changed id, image or
+    // text reaches the control and not only the state.
+    BYTE state = (pButton->nStyle & TBBS_DISABLED) ? 0 : kTbStateEnabled;
     if (pButton->nStyle & TBBS_CHECKED)
         state |= kTbStateChecked;
-    SetButtonState(nIndex, state);
+    if (pButton->nStyle & TBBS_PRESSED)
+        state |= kTbStatePressed;
+    if (pButton->nStyle & TBBS_INDETERMINATE)
+        state |= kTbStateIndeterminate;
+    ToolbarButtonInfoRecord info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = kTbifByIndex | kTbifCommand | kTbifImage | kTbifState | kTbifStyle;
+    // Each text given to the control joins its string pool: send it only when it changed.
+    if (bWithText)
+        info.dwMask |= kTbifText;
+    info.idCommand = static_cast<int>(pButton->nID);
+    info.iImage = pButton->iImage;
+    info.fsState = state;
+    info.fsStyle = static_cast<BYTE>(pButton->nStyle & 0xFF);
+    info.pszText = const_cast<LPSTR>(pButton->strText.GetString());
+    DefWindowProc(kTbSetButtonInfo, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&info));
     Invalidate();
 }
 

@@ -130,6 +130,6 @@ public:
 
 protected:
     Button* ButtonAt(int nIndex) const;
-    void SyncButtonToControl(int nIndex);
+    void SyncButtonToControl(int nIndex, bool bWithText = false);
     void SetButtonState(int nIndex, UINT nState);
 };

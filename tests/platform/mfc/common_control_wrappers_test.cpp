@@ -1,0 +1,355 @@
+// The common-control wrappers against the real controls: each call must reach the
+// control as the right message and bring its answer back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/api.h"
+#include "platform/mfc/api.h"
+#include "platform/registry/registry_api.h"
+
+namespace {
+
+class CommonControlWrappersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::controls::RegisterAllControls();
+        m_frame = new CFrameWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "Wrappers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+    }
+    void TearDown() override { m_frame->DestroyWindow(); }
+    CFrameWnd* m_frame = nullptr;
+};
+
+TEST_F(CommonControlWrappersTest, TabItemsAndSelection) {
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), m_frame, 1023));
+    EXPECT_EQ(0, tabs.InsertItem(0, "General"));
+    EXPECT_EQ(1, tabs.InsertItem(1, "Crawl"));
+    EXPECT_EQ(1, tabs.InsertItem(1, "Output", 0));
+    EXPECT_EQ(3, tabs.GetItemCount());
+
+    char text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    ASSERT_TRUE(tabs.GetItem(2, &item));
+    EXPECT_STREQ("Crawl", text);
+
+    tabs.SetCurSel(2);
+    EXPECT_EQ(2, tabs.GetCurSel());
+    CRect first;
+    EXPECT_TRUE(tabs.GetItemRect(0, &first));
+    EXPECT_GT(first.Width(), 0);
+
+    // The display area lies inside the control once the tabs are taken away.
+    CRect area(0, 0, 400, 200);
+    tabs.AdjustRect(FALSE, &area);
+    EXPECT_GT(area.top, 0);
+
+    EXPECT_TRUE(tabs.DeleteItem(0));
+    EXPECT_EQ(2, tabs.GetItemCount());
+    EXPECT_TRUE(tabs.DeleteAllItems());
+    EXPECT_EQ(0, tabs.GetItemCount());
+}
+
+TEST_F(CommonControlWrappersTest, TreeHierarchyTextDataAndChecks) {
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_CHECKBOXES, CRect(0, 0, 300, 300),
+                            m_frame, 1));
+    HTREEITEM root = tree.InsertItem("example.com");
+    HTREEITEM child = tree.InsertItem("/index.html", root);
+    HTREEITEM second = tree.InsertItem("/about.html", root);
+    ASSERT_NE(nullptr, root);
+    ASSERT_NE(nullptr, child);
+    EXPECT_EQ(3u, tree.GetCount());
+    EXPECT_EQ(root, tree.GetRootItem());
+    EXPECT_EQ(child, tree.GetChildItem(root));
+    EXPECT_EQ(second, tree.GetNextSiblingItem(child));
+    EXPECT_EQ(child, tree.GetPrevSiblingItem(second));
+    EXPECT_EQ(root, tree.GetParentItem(second));
+    EXPECT_EQ(nullptr, tree.GetChildItem(child));
+
+    EXPECT_EQ(CString("/about.html"), tree.GetItemText(second));
+    // A text longer than the first buffer comes back whole.
+    std::string longText(700, 'x');
+    EXPECT_TRUE(tree.SetItemText(second, longText.c_str()));
+    EXPECT_EQ(CString(longText.c_str()), tree.GetItemText(second));
+
+    EXPECT_TRUE(tree.SetItemData(child, 0xBEEF));
+    EXPECT_EQ(0xBEEFu, tree.GetItemData(child));
+    EXPECT_EQ(0u, tree.GetItemData(second));
+
+    EXPECT_TRUE(tree.SetCheck(child, TRUE));
+    EXPECT_TRUE(tree.GetCheck(child));
+    EXPECT_TRUE(tree.SetCheck(child, FALSE));
+    EXPECT_FALSE(tree.GetCheck(child));
+
+    EXPECT_TRUE(tree.Expand(root, TVE_EXPAND));
+    EXPECT_NE(0u, tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_TRUE(tree.SelectItem(second));
+    EXPECT_EQ(second, tree.GetSelectedItem());
+
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(child, &rect, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(child, tree.HitTest(rect.CenterPoint(), &flags));
+    EXPECT_NE(0u, flags & TVHT_ONITEM);
+
+    EXPECT_TRUE(tree.DeleteItem(child));
+    EXPECT_EQ(2u, tree.GetCount());
+    EXPECT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(0u, tree.GetCount());
+}
+
+int CALLBACK CompareByData(LPARAM first, LPARAM second, LPARAM) {
+    return static_cast<int>(first - second);
+}
+
+TEST_F(CommonControlWrappersTest, ListColumnsItemsSelectionAndSort) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 500, 300), m_frame, 2));
+    EXPECT_EQ(0, list.InsertColumn(0, "URL", LVCFMT_LEFT, 200));
+    EXPECT_EQ(1, list.InsertColumn(1, "Priority", LVCFMT_RIGHT, 80));
+    EXPECT_EQ(200, list.GetColumnWidth(0));
+    ASSERT_NE(nullptr, list.GetHeaderCtrl());
+    EXPECT_EQ(2, list.GetHeaderCtrl()->GetItemCount());
+
+    const char* urls[] = {"/c", "/a", "/b"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(i, list.InsertItem(i, urls[i]));
+        EXPECT_TRUE(list.SetItemText(i, 1, "0.5"));
+        EXPECT_TRUE(list.SetItemData(i, static_cast<DWORD_PTR>(3 - i)));
+    }
+    EXPECT_EQ(3, list.GetItemCount());
+    EXPECT_EQ(CString("/a"), list.GetItemText(1, 0));
+    EXPECT_EQ(CString("0.5"), list.GetItemText(1, 1));
+    EXPECT_EQ(2u, list.GetItemData(1));
+
+    // Nothing selected: the walk yields nothing.
+    EXPECT_EQ(nullptr, list.GetFirstSelectedItemPosition());
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(2u, list.GetSelectedCount());
+    std::vector<int> selected;
+    for (POSITION pos = list.GetFirstSelectedItemPosition(); pos != nullptr;)
+        selected.push_back(list.GetNextSelectedItem(pos));
+    EXPECT_EQ((std::vector<int>{0, 2}), selected);
+    EXPECT_EQ(static_cast<UINT>(LVIS_SELECTED), list.GetItemState(2, LVIS_SELECTED));
+
+    // Sorting by item data reverses the insertion order.
+    EXPECT_TRUE(list.SortItems(CompareByData, 0));
+    EXPECT_EQ(CString("/b"), list.GetItemText(0, 0));
+    EXPECT_EQ(CString("/c"), list.GetItemText(2, 0));
+
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    EXPECT_EQ(static_cast<DWORD>(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES), list.GetExtendedStyle());
+
+    CRect rect;
+    ASSERT_TRUE(list.GetItemRect(1, &rect, LVIR_BOUNDS));
+    EXPECT_EQ(1, list.HitTest(rect.CenterPoint()));
+
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(2, list.GetItemCount());
+    EXPECT_TRUE(list.DeleteColumn(1));
+    EXPECT_EQ(1, list.GetHeaderCtrl()->GetItemCount());
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(0, list.GetItemCount());
+}
+
+TEST_F(CommonControlWrappersTest, StatusBarPartsAndTexts) {
+    CStatusBarCtrl status;
+    ASSERT_TRUE(status.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, 3));
+    int widths[] = {100, 200, -1};
+    EXPECT_TRUE(status.SetParts(3, widths));
+    int read[3] = {};
+    EXPECT_EQ(3, status.GetParts(3, read));
+    EXPECT_EQ(200, read[1]);
+
+    EXPECT_TRUE(status.SetText("Ready", 0, 0));
+    EXPECT_TRUE(status.SetText("12 URLs", 1, SBT_NOBORDERS));
+    int type = -1;
+    EXPECT_EQ(CString("12 URLs"), status.GetText(1, &type));
+    EXPECT_EQ(SBT_NOBORDERS, type);
+    EXPECT_EQ(5, status.GetTextLength(0));
+    EXPECT_EQ(CString(""), status.GetText(2));
+
+    CRect pane;
+    EXPECT_TRUE(status.GetRect(1, &pane));
+    EXPECT_GT(pane.Width(), 0);
+    EXPECT_FALSE(status.IsSimple());
+    status.SetSimple(TRUE);
+    EXPECT_TRUE(status.IsSimple());
+}
+
+TEST_F(CommonControlWrappersTest, ToolTipToolsAndTexts) {
+    CToolTipCtrl tips;
+    ASSERT_TRUE(tips.Create(m_frame));
+    CWnd* child = new CStatic;
+    ASSERT_TRUE(static_cast<CStatic*>(child)->Create("x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), m_frame, 4));
+
+    EXPECT_TRUE(tips.AddTool(child, "Whole window"));
+    CRect area(0, 0, 40, 40);
+    EXPECT_TRUE(tips.AddTool(m_frame, "Corner", &area, 7));
+    EXPECT_EQ(2, tips.GetToolCount());
+
+    CString text;
+    tips.GetText(text, child);
+    EXPECT_EQ(CString("Whole window"), text);
+    tips.UpdateTipText("Changed", m_frame, 7);
+    tips.GetText(text, m_frame, 7);
+    EXPECT_EQ(CString("Changed"), text);
+
+    TOOLINFO info{};
+    ASSERT_TRUE(tips.GetToolInfo(&info, m_frame, 7));
+    EXPECT_EQ(40, info.rect.right);
+
+    tips.DelTool(child);
+    EXPECT_EQ(1, tips.GetToolCount());
+    tips.SetMaxTipWidth(300);
+    EXPECT_EQ(300, tips.GetMaxTipWidth());
+    tips.DestroyWindow();
+    child->DestroyWindow();
+    delete child;
+}
+
+TEST_F(CommonControlWrappersTest, ToolBarButtonsStatesAndTexts) {
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, CRect(0, 0, 0, 0), m_frame, 5));
+    int firstText = bar.AddStrings("Open\0Save\0");
+    ASSERT_GE(firstText, 0);
+    TBBUTTON buttons[3] = {};
+    buttons[0] = TBBUTTON{0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, firstText};
+    buttons[1] = TBBUTTON{0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1};
+    buttons[2] = TBBUTTON{1, 101, TBSTATE_ENABLED, BTNS_CHECK, {}, 0, firstText + 1};
+    ASSERT_TRUE(bar.AddButtons(3, buttons));
+    EXPECT_EQ(3, bar.GetButtonCount());
+    EXPECT_EQ(2u, bar.CommandToIndex(101));
+    EXPECT_EQ(CString("Save"), bar.GetButtonText(101));
+    EXPECT_EQ(CString(""), bar.GetButtonText(999));
+
+    EXPECT_TRUE(bar.IsButtonEnabled(100));
+    EXPECT_TRUE(bar.EnableButton(100, FALSE));
+    EXPECT_FALSE(bar.IsButtonEnabled(100));
+    EXPECT_TRUE(bar.CheckButton(101));
+    EXPECT_TRUE(bar.IsButtonChecked(101));
+    EXPECT_TRUE(bar.HideButton(101));
+    EXPECT_TRUE(bar.IsButtonHidden(101));
+    EXPECT_TRUE(bar.HideButton(101, FALSE));
+
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_IMAGE;
+    ASSERT_TRUE(bar.GetButtonInfo(101, &info));
+    EXPECT_EQ(1, info.iImage);
+    EXPECT_FALSE(bar.GetButtonInfo(999, &info));
+
+    CRect rect;
+    EXPECT_TRUE(bar.GetItemRect(0, &rect));
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_TRUE(bar.DeleteButton(1));
+    EXPECT_EQ(2, bar.GetButtonCount());
+}
+
+TEST_F(CommonControlWrappersTest, ToolBarStateSurvivesSaveAndRestore) {
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, 6));
+    TBBUTTON buttons[2] = {};
+    buttons[0] = TBBUTTON{0, 200, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    buttons[1] = TBBUTTON{3, 201, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK, {}, 0, -1};
+    ASSERT_TRUE(bar.AddButtons(2, buttons));
+    bar.SaveState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Bar");
+
+    // The user rearranges the bar; restoring brings back the saved buttons in order.
+    bar.DeleteButton(0);
+    TBBUTTON extra{5, 202, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    bar.AddButtons(1, &extra);
+    ASSERT_TRUE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Bar"));
+    ASSERT_EQ(2, bar.GetButtonCount());
+    TBBUTTON read{};
+    ASSERT_TRUE(bar.GetButton(1, &read));
+    EXPECT_EQ(201, read.idCommand);
+    EXPECT_EQ(3, read.iBitmap);
+    EXPECT_TRUE(bar.IsButtonChecked(201));
+
+    // Nothing stored, or something that is not a saved bar: the bar stays as it is.
+    EXPECT_FALSE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Missing"));
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "Software\\WrapperTest", &key));
+    const BYTE junk[5] = {1, 2, 3, 4, 5};
+    RegSetValueExA(key, "Junk", 0, REG_BINARY, junk, sizeof(junk));
+    RegCloseKey(key);
+    EXPECT_FALSE(bar.RestoreState(HKEY_CURRENT_USER, "Software\\WrapperTest", "Junk"));
+    EXPECT_EQ(2, bar.GetButtonCount());
+}
+
+TEST_F(CommonControlWrappersTest, ReBarBandsHoldChildren) {
+    CReBarCtrl rebar;
+    ASSERT_TRUE(rebar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 30), m_frame, 7));
+    CStatic label;
+    ASSERT_TRUE(label.Create("band", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &rebar, 8));
+    REBARBANDINFO band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_TEXT;
+    band.hwndChild = label.GetSafeHwnd();
+    band.cxMinChild = 80;
+    band.cyMinChild = 20;
+    band.wID = 42;
+    band.lpText = const_cast<LPSTR>("Address");
+    ASSERT_TRUE(rebar.InsertBand(static_cast<UINT>(-1), &band));
+    EXPECT_EQ(1u, rebar.GetBandCount());
+    EXPECT_EQ(0, rebar.IDToIndex(42));
+    EXPECT_EQ(-1, rebar.IDToIndex(43));
+    EXPECT_GE(rebar.GetBarHeight(), 20u);
+    CRect rect;
+    EXPECT_TRUE(rebar.GetRect(0, &rect));
+    EXPECT_TRUE(rebar.DeleteBand(0));
+    EXPECT_EQ(0u, rebar.GetBandCount());
+}
+
+TEST_F(CommonControlWrappersTest, DateTimeValueAndNone) {
+    CDateTimeCtrl picker;
+    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_SHOWNONE, CRect(0, 0, 200, 24), m_frame, 9));
+    SYSTEMTIME when{};
+    when.wYear = 2024;
+    when.wMonth = 2;
+    when.wDay = 29;
+    when.wHour = 13;
+    ASSERT_TRUE(picker.SetTime(&when));
+    SYSTEMTIME read{};
+    EXPECT_EQ(static_cast<DWORD>(GDT_VALID), picker.GetTime(&read));
+    EXPECT_EQ(2024, read.wYear);
+    EXPECT_EQ(29, read.wDay);
+    EXPECT_TRUE(picker.SetTime(nullptr));
+    EXPECT_EQ(static_cast<DWORD>(GDT_NONE), picker.GetTime(&read));
+}
+
+TEST_F(CommonControlWrappersTest, RichEditSelectionAndRanges) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 300, 100), m_frame, 10));
+    edit.SetWindowText("first line\r\nsecond");
+    edit.SetSel(6, 10);
+    LONG start = 0;
+    LONG end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(6, start);
+    EXPECT_EQ(10, end);
+    EXPECT_EQ(CString("line"), edit.GetSelText());
+    CString range;
+    EXPECT_EQ(5, edit.GetTextRange(0, 5, range));
+    EXPECT_EQ(CString("first"), range);
+    EXPECT_EQ(0, edit.GetTextRange(4, 2, range));
+    EXPECT_EQ(CString(""), range);
+    EXPECT_EQ(2, edit.GetLineCount());
+    EXPECT_EQ(1, edit.LineFromChar(edit.LineIndex(1)));
+
+    edit.ReplaceSel("row", TRUE);
+    edit.GetSel(start, end);
+    EXPECT_EQ(9, start);
+    edit.SetEventMask(ENM_SELCHANGE | ENM_UPDATE);
+    EXPECT_EQ(static_cast<DWORD>(ENM_SELCHANGE | ENM_UPDATE), edit.GetEventMask());
+}
+
+}  // namespace
