@@ -276,3 +276,11 @@ CString CFormula::PercentDecode(const CString& text) {
     const std::string bytes = DecodeBytes(text);
     return CString(bytes.c_str(), static_cast<int>(bytes.size()));
 }
+
+BSTR CFormula::ToBSTR() const {
+    const CStringW text(ToString());
+    BSTR result = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
+    if (!result)
+        AfxThrowMemoryException();
+    return result;
+}

@@ -4,6 +4,7 @@
 
 #include "platform/core/array.h"
 #include "platform/core/cstring.h"
+#include "platform/com/bstr.h"
 
 class CFormula {
   public:
@@ -18,6 +19,8 @@ class CFormula {
 
     void Parse(const CString& text);
     CString ToString() const;
+    // The same text as a BSTR that the caller frees with SysFreeString.
+    BSTR ToBSTR() const;
 
     CString GetName() const;
     int GetPartCount() const { return static_cast<int>(m_parts.GetSize()); }

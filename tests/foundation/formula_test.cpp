@@ -139,3 +139,12 @@ TEST(CFormula, PercentDecode) {
 }
 
 } // namespace
+
+TEST(FormulaBstr, TextComesBackAsAWideString) {
+    CFormula formula;
+    const CString text = formula.ToString();
+    BSTR wide = formula.ToBSTR();
+    ASSERT_NE(nullptr, wide);
+    EXPECT_EQ(static_cast<UINT>(text.GetLength()), SysStringLen(wide));
+    SysFreeString(wide);
+}
