@@ -229,6 +229,7 @@ struct PenTraits {
     COLORREF color = 0;
     UINT kind = PS_SOLID;
     UINT endcap = PS_ENDCAP_ROUND;
+    bool geometricStyled = false;  // an extended geometric pen with a dash style
 };
 
 PenTraits PenOf(DCObject* dc) {
@@ -244,6 +245,9 @@ PenTraits PenOf(DCObject* dc) {
     bool cosmetic = pen->extended && !pen->Geometric();
     traits.width = cosmetic ? 1 : std::max(1, ScaleX(dc->state, pen->width));
     traits.wide = traits.width > 1;
+    traits.geometricStyled = pen->extended && pen->Geometric() &&
+                             (traits.kind == PS_DASH || traits.kind == PS_DOT || traits.kind == PS_DASHDOT ||
+                              traits.kind == PS_DASHDOTDOT);
     return traits;
 }
 
@@ -368,6 +372,51 @@ void FillCanvasRegion(const Drawing& d, const Region& area, COLORREF color, BYTE
     PaintRegion(d.dc, d.canvas(), area, &brush.object, rop3);
 }
 
+// Dashes of a wide geometric pen, in pen widths: on, off, on, off...
+const std::vector<int>& GeometricDashPattern(UINT kind) {
+    static const std::vector<int> dash{3, 1};
+    static const std::vector<int> dot{1, 1};
+    static const std::vector<int> dashDot{3, 1, 1, 1};
+    static const std::vector<int> dashDotDot{3, 1, 1, 1, 1, 1};
+    switch (kind) {
+        case PS_DASH: return dash;
+        case PS_DOT: return dot;
+        case PS_DASHDOT: return dashDot;
+        default: return dashDotDot;
+    }
+}
+
+// The pixels of the "on" pieces along the whole polyline, the pattern running on
+// across corners; every dash gets the pen's end caps.
+Region DashedThickPolyline(const std::vector<POINT>& pts, std::size_t segments, const PenTraits& pen) {
+    const std::vector<int>& pattern = GeometricDashPattern(pen.kind);
+    std::size_t part = 0;
+    double left = pattern[0] * static_cast<double>(pen.width);  // of the current part
+    Region area;
+    for (std::size_t i = 0; i < segments; ++i) {
+        POINT a = pts[i], b = pts[(i + 1) % pts.size()];
+        double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
+        double at = 0;
+        while (at < len) {
+            double step = std::min(left, len - at);
+            if (part % 2 == 0) {
+                auto point = [&](double t) {
+                    return POINT{static_cast<LONG>(std::lround(a.x + (b.x - a.x) * t / len)),
+                                 static_cast<LONG>(std::lround(a.y + (b.y - a.y) * t / len))};
+                };
+                area = Region::Combine(area, ThickSegment(point(at), point(at + step), pen.width, pen.endcap), RGN_OR);
+            }
+            at += step;
+            left -= step;
+            if (left <= 1e-9) {
+                part = (part + 1) % pattern.size();
+                left = pattern[part] * static_cast<double>(pen.width);
+            }
+        }
+    }
+    return area;
+}
+
 // Draws the segments of a polyline (canvas points) with the DC's pen.
 void StrokePolyline(Drawing& d, const std::vector<POINT>& pts, bool closed) {
     PenTraits pen = PenOf(d.dc);
@@ -375,6 +424,10 @@ void StrokePolyline(Drawing& d, const std::vector<POINT>& pts, bool closed) {
     BYTE rop = Rop3FromRop2(d.dc->state.rop2);
     const Canvas& c = d.canvas();
     std::size_t segments = closed ? pts.size() : pts.size() - 1;
+    if (pen.wide && pen.geometricStyled) {
+        FillCanvasRegion(d, DashedThickPolyline(pts, segments, pen), pen.color, rop);
+        return;
+    }
     if (pen.wide) {
         Region area;
         for (std::size_t i = 0; i < segments; ++i)

@@ -54,6 +54,17 @@ SurfacePtr GetSurfaceOfDC(HDC hdc, POINT* origin) {
     return dc->surface;
 }
 
+BOOL RetargetSurfaceDC(HDC hdc, SurfacePtr surface, POINT origin, const RECT& clip) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc || dc->type != DCType::Surface || !surface) return FALSE;
+    dc->surface = std::move(surface);
+    dc->origin = origin;
+    dc->surfaceClip = clip;
+    dc->visible.reset();
+    dc->clipDirty = true;
+    return TRUE;
+}
+
 BOOL ReleaseSurfaceDC(HDC hdc) {
     DCObject* dc = DCOf(hdc);
     if (!dc || dc->type != DCType::Surface) return FALSE;

@@ -57,4 +57,9 @@ SurfacePtr GetSurfaceOfDC(HDC hdc, POINT* origin);
 
 BOOL ReleaseSurfaceDC(HDC hdc);
 
+// Points a surface DC at a (possibly other) surface, origin and clip, keeping every
+// other part of its state (selected objects, mapping mode, colours): the window
+// system does this each time it hands out a window's own DC again.
+BOOL RetargetSurfaceDC(HDC hdc, SurfacePtr surface, POINT origin, const RECT& clip);
+
 }  // namespace corvale::gdi

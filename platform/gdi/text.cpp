@@ -1,6 +1,7 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -634,6 +635,8 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
         const std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, alpha = canvas.alpha;
         const std::uint32_t solid = color | alpha;
+        std::uint32_t blendBackground = 0, blendGeneration = 1;
+        std::array<std::uint32_t, 256> blendResult{}, blendStamp{};
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -661,12 +664,25 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                         row[cx] = solid;
                         continue;
                     }
+                    std::uint32_t d = row[cx];
+                    // Text mostly lands on one background colour: blends onto it are
+                    // remembered per coverage value until another background turns up.
+                    if (d == blendBackground && blendStamp[a] == blendGeneration) {
+                        row[cx] = blendResult[a];
+                        continue;
+                    }
+                    if (d != blendBackground) {
+                        blendBackground = d;
+                        ++blendGeneration;
+                    }
                     unsigned w = a + (a >> 7);  // 0..256
                     unsigned inv = 256 - w;
-                    std::uint32_t d = row[cx];
                     std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
                     std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    row[cx] = outRb | outG | alpha;
+                    std::uint32_t out = outRb | outG | alpha;
+                    blendResult[a] = out;
+                    blendStamp[a] = blendGeneration;
+                    row[cx] = out;
                 }
             }
         }

@@ -149,6 +149,29 @@ void Embossed(HDC hdc, const RECT& r, char symbol, UINT state) {
     }
 }
 
+// One line across the rectangle towards the corner the side flags name: a line
+// rising to the right takes the top-left colours, one falling to the right the
+// bottom-right ones; the inner border runs one pixel to the right of the outer.
+void DiagonalEdge(HDC hdc, const RECT& r, UINT edge, UINT flags, COLORREF outerTL, COLORREF outerBR,
+                  COLORREF innerTL, COLORREF innerBR) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return;
+    bool endsTop = (flags & BF_TOP) != 0, endsRight = (flags & BF_RIGHT) != 0;
+    bool rising = endsTop == endsRight;  // ends top-right or bottom-left
+    int steps = std::max(w, h);
+    auto line = [&](int shift, COLORREF color) {
+        for (int i = 0; i < steps; ++i) {
+            int x = steps > 1 ? i * (w - 1) / (steps - 1) : 0;
+            int y = steps > 1 ? i * (h - 1) / (steps - 1) : 0;
+            int px = r.left + x + shift;
+            int py = rising ? r.bottom - 1 - y : r.top + y;
+            if (px < r.right) SetPixelV(hdc, px, py, color);
+        }
+    };
+    if (edge & BDR_OUTER) line(0, rising ? outerTL : outerBR);
+    if (edge & BDR_INNER) line((edge & BDR_OUTER) ? 1 : 0, rising ? innerTL : innerBR);
+}
+
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
@@ -162,10 +185,19 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
         outerTL = outerBR = SysColor(kBtnShadow);
         innerTL = innerBR = SysColor(kBtnFace);
     } else {
-        outerTL = (edge & BDR_RAISEDOUTER) ? SysColor(k3dLight) : SysColor(kBtnShadow);
+        // A soft edge trades the top-left colours of its two borders, so the
+        // brightest (or darkest) line lies outermost.
+        bool soft = (flags & BF_SOFT) != 0;
+        outerTL = (edge & BDR_RAISEDOUTER) ? SysColor(soft ? kBtnHighlight : k3dLight)
+                                           : SysColor(soft ? k3dDkShadow : kBtnShadow);
         outerBR = (edge & BDR_RAISEDOUTER) ? SysColor(k3dDkShadow) : SysColor(kBtnHighlight);
-        innerTL = (edge & BDR_RAISEDINNER) ? SysColor(kBtnHighlight) : SysColor(k3dDkShadow);
+        innerTL = (edge & BDR_RAISEDINNER) ? SysColor(soft ? k3dLight : kBtnHighlight)
+                                           : SysColor(soft ? kBtnShadow : k3dDkShadow);
         innerBR = (edge & BDR_RAISEDINNER) ? SysColor(kBtnShadow) : SysColor(k3dLight);
+    }
+    if (flags & BF_DIAGONAL) {
+        DiagonalEdge(hdc, r, edge, flags, outerTL, outerBR, innerTL, innerBR);
+        return TRUE;
     }
     if (edge & BDR_OUTER) {
         Ring(hdc, r, flags, outerTL, outerBR);

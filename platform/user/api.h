@@ -29,3 +29,4 @@
 #include "platform/user/resource_images.h"
 #include "platform/user/help.h"
 #include "platform/user/menu_loop.h"
+#include "platform/user/drag_image.h"

@@ -57,3 +57,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
 HCURSOR GetCursor() { return State().current; }
 
 int ShowCursor(BOOL show) { return show ? ++State().showCount : --State().showCount; }
+
+BOOL DestroyCursor(HCURSOR cursor) {
+    if (SystemCursorId(cursor))
+        return TRUE;
+    // Cursors the program loads or builds are icon objects of the drawing layer.
+    return DestroyIcon(cursor);
+}

@@ -25,6 +25,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
+// Ends a cursor the program made or loaded; the shared system cursors stay.
+BOOL DestroyCursor(HCURSOR cursor);
 
 namespace corvale::user {
 

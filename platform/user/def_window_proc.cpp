@@ -5,6 +5,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/user/cursor.h"
+#include "platform/user/help.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
@@ -344,6 +345,31 @@ int CopyText(const std::string& text, LPSTR buffer, WPARAM size) {
     return static_cast<int>(n);
 }
 
+// A window without a help context of its own answers with its parent's, and a
+// top-level window with its owner's.
+DWORD InheritedHelpContext(const Window* w) {
+    while (w && w != Desktop()) {
+        if (w->helpContextId)
+            return w->helpContextId;
+        w = (w->style & WS_CHILD) ? w->parent : w->owner;
+    }
+    return 0;
+}
+
+void SendHelpForWindow(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w)
+        return;
+    HELPINFO info{};
+    info.cbSize = kHelpInfoSize;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = (w->style & WS_CHILD) ? GetDlgCtrlID(hwnd) : 0;
+    info.hItemHandle = hwnd;
+    info.dwContextId = InheritedHelpContext(w);
+    GetCursorPos(&info.MousePos);
+    SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 }  // namespace
 
 void SetSystemMenuHandler(SystemMenuHandler handler) { g_systemMenu = handler; }
@@ -496,6 +522,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (top && (top->style & WS_SYSMENU))
                 PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        return 0;
+    case WM_KEYDOWN:
+        // F1 asks for help on the window that has the keyboard; Ctrl+F1 and Alt+F1
+        // belong to the application.
+        if (wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)
+            SendHelpForWindow(hwnd);
         return 0;
     case WM_SYSKEYUP:
     case WM_KEYUP:

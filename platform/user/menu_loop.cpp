@@ -13,6 +13,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text.h"
 #include "platform/user/def_window_proc.h"
+#include "platform/user/help.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/menu.h"
@@ -203,6 +204,20 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool s
     }
 }
 
+void PaintPopupItems(HWND hwnd, HDC dc, const RECT& area) {
+    Level* l = LevelOfWindow(hwnd);
+    MenuRecord* m = l ? MenuFromHandle(l->menu) : nullptr;
+    if (!m || !t_tracking) return;
+    HGDIOBJ old = SelectObject(dc, MenuFont());
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        RECT overlap;
+        if (!IntersectRect(&overlap, &m->items[i].rect, &area)) continue;
+        DrawItem(dc, t_tracking->owner, l->menu, m->items[i], static_cast<int>(i) == l->selected, l->paintAction, false);
+    }
+    SelectObject(dc, old);
+    l->paintAction = ODA_DRAWENTIRE;
+}
+
 LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case MN_GETHMENU: {
@@ -218,20 +233,17 @@ LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        Level* l = LevelOfWindow(hwnd);
-        MenuRecord* m = l ? MenuFromHandle(l->menu) : nullptr;
-        if (m && t_tracking) {
-            HGDIOBJ old = SelectObject(dc, MenuFont());
-            for (std::size_t i = 0; i < m->items.size(); ++i) {
-                RECT overlap;
-                if (!IntersectRect(&overlap, &m->items[i].rect, &ps.rcPaint)) continue;
-                DrawItem(dc, t_tracking->owner, l->menu, m->items[i], static_cast<int>(i) == l->selected, l->paintAction,
-                         false);
-            }
-            SelectObject(dc, old);
-            l->paintAction = ODA_DRAWENTIRE;
-        }
+        PaintPopupItems(hwnd, dc, ps.rcPaint);
         EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        // Whoever copies the menu's image (a shadow painter, a fading effect) gets
+        // every item as it stands now.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        if (Level* l = LevelOfWindow(hwnd)) l->paintAction = ODA_DRAWENTIRE;
+        PaintPopupItems(hwnd, reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
     case WM_KEYDOWN:
@@ -528,6 +540,23 @@ void HandleMnemonic(Tracking& t, char key) {
     }
 }
 
+// F1 in an open menu asks the menu's owner for help on the highlighted item.
+void SendMenuHelp(const Tracking& t) {
+    HMENU menu = t.levels.empty() ? t.bar : t.levels.back().menu;
+    int selected = t.levels.empty() ? t.barSelected : t.levels.back().selected;
+    MenuRecord* m = MenuFromHandle(menu);
+    if (!m || !t.owner) return;
+    HELPINFO info{};
+    info.cbSize = kHelpInfoSize;
+    info.iContextType = HELPINFO_MENUITEM;
+    if (selected >= 0 && static_cast<std::size_t>(selected) < m->items.size())
+        info.iCtrlId = static_cast<int>(m->items[static_cast<std::size_t>(selected)].id);
+    info.hItemHandle = menu;
+    info.dwContextId = GetMenuContextHelpId(menu);
+    GetCursorPos(&info.MousePos);
+    SendMessageA(t.owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 }  // namespace
 
 void HandleTrackingKey(const MSG& msg) {
@@ -601,6 +630,9 @@ void HandleTrackingKey(const MSG& msg) {
     case VK_MENU:
     case VK_F10:
         if (msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYDOWN) t.done = true;
+        break;
+    case VK_F1:
+        if (msg.message == WM_KEYDOWN) SendMenuHelp(t);
         break;
     default: break;
     }
@@ -706,7 +738,8 @@ UINT RunLoop(Tracking& t, HMENU first, POINT at, UINT alignFlags, int barPositio
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN && msg.wParam != VK_UP && msg.wParam != VK_DOWN &&
-                msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT && msg.wParam != VK_MENU && msg.wParam != VK_F10) {
+                msg.wParam != VK_LEFT && msg.wParam != VK_RIGHT && msg.wParam != VK_MENU && msg.wParam != VK_F10 &&
+                msg.wParam != VK_F1) {
                 TranslateMessage(&msg);  // letters become WM_CHAR for the mnemonics
                 break;
             }

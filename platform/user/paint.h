@@ -26,6 +26,14 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 int ReleaseDC(HWND hwnd, HDC hdc);
 HWND WindowFromDC(HDC hdc);
 
+#define DC_ACTIVE 0x0001
+#define DC_SMALLCAP 0x0002
+#define DC_ICON 0x0004
+#define DC_TEXT 0x0008
+#define DC_GRADIENT 0x0020
+// A window's caption bar drawn into any DC, in the rectangle given.
+BOOL DrawCaption(HWND hwnd, HDC hdc, const RECT* rect, UINT flags);
+
 namespace corvale::user {
 
 // The part of the window's client area waiting to be painted, in client coordinates,

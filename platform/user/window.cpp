@@ -12,6 +12,7 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window_class_table.h"
+#include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_pos.h"
 #include "platform/user/window_tree_ops.h"
@@ -229,6 +230,7 @@ void FreeWindowRecord(Window* w) {
         if (other->owner == w)
             other->owner = nullptr;
     w->wndClass->windowCount--;
+    DiscardPersistentDCs(w);
     RemoveFromTable(w);
     ReleaseWindowResources(w);
     delete w;

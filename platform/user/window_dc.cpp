@@ -102,6 +102,36 @@ HRGN MakeRegion(const RectList& list) {
 
 namespace {
 
+// Windows of CS_OWNDC classes keep one client DC for their life, and CS_CLASSDC
+// classes one for all their windows, so what the program selects into it stays.
+std::unordered_map<HWND, HDC>& OwnDCs() {
+    static auto* dcs = new std::unordered_map<HWND, HDC>;
+    return *dcs;
+}
+std::unordered_map<const WindowClass*, HDC>& ClassDCs() {
+    static auto* dcs = new std::unordered_map<const WindowClass*, HDC>;
+    return *dcs;
+}
+
+HDC* PersistentSlot(const Window* w) {
+    UINT style = w->wndClass ? w->wndClass->info.style : 0;
+    if (style & CS_OWNDC)
+        return &OwnDCs()[w->handle];
+    if (style & CS_CLASSDC)
+        return &ClassDCs()[w->wndClass];
+    return nullptr;
+}
+
+bool IsPersistentDC(HDC hdc) {
+    for (const auto& [hwnd, dc] : OwnDCs())
+        if (dc == hdc)
+            return true;
+    for (const auto& [cls, dc] : ClassDCs())
+        if (dc == hdc)
+            return true;
+    return false;
+}
+
 HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0) {
     Window* top = TopLevelOf(w);
     if (!top || !top->surface)
@@ -114,9 +144,16 @@ HDC MakeDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0
         visible.Intersect(inSurface);
     }
     RECT bounds = visible.Bounds();
-    HDC hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
+    HDC* persistent = wholeWindow ? nullptr : PersistentSlot(w);
+    HDC hdc = nullptr;
+    if (persistent && *persistent && gdi::RetargetSurfaceDC(*persistent, top->surface, origin, bounds))
+        hdc = *persistent;
+    else
+        hdc = gdi::CreateSurfaceDC(top->surface, origin, bounds);
     if (!hdc)
         return nullptr;
+    if (persistent)
+        *persistent = hdc;
     HRGN region = MakeRegion(visible);
     gdi::SetSurfaceDCVisibleRegion(hdc, region);
     DeleteObject(region);
@@ -209,26 +246,58 @@ HICON CaptionIcon(const Window* w) {
     return w->wndClass->info.hIcon;
 }
 
-void CaptionText(HDC hdc, const Window* w, const NonClientLayout& l) {
-    if (w->text.empty())
+void FillCaptionBackground(HDC hdc, const RECT& bar, bool active, bool gradient) {
+    int start = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
+    if (!gradient) {
+        FillSolid(hdc, bar, start);
+        return;
+    }
+    // Left to right from the caption colour to its gradient partner.
+    COLORREF from = GetSysColor(start);
+    COLORREF to = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    TRIVERTEX v[2] = {
+        {bar.left, bar.top, static_cast<COLOR16>(GetRValue(from) << 8), static_cast<COLOR16>(GetGValue(from) << 8),
+         static_cast<COLOR16>(GetBValue(from) << 8), 0},
+        {bar.right, bar.bottom, static_cast<COLOR16>(GetRValue(to) << 8), static_cast<COLOR16>(GetGValue(to) << 8),
+         static_cast<COLOR16>(GetBValue(to) << 8), 0},
+    };
+    GRADIENT_RECT mesh{0, 1};
+    GradientFill(hdc, v, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
+}
+
+void CaptionText(HDC hdc, const std::string& text, RECT area, bool active, bool small) {
+    if (text.empty())
         return;
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = kNonClientMetricsSize;
     SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
-    bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
-    HFONT font = CreateFontIndirect(tool ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+    HFONT font = CreateFontIndirect(small ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
     HGDIOBJ old = SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(w->activeCaption ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    RECT r = l.caption;
-    r.left = IsRectEmptyValue(l.sysMenu) ? r.left + 2 : l.sysMenu.right + 2;
-    for (const RECT& b : {l.minButton, l.helpButton, l.closeButton})
-        if (!IsRectEmptyValue(b) && b.left < r.right)
-            r.right = b.left - 2;
-    DrawText(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &r,
+    int oldMode = SetBkMode(hdc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &area,
              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SetTextColor(hdc, oldColor);
+    SetBkMode(hdc, oldMode);
     SelectObject(hdc, old);
     DeleteObject(font);
+}
+
+// The caption bar itself: background, the small icon in a square at the left
+// (when `iconBox` is not empty) and the title up to `textRight`.
+void PaintCaptionBar(HDC hdc, const Window* w, const RECT& bar, const RECT& iconBox, int textRight, UINT flags) {
+    bool active = (flags & DC_ACTIVE) != 0;
+    FillCaptionBackground(hdc, bar, active, (flags & DC_GRADIENT) != 0);
+    HICON icon = (flags & DC_ICON) ? CaptionIcon(w) : nullptr;
+    if (icon && !IsRectEmptyValue(iconBox)) {
+        int size = GetSystemMetrics(SM_CXSMICON);
+        int top = iconBox.top + (iconBox.bottom - iconBox.top - size) / 2;
+        DrawIconEx(hdc, iconBox.left + 1, top, icon, size, size, 0, nullptr, DI_NORMAL);
+    }
+    if (flags & DC_TEXT) {
+        RECT area{IsRectEmptyValue(iconBox) ? bar.left + 2 : iconBox.right + 2, bar.top, textRight, bar.bottom};
+        CaptionText(hdc, w->text, area, active, (flags & DC_SMALLCAP) != 0);
+    }
 }
 
 }  // namespace
@@ -243,7 +312,8 @@ void ReleaseWindowDC(HDC hdc) {
         return;
     AcquiredDC info = it->second;
     Acquired().erase(it);
-    gdi::ReleaseSurfaceDC(hdc);
+    if (!IsPersistentDC(hdc))
+        gdi::ReleaseSurfaceDC(hdc);
     NotePixelsChanged(info.topLevel, info.surfaceArea);
 }
 
@@ -319,18 +389,17 @@ void DrawNonClient(HDC hdc, Window* w) {
         FrameRect(hdc, &outer, frame);
     }
     if (l.hasCaption) {
-        FillSolid(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        int textRight = l.caption.right;
+        for (const RECT& b : {l.minButton, l.helpButton, l.closeButton})
+            if (!IsRectEmptyValue(b) && b.left < textRight)
+                textRight = b.left - 2;
+        UINT flags = DC_ICON | DC_TEXT | (active ? DC_ACTIVE : 0) | ((w->exStyle & WS_EX_TOOLWINDOW) ? DC_SMALLCAP : 0);
+        PaintCaptionBar(hdc, w, l.caption, l.sysMenu, textRight, flags);
         FillSolid(hdc, RECT{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, COLOR_3DFACE);
         CaptionButton(hdc, l.minButton, HTMINBUTTON);
         CaptionButton(hdc, l.maxButton, HTMAXBUTTON);
         CaptionButton(hdc, l.closeButton, HTCLOSE);
         CaptionButton(hdc, l.helpButton, HTHELP);
-        if (HICON icon = CaptionIcon(w); icon && !IsRectEmptyValue(l.sysMenu)) {
-            int size = GetSystemMetrics(SM_CXSMICON);
-            int top = l.sysMenu.top + (l.sysMenu.bottom - l.sysMenu.top - size) / 2;
-            DrawIconEx(hdc, l.sysMenu.left + 1, top, icon, size, size, 0, nullptr, DI_NORMAL);
-        }
-        CaptionText(hdc, w, l);
     }
     if (!IsRectEmptyValue(l.menuBar)) {
         FillSolid(hdc, l.menuBar, COLOR_MENU);
@@ -412,6 +481,23 @@ void CreateWindowResources(Window* w) {
     }
 }
 
+void DiscardPersistentDCs(Window* w) {
+    if (auto it = OwnDCs().find(w->handle); it != OwnDCs().end()) {
+        Acquired().erase(it->second);
+        if (it->second)
+            DeleteDC(it->second);
+        OwnDCs().erase(it);
+    }
+    if (w->wndClass && w->wndClass->windowCount == 0) {
+        if (auto it = ClassDCs().find(w->wndClass); it != ClassDCs().end()) {
+            Acquired().erase(it->second);
+            if (it->second)
+                DeleteDC(it->second);
+            ClassDCs().erase(it);
+        }
+    }
+}
+
 void ReleaseWindowResources(Window* w) {
     for (auto it = Acquired().begin(); it != Acquired().end();)
         it = it->second.hwnd == w->handle ? Acquired().erase(it) : std::next(it);
@@ -480,4 +566,16 @@ HWND WindowFromDC(HDC hdc) {
     if (it != Acquired().end())
         return it->second.hwnd;
     return IsScreenDC(hdc) ? GetDesktopWindow() : nullptr;
+}
+
+BOOL DrawCaption(HWND hwnd, HDC hdc, const RECT* rect, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !hdc || !rect)
+        return FALSE;
+    // The icon sits in a square as tall as the bar, as on the window's own caption.
+    RECT iconBox{};
+    if ((flags & DC_ICON) && CaptionIcon(w))
+        iconBox = RECT{rect->left + 1, rect->top, rect->left + 1 + (rect->bottom - rect->top), rect->bottom};
+    PaintCaptionBar(hdc, w, *rect, iconBox, rect->right, flags);
+    return TRUE;
 }

@@ -12,6 +12,8 @@ namespace corvale::user {
 // window coordinates to match) when given, and to what is visible of the window.
 HDC AcquireWindowDC(Window* w, bool wholeWindow, const RectList* clip, DWORD dcxFlags = 0);
 void ReleaseWindowDC(HDC hdc);
+// Ends a destroyed window's own DC, and its class's DC when it was the last window.
+void DiscardPersistentDCs(Window* w);
 void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy);
 std::vector<RECT> RegionRects(HRGN region);
 HRGN MakeRegion(const RectList& rects);

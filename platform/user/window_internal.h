@@ -169,6 +169,7 @@ struct Window {
     HFONT font = nullptr;
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
+    DWORD helpContextId = 0;  // SetWindowContextHelpId
 
     bool createdNc = false;      // WM_NCCREATE answered
     bool destroying = false;     // DestroyWindow under way

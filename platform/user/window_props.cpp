@@ -76,3 +76,16 @@ int EnumPropsA(HWND hwnd, PROPENUMPROC proc) {
     }
     return last;
 }
+
+BOOL SetWindowContextHelpId(HWND hwnd, DWORD helpId) {
+    Window* w = FromHandle(hwnd);
+    if (!w)
+        return FALSE;
+    w->helpContextId = helpId;
+    return TRUE;
+}
+
+DWORD GetWindowContextHelpId(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w ? w->helpContextId : 0;
+}

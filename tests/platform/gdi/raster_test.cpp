@@ -96,6 +96,58 @@ TEST(RasterTest, AlternatePenSetsEveryOtherPixel) {
     DeleteObject(pen);
 }
 
+TEST(RasterTest, WideGeometricPensDrawTheirDashesInPenWidths) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        const char* row;  // row 10 from x = 0, one character a pixel
+    } cases[] = {
+        // Dashes 3 widths on, 1 off; dots 1 and 1; flat caps keep each piece exact.
+        {"dash", PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, "############....############....########"},
+        {"dot", PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, "####....####....####....####....####...."},
+        {"dash dot", PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_FLAT, "############....####....############...."},
+        {"solid", PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, "########################################"},
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas canvas(40, 20);
+        LOGBRUSH brush{BS_SOLID, kBlack, 0};
+        HPEN pen = ExtCreatePen(c.style, 4, &brush, 0, nullptr);
+        ASSERT_NE(pen, nullptr) << c.name;
+        SelectObject(canvas.dc(), pen);
+        MoveToEx(canvas.dc(), 0, 10, nullptr);
+        LineTo(canvas.dc(), 40, 10);
+        EXPECT_EQ(canvas.Map(kBlack)[10], c.row) << c.name;
+        EXPECT_EQ(canvas.Map(kBlack)[2], std::string(40, '.')) << c.name << ": only the pen's width";
+        SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(RasterTest, WideDashesTakeTheirCapsAndGoRoundCorners) {
+    MemoryCanvas canvas(40, 40);
+    LOGBRUSH brush{BS_SOLID, kBlack, 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 4, &brush, 0, nullptr);
+    SelectObject(canvas.dc(), pen);
+    POINT corner[] = {{4, 10}, {20, 10}, {20, 36}};
+    Polyline(canvas.dc(), corner, 3);
+    std::vector<std::string> map = canvas.Map(kBlack);
+    // 12 on and 4 off along the first leg; the second dash starts at the corner.
+    EXPECT_EQ(map[10].substr(0, 24), "....############..####..");
+    EXPECT_EQ(map[24][20], '.') << "the gap after the second dash, 4 down the second leg";
+    EXPECT_EQ(map[30][20], '#') << "the third dash";
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+
+    MemoryCanvas capped(40, 20);
+    pen = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE, 4, &brush, 0, nullptr);
+    SelectObject(capped.dc(), pen);
+    MoveToEx(capped.dc(), 6, 10, nullptr);
+    LineTo(capped.dc(), 18, 10);
+    EXPECT_EQ(capped.Map(kBlack)[10].substr(0, 22), "....################..") << "square caps grow each dash";
+    SelectObject(capped.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
 TEST(RasterTest, FillRectLeavesOutTheRightColumnAndBottomRow) {
     MemoryCanvas canvas(6, 5);
     HBRUSH brush = CreateSolidBrush(kBlack);

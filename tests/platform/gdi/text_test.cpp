@@ -194,6 +194,27 @@ TEST(TextTest, EscapementRotatesText) {
     DeleteObject(upsideDown);
 }
 
+TEST(TextTest, GlyphsTurnWithTheEscapementWhateverTheOrientation) {
+    // In the compatible graphics mode glyphs always stand on the baseline, so the
+    // orientation a font asks for changes nothing.
+    auto draw = [](int escapement, int orientation) {
+        MemoryCanvas canvas(120, 120);
+        HFONT font = CreateFont(-16, 0, escapement, orientation, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        SelectObject(canvas.dc(), font);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        TextOut(canvas.dc(), 40, 90, "Turn", 4);
+        std::vector<std::string> map = canvas.Map(kWhite);
+        SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        return map;
+    };
+    for (int escapement : {0, 450, 900}) {
+        std::vector<std::string> expected = draw(escapement, escapement);
+        for (int orientation : {0, 900, 2700})
+            EXPECT_EQ(draw(escapement, orientation), expected) << escapement << " / " << orientation;
+    }
+}
+
 TEST(TextTest, MarlettArrowsAreDrawnShapes) {
     MemoryCanvas canvas(40, 40);
     HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");

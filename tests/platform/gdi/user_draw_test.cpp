@@ -38,6 +38,51 @@ TEST(UserDrawTest, EdgesPaintTheirRingsInTheThreeDColours) {
     }
 }
 
+TEST(UserDrawTest, SoftEdgesPutTheStrongerTopLeftColourOutside) {
+    const EdgeCase cases[] = {
+        {"raised", EDGE_RAISED, SysColor(kBtnHighlight), SysColor(k3dDkShadow), SysColor(k3dLight), SysColor(kBtnShadow)},
+        {"sunken", EDGE_SUNKEN, SysColor(k3dDkShadow), SysColor(kBtnHighlight), SysColor(kBtnShadow), SysColor(k3dLight)},
+    };
+    for (const EdgeCase& c : cases) {
+        MemoryCanvas canvas(10, 10, RGB(1, 2, 3));
+        RECT r{0, 0, 10, 10};
+        DrawEdge(canvas.dc(), &r, c.edge, BF_RECT | BF_SOFT);
+        EXPECT_EQ(canvas.At(0, 0), c.outerTopLeft) << c.name;
+        EXPECT_EQ(canvas.At(1, 1), c.innerTopLeft) << c.name;
+        EXPECT_EQ(canvas.At(9, 9), c.outerBottomRight) << c.name << ": bottom-right colours stay";
+        EXPECT_EQ(canvas.At(8, 8), c.innerBottomRight) << c.name;
+        EXPECT_EQ(canvas.At(5, 5), RGB(1, 2, 3)) << c.name;
+    }
+}
+
+TEST(UserDrawTest, DiagonalEdgesCrossTheRectangleToTheNamedCorner) {
+    struct Case {
+        UINT ends;
+        POINT from, to;   // first and last pixel of the outer line
+        COLORREF outer;   // raised: top-left colour rising, bottom-right falling
+    } cases[] = {
+        {BF_TOP | BF_RIGHT, {0, 7}, {7, 0}, SysColor(k3dLight)},
+        {BF_BOTTOM | BF_LEFT, {0, 7}, {7, 0}, SysColor(k3dLight)},
+        {BF_TOP | BF_LEFT, {0, 0}, {7, 7}, SysColor(k3dDkShadow)},
+        {BF_BOTTOM | BF_RIGHT, {0, 0}, {7, 7}, SysColor(k3dDkShadow)},
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas canvas(8, 8, RGB(1, 2, 3));
+        RECT r{0, 0, 8, 8};
+        DrawEdge(canvas.dc(), &r, BDR_RAISEDOUTER, BF_DIAGONAL | c.ends);
+        EXPECT_EQ(canvas.At(c.from.x, c.from.y), c.outer) << c.ends;
+        EXPECT_EQ(canvas.At(c.to.x, c.to.y), c.outer) << c.ends;
+        EXPECT_EQ(canvas.At(3, c.from.y == 0 ? 3 : 4), c.outer) << c.ends << ": on the diagonal";
+        EXPECT_EQ(canvas.At(c.from.y == 0 ? 7 : 0, 0), RGB(1, 2, 3)) << c.ends << ": no frame";
+        EXPECT_EQ(canvas.At(c.from.y == 0 ? 0 : 7, 7), RGB(1, 2, 3)) << c.ends << ": no frame";
+    }
+    MemoryCanvas canvas(8, 8, RGB(1, 2, 3));
+    RECT r{0, 0, 8, 8};
+    DrawEdge(canvas.dc(), &r, EDGE_RAISED, BF_DIAGONAL_ENDTOPRIGHT);
+    EXPECT_EQ(canvas.At(0, 7), SysColor(k3dLight)) << "outer line";
+    EXPECT_EQ(canvas.At(1, 7), SysColor(kBtnHighlight)) << "inner line beside it";
+}
+
 TEST(UserDrawTest, OnlyTheFlaggedSidesArePainted) {
     MemoryCanvas canvas(6, 6, RGB(1, 2, 3));
     RECT r{0, 0, 6, 6};

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/menu.h"
@@ -331,6 +333,40 @@ TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
     EXPECT_EQ(shown, m_file);
     EXPECT_EQ(CurrentTrackedMenu(), nullptr);
     UnregisterClassA("#32768", reinterpret_cast<HINSTANCE>(1));
+}
+
+TEST_F(MenuLoopTest, PrintingThePopupCopiesWhatTheScreenShows) {
+    int differing = -1, highlighted = 0;
+    g_onIdle = [&](HWND) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (!popup || differing >= 0) return;
+        RECT r;
+        GetWindowRect(popup, &r);
+        int width = r.right - r.left, height = r.bottom - r.top;
+        HDC windowDc = GetWindowDC(popup);
+        HDC memory = CreateCompatibleDC(windowDc);
+        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all{0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SendMessageA(popup, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                COLORREF printed = GetPixel(memory, x, y);
+                if (printed != GetPixel(windowDc, x, y)) ++differing;
+                if (printed == GetSysColor(COLOR_HIGHLIGHT)) ++highlighted;
+            }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(popup, windowDc);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    PressKey(VK_DOWN);
+    TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
+    EXPECT_EQ(differing, 0) << "frame, background and items as on the screen";
+    EXPECT_GT(highlighted, 0) << "the selected item is printed selected";
 }
 
 }  // namespace

@@ -445,3 +445,221 @@ TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+// A DC of w x h pixels filled with a colour no caption uses.
+struct Canvas {
+    Canvas(int w, int h) : width(w), height(h) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        RECT all{0, 0, w, h};
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &all, green);
+        DeleteObject(green);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    int Count(COLORREF c, RECT r) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += GetPixel(dc, x, y) == c;
+        return n;
+    }
+    int width, height;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+HICON RedIcon() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateCompatibleBitmap(screen, 16, 16);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, color);
+    RECT all{0, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(memory, &all, red);
+    DeleteObject(red);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);  // all opaque
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+TEST_F(PaintTest, DrawCaptionPaintsTheBarInTheStateAsked) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
+    SetWindowTextA(h, "Caption title");
+    HICON icon = RedIcon();
+    SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    const RECT bar{10, 5, 210, 23};
+    const RECT outside{0, 0, 10, 5};
+    const RECT iconArea{bar.left + 1, bar.top, bar.left + 1 + 18, bar.bottom};
+    const RECT textArea{iconArea.right + 2, bar.top, bar.right, bar.bottom};
+    struct Case {
+        UINT flags;
+        COLORREF background;
+        COLORREF text;  // CLR_INVALID: no text expected
+        bool icon;
+    } cases[] = {
+        {DC_ACTIVE, GetSysColor(COLOR_ACTIVECAPTION), CLR_INVALID, false},
+        {0, GetSysColor(COLOR_INACTIVECAPTION), CLR_INVALID, false},
+        {DC_ACTIVE | DC_TEXT, GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_CAPTIONTEXT), false},
+        {DC_TEXT, GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTIONTEXT), false},
+        {DC_ACTIVE | DC_TEXT | DC_SMALLCAP, GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_CAPTIONTEXT), false},
+        {DC_ACTIVE | DC_ICON | DC_TEXT, GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_CAPTIONTEXT), true},
+        {DC_ICON, GetSysColor(COLOR_INACTIVECAPTION), CLR_INVALID, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(220, 30);
+        ASSERT_TRUE(DrawCaption(h, canvas.dc, &bar, c.flags)) << c.flags;
+        EXPECT_EQ(canvas.Count(RGB(0, 255, 0), outside), 10 * 5) << "nothing outside the rectangle";
+        EXPECT_EQ(GetPixel(canvas.dc, bar.right - 1, bar.bottom - 1), c.background) << c.flags;
+        EXPECT_EQ(GetPixel(canvas.dc, bar.right, bar.bottom), RGB(0, 255, 0)) << c.flags;
+        int red = canvas.Count(RGB(255, 0, 0), bar);
+        EXPECT_EQ(red, c.icon ? 16 * 16 : 0) << "the whole small icon or none, " << c.flags;
+        EXPECT_EQ(canvas.Count(RGB(255, 0, 0), iconArea), red) << "the icon stays in its square";
+        if (c.text != CLR_INVALID) {
+            EXPECT_GT(canvas.Count(c.text, textArea), 10) << c.flags;
+        } else {
+            EXPECT_EQ(canvas.Count(GetSysColor(COLOR_CAPTIONTEXT), bar), 0) << c.flags;
+        }
+    }
+    DestroyIcon(icon);
+}
+
+TEST_F(PaintTest, DrawCaptionGradientRunsToThePartnerColour) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
+    const RECT bar{0, 0, 200, 18};
+    for (bool active : {true, false}) {
+        Canvas canvas(200, 18);
+        ASSERT_TRUE(DrawCaption(h, canvas.dc, &bar, DC_GRADIENT | (active ? DC_ACTIVE : 0)));
+        COLORREF from = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        COLORREF to = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+        EXPECT_EQ(GetPixel(canvas.dc, 0, 9), from);
+        COLORREF last = GetPixel(canvas.dc, 199, 9);
+        EXPECT_NEAR(GetRValue(last), GetRValue(to), 2);
+        EXPECT_NEAR(GetGValue(last), GetGValue(to), 2);
+        EXPECT_NEAR(GetBValue(last), GetBValue(to), 2);
+        COLORREF middle = GetPixel(canvas.dc, 100, 9);
+        EXPECT_NEAR(GetGValue(middle), (GetGValue(from) + GetGValue(to)) / 2, 3) << "halfway between";
+    }
+}
+
+TEST_F(PaintTest, DrawCaptionRefusesWhatItCannotDraw) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
+    Canvas canvas(10, 10);
+    RECT r{0, 0, 10, 10};
+    EXPECT_FALSE(DrawCaption(nullptr, canvas.dc, &r, DC_ACTIVE));
+    EXPECT_FALSE(DrawCaption(h, nullptr, &r, DC_ACTIVE));
+    EXPECT_FALSE(DrawCaption(h, canvas.dc, nullptr, DC_ACTIVE));
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+struct OwnDCCase {
+    const char* name;
+    UINT classStyle;
+};
+
+class OwnDCTest : public WindowTest, public ::testing::WithParamInterface<OwnDCCase> {};
+
+HDC g_paintDc = nullptr;
+int g_paintMapMode = 0;
+LRESULT CALLBACK OwnDCProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        g_paintDc = BeginPaint(hwnd, &ps);
+        g_paintMapMode = GetMapMode(ps.hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_P(OwnDCTest, StateSurvivesReleaseAndPaint) {
+    const OwnDCCase& c = GetParam();
+    std::string className = std::string("CorvaleOwnDC") + c.name;
+    WNDCLASSA wc{};
+    wc.style = c.classStyle;
+    wc.lpfnWndProc = OwnDCProc;
+    wc.lpszClassName = className.c_str();
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND a = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200}, className.c_str());
+    HWND b = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{400, 100, 600, 200}, className.c_str());
+    Pump();
+
+    HDC first = GetDC(a);
+    SetMapMode(first, MM_LOMETRIC);
+    SetTextColor(first, RGB(1, 2, 3));
+    HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
+    SelectObject(first, brush);
+    EXPECT_EQ(ReleaseDC(a, first), 1);
+
+    HDC again = GetDC(a);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(GetMapMode(again), MM_LOMETRIC);
+    EXPECT_EQ(GetTextColor(again), RGB(1, 2, 3));
+    EXPECT_EQ(GetCurrentObject(again, OBJ_BRUSH), static_cast<HGDIOBJ>(brush));
+    // The DC still draws into the window, wherever it was handed out before.
+    SetMapMode(again, MM_TEXT);
+    RECT r{0, 0, 10, 10};
+    FillRect(again, &r, brush);
+    EXPECT_EQ(ScreenPixel(105, 105), RGB(9, 8, 7));
+    SetMapMode(again, MM_LOMETRIC);
+    ReleaseDC(a, again);
+
+    g_paintDc = nullptr;
+    InvalidateRect(a, nullptr, TRUE);
+    UpdateWindow(a);
+    EXPECT_EQ(g_paintDc, first) << "BeginPaint hands out the same DC";
+    EXPECT_EQ(g_paintMapMode, MM_LOMETRIC);
+
+    HDC other = GetDC(b);
+    if (c.classStyle & CS_CLASSDC) {
+        EXPECT_EQ(other, first) << "one DC for the class";
+        SetMapMode(other, MM_TEXT);
+        FillRect(other, &r, brush);
+        EXPECT_EQ(ScreenPixel(405, 105), RGB(9, 8, 7)) << "now drawing into the other window";
+    } else {
+        EXPECT_NE(other, first) << "each window its own";
+        EXPECT_EQ(GetMapMode(other), MM_TEXT);
+    }
+    ReleaseDC(b, other);
+    SelectObject(first, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassStyles, OwnDCTest,
+                         ::testing::Values(OwnDCCase{"Own", CS_OWNDC}, OwnDCCase{"Class", CS_CLASSDC}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaintTest, CommonDCsForgetWhatWasSelected) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 200});
+    HDC dc = GetDC(h);
+    SetMapMode(dc, MM_LOMETRIC);
+    ReleaseDC(h, dc);
+    dc = GetDC(h);
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    ReleaseDC(h, dc);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
