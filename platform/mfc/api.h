@@ -23,5 +23,6 @@
 #include "platform/mfc/print_info.h"
 #include "platform/mfc/docking.h"
 #include "platform/mfc/status_bar.h"
+#include "platform/mfc/rebar.h"
 #include "platform/mfc/form_view.h"
 #include "platform/mfc/ole_data.h"

@@ -53,6 +53,29 @@ CString ReadGrowing(Fetch fetch) {
     }
 }
 
+// A window of the control's class as its wrapper: the object that owns the window when
+// it is of that class, else a view object kept by the caller that shares the handle.
+template <typename Wrapper>
+Wrapper* WrapperView(HWND hWnd, Wrapper*& view) {
+    if (!hWnd)
+        return nullptr;
+    if (auto* owner = dynamic_cast<Wrapper*>(CWnd::FromHandlePermanent(hWnd)))
+        return owner;
+    if (view == nullptr)
+        view = new Wrapper;
+    view->m_hWnd = hWnd;
+    return view;
+}
+
+template <typename Wrapper>
+void ReleaseView(Wrapper*& view) {
+    if (view != nullptr) {
+        view->m_hWnd = nullptr;
+        delete view;
+        view = nullptr;
+    }
+}
+
 }  // namespace
 
 // ---- CTabCtrl ----
@@ -514,8 +537,9 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(nCol), MAKELPARAM(cx, 0)));
 }
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-    return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
+    return WrapperView(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)), m_pHeaderView);
 }
+CListCtrl::~CListCtrl() { ReleaseView(m_pHeaderView); }
 int CListCtrl::GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
 DWORD CListCtrl::GetExtendedStyle() const {
@@ -821,8 +845,9 @@ int CToolBarCtrl::HitTest(LPPOINT ppt) const { return static_cast<int>(SendMessa
 int CToolBarCtrl::GetHotItem() const { return static_cast<int>(SendMessage(TB_GETHOTITEM)); }
 int CToolBarCtrl::SetHotItem(int nHot) { return static_cast<int>(SendMessage(TB_SETHOTITEM, static_cast<WPARAM>(nHot))); }
 CToolTipCtrl* CToolBarCtrl::GetToolTips() const {
-    return static_cast<CToolTipCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS))));
+    return WrapperView(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)), m_pTipView);
 }
+CToolBarCtrl::~CToolBarCtrl() { ReleaseView(m_pTipView); }
 void CToolBarCtrl::SetToolTips(CToolTipCtrl* pTip) {
     SendMessage(TB_SETTOOLTIPS, AsWParam(pTip != nullptr ? pTip->GetSafeHwnd() : nullptr));
 }
@@ -946,8 +971,9 @@ COLORREF CReBarCtrl::SetTextColor(COLORREF clr) {
     return static_cast<COLORREF>(SendMessage(RB_SETTEXTCOLOR, 0, clr));
 }
 CToolTipCtrl* CReBarCtrl::GetToolTips() const {
-    return static_cast<CToolTipCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(RB_GETTOOLTIPS))));
+    return WrapperView(reinterpret_cast<HWND>(SendMessage(RB_GETTOOLTIPS)), m_pTipView);
 }
+CReBarCtrl::~CReBarCtrl() { ReleaseView(m_pTipView); }
 void CReBarCtrl::SetToolTips(CToolTipCtrl* pToolTip) {
     SendMessage(RB_SETTOOLTIPS, AsWParam(pToolTip != nullptr ? pToolTip->GetSafeHwnd() : nullptr));
 }

@@ -188,6 +188,11 @@ public:
     int GetStringWidth(LPCTSTR lpsz) const;
     int GetHotItem() const;
     int SetHotItem(int iIndex);
+    ~CListCtrl() override;
+
+private:
+    // The header seen through its wrapper when no object of its own owns it.
+    mutable CHeaderCtrl* m_pHeaderView = nullptr;
 };
 
 class CStatusBarCtrl : public CWnd {
@@ -298,12 +303,16 @@ public:
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pTip);
     void SetOwner(CWnd* pWnd);
+    ~CToolBarCtrl() override;
     // The buttons (command, image, state, style, text index) kept as a binary value
     // under hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
     void SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
     // Puts back the buttons saved by SaveState; FALSE, and the bar untouched, when no
     // sound state is stored there.
     BOOL RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
+
+private:
+    mutable CToolTipCtrl* m_pTipView = nullptr;
 };
 
 class CReBarCtrl : public CWnd {
@@ -337,6 +346,10 @@ public:
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pToolTip);
     CWnd* SetOwner(CWnd* pWnd);
+    ~CReBarCtrl() override;
+
+private:
+    mutable CToolTipCtrl* m_pTipView = nullptr;
 };
 
 class CDateTimeCtrl : public CWnd {

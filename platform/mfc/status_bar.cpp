@@ -352,6 +352,7 @@ CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hbmImageWell
 }
 
 CToolBar::~CToolBar() {
+    m_ctrlView.m_hWnd = nullptr;
     delete[] static_cast<Button*>(m_pData);
     m_pData = nullptr;
     if (m_hbmImageWell)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
+#include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/control_bar.h"
 
 #define SBPS_NORMAL 0x0000
@@ -75,10 +76,6 @@ protected:
 #define TBBS_INDETERMINATE 0x1000
 #define TBBS_DISABLED 0x0400
 #define TBBS_PRESSED 0x0200
-#define TBSTYLE_FLAT 0x0800
-#define TBSTYLE_TRANSPARENT 0x8000
-#define TBSTYLE_TOOLTIPS 0x0100
-#define TBSTYLE_LIST 0x1000
 
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
@@ -111,7 +108,11 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
     int GetCount() const { return m_nCount; }
-    CWnd& GetToolBarCtrl() const { return *const_cast<CToolBar*>(this); }
+    // The same window seen through the control's own wrapper.
+    CToolBarCtrl& GetToolBarCtrl() const {
+        m_ctrlView.m_hWnd = m_hWnd;
+        return m_ctrlView;
+    }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -129,6 +130,8 @@ public:
     };
 
 protected:
+    // Shares the bar's handle without owning it: never in the handle map.
+    mutable CToolBarCtrl m_ctrlView;
     Button* ButtonAt(int nIndex) const;
     void SyncButtonToControl(int nIndex, bool bWithText = false);
     void SetButtonState(int nIndex, UINT nState);

@@ -1,6 +1,6 @@
-// Dialog data exchange over plain text windows standing in for edits: values go out to
-// the fields and come back parsed; a bad or out-of-range value tells the user with the
-// framework's message and leaves the focus on the field.
+// Dialog data exchange: values go out to the fields and come back parsed; a bad or
+// out-of-range value tells the user with the framework's message and leaves the focus on
+// the field; radio groups, lists and combos exchange on the real controls.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/api.h"
 #include "platform/mfc/api.h"
 #include "platform/user/input.h"
 #include "platform/user/test_answers.h"
@@ -215,6 +216,130 @@ TEST(FileDialogAnswerTest, DialogObjectWalksAMultipleSelection) {
     while (pos)
         names.push_back(static_cast<LPCTSTR>(dialog.GetNextPathName(pos)));
     EXPECT_EQ(names, (std::vector<std::string>{"/data/a.csv", "/data/b.csv"}));
+}
+
+// Choice controls on the real buttons, lists and combos.
+class ChoiceExchangeTest : public ::testing::Test {
+protected:
+    static constexpr int kRadioFirst = 2001;
+    static constexpr int kAfterGroup = 2004;
+    static constexpr int kList = 2010;
+    static constexpr int kDropList = 2011;
+    static constexpr int kDropDown = 2012;
+
+    void SetUp() override {
+        corvale::controls::RegisterAllControls();
+        m_frame = new CFrameWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "Choices", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        const char* radios[] = {"Breadth first", "Depth first", "By priority"};
+        for (int i = 0; i < 3; ++i) {
+            DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);
+            Child("Button", radios[i], style, CRect(0, 20 * i, 150, 20 * i + 18), kRadioFirst + i);
+        }
+        // A checked box after the group must not count as a fourth choice.
+        HWND box = Child("Button", "Follow links", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP,
+                         CRect(0, 70, 150, 88), kAfterGroup);
+        ::SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+        HWND list = Child("ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(200, 0, 350, 100), kList);
+        HWND dropList = Child("ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(200, 120, 350, 250),
+                              kDropList);
+        HWND dropDown = Child("ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(200, 260, 350, 390),
+                              kDropDown);
+        for (const char* item : {"daily", "weekly", "monthly"}) {
+            ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            ::SendMessage(dropList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            ::SendMessage(dropDown, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+    }
+    void TearDown() override { m_frame->DestroyWindow(); }
+    HWND Child(const char* className, const char* text, DWORD style, const CRect& rect, int id) {
+        return ::CreateWindowEx(0, className, text, style, rect.left, rect.top, rect.Width(), rect.Height(),
+                                m_frame->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                                nullptr);
+    }
+    HWND Item(int id) { return ::GetDlgItem(m_frame->GetSafeHwnd(), id); }
+    CFrameWnd* m_frame = nullptr;
+};
+
+TEST_F(ChoiceExchangeTest, RadioGroupGoesOutAndComesBack) {
+    for (int choice : {2, 0, 1}) {
+        CDataExchange out(m_frame, FALSE);
+        int value = choice;
+        DDX_Radio(&out, kRadioFirst, value);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(i == choice ? BST_CHECKED : BST_UNCHECKED, ::SendMessage(Item(kRadioFirst + i), BM_GETCHECK, 0, 0));
+        CDataExchange back(m_frame, TRUE);
+        int read = -5;
+        DDX_Radio(&back, kRadioFirst, read);
+        EXPECT_EQ(choice, read);
+    }
+    // No button checked reads as -1.
+    CDataExchange clear(m_frame, FALSE);
+    int none = -1;
+    DDX_Radio(&clear, kRadioFirst, none);
+    CDataExchange back(m_frame, TRUE);
+    int read = 7;
+    DDX_Radio(&back, kRadioFirst, read);
+    EXPECT_EQ(-1, read);
+}
+
+TEST_F(ChoiceExchangeTest, ListIndexAndString) {
+    CDataExchange out(m_frame, FALSE);
+    int index = 2;
+    DDX_LBIndex(&out, kList, index);
+    CString text;
+    CDataExchange back(m_frame, TRUE);
+    DDX_LBString(&back, kList, text);
+    EXPECT_EQ(CString("monthly"), text);
+
+    CString wanted = "weekly";
+    DDX_LBString(&out, kList, wanted);
+    int read = -1;
+    DDX_LBIndex(&back, kList, read);
+    EXPECT_EQ(1, read);
+
+    // Nothing selected: no text, index -1.
+    int none = -1;
+    DDX_LBIndex(&out, kList, none);
+    text = "stale";
+    DDX_LBString(&back, kList, text);
+    EXPECT_TRUE(text.IsEmpty());
+    DDX_LBIndex(&back, kList, read);
+    EXPECT_EQ(-1, read);
+}
+
+TEST_F(ChoiceExchangeTest, ComboIndexAndStrings) {
+    CDataExchange out(m_frame, FALSE);
+    CDataExchange back(m_frame, TRUE);
+    int index = 1;
+    DDX_CBIndex(&out, kDropList, index);
+    CString text;
+    DDX_CBString(&back, kDropList, text);
+    EXPECT_EQ(CString("weekly"), text);
+
+    CString wanted = "monthly";
+    DDX_CBString(&out, kDropList, wanted);
+    int read = -1;
+    DDX_CBIndex(&back, kDropList, read);
+    EXPECT_EQ(2, read);
+
+    // A drop-down with an edit keeps a text that is not in its list.
+    CString typed = "hourly";
+    DDX_CBString(&out, kDropDown, typed);
+    CString readTyped;
+    DDX_CBString(&back, kDropDown, readTyped);
+    EXPECT_EQ(CString("hourly"), readTyped);
+
+    // The exact form does not take "week" for "weekly".
+    CString exact = "week";
+    DDX_CBStringExact(&out, kDropDown, exact);
+    CString readExact;
+    DDX_CBStringExact(&back, kDropDown, readExact);
+    EXPECT_EQ(CString("week"), readExact);
+    CString listed = "daily";
+    DDX_CBStringExact(&out, kDropDown, listed);
+    DDX_CBIndex(&back, kDropDown, read);
+    EXPECT_EQ(0, read);
 }
 
 }  // namespace

@@ -176,4 +176,16 @@ TEST_F(ToolBarTest, ButtonInfoAndTextReachTheControl) {
     EXPECT_FALSE(m_bar->SetButtonText(9, "none"));
 }
 
+TEST_F(ToolBarTest, TheControlWrapperSeesTheSameButtons) {
+    ASSERT_TRUE(m_bar->LoadToolBar(kBarResource));
+    CToolBarCtrl& control = m_bar->GetToolBarCtrl();
+    EXPECT_EQ(m_bar->GetSafeHwnd(), control.GetSafeHwnd());
+    EXPECT_EQ(4, control.GetButtonCount());
+    EXPECT_EQ(3u, control.CommandToIndex(kPrint));
+    control.EnableButton(kOpen, FALSE);
+    EXPECT_FALSE(control.IsButtonEnabled(kOpen));
+    // The wrapper is a view: the bar stays the window's own object.
+    EXPECT_EQ(m_bar, CWnd::FromHandlePermanent(m_bar->GetSafeHwnd()));
+}
+
 }  // namespace

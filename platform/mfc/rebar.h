@@ -1,0 +1,34 @@
+// The rebar as a control bar of the frame: bands that each hold another bar or window,
+// laid out by the rebar control along the frame's top.
+#pragma once
+
+#include "platform/mfc/common_control_wrappers.h"
+#include "platform/mfc/control_bar.h"
+
+class CReBar : public CControlBar {
+    DECLARE_DYNAMIC(CReBar)
+public:
+    CReBar();
+    ~CReBar() override;
+
+    virtual BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
+                        UINT nID = AFX_IDW_REBAR);
+    // Puts pBar into a new band at the end; the band is at least as large as the bar
+    // wants to be and remembers the bar's full width as its ideal size.
+    BOOL AddBar(CWnd* pBar, LPCTSTR pszText = nullptr, CBitmap* pbmp = nullptr,
+                DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
+    BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = nullptr,
+                DWORD dwStyle = RBBS_GRIPPERALWAYS);
+    // The same window seen through the control's own wrapper.
+    CReBarCtrl& GetReBarCtrl() const;
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    // The bars in the bands take part in the frame's idle update themselves.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+protected:
+    BOOL AddBand(CWnd* pBar, REBARBANDINFO* pBand);
+    mutable CReBarCtrl m_ctrlView;
+};
