@@ -10,7 +10,7 @@ namespace {
 
 enum class Size { None, Char, Short, Int32, Long64, LongDouble, Pointer, Wide, Narrow };
 
-struct Spec {
+struct FieldFormat {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -24,14 +24,14 @@ struct Spec {
 
 const char kNullText[] = "(null)";
 
-void Pad(std::string& out, std::size_t length, const Spec& spec, const char* text, std::size_t textLength) {
-    std::size_t padding = spec.width > 0 && static_cast<std::size_t>(spec.width) > length
-                              ? static_cast<std::size_t>(spec.width) - length
+void Pad(std::string& out, std::size_t length, const FieldFormat& field, const char* text, std::size_t textLength) {
+    std::size_t padding = field.width > 0 && static_cast<std::size_t>(field.width) > length
+                              ? static_cast<std::size_t>(field.width) - length
                               : 0;
-    if (!spec.left)
+    if (!field.left)
         out.append(padding, ' ');
     out.append(text, textLength);
-    if (spec.left)
+    if (field.left)
         out.append(padding, ' ');
 }
 
@@ -49,12 +49,12 @@ std::size_t AnnouncedLength(char lead) {
 
 // Text limited to the precision, never cutting a multi-byte character in two. With a
 // precision the text need not be terminated, so nothing past the precision is read.
-void AppendText(std::string& out, const char* text, const Spec& spec) {
+void AppendText(std::string& out, const char* text, const FieldFormat& field) {
     std::size_t length;
-    if (spec.precision < 0) {
+    if (field.precision < 0) {
         length = std::strlen(text);
     } else {
-        auto limit = static_cast<std::size_t>(spec.precision);
+        auto limit = static_cast<std::size_t>(field.precision);
         length = strnlen(text, limit);
         if (length == limit) {
             std::size_t kept = 0;
@@ -67,37 +67,37 @@ void AppendText(std::string& out, const char* text, const Spec& spec) {
             length = kept;
         }
     }
-    Pad(out, length, spec, text, length);
+    Pad(out, length, field, text, length);
 }
 
-void AppendWideText(std::string& out, const WCHAR* text, const Spec& spec) {
+void AppendWideText(std::string& out, const WCHAR* text, const FieldFormat& field) {
     // Each unit gives at least one byte, so a precision also bounds the units read.
     std::size_t length = 0;
-    while ((spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)) && text[length] != 0)
+    while ((field.precision < 0 || length < static_cast<std::size_t>(field.precision)) && text[length] != 0)
         ++length;
     std::string narrow = corvale::text::Utf16ToUtf8(std::u16string_view(text, length));
-    AppendText(out, narrow.c_str(), spec);
+    AppendText(out, narrow.c_str(), field);
 }
 
 // The flags, width and precision of a conversion as a C format, ending in the given length
 // modifier and conversion, for the C library to do the digit work.
-std::string CFormat(const Spec& spec, const char* lengthModifier, char type) {
+std::string CFormat(const FieldFormat& field, const char* lengthModifier, char type) {
     std::string f = "%";
-    if (spec.left)
+    if (field.left)
         f += '-';
-    if (spec.plus)
+    if (field.plus)
         f += '+';
-    if (spec.space)
+    if (field.space)
         f += ' ';
-    if (spec.zero)
+    if (field.zero)
         f += '0';
-    if (spec.alternate)
+    if (field.alternate)
         f += '#';
-    if (spec.width > 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0) {
+    if (field.width > 0)
+        f += std::to_string(field.width);
+    if (field.precision >= 0) {
         f += '.';
-        f += std::to_string(spec.precision);
+        f += std::to_string(field.precision);
     }
     f += lengthModifier;
     f += type;
@@ -120,12 +120,12 @@ void AppendNumber(std::string& out, const std::string& cFormat, T value) {
     out.resize(start + static_cast<std::size_t>(n));
 }
 
-void AppendInteger(std::string& out, const Spec& spec, va_list& args) {
-    bool isSigned = spec.type == 'd' || spec.type == 'i';
-    std::string cFormat = CFormat(spec, "ll", spec.type);
+void AppendInteger(std::string& out, const FieldFormat& field, va_list& args) {
+    bool isSigned = field.type == 'd' || field.type == 'i';
+    std::string cFormat = CFormat(field, "ll", field.type);
     if (isSigned) {
         long long value;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::Long64:
             value = va_arg(args, long long);
             break;
@@ -145,7 +145,7 @@ void AppendInteger(std::string& out, const Spec& spec, va_list& args) {
         AppendNumber(out, cFormat, value);
     } else {
         unsigned long long value;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::Long64:
             value = va_arg(args, unsigned long long);
             break;
@@ -166,110 +166,110 @@ void AppendInteger(std::string& out, const Spec& spec, va_list& args) {
     }
 }
 
-void AppendFloat(std::string& out, const Spec& spec, va_list& args) {
-    if (spec.size == Size::LongDouble)
-        AppendNumber(out, CFormat(spec, "L", spec.type), va_arg(args, long double));
+void AppendFloat(std::string& out, const FieldFormat& field, va_list& args) {
+    if (field.size == Size::LongDouble)
+        AppendNumber(out, CFormat(field, "L", field.type), va_arg(args, long double));
     else
-        AppendNumber(out, CFormat(spec, "", spec.type), va_arg(args, double));
+        AppendNumber(out, CFormat(field, "", field.type), va_arg(args, double));
 }
 
-void AppendPointer(std::string& out, Spec spec, va_list& args) {
+void AppendPointer(std::string& out, FieldFormat field, va_list& args) {
     auto value = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
     char digits[32];
     int n = std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(value));
-    Pad(out, static_cast<std::size_t>(n), spec, digits, static_cast<std::size_t>(n));
+    Pad(out, static_cast<std::size_t>(n), field, digits, static_cast<std::size_t>(n));
 }
 
-void AppendChar(std::string& out, const Spec& spec, bool wide, va_list& args) {
+void AppendChar(std::string& out, const FieldFormat& field, bool wide, va_list& args) {
     if (wide) {
         WCHAR unit = static_cast<WCHAR>(va_arg(args, int));
         std::string narrow = corvale::text::Utf16ToUtf8(std::u16string_view(&unit, 1));
-        Pad(out, narrow.size(), spec, narrow.data(), narrow.size());
+        Pad(out, narrow.size(), field, narrow.data(), narrow.size());
     } else {
         char ch = static_cast<char>(va_arg(args, int));
-        Pad(out, 1, spec, &ch, 1);
+        Pad(out, 1, field, &ch, 1);
     }
 }
 
 // Reads flags, width, precision and size after a '%'. Returns the position of the
 // conversion character.
-const char* ParseSpec(const char* p, Spec& spec, va_list& args) {
+const char* ParseSpec(const char* p, FieldFormat& field, va_list& args) {
     for (;; ++p) {
         if (*p == '-')
-            spec.left = true;
+            field.left = true;
         else if (*p == '+')
-            spec.plus = true;
+            field.plus = true;
         else if (*p == ' ')
-            spec.space = true;
+            field.space = true;
         else if (*p == '0')
-            spec.zero = true;
+            field.zero = true;
         else if (*p == '#')
-            spec.alternate = true;
+            field.alternate = true;
         else
             break;
     }
     if (*p == '*') {
         int width = va_arg(args, int);
         if (width < 0) {
-            spec.left = true;
+            field.left = true;
             width = width == INT32_MIN ? INT32_MAX : -width;
         }
-        spec.width = width;
+        field.width = width;
         ++p;
     } else {
         while (*p >= '0' && *p <= '9') {
-            if (spec.width < 100000000)
-                spec.width = spec.width * 10 + (*p - '0');
+            if (field.width < 100000000)
+                field.width = field.width * 10 + (*p - '0');
             ++p;
         }
     }
     if (*p == '.') {
         ++p;
-        spec.precision = 0;
+        field.precision = 0;
         if (*p == '*') {
             int precision = va_arg(args, int);
-            spec.precision = precision < 0 ? -1 : precision;
+            field.precision = precision < 0 ? -1 : precision;
             ++p;
         } else {
             while (*p >= '0' && *p <= '9') {
-                if (spec.precision < 100000000)
-                    spec.precision = spec.precision * 10 + (*p - '0');
+                if (field.precision < 100000000)
+                    field.precision = field.precision * 10 + (*p - '0');
                 ++p;
             }
         }
     }
     if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-        spec.size = Size::Long64;
+        field.size = Size::Long64;
         p += 3;
     } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
-        spec.size = Size::Int32;
+        field.size = Size::Int32;
         p += 3;
     } else if (p[0] == 'I') {
-        spec.size = Size::Pointer;
+        field.size = Size::Pointer;
         p += 1;
     } else if (p[0] == 'h' && p[1] == 'h') {
-        spec.size = Size::Char;
+        field.size = Size::Char;
         p += 2;
     } else if (p[0] == 'l' && p[1] == 'l') {
-        spec.size = Size::Long64;
+        field.size = Size::Long64;
         p += 2;
     } else if (p[0] == 'h') {
-        spec.size = Size::Short;
+        field.size = Size::Short;
         p += 1;
     } else if (p[0] == 'l') {
-        spec.size = Size::Int32;
+        field.size = Size::Int32;
         p += 1;
     } else if (p[0] == 'w') {
-        spec.size = Size::Wide;
+        field.size = Size::Wide;
         p += 1;
     } else if (p[0] == 'L') {
-        spec.size = Size::LongDouble;
+        field.size = Size::LongDouble;
         p += 1;
     } else if (p[0] == 'j' || p[0] == 'z' || p[0] == 't') {
-        spec.size = Size::Pointer;
+        field.size = Size::Pointer;
         p += 1;
     }
-    spec.type = *p;
+    field.type = *p;
     return p;
 }
 
@@ -290,19 +290,19 @@ void AppendFormatted(std::string& out, const char* format, va_list args) {
             break;
         }
         out.append(p, static_cast<std::size_t>(percent - p));
-        Spec spec;
-        const char* conversion = ParseSpec(percent + 1, spec, ap);
+        FieldFormat field;
+        const char* conversion = ParseSpec(percent + 1, field, ap);
         // A 'l' or 'w' on a character or a string makes it wide, a 'h' narrow.
-        bool wideSize = spec.size == Size::Int32 || spec.size == Size::Wide;
-        bool narrowSize = spec.size == Size::Short;
-        switch (spec.type) {
+        bool wideSize = field.size == Size::Int32 || field.size == Size::Wide;
+        bool narrowSize = field.size == Size::Short;
+        switch (field.type) {
         case 'd':
         case 'i':
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            AppendInteger(out, spec, ap);
+            AppendInteger(out, field, ap);
             break;
         case 'e':
         case 'E':
@@ -312,29 +312,29 @@ void AppendFormatted(std::string& out, const char* format, va_list args) {
         case 'G':
         case 'a':
         case 'A':
-            AppendFloat(out, spec, ap);
+            AppendFloat(out, field, ap);
             break;
         case 'c':
-            AppendChar(out, spec, wideSize, ap);
+            AppendChar(out, field, wideSize, ap);
             break;
         case 'C':
-            AppendChar(out, spec, !narrowSize, ap);
+            AppendChar(out, field, !narrowSize, ap);
             break;
         case 's':
         case 'S':
-            if ((spec.type == 's' && wideSize) || (spec.type == 'S' && !narrowSize)) {
+            if ((field.type == 's' && wideSize) || (field.type == 'S' && !narrowSize)) {
                 const WCHAR* text = va_arg(ap, const WCHAR*);
                 if (text == nullptr)
-                    AppendText(out, kNullText, spec);
+                    AppendText(out, kNullText, field);
                 else
-                    AppendWideText(out, text, spec);
+                    AppendWideText(out, text, field);
             } else {
                 const char* text = va_arg(ap, const char*);
-                AppendText(out, text == nullptr ? kNullText : text, spec);
+                AppendText(out, text == nullptr ? kNullText : text, field);
             }
             break;
         case 'p':
-            AppendPointer(out, spec, ap);
+            AppendPointer(out, field, ap);
             break;
         case 'n':
             (void)va_arg(ap, void*);
