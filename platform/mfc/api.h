@@ -23,3 +23,4 @@
 #include "platform/mfc/docking.h"
 #include "platform/mfc/status_bar.h"
 #include "platform/mfc/form_view.h"
+#include "platform/mfc/property_sheet.h"
