@@ -199,6 +199,10 @@ TEST(FileDialogAnswerTest, MultipleSelectionIsFolderThenNamesInEitherStyle) {
     ofn.Flags = OFN_ALLOWMULTISELECT;
     ASSERT_TRUE(corvale::mfc::ApplyFileDialogAnswer(&ofn, TRUE, "/data/a.csv\n/data/b.csv"));
     EXPECT_STREQ(buffer, "/data a.csv b.csv");
+    // A save dialog names one file even when asked for several.
+    ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+    ASSERT_TRUE(corvale::mfc::ApplyFileDialogAnswer(&ofn, FALSE, "/data/a.csv\n/data/b.csv"));
+    EXPECT_STREQ(buffer, "/data/a.csv");
     // Without the flag only the first file is taken.
     ofn.Flags = OFN_EXPLORER;
     ASSERT_TRUE(corvale::mfc::ApplyFileDialogAnswer(&ofn, TRUE, "/data/a.csv\n/data/b.csv"));
