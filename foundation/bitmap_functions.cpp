@@ -4,6 +4,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/image_list.h"
 #include "platform/gdi/objects.h"
+#include "platform/mfc/image_list.h"
 
 namespace {
 
@@ -39,19 +40,18 @@ bool ReplaceBackgroundColor(HBITMAP bitmap, COLORREF from, COLORREF to) {
     return true;
 }
 
-bool LoadImageListFromBitmap(UINT bitmapId, HIMAGELIST& list, int width, int height, UINT flags, int initialCount,
+bool LoadImageListFromBitmap(UINT bitmapId, CImageList& list, int width, int height, UINT flags, int initialCount,
                              COLORREF from, COLORREF background) {
-    list = nullptr;
     const HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(bitmapId),
                                                            IMAGE_BITMAP, 0, 0, kLoadAsSectionAtOwnSize));
     if (!bitmap)
         return false;
     ReplaceBackgroundColor(bitmap, from, background);
-    list = ImageList_Create(width, height, flags, initialCount, 0);
-    if (list) {
-        ImageList_AddMasked(list, bitmap, kTransparentMask);
-        ImageList_SetBkColor(list, background);
+    const bool created = list.Create(width, height, flags, initialCount, 0) != FALSE;
+    if (created) {
+        ImageList_AddMasked(list.GetSafeHandle(), bitmap, kTransparentMask);
+        list.SetBkColor(background);
     }
     DeleteObject(bitmap);
-    return list != nullptr;
+    return created;
 }

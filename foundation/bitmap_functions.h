@@ -8,8 +8,10 @@
 // Every pixel of the 24-bit DIB section that has the colour `from` gets the colour `to`.
 // False (and nothing changed) for a bitmap that is no 24-bit DIB section.
 bool ReplaceBackgroundColor(HBITMAP bitmap, COLORREF from, COLORREF to);
-// Loads the bitmap resource, recolours `from` to `background`, and fills a new image
-// list with it (black pixels transparent, `background` as the list's background).
-// False, with `list` null, when the resource or the list cannot be made.
-bool LoadImageListFromBitmap(UINT bitmapId, HIMAGELIST& list, int width, int height, UINT flags, int initialCount,
+class CImageList;
+
+// Loads the bitmap resource, recolours `from` to `background`, creates the image list
+// and fills it (black pixels transparent, `background` as the list's background).
+// False when the resource or the list cannot be made.
+bool LoadImageListFromBitmap(UINT bitmapId, CImageList& list, int width, int height, UINT flags, int initialCount,
                              COLORREF from, COLORREF background);

@@ -9,6 +9,9 @@
 #include "platform/core/file_api.h"
 #include "platform/core/module_api.h"
 #include "platform/core/process_api.h"
+#include "platform/mfc/win_app.h"
+#include "platform/mfc/wnd.h"
+#include "platform/user/message_box.h"
 
 namespace {
 
@@ -25,7 +28,8 @@ using PickIconProcA = int(WINAPI*)(HWND, LPSTR, UINT, int*);
 void ShowCatchMessage(const char* functionName) {
     CString text;
     text.Format("Error in %s", functionName);
-    OutputDebugStringA(text + " (catch)\n");
+    CWnd* main = AfxGetMainWnd();
+    MessageBoxA(main ? main->GetSafeHwnd() : nullptr, text, "catch", MB_ICONERROR);
 }
 
 bool IsFolder(DWORD attributes) {

@@ -159,7 +159,7 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
     std::string text = TextOf(hwnd);
 
     if (kind == BS_GROUPBOX) {
-        FillRect(dc, &client, background);
+        // Only the frame and its title are drawn: the controls inside show through.
         SIZE label = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
         RECT frame = client;
         frame.top += label.cy / 2;

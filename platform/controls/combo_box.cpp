@@ -396,6 +396,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_NCCREATE:
+        // The scroll-bar styles are meant for the list, not for the combo itself.
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE: Create(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
     case WM_DESTROY:
         if (s->list && IsWindow(s->list) && IsDropDown(hwnd))

@@ -1,14 +1,25 @@
 #include "platform/controls/common_controls.h"
 
+#include "platform/controls/animation.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
-#include "platform/controls/list_box.h"
-#include "platform/controls/progress.h"
-#include "platform/controls/scroll_bar.h"
-#include "platform/controls/tab_control.h"
-#include "platform/controls/up_down.h"
+#include "platform/controls/date_time_picker.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/header.h"
+#include "platform/controls/hot_key.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/progress.h"
+#include "platform/controls/rebar.h"
+#include "platform/controls/rich_edit.h"
+#include "platform/controls/scroll_bar.h"
 #include "platform/controls/static_control.h"
+#include "platform/controls/status_bar.h"
+#include "platform/controls/tab_control.h"
+#include "platform/controls/toolbar.h"
+#include "platform/controls/tooltip.h"
+#include "platform/controls/tree_view.h"
+#include "platform/controls/up_down.h"
 
 namespace corvale::controls {
 
@@ -34,6 +45,17 @@ void RegisterAllControls() {
     RegisterProgressClass();
     RegisterUpDownClass();
     RegisterTabControlClass();
+    RegisterStatusBarClass();
+    RegisterToolTipClass();
+    RegisterToolbarClass();
+    RegisterRebarClass();
+    RegisterTreeViewClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterHotKeyClass();
+    RegisterDateTimePickerClass();
+    RegisterAnimationClass();
+    RegisterRichEditClasses();
 }
 
 }  // namespace corvale::controls

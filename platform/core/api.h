@@ -45,6 +45,9 @@
 #if __has_include("platform/core/map.h")
 #include "platform/core/map.h"
 #endif
+#if __has_include("platform/core/language_ids.h")
+#include "platform/core/language_ids.h"
+#endif
 #if __has_include("platform/core/win_error.h")
 #include "platform/core/win_error.h"
 #endif

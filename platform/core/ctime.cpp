@@ -25,39 +25,9 @@ void CTimeSpan::SetDateTimeSpan(LONG days, int hours, int minutes, int seconds) 
 }
 
 CString CTimeSpan::Format(LPCSTR format) const {
-    std::string out;
     if (!format) return CString();
-    char buffer[32];
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%' || p[1] == '\0') {
-            out += *p;
-            continue;
-        }
-        switch (*++p) {
-        case '%': out += '%'; break;
-        case 'D':
-            std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(GetDays()));
-            out += buffer;
-            break;
-        case 'H':
-            std::snprintf(buffer, sizeof(buffer), "%02d", static_cast<int>(GetHours()));
-            out += buffer;
-            break;
-        case 'M':
-            std::snprintf(buffer, sizeof(buffer), "%02d", static_cast<int>(GetMinutes()));
-            out += buffer;
-            break;
-        case 'S':
-            std::snprintf(buffer, sizeof(buffer), "%02d", static_cast<int>(GetSeconds()));
-            out += buffer;
-            break;
-        default:
-            out += '%';
-            out += *p;
-            break;
-        }
-    }
-    return FromStd(out);
+    return FromStd(corvale::FormatTimeSpan(format, static_cast<long long>(GetDays()), static_cast<int>(GetHours()),
+                                           static_cast<int>(GetMinutes()), static_cast<int>(GetSeconds())));
 }
 
 CString CTimeSpan::Format(UINT formatId) const {

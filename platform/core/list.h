@@ -11,14 +11,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/object.h"
+#include "platform/core/position.h"
 #include "platform/core/wintypes.h"
-
-#ifndef CORVALE_POSITION_DEFINED
-#define CORVALE_POSITION_DEFINED
-// An opaque place in a collection: lists and maps hand these out and take them back.
-struct __POSITION {};
-typedef __POSITION* POSITION;
-#endif
 
 // Equality of two elements, for Find; a collection of a type without == specialises it.
 template <class TYPE, class ARG_TYPE>

@@ -8,39 +8,13 @@
 #include <map>
 #include <string>
 
+#include "platform/core/language_ids.h"
 #include "platform/core/wintypes.h"
 
 typedef DWORD LCTYPE;
 typedef DWORD CALID;
 typedef DWORD CALTYPE;
 
-#ifndef LANG_NEUTRAL
-#define LANG_NEUTRAL 0x00
-#endif
-#ifndef LANG_ENGLISH
-#define LANG_ENGLISH 0x09
-#endif
-#ifndef LANG_GERMAN
-#define LANG_GERMAN 0x07
-#endif
-#ifndef SUBLANG_NEUTRAL
-#define SUBLANG_NEUTRAL 0x00
-#endif
-#ifndef SUBLANG_DEFAULT
-#define SUBLANG_DEFAULT 0x01
-#endif
-#ifndef SUBLANG_SYS_DEFAULT
-#define SUBLANG_SYS_DEFAULT 0x02
-#endif
-#ifndef MAKELANGID
-#define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
-#endif
-#ifndef PRIMARYLANGID
-#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
-#endif
-#ifndef SUBLANGID
-#define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
-#endif
 #define SORT_DEFAULT 0x0
 #define MAKELCID(lgid, srtid) ((DWORD)((((DWORD)((WORD)(srtid))) << 16) | ((DWORD)((WORD)(lgid)))))
 #define LANGIDFROMLCID(lcid) ((WORD)(lcid))

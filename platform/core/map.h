@@ -12,14 +12,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/object.h"
+#include "platform/core/position.h"
 #include "platform/core/wintypes.h"
-
-#ifndef CORVALE_POSITION_DEFINED
-#define CORVALE_POSITION_DEFINED
-// An opaque place in a collection: lists and maps hand these out and take them back.
-struct __POSITION {};
-typedef __POSITION* POSITION;
-#endif
 
 // The hash of a key as the map receives it (ARG_KEY). Numbers and pointers hash by value;
 // strings by their bytes. A map of another key type specialises HashKey for it.

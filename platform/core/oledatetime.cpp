@@ -388,25 +388,7 @@ LONG COleDateTimeSpan::GetSeconds() const noexcept { return static_cast<LONG>(Sp
 
 CString COleDateTimeSpan::Format(LPCSTR format) const {
     if (!format || m_status != valid) return CString();
-    std::string out;
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%' || p[1] == '\0') {
-            out += *p;
-            continue;
-        }
-        switch (*++p) {
-        case '%': out += '%'; break;
-        case 'D': out += std::to_string(GetDays()); break;
-        case 'H': out += Padded(GetHours(), 2); break;
-        case 'M': out += Padded(GetMinutes(), 2); break;
-        case 'S': out += Padded(GetSeconds(), 2); break;
-        default:
-            out += '%';
-            out += *p;
-            break;
-        }
-    }
-    return FromStd(out);
+    return FromStd(corvale::FormatTimeSpan(format, GetDays(), GetHours(), GetMinutes(), GetSeconds()));
 }
 
 COleDateTimeSpan COleDateTimeSpan::operator+(const COleDateTimeSpan& other) const noexcept {

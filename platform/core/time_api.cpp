@@ -427,6 +427,35 @@ std::string FormatTime(const std::string& format, const std::tm& parts) {
     return out;
 }
 
+std::string FormatTimeSpan(const char* format, long long days, int hours, int minutes, int seconds) {
+    std::string out;
+    char buffer[32];
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%' || p[1] == '\0') {
+            out += *p;
+            continue;
+        }
+        switch (*++p) {
+        case '%': out += '%'; break;
+        case 'D':
+            std::snprintf(buffer, sizeof(buffer), "%lld", days);
+            out += buffer;
+            break;
+        case 'H':
+        case 'M':
+        case 'S':
+            std::snprintf(buffer, sizeof(buffer), "%02d", *p == 'H' ? hours : *p == 'M' ? minutes : seconds);
+            out += buffer;
+            break;
+        default:
+            out += '%';
+            out += *p;
+            break;
+        }
+    }
+    return out;
+}
+
 }  // namespace corvale
 
 std::size_t _tcsftime(char* buffer, std::size_t size, const char* format, const std::tm* parts) {

@@ -81,6 +81,10 @@ std::int64_t LocalPartsToSeconds(const std::tm& localParts);
 // copied as written. Years outside 1900..9999 are formatted as they are.
 std::string FormatTime(const std::string& format, const std::tm& parts);
 
+// A time span by its format codes: "%D" the days, "%H", "%M" and "%S" the hours,
+// minutes and seconds in two digits, "%%" a percent sign; other codes are copied.
+std::string FormatTimeSpan(const char* format, long long days, int hours, int minutes, int seconds);
+
 // Proleptic Gregorian calendar arithmetic shared by the time classes.
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day);
 void CivilFromDays(std::int64_t days, std::int64_t* year, unsigned* month, unsigned* day);

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "platform/core/language_ids.h"
 #include "platform/core/wintypes.h"
 
 // Plain int constants: they compare cleanly with DWORD and LONG results and print with %d.
@@ -102,27 +103,6 @@
 #define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
 #define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
 
-#ifndef LANG_NEUTRAL
-#define LANG_NEUTRAL 0x00
-#endif
-#ifndef LANG_ENGLISH
-#define LANG_ENGLISH 0x09
-#endif
-#ifndef SUBLANG_NEUTRAL
-#define SUBLANG_NEUTRAL 0x00
-#endif
-#ifndef SUBLANG_DEFAULT
-#define SUBLANG_DEFAULT 0x01
-#endif
-#ifndef SUBLANG_SYS_DEFAULT
-#define SUBLANG_SYS_DEFAULT 0x02
-#endif
-#ifndef MAKELANGID
-#define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
-#endif
-#ifndef PRIMARYLANGID
-#define PRIMARYLANGID(lgid) ((WORD)(lgid)&0x3ff)
-#endif
 
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);

@@ -22,6 +22,7 @@
 #include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog_types.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint.h"
@@ -150,8 +151,10 @@ void InternAtoms() {
     a.netWmWindowTypeDialog = Intern("_NET_WM_WINDOW_TYPE_DIALOG");
     a.netWmWindowTypeMenu = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     a.netWmWindowTypeTooltip = Intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    a.netWmWindowTypeCombo = Intern("_NET_WM_WINDOW_TYPE_COMBO");
     a.netWmIcon = Intern("_NET_WM_ICON");
     a.netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
+    a.netWorkArea = Intern("_NET_WORKAREA");
     a.motifWmHints = Intern("_MOTIF_WM_HINTS");
     a.clipboard = Intern("CLIPBOARD");
     a.primary = XA_PRIMARY;
@@ -160,6 +163,7 @@ void InternAtoms() {
     a.string = XA_STRING;
     a.textPlain = Intern("text/plain;charset=utf-8");
     a.selectionProperty = Intern("CORVALE_SELECTION");
+    a.incr = Intern("INCR");
     a.manager = Intern("MANAGER");
     a.xembed = Intern("_XEMBED");
     a.xembedInfo = Intern("_XEMBED_INFO");
@@ -286,14 +290,15 @@ void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area) {
 
 // ---- window-manager hints -------------------------------------------------------------
 
-// A dialog template's modal frame bit, as dialogs carry it in their style.
-constexpr DWORD kModalFrame = 0x80;
-
 bool WantsOverrideRedirect(HWND hwnd) {
-    // Menus, tooltips and other caption-less pop-ups are placed exactly where the window
-    // system puts them, without the window manager's say.
+    // Menus, tooltips, drop-down lists and other caption-less pop-ups of a window are
+    // placed exactly where the window system puts them, without the window manager's
+    // say. A caption-less window of its own (a splash, a full-screen main window) stays
+    // managed, so that it gets the focus and full-screen state like any other.
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    bool popup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    return popup && ((exStyle & WS_EX_TOOLWINDOW) || GetWindow(hwnd, GW_OWNER) != nullptr);
 }
 
 void SetTitle(XWindowRecord& r, HWND hwnd) {
@@ -328,11 +333,18 @@ void SetSizeHints(const XWindowRecord& r, HWND hwnd) {
 void SetWindowType(const XWindowRecord& r, HWND hwnd) {
     const Atoms& a = g_connection.atoms;
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
     Atom type = a.netWmWindowTypeNormal;
-    if (r.overrideRedirect)
-        type = (exStyle & WS_EX_TOOLWINDOW) ? a.netWmWindowTypeTooltip : a.netWmWindowTypeMenu;
-    else if (GetWindow(hwnd, GW_OWNER) || (style & kModalFrame))
+    if (r.overrideRedirect) {
+        char className[64] = {};
+        GetClassNameA(hwnd, className, sizeof className);
+        if (std::strcmp(className, "tooltips_class32") == 0)
+            type = a.netWmWindowTypeTooltip;
+        else if (std::strcmp(className, "ComboLBox") == 0)
+            type = a.netWmWindowTypeCombo;
+        else
+            type = a.netWmWindowTypeMenu;
+    }
+    else if (GetWindow(hwnd, GW_OWNER) || (style & DS_MODALFRAME))
         type = a.netWmWindowTypeDialog;
     XChangeProperty(g_connection.display, r.xwindow, a.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
@@ -442,24 +454,35 @@ void SyncStates(XWindowRecord& r, HWND hwnd) {
 
 // ---- cursors --------------------------------------------------------------------------
 
+struct SystemCursorShape {
+    LPCSTR systemCursor;
+    unsigned int fontShape;
+};
+
+const SystemCursorShape kCursorShapes[] = {
+    {IDC_IBEAM, XC_xterm},
+    {IDC_WAIT, XC_watch},
+    {IDC_CROSS, XC_crosshair},
+    {IDC_UPARROW, XC_sb_up_arrow},
+    {IDC_SIZE, XC_fleur},
+    {IDC_SIZEALL, XC_fleur},
+    {IDC_SIZENWSE, XC_bottom_right_corner},
+    {IDC_SIZENESW, XC_bottom_left_corner},
+    {IDC_SIZEWE, XC_sb_h_double_arrow},
+    {IDC_SIZENS, XC_sb_v_double_arrow},
+    {IDC_NO, XC_X_cursor},
+    {IDC_HAND, XC_hand2},
+    {IDC_APPSTARTING, XC_watch},
+    {IDC_HELP, XC_question_arrow},
+};
+
+// The X cursor font's nearest shape; the arrow for the arrow and for cursors of the
+// program's own drawing.
 unsigned int FontCursorOf(UINT systemId) {
-    switch (systemId) {
-    case 32513: return XC_xterm;
-    case 32514: return XC_watch;
-    case 32515: return XC_crosshair;
-    case 32516: return XC_sb_up_arrow;
-    case 32640:
-    case 32646: return XC_fleur;
-    case 32642: return XC_bottom_right_corner;
-    case 32643: return XC_bottom_left_corner;
-    case 32644: return XC_sb_h_double_arrow;
-    case 32645: return XC_sb_v_double_arrow;
-    case 32648: return XC_X_cursor;
-    case 32649: return XC_hand2;
-    case 32650: return XC_watch;
-    case 32651: return XC_question_arrow;
-    default: return XC_left_ptr;
-    }
+    for (const SystemCursorShape& c : kCursorShapes)
+        if (static_cast<UINT>(reinterpret_cast<ULONG_PTR>(c.systemCursor)) == systemId)
+            return c.fontShape;
+    return XC_left_ptr;
 }
 
 Cursor XCursorOf(HCURSOR cursor) {
@@ -572,10 +595,22 @@ void ShowXWindow(HWND hwnd, bool show) {
     Display* d = g_connection.display;
     if (show) {
         SetTitle(r, hwnd);
+        if (!r.overrideRedirect) {
+            // A window shown minimised starts as an icon of the window manager.
+            XWMHints wmHints{};
+            wmHints.flags = InputHint | StateHint;
+            wmHints.input = True;
+            wmHints.initial_state = (r.stateStyle & WS_MINIMIZE) ? IconicState : NormalState;
+            XSetWMHints(d, r.xwindow, &wmHints);
+        }
         XMapRaised(d, r.xwindow);
         r.mapped = true;
     } else {
-        XUnmapWindow(d, r.xwindow);
+        // Withdrawn, so the window manager forgets it until it is shown again.
+        if (r.overrideRedirect)
+            XUnmapWindow(d, r.xwindow);
+        else
+            XWithdrawWindow(d, r.xwindow, g_connection.screen);
         r.mapped = false;
     }
     XFlush(d);
@@ -659,11 +694,16 @@ void SyncWindowState() {
     SyncCursor();
 }
 
+void ReadWorkArea();
+
 // The window manager or another program moved or resized one of our windows: the
 // window system follows, which sends WM_SIZE and repaints.
 void FollowConfigure(const XConfigureEvent& e) {
     if (e.window == g_connection.root) {
-        user::SetScreenSize(e.width, e.height);
+        if (e.width != user::ScreenWidth() || e.height != user::ScreenHeight()) {
+            user::SetScreenSize(e.width, e.height);
+            ReadWorkArea();
+        }
         return;
     }
     HWND hwnd = HwndOfXWindow(e.window);
@@ -713,8 +753,32 @@ bool IsIconicState(::Window xwindow) {
     return iconic;
 }
 
+// The desktop's panels leave a work area (EWMH); maximised windows fill that.
+void ReadWorkArea() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(g_connection.display, g_connection.root, g_connection.atoms.netWorkArea, 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        RECT area{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                  static_cast<LONG>(v[1] + v[3])};
+        if (area.right > area.left && area.bottom > area.top && !SameRect(area, user::WorkArea()))
+            user::SetWorkArea(area);
+    }
+    if (data)
+        XFree(data);
+}
+
 void HandleWindowEvent(const XEvent& e) {
     switch (e.type) {
+    case PropertyNotify:
+        if (e.xproperty.window == g_connection.root && e.xproperty.atom == g_connection.atoms.netWorkArea)
+            ReadWorkArea();
+        break;
     case Expose:
         if (HWND hwnd = HwndOfXWindow(e.xexpose.window))
             Present(hwnd, RECT{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
@@ -853,7 +917,8 @@ const user::DisplayDriver* OpenX11Display() {
     user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
     StartSelections();
     // A system tray that starts later announces itself to the root window.
-    XSelectInput(c.display, c.root, StructureNotifyMask);
+    XSelectInput(c.display, c.root, StructureNotifyMask | PropertyChangeMask);
+    ReadWorkArea();
     XFlush(c.display);
     TheWaker().thread = std::thread(WatchConnection, ConnectionNumber(c.display));
     TheWaker().thread.detach();

@@ -8,6 +8,7 @@
 #include "platform/display/x11_internal.h"
 #include "platform/user/input.h"
 #include "platform/user/input_injection.h"
+#include "platform/user/input_internal.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
@@ -134,6 +135,20 @@ void TranslateFocusIn(const XFocusChangeEvent& e) {
         SetForegroundWindow(hwnd);
 }
 
+// The keyboard went to another program's window: the program is no longer the
+// foreground one, and hears so (WM_ACTIVATE, WM_ACTIVATEAPP). Focus that follows the
+// pointer, or that moves between our own windows, says nothing of the kind.
+void TranslateFocusOut(const XFocusChangeEvent& e) {
+    if (!HwndOfXWindow(e.window) || e.mode != NotifyNormal || e.detail == NotifyInferior)
+        return;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(e.display, &focus, &revert);
+    if (focus == None || focus == PointerRoot || HwndOfXWindow(focus))
+        return;
+    user::ActivateTopLevel(nullptr, false);
+}
+
 }  // namespace
 
 BYTE VirtualKeyOfKeySym(KeySym keysym) {
@@ -174,7 +189,9 @@ bool TranslateInputEvent(const XEvent& event) {
         user::InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
         return true;
     case FocusIn: TranslateFocusIn(event.xfocus); return true;
-    case FocusOut: return HwndOfXWindow(event.xfocus.window) != nullptr;
+    case FocusOut:
+        TranslateFocusOut(event.xfocus);
+        return HwndOfXWindow(event.xfocus.window) != nullptr;
     default: return false;
     }
 }

@@ -35,9 +35,9 @@ struct XWindowRecord {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
-        netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip,
-        netWmIcon, netActiveWindow, motifWmHints, clipboard, primary, targets, text, string, textPlain,
-        selectionProperty, manager, xembed, xembedInfo, trayOpcode;
+        netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip, netWmWindowTypeCombo,
+        netWmIcon, netActiveWindow, netWorkArea, motifWmHints, clipboard, primary, targets, text, string, textPlain,
+        selectionProperty, incr, manager, xembed, xembedInfo, trayOpcode;
 };
 
 struct Connection {

@@ -15,7 +15,17 @@
 namespace corvale::display::x11 {
 namespace {
 
+// The most text taken from another program in pieces.
+constexpr std::size_t kLargestIncomingText = 64u << 20;
+
+struct Incoming {
+    bool active = false;
+    bool latin1 = false;
+    std::string bytes;
+};
+
 struct SelectionState {
+    Incoming incoming;
     bool importing = false;  // the clipboard change comes from another program's text
     bool owned = false;
     std::string externalText;
@@ -126,31 +136,83 @@ void AskForText(Time time) {
                       time);
 }
 
+std::string Utf8OfLatin1(const std::string& latin1) {
+    std::u16string wide(latin1.begin(), latin1.end());
+    for (std::size_t i = 0; i < latin1.size(); ++i)
+        wide[i] = static_cast<unsigned char>(latin1[i]);
+    return text::Utf16ToUtf8(wide);
+}
+
+void Imported(const std::string& bytes, bool latin1) {
+    std::string text = latin1 ? Utf8OfLatin1(bytes) : bytes;
+    State().externalText = text;
+    PutOnClipboard(text);
+}
+
+// Reads and deletes the property our conversions land in; false when there is none.
+bool ReadProperty(Atom* type, int* format, std::string* bytes) {
+    Connection& c = Conn();
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(c.display, c.selectionWindow, c.atoms.selectionProperty, 0,
+                           static_cast<long>(LargestReply(c.display) / 4), True, AnyPropertyType, type, format, &count,
+                           &remaining, &data) != Success)
+        return false;
+    bool read = data != nullptr && remaining == 0;
+    if (read)
+        bytes->assign(reinterpret_cast<const char*>(data), *format == 8 ? count : 0);
+    if (data)
+        XFree(data);
+    return read;
+}
+
 void TakeConvertedText(const XSelectionEvent& e) {
     Connection& c = Conn();
     if (e.property == None || e.selection != c.atoms.clipboard)
         return;
     Atom type = None;
     int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(c.display, c.selectionWindow, e.property, 0, static_cast<long>(LargestReply(c.display) / 4),
-                           True, AnyPropertyType, &type, &format, &count, &remaining, &data) != Success)
+    std::string bytes;
+    if (!ReadProperty(&type, &format, &bytes))
         return;
-    if (data && format == 8 && (type == c.atoms.utf8String || type == c.atoms.string) && remaining == 0) {
-        std::string text(reinterpret_cast<const char*>(data), count);
-        if (type == c.atoms.string) {
-            std::string utf8;
-            for (unsigned char ch : text)
-                utf8 += text::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(ch)));
-            text = utf8;
-        }
-        State().externalText = text;
-        PutOnClipboard(text);
+    if (type == c.atoms.incr) {
+        // Too large for one reply: it comes in pieces, each announced by a new value
+        // of the property, and ends with an empty one. Deleting the property (done by
+        // the read) asks for the first piece.
+        State().incoming = Incoming{true, false, {}};
+        return;
     }
-    if (data)
-        XFree(data);
+    if (format == 8 && (type == c.atoms.utf8String || type == c.atoms.string))
+        Imported(bytes, type == c.atoms.string);
+}
+
+bool TakeIncomingPiece(const XPropertyEvent& e) {
+    Connection& c = Conn();
+    Incoming& in = State().incoming;
+    if (!in.active || e.atom != c.atoms.selectionProperty || e.state != PropertyNewValue)
+        return false;
+    Atom type = None;
+    int format = 0;
+    std::string piece;
+    if (!ReadProperty(&type, &format, &piece))
+        return true;
+    if (type == c.atoms.utf8String || type == c.atoms.string)
+        in.latin1 = type == c.atoms.string;
+    if (!piece.empty()) {
+        // A transfer without end is cut off rather than let grow without bound.
+        if (in.bytes.size() + piece.size() > kLargestIncomingText) {
+            in = Incoming{};
+            return true;
+        }
+        in.bytes += piece;
+        return true;
+    }
+    std::string bytes = std::move(in.bytes);
+    bool latin1 = in.latin1;
+    in = Incoming{};
+    Imported(bytes, latin1);
+    return true;
 }
 
 }  // namespace
@@ -216,7 +278,11 @@ bool HandleSelectionEvent(const XEvent& event) {
         if (event.xselectionclear.selection == c.atoms.clipboard)
             State().owned = false;
         return true;
-    case PropertyNotify: return event.xproperty.window == c.selectionWindow;
+    case PropertyNotify:
+        if (event.xproperty.window != c.selectionWindow)
+            return false;
+        TakeIncomingPiece(event.xproperty);
+        return true;
     default: return false;
     }
 }

@@ -65,6 +65,18 @@ std::optional<OpenKey> Lookup(HKEY hKey) {
     return HandleTable()[*slot];
 }
 
+// The key behind an open handle, for a call that needs `access` to it. The store's
+// lock must be held.
+LSTATUS KeyToRead(HKEY hKey, REGSAM access, RegistryKey** key) {
+    std::optional<OpenKey> base = Lookup(hKey);
+    if (!base)
+        return error::kInvalidHandle;
+    if (!(base->access & access))
+        return error::kAccessDenied;
+    *key = RegistryStore::Instance().Root(base->hive).Find(base->path);
+    return *key ? error::kSuccess : error::kKeyDeleted;
+}
+
 HKEY NewHandle(OpenKey key) {
     auto& table = HandleTable();
     std::size_t index = 0;
@@ -323,14 +335,9 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD /*lpReserved*/, 
         return error::kInvalidParameter;
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_QUERY_VALUE))
-        return error::kAccessDenied;
-    RegistryKey* key = store.Root(base->hive).Find(base->path);
-    if (!key)
-        return error::kKeyDeleted;
+    RegistryKey* key = nullptr;
+    if (LSTATUS status = KeyToRead(hKey, KEY_QUERY_VALUE, &key); status != error::kSuccess)
+        return status;
     const RegistryValue* value = key->FindValue(lpValueName ? lpValueName : "");
     if (!value)
         return error::kFileNotFound;
@@ -418,14 +425,9 @@ LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
         return error::kInvalidParameter;
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_ENUMERATE_SUB_KEYS))
-        return error::kAccessDenied;
-    RegistryKey* key = store.Root(base->hive).Find(base->path);
-    if (!key)
-        return error::kKeyDeleted;
+    RegistryKey* key = nullptr;
+    if (LSTATUS status = KeyToRead(hKey, KEY_ENUMERATE_SUB_KEYS, &key); status != error::kSuccess)
+        return status;
     if (dwIndex >= key->Subkeys().size())
         return error::kNoMoreItems;
     const RegistryKey& subkey = *key->Subkeys()[dwIndex];
@@ -447,14 +449,9 @@ LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcch
         return error::kInvalidParameter;
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_QUERY_VALUE))
-        return error::kAccessDenied;
-    RegistryKey* key = store.Root(base->hive).Find(base->path);
-    if (!key)
-        return error::kKeyDeleted;
+    RegistryKey* key = nullptr;
+    if (LSTATUS status = KeyToRead(hKey, KEY_QUERY_VALUE, &key); status != error::kSuccess)
+        return status;
     if (dwIndex >= key->Values().size())
         return error::kNoMoreItems;
     const RegistryValue& value = key->Values()[dwIndex];
@@ -470,14 +467,9 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /
                          LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
     RegistryStore& store = RegistryStore::Instance();
     std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_QUERY_VALUE))
-        return error::kAccessDenied;
-    RegistryKey* key = store.Root(base->hive).Find(base->path);
-    if (!key)
-        return error::kKeyDeleted;
+    RegistryKey* key = nullptr;
+    if (LSTATUS status = KeyToRead(hKey, KEY_QUERY_VALUE, &key); status != error::kSuccess)
+        return status;
     DWORD longestSubkey = 0, longestName = 0, largestData = 0;
     for (const auto& subkey : key->Subkeys())
         longestSubkey = std::max(longestSubkey, static_cast<DWORD>(subkey->Name().size()));

@@ -1,13 +1,18 @@
 // A small program of the platform for the end-to-end run on a real X server: a frame
 // with a menu, and a dialog with an edit box and an OK button. It tells on standard
 // output what a person did, so the script driving it can check:
-//   READY, EDIT_AT x y, BUTTON_AT x y   where to aim (screen coordinates)
+//   READY, EDIT_AT x y, BUTTON_AT x y, COUNT_AT x y, MENU_AT x y
+//                      where to aim (screen coordinates)
 //   RESULT: text       OK was clicked; the text is also put on the clipboard
-//   PASTED: text       Ctrl+V in the edit box brought the clipboard's text in
+//   EDIT: text         the edit box's text changed (typing, or Ctrl+V pasting)
+//   CLIPBOARD_BYTES: n the Count button measured the clipboard's text
+//   WORKAREA: l t r b  the work area changed
+//   ACTIVATEAPP: 0|1   the program lost or regained the foreground
 //   SIZE: w h          the frame's client area got WM_SIZE
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
 //   TRAY: message      the tray icon was clicked (WM_LBUTTONUP...)
+#include <commctrl.h>
 #include <shellapi.h>
 #include <windows.h>
 
@@ -17,6 +22,12 @@
 
 #include "platform/display/display_start.h"
 
+// Text left on the clipboard at exit stays in global memory blocks whose table is torn
+// down before the leak checker looks; they are the clipboard's, not lost.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:PutOnClipboard\nleak:SynthesizeText\nleak:CopyToClipboard\n";
+}
+
 namespace {
 
 constexpr UINT kExitCommand = 100;
@@ -24,11 +35,11 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kTrayId = 7;
 constexpr int kEditId = 1;
 constexpr int kButtonId = 2;
-constexpr WORD kClicked = 0;  // the notification code a button sends with WM_COMMAND
+constexpr int kCountId = 3;
 
 HWND g_frame = nullptr;
 HWND g_edit = nullptr;
-std::string g_editText;
+HWND g_dialog = nullptr;
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -48,65 +59,33 @@ void CopyToClipboard(HWND owner, const std::string& text) {
     CloseClipboard();
 }
 
-std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-void PaintText(HWND hwnd, const std::string& text, bool sunken) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    FillRect(hdc, &r, GetSysColorBrush(sunken ? COLOR_WINDOW : COLOR_3DFACE));
-    DrawEdge(hdc, &r, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    SetBkMode(hdc, TRANSPARENT);
-    TextOutA(hdc, 6, 4, text.c_str(), static_cast<int>(text.size()));
-    EndPaint(hwnd, &ps);
-}
-
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-    case WM_CHAR:
-        if (wParam == 0x16) {  // Ctrl+V
-            std::string pasted = ClipboardText(hwnd);
-            g_editText += pasted;
-            Say("PASTED: " + pasted);
-        } else if (wParam == '\b') {
-            if (!g_editText.empty())
-                g_editText.pop_back();
-        } else if (wParam >= 0x20 && wParam < 0x80) {
-            g_editText.push_back(static_cast<char>(wParam));
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_PAINT: PaintText(hwnd, g_editText, true); return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_LBUTTONUP:
-        SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(kButtonId, kClicked), reinterpret_cast<LPARAM>(hwnd));
-        return 0;
-    case WM_PAINT: PaintText(hwnd, "OK", false); return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
+std::string EditText() {
+    char buffer[512];
+    GetWindowTextA(g_edit, buffer, sizeof buffer);
+    return buffer;
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && LOWORD(wParam) == kButtonId) {
-        CopyToClipboard(hwnd, g_editText);
-        Say("RESULT: " + g_editText);
+    if (msg == WM_COMMAND && LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
+        std::string text = EditText();
+        CopyToClipboard(hwnd, text);
+        Say("RESULT: " + text);
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kCountId && HIWORD(wParam) == BN_CLICKED) {
+        size_t bytes = 0;
+        if (OpenClipboard(hwnd)) {
+            if (HANDLE data = GetClipboardData(CF_TEXT)) {
+                bytes = std::strlen(static_cast<const char*>(GlobalLock(data)));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        Say("CLIPBOARD_BYTES: " + std::to_string(bytes));
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
+        Say("EDIT: " + EditText());
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -161,21 +140,40 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kExitCommand)
-            DestroyWindow(hwnd);
+        if (LOWORD(wParam) == kExitCommand) {
+            Say("MENU: Exit");
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_ACTIVATEAPP: Say(std::string("ACTIVATEAPP: ") + (wParam ? "1" : "0")); return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) {
+            RECT area;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            Say("WORKAREA: " + std::to_string(area.left) + " " + std::to_string(area.top) + " " +
+                std::to_string(area.right) + " " + std::to_string(area.bottom));
+        }
         return 0;
     case kTrayMessage:
         if (wParam == kTrayId)
             Say(std::string("TRAY: ") + MouseMessageName(static_cast<UINT>(lParam)));
+        return 0;
+    case WM_CLOSE:
+        // The dialog is closed first, as a program closes its dialogs before its frame.
+        if (g_dialog)
+            DestroyWindow(g_dialog);
+        g_dialog = nullptr;
+        DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
-void Register(const char* name, WNDPROC proc) {
+void Register(const char* name, WNDPROC proc, HICON icon = nullptr) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
+    wc.hIcon = icon;
     wc.lpszClassName = name;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
@@ -193,10 +191,9 @@ void TellCentre(const char* label, HWND hwnd) {
 int main() {
     const auto* driver = corvale::display::StartDisplay();
     Say(std::string("DISPLAY: ") + driver->name);
-    Register("DemoFrame", FrameProc);
+    Register("DemoFrame", FrameProc, MakeTrayIcon());
     Register("DemoDialog", DialogProc);
-    Register("DemoEdit", EditProc);
-    Register("DemoButton", ButtonProc);
+    corvale::controls::RegisterStandardControls();
 
     HMENU file = CreatePopupMenu();
     AppendMenuA(file, MF_STRING, kExitCommand, "E&xit");
@@ -210,16 +207,30 @@ int main() {
     HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, "DemoDialog", "Demo Dialog",
                                   WS_POPUP | WS_CAPTION | WS_SYSMENU, 720, 120, 340, 150, g_frame, nullptr, nullptr,
                                   nullptr);
-    g_edit = CreateWindowExA(0, "DemoEdit", "", WS_CHILD | WS_VISIBLE, 12, 12, 306, 26, dialog,
+    g_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 12,
+                             12, 306, 24, dialog,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr, nullptr);
-    HWND button = CreateWindowExA(0, "DemoButton", "OK", WS_CHILD | WS_VISIBLE, 12, 60, 100, 30, dialog,
+    HWND button = CreateWindowExA(0, "Button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 12, 60,
+                                  100, 30, dialog,
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kButtonId)), nullptr, nullptr);
+    HWND count = CreateWindowExA(0, "Button", "Count", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 124, 60, 100, 30, dialog,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCountId)), nullptr, nullptr);
+    g_dialog = dialog;
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageA(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(count, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(g_edit);
     AddTrayIcon(g_frame);
     TellCentre("EDIT_AT", g_edit);
     TellCentre("BUTTON_AT", button);
+    TellCentre("COUNT_AT", count);
+    RECT fileItem;
+    GetMenuItemRect(g_frame, bar, 0, &fileItem);
+    Say("MENU_AT " + std::to_string((fileItem.left + fileItem.right) / 2) + " " +
+        std::to_string((fileItem.top + fileItem.bottom) / 2));
     Say("READY");
 
     MSG msg;

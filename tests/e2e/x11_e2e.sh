@@ -6,6 +6,13 @@
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
 
+for tool in Xvfb xdotool xclip import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
+        exit 77
+    fi
+done
+
 program=$1
 fake_tray=$2
 outputs=$3
@@ -14,13 +21,6 @@ log=$outputs/demo.log
 tray_log=$outputs/tray.log
 : >"$log"
 : >"$tray_log"
-
-for tool in Xvfb xdotool xclip import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
-        exit 77
-    fi
-done
 
 xvfb_pid=
 demo_pid=
@@ -108,12 +108,26 @@ xdotool mousemove "$edit_x" "$edit_y" click 1
 pasted=no
 for attempt in 1 2 3 4 5; do
     xdotool key ctrl+v
-    if wait_for "grep -q '^PASTED: from xclip$' '$log'" 20; then
+    if wait_for "grep -q '^EDIT: .*from xclip$' '$log'" 20; then
         pasted=yes
         break
     fi
 done
 [ "$pasted" = yes ] || fail "the program did not paste another program's clipboard text"
+
+# Text too large for one reply comes in pieces (INCR) and arrives whole.
+read -r _ count_x count_y < <(grep '^COUNT_AT' "$log")
+big_bytes=3000000
+head -c "$big_bytes" /dev/zero | tr '\0' 'x' | timeout 30 xclip -i -selection clipboard
+counted=no
+for attempt in 1 2 3 4 5; do
+    xdotool mousemove "$count_x" "$count_y" click 1
+    if wait_for "grep -q '^CLIPBOARD_BYTES: $big_bytes$' '$log'" 20; then
+        counted=yes
+        break
+    fi
+done
+[ "$counted" = yes ] || fail "a large text from another program did not reach the clipboard whole"
 
 # Resizing the frame's X window reaches the window system and the frame repaints.
 frame=$(xdotool search --name '^Demo Frame$' | head -1)
@@ -131,6 +145,15 @@ if command -v xprop >/dev/null 2>&1; then
     [ -n "$dialog" ] || fail "the dialog's X window was not found"
     xprop -id "$dialog" _NET_WM_NAME | grep -q '"Demo Dialog"' || fail "the dialog has no _NET_WM_NAME"
     xprop -id "$dialog" _NET_WM_STATE | grep -q '_NET_WM_STATE_ABOVE' || fail "the always-on-top dialog is not _NET_WM_STATE_ABOVE"
+    xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "the dialog is not typed as a dialog"
+    xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$frame")" || fail "the dialog is not transient for its frame"
+    xprop -id "$frame" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the frame's icon is not its _NET_WM_ICON"
+fi
+
+# A work area the desktop announces (EWMH) becomes the window system's work area.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '0, 0, 1280, 990'
+    wait_for "grep -q '^WORKAREA: 0 0 1280 990$' '$log'" 50 || fail "the desktop's work area did not reach the window system"
 fi
 
 # The tray icon docked, and a click on it reaches the program as its callback message.
@@ -142,4 +165,44 @@ wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tra
 
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+# The keyboard going to another program's window takes the foreground from the program.
+strip=$(xdotool search --name '^Stand-in tray$' | head -1)
+[ -n "$strip" ] || fail "the stand-in tray's window was not found"
+xdotool mousemove "$edit_x" "$edit_y"
+before=$(wc -l <"$log")
+xdotool windowfocus "$strip"
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^ACTIVATEAPP: 0$'" 50 ||
+    fail "focus moving to another program did not deactivate the program"
+xdotool windowfocus "$frame"
+
+# File > Exit: the menu opens as a window placed without the window manager
+# (override-redirect), and its Exit command ends the program cleanly.
+override_redirect_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
+            xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then
+            return 0
+        fi
+    done
+    return 1
+}
+read -r _ menu_x menu_y < <(grep '^MENU_AT' "$log")
+xdotool mousemove "$menu_x" "$menu_y" click 1
+if command -v xwininfo >/dev/null 2>&1; then
+    wait_for override_redirect_shown 50 || fail "the open menu is not an override-redirect window"
+fi
+xdotool key x
+wait_for "grep -q '^MENU: Exit$' '$log'" 50 || fail "File > Exit did not reach the frame"
+tries=100
+while kill -0 "$demo_pid" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -le 0 ] && fail "the program did not end after File > Exit"
+    sleep 0.1
+done
+wait "$demo_pid"
+status=$?
+demo_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
 echo "PASSED: screenshot in $outputs/screenshot.png"

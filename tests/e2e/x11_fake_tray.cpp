@@ -26,6 +26,7 @@ int main() {
     int screen = DefaultScreen(d);
     Window root = RootWindow(d, screen);
     Window strip = XCreateSimpleWindow(d, root, kStripX, 0, 240, kSpacing, 0, 0, 0x606060);
+    XStoreName(d, strip, "Stand-in tray");
     XMapWindow(d, strip);
     char name[64];
     std::snprintf(name, sizeof name, "_NET_SYSTEM_TRAY_S%d", screen);

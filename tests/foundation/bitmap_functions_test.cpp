@@ -8,6 +8,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/image_list.h"
 #include "platform/gdi/objects.h"
+#include "platform/mfc/image_list.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ TEST(ReplaceBackgroundColor, RefusesWhatIsNoTwentyFourBitSection) {
 }
 
 TEST(LoadImageListFromBitmap, MissingResourceGivesNoList) {
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(1);
+    CImageList list;
     EXPECT_FALSE(LoadImageListFromBitmap(54321, list, 16, 16, ILC_COLOR24 | ILC_MASK, 25, 0, RGB(255, 255, 255)));
-    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(list.GetSafeHandle(), nullptr);
 }
 
 // A packed 24-bit DIB of two 2x2 images side by side, served as bitmap resource 115.
@@ -104,13 +105,12 @@ TEST(LoadImageListFromBitmap, RecoloursAndFillsTheList) {
     g_packedDib.insert(g_packedDib.end(), pixels.begin(), pixels.end());
     corvale::gdi::SetResourceFinder(ServeBitmap);
 
-    HIMAGELIST list = nullptr;
+    CImageList list;
     ASSERT_TRUE(LoadImageListFromBitmap(115, list, 2, 2, ILC_COLOR24 | ILC_MASK, 25, RGB(192, 192, 192),
                                         RGB(255, 255, 255)));
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(ImageList_GetImageCount(list), 2);
-    EXPECT_EQ(ImageList_GetBkColor(list), RGB(255, 255, 255));
-    ImageList_Destroy(list);
+    ASSERT_NE(list.GetSafeHandle(), nullptr);
+    EXPECT_EQ(list.GetImageCount(), 2);
+    EXPECT_EQ(list.GetBkColor(), RGB(255, 255, 255));
     corvale::gdi::SetResourceFinder(nullptr);
 }
 

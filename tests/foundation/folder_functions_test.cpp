@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/file_api.h"
+#include "platform/shell/shell_modules.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -168,7 +169,20 @@ TEST(FileTimes, TextsAndDateNumber) {
     EXPECT_EQ(GetFileDateNumber((folder + "/missing").c_str()), -10101);
 }
 
-TEST(PickIconDialog, UnavailablePickerGivesZero) {
+TEST(PickIconDialog, ThePickerIsReachedThroughItsOrdinal) {
+    corvale::shell::RegisterShellModules();
+    // The system's picker is cancelled: the path comes back through both conversions unchanged.
+    char path[260] = "C:\\Icons\\\xc3\xa9t\xc3\xa9.dll";
+    int index = 4;
+    EXPECT_EQ(PickIconDialog(nullptr, path, 260, &index), 0);
+    EXPECT_STREQ(path, "C:\\Icons\\\xc3\xa9t\xc3\xa9.dll");
+    EXPECT_EQ(index, 4);
+    WCHAR wide[260] = u"icons.dll";
+    EXPECT_EQ(PickIconDialogW(nullptr, wide, 260, &index), 0);
+    EXPECT_EQ(std::u16string(wide), u"icons.dll");
+}
+
+TEST(PickIconDialog, WithoutTheShellLibraryGivesZero) {
     char path[260] = "icons.dll";
     int index = 3;
     EXPECT_EQ(PickIconDialog(nullptr, path, 260, &index), 0);

@@ -81,8 +81,6 @@ HWND ControlTest::Create(const char* cls, const char* text, DWORD style, RECT r,
                              r.bottom - r.top, m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                              nullptr);
     EXPECT_NE(h, nullptr) << "the class " << cls << " made no window";
-    // Sibling order is creation order, as radio groups and the Tab order expect.
-    SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return h;
 }
 

@@ -16,13 +16,6 @@ protected:
 };
 
 TEST_F(UpDownTest, AutoBuddyAttachesToThePreviousSibling) {
-    HWND first = CreateWindowExA(0, WC_STATIC, "", WS_CHILD, 0, 0, 5, 5, m_parent, nullptr, nullptr, nullptr);
-    HWND second = CreateWindowExA(0, WC_STATIC, "", WS_CHILD, 0, 0, 5, 5, m_parent, nullptr, nullptr, nullptr);
-    bool createdAtBottom = GetWindow(first, GW_HWNDNEXT) == second;
-    DestroyWindow(second);
-    DestroyWindow(first);
-    if (!createdAtBottom)
-        GTEST_SKIP() << "the window system links new children at the top of their siblings";
     HWND buddy = CreateWindowExA(0, WC_EDIT, "0", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, m_parent, nullptr, nullptr,
                                  nullptr);
     HWND spin = CreateWindowExA(0, UPDOWN_CLASS, "", WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY, 0, 0, 16, 24, m_parent,

@@ -1,0 +1,340 @@
+#include "platform/controls/date_time_picker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/core/time_api.h"
+
+namespace corvale::controls {
+
+namespace {
+
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+enum class Field { Day, Month, Year, Hour, Minute, Second, AmPm, None };
+
+struct Token {
+    std::string text;  // the pattern ("dd") or literal text
+    Field field = Field::None;
+};
+
+std::vector<Token> Tokens(const std::string& format) {
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < format.size();) {
+        char c = format[i];
+        if (c == '\'') {
+            size_t end = format.find('\'', i + 1);
+            std::string literal = format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            tokens.push_back(Token{literal, Field::None});
+            i = end == std::string::npos ? format.size() : end + 1;
+            continue;
+        }
+        if (std::string("dMyhHmst").find(c) != std::string::npos) {
+            size_t n = 1;
+            while (i + n < format.size() && format[i + n] == c)
+                ++n;
+            Field field = c == 'd' ? Field::Day
+                          : c == 'M' ? Field::Month
+                          : c == 'y' ? Field::Year
+                          : (c == 'h' || c == 'H') ? Field::Hour
+                          : c == 'm' ? Field::Minute
+                          : c == 's' ? Field::Second
+                                     : Field::AmPm;
+            tokens.push_back(Token{format.substr(i, n), field});
+            i += n;
+            continue;
+        }
+        tokens.push_back(Token{std::string(1, c), Field::None});
+        ++i;
+    }
+    return tokens;
+}
+
+std::string Number(int value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%0*d", digits, value);
+    return text;
+}
+
+std::string Render(const Token& t, const SYSTEMTIME& time) {
+    if (t.field == Field::None)
+        return t.text;
+    size_t n = t.text.size();
+    switch (t.text[0]) {
+    case 'd':
+        if (n >= 4)
+            return kDays[time.wDayOfWeek % 7];
+        if (n == 3)
+            return std::string(kDays[time.wDayOfWeek % 7]).substr(0, 3);
+        return Number(time.wDay, static_cast<int>(n));
+    case 'M':
+        if (n >= 4)
+            return kMonths[(time.wMonth + 11) % 12];
+        if (n == 3)
+            return std::string(kMonths[(time.wMonth + 11) % 12]).substr(0, 3);
+        return Number(time.wMonth, static_cast<int>(n));
+    case 'y':
+        if (n <= 2)
+            return Number(time.wYear % 100, static_cast<int>(n));
+        return Number(time.wYear, 4);
+    case 'h': return Number(time.wHour % 12 == 0 ? 12 : time.wHour % 12, static_cast<int>(std::min<size_t>(n, 2)));
+    case 'H': return Number(time.wHour, static_cast<int>(std::min<size_t>(n, 2)));
+    case 'm': return Number(time.wMinute, static_cast<int>(std::min<size_t>(n, 2)));
+    case 's': return Number(time.wSecond, static_cast<int>(std::min<size_t>(n, 2)));
+    case 't': return n == 1 ? (time.wHour < 12 ? "A" : "P") : (time.wHour < 12 ? "AM" : "PM");
+    default: return t.text;
+    }
+}
+
+int DaysInMonth(int year, int month) {
+    static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDaysIn[(month + 11) % 12];
+}
+
+// Sakamoto's rule for the day of the week of a Gregorian date.
+WORD DayOfWeek(int year, int month, int day) {
+    static const int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3)
+        year -= 1;
+    return static_cast<WORD>((year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7);
+}
+
+bool Valid(const SYSTEMTIME& t) {
+    return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
+           t.wDay <= DaysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60;
+}
+
+struct PickerState {
+    SYSTEMTIME time{};
+    bool none = false;
+    std::string format;
+    int field = -1;  // index of the focused token
+    HFONT font = nullptr;
+    bool focused = false;
+};
+
+std::string DefaultFormat(HWND hwnd) {
+    DWORD style = StyleOf(hwnd);
+    if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT)
+        return "h:mm:ss tt";
+    if (style & DTS_LONGDATEFORMAT)
+        return "dddd, MMMM dd, yyyy";
+    return "M/d/yyyy";
+}
+
+std::string FormatOf(HWND hwnd, const PickerState* s) { return s->format.empty() ? DefaultFormat(hwnd) : s->format; }
+
+void Changed(HWND hwnd, PickerState* s) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NMDATETIMECHANGE info{};
+    info.dwFlags = s->none ? GDT_NONE : GDT_VALID;
+    info.st = s->time;
+    NotifyParent(hwnd, &info.nmhdr, DTN_DATETIMECHANGE);
+}
+
+void Step(PickerState* s, Field field, int delta) {
+    SYSTEMTIME& t = s->time;
+    auto wrap = [](int value, int low, int high) { return low + ((value - low) % (high - low + 1) + (high - low + 1)) % (high - low + 1); };
+    switch (field) {
+    case Field::Day: t.wDay = static_cast<WORD>(wrap(t.wDay + delta, 1, DaysInMonth(t.wYear, t.wMonth))); break;
+    case Field::Month:
+        t.wMonth = static_cast<WORD>(wrap(t.wMonth + delta, 1, 12));
+        t.wDay = static_cast<WORD>(std::min<int>(t.wDay, DaysInMonth(t.wYear, t.wMonth)));
+        break;
+    case Field::Year:
+        t.wYear = static_cast<WORD>(std::clamp(t.wYear + delta, 1601, 9999));
+        t.wDay = static_cast<WORD>(std::min<int>(t.wDay, DaysInMonth(t.wYear, t.wMonth)));
+        break;
+    case Field::Hour: t.wHour = static_cast<WORD>(wrap(t.wHour + delta, 0, 23)); break;
+    case Field::Minute: t.wMinute = static_cast<WORD>(wrap(t.wMinute + delta, 0, 59)); break;
+    case Field::Second: t.wSecond = static_cast<WORD>(wrap(t.wSecond + delta, 0, 59)); break;
+    case Field::AmPm: t.wHour = static_cast<WORD>((t.wHour + 12) % 24); break;
+    case Field::None: break;
+    }
+    t.wDayOfWeek = DayOfWeek(t.wYear, t.wMonth, t.wDay);
+}
+
+void MoveField(HWND hwnd, PickerState* s, int direction) {
+    std::vector<Token> tokens = Tokens(FormatOf(hwnd, s));
+    int n = static_cast<int>(tokens.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = s->field + direction * step;
+        if (i < 0 || i >= n)
+            break;
+        if (tokens[static_cast<size_t>(i)].field != Field::None) {
+            s->field = i;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return;
+        }
+    }
+}
+
+void Paint(HWND hwnd, PickerState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    HBRUSH background = ControlColors(hwnd, WM_CTLCOLOREDIT, dc);
+    FillRect(dc, &client, background);
+    DcFont font(dc, s->font);
+    int buttonWidth = GetSystemMetrics(SM_CXVSCROLL);
+    bool upDown = (StyleOf(hwnd) & DTS_UPDOWN) != 0;
+    RECT button{client.right - buttonWidth, client.top, client.right, client.bottom};
+    if (upDown) {
+        RECT upper = button;
+        upper.bottom = (client.top + client.bottom) / 2;
+        RECT lower = button;
+        lower.top = upper.bottom;
+        look::ArrowButton(dc, upper, look::Arrow::Up, false, !IsWindowEnabled(hwnd));
+        look::ArrowButton(dc, lower, look::Arrow::Down, false, !IsWindowEnabled(hwnd));
+    } else {
+        look::ArrowButton(dc, button, look::Arrow::Down, false, !IsWindowEnabled(hwnd));
+    }
+    int x = client.left + 2;
+    std::vector<Token> tokens = Tokens(FormatOf(hwnd, s));
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        std::string text = Render(tokens[i], s->time);
+        SIZE size = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
+        RECT r{x, client.top, x + size.cx, client.bottom};
+        COLORREF old = GetTextColor(dc);
+        if (s->focused && static_cast<int>(i) == s->field) {
+            look::FillSysColor(dc, RECT{r.left, (client.bottom - size.cy) / 2, r.right, (client.bottom + size.cy) / 2},
+                               COLOR_HIGHLIGHT);
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        } else if (!IsWindowEnabled(hwnd) || s->none) {
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        }
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SetTextColor(dc, old);
+        x += size.cx;
+    }
+    SetBkMode(dc, oldMode);
+}
+
+}  // namespace
+
+std::string FormatDateTime(const std::string& format, const SYSTEMTIME& time) {
+    std::string out;
+    for (const Token& t : Tokens(format))
+        out += Render(t, time);
+    return out;
+}
+
+LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    PickerState* s = AttachedState<PickerState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+        GetLocalTime(&s->time);
+        s->time.wMilliseconds = 0;
+        return 0;
+    case WM_NCDESTROY: DetachState<PickerState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        if (s->focused && s->field < 0)
+            MoveField(hwnd, s, 1);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        NotifySimple(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_KEYDOWN: {
+        std::vector<Token> tokens = Tokens(FormatOf(hwnd, s));
+        Field field = s->field >= 0 && s->field < static_cast<int>(tokens.size())
+                          ? tokens[static_cast<size_t>(s->field)].field
+                          : Field::None;
+        switch (wParam) {
+        case VK_LEFT: MoveField(hwnd, s, -1); break;
+        case VK_RIGHT: MoveField(hwnd, s, 1); break;
+        case VK_UP:
+        case VK_DOWN:
+            if (field != Field::None) {
+                Step(s, field, wParam == VK_UP ? 1 : -1);
+                Changed(hwnd, s);
+            }
+            break;
+        default: break;
+        }
+        return 0;
+    }
+    case DTM_GETSYSTEMTIME: {
+        SYSTEMTIME* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+        if (!out)
+            return GDT_ERROR;
+        if (s->none)
+            return GDT_NONE;
+        *out = s->time;
+        return GDT_VALID;
+    }
+    case DTM_SETSYSTEMTIME: {
+        if (wParam == GDT_NONE) {
+            if (!(StyleOf(hwnd) & DTS_SHOWNONE))
+                return FALSE;
+            s->none = true;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        const SYSTEMTIME* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+        if (!in || !Valid(*in))
+            return FALSE;
+        s->time = *in;
+        s->time.wDayOfWeek = DayOfWeek(in->wYear, in->wMonth, in->wDay);
+        s->none = false;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case DTM_SETFORMATA:
+        s->format = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        s->field = -1;
+        if (s->focused)
+            MoveField(hwnd, s, 1);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    case WM_GETTEXT: {
+        std::string text = FormatDateTime(FormatOf(hwnd, s), s->time);
+        LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(FormatDateTime(FormatOf(hwnd, s), s->time).size());
+    case DTM_GETRANGE: return 0;
+    case DTM_SETRANGE: return FALSE;  // limits are not kept
+    case DTM_GETMONTHCAL: return 0;
+    case DTM_SETMCFONT: return 0;
+    case DTM_GETMCFONT: return 0;
+    case DTM_SETMCCOLOR:
+    case DTM_GETMCCOLOR: return static_cast<LRESULT>(CLR_DEFAULT);
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterDateTimePickerClass() {
+    RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickerProc, CS_DBLCLKS, nullptr, IDC_ARROW);
+}
+
+}  // namespace corvale::controls

@@ -1,0 +1,403 @@
+#include "platform/controls/header.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kDividerGrip = 4;  // each side of a divider that takes the mouse
+constexpr int kTextPad = 6;
+
+struct Column {
+    int width = 0;
+    std::string text;
+    int format = HDF_LEFT | HDF_STRING;
+    LPARAM param = 0;
+    int image = -1;
+    HBITMAP bitmap = nullptr;
+};
+
+struct HeaderState {
+    std::vector<Column> columns;
+    std::vector<int> order;  // display position -> column index
+    HIMAGELIST images = nullptr;
+    HFONT font = nullptr;
+    int pressed = -1;
+    int tracking = -1;
+    int trackStart = 0;
+    int widthAtStart = 0;
+};
+
+int Count(const HeaderState* s) { return static_cast<int>(s->columns.size()); }
+bool Valid(const HeaderState* s, int i) { return i >= 0 && i < Count(s); }
+
+RECT ItemRect(HWND hwnd, const HeaderState* s, int index) {
+    RECT client = ClientRectOf(hwnd);
+    int x = 0;
+    for (int column : s->order) {
+        int width = s->columns[static_cast<size_t>(column)].width;
+        if (column == index)
+            return RECT{x, 0, x + width, client.bottom};
+        x += width;
+    }
+    return RECT{};
+}
+
+// The column under a point, and whether the point is on its right divider.
+int HitTest(HWND hwnd, const HeaderState* s, POINT p, UINT* flags) {
+    RECT client = ClientRectOf(hwnd);
+    if (p.y < 0 || p.y >= client.bottom) {
+        *flags = p.y < 0 ? HHT_ABOVE : HHT_BELOW;
+        return -1;
+    }
+    if (p.x < 0) {
+        *flags = HHT_TOLEFT;
+        return -1;
+    }
+    int x = 0;
+    for (size_t k = 0; k < s->order.size(); ++k) {
+        int column = s->order[k];
+        int right = x + s->columns[static_cast<size_t>(column)].width;
+        if (std::abs(p.x - right) <= kDividerGrip) {
+            *flags = HHT_ONDIVIDER;
+            return column;
+        }
+        if (p.x >= x && p.x < right) {
+            *flags = HHT_ONHEADER;
+            return column;
+        }
+        x = right;
+    }
+    *flags = p.x >= client.right ? HHT_TORIGHT : HHT_NOWHERE;
+    return -1;
+}
+
+LRESULT NotifyItem(HWND hwnd, UINT code, int index, int button, HDITEMA* item) {
+    NMHEADERA info{};
+    info.iItem = index;
+    info.iButton = button;
+    info.pitem = item;
+    return NotifyParent(hwnd, &info.hdr, code);
+}
+
+void FillItem(const Column& c, HDITEMA* out) {
+    if (out->mask & HDI_WIDTH)
+        out->cxy = c.width;
+    if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
+        size_t n = std::min(c.text.size(), static_cast<size_t>(out->cchTextMax - 1));
+        std::memcpy(out->pszText, c.text.data(), n);
+        out->pszText[n] = '\0';
+    }
+    if (out->mask & HDI_FORMAT)
+        out->fmt = c.format;
+    if (out->mask & HDI_LPARAM)
+        out->lParam = c.param;
+    if (out->mask & HDI_IMAGE)
+        out->iImage = c.image;
+    if (out->mask & HDI_BITMAP)
+        out->hbm = c.bitmap;
+}
+
+void Apply(Column& c, const HDITEMA* in) {
+    if (in->mask & HDI_WIDTH)
+        c.width = std::max(0, in->cxy);
+    if ((in->mask & HDI_TEXT) && in->pszText && in->pszText != LPSTR_TEXTCALLBACK)
+        c.text = in->pszText;
+    if (in->mask & HDI_FORMAT)
+        c.format = in->fmt;
+    if (in->mask & HDI_LPARAM)
+        c.param = in->lParam;
+    if (in->mask & HDI_IMAGE)
+        c.image = in->iImage;
+    if (in->mask & HDI_BITMAP)
+        c.bitmap = in->hbm;
+}
+
+// A change of width goes through the owner, who may refuse it.
+bool ChangeWidth(HWND hwnd, HeaderState* s, int index, int width) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = std::max(0, width);
+    if (NotifyItem(hwnd, HDN_ITEMCHANGINGA, index, 0, &item))
+        return false;
+    s->columns[static_cast<size_t>(index)].width = item.cxy;
+    NotifyItem(hwnd, HDN_ITEMCHANGEDA, index, 0, &item);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
+}
+
+void Paint(HWND hwnd, HeaderState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    look::FillSysColor(dc, client, COLOR_BTNFACE);
+    DcFont font(dc, s->font);
+    int x = 0;
+    for (int column : s->order) {
+        const Column& c = s->columns[static_cast<size_t>(column)];
+        RECT r{x, 0, x + c.width, client.bottom};
+        x = r.right;
+        bool pushed = column == s->pressed;
+        if (pushed) {
+            FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+        } else {
+            RECT edge = r;
+            DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
+        }
+        if (c.format & HDF_OWNERDRAW) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_HEADER;
+            item.CtlID = static_cast<UINT>(ControlId(hwnd));
+            item.itemID = static_cast<UINT>(column);
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = pushed ? ODS_SELECTED : 0;
+            item.hwndItem = hwnd;
+            item.hDC = dc;
+            item.rcItem = r;
+            item.itemData = static_cast<ULONG_PTR>(c.param);
+            SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+            continue;
+        }
+        RECT text{r.left + kTextPad + (pushed ? 1 : 0), r.top + (pushed ? 1 : 0), r.right - kTextPad, r.bottom};
+        if ((c.format & HDF_IMAGE) && s->images && c.image >= 0) {
+            int cx = 0;
+            int cy = 0;
+            ImageList_GetIconSize(s->images, &cx, &cy);
+            ImageList_Draw(s->images, c.image, dc, text.left, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
+            text.left += cx + kTextPad / 2;
+        }
+        UINT align = (c.format & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
+                     : (c.format & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
+                                                                  : DT_LEFT;
+        look::LabelText(dc, c.text.c_str(), static_cast<int>(c.text.size()), text,
+                        align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, !IsWindowEnabled(hwnd));
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HeaderState* s = AttachedState<HeaderState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_NCDESTROY: DetachState<HeaderState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETCURSOR: {
+        POINT p = user::CursorPosition();
+        ScreenToClient(hwnd, &p);
+        UINT flags = 0;
+        if (HitTest(hwnd, s, p, &flags) >= 0 && flags == HHT_ONDIVIDER) {
+            SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
+            return TRUE;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_LBUTTONDOWN: {
+        UINT flags = 0;
+        POINT p = PointFromLParam(lParam);
+        int index = HitTest(hwnd, s, p, &flags);
+        if (index < 0)
+            return 0;
+        if (flags == HHT_ONDIVIDER) {
+            HDITEMA item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = s->columns[static_cast<size_t>(index)].width;
+            if (NotifyItem(hwnd, HDN_BEGINTRACKA, index, 0, &item))
+                return 0;
+            s->tracking = index;
+            s->trackStart = p.x;
+            s->widthAtStart = s->columns[static_cast<size_t>(index)].width;
+        } else if (StyleOf(hwnd) & HDS_BUTTONS) {
+            s->pressed = index;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        SetCapture(hwnd);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->tracking >= 0 && GetCapture() == hwnd) {
+            int width = std::max(0, s->widthAtStart + GET_X_LPARAM(lParam) - s->trackStart);
+            HDITEMA item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = width;
+            if (!NotifyItem(hwnd, HDN_TRACKA, s->tracking, 0, &item) && (StyleOf(hwnd) & HDS_FULLDRAG))
+                ChangeWidth(hwnd, s, s->tracking, width);
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (GetCapture() != hwnd)
+            return 0;
+        POINT p = PointFromLParam(lParam);
+        int tracking = s->tracking;
+        int pressed = s->pressed;
+        s->tracking = -1;
+        s->pressed = -1;
+        ReleaseCapture();
+        if (tracking >= 0) {
+            int width = std::max(0, s->widthAtStart + p.x - s->trackStart);
+            HDITEMA item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = width;
+            NotifyItem(hwnd, HDN_ENDTRACKA, tracking, 0, &item);
+            ChangeWidth(hwnd, s, tracking, width);
+        } else if (pressed >= 0) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            UINT flags = 0;
+            if (HitTest(hwnd, s, p, &flags) == pressed && flags == HHT_ONHEADER)
+                NotifyItem(hwnd, HDN_ITEMCLICKA, pressed, 0, nullptr);
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        s->tracking = -1;
+        if (s->pressed >= 0) {
+            s->pressed = -1;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        UINT flags = 0;
+        int index = HitTest(hwnd, s, PointFromLParam(lParam), &flags);
+        if (index >= 0)
+            NotifyItem(hwnd, flags == HHT_ONDIVIDER ? HDN_DIVIDERDBLCLICKA : HDN_ITEMDBLCLICKA, index, 0, nullptr);
+        return 0;
+    }
+    case HDM_GETITEMCOUNT: return Count(s);
+    case HDM_INSERTITEMA: {
+        const HDITEMA* in = reinterpret_cast<const HDITEMA*>(lParam);
+        if (!in)
+            return -1;
+        int at = std::clamp(static_cast<int>(wParam), 0, Count(s));
+        Column c;
+        Apply(c, in);
+        s->columns.insert(s->columns.begin() + at, c);
+        for (int& column : s->order)
+            if (column >= at)
+                ++column;
+        int position = (in->mask & HDI_ORDER) ? std::clamp(in->iOrder, 0, static_cast<int>(s->order.size()))
+                                              : static_cast<int>(s->order.size());
+        s->order.insert(s->order.begin() + position, at);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return at;
+    }
+    case HDM_DELETEITEM: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return FALSE;
+        s->columns.erase(s->columns.begin() + index);
+        s->order.erase(std::find(s->order.begin(), s->order.end(), index));
+        for (int& column : s->order)
+            if (column > index)
+                --column;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case HDM_GETITEMA: {
+        HDITEMA* out = reinterpret_cast<HDITEMA*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!out || !Valid(s, index))
+            return FALSE;
+        FillItem(s->columns[static_cast<size_t>(index)], out);
+        if (out->mask & HDI_ORDER)
+            out->iOrder = static_cast<int>(std::find(s->order.begin(), s->order.end(), index) - s->order.begin());
+        return TRUE;
+    }
+    case HDM_SETITEMA: {
+        const HDITEMA* in = reinterpret_cast<const HDITEMA*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!in || !Valid(s, index))
+            return FALSE;
+        HDITEMA copy = *in;
+        if (NotifyItem(hwnd, HDN_ITEMCHANGINGA, index, 0, &copy))
+            return FALSE;
+        Apply(s->columns[static_cast<size_t>(index)], in);
+        if (in->mask & HDI_ORDER) {
+            s->order.erase(std::find(s->order.begin(), s->order.end(), index));
+            s->order.insert(s->order.begin() + std::clamp(in->iOrder, 0, static_cast<int>(s->order.size())), index);
+        }
+        NotifyItem(hwnd, HDN_ITEMCHANGEDA, index, 0, &copy);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case HDM_LAYOUT: {
+        HDLAYOUT* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+        if (!layout || !layout->prc || !layout->pwpos)
+            return FALSE;
+        int height = (StyleOf(hwnd) & HDS_HIDDEN) ? 0 : FontHeight(s->font) + 2 * 3 + 1;
+        RECT* area = layout->prc;
+        *layout->pwpos = WINDOWPOS{hwnd, nullptr, area->left, area->top, area->right - area->left, height, 0};
+        area->top += height;
+        return TRUE;
+    }
+    case HDM_HITTEST: {
+        HDHITTESTINFO* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
+        if (!info)
+            return -1;
+        info->iItem = HitTest(hwnd, s, info->pt, &info->flags);
+        return info->iItem;
+    }
+    case HDM_GETITEMRECT: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) || !lParam)
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, index);
+        return TRUE;
+    }
+    case HDM_SETIMAGELIST: {
+        HIMAGELIST previous = s->images;
+        s->images = reinterpret_cast<HIMAGELIST>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(s->images);
+    case HDM_ORDERTOINDEX: {
+        int position = static_cast<int>(wParam);
+        return position >= 0 && position < static_cast<int>(s->order.size()) ? s->order[static_cast<size_t>(position)]
+                                                                               : position;
+    }
+    case HDM_GETORDERARRAY: {
+        INT* out = reinterpret_cast<INT*>(lParam);
+        if (!out || static_cast<int>(wParam) < Count(s))
+            return FALSE;
+        std::copy(s->order.begin(), s->order.end(), out);
+        return TRUE;
+    }
+    case HDM_SETORDERARRAY: {
+        const INT* in = reinterpret_cast<const INT*>(lParam);
+        if (!in || static_cast<int>(wParam) != Count(s))
+            return FALSE;
+        std::vector<int> order(in, in + wParam);
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < Count(s); ++i)
+            if (sorted[static_cast<size_t>(i)] != i)
+                return FALSE;  // not a permutation of the columns
+        s->order = order;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterHeaderClass() { RegisterControlClass(WC_HEADER, HeaderProc, CS_DBLCLKS); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,1138 @@
+#include "platform/controls/list_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/edit.h"
+#include "platform/core/tchar_funcs.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kHeaderId = 0;
+constexpr int kEditId = 1;
+constexpr int kTextPad = 6;
+constexpr int kWheelLines = 3;
+
+struct Row {
+    std::vector<std::string> texts;  // one per sub-item; LPSTR_TEXTCALLBACK marked apart
+    std::vector<bool> callback;
+    int image = 0;
+    UINT state = 0;
+    LPARAM param = 0;
+    int indent = 0;
+};
+
+struct ListViewState {
+    std::vector<Row> rows;
+    int top = 0;
+    int selectionMark = -1;
+    int hot = -1;
+    HWND header = nullptr;
+    HIMAGELIST normalImages = nullptr;
+    HIMAGELIST smallImages = nullptr;
+    HIMAGELIST stateImages = nullptr;
+    HFONT font = nullptr;
+    COLORREF back = CLR_DEFAULT;
+    COLORREF textBack = CLR_DEFAULT;
+    COLORREF text = CLR_DEFAULT;
+    DWORD extendedStyle = 0;
+    UINT callbackMask = 0;
+    int rowHeight = 0;  // forced by the owner's WM_MEASUREITEM for owner-drawn lists
+    bool focused = false;
+    bool redraw = true;
+    HWND edit = nullptr;
+    int editing = -1;
+};
+
+DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+int Count(const ListViewState* s) { return static_cast<int>(s->rows.size()); }
+bool Valid(const ListViewState* s, int i) { return i >= 0 && i < Count(s); }
+
+int ColumnCount(const ListViewState* s) {
+    return s->header ? static_cast<int>(SendMessageA(s->header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int HeaderHeight(HWND hwnd, const ListViewState* s) {
+    if (!s->header || (Style(hwnd) & LVS_NOCOLUMNHEADER))
+        return 0;
+    RECT r{};
+    GetWindowRect(s->header, &r);
+    return r.bottom - r.top;
+}
+
+int RowHeight(const ListViewState* s) {
+    if (s->rowHeight > 0)
+        return s->rowHeight;
+    int height = FontHeight(s->font) + 3;
+    if (s->smallImages) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->smallImages, &cx, &cy);
+        height = std::max(height, cy + 1);
+    }
+    return height;
+}
+
+int PageRows(HWND hwnd, const ListViewState* s) {
+    int room = static_cast<int>(ClientRectOf(hwnd).bottom) - HeaderHeight(hwnd, s);
+    return std::max(1, room / RowHeight(s));
+}
+
+RECT ColumnSpan(const ListViewState* s, int column) {
+    RECT r{};
+    if (s->header)
+        SendMessageA(s->header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+int TotalWidth(const ListViewState* s) {
+    int width = 0;
+    for (int c = 0; c < ColumnCount(s); ++c)
+        width = std::max(width, static_cast<int>(ColumnSpan(s, c).right));
+    return width;
+}
+
+RECT RowRect(HWND hwnd, const ListViewState* s, int index) {
+    int top = HeaderHeight(hwnd, s) + (index - s->top) * RowHeight(s);
+    return RECT{0, top, std::max(TotalWidth(s), static_cast<int>(ClientRectOf(hwnd).right)), top + RowHeight(s)};
+}
+
+LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) { return NotifyParent(hwnd, header, code); }
+
+std::string TextOf(HWND hwnd, const ListViewState* s, int index, int sub) {
+    const Row& row = s->rows[static_cast<size_t>(index)];
+    if (sub < 0 || sub >= static_cast<int>(row.texts.size()))
+        return std::string();
+    if (!row.callback[static_cast<size_t>(sub)])
+        return row.texts[static_cast<size_t>(sub)];
+    char buffer[260] = {};
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = index;
+    info.item.iSubItem = sub;
+    info.item.lParam = row.param;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = sizeof(buffer);
+    Notify(hwnd, &info.hdr, LVN_GETDISPINFOA);
+    if (!info.item.pszText)
+        return std::string();
+    if (info.item.pszText == buffer)
+        return std::string(buffer, strnlen(buffer, sizeof(buffer)));
+    return info.item.pszText;
+}
+
+void UpdateScroll(HWND hwnd, ListViewState* s) {
+    if (!s->redraw || (Style(hwnd) & LVS_NOSCROLL))
+        return;
+    SCROLLINFO info{};
+    info.cbSize = kScrollInfoSize;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, Count(s) - 1);
+    info.nPage = static_cast<UINT>(PageRows(hwnd, s));
+    info.nPos = s->top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void Repaint(HWND hwnd, const ListViewState* s) {
+    if (s->redraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void RepaintRow(HWND hwnd, const ListViewState* s, int index) {
+    if (!s->redraw || !Valid(s, index))
+        return;
+    RECT r = RowRect(hwnd, s, index);
+    InvalidateRect(hwnd, &r, TRUE);
+}
+
+void SetTop(HWND hwnd, ListViewState* s, int top) {
+    top = std::clamp(top, 0, std::max(0, Count(s) - PageRows(hwnd, s)));
+    if (top == s->top)
+        return;
+    s->top = top;
+    UpdateScroll(hwnd, s);
+    Repaint(hwnd, s);
+}
+
+void EnsureVisible(HWND hwnd, ListViewState* s, int index, bool partialOk) {
+    if (!Valid(s, index))
+        return;
+    int page = PageRows(hwnd, s);
+    if (index < s->top)
+        SetTop(hwnd, s, index);
+    else if (index >= s->top + page && !(partialOk && index == s->top + page))
+        SetTop(hwnd, s, index - page + 1);
+}
+
+// Changes an item's state through LVN_ITEMCHANGING and LVN_ITEMCHANGED; false when refused
+// or when nothing changes.
+bool ChangeState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
+    Row& row = s->rows[static_cast<size_t>(index)];
+    UINT next = (row.state & ~mask) | (state & mask);
+    if (next == row.state)
+        return false;
+    NMLISTVIEW info{};
+    info.iItem = index;
+    info.uNewState = next;
+    info.uOldState = row.state;
+    info.uChanged = LVIF_STATE;
+    info.lParam = row.param;
+    if (Notify(hwnd, &info.hdr, LVN_ITEMCHANGING))
+        return false;
+    if (!Valid(s, index))
+        return false;
+    s->rows[static_cast<size_t>(index)].state = next;
+    info.uNewState = next;
+    Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
+    RepaintRow(hwnd, s, index);
+    return true;
+}
+
+int FocusedItem(const ListViewState* s) {
+    for (int i = 0; i < Count(s); ++i)
+        if (s->rows[static_cast<size_t>(i)].state & LVIS_FOCUSED)
+            return i;
+    return -1;
+}
+
+// Sets state bits with the rules of the control: one focused item, one selected item in
+// a single-selection list.
+void SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
+    if (index == -1) {
+        for (int i = 0; i < Count(s); ++i)
+            ChangeState(hwnd, s, i, state, mask & ~LVIS_FOCUSED);
+        return;
+    }
+    if (!Valid(s, index))
+        return;
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+        int focused = FocusedItem(s);
+        if (focused >= 0 && focused != index)
+            ChangeState(hwnd, s, focused, 0, LVIS_FOCUSED);
+    }
+    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (Style(hwnd) & LVS_SINGLESEL)) {
+        for (int i = 0; i < Count(s); ++i)
+            if (i != index && (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
+                ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
+    }
+    ChangeState(hwnd, s, index, state, mask);
+}
+
+void SelectOnly(HWND hwnd, ListViewState* s, int index) {
+    for (int i = 0; i < Count(s); ++i)
+        if (i != index && (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
+            ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
+    SetState(hwnd, s, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    s->selectionMark = index;
+}
+
+void SelectRange(HWND hwnd, ListViewState* s, int from, int to) {
+    if (from < 0)
+        from = to;
+    int low = std::min(from, to);
+    int high = std::max(from, to);
+    for (int i = 0; i < Count(s); ++i)
+        ChangeState(hwnd, s, i, (i >= low && i <= high) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    SetState(hwnd, s, to, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subItem) {
+    RECT client = ClientRectOf(hwnd);
+    *flags = 0;
+    if (subItem)
+        *subItem = 0;
+    if (p.y < HeaderHeight(hwnd, s))
+        *flags = LVHT_ABOVE;
+    else if (p.y >= client.bottom)
+        *flags = LVHT_BELOW;
+    if (p.x < 0)
+        *flags |= LVHT_TOLEFT;
+    else if (p.x >= client.right)
+        *flags |= LVHT_TORIGHT;
+    if (*flags)
+        return -1;
+    int index = s->top + (p.y - HeaderHeight(hwnd, s)) / RowHeight(s);
+    if (!Valid(s, index) || p.x >= std::max(TotalWidth(s), 1)) {
+        *flags = LVHT_NOWHERE;
+        return -1;
+    }
+    if (subItem)
+        for (int c = 0; c < ColumnCount(s); ++c) {
+            RECT span = ColumnSpan(s, c);
+            if (p.x >= span.left && p.x < span.right)
+                *subItem = c;
+        }
+    int iconRight = s->smallImages ? 16 + 2 : 0;
+    *flags = p.x < iconRight ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    return index;
+}
+
+void NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
+    NMITEMACTIVATE info{};
+    info.iItem = index;
+    info.iSubItem = sub;
+    info.ptAction = p;
+    if (KeyDown(VK_SHIFT))
+        info.uKeyFlags |= 0x0004;  // LVKF_SHIFT
+    if (KeyDown(VK_CONTROL))
+        info.uKeyFlags |= 0x0002;  // LVKF_CONTROL
+    NotifyParent(hwnd, &info.hdr, code);
+}
+
+void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r) {
+    const Row& row = s->rows[static_cast<size_t>(index)];
+    if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTVIEW;
+        item.CtlID = static_cast<UINT>(ControlId(hwnd));
+        item.itemID = static_cast<UINT>(index);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = ((row.state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
+                         ((row.state & LVIS_FOCUSED) && s->focused ? ODS_FOCUS : 0);
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        item.rcItem = r;
+        item.itemData = static_cast<ULONG_PTR>(row.param);
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    bool selected = (row.state & LVIS_SELECTED) && (s->focused || (Style(hwnd) & LVS_SHOWSELALWAYS));
+    bool fullRow = (s->extendedStyle & LVS_EX_FULLROWSELECT) != 0;
+    int columns = std::max(1, ColumnCount(s));
+    for (int c = 0; c < columns; ++c) {
+        RECT span = ColumnCount(s) ? ColumnSpan(s, c) : RECT{0, 0, r.right, 0};
+        RECT cell{span.left, r.top, span.right, r.bottom};
+        int x = cell.left + kTextPad / 2;
+        if (c == 0 && s->smallImages) {
+            int cx = 0;
+            int cy = 0;
+            ImageList_GetIconSize(s->smallImages, &cx, &cy);
+            ImageList_Draw(s->smallImages, row.image, dc, x, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+            x += cx + 2;
+        }
+        std::string text = TextOf(hwnd, s, index, c);
+        RECT label{x, r.top, cell.right, r.bottom};
+        COLORREF ink = s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        if (selected && (c == 0 || fullRow)) {
+            RECT band = label;
+            if (c == 0 && !fullRow) {
+                ClientDc measure(hwnd);
+                DcFont font(measure.dc(), s->font);
+                band.right = std::min(cell.right, static_cast<LONG>(x + TextSize(measure.dc(), text.c_str(), static_cast<int>(text.size())).cx + kTextPad));
+            }
+            look::FillSysColor(dc, band, s->focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+            ink = GetSysColor(s->focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        }
+        COLORREF old = SetTextColor(dc, ink);
+        RECT textRect{label.left + kTextPad / 2, label.top, label.right - kTextPad / 2, label.bottom};
+        HDITEMA column{};
+        column.mask = HDI_FORMAT;
+        if (s->header)
+            SendMessageA(s->header, HDM_GETITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+        UINT align = (column.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
+                     : (column.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
+                                                                    : DT_LEFT;
+        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect,
+                        align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, false);
+        SetTextColor(dc, old);
+    }
+    if (s->extendedStyle & LVS_EX_GRIDLINES) {
+        RECT line{r.left, r.bottom - 1, r.right, r.bottom};
+        look::FillSysColor(dc, line, COLOR_BTNFACE);
+        for (int c = 0; c < ColumnCount(s); ++c) {
+            RECT span = ColumnSpan(s, c);
+            RECT divider{span.right - 1, r.top, span.right, r.bottom};
+            look::FillSysColor(dc, divider, COLOR_BTNFACE);
+        }
+    }
+    if ((row.state & LVIS_FOCUSED) && s->focused)
+        look::FocusFrame(dc, r);
+}
+
+void Paint(HWND hwnd, ListViewState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    HBRUSH brush = nullptr;
+    if (s->back == CLR_DEFAULT)
+        look::FillSysColor(dc, client, COLOR_WINDOW);
+    else if (s->back != CLR_NONE)
+        look::FillSolid(dc, client, s->back);
+    (void)brush;
+    DcFont font(dc, s->font);
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    int page = PageRows(hwnd, s) + 1;
+    for (int i = s->top; i < std::min(Count(s), s->top + page); ++i) {
+        RECT r = RowRect(hwnd, s, i);
+        RECT visible{};
+        if (IntersectRect(&visible, &r, &clip))
+            PaintRow(hwnd, s, dc, i, r);
+    }
+}
+
+void LayoutHeader(HWND hwnd, ListViewState* s) {
+    if (!s->header)
+        return;
+    RECT client = ClientRectOf(hwnd);
+    WINDOWPOS pos{};
+    HDLAYOUT layout{&client, &pos};
+    SendMessageA(s->header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    bool hidden = (Style(hwnd) & LVS_NOCOLUMNHEADER) != 0;
+    SetWindowPos(s->header, nullptr, pos.x, pos.y, std::max(pos.cx, TotalWidth(s)), hidden ? 0 : pos.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+}
+
+void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool inserting) {
+    Row& row = s->rows[static_cast<size_t>(index)];
+    size_t sub = static_cast<size_t>(std::max(0, in->iSubItem));
+    if (row.texts.size() <= sub) {
+        row.texts.resize(sub + 1);
+        row.callback.resize(sub + 1, false);
+    }
+    if (in->mask & LVIF_TEXT) {
+        row.callback[sub] = in->pszText == LPSTR_TEXTCALLBACK;
+        row.texts[sub] = (in->pszText && !row.callback[sub]) ? in->pszText : "";
+    }
+    if (in->iSubItem == 0) {
+        if (in->mask & LVIF_IMAGE)
+            row.image = in->iImage;
+        if (in->mask & LVIF_PARAM)
+            row.param = in->lParam;
+        if (in->mask & LVIF_INDENT)
+            row.indent = in->iIndent;
+        if ((in->mask & LVIF_STATE) && !inserting)
+            SetState(hwnd, s, index, in->state, in->stateMask);
+    }
+    RepaintRow(hwnd, s, index);
+}
+
+int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
+    if (!in || in->iSubItem != 0)
+        return -1;
+    int at = std::clamp(in->iItem, 0, Count(s));
+    DWORD style = Style(hwnd);
+    if ((style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) && (in->mask & LVIF_TEXT) && in->pszText &&
+        in->pszText != LPSTR_TEXTCALLBACK) {
+        std::string text = in->pszText;
+        bool descending = (style & LVS_SORTDESCENDING) != 0;
+        at = 0;
+        while (at < Count(s)) {
+            int cmp = _stricmp(s->rows[static_cast<size_t>(at)].texts[0].c_str(), text.c_str());
+            if (descending ? cmp < 0 : cmp > 0)
+                break;
+            ++at;
+        }
+    }
+    Row row;
+    row.texts.resize(1);
+    row.callback.resize(1, false);
+    s->rows.insert(s->rows.begin() + at, std::move(row));
+    if (s->selectionMark >= at)
+        ++s->selectionMark;
+    ApplyItem(hwnd, s, at, in, true);
+    if (in->mask & LVIF_STATE)
+        s->rows[static_cast<size_t>(at)].state = in->state & in->stateMask;
+    NMLISTVIEW info{};
+    info.iItem = at;
+    Notify(hwnd, &info.hdr, LVN_INSERTITEM);
+    UpdateScroll(hwnd, s);
+    Repaint(hwnd, s);
+    return at;
+}
+
+bool Delete(HWND hwnd, ListViewState* s, int index) {
+    if (!Valid(s, index))
+        return false;
+    NMLISTVIEW info{};
+    info.iItem = index;
+    info.lParam = s->rows[static_cast<size_t>(index)].param;
+    Notify(hwnd, &info.hdr, LVN_DELETEITEM);
+    if (!Valid(s, index))
+        return false;
+    s->rows.erase(s->rows.begin() + index);
+    if (s->selectionMark == index)
+        s->selectionMark = -1;
+    else if (s->selectionMark > index)
+        --s->selectionMark;
+    s->top = std::clamp(s->top, 0, std::max(0, Count(s) - PageRows(hwnd, s)));
+    UpdateScroll(hwnd, s);
+    Repaint(hwnd, s);
+    return true;
+}
+
+int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) {
+    if (!find)
+        return -1;
+    int n = Count(s);
+    int start = after + 1;
+    for (int k = 0; k < n; ++k) {
+        int i = start + k;
+        if (i >= n) {
+            if (!(find->flags & LVFI_WRAP))
+                break;
+            i -= n;
+        }
+        const Row& row = s->rows[static_cast<size_t>(i)];
+        if ((find->flags & LVFI_PARAM) && row.param == find->lParam)
+            return i;
+        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz) {
+            std::string text = TextOf(hwnd, s, i, 0);
+            size_t length = std::strlen(find->psz);
+            bool partial = (find->flags & LVFI_PARTIAL) != 0;
+            if (partial ? _strnicmp(text.c_str(), find->psz, length) == 0 : _stricmp(text.c_str(), find->psz) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
+void EndEdit(HWND hwnd, ListViewState* s, bool cancel);
+
+LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND list = GetParent(edit);
+    ListViewState* s = list ? StateOf<ListViewState>(list) : nullptr;
+    if (s && msg == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | EditProc(edit, msg, wParam, lParam);
+    if (s && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        EndEdit(list, s, wParam == VK_ESCAPE);
+        return 0;
+    }
+    if (s && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B))
+        return 0;
+    if (s && msg == WM_KILLFOCUS && s->edit == edit) {
+        LRESULT r = EditProc(edit, msg, wParam, lParam);
+        EndEdit(list, s, false);
+        return r;
+    }
+    return EditProc(edit, msg, wParam, lParam);
+}
+
+HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {
+    if (!Valid(s, index))
+        return nullptr;
+    if (s->edit)
+        EndEdit(hwnd, s, false);
+    EnsureVisible(hwnd, s, index, false);
+    std::string text = TextOf(hwnd, s, index, 0);
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_TEXT | LVIF_PARAM;
+    info.item.iItem = index;
+    info.item.pszText = text.data();
+    info.item.lParam = s->rows[static_cast<size_t>(index)].param;
+    // The edit exists before the owner is asked, so that it can subclass and limit it.
+    RECT row = RowRect(hwnd, s, index);
+    RECT span = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
+    s->editing = index;
+    s->edit = CreateWindowExA(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, span.left, row.top,
+                              span.right - span.left, row.bottom - row.top, hwnd,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
+    SendMessageA(s->edit, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
+    SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabelEditProc));
+    if (Notify(hwnd, &info.hdr, LVN_BEGINLABELEDITA)) {
+        HWND edit = s->edit;
+        s->edit = nullptr;
+        s->editing = -1;
+        DestroyWindow(edit);
+        return nullptr;
+    }
+    ShowWindow(s->edit, SW_SHOW);
+    SendMessageA(s->edit, EM_SETSEL, 0, -1);
+    SetFocus(s->edit);
+    return s->edit;
+}
+
+void EndEdit(HWND hwnd, ListViewState* s, bool cancel) {
+    if (!s->edit)
+        return;
+    HWND edit = s->edit;
+    int index = s->editing;
+    s->edit = nullptr;
+    s->editing = -1;
+    char buffer[1024] = {};
+    GetWindowTextA(edit, buffer, sizeof(buffer));
+    if (Valid(s, index)) {
+        NMLVDISPINFOA info{};
+        info.item.mask = LVIF_TEXT | LVIF_PARAM;
+        info.item.iItem = index;
+        info.item.lParam = s->rows[static_cast<size_t>(index)].param;
+        info.item.pszText = cancel ? nullptr : buffer;
+        info.item.cchTextMax = sizeof(buffer);
+        if (Notify(hwnd, &info.hdr, LVN_ENDLABELEDITA) && !cancel && Valid(s, index)) {
+            s->rows[static_cast<size_t>(index)].texts[0] = buffer;
+            s->rows[static_cast<size_t>(index)].callback[0] = false;
+        }
+    }
+    if (GetFocus() == edit)
+        SetFocus(hwnd);
+    DestroyWindow(edit);
+    Repaint(hwnd, s);
+}
+
+void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
+    NMLVKEYDOWN info{};
+    info.wVKey = static_cast<WORD>(key);
+    Notify(hwnd, &info.hdr, LVN_KEYDOWN);
+    if (Count(s) == 0)
+        return;
+    int focused = FocusedItem(s);
+    int target = focused;
+    switch (key) {
+    case VK_UP: target = focused < 0 ? 0 : focused - 1; break;
+    case VK_DOWN: target = focused + 1; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = Count(s) - 1; break;
+    case VK_PRIOR: target = focused - (PageRows(hwnd, s) - 1); break;
+    case VK_NEXT: target = focused + (PageRows(hwnd, s) - 1); break;
+    case VK_SPACE:
+        if (focused >= 0 && KeyDown(VK_CONTROL) && !(Style(hwnd) & LVS_SINGLESEL))
+            ChangeState(hwnd, s, focused, s->rows[static_cast<size_t>(focused)].state ^ LVIS_SELECTED, LVIS_SELECTED);
+        return;
+    case VK_RETURN:
+        if (focused >= 0)
+            NotifyActivate(hwnd, LVN_ITEMACTIVATE, focused, 0, POINT{});
+        return;
+    case VK_F2:
+        if ((Style(hwnd) & LVS_EDITLABELS) && focused >= 0)
+            BeginEdit(hwnd, s, focused);
+        return;
+    default: return;
+    }
+    target = std::clamp(target, 0, Count(s) - 1);
+    if (KeyDown(VK_SHIFT) && !(Style(hwnd) & LVS_SINGLESEL))
+        SelectRange(hwnd, s, s->selectionMark, target);
+    else if (KeyDown(VK_CONTROL))
+        SetState(hwnd, s, target, LVIS_FOCUSED, LVIS_FOCUSED);
+    else
+        SelectOnly(hwnd, s, target);
+    EnsureVisible(hwnd, s, target, false);
+}
+
+void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
+    if (s->edit)
+        EndEdit(hwnd, s, false);
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    UINT flags = 0;
+    int index = HitTest(hwnd, s, p, &flags, nullptr);
+    bool multi = !(Style(hwnd) & LVS_SINGLESEL);
+    if (index < 0) {
+        if (!(keys & (MK_CONTROL | MK_SHIFT)))
+            SetState(hwnd, s, -1, 0, LVIS_SELECTED);
+        return;
+    }
+    if (right) {
+        if (!(s->rows[static_cast<size_t>(index)].state & LVIS_SELECTED))
+            SelectOnly(hwnd, s, index);
+        return;
+    }
+    if (multi && (keys & MK_SHIFT))
+        SelectRange(hwnd, s, s->selectionMark, index);
+    else if (multi && (keys & MK_CONTROL)) {
+        ChangeState(hwnd, s, index, s->rows[static_cast<size_t>(index)].state ^ LVIS_SELECTED, LVIS_SELECTED);
+        SetState(hwnd, s, index, LVIS_FOCUSED, LVIS_FOCUSED);
+        s->selectionMark = index;
+    } else {
+        SelectOnly(hwnd, s, index);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ListViewState* s = AttachedState<ListViewState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+        s->header = CreateWindowExA(0, WC_HEADER, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ, 0, 0, 0, 0, hwnd,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderId)), nullptr, nullptr);
+        if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
+            MEASUREITEMSTRUCT measure{};
+            measure.CtlType = ODT_LISTVIEW;
+            measure.CtlID = static_cast<UINT>(ControlId(hwnd));
+            measure.itemHeight = static_cast<UINT>(RowHeight(s));
+            SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+            s->rowHeight = static_cast<int>(measure.itemHeight);
+        }
+        LayoutHeader(hwnd, s);
+        return 0;
+    case WM_DESTROY:
+        if (!s->rows.empty()) {
+            NMLISTVIEW info{};
+            info.iItem = -1;
+            if (!Notify(hwnd, &info.hdr, LVN_DELETEALLITEMS))
+                for (int i = 0; i < Count(s); ++i) {
+                    NMLISTVIEW each{};
+                    each.iItem = i;
+                    each.lParam = s->rows[static_cast<size_t>(i)].param;
+                    Notify(hwnd, &each.hdr, LVN_DELETEITEM);
+                }
+        }
+        return 0;
+    case WM_NCDESTROY: DetachState<ListViewState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        if (s->header)
+            SendMessageA(s->header, WM_SETFONT, wParam, lParam);
+        LayoutHeader(hwnd, s);
+        Repaint(hwnd, s);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETREDRAW:
+        s->redraw = wParam != 0;
+        if (s->redraw) {
+            UpdateScroll(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        LayoutHeader(hwnd, s);
+        UpdateScroll(hwnd, s);
+        if (msg == WM_WINDOWPOSCHANGED)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        Repaint(hwnd, s);
+        NotifySimple(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: ButtonDown(hwnd, s, wParam, PointFromLParam(lParam), msg == WM_RBUTTONDOWN); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+        UINT flags = 0;
+        int sub = 0;
+        POINT p = PointFromLParam(lParam);
+        int index = HitTest(hwnd, s, p, &flags, &sub);
+        NotifyActivate(hwnd, msg == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, index, sub, p);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        UINT flags = 0;
+        int sub = 0;
+        POINT p = PointFromLParam(lParam);
+        int index = HitTest(hwnd, s, p, &flags, &sub);
+        NotifyActivate(hwnd, NM_DBLCLK, index, sub, p);
+        if (index >= 0)
+            NotifyActivate(hwnd, LVN_ITEMACTIVATE, index, sub, p);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: SetTop(hwnd, s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines); return 0;
+    case WM_VSCROLL: {
+        int page = PageRows(hwnd, s);
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: SetTop(hwnd, s, s->top - 1); break;
+        case SB_LINEDOWN: SetTop(hwnd, s, s->top + 1); break;
+        case SB_PAGEUP: SetTop(hwnd, s, s->top - page); break;
+        case SB_PAGEDOWN: SetTop(hwnd, s, s->top + page); break;
+        case SB_TOP: SetTop(hwnd, s, 0); break;
+        case SB_BOTTOM: SetTop(hwnd, s, Count(s)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{kScrollInfoSize, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(hwnd, SB_VERT, &info);
+            SetTop(hwnd, s, info.nTrackPos);
+            break;
+        }
+        default: break;
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_NOTIFY: {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (!header || header->hwndFrom != s->header)
+            return 0;
+        // The header's news reaches the owner as it is, and column clicks as LVN_COLUMNCLICK.
+        LRESULT answer = SendMessageA(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
+        if (header->code == HDN_ITEMCLICKA && !(Style(hwnd) & LVS_NOSORTHEADER)) {
+            NMLISTVIEW info{};
+            info.iItem = -1;
+            info.iSubItem = reinterpret_cast<const NMHEADERA*>(lParam)->iItem;
+            Notify(hwnd, &info.hdr, LVN_COLUMNCLICK);
+        }
+        if (header->code == HDN_ITEMCHANGEDA) {
+            LayoutHeader(hwnd, s);
+            Repaint(hwnd, s);
+        }
+        return answer;
+    }
+
+    case LVM_GETITEMCOUNT: return Count(s);
+    case LVM_INSERTITEMA: return Insert(hwnd, s, reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_DELETEITEM: return Delete(hwnd, s, static_cast<int>(wParam));
+    case LVM_DELETEALLITEMS: {
+        if (s->edit)
+            EndEdit(hwnd, s, true);
+        NMLISTVIEW info{};
+        info.iItem = -1;
+        // An owner answering TRUE wants no LVN_DELETEITEM for each item.
+        bool quiet = Notify(hwnd, &info.hdr, LVN_DELETEALLITEMS) != 0;
+        if (!quiet)
+            for (int i = 0; i < Count(s); ++i) {
+                NMLISTVIEW each{};
+                each.iItem = i;
+                each.lParam = s->rows[static_cast<size_t>(i)].param;
+                Notify(hwnd, &each.hdr, LVN_DELETEITEM);
+            }
+        s->rows.clear();
+        s->top = 0;
+        s->selectionMark = -1;
+        UpdateScroll(hwnd, s);
+        Repaint(hwnd, s);
+        return TRUE;
+    }
+    case LVM_SETITEMA: {
+        const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);
+        if (!in || !Valid(s, in->iItem) || in->iSubItem < 0)
+            return FALSE;
+        ApplyItem(hwnd, s, in->iItem, in, false);
+        return TRUE;
+    }
+    case LVM_GETITEMA: {
+        LVITEMA* out = reinterpret_cast<LVITEMA*>(lParam);
+        if (!out || !Valid(s, out->iItem))
+            return FALSE;
+        const Row& row = s->rows[static_cast<size_t>(out->iItem)];
+        if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
+            std::string text = TextOf(hwnd, s, out->iItem, out->iSubItem);
+            size_t n = std::min(text.size(), static_cast<size_t>(out->cchTextMax - 1));
+            std::memcpy(out->pszText, text.data(), n);
+            out->pszText[n] = '\0';
+        }
+        if (out->mask & LVIF_IMAGE)
+            out->iImage = row.image;
+        if (out->mask & LVIF_PARAM)
+            out->lParam = row.param;
+        if (out->mask & LVIF_STATE)
+            out->state = row.state & out->stateMask;
+        if (out->mask & LVIF_INDENT)
+            out->iIndent = row.indent;
+        return TRUE;
+    }
+    case LVM_SETITEMTEXTA: {
+        LVITEMA* in = reinterpret_cast<LVITEMA*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!in || !Valid(s, index) || in->iSubItem < 0)
+            return FALSE;
+        LVITEMA copy = *in;
+        copy.iItem = index;
+        copy.mask = LVIF_TEXT;
+        ApplyItem(hwnd, s, index, &copy, false);
+        return TRUE;
+    }
+    case LVM_GETITEMTEXTA: {
+        LVITEMA* out = reinterpret_cast<LVITEMA*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!out || !Valid(s, index) || !out->pszText || out->cchTextMax <= 0)
+            return 0;
+        std::string text = TextOf(hwnd, s, index, out->iSubItem);
+        size_t n = std::min(text.size(), static_cast<size_t>(out->cchTextMax - 1));
+        std::memcpy(out->pszText, text.data(), n);
+        out->pszText[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case LVM_SETITEMSTATE: {
+        const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);
+        if (!in)
+            return FALSE;
+        SetState(hwnd, s, static_cast<int>(wParam), in->state, in->stateMask);
+        return TRUE;
+    }
+    case LVM_GETITEMSTATE: {
+        int index = static_cast<int>(wParam);
+        return Valid(s, index) ? (s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+    }
+    case LVM_GETNEXTITEM: {
+        int start = static_cast<int>(wParam);
+        UINT flags = LOWORD(lParam);
+        UINT wanted = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
+        if (flags & LVNI_ABOVE) {
+            for (int i = start - 1; i >= 0; --i)
+                if ((s->rows[static_cast<size_t>(i)].state & wanted) == wanted)
+                    return i;
+            return -1;
+        }
+        for (int i = start + 1; i < Count(s); ++i)
+            if ((s->rows[static_cast<size_t>(i)].state & wanted) == wanted)
+                return i;
+        return -1;
+    }
+    case LVM_GETSELECTEDCOUNT:
+        return std::count_if(s->rows.begin(), s->rows.end(), [](const Row& r) { return (r.state & LVIS_SELECTED) != 0; });
+    case LVM_GETSELECTIONMARK: return s->selectionMark;
+    case LVM_SETSELECTIONMARK: {
+        int previous = s->selectionMark;
+        s->selectionMark = static_cast<int>(lParam);
+        return previous;
+    }
+    case LVM_FINDITEMA: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
+    case LVM_GETITEMRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!r || !Valid(s, index))
+            return FALSE;
+        RECT row = RowRect(hwnd, s, index);
+        RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
+        int iconWidth = s->smallImages ? 18 : 0;
+        switch (r->left) {
+        case LVIR_ICON: *r = RECT{first.left, row.top, first.left + iconWidth, row.bottom}; break;
+        case LVIR_LABEL: *r = RECT{first.left + iconWidth, row.top, first.right, row.bottom}; break;
+        case LVIR_SELECTBOUNDS: *r = RECT{first.left, row.top, first.right, row.bottom}; break;
+        default: *r = row; break;
+        }
+        return TRUE;
+    }
+    case LVM_GETSUBITEMRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!r || !Valid(s, index) || r->top < 0 || r->top >= std::max(1, ColumnCount(s)))
+            return FALSE;
+        RECT row = RowRect(hwnd, s, index);
+        RECT span = ColumnSpan(s, r->top);
+        *r = r->top == 0 ? row : RECT{span.left, row.top, span.right, row.bottom};
+        return TRUE;
+    }
+    case LVM_GETITEMPOSITION: {
+        POINT* p = reinterpret_cast<POINT*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!p || !Valid(s, index))
+            return FALSE;
+        RECT row = RowRect(hwnd, s, index);
+        *p = POINT{row.left, row.top};
+        return TRUE;
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST: {
+        LVHITTESTINFO* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (!info)
+            return -1;
+        int sub = 0;
+        info->iItem = HitTest(hwnd, s, info->pt, &info->flags, &sub);
+        if (msg == LVM_SUBITEMHITTEST)
+            info->iSubItem = sub;
+        return info->iItem;
+    }
+    case LVM_GETTOPINDEX: return s->top;
+    case LVM_GETCOUNTPERPAGE: return PageRows(hwnd, s);
+    case LVM_ENSUREVISIBLE:
+        if (!Valid(s, static_cast<int>(wParam)))
+            return FALSE;
+        EnsureVisible(hwnd, s, static_cast<int>(wParam), lParam != 0);
+        return TRUE;
+    case LVM_SCROLL:
+        SetTop(hwnd, s, s->top + static_cast<int>(lParam) / RowHeight(s));
+        return TRUE;
+    case LVM_GETVIEWRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        if (!r)
+            return FALSE;
+        *r = RECT{0, -s->top * RowHeight(s), TotalWidth(s), (Count(s) - s->top) * RowHeight(s)};
+        return TRUE;
+    }
+    case LVM_GETORIGIN: {
+        POINT* p = reinterpret_cast<POINT*>(lParam);
+        if (p)
+            *p = POINT{0, s->top * RowHeight(s)};
+        return FALSE;  // report view has no origin
+    }
+    case LVM_REDRAWITEMS:
+        for (int i = static_cast<int>(wParam); i <= static_cast<int>(lParam); ++i)
+            RepaintRow(hwnd, s, i);
+        return TRUE;
+    case LVM_UPDATE: RepaintRow(hwnd, s, static_cast<int>(wParam)); return TRUE;
+    case LVM_SORTITEMS: {
+        PFNLVCOMPARE compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+        if (!compare)
+            return FALSE;
+        LPARAM data = static_cast<LPARAM>(wParam);
+        std::stable_sort(s->rows.begin(), s->rows.end(),
+                         [&](const Row& a, const Row& b) { return compare(a.param, b.param, data) < 0; });
+        Repaint(hwnd, s);
+        return TRUE;
+    }
+    case LVM_INSERTCOLUMNA: {
+        const LVCOLUMNA* in = reinterpret_cast<const LVCOLUMNA*>(lParam);
+        if (!in || !s->header)
+            return -1;
+        HDITEMA item{};
+        item.mask = HDI_FORMAT | HDI_WIDTH;
+        item.fmt = HDF_STRING | ((in->mask & LVCF_FMT) ? (in->fmt & LVCFMT_JUSTIFYMASK) : 0);
+        item.cxy = (in->mask & LVCF_WIDTH) ? in->cx : 0;
+        if ((in->mask & LVCF_TEXT) && in->pszText) {
+            item.mask |= HDI_TEXT;
+            item.pszText = in->pszText;
+        }
+        if (in->mask & LVCF_ORDER) {
+            item.mask |= HDI_ORDER;
+            item.iOrder = in->iOrder;
+        }
+        LRESULT at = SendMessageA(s->header, HDM_INSERTITEMA, wParam, reinterpret_cast<LPARAM>(&item));
+        // Sub-items move with their column.
+        if (at >= 1)
+            for (Row& row : s->rows)
+                if (static_cast<size_t>(at) < row.texts.size()) {
+                    row.texts.insert(row.texts.begin() + at, std::string());
+                    row.callback.insert(row.callback.begin() + at, false);
+                }
+        LayoutHeader(hwnd, s);
+        Repaint(hwnd, s);
+        return at;
+    }
+    case LVM_DELETECOLUMN: {
+        int column = static_cast<int>(wParam);
+        if (!s->header || !SendMessageA(s->header, HDM_DELETEITEM, wParam, 0))
+            return FALSE;
+        for (Row& row : s->rows)
+            if (column >= 1 && static_cast<size_t>(column) < row.texts.size()) {
+                row.texts.erase(row.texts.begin() + column);
+                row.callback.erase(row.callback.begin() + column);
+            }
+        Repaint(hwnd, s);
+        return TRUE;
+    }
+    case LVM_GETCOLUMNA:
+    case LVM_SETCOLUMNA: {
+        LVCOLUMNA* column = reinterpret_cast<LVCOLUMNA*>(lParam);
+        if (!column || !s->header)
+            return FALSE;
+        HDITEMA item{};
+        item.mask = HDI_FORMAT | HDI_WIDTH | HDI_ORDER;
+        if (msg == LVM_GETCOLUMNA) {
+            if ((column->mask & LVCF_TEXT) && column->pszText) {
+                item.mask |= HDI_TEXT;
+                item.pszText = column->pszText;
+                item.cchTextMax = column->cchTextMax;
+            }
+            if (!SendMessageA(s->header, HDM_GETITEMA, wParam, reinterpret_cast<LPARAM>(&item)))
+                return FALSE;
+            if (column->mask & LVCF_FMT)
+                column->fmt = item.fmt & LVCFMT_JUSTIFYMASK;
+            if (column->mask & LVCF_WIDTH)
+                column->cx = item.cxy;
+            if (column->mask & LVCF_SUBITEM)
+                column->iSubItem = static_cast<int>(wParam);
+            if (column->mask & LVCF_ORDER)
+                column->iOrder = item.iOrder;
+            return TRUE;
+        }
+        item.mask = 0;
+        if (column->mask & LVCF_FMT) {
+            item.mask |= HDI_FORMAT;
+            item.fmt = HDF_STRING | (column->fmt & LVCFMT_JUSTIFYMASK);
+        }
+        if (column->mask & LVCF_WIDTH) {
+            item.mask |= HDI_WIDTH;
+            item.cxy = column->cx;
+        }
+        if ((column->mask & LVCF_TEXT) && column->pszText) {
+            item.mask |= HDI_TEXT;
+            item.pszText = column->pszText;
+        }
+        LRESULT done = SendMessageA(s->header, HDM_SETITEMA, wParam, reinterpret_cast<LPARAM>(&item));
+        LayoutHeader(hwnd, s);
+        Repaint(hwnd, s);
+        return done;
+    }
+    case LVM_GETCOLUMNWIDTH: {
+        HDITEMA item{};
+        item.mask = HDI_WIDTH;
+        if (!s->header || !SendMessageA(s->header, HDM_GETITEMA, wParam, reinterpret_cast<LPARAM>(&item)))
+            return 0;
+        return item.cxy;
+    }
+    case LVM_SETCOLUMNWIDTH: {
+        int width = static_cast<int>(static_cast<short>(LOWORD(lParam)));
+        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+            // As wide as the widest text of the column (and its title).
+            ClientDc measure(hwnd);
+            DcFont font(measure.dc(), s->font);
+            width = 0;
+            for (int i = 0; i < Count(s); ++i) {
+                std::string text = TextOf(hwnd, s, i, static_cast<int>(wParam));
+                width = std::max(width, static_cast<int>(TextSize(measure.dc(), text.c_str(), static_cast<int>(text.size())).cx));
+            }
+            width += 2 * kTextPad;
+        }
+        HDITEMA item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = width;
+        LRESULT done = s->header ? SendMessageA(s->header, HDM_SETITEMA, wParam, reinterpret_cast<LPARAM>(&item)) : 0;
+        LayoutHeader(hwnd, s);
+        Repaint(hwnd, s);
+        return done;
+    }
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(s->header);
+    case LVM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(wParam == LVSIL_SMALL   ? s->smallImages
+                                         : wParam == LVSIL_STATE ? s->stateImages
+                                                                 : s->normalImages);
+    case LVM_SETIMAGELIST: {
+        HIMAGELIST* slot = wParam == LVSIL_SMALL ? &s->smallImages : wParam == LVSIL_STATE ? &s->stateImages : &s->normalImages;
+        HIMAGELIST previous = *slot;
+        *slot = reinterpret_cast<HIMAGELIST>(lParam);
+        UpdateScroll(hwnd, s);
+        Repaint(hwnd, s);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case LVM_GETBKCOLOR: return s->back == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s->back;
+    case LVM_SETBKCOLOR: s->back = static_cast<COLORREF>(lParam); Repaint(hwnd, s); return TRUE;
+    case LVM_GETTEXTBKCOLOR: return s->textBack == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s->textBack;
+    case LVM_SETTEXTBKCOLOR: s->textBack = static_cast<COLORREF>(lParam); Repaint(hwnd, s); return TRUE;
+    case LVM_GETTEXTCOLOR: return s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+    case LVM_SETTEXTCOLOR: s->text = static_cast<COLORREF>(lParam); Repaint(hwnd, s); return TRUE;
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return s->extendedStyle;
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD previous = s->extendedStyle;
+        DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+        s->extendedStyle = (s->extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        Repaint(hwnd, s);
+        return previous;
+    }
+    case LVM_GETCALLBACKMASK: return s->callbackMask;
+    case LVM_SETCALLBACKMASK: s->callbackMask = static_cast<UINT>(wParam); return TRUE;
+    case LVM_SETITEMCOUNT: s->rows.reserve(wParam); return TRUE;
+    case LVM_GETHOTITEM: return s->hot;
+    case LVM_SETHOTITEM: {
+        int previous = s->hot;
+        s->hot = static_cast<int>(wParam);
+        return previous;
+    }
+    case LVM_GETSTRINGWIDTHA: {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        if (!text)
+            return 0;
+        ClientDc measure(hwnd);
+        DcFont font(measure.dc(), s->font);
+        return TextSize(measure.dc(), text, static_cast<int>(std::strlen(text))).cx;
+    }
+    case LVM_EDITLABELA: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, static_cast<int>(wParam)));
+    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s->edit);
+    case LVM_CREATEDRAGIMAGE: return 0;
+    case LVM_ARRANGE: return TRUE;
+    case LVM_SETITEMPOSITION: return FALSE;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterListViewClass() { RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS); }
+
+}  // namespace corvale::controls

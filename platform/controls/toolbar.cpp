@@ -1,0 +1,828 @@
+#include "platform/controls/toolbar.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/button.h"
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/tooltip.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr int kDefaultBitmapWidth = 16;
+constexpr int kDefaultBitmapHeight = 15;
+constexpr int kPadX = 7;
+constexpr int kPadY = 7;
+constexpr int kSeparatorWidth = 8;
+constexpr int kDropArrowWidth = 14;
+constexpr int kDividerHeight = 2;
+constexpr int kTextGap = 2;
+
+struct Button {
+    int image = -1;
+    int command = 0;
+    BYTE state = TBSTATE_ENABLED;
+    BYTE style = TBSTYLE_BUTTON;
+    DWORD_PTR data = 0;
+    INT_PTR string = -1;
+    int width = 0;  // set with TBIF_SIZE; 0 is the usual width
+    RECT rect{};
+};
+
+struct ToolbarState {
+    std::vector<Button> buttons;
+    std::vector<std::string> strings;
+    HIMAGELIST images = nullptr;
+    HIMAGELIST disabledImages = nullptr;
+    HIMAGELIST hotImages = nullptr;
+    HIMAGELIST addedBitmaps = nullptr;  // made for TB_ADDBITMAP
+    SIZE bitmap{kDefaultBitmapWidth, kDefaultBitmapHeight};
+    SIZE button{0, 0};  // set with TB_SETBUTTONSIZE
+    SIZE padding{kPadX, kPadY};
+    int indent = 0;
+    int rows = 1;
+    int pressed = -1;
+    int hot = -1;
+    UINT structSize = sizeof(TBBUTTON);
+    DWORD extendedStyle = 0;
+    HWND notify = nullptr;  // TB_SETPARENT
+    HWND tooltips = nullptr;
+    HFONT font = nullptr;
+    int maxTextRows = 1;
+};
+
+DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+int Count(const ToolbarState* s) { return static_cast<int>(s->buttons.size()); }
+bool Valid(const ToolbarState* s, int i) { return i >= 0 && i < Count(s); }
+HWND NotifyWindow(HWND hwnd, const ToolbarState* s) { return s->notify ? s->notify : GetParent(hwnd); }
+
+LRESULT Notify(HWND hwnd, const ToolbarState* s, NMHDR* header, UINT code) {
+    header->hwndFrom = hwnd;
+    header->idFrom = static_cast<UINT_PTR>(ControlId(hwnd));
+    header->code = code;
+    HWND target = NotifyWindow(hwnd, s);
+    return target ? SendMessageA(target, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header)) : 0;
+}
+
+std::string TextOf(const ToolbarState* s, const Button& b) {
+    if (b.string >= 0 && b.string < static_cast<INT_PTR>(s->strings.size()))
+        return s->strings[static_cast<size_t>(b.string)];
+    if (b.string > 0xFFFF)
+        return reinterpret_cast<LPCSTR>(b.string);
+    return std::string();
+}
+
+bool HasText(const ToolbarState* s) {
+    for (const Button& b : s->buttons)
+        if (!TextOf(s, b).empty())
+            return true;
+    return false;
+}
+
+int TextHeight(const ToolbarState* s) { return HasText(s) ? FontHeight(s->font) : 0; }
+
+bool HasDropArrow(const ToolbarState* s, const Button& b) {
+    return (b.style & BTNS_WHOLEDROPDOWN) || ((b.style & BTNS_DROPDOWN) && (s->extendedStyle & TBSTYLE_EX_DRAWDDARROWS));
+}
+
+SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
+    if (s->button.cx > 0)
+        return s->button;
+    SIZE size{s->bitmap.cx + s->padding.cx, s->bitmap.cy + s->padding.cy};
+    if (HasText(s) && !(Style(hwnd) & TBSTYLE_LIST)) {
+        size.cy += TextHeight(s) + kTextGap;
+        ClientDc client(hwnd);
+        DcFont font(client.dc(), s->font);
+        for (const Button& b : s->buttons) {
+            std::string text = TextOf(s, b);
+            size.cx = std::max(size.cx, static_cast<LONG>(TextSize(client.dc(), text.c_str(), static_cast<int>(text.size())).cx + 6));
+        }
+    }
+    return size;
+}
+
+int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) {
+    if (b.style & BTNS_SEP)
+        return b.image > 0 ? b.image : kSeparatorWidth;
+    if (b.width > 0)
+        return b.width;
+    int width = buttonSize.cx;
+    bool list = (Style(hwnd) & TBSTYLE_LIST) != 0;
+    if (list || (b.style & BTNS_AUTOSIZE)) {
+        std::string text = TextOf(s, b);
+        if (!text.empty()) {
+            ClientDc client(hwnd);
+            DcFont font(client.dc(), s->font);
+            int textWidth = TextSize(client.dc(), text.c_str(), static_cast<int>(text.size())).cx;
+            width = list ? s->bitmap.cx + s->padding.cx + textWidth + 2 * kTextGap : textWidth + 6;
+        } else if (b.style & BTNS_AUTOSIZE) {
+            width = s->bitmap.cx + s->padding.cx;
+        }
+    }
+    if (HasDropArrow(s, b))
+        width += kDropArrowWidth;
+    return width;
+}
+
+int TopOffset(HWND hwnd) { return (Style(hwnd) & CCS_NODIVIDER) ? 0 : kDividerHeight; }
+
+void UpdateTools(HWND hwnd, ToolbarState* s);
+
+void Layout(HWND hwnd, ToolbarState* s) {
+    SIZE size = ButtonSize(hwnd, s);
+    RECT client = ClientRectOf(hwnd);
+    bool wrapable = (Style(hwnd) & TBSTYLE_WRAPABLE) != 0;
+    int x = s->indent;
+    int y = TopOffset(hwnd);
+    int rows = 1;
+    for (Button& b : s->buttons) {
+        if (b.state & TBSTATE_HIDDEN) {
+            b.rect = RECT{};
+            continue;
+        }
+        int width = WidthOf(hwnd, s, b, size);
+        if (wrapable && x > s->indent && x + width > client.right && client.right > 0) {
+            x = s->indent;
+            y += size.cy;
+            ++rows;
+        }
+        b.rect = RECT{x, y, x + width, y + size.cy};
+        x += width;
+        if (b.state & TBSTATE_WRAP) {
+            x = s->indent;
+            y += size.cy;
+            ++rows;
+        }
+    }
+    s->rows = rows;
+    UpdateTools(hwnd, s);
+}
+
+void UpdateTools(HWND hwnd, ToolbarState* s) {
+    if (!s->tooltips)
+        return;
+    while (SendMessageA(s->tooltips, TTM_GETTOOLCOUNT, 0, 0) > 0) {
+        TOOLINFOA info{};
+        info.cbSize = kToolInfoSize;
+        SendMessageA(s->tooltips, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(s->tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    for (const Button& b : s->buttons) {
+        if ((b.style & BTNS_SEP) || (b.state & TBSTATE_HIDDEN))
+            continue;
+        TOOLINFOA info{};
+        info.cbSize = kToolInfoSize;
+        info.hwnd = hwnd;
+        info.uId = static_cast<UINT_PTR>(b.command);
+        info.rect = b.rect;
+        info.lpszText = LPSTR_TEXTCALLBACK;
+        SendMessageA(s->tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void Relayout(HWND hwnd, ToolbarState* s) {
+    Layout(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+int IndexOfCommand(const ToolbarState* s, int command) {
+    for (int i = 0; i < Count(s); ++i)
+        if (s->buttons[static_cast<size_t>(i)].command == command)
+            return i;
+    return -1;
+}
+
+int HitTest(const ToolbarState* s, POINT p) {
+    for (int i = 0; i < Count(s); ++i) {
+        const Button& b = s->buttons[static_cast<size_t>(i)];
+        if (!(b.state & TBSTATE_HIDDEN) && PtInRect(&b.rect, p))
+            return i;
+    }
+    return -1;
+}
+
+// Puts the toolbar along its parent's top, as tall as its rows, unless told not to.
+void AutoSize(HWND hwnd, ToolbarState* s) {
+    DWORD style = Style(hwnd);
+    HWND parent = GetParent(hwnd);
+    Layout(hwnd, s);
+    if (!parent || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN)))
+        return;
+    RECT area = ClientRectOf(parent);
+    int height = TopOffset(hwnd) + s->rows * ButtonSize(hwnd, s).cy;
+    SetWindowPos(hwnd, nullptr, 0, 0, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetButtonState(HWND hwnd, ToolbarState* s, int index, BYTE state) {
+    Button& b = s->buttons[static_cast<size_t>(index)];
+    bool relayout = ((b.state ^ state) & (TBSTATE_HIDDEN | TBSTATE_WRAP)) != 0;
+    b.state = state;
+    if (relayout)
+        Relayout(hwnd, s);
+    else
+        InvalidateRect(hwnd, &b.rect, TRUE);
+}
+
+// Checking one button of a check group unchecks its neighbours of the same group.
+void CheckInGroup(HWND hwnd, ToolbarState* s, int index) {
+    auto inGroup = [&](int i) {
+        return Valid(s, i) && (s->buttons[static_cast<size_t>(i)].style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
+    };
+    for (int i = index - 1; inGroup(i); --i)
+        SetButtonState(hwnd, s, i, s->buttons[static_cast<size_t>(i)].state & ~TBSTATE_CHECKED);
+    for (int i = index + 1; inGroup(i); ++i)
+        SetButtonState(hwnd, s, i, s->buttons[static_cast<size_t>(i)].state & ~TBSTATE_CHECKED);
+    SetButtonState(hwnd, s, index, s->buttons[static_cast<size_t>(index)].state | TBSTATE_CHECKED);
+}
+
+void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y) {
+    if (b.image < 0)
+        return;
+    bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
+    HIMAGELIST list = s->images ? s->images : s->addedBitmaps;
+    if (!enabled && s->disabledImages)
+        list = s->disabledImages;
+    else if (s->hot == IndexOfCommand(s, b.command) && s->hotImages)
+        list = s->hotImages;
+    if (!list)
+        return;
+    ImageList_Draw(list, b.image, dc, x, y, ILD_TRANSPARENT);
+}
+
+void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index) {
+    DWORD style = Style(hwnd);
+    bool flat = (style & TBSTYLE_FLAT) != 0;
+    if (b.style & BTNS_SEP) {
+        if (flat) {
+            int middle = (b.rect.left + b.rect.right) / 2;
+            look::EtchedFrame(dc, RECT{middle - 1, b.rect.top + 1, middle + 1, b.rect.bottom - 1}, BF_LEFT);
+        }
+        return;
+    }
+    bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) != 0;
+    RECT face = b.rect;
+    RECT arrow{};
+    if (HasDropArrow(s, b) && !(b.style & BTNS_WHOLEDROPDOWN)) {
+        arrow = RECT{face.right - kDropArrowWidth, face.top, face.right, face.bottom};
+        face.right = arrow.left;
+    }
+    if (b.state & TBSTATE_CHECKED && !(b.state & TBSTATE_PRESSED))
+        FillRect(dc, &face, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    if (down) {
+        DrawEdge(dc, &face, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+    } else if (!flat) {
+        DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_SOFT);
+    } else if (index == s->hot && (b.state & TBSTATE_ENABLED)) {
+        DrawEdge(dc, &face, BDR_RAISEDINNER, BF_RECT);
+    }
+    if (arrow.right > arrow.left) {
+        if (!flat || index == s->hot || down)
+            DrawEdge(dc, &arrow, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        look::ArrowGlyph(dc, POINT{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2}, 3,
+                         look::Arrow::Down, GetSysColor(COLOR_BTNTEXT));
+    }
+    int shift = down ? 1 : 0;
+    std::string text = TextOf(s, b);
+    bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
+    if (style & TBSTYLE_LIST) {
+        int y = (face.top + face.bottom - s->bitmap.cy) / 2 + shift;
+        DrawImage(hwnd, s, dc, b, face.left + s->padding.cx / 2 + shift, y);
+        RECT textRect{face.left + s->bitmap.cx + s->padding.cx + shift, face.top + shift, face.right, face.bottom + shift};
+        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect,
+                        DT_SINGLELINE | DT_VCENTER | DT_LEFT, !enabled);
+        return;
+    }
+    int imageX = (face.left + face.right - s->bitmap.cx) / 2 + shift;
+    DrawImage(hwnd, s, dc, b, imageX, face.top + s->padding.cy / 2 + shift);
+    if (!text.empty()) {
+        RECT textRect{face.left + shift, face.top + s->padding.cy / 2 + s->bitmap.cy + kTextGap / 2 + shift,
+                      face.right + shift, face.bottom + shift};
+        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect, DT_SINGLELINE | DT_CENTER | DT_TOP,
+                        !enabled);
+    }
+}
+
+void Paint(HWND hwnd, ToolbarState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    look::FillSysColor(dc, client, COLOR_BTNFACE);
+    if (!(Style(hwnd) & CCS_NODIVIDER))
+        look::EtchedFrame(dc, RECT{client.left, client.top, client.right, client.top + kDividerHeight}, BF_TOP);
+    DcFont font(dc, s->font);
+    for (int i = 0; i < Count(s); ++i)
+        if (!(s->buttons[static_cast<size_t>(i)].state & TBSTATE_HIDDEN))
+            PaintButton(hwnd, s, dc, s->buttons[static_cast<size_t>(i)], i);
+}
+
+bool InDropArrow(const ToolbarState* s, const Button& b, POINT p) {
+    if (b.style & BTNS_WHOLEDROPDOWN)
+        return true;
+    if (!(b.style & BTNS_DROPDOWN))
+        return false;
+    if (!(s->extendedStyle & TBSTYLE_EX_DRAWDDARROWS))
+        return true;
+    return p.x >= b.rect.right - kDropArrowWidth;
+}
+
+void Insert(HWND hwnd, ToolbarState* s, int at, const BYTE* records, int count) {
+    // Records come in the size the program announced with TB_BUTTONSTRUCTSIZE.
+    for (int i = 0; i < count; ++i) {
+        Button b;
+        const BYTE* record = records + static_cast<size_t>(i) * s->structSize;
+        if (s->structSize == kTbButtonStoredSize) {
+            INT fields[2];
+            std::memcpy(fields, record, sizeof(fields));
+            b.image = fields[0];
+            b.command = fields[1];
+            b.state = record[8];
+            b.style = record[9];
+            DWORD data = 0;
+            INT string = 0;
+            std::memcpy(&data, record + 12, sizeof(data));
+            std::memcpy(&string, record + 16, sizeof(string));
+            b.data = data;
+            b.string = string;
+        } else {
+            TBBUTTON full{};
+            std::memcpy(&full, record, std::min<size_t>(s->structSize, sizeof(TBBUTTON)));
+            b.image = full.iBitmap;
+            b.command = full.idCommand;
+            b.state = full.fsState;
+            b.style = full.fsStyle;
+            b.data = full.dwData;
+            b.string = full.iString;
+        }
+        s->buttons.insert(s->buttons.begin() + std::min(at + i, Count(s)), b);
+    }
+    Relayout(hwnd, s);
+}
+
+void FillButton(const Button& b, TBBUTTON* out) {
+    *out = TBBUTTON{};
+    out->iBitmap = b.image;
+    out->idCommand = b.command;
+    out->fsState = b.state;
+    out->fsStyle = b.style;
+    out->dwData = b.data;
+    out->iString = b.string;
+}
+
+int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
+    if (!add || add->hInst == HINST_COMMCTRL)
+        return -1;  // the system's own button images are not provided
+    if (!s->addedBitmaps)
+        s->addedBitmaps = ImageList_Create(s->bitmap.cx, s->bitmap.cy, ILC_COLOR24 | ILC_MASK, count, 4);
+    int first = ImageList_GetImageCount(s->addedBitmaps);
+    HBITMAP bitmap = add->hInst ? LoadBitmap(add->hInst, reinterpret_cast<LPCSTR>(add->nID))
+                                : reinterpret_cast<HBITMAP>(add->nID);
+    if (!bitmap)
+        return -1;
+    ImageList_AddMasked(s->addedBitmaps, bitmap, RGB(192, 192, 192));
+    if (add->hInst)
+        DeleteObject(bitmap);
+    Relayout(hwnd, s);
+    return first;
+}
+
+}  // namespace
+
+LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ToolbarState* s = AttachedState<ToolbarState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+        if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
+            s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
+                                          nullptr, nullptr);
+        }
+        AutoSize(hwnd, s);
+        return 0;
+    case WM_DESTROY:
+        if (s->tooltips && IsWindow(s->tooltips))
+            DestroyWindow(s->tooltips);
+        if (s->addedBitmaps)
+            ImageList_Destroy(s->addedBitmaps);
+        return 0;
+    case WM_NCDESTROY: DetachState<ToolbarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
+        if (Style(hwnd) & TBSTYLE_WRAPABLE)
+            Relayout(hwnd, s);
+        return 0;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        Relayout(hwnd, s);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_NOTIFY: {
+        // The tooltip asks the toolbar; the toolbar's owner knows the texts.
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->hwndFrom == s->tooltips) {
+            HWND target = NotifyWindow(hwnd, s);
+            return target ? SendMessageA(target, WM_NOTIFY, wParam, lParam) : 0;
+        }
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        // A quick second click is another press.
+        return ToolbarProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+        if (s->tooltips) {
+            MSG relayed{hwnd, msg, wParam, lParam, 0, {}};
+            SendMessageA(s->tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+        POINT p = PointFromLParam(lParam);
+        int index = HitTest(s, p);
+        if (msg == WM_MOUSEMOVE) {
+            int hot = (index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP)) ? index : -1;
+            if (hot != s->hot) {
+                s->hot = hot;
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            if (s->pressed >= 0 && GetCapture() == hwnd) {
+                Button& b = s->buttons[static_cast<size_t>(s->pressed)];
+                BYTE state = index == s->pressed ? (b.state | TBSTATE_PRESSED) : (b.state & ~TBSTATE_PRESSED);
+                if (state != b.state)
+                    SetButtonState(hwnd, s, s->pressed, state);
+            }
+            return 0;
+        }
+        if (msg == WM_LBUTTONDOWN) {
+            if (index < 0)
+                return 0;
+            Button& b = s->buttons[static_cast<size_t>(index)];
+            if ((b.style & BTNS_SEP) || !(b.state & TBSTATE_ENABLED))
+                return 0;
+            if (InDropArrow(s, b, p)) {
+                NMTOOLBARA info{};
+                info.iItem = b.command;
+                FillButton(b, &info.tbButton);
+                info.rcButton = b.rect;
+                SetButtonState(hwnd, s, index, b.state | TBSTATE_PRESSED);
+                Notify(hwnd, s, &info.hdr, TBN_DROPDOWN);
+                if (Valid(s, index))
+                    SetButtonState(hwnd, s, index, s->buttons[static_cast<size_t>(index)].state & ~TBSTATE_PRESSED);
+                return 0;
+            }
+            s->pressed = index;
+            SetCapture(hwnd);
+            SetButtonState(hwnd, s, index, b.state | TBSTATE_PRESSED);
+            return 0;
+        }
+        if (msg == WM_LBUTTONUP && s->pressed >= 0) {
+            int pressed = s->pressed;
+            s->pressed = -1;
+            if (GetCapture() == hwnd)
+                ReleaseCapture();
+            if (!Valid(s, pressed))
+                return 0;
+            Button& b = s->buttons[static_cast<size_t>(pressed)];
+            SetButtonState(hwnd, s, pressed, b.state & ~TBSTATE_PRESSED);
+            if (index != pressed)
+                return 0;
+            if ((b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP)
+                CheckInGroup(hwnd, s, pressed);
+            else if (b.style & TBSTYLE_CHECK)
+                SetButtonState(hwnd, s, pressed, b.state ^ TBSTATE_CHECKED);
+            HWND target = NotifyWindow(hwnd, s);
+            if (target)
+                SendMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        }
+        if (msg == WM_RBUTTONUP) {
+            NMMOUSE info{};
+            info.dwItemSpec = index >= 0 ? static_cast<DWORD_PTR>(s->buttons[static_cast<size_t>(index)].command)
+                                         : static_cast<DWORD_PTR>(-1);
+            info.pt = p;
+            Notify(hwnd, s, &info.hdr, NM_RCLICK);
+        }
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (s->pressed >= 0 && Valid(s, s->pressed))
+            SetButtonState(hwnd, s, s->pressed, s->buttons[static_cast<size_t>(s->pressed)].state & ~TBSTATE_PRESSED);
+        s->pressed = -1;
+        return 0;
+    case WM_MOUSELEAVE:
+        s->hot = -1;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+
+    case TB_BUTTONSTRUCTSIZE:
+        if (wParam == kTbButtonStoredSize || wParam == sizeof(TBBUTTON))
+            s->structSize = static_cast<UINT>(wParam);
+        return 0;
+    case TB_ADDBUTTONSA:
+        if (!lParam)
+            return FALSE;
+        Insert(hwnd, s, Count(s), reinterpret_cast<const BYTE*>(lParam), static_cast<int>(wParam));
+        return TRUE;
+    case TB_INSERTBUTTONA: {
+        if (!lParam)
+            return FALSE;
+        int at = static_cast<int>(wParam);
+        Insert(hwnd, s, at < 0 ? Count(s) : at, reinterpret_cast<const BYTE*>(lParam), 1);
+        return TRUE;
+    }
+    case TB_DELETEBUTTON: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return FALSE;
+        s->buttons.erase(s->buttons.begin() + index);
+        s->hot = -1;
+        s->pressed = -1;
+        Relayout(hwnd, s);
+        return TRUE;
+    }
+    case TB_BUTTONCOUNT: return Count(s);
+    case TB_COMMANDTOINDEX: return IndexOfCommand(s, static_cast<int>(wParam));
+    case TB_GETBUTTON: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) || !lParam)
+            return FALSE;
+        FillButton(s->buttons[static_cast<size_t>(index)], reinterpret_cast<TBBUTTON*>(lParam));
+        return TRUE;
+    }
+    case TB_GETITEMRECT: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index) || !lParam || (s->buttons[static_cast<size_t>(index)].state & TBSTATE_HIDDEN))
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = s->buttons[static_cast<size_t>(index)].rect;
+        return TRUE;
+    }
+    case TB_GETRECT: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        if (index < 0 || !lParam)
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = s->buttons[static_cast<size_t>(index)].rect;
+        return TRUE;
+    }
+    case TB_GETMAXSIZE: {
+        SIZE* size = reinterpret_cast<SIZE*>(lParam);
+        if (!size)
+            return FALSE;
+        Layout(hwnd, s);
+        *size = SIZE{0, 0};
+        for (const Button& b : s->buttons) {
+            if (b.state & TBSTATE_HIDDEN)
+                continue;
+            size->cx = std::max(size->cx, b.rect.right);
+            size->cy = std::max(size->cy, b.rect.bottom);
+        }
+        return TRUE;
+    }
+    case TB_AUTOSIZE: AutoSize(hwnd, s); return 0;
+    case TB_SETBITMAPSIZE:
+        s->bitmap = SIZE{LOWORD(lParam), HIWORD(lParam)};
+        Relayout(hwnd, s);
+        return TRUE;
+    case TB_SETBUTTONSIZE:
+        s->button = SIZE{LOWORD(lParam), HIWORD(lParam)};
+        Relayout(hwnd, s);
+        return TRUE;
+    case TB_GETBUTTONSIZE: {
+        SIZE size = ButtonSize(hwnd, s);
+        return MAKELRESULT(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
+    }
+    case TB_SETIMAGELIST:
+    case TB_SETDISABLEDIMAGELIST:
+    case TB_SETHOTIMAGELIST: {
+        HIMAGELIST* slot = msg == TB_SETIMAGELIST ? &s->images
+                           : msg == TB_SETDISABLEDIMAGELIST ? &s->disabledImages
+                                                            : &s->hotImages;
+        HIMAGELIST previous = *slot;
+        *slot = reinterpret_cast<HIMAGELIST>(lParam);
+        if (msg == TB_SETIMAGELIST && *slot) {
+            int cx = 0;
+            int cy = 0;
+            ImageList_GetIconSize(*slot, &cx, &cy);
+            s->bitmap = SIZE{cx, cy};
+        }
+        Relayout(hwnd, s);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(s->images);
+    case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(s->disabledImages);
+    case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(s->hotImages);
+    case TB_ADDBITMAP: return AddBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
+    case TB_ADDSTRINGA: {
+        if (wParam || !lParam)
+            return -1;  // strings from resources are not kept here
+        // A list of strings, each ended by a NUL, the list by a second NUL.
+        int first = static_cast<int>(s->strings.size());
+        for (LPCSTR p = reinterpret_cast<LPCSTR>(lParam); *p; p += std::strlen(p) + 1)
+            s->strings.emplace_back(p);
+        Relayout(hwnd, s);
+        return first;
+    }
+    case TB_GETBUTTONTEXTA: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        if (index < 0)
+            return -1;
+        std::string text = TextOf(s, s->buttons[static_cast<size_t>(index)]);
+        if (lParam)
+            std::memcpy(reinterpret_cast<LPSTR>(lParam), text.c_str(), text.size() + 1);
+        return static_cast<LRESULT>(text.size());
+    }
+    case TB_GETSTATE: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        return index < 0 ? -1 : s->buttons[static_cast<size_t>(index)].state;
+    }
+    case TB_SETSTATE: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        if (index < 0)
+            return FALSE;
+        SetButtonState(hwnd, s, index, static_cast<BYTE>(LOWORD(lParam)));
+        return TRUE;
+    }
+    case TB_CHECKBUTTON:
+    case TB_ENABLEBUTTON:
+    case TB_PRESSBUTTON:
+    case TB_HIDEBUTTON:
+    case TB_INDETERMINATE:
+    case TB_MARKBUTTON: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        if (index < 0)
+            return FALSE;
+        BYTE bit = msg == TB_CHECKBUTTON    ? TBSTATE_CHECKED
+                   : msg == TB_ENABLEBUTTON ? TBSTATE_ENABLED
+                   : msg == TB_PRESSBUTTON  ? TBSTATE_PRESSED
+                   : msg == TB_HIDEBUTTON   ? TBSTATE_HIDDEN
+                   : msg == TB_INDETERMINATE ? TBSTATE_INDETERMINATE
+                                            : TBSTATE_MARKED;
+        BYTE state = s->buttons[static_cast<size_t>(index)].state;
+        if (msg == TB_CHECKBUTTON && LOWORD(lParam) &&
+            (s->buttons[static_cast<size_t>(index)].style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
+            CheckInGroup(hwnd, s, index);
+            return TRUE;
+        }
+        SetButtonState(hwnd, s, index, LOWORD(lParam) ? (state | bit) : (state & ~bit));
+        return TRUE;
+    }
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONPRESSED:
+    case TB_ISBUTTONHIDDEN:
+    case TB_ISBUTTONINDETERMINATE: {
+        int index = IndexOfCommand(s, static_cast<int>(wParam));
+        if (index < 0)
+            return -1;
+        BYTE bit = msg == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
+                   : msg == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
+                   : msg == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
+                   : msg == TB_ISBUTTONHIDDEN  ? TBSTATE_HIDDEN
+                                               : TBSTATE_INDETERMINATE;
+        return (s->buttons[static_cast<size_t>(index)].state & bit) ? TRUE : FALSE;
+    }
+    case TB_GETBUTTONINFOA:
+    case TB_SETBUTTONINFOA: {
+        TBBUTTONINFOA* info = reinterpret_cast<TBBUTTONINFOA*>(lParam);
+        if (!info || info->cbSize < offsetof(TBBUTTONINFOA, cchText) + sizeof(int))
+            return -1;
+        int index = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : IndexOfCommand(s, static_cast<int>(wParam));
+        if (!Valid(s, index))
+            return -1;
+        Button& b = s->buttons[static_cast<size_t>(index)];
+        if (msg == TB_GETBUTTONINFOA) {
+            if (info->dwMask & TBIF_COMMAND)
+                info->idCommand = b.command;
+            if (info->dwMask & TBIF_IMAGE)
+                info->iImage = b.image;
+            if (info->dwMask & TBIF_STATE)
+                info->fsState = b.state;
+            if (info->dwMask & TBIF_STYLE)
+                info->fsStyle = b.style;
+            if (info->dwMask & TBIF_SIZE)
+                info->cx = static_cast<WORD>(b.rect.right - b.rect.left);
+            if (info->dwMask & TBIF_LPARAM)
+                info->lParam = b.data;
+            if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0) {
+                std::string text = TextOf(s, b);
+                size_t n = std::min(text.size(), static_cast<size_t>(info->cchText - 1));
+                std::memcpy(info->pszText, text.data(), n);
+                info->pszText[n] = '\0';
+            }
+            return index;
+        }
+        if (info->dwMask & TBIF_COMMAND)
+            b.command = info->idCommand;
+        if (info->dwMask & TBIF_IMAGE)
+            b.image = info->iImage;
+        if (info->dwMask & TBIF_STATE)
+            b.state = info->fsState;
+        if (info->dwMask & TBIF_STYLE)
+            b.style = info->fsStyle;
+        if (info->dwMask & TBIF_SIZE)
+            b.width = info->cx;
+        if (info->dwMask & TBIF_LPARAM)
+            b.data = info->lParam;
+        if ((info->dwMask & TBIF_TEXT) && info->pszText) {
+            s->strings.emplace_back(info->pszText);
+            b.string = static_cast<INT_PTR>(s->strings.size() - 1);
+        }
+        Relayout(hwnd, s);
+        return TRUE;
+    }
+    case TB_GETSTYLE: return static_cast<LRESULT>(Style(hwnd) & 0xFFFF);
+    case TB_SETSTYLE:
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((Style(hwnd) & 0xFFFF0000u) | (static_cast<DWORD>(lParam) & 0xFFFFu)));
+        Relayout(hwnd, s);
+        return 0;
+    case TB_GETEXTENDEDSTYLE: return s->extendedStyle;
+    case TB_SETEXTENDEDSTYLE: {
+        DWORD previous = s->extendedStyle;
+        s->extendedStyle = static_cast<DWORD>(lParam);
+        Relayout(hwnd, s);
+        return previous;
+    }
+    case TB_SETROWS: {
+        // Asks for a number of rows by wrapping after an even share of the buttons.
+        int rows = std::max(1, static_cast<int>(LOWORD(wParam)));
+        int perRow = std::max(1, (Count(s) + rows - 1) / rows);
+        for (int i = 0; i < Count(s); ++i) {
+            BYTE& state = s->buttons[static_cast<size_t>(i)].state;
+            state = ((i + 1) % perRow == 0 && i + 1 < Count(s)) ? (state | TBSTATE_WRAP) : (state & ~TBSTATE_WRAP);
+        }
+        Layout(hwnd, s);
+        if (lParam)
+            *reinterpret_cast<RECT*>(lParam) = RECT{0, 0, 0, TopOffset(hwnd) + s->rows * ButtonSize(hwnd, s).cy};
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case TB_GETROWS: return s->rows;
+    case TB_GETPADDING: return MAKELRESULT(static_cast<WORD>(s->padding.cx), static_cast<WORD>(s->padding.cy));
+    case TB_SETPADDING: {
+        LRESULT previous = MAKELRESULT(static_cast<WORD>(s->padding.cx), static_cast<WORD>(s->padding.cy));
+        s->padding = SIZE{LOWORD(lParam), HIWORD(lParam)};
+        Relayout(hwnd, s);
+        return previous;
+    }
+    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
+    case TB_SETTOOLTIPS:
+        s->tooltips = reinterpret_cast<HWND>(wParam);
+        UpdateTools(hwnd, s);
+        return 0;
+    case TB_SETPARENT: {
+        HWND previous = NotifyWindow(hwnd, s);
+        s->notify = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TB_SETINDENT:
+        s->indent = static_cast<int>(wParam);
+        Relayout(hwnd, s);
+        return TRUE;
+    case TB_SETMAXTEXTROWS: s->maxTextRows = static_cast<int>(wParam); return TRUE;
+    case TB_GETTEXTROWS: return s->maxTextRows;
+    case TB_HITTEST: {
+        const POINT* p = reinterpret_cast<const POINT*>(lParam);
+        if (!p)
+            return -1;
+        int index = HitTest(s, *p);
+        if (index < 0)
+            return -1;
+        // A separator answers with its index made negative.
+        return (s->buttons[static_cast<size_t>(index)].style & BTNS_SEP) ? -index - 1 : index;
+    }
+    case TB_GETHOTITEM: return s->hot;
+    case TB_SETHOTITEM: {
+        int previous = s->hot;
+        s->hot = Valid(s, static_cast<int>(wParam)) ? static_cast<int>(wParam) : -1;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return previous;
+    }
+    case TB_SETCMDID: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(s, index))
+            return FALSE;
+        s->buttons[static_cast<size_t>(index)].command = static_cast<int>(lParam);
+        return TRUE;
+    }
+    case TB_SETBUTTONWIDTH: return TRUE;
+    case TB_SETDRAWTEXTFLAGS: return 0;
+    case TB_GETBITMAPFLAGS: return 0;
+    case TB_CUSTOMIZE: return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterToolbarClass() { RegisterControlClass(TOOLBARCLASSNAME, ToolbarProc, CS_DBLCLKS); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,491 @@
+#include "platform/controls/tooltip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+
+namespace corvale::controls {
+
+namespace {
+
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT_PTR kPopTimer = 2;
+constexpr int kDefaultMargin = 3;
+constexpr int kCursorOffset = 20;  // below the pointer, clear of the cursor
+constexpr const char* kSubclassProp = "CorvaleToolTipOfTool";
+constexpr const char* kSubclassProcProp = "CorvaleToolTipToolProc";
+
+struct Tool {
+    TOOLINFOA info{};
+    std::string text;  // when the tool holds its own text
+};
+
+struct TipState {
+    std::vector<Tool> tools;
+    bool active = true;
+    int current = -1;   // the tool under the pointer
+    bool shown = false;
+    bool tracking = false;
+    POINT trackPosition{};
+    UINT initialDelay = 0;
+    UINT popDelay = 0;
+    UINT reshowDelay = 0;
+    int maxWidth = -1;
+    RECT margin{kDefaultMargin, kDefaultMargin - 1, kDefaultMargin, kDefaultMargin - 1};
+    COLORREF back = CLR_DEFAULT;
+    COLORREF fore = CLR_DEFAULT;
+    HFONT font = nullptr;
+    std::string shownText;
+    std::string title;
+};
+
+bool SameTool(const TOOLINFOA& a, const TOOLINFOA& b) { return a.hwnd == b.hwnd && a.uId == b.uId; }
+
+int FindTool(const TipState* s, const TOOLINFOA* info) {
+    for (size_t i = 0; i < s->tools.size(); ++i)
+        if (SameTool(s->tools[i].info, *info))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool SizeAccepted(const TOOLINFOA* info) { return info && info->cbSize >= kToolInfoV1Size; }
+
+UINT InitialDelay(const TipState* s) { return s->initialDelay ? s->initialDelay : GetDoubleClickTime(); }
+UINT PopDelay(const TipState* s) { return s->popDelay ? s->popDelay : GetDoubleClickTime() * 10; }
+
+void StoreTool(Tool& tool, const TOOLINFOA* info) {
+    UINT keepSize = tool.info.cbSize;
+    std::memcpy(&tool.info, info, std::min<size_t>(info->cbSize, sizeof(TOOLINFOA)));
+    tool.info.cbSize = keepSize ? keepSize : info->cbSize;
+    if (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && !info->hinst)
+        tool.text = info->lpszText;
+    else
+        tool.text.clear();
+}
+
+// The window a relayed point lies in, and whether it lies in a tool there.
+bool ToolContains(const Tool& tool, HWND window, POINT client) {
+    if (tool.info.uFlags & TTF_IDISHWND)
+        return reinterpret_cast<HWND>(tool.info.uId) == window;
+    return tool.info.hwnd == window && PtInRect(&tool.info.rect, client);
+}
+
+int ToolAt(const TipState* s, HWND window, POINT client) {
+    for (size_t i = 0; i < s->tools.size(); ++i)
+        if (ToolContains(s->tools[i], window, client))
+            return static_cast<int>(i);
+    return -1;
+}
+
+SIZE TipSize(HWND hwnd, TipState* s, const std::string& text) {
+    ClientDc client(hwnd);
+    DcFont font(client.dc(), s->font);
+    RECT r{0, 0, s->maxWidth > 0 ? s->maxWidth : 10000, 0};
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+    if (StyleOf(hwnd) & TTS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    DrawText(client.dc(), text.c_str(), static_cast<int>(text.size()), &r, format);
+    return SIZE{r.right + s->margin.left + s->margin.right + 2, r.bottom + s->margin.top + s->margin.bottom + 2};
+}
+
+void Hide(HWND hwnd, TipState* s) {
+    KillTimer(hwnd, kPopTimer);
+    if (!s->shown)
+        return;
+    s->shown = false;
+    ShowWindow(hwnd, SW_HIDE);
+    if (s->current >= 0 && s->current < static_cast<int>(s->tools.size())) {
+        NMHDR header{};
+        header.hwndFrom = hwnd;
+        header.idFrom = s->tools[static_cast<size_t>(s->current)].info.uId;
+        header.code = TTN_POP;
+        SendMessageA(s->tools[static_cast<size_t>(s->current)].info.hwnd, WM_NOTIFY, header.idFrom,
+                     reinterpret_cast<LPARAM>(&header));
+    }
+}
+
+void Show(HWND hwnd, TipState* s, POINT screen) {
+    if (s->current < 0 || s->current >= static_cast<int>(s->tools.size()))
+        return;
+    const Tool& tool = s->tools[static_cast<size_t>(s->current)];
+    bool asks = tool.info.lpszText == LPSTR_TEXTCALLBACK || tool.info.hinst;
+    s->shownText = asks ? ToolTipTextOf(hwnd, tool.info) : tool.text;
+    if (s->shownText.empty())
+        return;
+    SIZE size = TipSize(hwnd, s, s->shownText);
+    NMHDR header{};
+    header.hwndFrom = hwnd;
+    header.idFrom = tool.info.uId;
+    header.code = TTN_SHOW;
+    // A TTN_SHOW answer of TRUE means the owner placed the tip itself.
+    bool placed = SendMessageA(tool.info.hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) != 0;
+    UINT flags = SWP_NOACTIVATE | SWP_SHOWWINDOW | (placed ? SWP_NOMOVE : 0);
+    SetWindowPos(hwnd, HWND_TOPMOST, screen.x, screen.y, size.cx, size.cy, flags);
+    s->shown = true;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (!s->tracking)
+        SetTimer(hwnd, kPopTimer, PopDelay(s), nullptr);
+}
+
+void Relay(HWND hwnd, TipState* s, const MSG* message) {
+    if (!message || !s->active || s->tracking)
+        return;
+    switch (message->message) {
+    case WM_MOUSEMOVE: {
+        POINT p{GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam)};
+        int tool = ToolAt(s, message->hwnd, p);
+        if (tool == s->current)
+            return;
+        Hide(hwnd, s);
+        s->current = tool;
+        KillTimer(hwnd, kShowTimer);
+        if (tool >= 0)
+            SetTimer(hwnd, kShowTimer, InitialDelay(s), nullptr);
+        return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        KillTimer(hwnd, kShowTimer);
+        Hide(hwnd, s);
+        return;
+    default: return;
+    }
+}
+
+LRESULT CALLBACK ToolSubclassProc(HWND tool, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND tip = static_cast<HWND>(GetPropA(tool, kSubclassProp));
+    WNDPROC next = reinterpret_cast<WNDPROC>(GetPropA(tool, kSubclassProcProp));
+    if (tip && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE)) {
+        MSG relayed{tool, msg, wParam, lParam, 0, {}};
+        SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    if (msg == WM_NCDESTROY) {
+        RemovePropA(tool, kSubclassProp);
+        RemovePropA(tool, kSubclassProcProp);
+        SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+    }
+    return next ? CallWindowProcA(next, tool, msg, wParam, lParam) : DefWindowProcA(tool, msg, wParam, lParam);
+}
+
+void Subclass(HWND tip, const TOOLINFOA& info) {
+    HWND tool = (info.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(info.uId) : info.hwnd;
+    if (!IsWindow(tool) || GetPropA(tool, kSubclassProp))
+        return;
+    SetPropA(tool, kSubclassProp, tip);
+    LONG_PTR previous = SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolSubclassProc));
+    SetPropA(tool, kSubclassProcProp, reinterpret_cast<HANDLE>(previous));
+}
+
+void Paint(HWND hwnd, TipState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    COLORREF back = s->back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s->back;
+    COLORREF fore = s->fore == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s->fore;
+    look::FillSolid(dc, client, back);
+    FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+    DcFont font(dc, s->font);
+    SetTextColor(dc, fore);
+    RECT text{client.left + 1 + s->margin.left, client.top + 1 + s->margin.top, client.right - 1 - s->margin.right,
+              client.bottom - 1 - s->margin.bottom};
+    UINT format = DT_EXPANDTABS | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+    if (StyleOf(hwnd) & TTS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    look::LabelText(dc, s->shownText.c_str(), static_cast<int>(s->shownText.size()), text, format, false);
+}
+
+void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
+    UINT size = out->cbSize;
+    LPSTR buffer = out->lpszText;
+    std::memcpy(out, &tool.info, std::min<size_t>(size, sizeof(TOOLINFOA)));
+    out->cbSize = size;
+    out->lpszText = tool.info.lpszText;
+    // A caller that gave a buffer gets the tool's own text copied into it.
+    if (buffer && buffer != LPSTR_TEXTCALLBACK && tool.info.lpszText != LPSTR_TEXTCALLBACK && !tool.info.hinst) {
+        std::memcpy(buffer, tool.text.c_str(), tool.text.size() + 1);
+        out->lpszText = buffer;
+    }
+}
+
+}  // namespace
+
+std::string ToolTipTextOf(HWND tooltip, const TOOLINFOA& tool) {
+    if (tool.hinst && tool.lpszText && IS_INTRESOURCE(tool.lpszText)) {
+        char buffer[1024] = {};
+        LoadStringA(tool.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(tool.lpszText)), buffer, sizeof(buffer));
+        return buffer;
+    }
+    if (tool.lpszText != LPSTR_TEXTCALLBACK)
+        return tool.lpszText ? tool.lpszText : "";
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = tooltip;
+    info.hdr.idFrom = tool.uId;
+    info.hdr.code = TTN_NEEDTEXTA;
+    info.uFlags = tool.uFlags;
+    info.lParam = tool.lParam;
+    info.lpszText = info.szText;
+    SendMessageA(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&info));
+    if (info.hinst && info.lpszText && IS_INTRESOURCE(info.lpszText)) {
+        char buffer[1024] = {};
+        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText)), buffer, sizeof(buffer));
+        return buffer;
+    }
+    if (info.lpszText == info.szText || !info.lpszText)
+        // The answer filled the fixed buffer: read it no further than its end.
+        return std::string(info.szText, strnlen(info.szText, sizeof(info.szText)));
+    if (info.lpszText == LPSTR_TEXTCALLBACK)
+        return std::string();
+    return info.lpszText;
+}
+
+LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TipState* s = AttachedState<TipState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_CREATE:
+        // A tip floats above everything and never takes the focus.
+        SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+        return 0;
+    case WM_NCDESTROY: DetachState<TipState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_SETFONT: s->font = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_TIMER:
+        if (wParam == kShowTimer) {
+            KillTimer(hwnd, kShowTimer);
+            POINT cursor = user::CursorPosition();
+            Show(hwnd, s, POINT{cursor.x, cursor.y + kCursorOffset});
+        } else if (wParam == kPopTimer) {
+            Hide(hwnd, s);
+        }
+        return 0;
+    case TTM_ACTIVATE:
+        s->active = wParam != 0;
+        if (!s->active) {
+            KillTimer(hwnd, kShowTimer);
+            Hide(hwnd, s);
+        }
+        return 0;
+    case TTM_ADDTOOLA: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        if (!SizeAccepted(info))
+            return FALSE;
+        Tool tool;
+        StoreTool(tool, info);
+        s->tools.push_back(tool);
+        if (info->uFlags & TTF_SUBCLASS)
+            Subclass(hwnd, tool.info);
+        return TRUE;
+    }
+    case TTM_DELTOOLA: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index < 0)
+            return 0;
+        if (index == s->current) {
+            Hide(hwnd, s);
+            s->current = -1;
+        } else if (index < s->current) {
+            --s->current;
+        }
+        s->tools.erase(s->tools.begin() + index);
+        return 0;
+    }
+    case TTM_NEWTOOLRECTA: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index >= 0)
+            s->tools[static_cast<size_t>(index)].info.rect = info->rect;
+        return 0;
+    }
+    case TTM_SETTOOLINFOA: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index >= 0)
+            StoreTool(s->tools[static_cast<size_t>(index)], info);
+        return 0;
+    }
+    case TTM_GETTOOLINFOA: {
+        TOOLINFOA* info = reinterpret_cast<TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index < 0)
+            return FALSE;
+        CopyToolOut(s->tools[static_cast<size_t>(index)], info);
+        return TRUE;
+    }
+    case TTM_ENUMTOOLSA: {
+        TOOLINFOA* info = reinterpret_cast<TOOLINFOA*>(lParam);
+        if (!SizeAccepted(info) || wParam >= s->tools.size())
+            return FALSE;
+        CopyToolOut(s->tools[wParam], info);
+        return TRUE;
+    }
+    case TTM_GETCURRENTTOOLA: {
+        TOOLINFOA* info = reinterpret_cast<TOOLINFOA*>(lParam);
+        bool has = s->shown && s->current >= 0;
+        if (has && SizeAccepted(info))
+            CopyToolOut(s->tools[static_cast<size_t>(s->current)], info);
+        return has;
+    }
+    case TTM_UPDATETIPTEXTA: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index < 0)
+            return 0;
+        Tool& tool = s->tools[static_cast<size_t>(index)];
+        tool.info.lpszText = info->lpszText;
+        tool.info.hinst = info->hinst;
+        tool.text = (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && !info->hinst) ? info->lpszText : "";
+        if (s->shown && index == s->current) {
+            s->shownText = tool.text;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    }
+    case TTM_GETTEXTA: {
+        TOOLINFOA* info = reinterpret_cast<TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index < 0 || !info->lpszText)
+            return 0;
+        const Tool& tool = s->tools[static_cast<size_t>(index)];
+        bool asks = tool.info.lpszText == LPSTR_TEXTCALLBACK || tool.info.hinst;
+        std::string text = asks ? ToolTipTextOf(hwnd, tool.info) : tool.text;
+        size_t room = wParam ? static_cast<size_t>(wParam) : text.size() + 1;
+        size_t n = std::min(text.size(), room - 1);
+        std::memcpy(info->lpszText, text.data(), n);
+        info->lpszText[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(s->tools.size());
+    case TTM_HITTESTA: {
+        TTHITTESTINFOA* hit = reinterpret_cast<TTHITTESTINFOA*>(lParam);
+        if (!hit)
+            return FALSE;
+        int index = ToolAt(s, hit->hwnd, hit->pt);
+        if (index < 0)
+            return FALSE;
+        if (hit->ti.cbSize >= kToolInfoV1Size)
+            CopyToolOut(s->tools[static_cast<size_t>(index)], &hit->ti);
+        return TRUE;
+    }
+    case TTM_RELAYEVENT: Relay(hwnd, s, reinterpret_cast<const MSG*>(lParam)); return 0;
+    case TTM_WINDOWFROMPOINT: {
+        const POINT* p = reinterpret_cast<const POINT*>(lParam);
+        return p ? reinterpret_cast<LRESULT>(WindowFromPoint(*p)) : 0;
+    }
+    case TTM_TRACKACTIVATE: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        if (wParam && SizeAccepted(info)) {
+            int index = FindTool(s, info);
+            if (index < 0)
+                return 0;
+            s->current = index;
+            s->tracking = true;
+            Show(hwnd, s, s->trackPosition);
+        } else {
+            s->tracking = false;
+            Hide(hwnd, s);
+        }
+        return 0;
+    }
+    case TTM_TRACKPOSITION:
+        s->trackPosition = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (s->tracking && s->shown)
+            SetWindowPos(hwnd, HWND_TOPMOST, s->trackPosition.x, s->trackPosition.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOACTIVATE);
+        return 0;
+    case TTM_SETDELAYTIME: {
+        UINT value = static_cast<short>(LOWORD(lParam)) < 0 ? 0 : LOWORD(lParam);
+        switch (wParam) {
+        case TTDT_AUTOPOP: s->popDelay = value; break;
+        case TTDT_INITIAL: s->initialDelay = value; break;
+        case TTDT_RESHOW: s->reshowDelay = value; break;
+        default:
+            s->initialDelay = value;
+            s->popDelay = value * 10;
+            s->reshowDelay = value / 5;
+            break;
+        }
+        return 0;
+    }
+    case TTM_GETDELAYTIME:
+        switch (wParam) {
+        case TTDT_AUTOPOP: return PopDelay(s);
+        case TTDT_INITIAL: return InitialDelay(s);
+        case TTDT_RESHOW: return s->reshowDelay ? s->reshowDelay : InitialDelay(s) / 5;
+        default: return 0;
+        }
+    case TTM_SETMAXTIPWIDTH: {
+        int previous = s->maxWidth;
+        s->maxWidth = static_cast<int>(lParam);
+        return previous;
+    }
+    case TTM_GETMAXTIPWIDTH: return s->maxWidth;
+    case TTM_SETTIPBKCOLOR: s->back = static_cast<COLORREF>(wParam); return 0;
+    case TTM_SETTIPTEXTCOLOR: s->fore = static_cast<COLORREF>(wParam); return 0;
+    case TTM_GETTIPBKCOLOR: return s->back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s->back;
+    case TTM_GETTIPTEXTCOLOR: return s->fore == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s->fore;
+    case TTM_SETMARGIN:
+        if (lParam)
+            s->margin = *reinterpret_cast<const RECT*>(lParam);
+        return 0;
+    case TTM_GETMARGIN:
+        if (lParam)
+            *reinterpret_cast<RECT*>(lParam) = s->margin;
+        return 0;
+    case TTM_POP:
+        KillTimer(hwnd, kShowTimer);
+        Hide(hwnd, s);
+        return 0;
+    case TTM_POPUP: {
+        POINT cursor = user::CursorPosition();
+        Show(hwnd, s, POINT{cursor.x, cursor.y + kCursorOffset});
+        return 0;
+    }
+    case TTM_UPDATE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case TTM_GETBUBBLESIZE: {
+        const TOOLINFOA* info = reinterpret_cast<const TOOLINFOA*>(lParam);
+        int index = SizeAccepted(info) ? FindTool(s, info) : -1;
+        if (index < 0)
+            return 0;
+        SIZE size = TipSize(hwnd, s, s->tools[static_cast<size_t>(index)].text);
+        return MAKELRESULT(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
+    }
+    case TTM_ADJUSTRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        if (!r)
+            return 0;
+        int grow = wParam ? 1 : -1;
+        r->left -= grow * (s->margin.left + 1);
+        r->top -= grow * (s->margin.top + 1);
+        r->right += grow * (s->margin.right + 1);
+        r->bottom += grow * (s->margin.bottom + 1);
+        return TRUE;
+    }
+    case TTM_SETTITLEA:
+        s->title = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        return TRUE;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterToolTipClass() { RegisterControlClass(TOOLTIPS_CLASS, ToolTipProc, CS_SAVEBITS | CS_DBLCLKS); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,934 @@
+#include "platform/controls/tree_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/controls/classic_look.h"
+#include "platform/controls/control_support.h"
+#include "platform/controls/edit.h"
+
+namespace corvale::controls {
+
+namespace {
+
+// An item's handle is a number from the control's own table, never an address, so a
+// stale or made-up handle is refused instead of followed.
+struct TreeNode {
+    ULONG_PTR id = 0;
+    std::string text;
+    bool textCallback = false;
+    int image = 0;
+    int selectedImage = 0;
+    UINT state = 0;
+    LPARAM param = 0;
+    int children = 0;  // cChildren as given: I_CHILDRENCALLBACK asks
+    bool childrenGiven = false;
+    TreeNode* parent = nullptr;
+    std::vector<TreeNode*> kids;
+};
+
+using Node = TreeNode;
+
+constexpr int kDefaultIndent = 19;
+constexpr int kWheelLines = 3;
+constexpr int kTextPad = 2;
+constexpr UINT_PTR kEditId = 1;
+
+struct TreeState {
+    Node root;
+    std::unordered_map<ULONG_PTR, Node*> live;
+    ULONG_PTR nextId = 1;
+    Node* selected = nullptr;
+    Node* dropHighlight = nullptr;
+    int top = 0;  // index into the visible rows
+    int indent = kDefaultIndent;
+    int itemHeight = 0;  // 0: from the font
+    HIMAGELIST images = nullptr;
+    HIMAGELIST stateImages = nullptr;
+    HFONT font = nullptr;
+    COLORREF back = CLR_NONE;
+    COLORREF text = CLR_NONE;
+    COLORREF lines = CLR_DEFAULT;
+    bool focused = false;
+    bool redraw = true;
+    HWND edit = nullptr;
+    Node* editing = nullptr;
+    HWND tooltips = nullptr;
+};
+
+DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+
+Node* Resolve(const TreeState* s, HTREEITEM item) {
+    auto it = s->live.find(reinterpret_cast<ULONG_PTR>(item));
+    return it == s->live.end() ? nullptr : it->second;
+}
+
+bool Alive(const TreeState* s, const Node* n) { return n && s->live.count(n->id) && s->live.at(n->id) == n; }
+
+HTREEITEM Handle(const Node* n) { return n ? reinterpret_cast<HTREEITEM>(n->id) : nullptr; }
+
+int ItemHeight(const TreeState* s) {
+    if (s->itemHeight > 0)
+        return s->itemHeight;
+    int height = FontHeight(s->font) + 3;
+    if (s->images) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->images, &cx, &cy);
+        height = std::max(height, cy + 1);
+    }
+    return height;
+}
+
+bool Expanded(const Node* n) { return (n->state & TVIS_EXPANDED) != 0; }
+
+void AppendVisible(const Node* n, std::vector<Node*>& out) {
+    for (Node* kid : n->kids) {
+        out.push_back(kid);
+        if (Expanded(kid))
+            AppendVisible(kid, out);
+    }
+}
+
+std::vector<Node*> VisibleRows(const TreeState* s) {
+    std::vector<Node*> rows;
+    AppendVisible(&s->root, rows);
+    return rows;
+}
+
+int RowOf(const std::vector<Node*>& rows, const Node* n) {
+    auto it = std::find(rows.begin(), rows.end(), n);
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+}
+
+int Depth(const Node* n) {
+    int depth = 0;
+    for (const Node* p = n->parent; p && p->parent; p = p->parent)
+        ++depth;
+    return depth;
+}
+
+int PageRows(HWND hwnd, const TreeState* s) { return std::max(1, static_cast<int>(ClientRectOf(hwnd).bottom) / ItemHeight(s)); }
+
+LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) { return NotifyParent(hwnd, header, code); }
+
+void FillItem(const Node* n, TVITEMA* out, UINT mask) {
+    out->mask = mask;
+    out->hItem = Handle(n);
+    out->state = n ? n->state : 0;
+    out->stateMask = 0xFFFF;
+    out->lParam = n ? n->param : 0;
+    out->iImage = n ? n->image : 0;
+    out->iSelectedImage = n ? n->selectedImage : 0;
+}
+
+bool HasChildren(HWND hwnd, Node* n) {
+    if (!n->kids.empty())
+        return true;
+    if (!n->childrenGiven)
+        return false;
+    if (n->children != I_CHILDRENCALLBACK)
+        return n->children > 0;
+    NMTVDISPINFOA info{};
+    info.item.mask = TVIF_CHILDREN;
+    info.item.hItem = Handle(n);
+    info.item.lParam = n->param;
+    Notify(hwnd, &info.hdr, TVN_GETDISPINFOA);
+    return info.item.cChildren > 0;
+}
+
+std::string TextOf(HWND hwnd, Node* n) {
+    if (!n->textCallback)
+        return n->text;
+    char buffer[260] = {};
+    NMTVDISPINFOA info{};
+    info.item.mask = TVIF_TEXT;
+    info.item.hItem = Handle(n);
+    info.item.lParam = n->param;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = sizeof(buffer);
+    Notify(hwnd, &info.hdr, TVN_GETDISPINFOA);
+    if (!info.item.pszText)
+        return std::string();
+    if (info.item.pszText == buffer)
+        return std::string(buffer, strnlen(buffer, sizeof(buffer)));
+    return info.item.pszText;
+}
+
+void UpdateScroll(HWND hwnd, TreeState* s) {
+    if (!s->redraw || (Style(hwnd) & TVS_NOSCROLL))
+        return;
+    int count = static_cast<int>(VisibleRows(s).size());
+    SCROLLINFO info{};
+    info.cbSize = kScrollInfoSize;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, count - 1);
+    info.nPage = static_cast<UINT>(PageRows(hwnd, s));
+    info.nPos = s->top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void Changed(HWND hwnd, TreeState* s) {
+    int count = static_cast<int>(VisibleRows(s).size());
+    s->top = std::clamp(s->top, 0, std::max(0, count - PageRows(hwnd, s)));
+    UpdateScroll(hwnd, s);
+    if (s->redraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void SetTop(HWND hwnd, TreeState* s, int top) {
+    int count = static_cast<int>(VisibleRows(s).size());
+    top = std::clamp(top, 0, std::max(0, count - PageRows(hwnd, s)));
+    if (top == s->top)
+        return;
+    s->top = top;
+    UpdateScroll(hwnd, s);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action) {
+    UINT code = action & 3;
+    bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
+    if (expand == Expanded(n) && !(action & TVE_COLLAPSERESET))
+        return false;
+    if (expand && !HasChildren(hwnd, n))
+        return false;
+    // The owner may refuse, or fill the children when they are first shown.
+    {
+        NMTREEVIEWA info{};
+        info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+        FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+        if (Notify(hwnd, &info.hdr, TVN_ITEMEXPANDINGA))
+            return false;
+    }
+    if (!Alive(s, n))
+        return false;
+    if (expand)
+        n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    else
+        n->state &= ~TVIS_EXPANDED;
+    if (action & TVE_COLLAPSERESET)
+        n->state &= ~TVIS_EXPANDEDONCE;
+    // A collapsed branch cannot keep the selection out of sight: its root takes it.
+    if (!expand && s->selected) {
+        for (Node* p = s->selected->parent; p; p = p->parent)
+            if (p == n) {
+                s->selected->state &= ~TVIS_SELECTED;
+                s->selected = n;
+                n->state |= TVIS_SELECTED;
+                break;
+            }
+    }
+    NMTREEVIEWA info{};
+    info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    Notify(hwnd, &info.hdr, TVN_ITEMEXPANDEDA);
+    Changed(hwnd, s);
+    return true;
+}
+
+void EnsureVisible(HWND hwnd, TreeState* s, Node* n) {
+    for (Node* p = n->parent; p && p != &s->root; p = p->parent)
+        if (!Expanded(p))
+            Expand(hwnd, s, p, TVE_EXPAND);
+    std::vector<Node*> rows = VisibleRows(s);
+    int row = RowOf(rows, n);
+    if (row < 0)
+        return;
+    int page = PageRows(hwnd, s);
+    if (row < s->top)
+        SetTop(hwnd, s, row);
+    else if (row >= s->top + page)
+        SetTop(hwnd, s, row - page + 1);
+}
+
+bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
+    if (n == s->selected)
+        return true;
+    NMTREEVIEWA info{};
+    info.action = cause;
+    FillItem(s->selected, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    if (Notify(hwnd, &info.hdr, TVN_SELCHANGINGA))
+        return false;
+    if (n && !Alive(s, n))
+        return false;
+    Node* old = s->selected;
+    if (old)
+        old->state &= ~TVIS_SELECTED;
+    s->selected = n;
+    if (n) {
+        n->state |= TVIS_SELECTED;
+        EnsureVisible(hwnd, s, n);
+    }
+    FillItem(old, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    Notify(hwnd, &info.hdr, TVN_SELCHANGEDA);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
+}
+
+void DeleteNode(HWND hwnd, TreeState* s, Node* n) {
+    while (!n->kids.empty())
+        DeleteNode(hwnd, s, n->kids.back());
+    NMTREEVIEWA info{};
+    FillItem(n, &info.itemOld, TVIF_HANDLE | TVIF_PARAM);
+    Notify(hwnd, &info.hdr, TVN_DELETEITEMA);
+    if (s->selected == n)
+        s->selected = nullptr;
+    if (s->dropHighlight == n)
+        s->dropHighlight = nullptr;
+    Node* parent = n->parent;
+    parent->kids.erase(std::find(parent->kids.begin(), parent->kids.end(), n));
+    s->live.erase(n->id);
+    delete n;
+}
+
+int CompareText(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : static_cast<unsigned char>(a[i]);
+        int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : static_cast<unsigned char>(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void ApplyItem(Node* n, const TVITEMA& item) {
+    if (item.mask & TVIF_TEXT) {
+        n->textCallback = item.pszText == LPSTR_TEXTCALLBACK;
+        n->text = (item.pszText && !n->textCallback) ? item.pszText : "";
+    }
+    if (item.mask & TVIF_IMAGE)
+        n->image = item.iImage;
+    if (item.mask & TVIF_SELECTEDIMAGE)
+        n->selectedImage = item.iSelectedImage;
+    if (item.mask & TVIF_PARAM)
+        n->param = item.lParam;
+    if (item.mask & TVIF_CHILDREN) {
+        n->children = item.cChildren;
+        n->childrenGiven = true;
+    }
+    if (item.mask & TVIF_STATE) {
+        UINT mask = item.stateMask & ~TVIS_SELECTED;
+        n->state = (n->state & ~mask) | (item.state & mask);
+    }
+}
+
+Node* Insert(HWND hwnd, TreeState* s, const TVINSERTSTRUCTA* in) {
+    Node* parent = (in->hParent == TVI_ROOT || !in->hParent) ? &s->root : Resolve(s, in->hParent);
+    if (!parent)
+        return nullptr;
+    auto n = std::make_unique<Node>();
+    n->parent = parent;
+    ApplyItem(n.get(), in->item);
+    auto& kids = parent->kids;
+    auto at = kids.end();
+    if (in->hInsertAfter == TVI_FIRST) {
+        at = kids.begin();
+    } else if (in->hInsertAfter == TVI_SORT) {
+        at = std::find_if(kids.begin(), kids.end(), [&](Node* k) {
+            return CompareText(TextOf(hwnd, n.get()), TextOf(hwnd, k)) < 0;
+        });
+    } else if (in->hInsertAfter != TVI_LAST) {
+        auto after = std::find(kids.begin(), kids.end(), Resolve(s, in->hInsertAfter));
+        at = after == kids.end() ? kids.end() : after + 1;
+    }
+    Node* raw = n.release();
+    raw->id = s->nextId++;
+    kids.insert(at, raw);
+    s->live.emplace(raw->id, raw);
+    Changed(hwnd, s);
+    return raw;
+}
+
+// Where a row's parts lie: the indent, the button, the image and the label.
+struct RowGeometry {
+    RECT row;
+    int level;
+    int buttonCentre;
+    RECT image;
+    RECT label;
+};
+
+bool LinesAtRoot(HWND hwnd) { return (Style(hwnd) & TVS_LINESATROOT) != 0; }
+
+RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
+    RowGeometry g{};
+    int height = ItemHeight(s);
+    RECT client = ClientRectOf(hwnd);
+    g.row = RECT{0, (row - s->top) * height, client.right, (row - s->top + 1) * height};
+    g.level = Depth(n) + (LinesAtRoot(hwnd) ? 1 : 0);
+    g.buttonCentre = (g.level - 1) * s->indent + s->indent / 2;
+    int x = g.level * s->indent;
+    if (s->images) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->images, &cx, &cy);
+        g.image = RECT{x, g.row.top, x + cx, g.row.bottom};
+        x += cx + 1;
+    }
+    std::string text = TextOf(hwnd, n);
+    int width = TextSize(measuring, text.c_str(), static_cast<int>(text.size())).cx + 2 * kTextPad;
+    g.label = RECT{x, g.row.top, x + width, g.row.bottom};
+    return g;
+}
+
+void Paint(HWND hwnd, TreeState* s, HDC dc) {
+    RECT client = ClientRectOf(hwnd);
+    COLORREF back = s->back == CLR_NONE ? GetSysColor(COLOR_WINDOW) : s->back;
+    look::FillSolid(dc, client, back);
+    DcFont font(dc, s->font);
+    std::vector<Node*> rows = VisibleRows(s);
+    int height = ItemHeight(s);
+    DWORD style = Style(hwnd);
+    COLORREF lineColour = s->lines == CLR_DEFAULT ? GetSysColor(COLOR_GRAYTEXT) : s->lines;
+    for (int r = s->top; r < static_cast<int>(rows.size()) && (r - s->top) * height < client.bottom; ++r) {
+        Node* n = rows[static_cast<size_t>(r)];
+        RowGeometry g = Geometry(hwnd, s, n, r, dc);
+        int middle = (g.row.top + g.row.bottom) / 2;
+        if ((style & TVS_HASLINES) && g.level > 0) {
+            look::DottedLine(dc, POINT{g.buttonCentre, middle}, POINT{g.level * s->indent, middle}, lineColour);
+            bool hasNext = n->parent->kids.back() != n;
+            look::DottedLine(dc, POINT{g.buttonCentre, g.row.top}, POINT{g.buttonCentre, hasNext ? g.row.bottom : middle},
+                             lineColour);
+            // The ancestors that go on below draw their line through this row.
+            int level = g.level - 1;
+            for (Node* p = n->parent; p && p != &s->root && level > 0; p = p->parent, --level) {
+                if (p->parent->kids.back() != p) {
+                    int x = (level - 1) * s->indent + s->indent / 2;
+                    look::DottedLine(dc, POINT{x, g.row.top}, POINT{x, g.row.bottom}, lineColour);
+                }
+            }
+        }
+        if ((style & TVS_HASBUTTONS) && g.level > 0 && HasChildren(hwnd, n))
+            look::ExpandBox(dc, POINT{g.buttonCentre, middle}, Expanded(n));
+        if (s->images) {
+            int image = n == s->selected ? n->selectedImage : n->image;
+            ImageList_Draw(s->images, image, dc, g.image.left, g.image.top + (height - (g.image.bottom - g.image.top)) / 2,
+                           ILD_TRANSPARENT);
+        }
+        bool selected = n == s->selected || n == s->dropHighlight;
+        bool showSelection = selected && (s->focused || (style & TVS_SHOWSELALWAYS) || n == s->dropHighlight);
+        COLORREF ink = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        if (showSelection) {
+            bool active = s->focused || n == s->dropHighlight;
+            look::FillSysColor(dc, g.label, active ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+            ink = GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        }
+        std::string text = TextOf(hwnd, n);
+        COLORREF old = SetTextColor(dc, ink);
+        RECT label = g.label;
+        label.left += kTextPad;
+        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), label,
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, false);
+        SetTextColor(dc, old);
+        if (n == s->selected && s->focused)
+            look::FocusFrame(dc, g.label);
+    }
+}
+
+Node* HitTest(HWND hwnd, TreeState* s, POINT p, UINT* flags) {
+    RECT client = ClientRectOf(hwnd);
+    *flags = 0;
+    if (p.y < 0)
+        *flags |= TVHT_ABOVE;
+    if (p.y >= client.bottom)
+        *flags |= TVHT_BELOW;
+    if (p.x < 0)
+        *flags |= TVHT_TOLEFT;
+    if (p.x >= client.right)
+        *flags |= TVHT_TORIGHT;
+    if (*flags)
+        return nullptr;
+    std::vector<Node*> rows = VisibleRows(s);
+    int row = s->top + p.y / ItemHeight(s);
+    if (row >= static_cast<int>(rows.size())) {
+        *flags = TVHT_NOWHERE;
+        return nullptr;
+    }
+    Node* n = rows[static_cast<size_t>(row)];
+    ClientDc measuring(hwnd);
+    DcFont font(measuring.dc(), s->font);
+    RowGeometry g = Geometry(hwnd, s, n, row, measuring.dc());
+    if (p.x >= g.label.right)
+        *flags = TVHT_ONITEMRIGHT;
+    else if (p.x >= g.label.left)
+        *flags = TVHT_ONITEMLABEL;
+    else if (s->images && p.x >= g.image.left)
+        *flags = TVHT_ONITEMICON;
+    else if (g.level > 0 && p.x >= g.buttonCentre - s->indent / 2 && p.x < g.buttonCentre + s->indent / 2)
+        *flags = TVHT_ONITEMBUTTON;
+    else
+        *flags = TVHT_ONITEMINDENT;
+    return n;
+}
+
+void EndEdit(HWND hwnd, TreeState* s, bool cancel);
+
+LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND tree = GetParent(edit);
+    TreeState* s = tree ? StateOf<TreeState>(tree) : nullptr;
+    if (s && msg == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | EditProc(edit, msg, wParam, lParam);
+    if (s && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        EndEdit(tree, s, wParam == VK_ESCAPE);
+        return 0;
+    }
+    if (s && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B))
+        return 0;
+    if (s && msg == WM_KILLFOCUS && s->edit == edit) {
+        LRESULT r = EditProc(edit, msg, wParam, lParam);
+        EndEdit(tree, s, false);
+        return r;
+    }
+    return EditProc(edit, msg, wParam, lParam);
+}
+
+HWND BeginEdit(HWND hwnd, TreeState* s, Node* n) {
+    if (!n)
+        return nullptr;
+    if (s->edit)
+        EndEdit(hwnd, s, false);
+    Select(hwnd, s, n, TVC_UNKNOWN);
+    NMTVDISPINFOA info{};
+    FillItem(n, &info.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT | TVIF_STATE);
+    std::string text = TextOf(hwnd, n);
+    info.item.pszText = text.data();
+    if (Notify(hwnd, &info.hdr, TVN_BEGINLABELEDITA))
+        return nullptr;
+    std::vector<Node*> rows = VisibleRows(s);
+    ClientDc measuring(hwnd);
+    DcFont font(measuring.dc(), s->font);
+    RowGeometry g = Geometry(hwnd, s, n, RowOf(rows, n), measuring.dc());
+    RECT client = ClientRectOf(hwnd);
+    s->editing = n;
+    s->edit = CreateWindowExA(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, g.label.left,
+                              g.label.top, std::max(static_cast<int>(g.label.right - g.label.left) + 20,
+                                                    static_cast<int>(client.right - g.label.left)),
+                              g.label.bottom - g.label.top, hwnd,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
+    SendMessageA(s->edit, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
+    SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabelEditProc));
+    SendMessageA(s->edit, EM_SETSEL, 0, -1);
+    SetFocus(s->edit);
+    return s->edit;
+}
+
+void EndEdit(HWND hwnd, TreeState* s, bool cancel) {
+    if (!s->edit)
+        return;
+    HWND edit = s->edit;
+    Node* n = s->editing;
+    s->edit = nullptr;
+    s->editing = nullptr;
+    char buffer[1024] = {};
+    GetWindowTextA(edit, buffer, sizeof(buffer));
+    if (Alive(s, n)) {
+        NMTVDISPINFOA info{};
+        FillItem(n, &info.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
+        info.item.pszText = cancel ? nullptr : buffer;
+        info.item.cchTextMax = sizeof(buffer);
+        if (Notify(hwnd, &info.hdr, TVN_ENDLABELEDITA) && !cancel && Alive(s, n)) {
+            n->text = buffer;
+            n->textCallback = false;
+        }
+    }
+    if (GetFocus() == edit)
+        SetFocus(hwnd);
+    DestroyWindow(edit);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+Node* NextOf(TreeState* s, Node* n, UINT relation) {
+    switch (relation) {
+    case TVGN_ROOT: return s->root.kids.empty() ? nullptr : s->root.kids.front();
+    case TVGN_CARET: return s->selected;
+    case TVGN_DROPHILITE: return s->dropHighlight;
+    case TVGN_FIRSTVISIBLE: {
+        std::vector<Node*> rows = VisibleRows(s);
+        return s->top < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(s->top)] : nullptr;
+    }
+    case TVGN_LASTVISIBLE: {
+        std::vector<Node*> rows = VisibleRows(s);
+        return rows.empty() ? nullptr : rows.back();
+    }
+    default: break;
+    }
+    if (!n)
+        return nullptr;
+    switch (relation) {
+    case TVGN_CHILD: return n->kids.empty() ? nullptr : n->kids.front();
+    case TVGN_PARENT: return n->parent == &s->root ? nullptr : n->parent;
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+        auto& kids = n->parent->kids;
+        auto it = std::find(kids.begin(), kids.end(), n);
+        if (relation == TVGN_NEXT)
+            return it + 1 == kids.end() ? nullptr : *(it + 1);
+        return it == kids.begin() ? nullptr : *(it - 1);
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        std::vector<Node*> rows = VisibleRows(s);
+        int row = RowOf(rows, n);
+        if (row < 0)
+            return nullptr;
+        int next = row + (relation == TVGN_NEXTVISIBLE ? 1 : -1);
+        return next >= 0 && next < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(next)] : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
+    NMTVKEYDOWN info{};
+    info.wVKey = static_cast<WORD>(key);
+    Notify(hwnd, &info.hdr, TVN_KEYDOWN);
+    std::vector<Node*> rows = VisibleRows(s);
+    if (rows.empty())
+        return;
+    int row = s->selected ? RowOf(rows, s->selected) : -1;
+    auto go = [&](int target) {
+        target = std::clamp(target, 0, static_cast<int>(rows.size()) - 1);
+        Select(hwnd, s, rows[static_cast<size_t>(target)], TVC_BYKEYBOARD);
+    };
+    switch (key) {
+    case VK_UP: go(row < 0 ? 0 : row - 1); break;
+    case VK_DOWN: go(row + 1); break;
+    case VK_HOME: go(0); break;
+    case VK_END: go(static_cast<int>(rows.size()) - 1); break;
+    case VK_PRIOR: go(row - PageRows(hwnd, s) + 1); break;
+    case VK_NEXT: go(row + PageRows(hwnd, s) - 1); break;
+    case VK_LEFT:
+        if (s->selected && Expanded(s->selected))
+            Expand(hwnd, s, s->selected, TVE_COLLAPSE);
+        else if (s->selected && s->selected->parent != &s->root)
+            Select(hwnd, s, s->selected->parent, TVC_BYKEYBOARD);
+        break;
+    case VK_RIGHT:
+        if (s->selected && !Expanded(s->selected))
+            Expand(hwnd, s, s->selected, TVE_EXPAND);
+        else if (s->selected && !s->selected->kids.empty())
+            Select(hwnd, s, s->selected->kids.front(), TVC_BYKEYBOARD);
+        break;
+    case VK_ADD:
+        if (s->selected)
+            Expand(hwnd, s, s->selected, TVE_EXPAND);
+        break;
+    case VK_SUBTRACT:
+        if (s->selected)
+            Expand(hwnd, s, s->selected, TVE_COLLAPSE);
+        break;
+    case VK_F2:
+        if (Style(hwnd) & TVS_EDITLABELS)
+            BeginEdit(hwnd, s, s->selected);
+        break;
+    default: break;
+    }
+}
+
+LRESULT GetItem(HWND hwnd, TreeState* s, TVITEMA* item) {
+    Node* n = item ? Resolve(s, item->hItem) : nullptr;
+    if (!n)
+        return FALSE;
+    if (item->mask & TVIF_TEXT) {
+        if (item->pszText && item->cchTextMax > 0) {
+            std::string text = TextOf(hwnd, n);
+            size_t count = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
+            std::memcpy(item->pszText, text.data(), count);
+            item->pszText[count] = '\0';
+        }
+    }
+    if (item->mask & TVIF_IMAGE)
+        item->iImage = n->image;
+    if (item->mask & TVIF_SELECTEDIMAGE)
+        item->iSelectedImage = n->selectedImage;
+    if (item->mask & TVIF_PARAM)
+        item->lParam = n->param;
+    if (item->mask & TVIF_STATE)
+        item->state = n->state & item->stateMask;
+    if (item->mask & TVIF_CHILDREN)
+        item->cChildren = n->childrenGiven ? n->children : (n->kids.empty() ? 0 : 1);
+    return TRUE;
+}
+
+}  // namespace
+
+LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TreeState* s = AttachedState<TreeState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_DESTROY:
+        while (!s->root.kids.empty())
+            DeleteNode(hwnd, s, s->root.kids.back());
+        return 0;
+    case WM_NCDESTROY: DetachState<TreeState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        Changed(hwnd, s);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETREDRAW:
+        s->redraw = wParam != 0;
+        if (s->redraw)
+            Changed(hwnd, s);
+        return 0;
+    case WM_SIZE: Changed(hwnd, s); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, s, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        NotifySimple(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
+        UINT flags = 0;
+        Node* n = HitTest(hwnd, s, PointFromLParam(lParam), &flags);
+        if (msg == WM_RBUTTONDOWN) {
+            // The owner answering NM_RCLICK with nonzero has handled the click itself.
+            if (!NotifySimple(hwnd, NM_RCLICK))
+                SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(GetMessagePos()));
+            return 0;
+        }
+        if (n && (flags & TVHT_ONITEMBUTTON)) {
+            Expand(hwnd, s, n, TVE_TOGGLE);
+            return 0;
+        }
+        // The owner hears of the click before the selection moves.
+        NotifySimple(hwnd, NM_CLICK);
+        if (n && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) && Alive(s, n))
+            Select(hwnd, s, n, TVC_BYMOUSE);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        UINT flags = 0;
+        Node* n = HitTest(hwnd, s, PointFromLParam(lParam), &flags);
+        if (!NotifySimple(hwnd, NM_DBLCLK) && n && Alive(s, n) && (flags & (TVHT_ONITEM | TVHT_ONITEMBUTTON)))
+            Expand(hwnd, s, n, TVE_TOGGLE);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: SetTop(hwnd, s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines); return 0;
+    case WM_VSCROLL: {
+        int page = PageRows(hwnd, s);
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: SetTop(hwnd, s, s->top - 1); break;
+        case SB_LINEDOWN: SetTop(hwnd, s, s->top + 1); break;
+        case SB_PAGEUP: SetTop(hwnd, s, s->top - page); break;
+        case SB_PAGEDOWN: SetTop(hwnd, s, s->top + page); break;
+        case SB_TOP: SetTop(hwnd, s, 0); break;
+        case SB_BOTTOM: SetTop(hwnd, s, 1 << 30); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{kScrollInfoSize, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(hwnd, SB_VERT, &info);
+            SetTop(hwnd, s, info.nTrackPos);
+            break;
+        }
+        default: break;
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_CHAR:
+        if (wParam == '+' || wParam == '-') {
+            if (s->selected)
+                Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE);
+        }
+        return 0;
+    case WM_COMMAND: return 0;
+
+    case TVM_INSERTITEMA: {
+        const TVINSERTSTRUCTA* in = reinterpret_cast<const TVINSERTSTRUCTA*>(lParam);
+        return in ? reinterpret_cast<LRESULT>(Handle(Insert(hwnd, s, in))) : 0;
+    }
+    case TVM_DELETEITEM: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        if (item == TVI_ROOT || !item) {
+            while (!s->root.kids.empty())
+                DeleteNode(hwnd, s, s->root.kids.back());
+        } else {
+            Node* n = Resolve(s, item);
+            if (!n)
+                return FALSE;
+            if (s->editing == n)
+                EndEdit(hwnd, s, true);
+            DeleteNode(hwnd, s, n);
+        }
+        Changed(hwnd, s);
+        return TRUE;
+    }
+    case TVM_EXPAND: {
+        Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(lParam));
+        return n ? Expand(hwnd, s, n, static_cast<UINT>(wParam)) : FALSE;
+    }
+    case TVM_GETITEMRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        if (!r)
+            return FALSE;
+        HTREEITEM item = nullptr;
+        std::memcpy(&item, r, sizeof(item));  // the item comes in the rectangle's place
+        Node* n = Resolve(s, item);
+        std::vector<Node*> rows = VisibleRows(s);
+        int row = n ? RowOf(rows, n) : -1;
+        if (row < 0)
+            return FALSE;
+        ClientDc measuring(hwnd);
+        DcFont font(measuring.dc(), s->font);
+        RowGeometry g = Geometry(hwnd, s, n, row, measuring.dc());
+        *r = wParam ? g.label : g.row;
+        return TRUE;
+    }
+    case TVM_GETCOUNT: return static_cast<LRESULT>(s->live.size());
+    case TVM_GETINDENT: return s->indent;
+    case TVM_SETINDENT:
+        s->indent = std::max(static_cast<int>(wParam), 4);
+        Changed(hwnd, s);
+        return 0;
+    case TVM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? s->stateImages : s->images);
+    case TVM_SETIMAGELIST: {
+        HIMAGELIST* slot = wParam == TVSIL_STATE ? &s->stateImages : &s->images;
+        HIMAGELIST previous = *slot;
+        *slot = reinterpret_cast<HIMAGELIST>(lParam);
+        Changed(hwnd, s);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TVM_GETNEXTITEM: {
+        Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(lParam));
+        return reinterpret_cast<LRESULT>(Handle(NextOf(s, n, static_cast<UINT>(wParam))));
+    }
+    case TVM_SELECTITEM: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* n = Resolve(s, item);
+        if (item && !n)
+            return FALSE;
+        switch (wParam & 0xFF) {
+        case TVGN_CARET: return Select(hwnd, s, n, TVC_UNKNOWN);
+        case TVGN_DROPHILITE:
+            s->dropHighlight = n;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case TVGN_FIRSTVISIBLE:
+            if (n) {
+                EnsureVisible(hwnd, s, n);
+                SetTop(hwnd, s, RowOf(VisibleRows(s), n));
+            }
+            return TRUE;
+        default: return FALSE;
+        }
+    }
+    case TVM_GETITEMA: return GetItem(hwnd, s, reinterpret_cast<TVITEMA*>(lParam));
+    case TVM_SETITEMA: {
+        const TVITEMA* item = reinterpret_cast<const TVITEMA*>(lParam);
+        Node* n = item ? Resolve(s, item->hItem) : nullptr;
+        if (!n)
+            return FALSE;
+        ApplyItem(n, *item);
+        Changed(hwnd, s);
+        return TRUE;
+    }
+    case TVM_GETITEMSTATE: {
+        Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(wParam));
+        return n ? (n->state & static_cast<UINT>(lParam)) : 0;
+    }
+    case TVM_EDITLABELA: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, Resolve(s, reinterpret_cast<HTREEITEM>(lParam))));
+    case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s->edit);
+    case TVM_ENDEDITLABELNOW: EndEdit(hwnd, s, wParam != 0); return TRUE;
+    case TVM_GETVISIBLECOUNT: return PageRows(hwnd, s);
+    case TVM_HITTEST: {
+        TVHITTESTINFO* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (!info)
+            return 0;
+        info->hItem = Handle(HitTest(hwnd, s, info->pt, &info->flags));
+        return reinterpret_cast<LRESULT>(info->hItem);
+    }
+    case TVM_SORTCHILDREN: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        Node* parent = (item == TVI_ROOT || !item) ? &s->root : Resolve(s, item);
+        if (!parent)
+            return FALSE;
+        std::stable_sort(parent->kids.begin(), parent->kids.end(),
+                         [&](Node* a, Node* b) { return CompareText(TextOf(hwnd, a), TextOf(hwnd, b)) < 0; });
+        Changed(hwnd, s);
+        return TRUE;
+    }
+    case TVM_SORTCHILDRENCB: {
+        const TVSORTCB* sort = reinterpret_cast<const TVSORTCB*>(lParam);
+        if (!sort || !sort->lpfnCompare)
+            return FALSE;
+        Node* parent = (sort->hParent == TVI_ROOT || !sort->hParent) ? &s->root : Resolve(s, sort->hParent);
+        if (!parent)
+            return FALSE;
+        std::stable_sort(parent->kids.begin(), parent->kids.end(), [&](Node* a, Node* b) {
+            return sort->lpfnCompare(a->param, b->param, sort->lParam) < 0;
+        });
+        Changed(hwnd, s);
+        return TRUE;
+    }
+    case TVM_ENSUREVISIBLE: {
+        Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(lParam));
+        if (!n)
+            return FALSE;
+        EnsureVisible(hwnd, s, n);
+        return TRUE;
+    }
+    case TVM_SETITEMHEIGHT: {
+        int previous = ItemHeight(s);
+        s->itemHeight = static_cast<int>(static_cast<short>(LOWORD(wParam)));
+        Changed(hwnd, s);
+        return previous;
+    }
+    case TVM_GETITEMHEIGHT: return ItemHeight(s);
+    case TVM_SETBKCOLOR: {
+        COLORREF previous = s->back;
+        s->back = static_cast<COLORREF>(lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return static_cast<LRESULT>(static_cast<LONG>(previous));
+    }
+    case TVM_GETBKCOLOR: return static_cast<LRESULT>(static_cast<LONG>(s->back));
+    case TVM_SETTEXTCOLOR: {
+        COLORREF previous = s->text;
+        s->text = static_cast<COLORREF>(lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return static_cast<LRESULT>(static_cast<LONG>(previous));
+    }
+    case TVM_GETTEXTCOLOR: return static_cast<LRESULT>(static_cast<LONG>(s->text));
+    case TVM_SETLINECOLOR: {
+        COLORREF previous = s->lines;
+        s->lines = static_cast<COLORREF>(lParam);
+        return previous;
+    }
+    case TVM_GETLINECOLOR: return s->lines;
+    case TVM_SETTOOLTIPS: {
+        HWND previous = s->tooltips;
+        s->tooltips = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
+    case TVM_CREATEDRAGIMAGE: return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+void RegisterTreeViewClass() { RegisterControlClass(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS); }
+
+}  // namespace corvale::controls

@@ -1,0 +1,199 @@
+#include "platform/controls/list_view.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class ListViewTest : public ControlTest {
+protected:
+    HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
+        HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 210}, 1000);
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 200;
+        column.pszText = const_cast<LPSTR>("URL");
+        SendMessageA(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+        column.pszText = const_cast<LPSTR>("Priority");
+        column.cx = 100;
+        SendMessageA(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < rows; ++i) {
+            std::string text = "https://example.test/" + std::to_string(i);
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = text.data();
+            item.lParam = 1000 + i;
+            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            std::string priority = "0." + std::to_string(i);
+            LVITEM sub{};
+            sub.iSubItem = 1;
+            sub.pszText = priority.data();
+            SendMessageA(list, LVM_SETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&sub));
+        }
+        s_notices.clear();
+        return list;
+    }
+    POINT RowCentre(HWND list, int index) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return POINT{50, (r.top + r.bottom) / 2};
+    }
+    std::string TextAt(HWND list, int index, int sub) {
+        char text[64] = {};
+        LVITEM item{};
+        item.iSubItem = sub;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+};
+
+TEST_F(ListViewTest, ItemsAndSubItemsKeepTheirTexts) {
+    HWND list = List();
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 5);
+    EXPECT_EQ(TextAt(list, 2, 0), "https://example.test/2");
+    EXPECT_EQ(TextAt(list, 2, 1), "0.2");
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(header), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), 100);
+    LVFINDINFO find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = 1003;
+    EXPECT_EQ(SendMessageA(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 3);
+    find.flags = LVFI_STRING | LVFI_PARTIAL;
+    find.psz = "HTTPS://EXAMPLE.TEST/4";
+    EXPECT_EQ(SendMessageA(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 4);
+}
+
+TEST_F(ListViewTest, ClickSelectsAndFocusesWithChangeNotificationsThenClick) {
+    HWND list = List();
+    user::ClickAt(list, RowCentre(list, 2));
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    std::vector<UINT> expected{NM_SETFOCUS, LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_CLICK};
+    EXPECT_EQ(CodesFrom(1000), expected) << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+}
+
+TEST_F(ListViewTest, ShiftAndCtrlExtendTheSelection) {
+    HWND list = List();
+    user::ClickAt(list, RowCentre(list, 1));
+    Pump();
+    user::PressKey(VK_DOWN, user::kShift);
+    user::PressKey(VK_DOWN, user::kShift);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 3);
+    user::InjectKey(VK_CONTROL, true);
+    user::ClickAt(list, RowCentre(list, 2));
+    user::InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED), 0);
+}
+
+TEST_F(ListViewTest, SetItemStateOnAllItemsAndSelectionMark) {
+    HWND list = List();
+    LVITEM state{};
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 5);
+    state.state = 0;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_SETSELECTIONMARK, 0, 3), -1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0), 3);
+}
+
+TEST_F(ListViewTest, ParentCanRefuseAChangeOfState) {
+    HWND list = List();
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != LVN_ITEMCHANGING)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    user::ClickAt(list, RowCentre(list, 1));
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListViewTest, SingleSelectionKeepsOneItem) {
+    HWND list = List(LVS_REPORT | LVS_SINGLESEL);
+    LVITEM state{};
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    SendMessageA(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
+}
+
+TEST_F(ListViewTest, WheelAndEnsureVisibleScroll) {
+    HWND list = List(LVS_REPORT, 200);
+    SetFocus(list);
+    user::InjectMouseWheel(user::ScreenPointOf(list, POINT{50, 100}), -WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 3);
+    SendMessageA(list, LVM_ENSUREVISIBLE, 150, FALSE);
+    int top = static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_EQ(top + page - 1, 150);
+    LVHITTESTINFO hit{};
+    hit.pt = RowCentre(list, 150);
+    EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 150);
+}
+
+TEST_F(ListViewTest, ColumnClickComesFromTheHeader) {
+    HWND list = List();
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    user::ClickAt(header, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    Pump();
+    std::vector<UINT> codes = CodesFrom(1000);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(LVN_COLUMNCLICK)), codes.end())
+        << Describe(s_notices);
+}
+
+TEST_F(ListViewTest, SortItemsOrdersByTheCallback) {
+    HWND list = List();
+    SendMessageA(list, LVM_SORTITEMS, 0,
+                 reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(b - a); }));
+    EXPECT_EQ(TextAt(list, 0, 0), "https://example.test/4");
+    EXPECT_EQ(TextAt(list, 0, 1), "0.4") << "sub-items travel with their item";
+}
+
+TEST_F(ListViewTest, DeletingNotifiesAndKeepsOrder) {
+    HWND list = List();
+    EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 1, 0));
+    EXPECT_EQ(CodesFrom(1000), std::vector<UINT>{LVN_DELETEITEM});
+    EXPECT_EQ(TextAt(list, 1, 0), "https://example.test/2");
+    EXPECT_TRUE(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0));
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListViewTest, LabelEditCanBeSubclassedAndEndsWithConsent) {
+    HWND list = List(LVS_REPORT | LVS_EDITLABELS);
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != LVN_ENDLABELEDIT)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    SetFocus(list);
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), reinterpret_cast<LRESULT>(edit));
+    user::TypeText("renamed");
+    user::PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(TextAt(list, 0, 0), "renamed");
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,141 @@
+#include "platform/controls/toolbar.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class ToolbarTest : public ControlTest {
+protected:
+    HWND Bar(DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) {
+        HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 0xE800);
+        SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        TBBUTTON buttons[] = {
+            {0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+            {0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1},
+            {1, 101, TBSTATE_ENABLED, BTNS_CHECK, {}, 0, -1},
+            {2, 102, TBSTATE_ENABLED, BTNS_CHECKGROUP, {}, 0, -1},
+            {3, 103, TBSTATE_ENABLED, BTNS_CHECKGROUP, {}, 0, -1},
+            {4, 104, TBSTATE_ENABLED, BTNS_DROPDOWN, {}, 0, -1},
+        };
+        SendMessageA(bar, TB_ADDBUTTONS, 6, reinterpret_cast<LPARAM>(buttons));
+        return bar;
+    }
+    void ClickButton(HWND bar, int index, int fromRight = -1) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        POINT p{fromRight < 0 ? (r.left + r.right) / 2 : r.right - fromRight, (r.top + r.bottom) / 2};
+        user::ClickAt(bar, p);
+        Pump();
+    }
+};
+
+TEST_F(ToolbarTest, ButtonsAreLaidOutInARowAlongTheParentsTop) {
+    HWND bar = Bar();
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 6);
+    EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 102, 0), 3);
+    RECT first{};
+    RECT second{};
+    SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageA(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(first.right - first.left, 23) << "a 16x15 image with the padding";
+    EXPECT_EQ(second.left, first.right + 8) << "after an eight-pixel separator";
+    SIZE size{};
+    SendMessageA(bar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    RECT window{};
+    GetWindowRect(bar, &window);
+    EXPECT_EQ(window.bottom - window.top, size.cy);
+    TBBUTTON got{};
+    ASSERT_TRUE(SendMessageA(bar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&got)));
+    EXPECT_EQ(got.idCommand, 101);
+    EXPECT_EQ(got.fsStyle, BTNS_CHECK);
+}
+
+TEST_F(ToolbarTest, ClickSendsTheCommandAndCheckButtonsToggle) {
+    HWND bar = Bar();
+    ClickButton(bar, 0);
+    ClickButton(bar, 2);
+    EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+    ClickButton(bar, 2);
+    EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+    std::vector<Notice> expected{{WM_COMMAND, 100, BN_CLICKED}, {WM_COMMAND, 101, BN_CLICKED},
+                                 {WM_COMMAND, 101, BN_CLICKED}};
+    EXPECT_EQ(s_notices, expected) << Describe(s_notices);
+}
+
+TEST_F(ToolbarTest, CheckGroupKeepsOneButtonChecked) {
+    HWND bar = Bar();
+    ClickButton(bar, 3);
+    ClickButton(bar, 4);
+    EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 102, 0));
+    EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 103, 0));
+    SendMessageA(bar, TB_CHECKBUTTON, 102, TRUE);
+    EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 103, 0));
+}
+
+TEST_F(ToolbarTest, DropDownArrowSendsTbnDropDown) {
+    HWND bar = Bar();
+    SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    int dropped = 0;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TBN_DROPDOWN)
+            return false;
+        dropped = reinterpret_cast<const NMTOOLBARA*>(lParam)->iItem;
+        *result = TBDDRET_DEFAULT;
+        return true;
+    };
+    ClickButton(bar, 5, 4);
+    EXPECT_EQ(dropped, 104);
+    s_notices.clear();
+    ClickButton(bar, 5, 20);
+    EXPECT_EQ(CodesFrom(104), std::vector<UINT>{BN_CLICKED}) << "the button part still clicks";
+}
+
+TEST_F(ToolbarTest, DisabledAndHiddenButtonsDoNothing) {
+    HWND bar = Bar();
+    SendMessageA(bar, TB_ENABLEBUTTON, 100, FALSE);
+    ClickButton(bar, 0);
+    EXPECT_TRUE(s_notices.empty());
+    SendMessageA(bar, TB_HIDEBUTTON, 100, TRUE);
+    RECT r{};
+    EXPECT_FALSE(SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTATE, 100, 0), TBSTATE_HIDDEN);
+}
+
+TEST_F(ToolbarTest, ButtonInfoReadsAndChangesStyleAndSize) {
+    HWND bar = Bar();
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_STYLE | TBIF_SIZE;
+    EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFO, 104, reinterpret_cast<LPARAM>(&info)), 5);
+    EXPECT_EQ(info.fsStyle, BTNS_DROPDOWN);
+    info.cx = 60;
+    info.fsStyle = BTNS_BUTTON;
+    EXPECT_TRUE(SendMessageA(bar, TB_SETBUTTONINFO, 104, reinterpret_cast<LPARAM>(&info)));
+    RECT r{};
+    SendMessageA(bar, TB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.right - r.left, 60);
+}
+
+TEST_F(ToolbarTest, WrapableBarWrapsIntoRows) {
+    HWND bar = Bar(TBSTYLE_FLAT | TBSTYLE_WRAPABLE | CCS_NORESIZE | CCS_NOPARENTALIGN);
+    MoveWindow(bar, 0, 0, 60, 100, TRUE);
+    EXPECT_GT(SendMessageA(bar, TB_GETROWS, 0, 0), 1);
+}
+
+TEST_F(ToolbarTest, TooltipTextsComeFromTheParent) {
+    HWND bar = Bar();
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 5) << "one tool per button, none for the separator";
+    TOOLINFOA tool{};
+    tool.cbSize = kToolInfoSize;
+    tool.hwnd = bar;
+    tool.uId = 100;
+    tool.lpszText = LPSTR_TEXTCALLBACK;
+    ToolTipTextOf(tips, tool);
+    EXPECT_EQ(CodesFrom(100), std::vector<UINT>{TTN_NEEDTEXTA}) << "the toolbar passes the question on";
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,156 @@
+#include "platform/controls/tooltip.h"
+
+#include <cstring>
+
+#include "platform/core/clock.h"
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class ToolTipTest : public ControlTest {
+protected:
+    HWND Tip(DWORD style = TTS_ALWAYSTIP) {
+        return CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | style, 0, 0, 0, 0, m_parent, nullptr, nullptr,
+                               nullptr);
+    }
+    TOOLINFOA Tool(UINT id, RECT r, LPSTR text) {
+        TOOLINFOA info{};
+        info.cbSize = kToolInfoSize;
+        info.hwnd = m_parent;
+        info.uId = id;
+        info.rect = r;
+        info.lpszText = text;
+        return info;
+    }
+    void Hover(HWND tip, POINT client) {
+        MSG relayed{m_parent, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y), 0, {}};
+        SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    void Wait(UINT ms) {
+        clock::Advance(ms);
+        Pump();
+    }
+};
+
+TEST_F(ToolTipTest, ToolsAreAddedCountedAndRemoved) {
+    HWND tip = Tip();
+    char text[] = "Hello";
+    TOOLINFOA one = Tool(1, RECT{0, 0, 50, 50}, text);
+    TOOLINFOA two = Tool(2, RECT{50, 0, 100, 50}, LPSTR_TEXTCALLBACK);
+    EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&one)));
+    EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&two)));
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    TOOLINFOA old = one;
+    old.cbSize = 8;
+    EXPECT_FALSE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&old))) << "a record too short is refused";
+    SendMessageA(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    TOOLINFOA v1 = Tool(3, RECT{}, text);
+    v1.cbSize = kToolInfoV1Size;
+    EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&v1))) << "the first form is accepted";
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, HoveringShowsTheTipAfterTheDelayAndPopsItLater) {
+    HWND tip = Tip();
+    char text[] = "Save the document";
+    TOOLINFOA tool = Tool(7, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    Hover(tip, POINT{10, 10});
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(tip)) << "not before the initial delay";
+    Wait(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 1);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    char shown[64] = {};
+    TOOLINFOA query = Tool(7, RECT{}, shown);
+    SendMessageA(tip, TTM_GETTEXT, sizeof(shown), reinterpret_cast<LPARAM>(&query));
+    EXPECT_STREQ(shown, "Save the document");
+    Wait(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0) + 1);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    std::vector<UINT> expected{TTN_SHOW, TTN_POP};
+    EXPECT_EQ(CodesFrom(7), expected) << Describe(s_notices);
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, LeavingTheToolHidesTheTip) {
+    HWND tip = Tip();
+    char text[] = "A";
+    TOOLINFOA tool = Tool(7, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    Hover(tip, POINT{10, 10});
+    Wait(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 1);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    Hover(tip, POINT{200, 200});
+    EXPECT_FALSE(IsWindowVisible(tip));
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, NeedTextIsReadNoFurtherThanItsBuffer) {
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TTN_NEEDTEXTA)
+            return false;
+        // An answer that fills the whole buffer without a terminator.
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        std::memset(info->szText, 'x', sizeof(info->szText));
+        *result = 0;
+        return true;
+    };
+    HWND tip = Tip();
+    TOOLINFOA tool = Tool(9, RECT{0, 0, 50, 50}, LPSTR_TEXTCALLBACK);
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(ToolTipTextOf(tip, tool), std::string(kToolTipTextBuffer, 'x'));
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, NeedTextAnswersWithAPointerOrTheBuffer) {
+    static char longText[] = "A text longer than eighty characters, given by pointer, which the buffer could not hold";
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TTN_NEEDTEXTA)
+            return false;
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        if (info->hdr.idFrom == 1)
+            info->lpszText = longText;
+        else
+            std::strcpy(info->szText, "short");
+        *result = 0;
+        return true;
+    };
+    HWND tip = Tip();
+    EXPECT_EQ(ToolTipTextOf(tip, Tool(1, RECT{}, LPSTR_TEXTCALLBACK)), longText);
+    EXPECT_EQ(ToolTipTextOf(tip, Tool(2, RECT{}, LPSTR_TEXTCALLBACK)), "short");
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, TrackingShowsAtOnceWhereTold) {
+    HWND tip = Tip();
+    char text[] = "Tracked";
+    TOOLINFOA tool = Tool(4, RECT{}, text);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(300, 200));
+    SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_TRUE(IsWindowVisible(tip));
+    RECT r{};
+    GetWindowRect(tip, &r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 200);
+    SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, InactiveTipStaysHidden) {
+    HWND tip = Tip();
+    char text[] = "A";
+    TOOLINFOA tool = Tool(7, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
+    Hover(tip, POINT{10, 10});
+    Wait(5000);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    DestroyWindow(tip);
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,211 @@
+#include "platform/controls/tree_view.h"
+
+#include <cstring>
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class TreeViewTest : public ControlTest {
+protected:
+    HWND Tree(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS) {
+        return Create(WC_TREEVIEW, "", style | WS_BORDER, RECT{10, 10, 310, 210}, 1016);
+    }
+    HTREEITEM Add(HWND tree, HTREEITEM parent, const char* text, LPARAM data = 0, HTREEITEM after = TVI_LAST) {
+        TVINSERTSTRUCT in{};
+        in.hParent = parent;
+        in.hInsertAfter = after;
+        in.item.mask = TVIF_TEXT | TVIF_PARAM;
+        in.item.pszText = const_cast<LPSTR>(text);
+        in.item.lParam = data;
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    }
+    RECT ItemRect(HWND tree, HTREEITEM item, bool textOnly) {
+        RECT r{};
+        std::memcpy(&r, &item, sizeof(item));
+        SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    HTREEITEM Next(HWND tree, UINT relation, HTREEITEM item = nullptr) {
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    }
+    std::string TextOf(HWND tree, HTREEITEM item) {
+        char text[64] = {};
+        TVITEM query{};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = text;
+        query.cchTextMax = sizeof(text);
+        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+        return text;
+    }
+};
+
+TEST_F(TreeViewTest, ItemsFormAHierarchyWalkedByGetNextItem) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site", 1);
+    HTREEITEM docs = Add(tree, site, "docs", 2);
+    HTREEITEM blog = Add(tree, site, "blog", 3);
+    HTREEITEM about = Add(tree, TVI_ROOT, "about", 4);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(Next(tree, TVGN_ROOT), site);
+    EXPECT_EQ(Next(tree, TVGN_CHILD, site), docs);
+    EXPECT_EQ(Next(tree, TVGN_NEXT, docs), blog);
+    EXPECT_EQ(Next(tree, TVGN_PARENT, blog), site);
+    EXPECT_EQ(Next(tree, TVGN_NEXT, site), about);
+    EXPECT_EQ(Next(tree, TVGN_NEXTVISIBLE, site), about) << "children of a collapsed item are not visible";
+    EXPECT_EQ(Next(tree, TVGN_PARENT, site), nullptr);
+    TVITEM item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = blog;
+    ASSERT_TRUE(SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.lParam, 3);
+}
+
+TEST_F(TreeViewTest, ClickingTheButtonExpandsWithBothNotifications) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    HTREEITEM docs = Add(tree, site, "docs");
+    RECT row = ItemRect(tree, site, false);
+    RECT label = ItemRect(tree, site, true);
+    int indent = static_cast<int>(SendMessageA(tree, TVM_GETINDENT, 0, 0));
+    user::ClickAt(tree, POINT{label.left - indent / 2, (row.top + row.bottom) / 2});
+    Pump();
+    EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED), 0);
+    std::vector<UINT> expected{NM_SETFOCUS, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED};
+    EXPECT_EQ(CodesFrom(1016), expected) << Describe(s_notices);
+    EXPECT_EQ(Next(tree, TVGN_NEXTVISIBLE, site), docs);
+}
+
+TEST_F(TreeViewTest, ParentCanRefuseToExpand) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    Add(tree, site, "docs");
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_ITEMEXPANDING)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    EXPECT_FALSE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(site)));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED), 0);
+}
+
+TEST_F(TreeViewTest, ClickOnALabelTellsTheClickBeforeTheSelectionMoves) {
+    HWND tree = Tree();
+    Add(tree, TVI_ROOT, "first");
+    HTREEITEM second = Add(tree, TVI_ROOT, "second");
+    SetFocus(tree);
+    s_notices.clear();
+    RECT label = ItemRect(tree, second, true);
+    user::ClickAt(tree, POINT{label.left + 3, (label.top + label.bottom) / 2});
+    Pump();
+    std::vector<UINT> expected{NM_CLICK, TVN_SELCHANGING, TVN_SELCHANGED};
+    EXPECT_EQ(CodesFrom(1016), expected) << Describe(s_notices);
+    EXPECT_EQ(Next(tree, TVGN_CARET), second);
+}
+
+TEST_F(TreeViewTest, KeyboardMovesSelectsAndExpands) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    HTREEITEM docs = Add(tree, site, "docs");
+    HTREEITEM about = Add(tree, TVI_ROOT, "about");
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(site));
+    SetFocus(tree);
+    user::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(Next(tree, TVGN_CARET), about);
+    user::PressKey(VK_UP);
+    user::PressKey(VK_RIGHT);
+    user::PressKey(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(Next(tree, TVGN_CARET), docs) << "Right expands, then goes to the first child";
+    user::PressKey(VK_LEFT);
+    Pump();
+    EXPECT_EQ(Next(tree, TVGN_CARET), site) << "Left goes to the parent";
+}
+
+TEST_F(TreeViewTest, CollapsingMovesTheSelectionToTheCollapsedItem) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    HTREEITEM docs = Add(tree, site, "docs");
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(docs));
+    EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED), 0)
+        << "selecting a hidden item shows it";
+    SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(site));
+    EXPECT_EQ(Next(tree, TVGN_CARET), site);
+}
+
+TEST_F(TreeViewTest, DeletingSendsOneNotificationPerItemAndForgetsTheHandles) {
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site", 1);
+    Add(tree, site, "docs", 2);
+    Add(tree, site, "blog", 3);
+    std::vector<LPARAM> deleted;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_DELETEITEM)
+            return false;
+        deleted.push_back(reinterpret_cast<const NMTREEVIEW*>(lParam)->itemOld.lParam);
+        *result = 0;
+        return true;
+    };
+    EXPECT_TRUE(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(site)));
+    std::vector<LPARAM> expected{3, 2, 1};
+    EXPECT_EQ(deleted, expected);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(site))) << "a stale handle is refused";
+    TVITEM stale{};
+    stale.mask = TVIF_PARAM;
+    stale.hItem = site;
+    EXPECT_FALSE(SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&stale)));
+}
+
+TEST_F(TreeViewTest, SortedInsertAndSortChildren) {
+    HWND tree = Tree();
+    Add(tree, TVI_ROOT, "pear", 0, TVI_SORT);
+    Add(tree, TVI_ROOT, "Apple", 0, TVI_SORT);
+    Add(tree, TVI_ROOT, "banana", 0, TVI_SORT);
+    HTREEITEM first = Next(tree, TVGN_ROOT);
+    EXPECT_EQ(TextOf(tree, first), "Apple");
+    EXPECT_EQ(TextOf(tree, Next(tree, TVGN_NEXT, first)), "banana");
+}
+
+TEST_F(TreeViewTest, LabelEditingEndsWithTheOwnersConsent) {
+    HWND tree = Tree(TVS_EDITLABELS | TVS_HASBUTTONS);
+    HTREEITEM item = Add(tree, TVI_ROOT, "old");
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TVN_ENDLABELEDIT)
+            return false;
+        *result = reinterpret_cast<const NMTVDISPINFO*>(lParam)->item.pszText != nullptr;
+        return true;
+    };
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    user::TypeText("new");
+    user::PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(TextOf(tree, item), "new");
+    EXPECT_FALSE(IsWindow(edit));
+    SendMessageA(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+    user::TypeText("discarded");
+    user::PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(TextOf(tree, item), "new");
+}
+
+TEST_F(TreeViewTest, SelectedLabelIsHighlighted) {
+    HWND tree = Tree();
+    HTREEITEM item = Add(tree, TVI_ROOT, "selected item");
+    SetFocus(tree);
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    UpdateWindow(tree);
+    RECT label = ItemRect(tree, item, true);
+    HDC dc = GetDC(tree);
+    EXPECT_EQ(GetPixel(dc, label.right - 2, label.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+    ReleaseDC(tree, dc);
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing
