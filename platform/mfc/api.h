@@ -25,4 +25,5 @@
 #include "platform/mfc/status_bar.h"
 #include "platform/mfc/rebar.h"
 #include "platform/mfc/form_view.h"
+#include "platform/mfc/property_sheet.h"
 #include "platform/mfc/ole_data.h"

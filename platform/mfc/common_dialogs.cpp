@@ -64,7 +64,8 @@ BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const
         g_lastCommonDialogError = FNERR_INVALIDFILENAME;
         return FALSE;
     }
-    if (names.size() > 1 && !(lpofn->Flags & OFN_ALLOWMULTISELECT))
+    // Only an open dialog chooses several files; a save dialog names one.
+    if (names.size() > 1 && (!(lpofn->Flags & OFN_ALLOWMULTISELECT) || !bOpen))
         names.resize(1);
     for (std::string& name : names) {
         // A name typed without an extension gets the default one.

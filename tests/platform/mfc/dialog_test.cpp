@@ -9,73 +9,15 @@
 #include "platform/mfc/api.h"
 #include "platform/user/input.h"
 #include "platform/user/test_answers.h"
+#include "tests/platform/mfc/dialog_template_bytes.h"
 
 namespace {
 
 constexpr int kDepthId = 1101;
-constexpr const char* kFieldClass = "MfcTestField";
-constexpr const char* kPushClass = "MfcTestPush";
-
-// Stand-ins for an edit and a push button: windows that keep their text and can take
-// the focus.
-void RegisterStandIns() {
-    for (const char* name : {kFieldClass, kPushClass}) {
-        WNDCLASS wc{};
-        if (::GetClassInfo(nullptr, name, &wc))
-            continue;
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = name;
-        ::RegisterClass(&wc);
-    }
-}
-
-// A dialog template with one field and an OK button, in the binary layout.
-class TemplateBytes {
-public:
-    TemplateBytes(const char* caption, WORD itemCount) {
-        Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU);
-        Dword(0);
-        Word(itemCount);
-        Word(10);
-        Word(10);
-        Word(200);
-        Word(100);
-        Word(0);  // no menu
-        Word(0);  // the standard dialog class
-        Text(caption);
-    }
-    void Item(const char* cls, const char* text, WORD id, DWORD style, short x, short y, short cx, short cy) {
-        while (m_bytes.size() % 4)
-            m_bytes.push_back(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        Word(static_cast<WORD>(x));
-        Word(static_cast<WORD>(y));
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(id);
-        Text(cls);
-        Text(text);
-        Word(0);  // no creation data
-    }
-    const void* Data() const { return m_bytes.data(); }
-
-private:
-    void Word(WORD w) {
-        m_bytes.push_back(static_cast<BYTE>(w & 0xFF));
-        m_bytes.push_back(static_cast<BYTE>(w >> 8));
-    }
-    void Dword(DWORD d) {
-        Word(static_cast<WORD>(d & 0xFFFF));
-        Word(static_cast<WORD>(d >> 16));
-    }
-    void Text(const char* text) {
-        for (const char* p = text; *p; ++p)
-            Word(static_cast<WORD>(static_cast<unsigned char>(*p)));
-        Word(0);
-    }
-    std::vector<BYTE> m_bytes;
-};
+using corvale::mfc::testing::kFieldClass;
+using corvale::mfc::testing::kPushClass;
+using corvale::mfc::testing::RegisterStandIns;
+using corvale::mfc::testing::TemplateBytes;
 
 class CDepthDialog : public CDialog {
 public:
@@ -105,7 +47,7 @@ protected:
         dlg.GetDlgItemText(kDepthId, text);
         return text;
     }
-    TemplateBytes m_template{"Depth", 2};
+    TemplateBytes m_template{"Depth", 2, WS_POPUP | WS_CAPTION | WS_SYSMENU};
 };
 
 TEST_F(DialogTest, OpeningFillsTheControlsFromTheMembers) {

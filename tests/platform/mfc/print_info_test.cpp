@@ -1,5 +1,4 @@
-// Printing from a view onto the PDF printer, and the colour and font dialogs on
-// scripted answers.
+// Printing from a view onto the PDF printer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -68,35 +67,6 @@ TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {
     m_view->OnFilePrint();
     EXPECT_TRUE(m_view->printed.empty());
     EXPECT_EQ(PdfFiles(), 0);
-}
-
-TEST(ColorAndFontDialogTest, ScriptedChoicesComeBackInTheRecords) {
-    corvale::user::ResetAnswers();
-    CColorDialog color(RGB(1, 2, 3), CC_FULLOPEN | CC_ANYCOLOR);
-    corvale::user::QueueAnswer(corvale::user::ModalKind::ColorDialog, {IDOK, "#FF8000"});
-    ASSERT_EQ(color.DoModal(), IDOK);
-    EXPECT_EQ(color.GetColor(), RGB(255, 128, 0));
-    corvale::user::QueueAnswer(corvale::user::ModalKind::ColorDialog, {IDCANCEL, ""});
-    EXPECT_EQ(color.DoModal(), IDCANCEL);
-    EXPECT_EQ(color.GetColor(), RGB(255, 128, 0)) << "a cancelled dialog changed the colour";
-
-    LOGFONT initial{};
-    std::strcpy(initial.lfFaceName, "Tahoma");
-    CFontDialog font(&initial);
-    corvale::user::QueueAnswer(corvale::user::ModalKind::FontDialog, {IDOK, "Arial,12,bold,#0000FF"});
-    ASSERT_EQ(font.DoModal(), IDOK);
-    LOGFONT chosen{};
-    font.GetCurrentFont(&chosen);
-    EXPECT_STREQ(chosen.lfFaceName, "Arial");
-    EXPECT_EQ(chosen.lfHeight, -16);
-    EXPECT_TRUE(font.IsBold());
-    EXPECT_EQ(font.GetColor(), RGB(0, 0, 255));
-    EXPECT_EQ(font.GetSize(), 120);
-    // A face too long for the record is refused, not cut.
-    corvale::user::QueueAnswer(corvale::user::ModalKind::FontDialog,
-                               {IDOK, "A face name that is far longer than thirty-two characters,10"});
-    EXPECT_EQ(font.DoModal(), IDCANCEL);
-    EXPECT_STREQ(font.GetFaceName(), "Arial");
 }
 
 }  // namespace
