@@ -9,6 +9,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/label_edit.h"
 #include "platform/core/tchar_funcs.h"
 
 namespace corvale::controls {
@@ -495,22 +496,7 @@ int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) 
 void EndEdit(HWND hwnd, ListViewState* s, bool cancel);
 
 LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND list = GetParent(edit);
-    ListViewState* s = list ? StateOf<ListViewState>(list) : nullptr;
-    if (s && msg == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS | EditProc(edit, msg, wParam, lParam);
-    if (s && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-        EndEdit(list, s, wParam == VK_ESCAPE);
-        return 0;
-    }
-    if (s && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B))
-        return 0;
-    if (s && msg == WM_KILLFOCUS && s->edit == edit) {
-        LRESULT r = EditProc(edit, msg, wParam, lParam);
-        EndEdit(list, s, false);
-        return r;
-    }
-    return EditProc(edit, msg, wParam, lParam);
+    return LabelEditMessage<ListViewState>(edit, msg, wParam, lParam, &EndEdit);
 }
 
 HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {

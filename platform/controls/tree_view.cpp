@@ -10,6 +10,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/label_edit.h"
 
 namespace corvale::controls {
 
@@ -472,22 +473,7 @@ Node* HitTest(HWND hwnd, TreeState* s, POINT p, UINT* flags) {
 void EndEdit(HWND hwnd, TreeState* s, bool cancel);
 
 LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND tree = GetParent(edit);
-    TreeState* s = tree ? StateOf<TreeState>(tree) : nullptr;
-    if (s && msg == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS | EditProc(edit, msg, wParam, lParam);
-    if (s && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-        EndEdit(tree, s, wParam == VK_ESCAPE);
-        return 0;
-    }
-    if (s && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B))
-        return 0;
-    if (s && msg == WM_KILLFOCUS && s->edit == edit) {
-        LRESULT r = EditProc(edit, msg, wParam, lParam);
-        EndEdit(tree, s, false);
-        return r;
-    }
-    return EditProc(edit, msg, wParam, lParam);
+    return LabelEditMessage<TreeState>(edit, msg, wParam, lParam, &EndEdit);
 }
 
 HWND BeginEdit(HWND hwnd, TreeState* s, Node* n) {

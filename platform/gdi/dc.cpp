@@ -285,12 +285,18 @@ COLORREF GetBkColor(HDC hdc) {
     return dc ? dc->state.bkColor : CLR_INVALID;
 }
 
-int SetBkMode(HDC hdc, int mode) {
+// Sets one of a DC's modes when `valid`, giving the one before (0: no such DC or a
+// mode out of range).
+static int ExchangeMode(HDC hdc, int DCState::*mode, int value, bool valid) {
     DCObject* dc = DCOf(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    int previous = dc->state.bkMode;
-    dc->state.bkMode = mode;
+    if (!dc || !valid) return 0;
+    int previous = dc->state.*mode;
+    dc->state.*mode = value;
     return previous;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    return ExchangeMode(hdc, &DCState::bkMode, mode, (mode == TRANSPARENT || mode == OPAQUE));
 }
 int GetBkMode(HDC hdc) {
     DCObject* dc = DCOf(hdc);
@@ -298,11 +304,7 @@ int GetBkMode(HDC hdc) {
 }
 
 int SetROP2(HDC hdc, int mode) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-    int previous = dc->state.rop2;
-    dc->state.rop2 = mode;
-    return previous;
+    return ExchangeMode(hdc, &DCState::rop2, mode, (mode >= R2_BLACK && mode <= R2_WHITE));
 }
 int GetROP2(HDC hdc) {
     DCObject* dc = DCOf(hdc);
@@ -310,11 +312,7 @@ int GetROP2(HDC hdc) {
 }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    int previous = dc->state.stretchMode;
-    dc->state.stretchMode = mode;
-    return previous;
+    return ExchangeMode(hdc, &DCState::stretchMode, mode, (mode >= BLACKONWHITE && mode <= HALFTONE));
 }
 int GetStretchBltMode(HDC hdc) {
     DCObject* dc = DCOf(hdc);
@@ -322,11 +320,7 @@ int GetStretchBltMode(HDC hdc) {
 }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-    int previous = dc->state.polyFillMode;
-    dc->state.polyFillMode = mode;
-    return previous;
+    return ExchangeMode(hdc, &DCState::polyFillMode, mode, (mode == ALTERNATE || mode == WINDING));
 }
 int GetPolyFillMode(HDC hdc) {
     DCObject* dc = DCOf(hdc);

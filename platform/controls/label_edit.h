@@ -1,0 +1,32 @@
+// The in-place editor of an item's label (list views, tree views): an edit box whose
+// parent is the view. Enter keeps the text, Escape drops it, and losing the focus keeps
+// it; everything else is the edit box's own behaviour.
+#pragma once
+
+#include "platform/controls/control_support.h"
+#include "platform/controls/edit.h"
+
+namespace corvale::controls {
+
+template <typename State>
+LRESULT LabelEditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam,
+                         void (*endEdit)(HWND view, State* state, bool cancel)) {
+    HWND view = GetParent(edit);
+    State* s = view ? StateOf<State>(view) : nullptr;
+    if (s && msg == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | EditProc(edit, msg, wParam, lParam);
+    if (s && msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        endEdit(view, s, wParam == VK_ESCAPE);
+        return 0;
+    }
+    if (s && msg == WM_CHAR && (wParam == '\r' || wParam == 0x1B))
+        return 0;
+    if (s && msg == WM_KILLFOCUS && s->edit == edit) {
+        LRESULT r = EditProc(edit, msg, wParam, lParam);
+        endEdit(view, s, false);
+        return r;
+    }
+    return EditProc(edit, msg, wParam, lParam);
+}
+
+}  // namespace corvale::controls
