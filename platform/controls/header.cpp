@@ -90,11 +90,8 @@ LRESULT NotifyItem(HWND hwnd, UINT code, int index, int button, HDITEMA* item) {
 void FillItem(const Column& c, HDITEMA* out) {
     if (out->mask & HDI_WIDTH)
         out->cxy = c.width;
-    if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
-        size_t n = std::min(c.text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::memcpy(out->pszText, c.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & HDI_TEXT)
+        CopyTextOut(c.text, out->pszText, out->cchTextMax);
     if (out->mask & HDI_FORMAT)
         out->fmt = c.format;
     if (out->mask & HDI_LPARAM)
@@ -193,14 +190,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETCURSOR: {
         POINT p = user::CursorPosition();
         ScreenToClient(hwnd, &p);
