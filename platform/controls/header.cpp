@@ -87,6 +87,17 @@ LRESULT NotifyItem(HWND hwnd, UINT code, int index, int button, HDITEMA* item) {
     return NotifyParent(hwnd, &info.hdr, code);
 }
 
+// A notification about a column's width, as the divider drag sends them.
+LRESULT NotifyWidth(HWND hwnd, UINT code, int index, int width) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = width;
+    return NotifyItem(hwnd, code, index, 0, &item);
+}
+
+// The width the dragged divider gives its column with the pointer at `x`.
+int DraggedWidth(const HeaderState* s, int x) { return std::max(0, s->widthAtStart + x - s->trackStart); }
+
 void FillItem(const Column& c, HDITEMA* out) {
     if (out->mask & HDI_WIDTH)
         out->cxy = c.width;
@@ -209,10 +220,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (index < 0)
             return 0;
         if (flags == HHT_ONDIVIDER) {
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = s->columns[static_cast<size_t>(index)].width;
-            if (NotifyItem(hwnd, HDN_BEGINTRACKA, index, 0, &item))
+            if (NotifyWidth(hwnd, HDN_BEGINTRACKA, index, s->columns[static_cast<size_t>(index)].width))
                 return 0;
             s->tracking = index;
             s->trackStart = p.x;
@@ -226,11 +234,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
         if (s->tracking >= 0 && GetCapture() == hwnd) {
-            int width = std::max(0, s->widthAtStart + GET_X_LPARAM(lParam) - s->trackStart);
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = width;
-            if (!NotifyItem(hwnd, HDN_TRACKA, s->tracking, 0, &item) && (StyleOf(hwnd) & HDS_FULLDRAG))
+            int width = DraggedWidth(s, GET_X_LPARAM(lParam));
+            if (!NotifyWidth(hwnd, HDN_TRACKA, s->tracking, width) && (StyleOf(hwnd) & HDS_FULLDRAG))
                 ChangeWidth(hwnd, s, s->tracking, width);
         }
         return 0;
@@ -244,11 +249,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->pressed = -1;
         ReleaseCapture();
         if (tracking >= 0) {
-            int width = std::max(0, s->widthAtStart + p.x - s->trackStart);
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = width;
-            NotifyItem(hwnd, HDN_ENDTRACKA, tracking, 0, &item);
+            int width = DraggedWidth(s, p.x);
+            NotifyWidth(hwnd, HDN_ENDTRACKA, tracking, width);
             ChangeWidth(hwnd, s, tracking, width);
         } else if (pressed >= 0) {
             InvalidateRect(hwnd, nullptr, TRUE);
