@@ -102,6 +102,29 @@ int LocaleFirstDayOfWeek() {
     return day >= 0 && day < kDaysPerWeek ? day : 6;
 }
 
+// The sizes of one month and the today line in the current font.
+struct Metrics {
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int titleHeight = 0;
+    int weekColumnWidth = 0;  // 0 without MCS_WEEKNUMBERS
+    int monthWidth = 0;
+    int monthHeight = 0;
+    int dayNamesTop = 0;
+    int gridTop = 0;
+    int todayHeight = 0;  // 0 with MCS_NOTODAY
+    int todayWidth = 0;
+};
+
+// What a measurement depends on.
+struct MeasureKey {
+    HFONT font = nullptr;
+    DWORD style = 0;
+    LCID locale = 0;
+    Day today = 0;
+    bool operator==(const MeasureKey&) const = default;
+};
+
 struct CalendarState {
     HFONT font = nullptr;
     HFONT boldFont = nullptr;  // made from `font` for titles, the today line and bold days
@@ -125,6 +148,10 @@ struct CalendarState {
     int dayStateFirstMonth = -1;
     bool tracking = false;  // the left button went down on a date
     bool focused = false;
+    // The last measurement and what it depended on: hit tests come with every mouse move.
+    mutable Metrics metrics;
+    mutable MeasureKey measuredFor;
+    mutable bool measured = false;
 };
 
 CalendarState* State(HWND hwnd) { return StateOf<CalendarState>(hwnd); }
@@ -182,19 +209,6 @@ void MakeBoldFont(CalendarState* s) {
 
 // ---- Geometry ----
 
-struct Metrics {
-    int cellWidth = 0;
-    int cellHeight = 0;
-    int titleHeight = 0;
-    int weekColumnWidth = 0;  // 0 without MCS_WEEKNUMBERS
-    int monthWidth = 0;
-    int monthHeight = 0;
-    int dayNamesTop = 0;
-    int gridTop = 0;
-    int todayHeight = 0;  // 0 with MCS_NOTODAY
-    int todayWidth = 0;
-};
-
 std::string DayName(int weekdayFromMonday) {
     return LocaleText(static_cast<LCTYPE>(LOCALE_SABBREVDAYNAME1 + weekdayFromMonday));
 }
@@ -214,7 +228,7 @@ std::string TodayText(const CalendarState* s) {
 
 int TextWidth(HDC dc, const std::string& text) { return TextSize(dc, text.c_str(), static_cast<int>(text.size())).cx; }
 
-Metrics Measure(HWND hwnd, const CalendarState* s) {
+Metrics MeasureNow(HWND hwnd, const CalendarState* s) {
     Metrics m;
     DWORD style = StyleOf(hwnd);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -240,6 +254,16 @@ Metrics Measure(HWND hwnd, const CalendarState* s) {
     SelectObject(dc, old);
     DeleteDC(dc);
     return m;
+}
+
+Metrics Measure(HWND hwnd, const CalendarState* s) {
+    MeasureKey key{s->font, StyleOf(hwnd), GetUserDefaultLCID(), Today(s)};
+    if (!s->measured || !(s->measuredFor == key)) {
+        s->metrics = MeasureNow(hwnd, s);
+        s->measuredFor = key;
+        s->measured = true;
+    }
+    return s->metrics;
 }
 
 struct Layout {

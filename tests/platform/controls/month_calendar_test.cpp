@@ -110,8 +110,8 @@ protected:
 
     static POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    POINT PointOfDate(HWND cal, const SYSTEMTIME& date) {
-        Scan scan = ScanOf(cal);
+    POINT PointOfDate(HWND cal, const SYSTEMTIME& date) { return PointOfDate(ScanOf(cal), date); }
+    POINT PointOfDate(const Scan& scan, const SYSTEMTIME& date) {
         auto found = scan.dateBox.find(Show(date));
         EXPECT_NE(found, scan.dateBox.end()) << Show(date) << " is not shown";
         return found == scan.dateBox.end() ? POINT{-1, -1} : CentreOf(found->second);
@@ -195,7 +195,8 @@ TEST_F(MonthCalendarTest, TodayFollowsTheClockUntilSetAndAgainWhenCleared) {
 
 TEST_F(MonthCalendarTest, ClickingADaySelectsItAndTellsTheParentTwice) {
     HWND cal = Calendar();
-    user::ClickAt(cal, PointOfDate(cal, Date(2026, 12, 24)));
+    POINT christmasEve = PointOfDate(cal, Date(2026, 12, 24));
+    user::ClickAt(cal, christmasEve);
     Pump();
     EXPECT_EQ(CodesFrom(kId), kClickOnNewDay) << Describe(s_notices);
     EXPECT_TRUE(SameDate(CurSel(cal), Date(2026, 12, 24)));
@@ -203,7 +204,7 @@ TEST_F(MonthCalendarTest, ClickingADaySelectsItAndTellsTheParentTwice) {
     EXPECT_TRUE(SameDate(m_lastEnd, Date(2026, 12, 24)));
 
     s_notices.clear();
-    user::ClickAt(cal, PointOfDate(cal, Date(2026, 12, 24)));
+    user::ClickAt(cal, christmasEve);
     Pump();
     EXPECT_EQ(CodesFrom(kId), std::vector<UINT>{MCN_SELECT}) << "the same day again changes nothing";
     EXPECT_EQ(GetFocus(), cal) << "a click takes the focus";
@@ -316,19 +317,21 @@ TEST_F(MonthCalendarTest, MultiSelectTakesRangesUpToTheMaximum) {
     auto [from, to] = SelRange(cal);
     EXPECT_TRUE(SameDate(from, Date(2026, 12, 1)) && SameDate(to, Date(2026, 12, 5))) << Show(from) << " " << Show(to);
 
-    user::ClickAt(cal, PointOfDate(cal, Date(2026, 12, 8)));
-    ShiftClick(cal, PointOfDate(cal, Date(2026, 12, 10)));
+    // December stays on screen throughout: one look finds every day.
+    Scan december = ScanOf(cal);
+    user::ClickAt(cal, PointOfDate(december, Date(2026, 12, 8)));
+    ShiftClick(cal, PointOfDate(december, Date(2026, 12, 10)));
     std::tie(from, to) = SelRange(cal);
     EXPECT_TRUE(SameDate(from, Date(2026, 12, 8)) && SameDate(to, Date(2026, 12, 10))) << Show(from) << " " << Show(to);
     EXPECT_TRUE(SameDate(m_lastEnd, Date(2026, 12, 10)));
 
-    ShiftClick(cal, PointOfDate(cal, Date(2026, 12, 25)));
+    ShiftClick(cal, PointOfDate(december, Date(2026, 12, 25)));
     std::tie(from, to) = SelRange(cal);
     EXPECT_TRUE(SameDate(from, Date(2026, 12, 8)) && SameDate(to, Date(2026, 12, 12)))
         << "cut to five days from the anchor: " << Show(from) << " " << Show(to);
 
     s_notices.clear();
-    user::DragFromTo(cal, PointOfDate(cal, Date(2026, 12, 20)), PointOfDate(cal, Date(2026, 12, 17)));
+    user::DragFromTo(cal, PointOfDate(december, Date(2026, 12, 20)), PointOfDate(december, Date(2026, 12, 17)));
     Pump();
     std::tie(from, to) = SelRange(cal);
     EXPECT_TRUE(SameDate(from, Date(2026, 12, 17)) && SameDate(to, Date(2026, 12, 20))) << Show(from) << " " << Show(to);
@@ -383,8 +386,13 @@ TEST_F(MonthCalendarTest, WeekNumbersAndFirstDayOfWeek) {
     EXPECT_TRUE(SameDate(week.st, Date(2026, 11, 30))) << "the row's first day: " << Show(week.st);
 
     SendMessageA(cal, MCM_SETFIRSTDAYOFWEEK, 0, -1);
+    RECT english{};
+    SendMessageA(cal, MCM_GETMINREQRECT, 0, P(&english));
     SetLocaleProfile(GermanProfile());
     EXPECT_EQ(SendMessageA(cal, MCM_GETFIRSTDAYOFWEEK, 0, 0), MAKELONG(0, 0)) << "back on the locale, now German";
+    RECT german{};
+    SendMessageA(cal, MCM_GETMINREQRECT, 0, P(&german));
+    EXPECT_LT(german.right, english.right) << "\"Mo Di Mi\" take less room than \"Mon Tue Wed\"";
 }
 
 TEST_F(MonthCalendarTest, MinimumSizeIsOneMonthAndWiderWindowsShowMore) {
