@@ -632,11 +632,14 @@ void EnsureVisible(HWND hwnd, CalendarState* s, Day day) {
         ShowMonth(hwnd, s, month - l.count() + 1);
 }
 
-void NotifySelection(HWND hwnd, CalendarState* s, UINT code) {
+// Tells the parent; false when the parent destroyed the calendar meanwhile, after which
+// `s` is gone.
+bool NotifySelection(HWND hwnd, CalendarState* s, UINT code) {
     NMSELCHANGE info{};
     info.stSelStart = SystemTimeOf(s->selStart, s->timeOfDay);
     info.stSelEnd = SystemTimeOf(s->selEnd, s->timeOfDay);
     NotifyParent(hwnd, &info.nmhdr, code);
+    return IsWindow(hwnd) && State(hwnd) == s;
 }
 
 // Sets the selection to the days from `anchor` to `end` (either order), cut to the
@@ -724,8 +727,8 @@ void OnButtonDown(HWND hwnd, CalendarState* s, POINT p) {
         if (!InRange(s, hit.day))
             return;
         EnsureVisible(hwnd, s, hit.day);
-        if (Select(hwnd, s, hit.day, hit.day))
-            NotifySelection(hwnd, s, MCN_SELCHANGE);
+        if (Select(hwnd, s, hit.day, hit.day) && !NotifySelection(hwnd, s, MCN_SELCHANGE))
+            return;
         NotifySelection(hwnd, s, MCN_SELECT);
         return;
     case MCHT_CALENDARDATE:
@@ -735,8 +738,8 @@ void OnButtonDown(HWND hwnd, CalendarState* s, POINT p) {
             return;
         bool extend = MultiSelect(hwnd) && KeyDown(VK_SHIFT);
         bool changed = Select(hwnd, s, extend ? s->anchor : hit.day, hit.day);
-        if (changed)
-            NotifySelection(hwnd, s, MCN_SELCHANGE);
+        if (changed && !NotifySelection(hwnd, s, MCN_SELCHANGE))
+            return;
         s->tracking = true;
         SetCapture(hwnd);
         return;
