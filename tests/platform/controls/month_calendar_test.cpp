@@ -533,5 +533,19 @@ TEST_F(MonthCalendarTest, PopupPicksADateAsTheCalendarEditUsesIt) {
     DestroyWindow(popup);
 }
 
+TEST_F(MonthCalendarTest, AParentThatDestroysTheCalendarOnAChangeIsSafe) {
+    HWND cal = Calendar();
+    POINT day = PointOfDate(cal, Date(2026, 12, 9));
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == MCN_SELCHANGE)
+            DestroyWindow(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom);
+        return false;
+    };
+    user::ClickAt(cal, day);
+    Pump();
+    EXPECT_FALSE(IsWindow(cal));
+    EXPECT_EQ(GetCapture(), nullptr) << "a destroyed calendar holds no capture";
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
