@@ -9,6 +9,7 @@
 #include "platform/controls/hot_key.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/month_calendar.h"
 #include "platform/controls/progress.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/rich_edit.h"
@@ -56,6 +57,7 @@ void RegisterAllControls() {
     RegisterDateTimePickerClass();
     RegisterAnimationClass();
     RegisterRichEditClasses();
+    RegisterMonthCalendarClass();
 }
 
 }  // namespace corvale::controls
