@@ -21,3 +21,4 @@
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/animation.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/combo_box_ex.h"

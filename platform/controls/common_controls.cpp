@@ -3,6 +3,7 @@
 #include "platform/controls/animation.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/header.h"
@@ -56,6 +57,7 @@ void RegisterAllControls() {
     RegisterDateTimePickerClass();
     RegisterAnimationClass();
     RegisterRichEditClasses();
+    RegisterComboBoxExClass();
 }
 
 }  // namespace corvale::controls
