@@ -22,3 +22,4 @@
 #include "platform/controls/animation.h"
 #include "platform/controls/rich_edit.h"
 #include "platform/controls/month_calendar.h"
+#include "platform/controls/combo_box_ex.h"

@@ -3,6 +3,7 @@
 #include "platform/controls/animation.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/header.h"
@@ -58,6 +59,9 @@ void RegisterAllControls() {
     RegisterAnimationClass();
     RegisterRichEditClasses();
     RegisterMonthCalendarClass();
+}
+
+    RegisterComboBoxExClass();
 }
 
 }  // namespace corvale::controls

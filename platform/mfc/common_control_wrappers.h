@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/animation.h"
+#include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/header.h"
 #include "platform/controls/list_view.h"
@@ -20,6 +21,7 @@
 #include "platform/core/oledatetime.h"
 #include "platform/core/position.h"
 #include "platform/mfc/gdi_objects.h"
+#include "platform/mfc/controls.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/wnd.h"
 
@@ -468,4 +470,29 @@ public:
     int GetMonthRange(CTime& refMinRange, CTime& refMaxRange, DWORD dwFlags) const;
     int GetMonthRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange, DWORD dwFlags) const;
     BOOL SetDayState(int nMonths, LPMONTHDAYSTATE pStates);
+};
+
+// The extended combo box is a combo box: the CB_ messages its base sends reach the items.
+class CComboBoxEx : public CComboBox {
+    DECLARE_DYNAMIC(CComboBoxEx)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // dwExStyle is the window's WS_EX_ style; the control's own go through SetExtendedStyle.
+    BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int InsertItem(const COMBOBOXEXITEM* pCBItem);
+    int DeleteItem(int iIndex);
+    BOOL GetItem(COMBOBOXEXITEM* pCBItem);
+    BOOL SetItem(const COMBOBOXEXITEM* pCBItem);
+    CImageList* GetImageList() const;
+    CImageList* SetImageList(CImageList* pImageList);
+    CComboBox* GetComboBoxCtrl();
+    CEdit* GetEditCtrl();
+    DWORD GetExtendedStyle() const;
+    DWORD SetExtendedStyle(DWORD dwExMask, DWORD dwExStyles);
+    BOOL HasEditChanged();
+    ~CComboBoxEx() override;
+
+private:
+    CComboBox* m_pComboView = nullptr;
+    CEdit* m_pEditView = nullptr;
 };

@@ -491,4 +491,94 @@ TEST_F(CommonControlWrappersTest, MonthCalSizeMinReqShrinksToOneMonth) {
     EXPECT_EQ(window.Size(), need.Size());
 }
 
+TEST_F(CommonControlWrappersTest, ComboBoxExItemsImagesAndChildren) {
+    CComboBoxEx combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 150), m_frame, 11));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 1));
+    EXPECT_EQ(nullptr, combo.SetImageList(&images));
+    EXPECT_EQ(images.GetSafeHandle(), combo.GetImageList()->GetSafeHandle());
+
+    const char* names[] = {"example.com", "/index.html", "/about.html"};
+    for (int i = 0; i < 3; ++i) {
+        COMBOBOXEXITEM item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_INDENT | CBEIF_LPARAM;
+        item.iItem = i;
+        item.pszText = const_cast<LPSTR>(names[i]);
+        item.iImage = i == 0 ? 0 : 1;
+        item.iIndent = i == 0 ? 0 : 1;
+        item.lParam = 10 + i;
+        EXPECT_EQ(i, combo.InsertItem(&item));
+    }
+    EXPECT_EQ(3, combo.GetCount());
+
+    char text[32] = {};
+    COMBOBOXEXITEM read{};
+    read.mask = CBEIF_TEXT | CBEIF_INDENT | CBEIF_IMAGE;
+    read.iItem = 2;
+    read.pszText = text;
+    read.cchTextMax = sizeof(text);
+    ASSERT_TRUE(combo.GetItem(&read));
+    EXPECT_STREQ("/about.html", text);
+    EXPECT_EQ(1, read.iIndent);
+    EXPECT_EQ(1, read.iImage);
+
+    COMBOBOXEXITEM renamed{};
+    renamed.mask = CBEIF_TEXT;
+    renamed.iItem = 2;
+    renamed.pszText = const_cast<LPSTR>("/contact.html");
+    EXPECT_TRUE(combo.SetItem(&renamed));
+    CString label;
+    combo.GetLBText(2, label);
+    EXPECT_EQ(CString("/contact.html"), label);
+    EXPECT_EQ(13, combo.GetLBTextLen(2));
+    EXPECT_EQ(static_cast<DWORD_PTR>(11), combo.GetItemData(1));
+    combo.SetItemData(1, 99);
+    EXPECT_EQ(static_cast<DWORD_PTR>(99), combo.GetItemData(1));
+    EXPECT_EQ(1, combo.FindStringExact(-1, "/INDEX.HTML"));
+
+    combo.SetCurSel(1);
+    EXPECT_EQ(1, combo.GetCurSel());
+    CEdit* edit = combo.GetEditCtrl();
+    ASSERT_NE(nullptr, edit);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(CString("/index.html"), shown);
+    EXPECT_FALSE(combo.HasEditChanged());
+    edit->SetWindowText("/typed.html");
+    EXPECT_TRUE(combo.HasEditChanged()) << "text put in the edit from outside counts as the user's";
+
+    CComboBox* inner = combo.GetComboBoxCtrl();
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ(combo.GetSafeHwnd(), ::GetParent(inner->GetSafeHwnd()));
+    EXPECT_EQ(inner->GetSafeHwnd(), ::GetParent(edit->GetSafeHwnd()));
+    EXPECT_EQ(3, inner->GetCount());
+
+    combo.ShowDropDown(TRUE);
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(FALSE);
+    EXPECT_FALSE(combo.GetDroppedState());
+
+    EXPECT_EQ(0u, combo.SetExtendedStyle(0, CBES_EX_NOEDITIMAGE | CBES_EX_CASESENSITIVE));
+    EXPECT_EQ(static_cast<DWORD>(CBES_EX_NOEDITIMAGE | CBES_EX_CASESENSITIVE),
+              combo.SetExtendedStyle(CBES_EX_NOEDITIMAGE, 0));
+    EXPECT_EQ(static_cast<DWORD>(CBES_EX_CASESENSITIVE), combo.GetExtendedStyle());
+
+    EXPECT_EQ(2, combo.DeleteItem(0));
+    combo.ResetContent();
+    EXPECT_EQ(0, combo.GetCount());
+    combo.DestroyWindow();
+}
+
+TEST_F(CommonControlWrappersTest, ComboBoxExCreatedWithWindowExStyleHasNoEditAsAList) {
+    CComboBoxEx combo;
+    ASSERT_TRUE(combo.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 200, 150),
+                               m_frame, 12));
+    EXPECT_NE(0u, combo.GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(0u, combo.GetExtendedStyle()) << "window styles are not the control's own";
+    EXPECT_EQ(nullptr, combo.GetEditCtrl());
+    EXPECT_NE(nullptr, combo.GetComboBoxCtrl());
+    EXPECT_TRUE(combo.IsKindOf(RUNTIME_CLASS(CComboBox)));
+}
+
 }  // namespace
