@@ -22,6 +22,13 @@ namespace {
 int DluX(int x) { return ::MulDiv(x, 6, 4); }
 int DluY(int y) { return ::MulDiv(y, 13, 8); }
 
+class CBrokenFormView : public CFormView {
+    DECLARE_DYNCREATE(CBrokenFormView)
+public:
+    CBrokenFormView() : CFormView(IDD_BROKEN_FORM) {}
+};
+IMPLEMENT_DYNCREATE(CBrokenFormView, CFormView)
+
 class FormViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,6 +189,22 @@ TEST_F(FormViewTest, InitialUpdateRunsOncePerDocument) {
     ASSERT_EQ(View(), pView);
     EXPECT_EQ(pView->m_nInitialUpdates, 2);
     EXPECT_EQ(pView->m_tabs.GetItemCount(), 3) << "the form's controls were set up twice";
+}
+
+TEST_F(FormViewTest, FormWhoseTemplateCannotBeBuiltFailsCleanly) {
+    CFormDoc* pDoc = static_cast<CFormDoc*>(View()->GetDocument());
+    int viewsBefore = 0;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos; pDoc->GetNextView(pos))
+        ++viewsBefore;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CBrokenFormView);
+    context.m_pCurrentDoc = pDoc;
+    EXPECT_EQ(Frame()->CreateView(&context, AFX_IDW_PANE_FIRST + 1), nullptr);
+    int viewsAfter = 0;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos; pDoc->GetNextView(pos))
+        ++viewsAfter;
+    EXPECT_EQ(viewsAfter, viewsBefore) << "the failed view stayed in its document's list";
+    EXPECT_EQ(Frame()->GetDescendantWindow(AFX_IDW_PANE_FIRST + 1), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #define IDR_MAINFRAME 128
 #define IDD_FORM 101
+#define IDD_BROKEN_FORM 102
 #define IDC_FORM_TABS 1023
 #define IDC_FORM_NAME 1024
 #define IDC_FORM_DEEP 1025
