@@ -289,6 +289,7 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
 
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_CLOSE()
+    ON_WM_NCLBUTTONDOWN()
     ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
@@ -327,6 +328,22 @@ void CMiniDockFrameWnd::OnClose() {
         if (pBar && pBar->m_pDockSite)
             pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
     }
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+    // Dragging the caption of a frame that holds one bar drags the bar, which may dock
+    // where it is dropped; a frame of several bars just moves.
+    if (nHitTest == HTCAPTION && m_wndDockBar.GetDockedCount() == 1) {
+        for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+            CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+            if (pBar && pBar->m_pDockContext) {
+                BringWindowToTop();
+                pBar->m_pDockContext->StartDrag(point);
+                return;
+            }
+        }
+    }
+    CMiniFrameWnd::OnNcLButtonDown(nHitTest, point);
 }
 
 void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {

@@ -375,4 +375,36 @@ TEST_F(DragOutlineTest, CtrlHeldKeepsTheBarFromDocking) {
     EXPECT_TRUE(m_bar.IsFloating()) << "the bar docked although Ctrl was held";
 }
 
+TEST_F(DragOutlineTest, DraggingAFloatingFramesCaptionOutlinesTheFrameAndDocks) {
+    m_frame->FloatControlBar(&m_bar, CPoint(300, 300));
+    CWnd* pMiniFrame = m_bar.m_pDockBar->GetParent();
+    CRect frameRect;
+    pMiniFrame->GetWindowRect(&frameRect);
+    m_before = TakeShot();
+    CPoint caption(frameRect.left + 30, frameRect.top + ::GetSystemMetrics(SM_CYFRAME) + 3);
+    ASSERT_EQ(pMiniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+
+    CRect client = FrameClientScreen();
+    corvale::user::InjectMouseMove(caption);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, caption);
+    corvale::user::InjectMouseMove(caption + CPoint(20, 10));
+    corvale::user::PressKey(VK_SHIFT);
+    // The bar hangs below the caption held: the mouse goes above the edge for the bar
+    // to meet it.
+    CPoint top(client.left + 150, client.top - 8);
+    corvale::user::InjectMouseMove(top);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, top);
+    corvale::user::PumpPending();
+
+    ASSERT_GE(m_watch->moments.size(), 2u);
+    const DragMoment& first = m_watch->moments[0];
+    EXPECT_EQ(first.overDockStyle, 0u);
+    frameRect.OffsetRect(20, 10);
+    EXPECT_EQ(first.rect, frameRect) << "the outline is the floating frame where the mouse took it";
+    ExpectOnlyTheOutline(first, "the caption dragged over free space");
+    EXPECT_EQ(m_watch->moments[1].overDockStyle, static_cast<DWORD>(CBRS_ALIGN_TOP));
+    EXPECT_FALSE(m_bar.IsFloating()) << "dropped on the top edge, the bar should dock";
+    EXPECT_EQ(DockedIn(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+}
+
 }  // namespace
