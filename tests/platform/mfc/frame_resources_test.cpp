@@ -141,7 +141,7 @@ TEST_F(FrameResourcesTest, MenuItemShowsItsPromptThenTheIdleMessage) {
     PumpApp();
     ASSERT_FALSE(Frame()->m_statusWhileMenuOpen.empty()) << "the menu never waited for the user";
     EXPECT_EQ(Frame()->m_statusWhileMenuOpen.front(), "Saves the site map");
-    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready");
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready to crawl") << "the program's own idle message";
 }
 
 TEST_F(FrameResourcesTest, PromptOfEachCommandIsTheTextBeforeItsTip) {
@@ -157,7 +157,7 @@ TEST_F(FrameResourcesTest, PromptOfEachCommandIsTheTextBeforeItsTip) {
         EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), prompt) << "command " << id;
     }
     Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready");
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready to crawl") << "the program's own idle message";
 }
 
 }  // namespace
