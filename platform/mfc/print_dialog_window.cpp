@@ -61,11 +61,11 @@ std::string ItemText(HWND dialog, int id) {
 
 void AddPrinterGroup(DialogTemplateWriter& w) {
     w.AddItem(kButton, "Printer", kPrinterGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 7, 266, 56);
-    w.AddItem(kStatic, "&Name:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 21, 44, 8);
+    w.AddItem(kStatic, "&Name:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 21, 58, 8);
     w.AddItem("ComboBox", "", kPrintPrinterNameId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
-              60, 19, 206, 60);
-    w.AddItem(kStatic, "Output &folder:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 40, 44, 8);
-    w.AddItem(kEdit, "", kPrintFolderId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 60, 38, 150, 12);
+              74, 19, 192, 60);
+    w.AddItem(kStatic, "Output &folder:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 40, 58, 8);
+    w.AddItem(kEdit, "", kPrintFolderId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 74, 38, 136, 12);
     w.AddItem(kButton, "&Browse...", kPrintBrowseId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 214, 37, 52, 14);
 }
 
@@ -88,11 +88,11 @@ std::vector<BYTE> PrintTemplate() {
     w.AddItem(kStatic, "&to:", kToLabelId, WS_VISIBLE | SS_LEFT, 84, 125, 14, 8);
     w.AddItem(kEdit, "", kPrintToId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 100, 123, 32, 12);
     w.AddItem(kButton, "Copies", kCopiesGroupId, WS_VISIBLE | BS_GROUPBOX, 163, 68, 110, 74);
-    w.AddItem(kStatic, "Number of &copies:", kLabelId, WS_VISIBLE | SS_LEFT, 170, 84, 60, 8);
-    w.AddItem(kEdit, "", kPrintCopiesId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 232, 82, 34, 12);
+    w.AddItem(kStatic, "Number of &copies:", kLabelId, WS_VISIBLE | SS_LEFT, 170, 82, 96, 8);
+    w.AddItem(kEdit, "", kPrintCopiesId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 170, 94, 40, 12);
     w.AddItem(UPDOWN_CLASSA, "", kPrintCopiesSpinId,
-              WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 256, 82, 10, 12);
-    w.AddItem(kButton, "C&ollate", kPrintCollateId, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 170, 104, 80, 10);
+              WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 200, 94, 10, 12);
+    w.AddItem(kButton, "C&ollate", kPrintCollateId, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 170, 114, 80, 10);
     AddButtons(w, 151);
     return w.Bytes();
 }
