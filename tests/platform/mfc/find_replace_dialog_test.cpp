@@ -247,6 +247,15 @@ TEST_F(FindReplaceDialogTest, ClosingTellsTheOwnerThenDeletesTheDialog) {
     }
 }
 
+TEST_F(FindReplaceDialogTest, OwnerClosingTakesTheDialogAndItsObject) {
+    CFindReplaceDialog* dialog = Open(FALSE, "x", "y", FR_DOWN);
+    ASSERT_NE(dialog, nullptr);
+    HWND hwnd = dialog->m_hWnd;
+    m_owner.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(g_deleted, 1);
+}
+
 TEST_F(FindReplaceDialogTest, RawCallsCheckTheRecordAndFitTheTextToTheBuffer) {
     char find[4] = "ab";
     char replace[8] = "";
