@@ -40,11 +40,6 @@ struct BrowserState {
     std::string result;
 };
 
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // An absolute path without "." or ".." steps or a trailing separator.
 std::string Normalised(const std::string& path) {
     std::string normal = std::filesystem::path(path).lexically_normal().string();
@@ -165,7 +160,7 @@ bool IsWithin(const std::string& folder, const std::string& path) {
 // Opens the tree down to a folder and selects it; false when the folder does not
 // exist or lies outside the tree's roots.
 bool SelectPath(BrowserState& state, const std::string& wanted) {
-    if (wanted.empty() || wanted[0] != '/' || !IsFolder(wanted))
+    if (wanted.empty() || wanted[0] != '/' || !FolderExists(wanted))
         return false;
     std::string path = Normalised(wanted);
     // The deepest root holding the folder: the home folder before "/".
@@ -232,14 +227,14 @@ void OnSelectionChanged(BrowserState& state) {
 
 void FillRoots(BrowserState& state) {
     std::string root;
-    if (state.info->pidlRoot && corvale::shell::PathFromItemIdList(state.info->pidlRoot, &root) && IsFolder(root)) {
+    if (state.info->pidlRoot && corvale::shell::PathFromItemIdList(state.info->pidlRoot, &root) && FolderExists(root)) {
         root = Normalised(root);
         state.roots.push_back(InsertFolder(state, nullptr, root, root));
         return;
     }
     state.roots.push_back(InsertFolder(state, nullptr, "/", "/"));
     std::string home = corvale::shell::SpecialFolderPath(CSIDL_PROFILE);
-    if (IsFolder(home) && Normalised(home) != "/") {
+    if (FolderExists(home) && Normalised(home) != "/") {
         home = Normalised(home);
         std::string name = std::filesystem::path(home).filename().string();
         state.roots.push_back(InsertFolder(state, nullptr, name.empty() ? home : name, home));
@@ -301,7 +296,7 @@ void OnOk(BrowserState& state) {
     if (!typed.empty() && typed != selected) {
         // A name on its own is a folder inside the selected one.
         std::string resolved = typed[0] == '/' ? typed : (selected.empty() ? std::string() : Child(selected, typed));
-        if (IsFolder(resolved)) {
+        if (FolderExists(resolved)) {
             chosen = Normalised(resolved);
         } else if (state.info->ulFlags & BIF_VALIDATE) {
             // The callback keeps the dialog open by answering non-zero.
@@ -482,7 +477,7 @@ bool BrowseForFolder(LPBROWSEINFO info, std::string* folder) {
         // The scripted folder meets the rules a typed one does.
         if (answer.result != IDOK || answer.text.empty() || answer.text[0] != '/')
             return false;
-        if ((info->ulFlags & BIF_VALIDATE) && !IsFolder(answer.text))
+        if ((info->ulFlags & BIF_VALIDATE) && !FolderExists(answer.text))
             return false;
         *folder = Normalised(answer.text);
         return true;
@@ -497,6 +492,11 @@ bool BrowseForFolder(LPBROWSEINFO info, std::string* folder) {
         return false;
     *folder = state.result;
     return true;
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void InstallFolderPicker() { corvale::shell::SetFolderPicker(&BrowseForFolder); }

@@ -21,6 +21,9 @@ constexpr WORD kFolderNewFolderId = 14150;
 // FolderDialog, IDOK and the path) stands in for the user.
 bool BrowseForFolder(LPBROWSEINFO info, std::string* folder);
 
+// True when the path names a folder that exists (following links).
+bool FolderExists(const std::string& path);
+
 // Makes the browser the shell's folder picker (SHBrowseForFolder).
 void InstallFolderPicker();
 

@@ -1,8 +1,8 @@
 #include "platform/mfc/print_dialog_window.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
-#include <sys/stat.h>
 
 #include "platform/controls/api.h"
 #include "platform/core/user_folders.h"
@@ -47,11 +47,6 @@ struct PrintDialogState {
     bool setup = false;
     bool initialized = false;
 };
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string ItemText(HWND dialog, int id) {
     char buffer[4096] = {};
@@ -186,7 +181,7 @@ bool Accept(HWND dialog, PrintDialogState& state) {
     PRINTDLG& pd = *state.pd;
     const char* caption = state.setup ? "Print Setup" : "Print";
     std::string folder = ItemText(dialog, kPrintFolderId);
-    if (!IsFolder(folder)) {
+    if (!FolderExists(folder)) {
         RefuseField(dialog, kPrintFolderId, caption,
                     folder.empty() ? std::string("Enter the folder the printed documents go to.")
                                    : "The folder \"" + folder + "\" does not exist.");
