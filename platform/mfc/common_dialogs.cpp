@@ -12,6 +12,7 @@
 #include "platform/mfc/dc.h"
 #include "platform/core/linux_path.h"
 #include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/print_dialog_window.h"
 #include "platform/user/test_answers.h"
 
 using namespace corvale::mfc;
@@ -45,6 +46,7 @@ int ExtensionOffset(const std::string& path) {
 }  // namespace
 
 DWORD CommDlgExtendedError() { return g_lastCommonDialogError; }
+void corvale::mfc::SetCommonDialogError(DWORD error) { g_lastCommonDialogError = error; }
 
 BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer) {
     g_lastCommonDialogError = 0;
@@ -407,19 +409,19 @@ void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
 
 BOOL PrintDlgA(LPPRINTDLG lppd) {
     g_lastCommonDialogError = 0;
-    corvale::gdi::PrinterSettings settings;
-    if (lppd->Flags & PD_RETURNDEFAULT) {
-        // The default printer without asking: documents go to the temporary folder.
-        settings.outputFolder = corvale::TempFolder();
-    } else {
+    // The printer as the user last set it up; without asking, documents go there.
+    corvale::gdi::PrinterSettings settings = corvale::mfc::CurrentPrinterSettings();
+    if (!(lppd->Flags & PD_RETURNDEFAULT)) {
         corvale::user::ScriptedAnswer answer;
-        if (!corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", "Print", lppd->Flags, &answer)) {
-            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        const char* caption = (lppd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+        if (corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", caption, lppd->Flags, &answer)) {
+            if (answer.result != IDOK)
+                return FALSE;
+            if (!answer.text.empty())
+                settings.outputFolder = answer.text;
+        } else if (!corvale::mfc::RunPrintDialog(lppd, &settings)) {
             return FALSE;
         }
-        if (answer.result != IDOK)
-            return FALSE;
-        settings.outputFolder = answer.text.empty() ? corvale::TempFolder() : answer.text;
     }
     if (lppd->nCopies == 0)
         lppd->nCopies = 1;
@@ -468,9 +470,7 @@ BOOL CPrintDialog::GetDefaults() {
 }
 
 HDC CPrintDialog::CreatePrinterDC() {
-    corvale::gdi::PrinterSettings settings;
-    settings.outputFolder = corvale::TempFolder();
-    return m_pd.hDC = corvale::gdi::CreatePrinterDC(settings);
+    return m_pd.hDC = corvale::gdi::CreatePrinterDC(corvale::mfc::CurrentPrinterSettings());
 }
 
 CString CPrintDialog::GetDeviceName() const { return corvale::gdi::kPdfPrinterName; }

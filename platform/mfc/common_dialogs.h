@@ -250,7 +250,8 @@ typedef struct tagPDA {
     HGLOBAL hSetupTemplate;
 } PRINTDLGA, PRINTDLG, *LPPRINTDLG;
 constexpr DWORD kPrintDlgSize = 66;
-// The one printer writes PDF files; a scripted answer names the folder they go to.
+// The one printer writes PDF files. The user chooses the folder they go to (and the
+// pages, copies or paper) in the print dialog; a scripted answer names the folder.
 BOOL PrintDlgA(LPPRINTDLG lppd);
 #define PrintDlg PrintDlgA
 
@@ -288,4 +289,6 @@ namespace corvale::mfc {
 // and blank-separated otherwise. FALSE when the user backs out or the buffer is too
 // small (CommDlgExtendedError tells which).
 BOOL ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer);
+// What CommDlgExtendedError answers next, for the dialogs that live in their own files.
+void SetCommonDialogError(DWORD error);
 }  // namespace corvale::mfc
