@@ -21,6 +21,7 @@ namespace {
 constexpr short kWidth = 283;
 constexpr short kHeight = 176;
 constexpr int kScreenDpi = 96;
+constexpr int kPointsPerInch = 72;
 constexpr int kTenthsPerInch = 720;
 constexpr int kDefaultTenths = 100;  // the size shown when the caller gives none
 constexpr int kColorItemHeight = 14;
@@ -218,8 +219,9 @@ void FontDialogWindow::ShowInitialFont() {
         if (!SelectExactly(kFontFaceCombo, family >= 0 ? m_families[static_cast<size_t>(family)].face : face))
             SetWindowTextA(Item(kFontFaceCombo), face);
         style = (lf.lfWeight >= FW_SEMIBOLD ? kBoldBit : 0) | (lf.lfItalic ? kItalicBit : 0);
+        // A height in whole pixels shows as the nearest whole point size.
         if (lf.lfHeight < 0) {
-            tenths = MulDiv(-lf.lfHeight, kTenthsPerInch, kScreenDpi);
+            tenths = MulDiv(-lf.lfHeight, kPointsPerInch, kScreenDpi) * 10;
         } else if (lf.lfHeight > 0) {
             // A positive height is the whole cell: the size is the cell less its leading.
             HDC dc = CreateCompatibleDC(nullptr);
@@ -230,7 +232,7 @@ void FontDialogWindow::ShowInitialFont() {
             SelectObject(dc, old);
             DeleteObject(font);
             DeleteDC(dc);
-            tenths = MulDiv(tm.tmHeight - tm.tmInternalLeading, kTenthsPerInch, kScreenDpi);
+            tenths = MulDiv(tm.tmHeight - tm.tmInternalLeading, kPointsPerInch, kScreenDpi) * 10;
         } else if (m_record->iPointSize > 0) {
             tenths = m_record->iPointSize;
         }
