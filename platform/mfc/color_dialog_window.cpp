@@ -101,18 +101,24 @@ public:
     explicit ColorDialogWindow(LPCHOOSECOLOR record);
     INT_PTR Run();
 
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PartProc(HWND part, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // What the shared dialog procedure asks of a picker.
+    void Attach(HWND dialog) {
+        m_dialog = dialog;
+        Initialise();
+    }
+    LPCCHOOKPROC Hook() const { return (m_record->Flags & CC_ENABLEHOOK) ? m_record->lpfnHook : nullptr; }
+    LPARAM RecordParam() const { return reinterpret_cast<LPARAM>(m_record); }
+    INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
     static ColorDialogWindow* Of(HWND dialog) {
         return dialog ? reinterpret_cast<ColorDialogWindow*>(GetWindowLongPtrA(dialog, DWLP_USER)) : nullptr;
     }
-    bool HasHook() const { return (m_record->Flags & CC_ENABLEHOOK) && m_record->lpfnHook; }
 
     std::vector<BYTE> BuildTemplate() const;
     void Initialise();
-    INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void Command(int id, int code);
 
     // The current colour changes in one of three ways; each keeps the rest in step.
@@ -237,7 +243,7 @@ INT_PTR ColorDialogWindow::Run() {
     RegisterPartClass();
     std::vector<BYTE> bytes = BuildTemplate();
     return corvale::user::DialogBoxFromTemplate(nullptr, bytes.data(), bytes.size(), m_record->hwndOwner,
-                                                &ColorDialogWindow::DialogProc, reinterpret_cast<LPARAM>(this));
+                                                &PickerDialogProc<ColorDialogWindow>, reinterpret_cast<LPARAM>(this));
 }
 
 void ColorDialogWindow::Initialise() {
@@ -255,25 +261,6 @@ void ColorDialogWindow::Initialise() {
         OpenFullPart(false);
     else
         ShowFullPart(false);
-}
-
-INT_PTR CALLBACK ColorDialogWindow::DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<ColorDialogWindow*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        self->m_dialog = dialog;
-        self->Initialise();
-        // The hook sees the caller's record, as its documentation promises.
-        if (self->HasHook())
-            return self->m_record->lpfnHook(dialog, msg, wParam, reinterpret_cast<LPARAM>(self->m_record));
-        return TRUE;
-    }
-    ColorDialogWindow* self = Of(dialog);
-    if (!self)
-        return FALSE;
-    if (self->HasHook() && self->m_record->lpfnHook(dialog, msg, wParam, lParam))
-        return TRUE;
-    return self->Handle(msg, wParam, lParam);
 }
 
 INT_PTR ColorDialogWindow::Handle(UINT msg, WPARAM wParam, LPARAM) {

@@ -110,11 +110,16 @@ public:
 
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 
-private:
-    static FontDialogWindow* Of(HWND dialog) {
-        return reinterpret_cast<FontDialogWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    // What the shared dialog procedure asks of a picker.
+    void Attach(HWND dialog) {
+        m_dialog = dialog;
+        Initialise();
     }
-    bool HasHook() const { return (m_record->Flags & CF_ENABLEHOOK) && m_record->lpfnHook; }
+    LPCFHOOKPROC Hook() const { return (m_record->Flags & CF_ENABLEHOOK) ? m_record->lpfnHook : nullptr; }
+    LPARAM RecordParam() const { return reinterpret_cast<LPARAM>(m_record); }
+    INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
     bool HasEffects() const { return (m_record->Flags & CF_EFFECTS) != 0; }
     bool LimitsSize() const { return (m_record->Flags & CF_LIMITSIZE) != 0; }
     bool SizeAllowed(int tenths) const {
@@ -124,7 +129,6 @@ private:
     std::vector<BYTE> BuildTemplate() const;
     void Initialise();
     void ShowInitialFont();
-    INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void Command(int id, int code);
     void FollowTypedText(int comboId);
     int FindFamily(const std::string& face) const;
@@ -330,25 +334,11 @@ LOGFONTA FontDialogWindow::FontOf(const Choice& c) const {
 
 INT_PTR CALLBACK FontDialogWindow::DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_MEASUREITEM && wParam == static_cast<WPARAM>(kFontColorCombo)) {
-        // Asked while the controls are made, before the dialog knows its record.
+        // Asked while the controls are made, before the dialog knows its picker.
         reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)->itemHeight = kColorItemHeight;
         return TRUE;
     }
-    if (msg == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<FontDialogWindow*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        self->m_dialog = dialog;
-        self->Initialise();
-        if (self->HasHook())
-            return self->m_record->lpfnHook(dialog, msg, wParam, reinterpret_cast<LPARAM>(self->m_record));
-        return TRUE;
-    }
-    FontDialogWindow* self = Of(dialog);
-    if (!self)
-        return FALSE;
-    if (self->HasHook() && self->m_record->lpfnHook(dialog, msg, wParam, lParam))
-        return TRUE;
-    return self->Handle(msg, wParam, lParam);
+    return PickerDialogProc<FontDialogWindow>(dialog, msg, wParam, lParam);
 }
 
 INT_PTR FontDialogWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,11 +1,13 @@
-// The in-memory dialog template the colour and font dialogs are built from: the
-// dialog and its items written one after the other in the binary layout the dialog
-// manager reads, so the pickers are ordinary dialogs of real controls.
+// What the colour and font dialogs are built from: an in-memory dialog template (the
+// dialog and its items one after the other in the binary layout the dialog manager
+// reads, so the pickers are ordinary dialogs of real controls) and the dialog
+// procedure they share.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "platform/user/api.h"
 
 namespace corvale::mfc {
 
@@ -30,5 +32,28 @@ private:
     std::size_t m_countOffset = 0;
     WORD m_count = 0;
 };
+
+// The pickers' dialog procedure. The picker object comes as the initialisation
+// parameter and stays with the dialog. A hook procedure the caller gave sees every
+// message first (one it handles goes no further) and WM_INITDIALOG with the caller's
+// record, after the picker has filled its controls. `Picker` gives Attach(HWND),
+// Hook() (null without one), RecordParam() and Handle(msg, wParam, lParam).
+template <class Picker>
+INT_PTR CALLBACK PickerDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        auto* picker = reinterpret_cast<Picker*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        picker->Attach(dialog);
+        if (auto hook = picker->Hook())
+            return static_cast<INT_PTR>(hook(dialog, msg, wParam, picker->RecordParam()));
+        return TRUE;
+    }
+    auto* picker = reinterpret_cast<Picker*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (!picker)
+        return FALSE;
+    if (auto hook = picker->Hook(); hook && hook(dialog, msg, wParam, lParam))
+        return TRUE;
+    return picker->Handle(msg, wParam, lParam);
+}
 
 }  // namespace corvale::mfc

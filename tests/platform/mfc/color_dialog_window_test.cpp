@@ -16,11 +16,13 @@ namespace corvale::mfc {
 namespace {
 
 using testing::Click;
+using testing::g_hookSeen;
+using testing::HookSeen;
+using testing::RecordingHook;
 using testing::ClickControl;
 using testing::PickerDriver;
 using testing::PickerTest;
 using testing::Press;
-using testing::PumpDialog;
 using testing::TypeInto;
 
 // The middle of a cell as a person aims at it: cells fill their grid evenly, eight to a row.
@@ -51,6 +53,12 @@ int EditValue(HWND dialog, int id) {
     BOOL ok = FALSE;
     UINT value = GetDlgItemInt(dialog, id, &ok, FALSE);
     return ok ? static_cast<int>(value) : -1;
+}
+
+void TypeRgb(HWND dialog, int red, int green, int blue) {
+    TypeInto(dialog, GetDlgItem(dialog, kColorRedEdit), std::to_string(red));
+    TypeInto(dialog, GetDlgItem(dialog, kColorGreenEdit), std::to_string(green));
+    TypeInto(dialog, GetDlgItem(dialog, kColorBlueEdit), std::to_string(blue));
 }
 
 class ColorDialogWindowTest : public PickerTest {
@@ -192,9 +200,7 @@ TEST_F(ColorDialogWindowTest, TypedRedGreenBlueUpdatesHueSatLumAndTheResult) {
     for (const Case& c : cases) {
         m_cc.Flags = CC_FULLOPEN;
         EXPECT_TRUE(Choose([&c](HWND dialog) {
-            TypeInto(dialog, GetDlgItem(dialog, kColorRedEdit), std::to_string(c.red));
-            TypeInto(dialog, GetDlgItem(dialog, kColorGreenEdit), std::to_string(c.green));
-            TypeInto(dialog, GetDlgItem(dialog, kColorBlueEdit), std::to_string(c.blue));
+            TypeRgb(dialog, c.red, c.green, c.blue);
             EXPECT_EQ(EditValue(dialog, kColorHueEdit), c.hue) << c.red << "," << c.green << "," << c.blue;
             EXPECT_EQ(EditValue(dialog, kColorSatEdit), c.sat) << c.red << "," << c.green << "," << c.blue;
             EXPECT_EQ(EditValue(dialog, kColorLumEdit), c.lum) << c.red << "," << c.green << "," << c.blue;
@@ -270,9 +276,7 @@ TEST_F(ColorDialogWindowTest, SpectrumAndLuminosityBarChooseByPosition) {
 TEST_F(ColorDialogWindowTest, PreviewShowsTheCurrentColour) {
     m_cc.Flags = CC_FULLOPEN;
     EXPECT_FALSE(Choose([](HWND dialog) {
-        TypeInto(dialog, GetDlgItem(dialog, kColorRedEdit), "200");
-        TypeInto(dialog, GetDlgItem(dialog, kColorGreenEdit), "30");
-        TypeInto(dialog, GetDlgItem(dialog, kColorBlueEdit), "90");
+        TypeRgb(dialog, 200, 30, 90);
         HWND preview = GetDlgItem(dialog, kColorPreview);
         UpdateWindow(preview);
         RECT r{};
@@ -288,9 +292,7 @@ TEST_F(ColorDialogWindowTest, PreviewShowsTheCurrentColour) {
 TEST_F(ColorDialogWindowTest, AddedCustomColoursAreWrittenBackAndChoosable) {
     m_cc.Flags = CC_FULLOPEN;
     EXPECT_TRUE(Choose([](HWND dialog) {
-        TypeInto(dialog, GetDlgItem(dialog, kColorRedEdit), "12");
-        TypeInto(dialog, GetDlgItem(dialog, kColorGreenEdit), "34");
-        TypeInto(dialog, GetDlgItem(dialog, kColorBlueEdit), "56");
+        TypeRgb(dialog, 12, 34, 56);
         HWND add = corvale::user::FindChildByText(dialog, "&Add to Custom Colors");
         ClickControl(dialog, add);
         // The next goes into the following cell, unless a cell is chosen first.
@@ -341,24 +343,6 @@ TEST_F(ColorDialogWindowTest, CancelLeavesTheResultAndReportsNoError) {
         EXPECT_EQ(m_cc.rgbResult, RGB(1, 2, 3)) << c.how;
         EXPECT_EQ(CommDlgExtendedError(), 0u) << c.how;
     }
-}
-
-struct HookSeen {
-    int initDialogs = 0;
-    LPARAM initParam = 0;
-    int commands = 0;
-};
-HookSeen g_hookSeen;
-
-UINT_PTR CALLBACK RecordingHook(HWND, UINT msg, WPARAM, LPARAM lParam) {
-    if (msg == WM_INITDIALOG) {
-        ++g_hookSeen.initDialogs;
-        g_hookSeen.initParam = lParam;
-        return TRUE;
-    }
-    if (msg == WM_COMMAND)
-        ++g_hookSeen.commands;
-    return 0;
 }
 
 TEST_F(ColorDialogWindowTest, HookSeesInitialisationWithTheRecordAndLaterMessages) {

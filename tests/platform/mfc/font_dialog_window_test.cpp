@@ -14,6 +14,9 @@ namespace corvale::mfc {
 namespace {
 
 using testing::Click;
+using testing::g_hookSeen;
+using testing::HookSeen;
+using testing::RecordingHook;
 using testing::ClickControl;
 using testing::PickerDriver;
 using testing::PickerTest;
@@ -309,21 +312,6 @@ TEST_F(FontDialogWindowTest, SampleIsDrawnInTheChosenFontAndColour) {
         EXPECT_EQ(blue.red, 0);
         Press(dialog, VK_ESCAPE);
     });
-}
-
-struct HookSeen {
-    int initDialogs = 0;
-    LPARAM initParam = 0;
-};
-HookSeen g_hookSeen;
-
-UINT_PTR CALLBACK RecordingHook(HWND, UINT msg, WPARAM, LPARAM lParam) {
-    if (msg == WM_INITDIALOG) {
-        ++g_hookSeen.initDialogs;
-        g_hookSeen.initParam = lParam;
-        return TRUE;
-    }
-    return 0;
 }
 
 TEST_F(FontDialogWindowTest, HookSeesInitialisationWithTheRecord) {

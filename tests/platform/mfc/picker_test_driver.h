@@ -116,6 +116,26 @@ inline std::string TextOf(HWND hwnd) {
     return text;
 }
 
+// What a hook procedure was shown: how often WM_INITDIALOG came, with which record,
+// and how many commands followed.
+struct HookSeen {
+    int initDialogs = 0;
+    LPARAM initParam = 0;
+    int commands = 0;
+};
+inline HookSeen g_hookSeen;
+
+inline UINT_PTR CALLBACK RecordingHook(HWND, UINT msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        ++g_hookSeen.initDialogs;
+        g_hookSeen.initParam = lParam;
+        return TRUE;
+    }
+    if (msg == WM_COMMAND)
+        ++g_hookSeen.commands;
+    return 0;
+}
+
 // Every test starts with no input held, no answers queued and the clock standing.
 class PickerTest : public ::testing::Test {
 protected:
