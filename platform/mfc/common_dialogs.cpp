@@ -13,6 +13,8 @@
 #include "platform/core/linux_path.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/print_dialog_window.h"
+#include "platform/mfc/color_dialog_window.h"
+#include "platform/mfc/font_dialog_window.h"
 #include "platform/user/test_answers.h"
 
 using namespace corvale::mfc;
@@ -310,8 +312,11 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     g_lastCommonDialogError = 0;
     corvale::user::ScriptedAnswer answer;
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::ColorDialog, "", "Color", lpcc->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog.
+        INT_PTR result = corvale::mfc::RunColorDialog(lpcc);
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -324,10 +329,19 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     return TRUE;
 }
 
+namespace {
+
+// The class library's hook for the colour and font dialogs: it leaves every message
+// to the dialog, so the flag it sets never names a missing procedure.
+UINT_PTR CALLBACK CommonDialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+}  // namespace
+
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_cc{} {
     m_cc.lStructSize = kChooseColorSize;
     m_cc.lpCustColors = GetSavedCustomColors();
     m_cc.Flags = dwFlags | CC_ENABLEHOOK;
+    m_cc.lpfnHook = &CommonDialogHook;
     if ((m_cc.rgbResult = clrInit) != 0)
         m_cc.Flags |= CC_RGBINIT;
 }
@@ -351,8 +365,12 @@ BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
     corvale::user::ScriptedAnswer answer;
     std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog, which needs a LOGFONT
+        // to fill.
+        INT_PTR result = lpcf->lpLogFont ? corvale::mfc::RunFontDialog(lpcf) : -1;
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -390,6 +408,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
     m_cf.lStructSize = kChooseFontSize;
     m_cf.lpLogFont = &m_lf;
     m_cf.Flags = dwFlags | CF_ENABLEHOOK;
+    m_cf.lpfnHook = &CommonDialogHook;
     if (lplfInitial) {
         m_lf = *lplfInitial;
         m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;

@@ -133,7 +133,8 @@ typedef struct tagCHOOSECOLORA {
     LPCSTR lpTemplateName;
 } CHOOSECOLORA, CHOOSECOLOR, *LPCHOOSECOLOR;
 constexpr DWORD kChooseColorSize = 36;
-// A scripted answer gives the colour as "#RRGGBB".
+// A scripted answer gives the colour as "#RRGGBB"; without one the person chooses in
+// the colour dialog (color_dialog_window.h).
 BOOL ChooseColorA(LPCHOOSECOLOR lpcc);
 #define ChooseColor ChooseColorA
 
@@ -188,7 +189,8 @@ typedef struct tagCHOOSEFONTA {
     INT nSizeMax;
 } CHOOSEFONTA, CHOOSEFONT, *LPCHOOSEFONT;
 constexpr DWORD kChooseFontSize = 60;
-// A scripted answer gives "<face>,<points>[,bold][,italic][,#RRGGBB]".
+// A scripted answer gives "<face>,<points>[,bold][,italic][,#RRGGBB]"; without one the
+// person chooses in the font dialog (font_dialog_window.h).
 BOOL ChooseFontA(LPCHOOSEFONT lpcf);
 #define ChooseFont ChooseFontA
 
