@@ -16,6 +16,7 @@
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/common_dialogs.h"
+#include "platform/mfc/file_dialog_window.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/controls.h"
 #include "platform/mfc/common_control_wrappers.h"
