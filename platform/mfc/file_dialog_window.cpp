@@ -166,13 +166,16 @@ public:
         Text(kFace);
     }
     // `atom` is a predefined class, or 0 for the class name `className`.
-    void Item(WORD atom, const char* className, const std::string& text, int id, DWORD style, DWORD exStyle = 0) {
+    // Places come from the layout once the dialog exists; only a combo's height counts
+    // here, as the height of its dropped list.
+    void Item(WORD atom, const char* className, const std::string& text, int id, DWORD style, DWORD exStyle = 0,
+              int heightUnits = 0) {
         while (bytes.size() % 4) bytes.push_back(0);
         Dword(0);
         Dword(exStyle);
         Dword(style | WS_CHILD | WS_VISIBLE);
-        // Places come from the layout once the dialog exists.
-        for (int i = 0; i < 4; ++i) Word(0);
+        for (int i = 0; i < 3; ++i) Word(0);
+        Word(static_cast<WORD>(heightUnits));
         Dword(static_cast<DWORD>(id));
         if (atom) {
             Word(0xFFFF);
@@ -209,10 +212,11 @@ constexpr int kButtonHeight = 23;
 constexpr int kToolbarWidth = 40;
 constexpr int kToolbarHeight = 24;
 constexpr int kCheckHeight = 17;
-constexpr int kComboDropHeight = 200;
+constexpr int kComboDropUnits = 120;  // dialog units
 constexpr int kLabelDrop = 4;  // a label sits level with the text of its field
-constexpr int kNameColumnWidth = 300;
-constexpr int kSizeColumnWidth = 90;
+constexpr int kNameColumnWidth = 260;
+constexpr int kSizeColumnWidth = 80;
+constexpr int kTypeColumnWidth = 150;
 constexpr int kListId = 1;
 
 constexpr const char* kStateProperty = "CorvaleFileDialog";
@@ -225,14 +229,15 @@ std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readO
     w.Header(style, 0, count, kInitialClientWidth * 4 / user::kDialogBaseUnitX,
              kInitialClientHeight * 8 / user::kDialogBaseUnitY, title);
     w.Item(kStaticAtom, nullptr, "Look &in:", kFolderLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    w.Item(kComboAtom, nullptr, "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
     w.Item(0, TOOLBARCLASSNAMEA, "", kFileToolbarId,
-           TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+           TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
     w.Item(0, kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
     w.Item(kStaticAtom, nullptr, "File &name:", kFileNameLabelId, SS_LEFT);
     w.Item(kEditAtom, nullptr, "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     w.Item(kStaticAtom, nullptr, "Files of &type:", kFileTypeLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    w.Item(kComboAtom, nullptr, "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
+           kComboDropUnits);
     if (readOnlyBox)
         w.Item(kButtonAtom, nullptr, "Open as &read-only", kFileReadOnlyCheckId, BS_AUTOCHECKBOX | WS_TABSTOP);
     w.Item(kButtonAtom, nullptr, bOpen ? "Open" : "Save", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
@@ -357,6 +362,17 @@ std::string SizeText(std::uintmax_t bytes) {
     return text;
 }
 
+// What the Type column says: a folder, or the kind of file its extension tells.
+std::string TypeText(const Entry& entry) {
+    if (entry.folder) return "Folder";
+    size_t dot = entry.name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == entry.name.size()) return "File";
+    std::string extension = entry.name.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return extension + " File";
+}
+
 void FillList(FileDialog* d) {
     d->filling = true;
     SendMessageA(d->list, LVM_DELETEALLITEMS, 0, 0);
@@ -384,18 +400,20 @@ void FillList(FileDialog* d) {
     std::sort(folders.begin(), folders.end(), [&](const Entry& a, const Entry& b) { return byName(a.name, b.name); });
     std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return byName(a.first.name, b.first.name); });
     auto insert = [&](const Entry& entry, const std::string& size) {
+        std::string type = TypeText(entry);
         LVITEMA item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = static_cast<int>(d->entries.size());
         item.pszText = const_cast<LPSTR>(entry.name.c_str());
         item.lParam = static_cast<LPARAM>(d->entries.size());
         int index = static_cast<int>(SendMessageA(d->list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        if (!size.empty()) {
-            LVITEMA sub{};
-            sub.iSubItem = 1;
-            sub.pszText = const_cast<LPSTR>(size.c_str());
-            SendMessageA(d->list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&sub));
-        }
+        LVITEMA sub{};
+        sub.iSubItem = 1;
+        sub.pszText = const_cast<LPSTR>(size.c_str());
+        SendMessageA(d->list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&sub));
+        sub.iSubItem = 2;
+        sub.pszText = const_cast<LPSTR>(type.c_str());
+        SendMessageA(d->list, LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&sub));
         d->entries.push_back(entry);
     };
     for (const Entry& entry : folders) insert(entry, "");
@@ -589,15 +607,22 @@ void Layout(FileDialog* d) {
     auto place = [&](int id, int x, int y, int cx, int cy) {
         if (HWND item = GetDlgItem(d->dialog, id)) MoveWindow(item, x, y, std::max(cx, 0), std::max(cy, 0), TRUE);
     };
+    // A combo keeps the height of its field.
+    auto placeCombo = [&](int id, int x, int y, int cx) {
+        HWND item = GetDlgItem(d->dialog, id);
+        RECT r{};
+        GetWindowRect(item, &r);
+        place(id, x, y, cx, r.bottom - r.top);
+    };
     place(kFolderLabelId, kMargin, kMargin + kLabelDrop, kLabelWidth, kFieldHeight - kLabelDrop);
-    place(kFolderComboId, fieldLeft, kMargin, width - fieldLeft - kGap - kToolbarWidth - kMargin, kComboDropHeight);
+    placeCombo(kFolderComboId, fieldLeft, kMargin, width - fieldLeft - kGap - kToolbarWidth - kMargin);
     place(kFileToolbarId, width - kMargin - kToolbarWidth, kMargin, kToolbarWidth, kToolbarHeight);
     place(kFileViewId, kMargin, listTop, width - 2 * kMargin, nameTop - kMargin - listTop);
     place(kFileNameLabelId, kMargin, nameTop + kLabelDrop, kLabelWidth, kFieldHeight - kLabelDrop);
     place(kFileNameEditId, fieldLeft, nameTop + 1, fieldWidth, kFieldHeight);
     place(IDOK, buttonLeft, nameTop, kButtonWidth, kButtonHeight);
     place(kFileTypeLabelId, kMargin, typeTop + kLabelDrop, kLabelWidth, kFieldHeight - kLabelDrop);
-    place(kFileTypeComboId, fieldLeft, typeTop + 1, fieldWidth, kComboDropHeight);
+    placeCombo(kFileTypeComboId, fieldLeft, typeTop + 1, fieldWidth);
     place(IDCANCEL, buttonLeft, typeTop, kButtonWidth, kButtonHeight);
     place(kFileReadOnlyCheckId, fieldLeft, checkTop, fieldWidth, kCheckHeight);
     if (d->hookWindow) MoveWindow(d->hookWindow, 0, client.bottom - hookHeight, width, hookHeight, TRUE);
@@ -670,6 +695,10 @@ void Init(FileDialog* d, HWND dialog) {
     column.cx = kSizeColumnWidth;
     column.fmt = LVCFMT_RIGHT;
     SendMessageA(d->list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+    column.pszText = const_cast<LPSTR>("Type");
+    column.cx = kTypeColumnWidth;
+    column.fmt = LVCFMT_LEFT;
+    SendMessageA(d->list, LVM_INSERTCOLUMNA, 2, reinterpret_cast<LPARAM>(&column));
 
     HWND toolbar = GetDlgItem(dialog, kFileToolbarId);
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

@@ -3,6 +3,7 @@
 // the keyboard and the mouse as a person would, then checks what the call returns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,45 @@ TEST_F(FileDialogWindowTest, TypingAnExistingNameAndEnterOpensIt) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
+TEST_F(FileDialogWindowTest, TheDialogStartsWhereTheRecordSays) {
+    std::string current = std::filesystem::current_path().string();
+    struct Case {
+        std::string initialDir;  // empty: none
+        std::string file;
+        std::string folder;
+        std::string name;
+    } cases[] = {
+        {m_folder, "", m_folder, ""},
+        {"", m_folder + "/sub/inner.xml", m_folder + "/sub", "inner.xml"},
+        {m_folder + "/sub", "name.xml", m_folder + "/sub", "name.xml"},
+        {m_folder + "/sub", m_folder + "/Zeta/other.xml", m_folder + "/sub", "other.xml"},
+        {"", "plain.xml", current, "plain.xml"},
+        {m_folder + "/missing", "", current, ""},
+    };
+    for (const Case& c : cases) {
+        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+        m_ofn.lpstrInitialDir = c.initialDir.empty() ? nullptr : c.initialDir.c_str();
+        std::snprintf(m_buffer, sizeof m_buffer, "%s", c.file.c_str());
+        std::string folder, name;
+        EXPECT_FALSE(Run(TRUE, [&](HWND dialog) {
+            folder = FolderShown(dialog);
+            name = Text(GetDlgItem(dialog, cm::kFileNameEditId));
+            corvale::user::PressKey(VK_ESCAPE);
+            Pump(dialog);
+        }));
+        EXPECT_EQ(folder, c.folder) << c.initialDir << " | " << c.file;
+        EXPECT_EQ(name, c.name) << c.initialDir << " | " << c.file;
+    }
+}
+
+TEST_F(FileDialogWindowTest, AChoiceTooLongForTheBufferEndsTheDialogWithTheError) {
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    m_ofn.nMaxFile = 8;
+    EXPECT_FALSE(Run(TRUE, [&](HWND dialog) { TypeAndEnter(dialog, "alpha.xml"); }));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    EXPECT_EQ(m_buffer[7], '\0') << "nothing is written past the buffer the caller gave";
+}
+
 TEST_F(FileDialogWindowTest, TheDialogHasTheControlsCodeReachesFor) {
     struct Case {
         DWORD flags;
@@ -259,6 +299,7 @@ TEST_F(FileDialogWindowTest, TheDialogHasTheControlsCodeReachesFor) {
 
 TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
     Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    std::string current = std::filesystem::current_path().string();
     std::vector<std::string> inside;
     std::vector<std::string> folders;
     ASSERT_TRUE(Run(TRUE, [&](HWND dialog) {
@@ -287,6 +328,7 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
         corvale::user::DoubleClickAt(list, ItemCentre(list, IndexOfName(dialog, "beta.xml")));
         Pump(dialog);
     }));
+    EXPECT_EQ(std::filesystem::current_path().string(), current) << "the dialog never changes the current folder";
     EXPECT_EQ(inside, (std::vector<std::string>{"inner.xml"}));
     EXPECT_EQ(folders, (std::vector<std::string>{m_folder + "/sub", m_folder, m_folder + "/sub", m_folder,
                                                  m_folder + "/Zeta"}));
@@ -430,6 +472,9 @@ TEST_F(FileDialogWindowTest, AHookHearsTheDialogAndMayRefuseTheChoice) {
             << "a short buffer learns the size it needs";
         SendMessageA(dialog, CDM_SETCONTROLTEXT, IDOK, reinterpret_cast<LPARAM>("Export"));
         EXPECT_EQ(Text(GetDlgItem(dialog, IDOK)), "Export");
+        SetFocus(GetDlgItem(dialog, cm::kFileTypeComboId));
+        corvale::user::PressKey(VK_DOWN);
+        Pump(dialog);
         TypeAndEnter(dialog, "alpha.xml");
         stayed = IsWindowVisible(dialog) != FALSE;
         corvale::user::PressKey(VK_RETURN);
@@ -438,9 +483,61 @@ TEST_F(FileDialogWindowTest, AHookHearsTheDialogAndMayRefuseTheChoice) {
     g_hookLog = nullptr;
     EXPECT_TRUE(stayed) << "a refused choice keeps the dialog open";
     EXPECT_EQ(log.initParam, reinterpret_cast<LPARAM>(&m_ofn));
-    EXPECT_EQ(log.codes, (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_FILEOK, CDN_FILEOK}));
+    EXPECT_EQ(log.codes,
+              (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_TYPECHANGE, CDN_FILEOK, CDN_FILEOK}));
     EXPECT_EQ(log.specAtFileOk, "alpha.xml");
     EXPECT_EQ(std::string(m_buffer), m_folder + "/alpha.xml");
+    EXPECT_EQ(m_ofn.nFilterIndex, 2u);
+}
+
+UINT_PTR CALLBACK ExtensionSettingHook(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_NOTIFY && reinterpret_cast<OFNOTIFY*>(lParam)->hdr.code == CDN_INITDONE) {
+        SendMessageA(GetParent(hwnd), CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>("txt"));
+        SendMessageA(GetParent(hwnd), CDM_HIDECONTROL, cm::kFileTypeComboId, 0);
+    }
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(FileDialogWindowTest, AHookSetsTheDefaultExtensionAndHidesAControl) {
+    Prepare(OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_EXPLORER, "xml");
+    m_ofn.lpfnHook = ExtensionSettingHook;
+    bool typeComboShown = true;
+    ASSERT_TRUE(Run(FALSE, [&](HWND dialog) {
+        typeComboShown = IsWindowVisible(GetDlgItem(dialog, cm::kFileTypeComboId)) != FALSE;
+        TypeAndEnter(dialog, "report");
+    }));
+    EXPECT_FALSE(typeComboShown);
+    EXPECT_EQ(std::string(m_buffer), m_folder + "/report.txt");
+    EXPECT_STREQ(m_ofn.lpstrDefExt, "xml") << "the caller's record keeps its own extension";
+}
+
+TEST_F(FileDialogWindowTest, TheReadOnlyBoxCarriesTheFlagInAndOut) {
+    struct Case {
+        DWORD flagsIn;
+        bool click;
+        bool checkedAtStart;
+        bool readOnlyOut;
+    } cases[] = {
+        {OFN_READONLY, false, true, true},
+        {0, true, false, true},
+        {OFN_READONLY, true, true, false},
+        {0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Prepare(OFN_EXPLORER | c.flagsIn);
+        bool checked = false;
+        ASSERT_TRUE(Run(TRUE, [&](HWND dialog) {
+            HWND box = GetDlgItem(dialog, cm::kFileReadOnlyCheckId);
+            checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            if (c.click) {
+                corvale::user::ClickWindow(box);
+                Pump(dialog);
+            }
+            TypeAndEnter(dialog, "alpha.xml");
+        }));
+        EXPECT_EQ(checked, c.checkedAtStart) << c.flagsIn;
+        EXPECT_EQ((m_ofn.Flags & OFN_READONLY) != 0, c.readOnlyOut) << c.flagsIn << " click " << c.click;
+    }
 }
 
 class CRecordingFileDialog : public CFileDialog {
