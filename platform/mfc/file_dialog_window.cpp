@@ -220,6 +220,9 @@ constexpr int kTypeColumnWidth = 150;
 constexpr int kListId = 1;
 
 constexpr const char* kStateProperty = "CorvaleFileDialog";
+// Posted to the dialog itself, so that one click that deselects one item and selects
+// another is one change of selection.
+constexpr UINT kSelectionSettled = WM_USER + 0x200;
 
 std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readOnlyBox) {
     TemplateWriter w;
@@ -312,6 +315,7 @@ struct FileDialog {
     bool filling = false;
     bool choosing = false;  // the hook is asked about the chosen file
     bool activated = false;
+    bool selectionPending = false;
     bool hasDefExt = false;
     std::string defExt;  // set by the hook through CDM_SETDEFEXT
     POINT minimumSize{};
@@ -375,6 +379,7 @@ std::string TypeText(const Entry& entry) {
 
 void FillList(FileDialog* d) {
     d->filling = true;
+    d->selectionPending = false;
     SendMessageA(d->list, LVM_DELETEALLITEMS, 0, 0);
     d->entries.clear();
     std::string patterns = CurrentPatterns(d);
@@ -782,9 +787,11 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
         if (!header || header->hwndFrom != d->list) return FALSE;
         if (header->code == LVN_ITEMCHANGED) {
             auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-            if (!d->filling && (change->uChanged & LVIF_STATE) &&
-                ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
-                SelectionChanged(d);
+            if (!d->filling && !d->selectionPending && (change->uChanged & LVIF_STATE) &&
+                ((change->uNewState ^ change->uOldState) & LVIS_SELECTED)) {
+                d->selectionPending = true;
+                PostMessageA(dialog, kSelectionSettled, 0, 0);
+            }
         } else if (header->code == LVN_ITEMACTIVATE) {
             Activate(d, reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
         }
@@ -798,6 +805,12 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
             return Answer(dialog, 0);
         }
         return FALSE;
+    case kSelectionSettled:
+        if (d->selectionPending) {
+            d->selectionPending = false;
+            SelectionChanged(d);
+        }
+        return TRUE;
     case WM_SIZE: Layout(d); return TRUE;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);

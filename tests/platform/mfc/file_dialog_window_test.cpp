@@ -472,6 +472,12 @@ TEST_F(FileDialogWindowTest, AHookHearsTheDialogAndMayRefuseTheChoice) {
             << "a short buffer learns the size it needs";
         SendMessageA(dialog, CDM_SETCONTROLTEXT, IDOK, reinterpret_cast<LPARAM>("Export"));
         EXPECT_EQ(Text(GetDlgItem(dialog, IDOK)), "Export");
+        // Moving the selection from one file to another is one change, not two.
+        HWND list = ListOf(dialog);
+        corvale::user::ClickAt(list, ItemCentre(list, IndexOfName(dialog, "alpha.xml")));
+        Pump(dialog);
+        corvale::user::ClickAt(list, ItemCentre(list, IndexOfName(dialog, "beta.xml")));
+        Pump(dialog);
         SetFocus(GetDlgItem(dialog, cm::kFileTypeComboId));
         corvale::user::PressKey(VK_DOWN);
         Pump(dialog);
@@ -484,7 +490,8 @@ TEST_F(FileDialogWindowTest, AHookHearsTheDialogAndMayRefuseTheChoice) {
     EXPECT_TRUE(stayed) << "a refused choice keeps the dialog open";
     EXPECT_EQ(log.initParam, reinterpret_cast<LPARAM>(&m_ofn));
     EXPECT_EQ(log.codes,
-              (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_TYPECHANGE, CDN_FILEOK, CDN_FILEOK}));
+              (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_SELCHANGE, CDN_SELCHANGE, CDN_TYPECHANGE,
+                                 CDN_FILEOK, CDN_FILEOK}));
     EXPECT_EQ(log.specAtFileOk, "alpha.xml");
     EXPECT_EQ(std::string(m_buffer), m_folder + "/alpha.xml");
     EXPECT_EQ(m_ofn.nFilterIndex, 2u);
