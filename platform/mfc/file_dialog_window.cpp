@@ -536,7 +536,8 @@ void Accept(FileDialog* d, const std::vector<std::string>& paths) {
 
 // OK, or Enter anywhere but on a button.
 void OnOk(FileDialog* d) {
-    if (GetFocus() == d->list) {
+    // On the list, or with no name typed, OK on a selected folder opens the folder.
+    if (GetFocus() == d->list || NamesOfText(WindowText(d->edit)).empty()) {
         std::vector<int> selected = SelectedItems(d);
         int focused = static_cast<int>(SendMessageA(d->list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
         if (selected.size() == 1 || (selected.empty() && focused >= 0)) {
@@ -730,6 +731,7 @@ void Init(FileDialog* d, HWND dialog) {
     std::string name;
     std::string start = StartFolder(ofn, &name);
     SetWindowTextA(d->edit, name.c_str());
+    if (HasWildcard(name)) d->typedPattern = name;
     Navigate(d, start, false);
 
     CreateHookWindow(d);

@@ -214,20 +214,26 @@ TEST_F(FileDialogWindowTest, TheDialogStartsWhereTheRecordSays) {
         {m_folder + "/sub", m_folder + "/Zeta/other.xml", m_folder + "/sub", "other.xml"},
         {"", "plain.xml", current, "plain.xml"},
         {m_folder + "/missing", "", current, ""},
+        {m_folder, "*.txt", m_folder, "*.txt"},
     };
     for (const Case& c : cases) {
         Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
         m_ofn.lpstrInitialDir = c.initialDir.empty() ? nullptr : c.initialDir.c_str();
         std::snprintf(m_buffer, sizeof m_buffer, "%s", c.file.c_str());
         std::string folder, name;
+        std::vector<std::string> listed;
         EXPECT_FALSE(Run(TRUE, [&](HWND dialog) {
             folder = FolderShown(dialog);
             name = Text(GetDlgItem(dialog, cm::kFileNameEditId));
+            listed = ListedNames(dialog);
             corvale::user::PressKey(VK_ESCAPE);
             Pump(dialog);
         }));
         EXPECT_EQ(folder, c.folder) << c.initialDir << " | " << c.file;
         EXPECT_EQ(name, c.name) << c.initialDir << " | " << c.file;
+        if (c.file == "*.txt") {
+            EXPECT_EQ(listed, (std::vector<std::string>{"sub", "Zeta", "notes.txt"})) << "a pattern given filters";
+        }
     }
 }
 
@@ -322,6 +328,14 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
         corvale::user::PressKey(VK_RETURN);
         Pump(dialog);
         folders.push_back(FolderShown(dialog));
+        // With no name typed, the Open button opens the selected folder.
+        ClickUpButton(dialog);
+        Pump(dialog);
+        corvale::user::ClickAt(list, ItemCentre(list, IndexOfName(dialog, "sub")));
+        Pump(dialog);
+        corvale::user::ClickWindow(GetDlgItem(dialog, IDOK));
+        Pump(dialog);
+        folders.push_back(FolderShown(dialog));
         // A double-click on a file chooses it.
         ClickUpButton(dialog);
         Pump(dialog);
@@ -331,7 +345,7 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
     EXPECT_EQ(std::filesystem::current_path().string(), current) << "the dialog never changes the current folder";
     EXPECT_EQ(inside, (std::vector<std::string>{"inner.xml"}));
     EXPECT_EQ(folders, (std::vector<std::string>{m_folder + "/sub", m_folder, m_folder + "/sub", m_folder,
-                                                 m_folder + "/Zeta"}));
+                                                 m_folder + "/Zeta", m_folder + "/sub"}));
     EXPECT_EQ(std::string(m_buffer), m_folder + "/beta.xml");
 }
 
