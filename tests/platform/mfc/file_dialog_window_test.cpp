@@ -16,6 +16,7 @@
 #include "platform/user/api.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/test_answers.h"
+#include "tests/platform/mfc/dialog_template_bytes.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -559,6 +560,60 @@ TEST_F(FileDialogWindowTest, TheReadOnlyBoxCarriesTheFlagInAndOut) {
         EXPECT_EQ(checked, c.checkedAtStart) << c.flagsIn;
         EXPECT_EQ((m_ofn.Flags & OFN_READONLY) != 0, c.readOnlyOut) << c.flagsIn << " click " << c.click;
     }
+}
+
+TEST_F(FileDialogWindowTest, TheCallersTemplateBecomesTheChildBelowTheControls) {
+    constexpr WORD kTemplateId = 4711;
+    constexpr WORD kExtraFieldId = 1200;
+    constexpr WORD kDialogResourceType = 5;  // RT_DIALOG as a number
+    corvale::mfc::testing::RegisterStandIns();
+    // A child template, 200 x 40 units, holding one field.
+    std::vector<BYTE> extra;
+    auto word = [&](WORD w) {
+        extra.push_back(static_cast<BYTE>(w));
+        extra.push_back(static_cast<BYTE>(w >> 8));
+    };
+    auto dword = [&](DWORD v) {
+        word(static_cast<WORD>(v));
+        word(static_cast<WORD>(v >> 16));
+    };
+    auto text = [&](const char* t) {
+        for (; *t; ++t) word(static_cast<BYTE>(*t));
+        word(0);
+    };
+    dword(WS_CHILD | WS_VISIBLE | DS_CONTROL);
+    dword(0);
+    for (int w : {1, 0, 0, 200, 40, 0, 0}) word(static_cast<WORD>(w));  // one item, place, size, no menu, dialog class
+    text("");
+    while (extra.size() % 4) extra.push_back(0);
+    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    dword(0);
+    for (int w : {5, 5, 100, 12, static_cast<int>(kExtraFieldId)}) word(static_cast<WORD>(w));
+    text(corvale::mfc::testing::kFieldClass);
+    text("Extra");
+    word(0);
+    corvale::user::RegisterResource({kDialogResourceType, nullptr}, {kTemplateId, nullptr}, extra.data(),
+                                    extra.size());
+    HookLog log;
+    g_hookLog = &log;
+    Prepare(OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_EXPLORER);
+    m_ofn.lpTemplateName = MAKEINTRESOURCE(kTemplateId);
+    m_ofn.lpfnHook = RecordingHook;
+    RECT cancel{}, child{}, client{};
+    HWND field = nullptr;
+    Run(TRUE, [&](HWND dialog) {
+        field = GetDlgItem(log.hookWindow, kExtraFieldId);
+        GetWindowRect(GetDlgItem(dialog, IDCANCEL), &cancel);
+        GetWindowRect(log.hookWindow, &child);
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(GetParent(log.hookWindow), dialog);
+    });
+    g_hookLog = nullptr;
+    corvale::user::UnregisterResource({kDialogResourceType, nullptr}, {kTemplateId, nullptr});
+    EXPECT_NE(field, nullptr) << "the template's controls live in the child";
+    EXPECT_EQ(log.initParam, reinterpret_cast<LPARAM>(&m_ofn));
+    EXPECT_GE(child.top, cancel.bottom) << "the child sits below the standard controls";
+    EXPECT_EQ(child.right - child.left, client.right) << "and spans the dialog's width";
 }
 
 class CRecordingFileDialog : public CFileDialog {
