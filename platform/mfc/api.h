@@ -19,6 +19,7 @@
 #include "platform/mfc/print_dialog_window.h"
 #include "platform/mfc/folder_dialog.h"
 #include "platform/mfc/find_replace_dialog.h"
+#include "platform/mfc/file_dialog_window.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/controls.h"
 #include "platform/mfc/common_control_wrappers.h"

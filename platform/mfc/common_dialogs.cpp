@@ -15,6 +15,7 @@
 #include "platform/mfc/print_dialog_window.h"
 #include "platform/mfc/color_dialog_window.h"
 #include "platform/mfc/font_dialog_window.h"
+#include "platform/mfc/file_dialog_window.h"
 #include "platform/user/test_answers.h"
 
 using namespace corvale::mfc;
@@ -155,8 +156,12 @@ BOOL RunFileDialog(LPOPENFILENAME lpofn, BOOL bOpen) {
         }
         return ApplyFileDialogAnswer(lpofn, bOpen, answer.text.c_str());
     }
-    // The interactive file dialog is not available: the call fails as a dialog that
-    // could not be made.
+    switch (ShowFileDialog(lpofn, bOpen)) {
+    case FileDialogOutcome::Chosen: return TRUE;
+    case FileDialogOutcome::Cancelled: g_lastCommonDialogError = 0; return FALSE;
+    case FileDialogOutcome::Refused: return FALSE;  // the rules told why
+    case FileDialogOutcome::NotShown: break;
+    }
     g_lastCommonDialogError = CDERR_DIALOGFAILURE;
     return FALSE;
 }
@@ -199,13 +204,75 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 CFileDialog::~CFileDialog() = default;
 
+namespace {
+// The file dialog whose hook window is about to be made on this thread.
+thread_local CFileDialog* t_fileDialogStarting = nullptr;
+
+// Asks the running dialog (the hook window's parent) for a path.
+CString AskRunningDialog(HWND hookWindow, UINT message) {
+    HWND dialog = ::GetParent(hookWindow);
+    LRESULT needed = dialog ? ::SendMessage(dialog, message, 0, 0) : 0;
+    if (needed <= 0)
+        return CString();
+    std::string text(static_cast<size_t>(needed), '\0');
+    ::SendMessage(dialog, message, static_cast<WPARAM>(needed), reinterpret_cast<LPARAM>(text.data()));
+    return CString(text.c_str());
+}
+}  // namespace
+
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG)
+        return 0;
+    // The object takes over the hook window, whose parent is the dialog itself.
+    CFileDialog* pDlg = t_fileDialogStarting;
+    t_fileDialogStarting = nullptr;
+    if (!pDlg)
+        return TRUE;
+    pDlg->SubclassWindow(hWnd);
+    return pDlg->OnInitDialog();
+}
+
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if ((m_ofn.Flags & OFN_ENABLEHOOK) && !m_ofn.lpfnHook)
+        m_ofn.lpfnHook = &CFileDialog::HookProc;
+    CFileDialog* pOuter = t_fileDialogStarting;
+    t_fileDialogStarting = m_ofn.lpfnHook == &CFileDialog::HookProc ? this : nullptr;
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    t_fileDialogStarting = pOuter;
+    // The hook window went with the dialog; the object lets go of its handle.
+    if (m_hWnd)
+        Detach();
     return ok ? IDOK : IDCANCEL;
 }
 
+BOOL CFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto* pNotify = reinterpret_cast<OFNOTIFY*>(lParam);
+    UINT code = pNotify->hdr.code;
+    if (code > CDN_FIRST || code < CDN_LAST)
+        return CCommonDialog::OnNotify(wParam, lParam, pResult);
+    // A handler in the message map answers before the overridables.
+    AFX_NOTIFY notify{pResult, &pNotify->hdr};
+    *pResult = 0;
+    if (OnCmdMsg(static_cast<UINT>(pNotify->hdr.idFrom), MAKELONG(code, WM_NOTIFY), &notify, nullptr))
+        return TRUE;
+    switch (code) {
+    case CDN_INITDONE: OnInitDone(); break;
+    case CDN_SELCHANGE: OnFileNameChange(); break;
+    case CDN_FOLDERCHANGE: OnFolderChange(); break;
+    case CDN_FILEOK:
+        *pResult = OnFileNameOK();
+        ::SetWindowLongPtr(m_hWnd, DWLP_MSGRESULT, *pResult);
+        break;
+    default: break;
+    }
+    return TRUE;
+}
+
 CString CFileDialog::GetPathName() const {
+    // While the dialog runs, the name is the one it shows.
+    if (m_hWnd && (m_ofn.Flags & OFN_EXPLORER) && !(m_ofn.Flags & OFN_ALLOWMULTISELECT))
+        return AskRunningDialog(m_hWnd, CDM_GETFILEPATH);
     if (m_ofn.Flags & OFN_ALLOWMULTISELECT) {
         POSITION pos = GetStartPosition();
         return pos ? GetNextPathName(pos) : CString();
@@ -231,6 +298,8 @@ CString CFileDialog::GetFileTitle() const {
 }
 
 CString CFileDialog::GetFolderPath() const {
+    if (m_hWnd && (m_ofn.Flags & OFN_EXPLORER))
+        return AskRunningDialog(m_hWnd, CDM_GETFOLDERPATH);
     CString path = GetPathName();
     int offset = NameOffset(static_cast<LPCTSTR>(path));
     return offset > 0 ? path.Left(offset - 1) : CString();

@@ -104,6 +104,10 @@ public:
     virtual BOOL OnFileNameOK();
 
 protected:
+    // The CDN_ notifications of the running dialog become the overridables above.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     BOOL m_bOpenFileDialog;
     CString m_strFilter;      // the filter with its "|" turned into NULs
     CString m_strDefExt;
