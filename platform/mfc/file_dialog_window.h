@@ -30,7 +30,7 @@
 #define CDM_HIDECONTROL (CDM_FIRST + 0x0005)
 #define CDM_SETDEFEXT (CDM_FIRST + 0x0006)
 
-typedef struct _OFNOTIFYA {
+typedef struct tagOFNOTIFYA {
     NMHDR hdr;
     LPOPENFILENAMEA lpOFN;
     LPSTR pszFile;  // only for CDN_SHAREVIOLATION
