@@ -12,6 +12,9 @@
 #include "platform/mfc/dc.h"
 #include "platform/core/linux_path.h"
 #include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/print_dialog_window.h"
+#include "platform/mfc/color_dialog_window.h"
+#include "platform/mfc/font_dialog_window.h"
 #include "platform/mfc/file_dialog_window.h"
 #include "platform/user/test_answers.h"
 
@@ -46,6 +49,7 @@ int ExtensionOffset(const std::string& path) {
 }  // namespace
 
 DWORD CommDlgExtendedError() { return g_lastCommonDialogError; }
+void corvale::mfc::SetCommonDialogError(DWORD error) { g_lastCommonDialogError = error; }
 
 BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer) {
     g_lastCommonDialogError = 0;
@@ -377,8 +381,11 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     g_lastCommonDialogError = 0;
     corvale::user::ScriptedAnswer answer;
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::ColorDialog, "", "Color", lpcc->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog.
+        INT_PTR result = corvale::mfc::RunColorDialog(lpcc);
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -391,10 +398,19 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     return TRUE;
 }
 
+namespace {
+
+// The class library's hook for the colour and font dialogs: it leaves every message
+// to the dialog, so the flag it sets never names a missing procedure.
+UINT_PTR CALLBACK CommonDialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+}  // namespace
+
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_cc{} {
     m_cc.lStructSize = kChooseColorSize;
     m_cc.lpCustColors = GetSavedCustomColors();
     m_cc.Flags = dwFlags | CC_ENABLEHOOK;
+    m_cc.lpfnHook = &CommonDialogHook;
     if ((m_cc.rgbResult = clrInit) != 0)
         m_cc.Flags |= CC_RGBINIT;
 }
@@ -418,8 +434,12 @@ BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
     corvale::user::ScriptedAnswer answer;
     std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog, which needs a LOGFONT
+        // to fill.
+        INT_PTR result = lpcf->lpLogFont ? corvale::mfc::RunFontDialog(lpcf) : -1;
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -457,6 +477,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
     m_cf.lStructSize = kChooseFontSize;
     m_cf.lpLogFont = &m_lf;
     m_cf.Flags = dwFlags | CF_ENABLEHOOK;
+    m_cf.lpfnHook = &CommonDialogHook;
     if (lplfInitial) {
         m_lf = *lplfInitial;
         m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
@@ -476,19 +497,19 @@ void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
 
 BOOL PrintDlgA(LPPRINTDLG lppd) {
     g_lastCommonDialogError = 0;
-    corvale::gdi::PrinterSettings settings;
-    if (lppd->Flags & PD_RETURNDEFAULT) {
-        // The default printer without asking: documents go to the temporary folder.
-        settings.outputFolder = corvale::TempFolder();
-    } else {
+    // The printer as the user last set it up; without asking, documents go there.
+    corvale::gdi::PrinterSettings settings = corvale::mfc::CurrentPrinterSettings();
+    if (!(lppd->Flags & PD_RETURNDEFAULT)) {
         corvale::user::ScriptedAnswer answer;
-        if (!corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", "Print", lppd->Flags, &answer)) {
-            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        const char* caption = (lppd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+        if (corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", caption, lppd->Flags, &answer)) {
+            if (answer.result != IDOK)
+                return FALSE;
+            if (!answer.text.empty())
+                settings.outputFolder = answer.text;
+        } else if (!corvale::mfc::RunPrintDialog(lppd, &settings)) {
             return FALSE;
         }
-        if (answer.result != IDOK)
-            return FALSE;
-        settings.outputFolder = answer.text.empty() ? corvale::TempFolder() : answer.text;
     }
     if (lppd->nCopies == 0)
         lppd->nCopies = 1;
@@ -537,9 +558,7 @@ BOOL CPrintDialog::GetDefaults() {
 }
 
 HDC CPrintDialog::CreatePrinterDC() {
-    corvale::gdi::PrinterSettings settings;
-    settings.outputFolder = corvale::TempFolder();
-    return m_pd.hDC = corvale::gdi::CreatePrinterDC(settings);
+    return m_pd.hDC = corvale::gdi::CreatePrinterDC(corvale::mfc::CurrentPrinterSettings());
 }
 
 CString CPrintDialog::GetDeviceName() const { return corvale::gdi::kPdfPrinterName; }
