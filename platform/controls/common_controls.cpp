@@ -59,8 +59,6 @@ void RegisterAllControls() {
     RegisterAnimationClass();
     RegisterRichEditClasses();
     RegisterMonthCalendarClass();
-}
-
     RegisterComboBoxExClass();
 }
 
