@@ -510,23 +510,28 @@ void Accept(FileDialog* d, const std::vector<std::string>& paths) {
     BOOL ok = ApplyFileDialogAnswer(ofn, d->open, answer.c_str());
     ofn->hwndOwner = owner;
     ofn->lpstrDefExt = defExt;
-    if (!ok) {
-        if (CommDlgExtendedError() != 0) {
-            d->outcome = FileDialogOutcome::Refused;
-            EndDialog(d->dialog, IDABORT);
-        }
-        return;  // the person said no to a question: the dialog stays
-    }
-    d->choosing = true;
-    LRESULT refused = Notify(d, CDN_FILEOK);
-    d->choosing = false;
-    if (refused != 0) {
+    auto restore = [&] {
         if (!savedFile.empty()) std::memcpy(ofn->lpstrFile, savedFile.data(), savedFile.size());
         if (!savedTitle.empty()) std::memcpy(ofn->lpstrFileTitle, savedTitle.data(), savedTitle.size());
         ofn->nFileOffset = savedOffset;
         ofn->nFileExtension = savedExtension;
         ofn->Flags = savedFlags;
         ofn->nFilterIndex = savedFilterIndex;
+    };
+    if (!ok) {
+        if (CommDlgExtendedError() != 0) {
+            d->outcome = FileDialogOutcome::Refused;
+            EndDialog(d->dialog, IDABORT);
+            return;  // the record says why, as the rules left it
+        }
+        restore();  // the person said no to a question: the dialog stays
+        return;
+    }
+    d->choosing = true;
+    LRESULT refused = Notify(d, CDN_FILEOK);
+    d->choosing = false;
+    if (refused != 0) {
+        restore();
         return;
     }
     d->outcome = FileDialogOutcome::Chosen;
