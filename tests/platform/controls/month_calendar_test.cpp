@@ -340,6 +340,25 @@ TEST_F(MonthCalendarTest, MultiSelectTakesRangesUpToTheMaximum) {
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), static_cast<UINT>(MCN_SELCHANGE));
     EXPECT_EQ(codes.back(), static_cast<UINT>(MCN_SELECT)) << Describe(s_notices);
+
+    // The keys move the end that was dragged; Shift keeps the other end.
+    SetFocus(cal);
+    s_notices.clear();
+    user::PressKey(VK_LEFT, user::kShift);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 16)) && SameDate(to, Date(2026, 12, 20))) << Show(from) << " " << Show(to);
+    user::PressKey(VK_LEFT, user::kShift);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 16))) << "no sixth day: " << Show(from);
+    EXPECT_EQ(CodesFrom(kId), std::vector<UINT>{MCN_SELCHANGE}) << "only the change that happened is told";
+    user::PressKey(VK_RIGHT);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 17)) && SameDate(to, Date(2026, 12, 17)))
+        << "without Shift the range closes on the moved day: " << Show(from) << " " << Show(to);
+
     EXPECT_FALSE(SendMessageA(Calendar(), MCM_SETMAXSELCOUNT, 3, 0)) << "only a range control has a count";
 }
 
