@@ -547,6 +547,18 @@ LRESULT CALLBACK ChildComboProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_CAPTURECHANGED: s->dragArmed = false; break;
+    case WM_CHAR:
+        // A list-only combo selects the next item that starts with the typed character.
+        if (!s->edit && wParam >= 0x20) {
+            char typed[2] = {static_cast<char>(wParam), 0};
+            int found = FindText(hwnd, s, Selection(s), typed, false);
+            if (found >= 0 && found != Selection(s)) {
+                CallWindowProcA(next, combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+                NotifyCommand(hwnd, CBN_SELCHANGE);
+            }
+            return 0;
+        }
+        break;
     default: break;
     }
     return CallWindowProcA(next, combo, msg, wParam, lParam);
@@ -558,7 +570,7 @@ LRESULT CALLBACK ChildEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
     WNDPROC next = s && s->editProc ? s->editProc : EditProc;
     if (!s || s->edit != edit)
         return CallWindowProcA(next, edit, msg, wParam, lParam);
-    bool dropped = SendMessageA(s->combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    auto dropped = [s] { return SendMessageA(s->combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
     switch (msg) {
     case WM_WINDOWPOSCHANGING: {
         // Wherever the combo lays its edit out, the image's room stays free on its left.
@@ -571,13 +583,13 @@ LRESULT CALLBACK ChildEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
         break;
     }
     case WM_KEYDOWN:
-        if (!dropped && s->editing && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && s->editing && !dropped()) {
             EndEdit(hwnd, s, wParam == VK_RETURN ? CBENF_RETURN : CBENF_ESCAPE);
             return 0;
         }
         break;
     case WM_CHAR:
-        if (!dropped && (wParam == '\r' || wParam == 0x1B))
+        if ((wParam == '\r' || wParam == 0x1B) && !dropped())
             return 0;
         break;
     default: break;
@@ -688,7 +700,9 @@ LRESULT ComboCommand(HWND hwnd, ComboExState* s, WORD code) {
         if (s->settingText)
             return 0;
         if (code == CBN_EDITCHANGE) {
-            BeginEdit(hwnd, s);
+            // Typing after an edit ended begins the next one.
+            if (GetFocus() == s->edit)
+                BeginEdit(hwnd, s);
             s->changed = true;
         }
         NotifyCommand(hwnd, code);

@@ -739,5 +739,63 @@ TEST_F(ComboBoxExTest, DraggingTheFieldImageStartsADrag) {
     EXPECT_EQ(text, "gamma");
 }
 
+TEST_F(ComboBoxExTest, TypingALetterSelectsInAListOnlyCombo) {
+    HWND ex = Filled(CBS_DROPDOWNLIST);
+    SetFocus(ex);
+    Pump();
+    s_notices.clear();
+    user::TypeText("G");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(ex), "gamma");
+    user::TypeText("a");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 0) << "the search goes on from the selection and wraps";
+    user::TypeText("q");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 0);
+    std::vector<UINT> expected{CBN_SELCHANGE, CBN_SELCHANGE};
+    EXPECT_EQ(CodesFrom(kId), expected) << Describe(s_notices);
+}
+
+TEST_F(ComboBoxExTest, TextPutInTheEditWithoutTheFocusBeginsNoEdit) {
+    HWND ex = Filled(CBS_DROPDOWN);
+    SetWindowTextA(EditOf(ex), "from the program");
+    EXPECT_TRUE(SendMessageA(ex, CBEM_HASEDITCHANGED, 0, 0));
+    auto codes = CodesFrom(kId);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(CBEN_BEGINEDIT)), 0) << Describe(s_notices);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(CBN_EDITCHANGE)), 1) << Describe(s_notices);
+}
+
+TEST_F(ComboBoxExTest, MovingTheControlKeepsItAsHighAsItsField) {
+    HWND ex = Create(WC_COMBOBOXEX, "", CBS_DROPDOWNLIST, RECT{0, 0, 0, 300}, kId);
+    HWND inner = Inner(ex);
+    RECT field{};
+    GetWindowRect(inner, &field);
+    int fieldHeight = field.bottom - field.top;
+    struct Case {
+        DWORD exStyle;
+        int askedHeight;
+        int expectedHeight;
+    };
+    const Case cases[] = {
+        {0, 300, fieldHeight},
+        {0, 5, fieldHeight},
+        {CBES_EX_NOSIZELIMIT, 5, 5},  // clipped, as asked
+        {CBES_EX_NOSIZELIMIT, 300, fieldHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.askedHeight);
+        SendMessageA(ex, CBEM_SETEXTENDEDSTYLE, 0, c.exStyle);
+        MoveWindow(ex, 10, 20, 180, c.askedHeight, TRUE);
+        RECT outer{};
+        GetWindowRect(ex, &outer);
+        EXPECT_EQ(outer.bottom - outer.top, c.expectedHeight);
+        GetWindowRect(inner, &field);
+        EXPECT_EQ(field.right - field.left, 180) << "the combo takes the control's width";
+        EXPECT_EQ(field.bottom - field.top, fieldHeight);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
