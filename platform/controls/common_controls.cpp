@@ -10,6 +10,7 @@
 #include "platform/controls/hot_key.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/month_calendar.h"
 #include "platform/controls/progress.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/rich_edit.h"
@@ -57,6 +58,7 @@ void RegisterAllControls() {
     RegisterDateTimePickerClass();
     RegisterAnimationClass();
     RegisterRichEditClasses();
+    RegisterMonthCalendarClass();
     RegisterComboBoxExClass();
 }
 

@@ -352,6 +352,145 @@ TEST_F(CommonControlWrappersTest, RichEditSelectionAndRanges) {
     EXPECT_EQ(static_cast<DWORD>(ENM_SELCHANGE | ENM_UPDATE), edit.GetEventMask());
 }
 
+namespace monthcal {
+
+SYSTEMTIME Day(int y, int m, int d) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(y);
+    t.wMonth = static_cast<WORD>(m);
+    t.wDay = static_cast<WORD>(d);
+    return t;
+}
+
+}  // namespace monthcal
+
+TEST_F(CommonControlWrappersTest, MonthCalSelectionThroughEveryDateType) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CPoint(5, 5), m_frame, 21));
+    CRect need;
+    ASSERT_TRUE(cal.GetMinReqRect(&need));
+    CRect client;
+    cal.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), need.Size()) << "created at a point, sized to one month inside its border";
+
+    ASSERT_TRUE(cal.SetCurSel(COleDateTime(2026, 12, 24, 0, 0, 0)));
+    SYSTEMTIME read{};
+    ASSERT_TRUE(cal.GetCurSel(&read));
+    EXPECT_EQ(2026, read.wYear);
+    EXPECT_EQ(24, read.wDay);
+    EXPECT_EQ(4, read.wDayOfWeek) << "a Thursday";
+
+    ASSERT_TRUE(cal.SetCurSel(CTime(2027, 1, 5, 0, 0, 0)));
+    COleDateTime ole;
+    ASSERT_TRUE(cal.GetCurSel(ole));
+    EXPECT_EQ(2027, ole.GetYear());
+    EXPECT_EQ(5, ole.GetDay());
+
+    SYSTEMTIME early = monthcal::Day(1960, 7, 1);
+    ASSERT_TRUE(cal.SetCurSel(&early));
+    CTime untouched(2001, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(cal.GetCurSel(untouched)) << "a CTime cannot hold 1960";
+    EXPECT_EQ(2001, untouched.GetYear());
+    ASSERT_TRUE(cal.GetCurSel(ole));
+    EXPECT_EQ(1960, ole.GetYear());
+
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    EXPECT_FALSE(cal.SetCurSel(invalid));
+    EXPECT_FALSE(cal.SetCurSel(COleDateTime(2026, 2, 30, 0, 0, 0))) << "no 30 February";
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalTodayAndLimits) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 250), m_frame, 22));
+    CTime fixed(2026, 12, 12, 0, 0, 0);
+    cal.SetToday(&fixed);
+    COleDateTime today;
+    ASSERT_TRUE(cal.GetToday(today));
+    EXPECT_EQ(12, today.GetMonth());
+    EXPECT_EQ(12, today.GetDay());
+    ASSERT_TRUE(cal.SetCurSel(fixed)) << "shows December 2026 whatever the real date";
+
+    COleDateTime low(2026, 12, 1, 0, 0, 0);
+    ASSERT_TRUE(cal.SetRange(&low, nullptr));
+    SYSTEMTIME min{};
+    SYSTEMTIME max = monthcal::Day(1999, 9, 9);
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&min, &max));
+    EXPECT_EQ(1, min.wDay);
+    CTime lowTime;
+    CTime highTime(2001, 1, 1, 0, 0, 0);
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&lowTime, &highTime));
+    EXPECT_EQ(2026, lowTime.GetYear());
+    EXPECT_EQ(2001, highTime.GetYear()) << "an open side is not written";
+    EXPECT_FALSE(cal.SetCurSel(COleDateTime(2026, 11, 30, 0, 0, 0))) << "before the limit";
+
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    EXPECT_FALSE(cal.SetRange(&low, &invalid));
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&min, &max)) << "a refused range leaves the old one";
+
+    COleDateTime first;
+    COleDateTime last;
+    EXPECT_EQ(1, cal.GetMonthRange(first, last, GMR_VISIBLE));
+    EXPECT_EQ(12, first.GetMonth());
+    EXPECT_EQ(31, last.GetDay());
+    int partly = cal.GetMonthRange(first, last, GMR_DAYSTATE);
+    EXPECT_EQ(3, partly);
+    MONTHDAYSTATE states[3] = {0, 1u << 24, 0};
+    EXPECT_TRUE(cal.SetDayState(partly, states));
+    EXPECT_FALSE(cal.SetDayState(1, states));
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalRangesFirstDayColoursAndHitTest) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE | MCS_MULTISELECT, CRect(0, 0, 300, 250), m_frame, 23));
+    EXPECT_EQ(7, cal.GetMaxSelCount());
+    ASSERT_TRUE(cal.SetMaxSelCount(3));
+    EXPECT_EQ(3, cal.GetMaxSelCount());
+    EXPECT_FALSE(cal.SetSelRange(COleDateTime(2026, 12, 1, 0, 0, 0), COleDateTime(2026, 12, 4, 0, 0, 0)));
+    ASSERT_TRUE(cal.SetSelRange(CTime(2026, 12, 2, 0, 0, 0), CTime(2026, 12, 4, 0, 0, 0)));
+    COleDateTime from;
+    COleDateTime to;
+    ASSERT_TRUE(cal.GetSelRange(from, to));
+    EXPECT_EQ(2, from.GetDay());
+    EXPECT_EQ(4, to.GetDay());
+    SYSTEMTIME one{};
+    EXPECT_FALSE(cal.GetCurSel(&one)) << "a range calendar has no single selection";
+
+    int old = -1;
+    EXPECT_FALSE(cal.SetFirstDayOfWeek(0, &old)) << "the old day was the locale's";
+    EXPECT_EQ(6, old);
+    BOOL differs = FALSE;
+    EXPECT_EQ(0, cal.GetFirstDayOfWeek(&differs));
+    EXPECT_TRUE(differs);
+
+    COLORREF before = cal.GetColor(MCSC_MONTHBK);
+    EXPECT_EQ(before, cal.SetColor(MCSC_MONTHBK, RGB(255, 255, 224)));
+    EXPECT_EQ(RGB(255, 255, 224), cal.GetColor(MCSC_MONTHBK));
+
+    MCHITTESTINFO hit{};
+    hit.cbSize = kMcHitTestInfoSize;
+    hit.pt = CPoint(-3, -3);
+    EXPECT_EQ(static_cast<DWORD>(MCHT_NOWHERE), cal.HitTest(&hit));
+    hit.pt = CPoint(150, 245);
+    EXPECT_NE(static_cast<DWORD>(MCHT_NOWHERE), cal.HitTest(&hit)) << "inside the control something is hit";
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalSizeMinReqShrinksToOneMonth) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 590, 390), m_frame, 24));
+    COleDateTime first;
+    COleDateTime last;
+    EXPECT_GT(cal.GetMonthRange(first, last, GMR_VISIBLE), 1) << "a large window shows several months";
+    ASSERT_TRUE(cal.SizeMinReq());
+    EXPECT_EQ(1, cal.GetMonthRange(first, last, GMR_VISIBLE));
+    CRect need;
+    cal.GetMinReqRect(&need);
+    CRect window;
+    cal.GetWindowRect(&window);
+    EXPECT_EQ(window.Size(), need.Size());
+}
+
 TEST_F(CommonControlWrappersTest, ComboBoxExItemsImagesAndChildren) {
     CComboBoxEx combo;
     ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 150), m_frame, 11));
