@@ -680,7 +680,8 @@ TEST_F(ComboBoxExTest, WideItemsConvertTheirText) {
     in.mask = CBEIF_TEXT;
     in.pszText = replaced.data();
     EXPECT_TRUE(SendMessageA(ex, CBEM_SETITEMW, 0, reinterpret_cast<LPARAM>(&in)));
-    char16_t wide[8] = {};
+    char16_t wide[8];
+    std::fill(std::begin(wide), std::end(wide), u'x');  // no text and no end yet
     COMBOBOXEXITEMW out{};
     out.mask = CBEIF_TEXT | CBEIF_LPARAM;
     out.iItem = 0;
