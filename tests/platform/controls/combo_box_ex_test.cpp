@@ -798,5 +798,30 @@ TEST_F(ComboBoxExTest, MovingTheControlKeepsItAsHighAsItsField) {
     }
 }
 
+TEST_F(ComboBoxExTest, AnOverlayIsDrawnOverTheItemsImage) {
+    ImageList_SetOverlayImage(m_images, 2, 1);
+    HWND ex = ComboEx(CBS_DROPDOWNLIST);
+    SendMessageA(ex, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
+    Insert(ex, -1, "plain", 0, 0);
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_OVERLAY;
+    item.iItem = -1;
+    item.pszText = const_cast<LPSTR>("marked");
+    item.iImage = 0;
+    item.iOverlay = 1;
+    SendMessageA(ex, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(ex, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = DroppedList(ex);
+    ASSERT_NE(list, nullptr);
+    UpdateWindow(list);
+    const COLORREF expected[] = {kRed, kGreen};
+    for (int index = 0; index < 2; ++index) {
+        RECT r{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(PixelOf(list, r.left + 2 + kImageSize / 2, (r.top + r.bottom) / 2), expected[index]) << index;
+    }
+    SendMessageA(ex, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
