@@ -27,7 +27,9 @@ struct ComboState {
     int droppedHeight = 0;
     int droppedWidth = 0;
     int fieldHeight = 0;
-    int selectionBeforeDrop = -1;
+    // The selection the field shows and the parent last heard of; while the list is down
+    // its highlight may wander from it under the mouse.
+    int committedSelection = -1;
 };
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3; }
@@ -80,8 +82,9 @@ bool ListHasStrings(HWND hwnd) {
 
 // Shows the selected item in the field: the edit's text, or a repaint of a list-only combo.
 void ShowSelection(HWND hwnd, ComboState* s) {
+    s->committedSelection = Selection(s);
     if (s->edit) {
-        int selection = Selection(s);
+        int selection = s->committedSelection;
         s->settingText = true;
         SetWindowTextA(s->edit, selection >= 0 && ListHasStrings(hwnd) ? ItemText(s, selection).c_str() : "");
         if (s->focused)
@@ -91,16 +94,25 @@ void ShowSelection(HWND hwnd, ComboState* s) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// Makes the list's selection the combo's: shown in the field and reported to the parent,
+// once, when it differs from what the parent last heard.
+void CommitSelection(HWND hwnd, ComboState* s) {
+    if (Selection(s) == s->committedSelection)
+        return;
+    ShowSelection(hwnd, s);
+    NotifyCommand(hwnd, CBN_SELCHANGE);
+}
+
 void SelectByUser(HWND hwnd, ComboState* s, int index) {
     int count = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
     if (count == 0)
         return;
+    if (!s->dropped)
+        s->committedSelection = Selection(s);
     index = std::clamp(index, 0, count - 1);
-    if (index == Selection(s))
-        return;
-    ToList(s, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ShowSelection(hwnd, s);
-    NotifyCommand(hwnd, CBN_SELCHANGE);
+    if (index != Selection(s))
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    CommitSelection(hwnd, s);
 }
 
 RECT DroppedRect(HWND hwnd, const ComboState* s) {
@@ -119,31 +131,31 @@ void DropDown(HWND hwnd, ComboState* s) {
     if (s->dropped || !IsDropDown(hwnd))
         return;
     NotifyCommand(hwnd, CBN_DROPDOWN);
-    s->selectionBeforeDrop = Selection(s);
+    s->committedSelection = Selection(s);
     RECT r = DroppedRect(hwnd, s);
     SetWindowPos(s->list, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     s->dropped = true;
-    if (s->selectionBeforeDrop >= 0)
-        ToList(s, LB_SETTOPINDEX, static_cast<WPARAM>(s->selectionBeforeDrop), 0);
+    if (s->committedSelection >= 0)
+        ToList(s, LB_SETTOPINDEX, static_cast<WPARAM>(s->committedSelection), 0);
     ToList(s, kListTrack, TRUE, 0);
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// Closes the dropped list; a choice keeps the list's selection, a cancel restores it.
+// Closes the dropped list. A choice commits the item under the mouse (the keys have
+// committed theirs already); a cancel drops the mouse's highlight and keeps what the
+// field shows.
 void CloseUp(HWND hwnd, ComboState* s, bool chosen) {
     if (!s->dropped)
         return;
     s->dropped = false;
     ToList(s, kListTrack, FALSE, 0);
     if (chosen) {
-        if (Selection(s) != s->selectionBeforeDrop) {
-            ShowSelection(hwnd, s);
-            NotifyCommand(hwnd, CBN_SELCHANGE);
-        }
+        CommitSelection(hwnd, s);
         NotifyCommand(hwnd, CBN_SELENDOK);
     } else {
-        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(s->selectionBeforeDrop), 0);
+        if (Selection(s) != s->committedSelection)
+            ToList(s, LB_SETCURSEL, static_cast<WPARAM>(s->committedSelection), 0);
         NotifyCommand(hwnd, CBN_SELENDCANCEL);
     }
     ShowWindow(s->list, SW_HIDE);
@@ -428,11 +440,25 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
         SendMessageA(s->list, WM_SETFONT, wParam, lParam);
         s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+        if (IsDropDown(hwnd))
+            SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Layout(hwnd, s);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_WINDOWPOSCHANGING: {
+        // A drop-down combo is given the height of its field and dropped list together:
+        // the window keeps the field's height and the rest goes to the list.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (pos && IsDropDown(hwnd) && !(pos->flags & SWP_NOSIZE) && s->fieldHeight > 0) {
+            if (pos->cy > s->fieldHeight)
+                s->droppedHeight = pos->cy - s->fieldHeight;
+            pos->cy = s->fieldHeight;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     case WM_SIZE: Layout(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -511,7 +537,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (found < 0)
                 return CB_ERR;
             ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
-            InvalidateRect(hwnd, nullptr, FALSE);
+            ShowSelection(hwnd, s);
             return TRUE;
         }
     case WM_GETTEXT: return GetText(hwnd, s, wParam, reinterpret_cast<LPSTR>(lParam));
@@ -523,8 +549,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 
     case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return ToList(s, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return ToList(s, LB_DELETESTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING: {
+        // Items moving under the selection move the committed index with them.
+        bool onCommitted = Selection(s) == s->committedSelection;
+        LRESULT result = ToList(s, msg == CB_INSERTSTRING ? LB_INSERTSTRING : LB_DELETESTRING, wParam, lParam);
+        if (onCommitted)
+            s->committedSelection = Selection(s);
+        return result;
+    }
     case CB_RESETCONTENT:
         ToList(s, LB_RESETCONTENT, 0, 0);
         ShowSelection(hwnd, s);

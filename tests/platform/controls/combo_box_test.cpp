@@ -172,5 +172,218 @@ TEST_F(ComboBoxTest, KillFocusIsReportedWhenFocusLeavesTheCombo) {
     EXPECT_EQ(CodesFrom(1015), expected) << Describe(s_notices);
 }
 
+// What a user does to a combo whose list is down or about to be.
+enum class Act { F4, AltDown, Down, Up, Enter, Escape, ClickItem, HoverItem, ClickOutside, ClickButton };
+struct Action {
+    Act act;
+    int item = 0;
+};
+
+struct DroppedCase {
+    const char* name;
+    DWORD style;
+    std::vector<Action> actions;
+    int finalSelection;
+    std::vector<UINT> expected;  // the combo's WM_COMMAND codes, focus ones left out
+};
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+
+class ComboBoxDroppedTest : public ComboBoxTest, public ::testing::WithParamInterface<DroppedCase> {
+protected:
+    void Do(HWND combo, const Action& a) {
+        HWND list = DroppedList(combo);
+        RECT item{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(a.item), reinterpret_cast<LPARAM>(&item));
+        POINT onItem{item.left + 5, (item.top + item.bottom) / 2};
+        switch (a.act) {
+        case Act::F4: user::PressKey(VK_F4); break;
+        case Act::AltDown: user::PressKey(VK_DOWN, user::kAlt); break;
+        case Act::Down: user::PressKey(VK_DOWN); break;
+        case Act::Up: user::PressKey(VK_UP); break;
+        case Act::Enter: user::PressKey(VK_RETURN); break;
+        case Act::Escape: user::PressKey(VK_ESCAPE); break;
+        case Act::ClickItem: user::ClickAt(list, onItem); break;
+        case Act::HoverItem: user::InjectMouseMove(user::ScreenPointOf(list, onItem)); break;
+        case Act::ClickOutside: user::ClickAt(m_parent, POINT{600, 20}); break;
+        case Act::ClickButton: {
+            RECT r{};
+            GetClientRect(combo, &r);
+            user::ClickAt(combo, POINT{r.right - 5, r.bottom / 2});
+            break;
+        }
+        }
+        Pump();
+    }
+    std::vector<UINT> SelectionCodes() const {
+        std::vector<UINT> codes;
+        for (UINT code : CodesFrom(1015))
+            if (code != CBN_SETFOCUS && code != CBN_KILLFOCUS)
+                codes.push_back(code);
+        return codes;
+    }
+};
+
+TEST_P(ComboBoxDroppedTest, SendsEachChangeOnceAndClosesInTheDocumentedOrder) {
+    const DroppedCase& c = GetParam();
+    HWND combo = Combo(c.style);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    Pump();
+    s_notices.clear();
+    for (const Action& a : c.actions)
+        Do(combo, a);
+    EXPECT_EQ(SelectionCodes(), c.expected) << Describe(s_notices);
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(DroppedList(combo)));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), c.finalSelection);
+    const char* words[] = {"alpha", "beta", "gamma"};
+    EXPECT_EQ(Text(combo), words[c.finalSelection]) << "the field shows the selection";
+}
+
+constexpr UINT kDrop = CBN_DROPDOWN, kChange = CBN_SELCHANGE, kOk = CBN_SELENDOK, kCancel = CBN_SELENDCANCEL,
+               kClose = CBN_CLOSEUP;
+
+const DroppedCase kDroppedCases[] = {
+    {"ArrowsThenEnter", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Down}, {Act::Down}, {Act::Enter}}, 2,
+     {kDrop, kChange, kChange, kOk, kClose}},
+    {"ArrowsThenEnterWithEdit", CBS_DROPDOWN, {{Act::F4}, {Act::Down}, {Act::Down}, {Act::Enter}}, 2,
+     {kDrop, kChange, kChange, kOk, kClose}},
+    {"ArrowDownAndBackThenEnter", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Down}, {Act::Up}, {Act::Enter}}, 0,
+     {kDrop, kChange, kChange, kOk, kClose}},
+    {"ArrowPastTheEndChangesNothing", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Up}, {Act::Enter}}, 0,
+     {kDrop, kOk, kClose}},
+    {"EnterWithoutAChange", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Enter}}, 0, {kDrop, kOk, kClose}},
+    {"F4AgainChooses", CBS_DROPDOWN, {{Act::F4}, {Act::Down}, {Act::F4}}, 1, {kDrop, kChange, kOk, kClose}},
+    {"AltArrowOpensAndCloses", CBS_DROPDOWNLIST, {{Act::AltDown}, {Act::Down}, {Act::AltDown}}, 1,
+     {kDrop, kChange, kOk, kClose}},
+    {"EscapeKeepsWhatTheArrowsChose", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Down}, {Act::Escape}}, 1,
+     {kDrop, kChange, kCancel, kClose}},
+    {"EscapeWithEdit", CBS_DROPDOWN, {{Act::F4}, {Act::Escape}}, 0, {kDrop, kCancel, kClose}},
+    {"ClickAnItem", CBS_DROPDOWNLIST, {{Act::ClickButton}, {Act::ClickItem, 2}}, 2, {kDrop, kChange, kOk, kClose}},
+    {"ClickAnItemWithEdit", CBS_DROPDOWN, {{Act::ClickButton}, {Act::ClickItem, 1}}, 1,
+     {kDrop, kChange, kOk, kClose}},
+    {"ClickTheSelectedItem", CBS_DROPDOWNLIST, {{Act::F4}, {Act::ClickItem, 0}}, 0, {kDrop, kOk, kClose}},
+    {"ArrowThenClickAnother", CBS_DROPDOWNLIST, {{Act::F4}, {Act::Down}, {Act::ClickItem, 2}}, 2,
+     {kDrop, kChange, kChange, kOk, kClose}},
+    {"HoverThenClickElsewhere", CBS_DROPDOWNLIST, {{Act::F4}, {Act::HoverItem, 2}, {Act::ClickOutside}}, 0,
+     {kDrop, kCancel, kClose}},
+    {"HoverThenEscape", CBS_DROPDOWN, {{Act::F4}, {Act::HoverItem, 2}, {Act::Escape}}, 0,
+     {kDrop, kCancel, kClose}},
+    {"HoverThenEnterChoosesTheHoveredItem", CBS_DROPDOWNLIST, {{Act::F4}, {Act::HoverItem, 1}, {Act::Enter}}, 1,
+     {kDrop, kChange, kOk, kClose}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComboBoxDroppedTest, ::testing::ValuesIn(kDroppedCases),
+                         [](const ::testing::TestParamInfo<DroppedCase>& info) { return info.param.name; });
+
+TEST_F(ComboBoxTest, ArrowKeysWithTheListUpReportEachChangeAtOnce) {
+    HWND combo = Combo(CBS_DROPDOWNLIST);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    user::PressKey(VK_F4);
+    Pump();
+    s_notices.clear();
+    user::PressKey(VK_DOWN);
+    Pump();
+    std::vector<UINT> expected{CBN_SELCHANGE};
+    EXPECT_EQ(CodesFrom(1015), expected) << "reported before the list closes: " << Describe(s_notices);
+    EXPECT_EQ(Text(combo), "beta");
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+TEST_F(ComboBoxTest, SelectionSetByMessageWhileDroppedIsNotReportedOnClose) {
+    HWND combo = Combo(CBS_DROPDOWNLIST);
+    SetFocus(combo);
+    user::PressKey(VK_F4);
+    Pump();
+    s_notices.clear();
+    SendMessageA(combo, CB_SETCURSEL, 2, 0);
+    user::PressKey(VK_RETURN);
+    Pump();
+    std::vector<UINT> expected{CBN_SELENDOK, CBN_CLOSEUP};
+    EXPECT_EQ(CodesFrom(1015), expected) << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
+// How a drop-down combo (created 190 high) is resized, and the total height of field and
+// dropped list that should follow.
+struct ResizeCase {
+    const char* name;
+    DWORD style;
+    int newHeight;  // 0: a move without a size; -1: resized to the field's own height
+    int expectedTotal;
+};
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+
+class ComboBoxResizeTest : public ComboBoxTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ComboBoxResizeTest, TheHeightGivenIsFieldAndDroppedListTogether) {
+    const ResizeCase& c = GetParam();
+    HWND combo = Combo(c.style, 40);
+    RECT before{};
+    GetWindowRect(combo, &before);
+    int field = before.bottom - before.top;
+    RECT dropped{};
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    ASSERT_EQ(dropped.bottom - dropped.top, 190) << "the creation's height";
+    if (c.newHeight == 0)
+        SetWindowPos(combo, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    else if (c.newHeight == -1)
+        MoveWindow(combo, 30, 40, 250, field, TRUE);
+    else if (c.style == CBS_DROPDOWN)
+        SetWindowPos(combo, nullptr, 30, 40, 250, c.newHeight, SWP_NOZORDER);
+    else
+        MoveWindow(combo, 30, 40, 250, c.newHeight, TRUE);
+    RECT after{};
+    GetWindowRect(combo, &after);
+    EXPECT_EQ(after.bottom - after.top, field) << "the window stays as high as its field";
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(dropped.top, after.top);
+    EXPECT_EQ(dropped.bottom - dropped.top, c.expectedTotal);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT list{};
+    GetWindowRect(DroppedList(combo), &list);
+    EXPECT_EQ(list.top, after.bottom) << "the list hangs below the field";
+    EXPECT_EQ(list.bottom, dropped.bottom) << "the list agrees with the dropped control rectangle";
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+const ResizeCase kResizeCases[] = {
+    {"MoveWindowTaller", CBS_DROPDOWNLIST, 300, 300},
+    {"MoveWindowShorter", CBS_DROPDOWNLIST, 120, 120},
+    {"SetWindowPosWithEdit", CBS_DROPDOWN, 260, 260},
+    {"MoveOnlyKeepsTheList", CBS_DROPDOWNLIST, 0, 190},
+    {"FieldHighKeepsTheList", CBS_DROPDOWN, -1, 190},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComboBoxResizeTest, ::testing::ValuesIn(kResizeCases),
+                         [](const ::testing::TestParamInfo<ResizeCase>& info) { return info.param.name; });
+
+TEST_F(ComboBoxTest, SimpleComboTakesTheWholeHeightItIsGiven) {
+    HWND combo = Combo(CBS_SIMPLE);
+    MoveWindow(combo, 10, 10, 200, 150, TRUE);
+    RECT r{};
+    GetWindowRect(combo, &r);
+    EXPECT_EQ(r.bottom - r.top, 150);
+    HWND list = GetDlgItem(combo, kComboListId);
+    RECT listRect{};
+    GetWindowRect(list, &listRect);
+    EXPECT_EQ(listRect.bottom, r.bottom) << "its list fills what the field leaves";
+}
+
+TEST_F(ComboBoxTest, NewFontKeepsTheDropDownFieldHigh) {
+    HWND combo = Combo(CBS_DROPDOWNLIST);
+    HFONT big = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(big), FALSE);
+    RECT r{};
+    GetWindowRect(combo, &r);
+    EXPECT_EQ(r.bottom - r.top, SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) + 6);
+    RECT dropped{};
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_GT(dropped.bottom - dropped.top, r.bottom - r.top);
+    DestroyWindow(combo);
+    DeleteObject(big);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
