@@ -1,6 +1,7 @@
 #include "platform/controls/date_time_picker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -112,9 +113,23 @@ bool Valid(const SYSTEMTIME& t) {
            t.wDay <= DaysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60;
 }
 
+// Orders two times by date and time of day, to the second.
+int Compare(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    auto key = [](const SYSTEMTIME& t) {
+        return std::array<int, 6>{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    };
+    auto ka = key(a);
+    auto kb = key(b);
+    return ka < kb ? -1 : (kb < ka ? 1 : 0);
+}
+
 struct PickerState {
     SYSTEMTIME time{};
     bool none = false;
+    // The limits set with DTM_SETRANGE; `rangeFlags` says which of them hold.
+    DWORD rangeFlags = 0;
+    SYSTEMTIME rangeMin{};
+    SYSTEMTIME rangeMax{};
     std::string format;
     int field = -1;  // index of the focused token
     HFONT font = nullptr;
@@ -136,6 +151,20 @@ LRESULT CALLBACK DropDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return picker ? SendMessageA(picker, WM_NOTIFY, wParam, lParam) : 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+bool InRange(const PickerState* s, const SYSTEMTIME& t) {
+    return !((s->rangeFlags & GDTR_MIN) && Compare(t, s->rangeMin) < 0) &&
+           !((s->rangeFlags & GDTR_MAX) && Compare(t, s->rangeMax) > 0);
+}
+
+// The nearest time within the limits.
+SYSTEMTIME Clamped(const PickerState* s, SYSTEMTIME t) {
+    if ((s->rangeFlags & GDTR_MIN) && Compare(t, s->rangeMin) < 0)
+        t = s->rangeMin;
+    if ((s->rangeFlags & GDTR_MAX) && Compare(t, s->rangeMax) > 0)
+        t = s->rangeMax;
+    return t;
 }
 
 std::string DefaultFormat(HWND hwnd) {
@@ -271,11 +300,15 @@ void CloseUp(HWND hwnd, PickerState* s, bool accept) {
         SetFocus(hwnd);
     SYSTEMTIME day{};
     if (accept && SendMessageA(s->calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&day))) {
-        bool changed = s->none || day.wYear != s->time.wYear || day.wMonth != s->time.wMonth || day.wDay != s->time.wDay;
-        s->time.wYear = day.wYear;
-        s->time.wMonth = day.wMonth;
-        s->time.wDay = day.wDay;
-        s->time.wDayOfWeek = DayOfWeek(day.wYear, day.wMonth, day.wDay);
+        SYSTEMTIME chosen = s->time;
+        chosen.wYear = day.wYear;
+        chosen.wMonth = day.wMonth;
+        chosen.wDay = day.wDay;
+        // The calendar keeps to the limits by the day; the time of day may still pass one.
+        chosen = Clamped(s, chosen);
+        chosen.wDayOfWeek = DayOfWeek(chosen.wYear, chosen.wMonth, chosen.wDay);
+        bool changed = s->none || Compare(chosen, s->time) != 0;
+        s->time = chosen;
         s->none = false;
         if (changed)
             Changed(hwnd, s);
@@ -287,9 +320,12 @@ void CloseUp(HWND hwnd, PickerState* s, bool accept) {
 void DropDown(HWND hwnd, PickerState* s) {
     if (s->dropped || !s->calendar || !HasDropDown(hwnd))
         return;
+    SYSTEMTIME limits[2] = {s->rangeMin, s->rangeMax};
+    SendMessageA(s->calendar, MCM_SETRANGE, s->rangeFlags, reinterpret_cast<LPARAM>(limits));
     SYSTEMTIME day = s->time;
     if (s->none)
         GetLocalTime(&day);
+    day = Clamped(s, day);
     SendMessageA(s->calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
     RECT size{};
     SendMessageA(s->calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
@@ -464,8 +500,13 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         case VK_UP:
         case VK_DOWN:
             if (field != Field::None) {
+                // A step past a limit stops at the limit.
+                SYSTEMTIME before = s->time;
                 Step(s, field, wParam == VK_UP ? 1 : -1);
-                Changed(hwnd, s);
+                s->time = Clamped(s, s->time);
+                s->time.wDayOfWeek = DayOfWeek(s->time.wYear, s->time.wMonth, s->time.wDay);
+                if (Compare(before, s->time) != 0)
+                    Changed(hwnd, s);
             }
             break;
         default: break;
@@ -490,7 +531,7 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             return TRUE;
         }
         const SYSTEMTIME* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        if (!in || !Valid(*in))
+        if (!in || !Valid(*in) || !InRange(s, *in))
             return FALSE;
         s->time = *in;
         s->time.wDayOfWeek = DayOfWeek(in->wYear, in->wMonth, in->wDay);
@@ -516,8 +557,40 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(FormatDateTime(FormatOf(hwnd, s), s->time).size());
-    case DTM_GETRANGE: return 0;
-    case DTM_SETRANGE: return FALSE;  // limits are not kept
+    case DTM_GETRANGE: {
+        if (SYSTEMTIME* out = reinterpret_cast<SYSTEMTIME*>(lParam)) {
+            out[0] = (s->rangeFlags & GDTR_MIN) ? s->rangeMin : SYSTEMTIME{};
+            out[1] = (s->rangeFlags & GDTR_MAX) ? s->rangeMax : SYSTEMTIME{};
+        }
+        return s->rangeFlags;
+    }
+    case DTM_SETRANGE: {
+        // The flags name the limits that hold from now on; a limit not named is lifted.
+        DWORD flags = static_cast<DWORD>(wParam) & (GDTR_MIN | GDTR_MAX);
+        const SYSTEMTIME* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+        if (flags && !in)
+            return FALSE;
+        if (((flags & GDTR_MIN) && !Valid(in[0])) || ((flags & GDTR_MAX) && !Valid(in[1])))
+            return FALSE;
+        if (flags == (GDTR_MIN | GDTR_MAX) && Compare(in[0], in[1]) > 0)
+            return FALSE;
+        s->rangeFlags = flags;
+        s->rangeMin = (flags & GDTR_MIN) ? in[0] : SYSTEMTIME{};
+        s->rangeMax = (flags & GDTR_MAX) ? in[1] : SYSTEMTIME{};
+        for (SYSTEMTIME* limit : {&s->rangeMin, &s->rangeMax}) {
+            if (limit->wYear) {
+                limit->wDayOfWeek = DayOfWeek(limit->wYear, limit->wMonth, limit->wDay);
+                limit->wMilliseconds = 0;
+            }
+        }
+        // The shown date never lies outside the limits.
+        if (!s->none && !InRange(s, s->time)) {
+            s->time = Clamped(s, s->time);
+            s->time.wDayOfWeek = DayOfWeek(s->time.wYear, s->time.wMonth, s->time.wDay);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
     case DTM_GETMONTHCAL: return s->dropped ? reinterpret_cast<LRESULT>(s->calendar) : 0;
     case DTM_SETMCFONT:
         if (s->calendar)

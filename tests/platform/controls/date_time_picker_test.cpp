@@ -229,5 +229,192 @@ TEST_F(DateTimePickerDropDownTest, AnUpDownPickerHasNoCalendar) {
     EXPECT_TRUE(CodesFrom(1311) == std::vector<UINT>{NM_SETFOCUS}) << Describe(s_notices);
 }
 
+struct RangeCase {
+    const char* name;
+    WPARAM flags;
+    SYSTEMTIME limits[2];
+    bool accepted;
+    DWORD flagsAfter;  // what DTM_GETRANGE answers afterwards
+};
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+SYSTEMTIME Day(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0) {
+    SYSTEMTIME t{};
+    t.wYear = y;
+    t.wMonth = m;
+    t.wDay = d;
+    t.wHour = h;
+    t.wMinute = mi;
+    return t;
+}
+
+constexpr DWORD kBoth = GDTR_MIN | GDTR_MAX;
+
+// Each case runs on a picker that already holds the limits 2000-01-01 .. 2030-12-31.
+const RangeCase kRangeCases[] = {
+    {"BothLimits", kBoth, {Day(2020, 1, 1), Day(2020, 12, 31)}, true, kBoth},
+    {"MinimumOnlyLiftsTheMaximum", GDTR_MIN, {Day(2020, 1, 1), Day(1, 99, 99)}, true, GDTR_MIN},
+    {"MaximumOnlyLiftsTheMinimum", GDTR_MAX, {Day(1, 99, 99), Day(2020, 12, 31)}, true, GDTR_MAX},
+    {"NoFlagsLiftBoth", 0, {Day(1, 99, 99), Day(1, 99, 99)}, true, 0},
+    {"SameInstantBothEnds", kBoth, {Day(2020, 5, 5, 10), Day(2020, 5, 5, 10)}, true, kBoth},
+    {"MinimumAfterMaximum", kBoth, {Day(2021, 1, 1), Day(2020, 12, 31)}, false, kBoth},
+    {"LaterHourSameDay", kBoth, {Day(2020, 5, 5, 11), Day(2020, 5, 5, 10)}, false, kBoth},
+    {"InvalidMinimum", kBoth, {Day(2021, 2, 29), Day(2022, 1, 1)}, false, kBoth},
+    {"InvalidMaximum", GDTR_MAX, {Day(2020, 1, 1), Day(2020, 13, 1)}, false, kBoth},
+};
+
+class DateTimePickerRangeTest : public DateTimePickerTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(DateTimePickerRangeTest, SetRangeStoresTheNamedLimitsOrRefusesNonsense) {
+    const RangeCase& c = GetParam();
+    HWND picker = Create(DATETIMEPICK_CLASS, "", 0, RECT{10, 10, 310, 34}, 1320);
+    SYSTEMTIME wide[2] = {Day(2000, 1, 1), Day(2030, 12, 31)};
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETRANGE, kBoth, reinterpret_cast<LPARAM>(wide)));
+    SYSTEMTIME limits[2] = {c.limits[0], c.limits[1]};
+    EXPECT_EQ(SendMessageA(picker, DTM_SETRANGE, c.flags, reinterpret_cast<LPARAM>(limits)) != 0, c.accepted);
+    SYSTEMTIME got[2] = {Day(9, 9, 9), Day(9, 9, 9)};
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(picker, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(got))), c.flagsAfter);
+    const SYSTEMTIME* expected = c.accepted ? c.limits : wide;
+    for (int i = 0; i < 2; ++i) {
+        bool held = (c.flagsAfter & (i == 0 ? GDTR_MIN : GDTR_MAX)) != 0;
+        EXPECT_EQ(got[i].wYear, held ? expected[i].wYear : 0) << "limit " << i;
+        EXPECT_EQ(got[i].wMonth, held ? expected[i].wMonth : 0) << "limit " << i;
+        EXPECT_EQ(got[i].wDay, held ? expected[i].wDay : 0) << "limit " << i;
+        EXPECT_EQ(got[i].wHour, held ? expected[i].wHour : 0) << "limit " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateTimePickerRangeTest, ::testing::ValuesIn(kRangeCases),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+
+TEST_F(DateTimePickerTest, SetSystemTimeOutsideTheLimitsIsRefused) {
+    HWND picker = Create(DATETIMEPICK_CLASS, "", 0, RECT{10, 10, 310, 34}, 1321);
+    SYSTEMTIME start = Day(2020, 6, 15, 12);
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start)));
+    SYSTEMTIME limits[2] = {Day(2020, 1, 1, 8), Day(2020, 12, 31, 18)};
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits)));
+    struct {
+        SYSTEMTIME time;
+        bool accepted;
+    } cases[] = {
+        {Day(2019, 12, 31, 23), false}, {Day(2020, 1, 1, 7, 59), false}, {Day(2020, 1, 1, 8), true},
+        {Day(2020, 12, 31, 18), true},  {Day(2020, 12, 31, 18, 1), false}, {Day(2021, 1, 1), false},
+    };
+    for (const auto& c : cases) {
+        SYSTEMTIME before{};
+        SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&before));
+        SYSTEMTIME in = c.time;
+        EXPECT_EQ(SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&in)) != 0, c.accepted)
+            << c.time.wYear << "-" << c.time.wMonth << "-" << c.time.wDay << " " << c.time.wHour << ":"
+            << c.time.wMinute;
+        SYSTEMTIME after{};
+        SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&after));
+        const SYSTEMTIME& want = c.accepted ? c.time : before;
+        EXPECT_EQ(after.wYear, want.wYear);
+        EXPECT_EQ(after.wDay, want.wDay);
+        EXPECT_EQ(after.wMinute, want.wMinute);
+    }
+}
+
+TEST_F(DateTimePickerTest, NewLimitsPullTheShownDateInsideWithoutANotice) {
+    HWND picker = Create(DATETIMEPICK_CLASS, "", 0, RECT{10, 10, 310, 34}, 1322);
+    SendMessageA(picker, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("yyyy-MM-dd HH:mm"));
+    SYSTEMTIME start = Day(2026, 12, 12, 9, 30);
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+    SYSTEMTIME limits[2] = {Day(2020, 1, 1), Day(2026, 6, 30, 17)};
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits)));
+    EXPECT_EQ(Text(picker), "2026-06-30 17:00");
+    SYSTEMTIME got{};
+    SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.wDayOfWeek, 2) << "30 June 2026 is a Tuesday";
+    limits[0] = Day(2027, 3, 1);
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETRANGE, GDTR_MIN, reinterpret_cast<LPARAM>(limits)));
+    EXPECT_EQ(Text(picker), "2027-03-01 00:00");
+    EXPECT_TRUE(CodesFrom(1322).empty()) << Describe(s_notices);
+}
+
+// An arrow key on a field of "dd MM yyyy" (field 0 day, 1 month, 2 year) of a picker
+// limited to 2020-03-10 .. 2021-08-20.
+struct StepCase {
+    const char* name;
+    SYSTEMTIME start;
+    int field;
+    BYTE key;
+    SYSTEMTIME expected;
+    bool notified;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+const StepCase kStepCases[] = {
+    {"YearUpPastTheMaximumStopsThere", Day(2020, 10, 1), 2, VK_UP, Day(2021, 8, 20), true},
+    {"YearDownPastTheMinimumStopsThere", Day(2021, 1, 5), 2, VK_DOWN, Day(2020, 3, 10), true},
+    {"MonthDownPastTheMinimum", Day(2020, 3, 15), 1, VK_DOWN, Day(2020, 3, 10), true},
+    {"MonthUpInside", Day(2020, 3, 15), 1, VK_UP, Day(2020, 4, 15), true},
+    {"DayDownAtTheMinimumStaysThere", Day(2020, 3, 10), 0, VK_DOWN, Day(2020, 3, 10), false},
+    {"DayUpAtTheMaximumStaysThere", Day(2021, 8, 20), 0, VK_UP, Day(2021, 8, 20), false},
+    {"DayUpWrapsWithinTheMonth", Day(2020, 4, 30), 0, VK_UP, Day(2020, 4, 1), true},
+    {"YearUpAtTheMaximumChangesNothing", Day(2021, 8, 20), 2, VK_UP, Day(2021, 8, 20), false},
+};
+
+class DateTimePickerStepTest : public DateTimePickerTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DateTimePickerStepTest, ArrowKeysKeepWithinTheLimits) {
+    const StepCase& c = GetParam();
+    HWND picker = Create(DATETIMEPICK_CLASS, "", 0, RECT{10, 10, 310, 34}, 1323);
+    SendMessageA(picker, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("dd MM yyyy"));
+    SYSTEMTIME limits[2] = {Day(2020, 3, 10), Day(2021, 8, 20)};
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits)));
+    SYSTEMTIME start = c.start;
+    ASSERT_TRUE(SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start)));
+    SetFocus(picker);
+    for (int i = 0; i < c.field; ++i)
+        user::PressKey(VK_RIGHT);
+    Pump();
+    s_notices.clear();
+    user::PressKey(c.key);
+    Pump();
+    SYSTEMTIME got{};
+    SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.wYear, c.expected.wYear);
+    EXPECT_EQ(got.wMonth, c.expected.wMonth);
+    EXPECT_EQ(got.wDay, c.expected.wDay);
+    std::vector<UINT> codes;
+    for (UINT code : CodesFrom(1323))
+        if (code == DTN_DATETIMECHANGE)
+            codes.push_back(code);
+    EXPECT_EQ(!codes.empty(), c.notified) << Describe(s_notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DateTimePickerStepTest, ::testing::ValuesIn(kStepCases),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+TEST_F(DateTimePickerDropDownTest, TheCalendarGetsTheLimitsWhenItDrops) {
+    SYSTEMTIME limits[2] = {Day(2026, 12, 3), Day(2026, 12, 20, 8)};
+    ASSERT_TRUE(SendMessageA(m_picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits)));
+    user::ClickAt(m_picker, kDropButton);
+    Pump();
+    HWND cal = MonthCal();
+    ASSERT_NE(cal, nullptr);
+    SYSTEMTIME got[2] = {};
+    EXPECT_EQ(SendMessageA(cal, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(got)), GDTR_MIN | GDTR_MAX);
+    EXPECT_EQ(got[0].wDay, 3);
+    EXPECT_EQ(got[1].wDay, 20);
+    // The 20th at the picker's 9:30 would pass the maximum of 8:00 that day.
+    user::ClickAt(cal, FindInCalendar(cal, MCHT_CALENDARDATE, 20));
+    Pump();
+    SYSTEMTIME picked = PickerTime();
+    EXPECT_EQ(picked.wDay, 20);
+    EXPECT_EQ(picked.wHour, 8);
+    EXPECT_EQ(picked.wMinute, 0);
+
+    ASSERT_TRUE(SendMessageA(m_picker, DTM_SETRANGE, 0, 0)) << "lifting every limit";
+    user::ClickAt(m_picker, kDropButton);
+    Pump();
+    ASSERT_NE(MonthCal(), nullptr);
+    EXPECT_EQ(SendMessageA(MonthCal(), MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(got)), 0);
+    user::PressKey(VK_ESCAPE);
+    Pump();
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
