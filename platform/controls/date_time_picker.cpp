@@ -321,7 +321,9 @@ void DropDown(HWND hwnd, PickerState* s) {
     if (s->dropped || !s->calendar || !HasDropDown(hwnd))
         return;
     SYSTEMTIME limits[2] = {s->rangeMin, s->rangeMax};
-    SendMessageA(s->calendar, MCM_SETRANGE, s->rangeFlags, reinterpret_cast<LPARAM>(limits));
+    // A limit past the calendar's last year is no limit to it; the picker still holds it.
+    if (!SendMessageA(s->calendar, MCM_SETRANGE, s->rangeFlags, reinterpret_cast<LPARAM>(limits)))
+        SendMessageA(s->calendar, MCM_SETRANGE, s->rangeFlags & ~GDTR_MAX, reinterpret_cast<LPARAM>(limits));
     SYSTEMTIME day = s->time;
     if (s->none)
         GetLocalTime(&day);

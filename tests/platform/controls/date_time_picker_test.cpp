@@ -407,6 +407,16 @@ TEST_F(DateTimePickerDropDownTest, TheCalendarGetsTheLimitsWhenItDrops) {
     EXPECT_EQ(picked.wHour, 8);
     EXPECT_EQ(picked.wMinute, 0);
 
+    limits[1] = Day(12000, 1, 1);
+    ASSERT_TRUE(SendMessageA(m_picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(limits)));
+    user::ClickAt(m_picker, kDropButton);
+    Pump();
+    ASSERT_NE(MonthCal(), nullptr);
+    EXPECT_EQ(SendMessageA(MonthCal(), MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(got)), GDTR_MIN)
+        << "a maximum past the calendar's years leaves it none, not the last one";
+    user::PressKey(VK_ESCAPE);
+    Pump();
+
     ASSERT_TRUE(SendMessageA(m_picker, DTM_SETRANGE, 0, 0)) << "lifting every limit";
     user::ClickAt(m_picker, kDropButton);
     Pump();
