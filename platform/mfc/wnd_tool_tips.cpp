@@ -252,22 +252,27 @@ void CWnd::ForgetToolTipsOf(CWnd* pWnd) {
 
 void CWnd::FilterToolTipsAlong(HWND hWndStop, MSG* pMsg) {
     UINT message = pMsg->message;
-    bool mouse = AfxIsMouseMessage(message);
-    if (!mouse && message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
-        return;
     _AFX_THREAD_STATE* state = AfxGetThreadState();
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        // A key pressed anywhere hides the tip and the prompt the mouse brought.
+        if (state->m_pLastHit || state->m_pLastStatus)
+            CancelToolTips(TRUE);
+        return;
+    }
+    if (!AfxIsMouseMessage(message))
+        return;
     // The innermost window with a tool under the mouse has the tip.
     for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
         if (pWnd && pWnd->IsToolTipSource()) {
             pWnd->FilterToolTipMessage(pMsg);
-            if (!mouse || state->m_pLastHit == pWnd)
+            if (state->m_pLastHit == pWnd)
                 return;
         }
         if (hWnd == hWndStop || !::IsWindow(hWnd))
             break;
     }
     // The mouse is over no tool now: the tip it left goes.
-    if (mouse && state->m_pLastHit)
+    if (state->m_pLastHit)
         RemoveCurrentTool(state);
 }

@@ -494,6 +494,19 @@ TEST_F(ToolBarTipsTest, CancellingWithKeysPutsTheIdlePromptBack) {
     EXPECT_EQ(Prompt(), "Ready");
 }
 
+TEST_F(ToolBarTipsTest, AKeyPressHidesTheTipAndThePrompt) {
+    MakeBars(CBRS_TOOLTIPS | CBRS_FLYBY);
+    m_frame->SetFocus();
+    Hover(m_bar, Button(kSave));
+    WaitForTip();
+    ASSERT_EQ(ShownTip(), "Save");
+    ASSERT_EQ(Prompt(), "Saves the map");
+    corvale::user::PressKey(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(ShownTip(), "");
+    EXPECT_EQ(Prompt(), "Ready");
+}
+
 TEST_F(ToolBarTipsTest, DockedBarsButtonsAreClickedNotDraggedAndReachTheFrame) {
     MakeBars(CBRS_TOOLTIPS | CBRS_FLYBY);
     m_frame->EnableDocking(CBRS_ALIGN_ANY);
