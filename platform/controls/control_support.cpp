@@ -1,5 +1,7 @@
 #include "platform/controls/control_support.h"
 
+#include <algorithm>
+
 namespace corvale::controls {
 
 ATOM RegisterControlClass(LPCSTR name, WNDPROC proc, UINT classStyle, HBRUSH background, LPCSTR cursor) {
@@ -76,5 +78,57 @@ DcFont::~DcFont() { SelectObject(m_dc, m_old); }
 
 ClientDc::ClientDc(HWND hwnd) : m_hwnd(hwnd), m_dc(GetDC(hwnd)) {}
 ClientDc::~ClientDc() { ReleaseDC(m_hwnd, m_dc); }
+
+int CopyTextOut(const std::string& text, char* buffer, int capacity) {
+    if (!buffer || capacity <= 0)
+        return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int CompareText(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : static_cast<unsigned char>(a[i]);
+        int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : static_cast<unsigned char>(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void UpdateScrollBar(HWND hwnd, int bar, int count, int page, int position, UINT extraMask) {
+    SCROLLINFO info{};
+    info.cbSize = kScrollInfoSize;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | extraMask;
+    info.nMax = std::max(0, count - 1);
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = position;
+    SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+int ScrollTrackPosition(HWND hwnd, int bar) {
+    SCROLLINFO info{};
+    info.cbSize = kScrollInfoSize;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(hwnd, bar, &info);
+    return info.nTrackPos;
+}
+
+std::optional<int> ScrollRequestTop(HWND hwnd, int bar, WORD request, int top, int line, int page, int count) {
+    switch (request) {
+    case SB_LINEUP: return top - line;
+    case SB_LINEDOWN: return top + line;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return count;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return ScrollTrackPosition(hwnd, bar) * line;
+    default: return std::nullopt;
+    }
+}
 
 }  // namespace corvale::controls

@@ -2,6 +2,10 @@
 // it sends its parent, its font and the colours the parent chooses for it.
 #pragma once
 
+#include <cstring>
+#include <optional>
+#include <string>
+
 #include "platform/core/geometry.h"
 #include "platform/core/wintypes.h"
 #include "platform/gdi/api.h"
@@ -45,6 +49,53 @@ void NotifyCommand(HWND control, WORD code);
 // WM_NOTIFY to the parent, filling in the header; returns the parent's answer.
 LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
 LRESULT NotifySimple(HWND control, UINT code);
+
+// WM_PAINT (between BeginPaint and EndPaint) and WM_PRINTCLIENT (on the DC it brings) both
+// draw the control through `paint(dc)`.
+template <class Painter>
+LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, Painter paint) {
+    if (msg == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    paint(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Asks the owner for an item's text through a display-info notification (`info.item` has
+// pszText and cchTextMax): the owner either fills our buffer or points at text of its own.
+template <class DispInfo>
+std::string AskOwnerForText(HWND control, DispInfo& info, UINT code) {
+    char buffer[260] = {};
+    info.item.pszText = buffer;
+    info.item.cchTextMax = sizeof(buffer);
+    NotifyParent(control, &info.hdr, code);
+    if (!info.item.pszText)
+        return std::string();
+    if (info.item.pszText == buffer)
+        return std::string(buffer, strnlen(buffer, sizeof(buffer)));
+    return info.item.pszText;
+}
+
+// Copies `text` into a caller's buffer of `capacity` bytes, cut to fit and always ended;
+// a missing or empty buffer gets nothing. Returns the bytes copied.
+int CopyTextOut(const std::string& text, char* buffer, int capacity);
+
+// Orders two item texts ignoring ASCII case, as the sorted lists and trees do.
+int CompareText(const std::string& a, const std::string& b);
+
+// Sets a scroll bar to show `count` rows, `page` of them at once, the first at `position`.
+void UpdateScrollBar(HWND hwnd, int bar, int count, int page, int position, UINT extraMask = 0);
+
+// Where the user holds the thumb of a scroll bar while dragging it.
+int ScrollTrackPosition(HWND hwnd, int bar);
+
+// The first row a scroll request asks for, with `line` rows an arrow and `page` rows a page;
+// the thumb's position counts in `line`s. Requests that move nothing (SB_ENDSCROLL) give none.
+std::optional<int> ScrollRequestTop(HWND hwnd, int bar, WORD request, int top, int line, int page, int count);
 
 // The brush the parent picks through WM_CTLCOLOR*, after setting colours in `dc`.
 HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc);

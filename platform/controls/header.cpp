@@ -87,14 +87,22 @@ LRESULT NotifyItem(HWND hwnd, UINT code, int index, int button, HDITEMA* item) {
     return NotifyParent(hwnd, &info.hdr, code);
 }
 
+// A notification about a column's width, as the divider drag sends them.
+LRESULT NotifyWidth(HWND hwnd, UINT code, int index, int width) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = width;
+    return NotifyItem(hwnd, code, index, 0, &item);
+}
+
+// The width the dragged divider gives its column with the pointer at `x`.
+int DraggedWidth(const HeaderState* s, int x) { return std::max(0, s->widthAtStart + x - s->trackStart); }
+
 void FillItem(const Column& c, HDITEMA* out) {
     if (out->mask & HDI_WIDTH)
         out->cxy = c.width;
-    if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
-        size_t n = std::min(c.text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::memcpy(out->pszText, c.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & HDI_TEXT)
+        CopyTextOut(c.text, out->pszText, out->cchTextMax);
     if (out->mask & HDI_FORMAT)
         out->fmt = c.format;
     if (out->mask & HDI_LPARAM)
@@ -193,14 +201,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETCURSOR: {
         POINT p = user::CursorPosition();
         ScreenToClient(hwnd, &p);
@@ -218,10 +220,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (index < 0)
             return 0;
         if (flags == HHT_ONDIVIDER) {
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = s->columns[static_cast<size_t>(index)].width;
-            if (NotifyItem(hwnd, HDN_BEGINTRACKA, index, 0, &item))
+            if (NotifyWidth(hwnd, HDN_BEGINTRACKA, index, s->columns[static_cast<size_t>(index)].width))
                 return 0;
             s->tracking = index;
             s->trackStart = p.x;
@@ -235,11 +234,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
         if (s->tracking >= 0 && GetCapture() == hwnd) {
-            int width = std::max(0, s->widthAtStart + GET_X_LPARAM(lParam) - s->trackStart);
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = width;
-            if (!NotifyItem(hwnd, HDN_TRACKA, s->tracking, 0, &item) && (StyleOf(hwnd) & HDS_FULLDRAG))
+            int width = DraggedWidth(s, GET_X_LPARAM(lParam));
+            if (!NotifyWidth(hwnd, HDN_TRACKA, s->tracking, width) && (StyleOf(hwnd) & HDS_FULLDRAG))
                 ChangeWidth(hwnd, s, s->tracking, width);
         }
         return 0;
@@ -253,11 +249,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->pressed = -1;
         ReleaseCapture();
         if (tracking >= 0) {
-            int width = std::max(0, s->widthAtStart + p.x - s->trackStart);
-            HDITEMA item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = width;
-            NotifyItem(hwnd, HDN_ENDTRACKA, tracking, 0, &item);
+            int width = DraggedWidth(s, p.x);
+            NotifyWidth(hwnd, HDN_ENDTRACKA, tracking, width);
             ChangeWidth(hwnd, s, tracking, width);
         } else if (pressed >= 0) {
             InvalidateRect(hwnd, nullptr, TRUE);

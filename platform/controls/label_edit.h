@@ -3,10 +3,24 @@
 // it; everything else is the edit box's own behaviour.
 #pragma once
 
+#include <string>
+
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 
 namespace corvale::controls {
+
+// Creates the editor over `at` in the view's font, answering through `proc` (the view's
+// LabelEditMessage); `style` adds to a bordered, sideways-scrolling child.
+inline HWND CreateLabelEditor(HWND view, int id, const std::string& text, DWORD style, RECT at, HFONT font,
+                              WNDPROC proc) {
+    HWND edit = CreateWindowExA(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | style, at.left,
+                                at.top, at.right - at.left, at.bottom - at.top, view,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    return edit;
+}
 
 template <typename State>
 LRESULT LabelEditMessage(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam,

@@ -188,33 +188,14 @@ void UpdateScrollBars(HWND hwnd, const ListState* s) {
         if (!(style & WS_HSCROLL))
             return;
         int rows = RowsPerColumn(hwnd, s);
-        SCROLLINFO info{};
-        info.cbSize = kScrollInfoSize;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
-        info.nMax = std::max(0, (Count(s) - 1) / rows);
-        info.nPage = static_cast<UINT>(std::max(1, PageSize(hwnd, s) / rows));
-        info.nPos = s->top / rows;
-        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        int columns = std::max(0, (Count(s) - 1) / rows) + 1;
+        UpdateScrollBar(hwnd, SB_HORZ, columns, std::max(1, PageSize(hwnd, s) / rows), s->top / rows, disable);
         return;
     }
-    if (style & WS_VSCROLL) {
-        SCROLLINFO info{};
-        info.cbSize = kScrollInfoSize;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
-        info.nMax = std::max(0, Count(s) - 1);
-        info.nPage = static_cast<UINT>(PageSize(hwnd, s));
-        info.nPos = s->top;
-        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
-    }
-    if (style & WS_HSCROLL) {
-        SCROLLINFO info{};
-        info.cbSize = kScrollInfoSize;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | disable;
-        info.nMax = std::max(0, s->horizontalExtent - 1);
-        info.nPage = static_cast<UINT>(ClientRectOf(hwnd).right);
-        info.nPos = s->xOffset;
-        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
-    }
+    if (style & WS_VSCROLL)
+        UpdateScrollBar(hwnd, SB_VERT, Count(s), PageSize(hwnd, s), s->top, disable);
+    if (style & WS_HSCROLL)
+        UpdateScrollBar(hwnd, SB_HORZ, s->horizontalExtent, ClientRectOf(hwnd).right, s->xOffset, disable);
 }
 
 void Repaint(HWND hwnd, const ListState* s) {
@@ -310,17 +291,6 @@ bool IsSelected(HWND hwnd, const ListState* s, int index) {
     if (!Valid(s, index))
         return false;
     return IsMultiSelect(hwnd) ? s->items[static_cast<size_t>(index)].selected : index == s->selected;
-}
-
-int CompareText(const std::string& a, const std::string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : static_cast<unsigned char>(a[i]);
-        int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : static_cast<unsigned char>(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 int CompareItems(HWND hwnd, const ListState* s, const Item& a, int indexB) {
@@ -691,14 +661,7 @@ void Scroll(HWND hwnd, ListState* s, int request, bool horizontal) {
         case SB_PAGELEFT: x -= client.right; break;
         case SB_PAGERIGHT: x += client.right; break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{};
-            info.cbSize = kScrollInfoSize;
-            info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd, SB_HORZ, &info);
-            x = info.nTrackPos;
-            break;
-        }
+        case SB_THUMBPOSITION: x = ScrollTrackPosition(hwnd, SB_HORZ); break;
         default: break;
         }
         x = std::clamp(x, 0, maxOffset);
@@ -709,24 +672,10 @@ void Scroll(HWND hwnd, ListState* s, int request, bool horizontal) {
         }
         return;
     }
-    switch (request) {
-    case SB_LINEUP: SetTop(hwnd, s, s->top - step); break;
-    case SB_LINEDOWN: SetTop(hwnd, s, s->top + step); break;
-    case SB_PAGEUP: SetTop(hwnd, s, s->top - std::max(step, page - step)); break;
-    case SB_PAGEDOWN: SetTop(hwnd, s, s->top + std::max(step, page - step)); break;
-    case SB_TOP: SetTop(hwnd, s, 0); break;
-    case SB_BOTTOM: SetTop(hwnd, s, Count(s)); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{};
-        info.cbSize = kScrollInfoSize;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd, IsMultiColumn(hwnd) ? SB_HORZ : SB_VERT, &info);
-        SetTop(hwnd, s, info.nTrackPos * step);
-        break;
-    }
-    default: break;
-    }
+    // A page keeps one line (or column) of the last in view.
+    int bar = IsMultiColumn(hwnd) ? SB_HORZ : SB_VERT;
+    if (auto top = ScrollRequestTop(hwnd, bar, request, s->top, step, std::max(step, page - step), Count(s)))
+        SetTop(hwnd, s, *top);
 }
 
 void InitialHeights(HWND hwnd, ListState* s) {
@@ -811,14 +760,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         Repaint(hwnd, s);
         return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
         s->focused = true;
         RepaintItem(hwnd, s, s->caret);

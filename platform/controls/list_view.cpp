@@ -113,32 +113,18 @@ std::string TextOf(HWND hwnd, const ListViewState* s, int index, int sub) {
         return std::string();
     if (!row.callback[static_cast<size_t>(sub)])
         return row.texts[static_cast<size_t>(sub)];
-    char buffer[260] = {};
     NMLVDISPINFOA info{};
     info.item.mask = LVIF_TEXT;
     info.item.iItem = index;
     info.item.iSubItem = sub;
     info.item.lParam = row.param;
-    info.item.pszText = buffer;
-    info.item.cchTextMax = sizeof(buffer);
-    Notify(hwnd, &info.hdr, LVN_GETDISPINFOA);
-    if (!info.item.pszText)
-        return std::string();
-    if (info.item.pszText == buffer)
-        return std::string(buffer, strnlen(buffer, sizeof(buffer)));
-    return info.item.pszText;
+    return AskOwnerForText(hwnd, info, LVN_GETDISPINFOA);
 }
 
 void UpdateScroll(HWND hwnd, ListViewState* s) {
     if (!s->redraw || (Style(hwnd) & LVS_NOSCROLL))
         return;
-    SCROLLINFO info{};
-    info.cbSize = kScrollInfoSize;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = std::max(0, Count(s) - 1);
-    info.nPage = static_cast<UINT>(PageRows(hwnd, s));
-    info.nPos = s->top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    UpdateScrollBar(hwnd, SB_VERT, Count(s), PageRows(hwnd, s), s->top);
 }
 
 void Repaint(HWND hwnd, const ListViewState* s) {
@@ -515,11 +501,8 @@ HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {
     RECT row = RowRect(hwnd, s, index);
     RECT span = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
     s->editing = index;
-    s->edit = CreateWindowExA(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, span.left, row.top,
-                              span.right - span.left, row.bottom - row.top, hwnd,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
-    SendMessageA(s->edit, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
-    SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabelEditProc));
+    s->edit = CreateLabelEditor(hwnd, kEditId, text, 0, RECT{span.left, row.top, span.right, row.bottom}, s->font,
+                                &LabelEditProc);
     if (Notify(hwnd, &info.hdr, LVN_BEGINLABELEDITA)) {
         HWND edit = s->edit;
         s->edit = nullptr;
@@ -686,14 +669,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;
@@ -722,26 +699,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL: SetTop(hwnd, s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines); return 0;
-    case WM_VSCROLL: {
-        int page = PageRows(hwnd, s);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(hwnd, s, s->top - 1); break;
-        case SB_LINEDOWN: SetTop(hwnd, s, s->top + 1); break;
-        case SB_PAGEUP: SetTop(hwnd, s, s->top - page); break;
-        case SB_PAGEDOWN: SetTop(hwnd, s, s->top + page); break;
-        case SB_TOP: SetTop(hwnd, s, 0); break;
-        case SB_BOTTOM: SetTop(hwnd, s, Count(s)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{kScrollInfoSize, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(hwnd, SB_VERT, &info);
-            SetTop(hwnd, s, info.nTrackPos);
-            break;
-        }
-        default: break;
-        }
+    case WM_VSCROLL:
+        if (auto top = ScrollRequestTop(hwnd, SB_VERT, LOWORD(wParam), s->top, 1, PageRows(hwnd, s), Count(s)))
+            SetTop(hwnd, s, *top);
         return 0;
-    }
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
     case WM_NOTIFY: {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
@@ -799,10 +760,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         const Row& row = s->rows[static_cast<size_t>(out->iItem)];
         if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-            std::string text = TextOf(hwnd, s, out->iItem, out->iSubItem);
-            size_t n = std::min(text.size(), static_cast<size_t>(out->cchTextMax - 1));
-            std::memcpy(out->pszText, text.data(), n);
-            out->pszText[n] = '\0';
+            CopyTextOut(TextOf(hwnd, s, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
         }
         if (out->mask & LVIF_IMAGE)
             out->iImage = row.image;
@@ -830,11 +788,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int index = static_cast<int>(wParam);
         if (!out || !Valid(s, index) || !out->pszText || out->cchTextMax <= 0)
             return 0;
-        std::string text = TextOf(hwnd, s, index, out->iSubItem);
-        size_t n = std::min(text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::memcpy(out->pszText, text.data(), n);
-        out->pszText[n] = '\0';
-        return static_cast<LRESULT>(n);
+        return CopyTextOut(TextOf(hwnd, s, index, out->iSubItem), out->pszText, out->cchTextMax);
     }
     case LVM_SETITEMSTATE: {
         const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);

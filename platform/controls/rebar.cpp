@@ -1,6 +1,7 @@
 #include "platform/controls/rebar.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,11 +285,7 @@ void Fill(HWND hwnd, const RebarState* s, const Band& b, REBARBANDINFOA* out) {
     if (mask & RBBIM_TEXT) {
         copy.lpText = out->lpText;
         copy.cch = out->cch;
-        if (out->lpText && out->cch > 0) {
-            size_t n = std::min(b.text.size(), static_cast<size_t>(out->cch - 1));
-            std::memcpy(out->lpText, b.text.data(), n);
-            out->lpText[n] = '\0';
-        }
+        CopyTextOut(b.text, out->lpText, static_cast<int>(std::min<UINT>(out->cch, INT_MAX)));
     } else {
         copy.lpText = out->lpText;
         copy.cch = out->cch;
@@ -319,14 +316,8 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: s->font = reinterpret_cast<HFONT>(wParam); Layout(hwnd, s); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_NOTIFY:
     case WM_COMMAND: {
         // The bands' children talk to the rebar's parent.

@@ -251,11 +251,8 @@ LRESULT GetItem(const TabState* s, int index, TCITEMA* out) {
     if (!Valid(s, index) || !out)
         return FALSE;
     const TabItem& item = s->items[static_cast<size_t>(index)];
-    if ((out->mask & TCIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-        size_t n = std::min(item.text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::memcpy(out->pszText, item.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & TCIF_TEXT)
+        CopyTextOut(item.text, out->pszText, out->cchTextMax);
     if (out->mask & TCIF_IMAGE)
         out->iImage = item.image;
     if (out->mask & TCIF_PARAM)
@@ -292,14 +289,8 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_SIZE: Relayout(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;

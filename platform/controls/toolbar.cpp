@@ -419,14 +419,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_NOTIFY: {
         // The tooltip asks the toolbar; the toolbar's owner knows the texts.
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
@@ -714,12 +708,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                 info->cx = static_cast<WORD>(b.rect.right - b.rect.left);
             if (info->dwMask & TBIF_LPARAM)
                 info->lParam = b.data;
-            if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0) {
-                std::string text = TextOf(s, b);
-                size_t n = std::min(text.size(), static_cast<size_t>(info->cchText - 1));
-                std::memcpy(info->pszText, text.data(), n);
-                info->pszText[n] = '\0';
-            }
+            if (info->dwMask & TBIF_TEXT)
+                CopyTextOut(TextOf(s, b), info->pszText, info->cchText);
             return index;
         }
         if (info->dwMask & TBIF_COMMAND)

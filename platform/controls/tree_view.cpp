@@ -145,32 +145,17 @@ bool HasChildren(HWND hwnd, Node* n) {
 std::string TextOf(HWND hwnd, Node* n) {
     if (!n->textCallback)
         return n->text;
-    char buffer[260] = {};
     NMTVDISPINFOA info{};
     info.item.mask = TVIF_TEXT;
     info.item.hItem = Handle(n);
     info.item.lParam = n->param;
-    info.item.pszText = buffer;
-    info.item.cchTextMax = sizeof(buffer);
-    Notify(hwnd, &info.hdr, TVN_GETDISPINFOA);
-    if (!info.item.pszText)
-        return std::string();
-    if (info.item.pszText == buffer)
-        return std::string(buffer, strnlen(buffer, sizeof(buffer)));
-    return info.item.pszText;
+    return AskOwnerForText(hwnd, info, TVN_GETDISPINFOA);
 }
 
 void UpdateScroll(HWND hwnd, TreeState* s) {
     if (!s->redraw || (Style(hwnd) & TVS_NOSCROLL))
         return;
-    int count = static_cast<int>(VisibleRows(s).size());
-    SCROLLINFO info{};
-    info.cbSize = kScrollInfoSize;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = std::max(0, count - 1);
-    info.nPage = static_cast<UINT>(PageRows(hwnd, s));
-    info.nPos = s->top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    UpdateScrollBar(hwnd, SB_VERT, static_cast<int>(VisibleRows(s).size()), PageRows(hwnd, s), s->top);
 }
 
 void Changed(HWND hwnd, TreeState* s) {
@@ -287,17 +272,6 @@ void DeleteNode(HWND hwnd, TreeState* s, Node* n) {
     parent->kids.erase(std::find(parent->kids.begin(), parent->kids.end(), n));
     s->live.erase(n->id);
     delete n;
-}
-
-int CompareText(const std::string& a, const std::string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : static_cast<unsigned char>(a[i]);
-        int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : static_cast<unsigned char>(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 void ApplyItem(Node* n, const TVITEMA& item) {
@@ -494,13 +468,11 @@ HWND BeginEdit(HWND hwnd, TreeState* s, Node* n) {
     RowGeometry g = Geometry(hwnd, s, n, RowOf(rows, n), measuring.dc());
     RECT client = ClientRectOf(hwnd);
     s->editing = n;
-    s->edit = CreateWindowExA(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, g.label.left,
-                              g.label.top, std::max(static_cast<int>(g.label.right - g.label.left) + 20,
-                                                    static_cast<int>(client.right - g.label.left)),
-                              g.label.bottom - g.label.top, hwnd,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr, nullptr);
-    SendMessageA(s->edit, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
-    SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabelEditProc));
+    // The editor reaches at least to the right edge, with room to type beyond the label.
+    int width = std::max(static_cast<int>(g.label.right - g.label.left) + 20,
+                         static_cast<int>(client.right - g.label.left));
+    RECT at{g.label.left, g.label.top, g.label.left + width, g.label.bottom};
+    s->edit = CreateLabelEditor(hwnd, kEditId, text, WS_VISIBLE, at, s->font, &LabelEditProc);
     SendMessageA(s->edit, EM_SETSEL, 0, -1);
     SetFocus(s->edit);
     return s->edit;
@@ -624,12 +596,8 @@ LRESULT GetItem(HWND hwnd, TreeState* s, TVITEMA* item) {
     if (!n)
         return FALSE;
     if (item->mask & TVIF_TEXT) {
-        if (item->pszText && item->cchTextMax > 0) {
-            std::string text = TextOf(hwnd, n);
-            size_t count = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-            std::memcpy(item->pszText, text.data(), count);
-            item->pszText[count] = '\0';
-        }
+        if (item->pszText && item->cchTextMax > 0)
+            CopyTextOut(TextOf(hwnd, n), item->pszText, item->cchTextMax);
     }
     if (item->mask & TVIF_IMAGE)
         item->iImage = n->image;
@@ -669,14 +637,8 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE: Changed(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;
@@ -714,23 +676,9 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEWHEEL: SetTop(hwnd, s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines); return 0;
     case WM_VSCROLL: {
-        int page = PageRows(hwnd, s);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(hwnd, s, s->top - 1); break;
-        case SB_LINEDOWN: SetTop(hwnd, s, s->top + 1); break;
-        case SB_PAGEUP: SetTop(hwnd, s, s->top - page); break;
-        case SB_PAGEDOWN: SetTop(hwnd, s, s->top + page); break;
-        case SB_TOP: SetTop(hwnd, s, 0); break;
-        case SB_BOTTOM: SetTop(hwnd, s, 1 << 30); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{kScrollInfoSize, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(hwnd, SB_VERT, &info);
-            SetTop(hwnd, s, info.nTrackPos);
-            break;
-        }
-        default: break;
-        }
+        int rows = static_cast<int>(VisibleRows(s).size());
+        if (auto top = ScrollRequestTop(hwnd, SB_VERT, LOWORD(wParam), s->top, 1, PageRows(hwnd, s), rows))
+            SetTop(hwnd, s, *top);
         return 0;
     }
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;

@@ -132,7 +132,7 @@ void Document::Apply(bool insertion, Sci_Position position, const char* text, Sc
         onChange(TextChange{insertion, position, length, LineCount() - linesBefore, performedBy, text});
 }
 
-void Document::Record(bool insertion, Sci_Position position, std::string text) {
+void Document::Record(bool insertion, Sci_Position position, Sci_Position length, std::string text) {
     if (!m_recording) return;
     m_undo.resize(m_undoCurrent);
     bool groupStart = true;
@@ -141,20 +141,20 @@ void Document::Record(bool insertion, Sci_Position position, std::string text) {
     } else if (m_groupDepth > 0) {
         const UndoAction* last = m_undo.empty() ? nullptr : &m_undo.back();
         if (m_groupMayCoalesce && m_coalesceOpen && insertion && last && last->insertion &&
-            last->position + static_cast<Sci_Position>(last->text.size()) == position)
+            last->position + last->length == position)
             groupStart = false;
         m_groupStartPending = false;
     } else {
         m_coalesceOpen = false;
     }
-    m_undo.push_back(UndoAction{insertion, position, std::move(text), groupStart});
+    m_undo.push_back(UndoAction{insertion, position, length, std::move(text), groupStart});
     m_undoCurrent = m_undo.size();
 }
 
 bool Document::InsertText(Sci_Position position, const char* text, Sci_Position length) {
     if (m_readOnly || length < 0 || position < 0 || position > Length()) return false;
     if (length == 0) return true;
-    Record(true, position, std::string(text, static_cast<std::size_t>(length)));
+    Record(true, position, length, std::string());
     Apply(true, position, text, length, SC_PERFORMED_USER);
     return true;
 }
@@ -166,7 +166,7 @@ bool Document::DeleteText(Sci_Position position, Sci_Position length) {
     // The notification reads the removed text from the undo record when there is one.
     const bool recorded = m_recording;
     if (recorded) {
-        Record(false, position, std::move(removed));
+        Record(false, position, length, std::move(removed));
         const std::string& kept = m_undo.back().text;
         Apply(false, position, kept.data(), length, SC_PERFORMED_USER);
     } else {
@@ -191,16 +191,27 @@ void Document::EndUndoGroup() {
     }
 }
 
+void Document::Play(UndoAction& action, bool forwards) {
+    const bool inserting = action.insertion == forwards;
+    const int performedBy = forwards ? SC_PERFORMED_REDO : SC_PERFORMED_UNDO;
+    if (inserting) {
+        Apply(true, action.position, action.text.data(), action.length, performedBy);
+        std::string().swap(action.text);  // back in the document
+    } else {
+        action.text = TextRange(action.position, action.position + action.length);
+        Apply(false, action.position, action.text.data(), action.length, performedBy);
+    }
+}
+
 Sci_Position Document::Undo() {
     if (!CanUndo()) return -1;
     m_recording = false;
     m_coalesceOpen = false;
     Sci_Position caret = 0;
     for (;;) {
-        const UndoAction& action = m_undo[--m_undoCurrent];
-        const auto length = static_cast<Sci_Position>(action.text.size());
-        Apply(!action.insertion, action.position, action.text.data(), length, SC_PERFORMED_UNDO);
-        caret = action.insertion ? action.position : action.position + length;
+        UndoAction& action = m_undo[--m_undoCurrent];
+        Play(action, false);
+        caret = action.insertion ? action.position : action.position + action.length;
         if (action.groupStart || m_undoCurrent == 0) break;
     }
     m_recording = true;
@@ -213,10 +224,9 @@ Sci_Position Document::Redo() {
     m_coalesceOpen = false;
     Sci_Position caret = 0;
     do {
-        const UndoAction& action = m_undo[m_undoCurrent++];
-        const auto length = static_cast<Sci_Position>(action.text.size());
-        Apply(action.insertion, action.position, action.text.data(), length, SC_PERFORMED_REDO);
-        caret = action.insertion ? action.position + length : action.position;
+        UndoAction& action = m_undo[m_undoCurrent++];
+        Play(action, true);
+        caret = action.insertion ? action.position + action.length : action.position;
     } while (m_undoCurrent < m_undo.size() && !m_undo[m_undoCurrent].groupStart);
     m_recording = true;
     return caret;
@@ -226,6 +236,12 @@ void Document::EmptyUndoBuffer() {
     m_undo.clear();
     m_undoCurrent = 0;
     m_coalesceOpen = false;
+}
+
+std::size_t Document::UndoHistoryBytes() const {
+    std::size_t bytes = 0;
+    for (const UndoAction& action : m_undo) bytes += action.text.size();
+    return bytes;
 }
 
 unsigned char Document::StyleAt(Sci_Position position) const {

@@ -62,6 +62,8 @@ public:
     Sci_Position Undo();
     Sci_Position Redo();
     void EmptyUndoBuffer();
+    // The bytes of text the undo history keeps (for checking its memory).
+    std::size_t UndoHistoryBytes() const;
 
     // Styles: one byte per position. Text from EndStyled() on has not been styled since
     // it last changed.
@@ -102,16 +104,24 @@ private:
         bool visible = true;
         int lexState = 0;
     };
+    // An action keeps its text only while that text is out of the document: a deletion
+    // that is done, an insertion that is undone. Otherwise the text stands in the
+    // document at [position, position + length), and is taken from there when the
+    // action is undone or redone, so that replacing a large text does not keep it twice.
     struct UndoAction {
         bool insertion;
         Sci_Position position;
+        Sci_Position length;
         std::string text;
         bool groupStart;
     };
 
     bool IsLineStart(Sci_Position position) const;
     void UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Position newEnd);
-    void Record(bool insertion, Sci_Position position, std::string text);
+    void Record(bool insertion, Sci_Position position, Sci_Position length, std::string text);
+    // Plays an action forwards (redo) or backwards (undo), moving its text between the
+    // record and the document.
+    void Play(UndoAction& action, bool forwards);
     void Apply(bool insertion, Sci_Position position, const char* text, Sci_Position length, int performedBy);
 
     GapBuffer m_text;

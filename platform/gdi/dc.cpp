@@ -150,6 +150,30 @@ HDC NewDC(DCType type) {
 
 HDC NewDeviceContext(DCType type) { return NewDC(type); }
 
+COLORREF ExchangeDCColor(HDC hdc, COLORREF DCState::*field, COLORREF color) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF previous = dc->state.*field;
+    dc->state.*field = color & 0x00FFFFFFu;
+    return previous;
+}
+COLORREF DCColor(HDC hdc, COLORREF DCState::*field) {
+    DCObject* dc = DCOf(hdc);
+    return dc ? dc->state.*field : CLR_INVALID;
+}
+
+int ExchangeDCMode(HDC hdc, int DCState::*mode, int value, bool valid) {
+    DCObject* dc = DCOf(hdc);
+    if (!dc || !valid) return 0;
+    int previous = dc->state.*mode;
+    dc->state.*mode = value;
+    return previous;
+}
+int DCMode(HDC hdc, int DCState::*mode) {
+    DCObject* dc = DCOf(hdc);
+    return dc ? dc->state.*mode : 0;
+}
+
 }  // namespace corvale::gdi
 
 using namespace corvale::gdi;
@@ -262,82 +286,36 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->state.textColor;
-    dc->state.textColor = color & 0x00FFFFFFu;
-    return previous;
-}
-COLORREF GetTextColor(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.textColor : CLR_INVALID;
-}
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->state.bkColor;
-    dc->state.bkColor = color & 0x00FFFFFFu;
-    return previous;
-}
-COLORREF GetBkColor(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.bkColor : CLR_INVALID;
-}
-
-// Sets one of a DC's modes when `valid`, giving the one before (0: no such DC or a
-// mode out of range).
-static int ExchangeMode(HDC hdc, int DCState::*mode, int value, bool valid) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc || !valid) return 0;
-    int previous = dc->state.*mode;
-    dc->state.*mode = value;
-    return previous;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF color) { return ExchangeDCColor(hdc, &DCState::textColor, color); }
+COLORREF GetTextColor(HDC hdc) { return DCColor(hdc, &DCState::textColor); }
+COLORREF SetBkColor(HDC hdc, COLORREF color) { return ExchangeDCColor(hdc, &DCState::bkColor, color); }
+COLORREF GetBkColor(HDC hdc) { return DCColor(hdc, &DCState::bkColor); }
 
 int SetBkMode(HDC hdc, int mode) {
-    return ExchangeMode(hdc, &DCState::bkMode, mode, (mode == TRANSPARENT || mode == OPAQUE));
+    return ExchangeDCMode(hdc, &DCState::bkMode, mode, (mode == TRANSPARENT || mode == OPAQUE));
 }
-int GetBkMode(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return DCMode(hdc, &DCState::bkMode); }
 
 int SetROP2(HDC hdc, int mode) {
-    return ExchangeMode(hdc, &DCState::rop2, mode, (mode >= R2_BLACK && mode <= R2_WHITE));
+    return ExchangeDCMode(hdc, &DCState::rop2, mode, (mode >= R2_BLACK && mode <= R2_WHITE));
 }
-int GetROP2(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.rop2 : 0;
-}
+int GetROP2(HDC hdc) { return DCMode(hdc, &DCState::rop2); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    return ExchangeMode(hdc, &DCState::stretchMode, mode, (mode >= BLACKONWHITE && mode <= HALFTONE));
+    return ExchangeDCMode(hdc, &DCState::stretchMode, mode, (mode >= BLACKONWHITE && mode <= HALFTONE));
 }
-int GetStretchBltMode(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return DCMode(hdc, &DCState::stretchMode); }
 
 int SetPolyFillMode(HDC hdc, int mode) {
-    return ExchangeMode(hdc, &DCState::polyFillMode, mode, (mode == ALTERNATE || mode == WINDING));
+    return ExchangeDCMode(hdc, &DCState::polyFillMode, mode, (mode == ALTERNATE || mode == WINDING));
 }
-int GetPolyFillMode(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.polyFillMode : 0;
-}
+int GetPolyFillMode(HDC hdc) { return DCMode(hdc, &DCState::polyFillMode); }
 
 int SetArcDirection(HDC hdc, int direction) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc || (direction != AD_CLOCKWISE && direction != AD_COUNTERCLOCKWISE)) return 0;
-    int previous = dc->state.arcDirection;
-    dc->state.arcDirection = direction;
-    return previous;
+    return ExchangeDCMode(hdc, &DCState::arcDirection, direction,
+                          (direction == AD_CLOCKWISE || direction == AD_COUNTERCLOCKWISE));
 }
-int GetArcDirection(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.arcDirection : 0;
-}
+int GetArcDirection(HDC hdc) { return DCMode(hdc, &DCState::arcDirection); }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     DCObject* dc = DCOf(hdc);

@@ -190,6 +190,14 @@ struct DCObject : GdiObject {
 };
 
 DCObject* DCOf(HDC hdc);
+// One of a DC's colours: the exchange keeps the RGB part and gives the colour before;
+// both give CLR_INVALID when there is no such DC.
+COLORREF ExchangeDCColor(HDC hdc, COLORREF DCState::*field, COLORREF color);
+COLORREF DCColor(HDC hdc, COLORREF DCState::*field);
+// One of a DC's modes: the exchange sets it when `valid` and gives the one before; both
+// give 0 for no such DC (and the exchange for a mode out of range).
+int ExchangeDCMode(HDC hdc, int DCState::*mode, int value, bool valid);
+int DCMode(HDC hdc, int DCState::*mode);
 // A new DC with the default objects selected.
 HDC NewDeviceContext(DCType type);
 // The canvas behind a DC right now (empty when nothing can be drawn).

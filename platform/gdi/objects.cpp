@@ -679,28 +679,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 
 BOOL UnrealizeObject(HGDIOBJ handle) { return LookupObject(handle) ? TRUE : FALSE; }
 
-COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->state.dcBrushColor;
-    dc->state.dcBrushColor = color & 0x00FFFFFFu;
-    return previous;
-}
+COLORREF SetDCBrushColor(HDC hdc, COLORREF color) { return ExchangeDCColor(hdc, &DCState::dcBrushColor, color); }
+COLORREF GetDCBrushColor(HDC hdc) { return DCColor(hdc, &DCState::dcBrushColor); }
 
-COLORREF GetDCBrushColor(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.dcBrushColor : CLR_INVALID;
-}
-
-COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
-    DCObject* dc = DCOf(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->state.dcPenColor;
-    dc->state.dcPenColor = color & 0x00FFFFFFu;
-    return previous;
-}
-
-COLORREF GetDCPenColor(HDC hdc) {
-    DCObject* dc = DCOf(hdc);
-    return dc ? dc->state.dcPenColor : CLR_INVALID;
-}
+COLORREF SetDCPenColor(HDC hdc, COLORREF color) { return ExchangeDCColor(hdc, &DCState::dcPenColor, color); }
+COLORREF GetDCPenColor(HDC hdc) { return DCColor(hdc, &DCState::dcPenColor); }

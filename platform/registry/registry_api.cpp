@@ -152,6 +152,46 @@ bool WritesTo(const RegistryKey& key) {
     return key.Kind() != KeyKind::System;
 }
 
+// A system key opens for reading only.
+bool RefusesRights(const RegistryKey& key, REGSAM rights) {
+    return !WritesTo(key) && (rights & kWritingRights);
+}
+
+// Keys have no class here: an empty one.
+void HandOutEmptyClass(LPSTR lpClass, LPDWORD lpcchClass) {
+    if (lpClass && lpcchClass && *lpcchClass)
+        lpClass[0] = '\0';
+    if (lpcchClass)
+        *lpcchClass = 0;
+}
+
+// Changes the values of the key behind an open handle, which must allow KEY_SET_VALUE:
+// `change` works on the key and says whether it changed anything; a changed key is
+// touched and, when stored, saved.
+LSTATUS ChangeValues(HKEY hKey, const std::function<LSTATUS(RegistryKey& key, bool& changed)>& change) {
+    RegistryStore& store = RegistryStore::Instance();
+    std::lock_guard lock(store.Mutex());
+    std::optional<OpenKey> base = Lookup(hKey);
+    if (!base)
+        return error::kInvalidHandle;
+    if (!(base->access & KEY_SET_VALUE))
+        return error::kAccessDenied;
+    return store.Apply(base->hive, [&](RegistryKey& root, bool& storedChanged) -> LSTATUS {
+        RegistryKey* key = root.Find(base->path);
+        if (!key)
+            return error::kKeyDeleted;
+        if (!WritesTo(*key))
+            return error::kAccessDenied;
+        bool changed = false;
+        LSTATUS status = change(*key, changed);
+        if (status == error::kSuccess && changed) {
+            key->Touch();
+            storedChanged = key->IsPersistent();
+        }
+        return status;
+    });
+}
+
 // Removes the key at `path` from `root`; with `wholeTree`, its subkeys go too.
 LSTATUS RemoveKey(RegistryKey& root, const OpenKey& base, const std::vector<std::string>& path,
                   bool wholeTree, bool& storedChanged) {
@@ -227,7 +267,7 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
     if (!key)
         return error::kFileNotFound;
     REGSAM rights = SpecificRights(samDesired);
-    if (!WritesTo(*key) && (rights & kWritingRights))
+    if (RefusesRights(*key, rights))
         return error::kAccessDenied;
     *phkResult = NewHandle(OpenKey{base->hive, std::move(path), rights});
     return error::kSuccess;
@@ -263,7 +303,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     if (!current.Find(base->path))
         return error::kKeyDeleted;
     if (RegistryKey* existing = current.Find(path)) {
-        if (!WritesTo(*existing) && (rights & kWritingRights))
+        if (RefusesRights(*existing, rights))
             return error::kAccessDenied;
     } else {
         if (!(base->access & KEY_CREATE_SUB_KEY))
@@ -288,9 +328,7 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
                 if (i + 1 == path.size())
                     disposition = REG_CREATED_NEW_KEY;
             }
-            if (!WritesTo(*key) && (rights & kWritingRights))
-                return error::kAccessDenied;
-            return error::kSuccess;
+            return RefusesRights(*key, rights) ? error::kAccessDenied : error::kSuccess;
         });
     }
     if (result != error::kSuccess)
@@ -363,50 +401,24 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD 
                        DWORD cbData) {
     if (!lpData && cbData)
         return error::kInvalidParameter;
-    RegistryStore& store = RegistryStore::Instance();
-    std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_SET_VALUE))
-        return error::kAccessDenied;
     std::string name = lpValueName ? lpValueName : "";
     std::vector<BYTE> data(lpData, lpData + cbData);
-    return store.Apply(base->hive, [&](RegistryKey& root, bool& storedChanged) -> LSTATUS {
-        RegistryKey* key = root.Find(base->path);
-        if (!key)
-            return error::kKeyDeleted;
-        if (!WritesTo(*key))
-            return error::kAccessDenied;
-        const RegistryValue* old = key->FindValue(name);
+    return ChangeValues(hKey, [&](RegistryKey& key, bool& changed) -> LSTATUS {
+        const RegistryValue* old = key.FindValue(name);
         if (old && old->type == dwType && old->data == data)
             return error::kSuccess; // nothing to write
-        key->SetValue(name, dwType, std::move(data));
-        key->Touch();
-        storedChanged = key->IsPersistent();
+        key.SetValue(name, dwType, std::move(data));
+        changed = true;
         return error::kSuccess;
     });
 }
 
 LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
-    RegistryStore& store = RegistryStore::Instance();
-    std::lock_guard lock(store.Mutex());
-    std::optional<OpenKey> base = Lookup(hKey);
-    if (!base)
-        return error::kInvalidHandle;
-    if (!(base->access & KEY_SET_VALUE))
-        return error::kAccessDenied;
     std::string name = lpValueName ? lpValueName : "";
-    return store.Apply(base->hive, [&](RegistryKey& root, bool& storedChanged) -> LSTATUS {
-        RegistryKey* key = root.Find(base->path);
-        if (!key)
-            return error::kKeyDeleted;
-        if (!WritesTo(*key))
-            return error::kAccessDenied;
-        if (!key->RemoveValue(name))
+    return ChangeValues(hKey, [&](RegistryKey& key, bool& changed) -> LSTATUS {
+        if (!key.RemoveValue(name))
             return error::kFileNotFound;
-        key->Touch();
-        storedChanged = key->IsPersistent();
+        changed = true;
         return error::kSuccess;
     });
 }
@@ -434,11 +446,7 @@ LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
     if (!CopyName(subkey.Name(), lpName, *lpcchName))
         return error::kMoreData;
     *lpcchName = static_cast<DWORD>(subkey.Name().size());
-    // Keys have no class here: an empty one.
-    if (lpClass && lpcchClass && *lpcchClass)
-        lpClass[0] = '\0';
-    if (lpcchClass)
-        *lpcchClass = 0;
+    HandOutEmptyClass(lpClass, lpcchClass);
     SetFileTime(lpftLastWriteTime, subkey.LastWriteTime());
     return error::kSuccess;
 }
@@ -478,10 +486,7 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD /
         largestData =
             std::max(largestData, static_cast<DWORD>(value.data.size() + (Unterminated(value) ? 1 : 0)));
     }
-    if (lpClass && lpcchClass && *lpcchClass)
-        lpClass[0] = '\0';
-    if (lpcchClass)
-        *lpcchClass = 0;
+    HandOutEmptyClass(lpClass, lpcchClass);
     if (lpcSubKeys)
         *lpcSubKeys = static_cast<DWORD>(key->Subkeys().size());
     if (lpcbMaxSubKeyLen)

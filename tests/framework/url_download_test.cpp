@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/net/test_certificates.h"
+#include "tests/support/net/https_server_test.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
@@ -153,32 +153,7 @@ TEST_F(UrlDownloadTest, ServerThatNeverAnswersGivesEmptyTextAfterTheTimeout) {
     EXPECT_FALSE(FileExists(target));
 }
 
-class SecureDownloadTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        TestHttpServer::BypassProxiesForLoopback();
-        certificates_ = new corvale::test::TestCertificates();
-        if (certificates_->ok())
-            server_ = new TestHttpServer({}, certificates_->serverCertFile(), certificates_->serverKeyFile());
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete certificates_;
-        server_ = nullptr;
-        certificates_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(certificates_->ok()) << "openssl could not make the test certificates";
-        ASSERT_TRUE(server_ != nullptr && server_->running());
-    }
-    void TearDown() override { unsetenv("CORVALE_CA_FILE"); }
-
-    static corvale::test::TestCertificates* certificates_;
-    static TestHttpServer* server_;
-};
-
-corvale::test::TestCertificates* SecureDownloadTest::certificates_ = nullptr;
-TestHttpServer* SecureDownloadTest::server_ = nullptr;
+class SecureDownloadTest : public corvale::test::HttpsServerTest {};
 
 TEST_F(SecureDownloadTest, UntrustedCertificateGivesEmptyText) {
     EXPECT_STREQ(DownloadUrlText(server_->url("/status/200").c_str(), kAgent, nullptr), "");

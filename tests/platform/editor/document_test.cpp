@@ -1,6 +1,8 @@
 // Undo and redo: what one step holds, where the caret goes, and what the parent hears.
 #include "tests/platform/editor/editor_test_support.h"
 
+#include "platform/editor/document.h"
+
 #include "platform/user/input_injection.h"
 #include "platform/user/message_spy.h"
 
@@ -182,6 +184,87 @@ TEST_F(EditorTest, RandomEditsAgreeWithAPlainModel) {
         for (std::size_t line = 0; line < starts.size(); ++line)
             ASSERT_EQ(Send(SCI_POSITIONFROMLINE, line), static_cast<LRESULT>(starts[line])) << "step " << step << " line " << line;
     }
+}
+
+TEST_F(EditorTest, UndoingReplacedTextsBringsEachBackAndReportsWhatMoved) {
+    Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    const std::string texts[] = {"first\ntext", "second", "third\r\nand last"};
+    for (const std::string& text : texts) SetText(text);
+    Heard();
+    Send(SCI_UNDO);
+    EXPECT_EQ(Text(), texts[1]);
+    auto modified = Heard(SCN_MODIFIED);
+    ASSERT_EQ(modified.size(), 2u);
+    EXPECT_EQ(modified[0].modificationType, SC_MOD_DELETETEXT | SC_PERFORMED_UNDO);
+    EXPECT_EQ(modified[0].text, texts[2]) << "the undone insertion reports the text it takes away";
+    EXPECT_EQ(modified[1].modificationType, SC_MOD_INSERTTEXT | SC_PERFORMED_UNDO);
+    EXPECT_EQ(modified[1].text, texts[1]);
+    Send(SCI_UNDO);
+    EXPECT_EQ(Text(), texts[0]);
+    Send(SCI_REDO);
+    EXPECT_EQ(Text(), texts[1]);
+    Heard();
+    Send(SCI_REDO);
+    EXPECT_EQ(Text(), texts[2]);
+    modified = Heard(SCN_MODIFIED);
+    ASSERT_EQ(modified.size(), 2u);
+    EXPECT_EQ(modified[0].modificationType, SC_MOD_DELETETEXT | SC_PERFORMED_REDO);
+    EXPECT_EQ(modified[0].text, texts[1]) << "the redone deletion reports the text it takes away";
+    EXPECT_EQ(modified[1].modificationType, SC_MOD_INSERTTEXT | SC_PERFORMED_REDO);
+    EXPECT_EQ(modified[1].text, texts[2]);
+    EXPECT_EQ(Send(SCI_CANREDO), FALSE);
+}
+
+// Replaces the whole text as one step, as SCI_SETTEXT does.
+void ReplaceAll(Document& document, const std::string& text) {
+    document.BeginUndoGroup();
+    document.DeleteText(0, document.Length());
+    document.InsertText(0, text.data(), static_cast<Sci_Position>(text.size()));
+    document.EndUndoGroup();
+}
+
+// A program that replaces a large text again and again and never empties the undo
+// history: the history keeps each text that left the document once, and none of the
+// text that stands in it.
+TEST(DocumentTest, UndoHistoryKeepsEachReplacedTextOnce) {
+    constexpr std::size_t kSize = 1u << 20;
+    std::vector<std::string> texts;
+    for (char fill : {'a', 'b', 'c', 'd', 'e'}) texts.emplace_back(kSize, fill);
+    Document document;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ReplaceAll(document, texts[i]);
+        EXPECT_EQ(document.UndoHistoryBytes(), i * kSize) << "after setting text " << i;
+    }
+    for (std::size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_NE(document.Undo(), -1);
+        ASSERT_EQ(document.TextRange(0, document.Length()), texts[i - 1]);
+        EXPECT_EQ(document.UndoHistoryBytes(), (texts.size() - 1) * kSize) << "undone to text " << i - 1;
+    }
+    while (document.Redo() != -1) {
+    }
+    EXPECT_EQ(document.TextRange(0, document.Length()), texts.back());
+    EXPECT_EQ(document.UndoHistoryBytes(), (texts.size() - 1) * kSize);
+    document.EmptyUndoBuffer();
+    EXPECT_EQ(document.UndoHistoryBytes(), 0u);
+}
+
+TEST(DocumentTest, EditsInsideAReplacedTextUndoInOrder) {
+    Document document;
+    ReplaceAll(document, "alpha beta");
+    document.InsertText(5, ",", 1);
+    document.DeleteText(0, 1);
+    ReplaceAll(document, "gamma");
+    const char* expected[] = {"lpha, beta", "alpha, beta", "alpha beta", ""};
+    for (const char* text : expected) {
+        ASSERT_NE(document.Undo(), -1);
+        EXPECT_EQ(document.TextRange(0, document.Length()), text);
+    }
+    EXPECT_EQ(document.Undo(), -1);
+    EXPECT_EQ(document.UndoHistoryBytes(), std::string("alpha beta" "," "gamma").size())
+        << "all undone, the history holds what was inserted and nothing that was deleted";
+    while (document.Redo() != -1) {
+    }
+    EXPECT_EQ(document.TextRange(0, document.Length()), "gamma");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/net/wininet_defs.h"
-#include "tests/support/net/test_certificates.h"
+#include "tests/support/net/https_server_test.h"
 #include "tests/support/net/test_http_server.h"
 
 namespace corvale::net {
@@ -212,32 +212,7 @@ TEST_F(HttpTransferTest, ClosingDuringTheBodyClosesTheConnection) {
     EXPECT_TRUE(steps.empty());
 }
 
-class HttpsTransferTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        TestHttpServer::BypassProxiesForLoopback();
-        certificates_ = new corvale::test::TestCertificates();
-        if (certificates_->ok())
-            server_ = new TestHttpServer({}, certificates_->serverCertFile(), certificates_->serverKeyFile());
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete certificates_;
-        server_ = nullptr;
-        certificates_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(certificates_->ok()) << "openssl could not make the test certificates";
-        ASSERT_TRUE(server_ != nullptr && server_->running());
-    }
-    void TearDown() override { unsetenv("CORVALE_CA_FILE"); }
-
-    static corvale::test::TestCertificates* certificates_;
-    static TestHttpServer* server_;
-};
-
-corvale::test::TestCertificates* HttpsTransferTest::certificates_ = nullptr;
-TestHttpServer* HttpsTransferTest::server_ = nullptr;
+class HttpsTransferTest : public corvale::test::HttpsServerTest {};
 
 TEST_F(HttpsTransferTest, UntrustedAuthorityIsRefused) {
     HttpTransfer transfer(server_->url("/status/200"), "GET", {});

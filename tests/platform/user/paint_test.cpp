@@ -1,13 +1,18 @@
 #include "platform/user/paint.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/clock.h"
 #include "platform/gdi/api.h"
+#include "platform/gdi/image_codecs.h"
 #include "platform/user/compositor.h"
+#include "platform/user/input_injection.h"
 #include "tests/platform/user/window_test_support.h"
 
 namespace corvale::user::testing {
 namespace {
-
-class PaintTest : public WindowTest {};
 
 // A class that paints its client area in one colour kept in the window's user data
 // and counts the paints.
@@ -49,10 +54,19 @@ HWND Solid(HWND parent, RECT r, COLORREF color, DWORD style) {
     return h;
 }
 
+class PaintTest : public WindowTest {
+protected:
+    // A shown top-level window in one colour, painted before the test looks at it.
+    HWND ShownSolid(RECT r, COLORREF color) {
+        HWND h = Solid(nullptr, r, color, WS_POPUP | WS_VISIBLE);
+        m_created.push_back(h);
+        Pump();
+        return h;
+    }
+};
+
 TEST_F(PaintTest, UpdateRegionsAccumulateUntilPainted) {
-    HWND h = Solid(nullptr, RECT{0, 0, 200, 100}, RGB(255, 0, 0), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 200, 100}, RGB(255, 0, 0));
     EXPECT_TRUE(UpdateRectsOf(h).empty());
     RECT a{10, 10, 20, 20}, b{15, 15, 30, 30};
     InvalidateRect(h, &a, FALSE);
@@ -108,9 +122,7 @@ TEST_F(PaintTest, PaintsParentBeforeChildAndOnlyWhenTheQueueIsEmpty) {
 }
 
 TEST_F(PaintTest, UpdateNowPaintsSynchronously) {
-    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(9, 9, 9), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 100, 100}, RGB(9, 9, 9));
     g_paints.clear();
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     EXPECT_EQ(g_paints[h], 1) << "the crawl's status line shows at once";
@@ -187,9 +199,7 @@ TEST_F(PaintTest, ShapedAndLayeredWindowsCompose) {
 }
 
 TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
-    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(50, 50, 50), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 100, 100}, RGB(50, 50, 50));
     HDC hdc = GetDC(h);
     RECT mark{0, 0, 10, 10};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -204,16 +214,8 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
     EXPECT_EQ(update[0].right, 20);
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
-    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 100, 100}, RGB(255, 255, 255));
     ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
     SetCaretPos(20, 20);
     EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a new caret is hidden";
@@ -229,22 +231,8 @@ TEST_F(PaintTest, CaretIsDrawnInvertedAndTakenAwayForPainting) {
     EXPECT_EQ(ScreenPixel(41, 49), RGB(255, 255, 255));
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "platform/gdi/image_codecs.h"
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, ScreenAndWindowSaveAsPng) {
-    HWND h = Solid(nullptr, RECT{10, 10, 60, 40}, RGB(0, 128, 255), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{10, 10, 60, 40}, RGB(0, 128, 255));
     std::string folder = std::getenv("CORVALE_HOME");
     std::string screenPath = folder + "/screen.png", windowPath = folder + "/window.png";
     ASSERT_TRUE(SaveScreenPng(screenPath));
@@ -270,12 +258,6 @@ TEST_F(PaintTest, CaptionShowsTheTitle) {
     EXPECT_GT(inked, 20) << "the title is written on the caption";
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
     HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 400, 300});
     Pump();
@@ -294,12 +276,6 @@ TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
     EXPECT_EQ(CompareMessages({spy.Messages().back()}, {{WM_NCPAINT, kSpySent, 1}}), "");
     EXPECT_EQ(ScreenPixel(250, 110), GetSysColor(COLOR_INACTIVECAPTION));
 }
-
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
 
 TEST_F(PaintTest, PrintDrawsFrameBackgroundAndChildrenIntoAnyDC) {
     WNDCLASSA wc{};
@@ -329,16 +305,8 @@ TEST_F(PaintTest, PrintDrawsFrameBackgroundAndChildrenIntoAnyDC) {
     DeleteDC(memory);
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, UpdateRegionAsARegion) {
-    HWND h = Solid(nullptr, RECT{0, 0, 200, 100}, RGB(1, 1, 1), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 200, 100}, RGB(1, 1, 1));
     HRGN two = CreateRectRgn(0, 0, 10, 10);
     HRGN other = CreateRectRgn(50, 50, 60, 60);
     CombineRgn(two, two, other, RGN_OR);
@@ -353,18 +321,8 @@ TEST_F(PaintTest, UpdateRegionAsARegion) {
     DeleteObject(got);
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-#include "platform/core/clock.h"
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, CaretBlinksOnTheClock) {
-    HWND h = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(255, 255, 255), WS_POPUP | WS_VISIBLE);
-    m_created.push_back(h);
-    Pump();
+    HWND h = ShownSolid(RECT{0, 0, 100, 100}, RGB(255, 255, 255));
     CreateCaret(h, nullptr, 2, 10);
     SetCaretPos(20, 20);
     ShowCaret(h);
@@ -385,14 +343,6 @@ TEST_F(PaintTest, CaretBlinksOnTheClock) {
     EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 255, 255)) << "a hidden caret does not blink";
     DestroyCaret();
 }
-
-}  // namespace
-}  // namespace corvale::user::testing
-
-#include "platform/user/input_injection.h"
-
-namespace corvale::user::testing {
-namespace {
 
 RECT g_paintedBar{};
 POINT g_pressedBar{};
@@ -418,12 +368,6 @@ TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
     SetMenuBarHandlers(nullptr, nullptr);
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
-
 TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
     HWND parent = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 255), WS_POPUP | WS_VISIBLE);
     m_created.push_back(parent);
@@ -442,12 +386,6 @@ TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
     EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0)) << "without the flag or the style the parent draws over it";
     DeleteObject(red);
 }
-
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
 
 // A DC of w x h pixels filled with a colour no caption uses.
 struct Canvas {
@@ -567,12 +505,6 @@ TEST_F(PaintTest, DrawCaptionRefusesWhatItCannotDraw) {
     EXPECT_FALSE(DrawCaption(h, nullptr, &r, DC_ACTIVE));
     EXPECT_FALSE(DrawCaption(h, canvas.dc, nullptr, DC_ACTIVE));
 }
-
-}  // namespace
-}  // namespace corvale::user::testing
-
-namespace corvale::user::testing {
-namespace {
 
 struct OwnDCCase {
     const char* name;
