@@ -446,9 +446,15 @@ void ColorDialogWindow::SelectCell(int grid, int index) {
 }
 
 void ColorDialogWindow::MoveInCells(int grid, WPARAM key) {
-    int count = CellCount(grid);
-    int rows = count / kBasicColorColumns;
-    int current = std::max(Selection(grid), 0);
+    if (key != VK_LEFT && key != VK_RIGHT && key != VK_UP && key != VK_DOWN)
+        return;
+    // With nothing selected the first arrow selects the cell the focus shows: the first.
+    if (Selection(grid) < 0) {
+        SelectCell(grid, 0);
+        return;
+    }
+    int rows = CellCount(grid) / kBasicColorColumns;
+    int current = Selection(grid);
     int column = current % kBasicColorColumns;
     int row = current / kBasicColorColumns;
     switch (key) {

@@ -3,7 +3,10 @@
 // ways, the dialog keyboard, notifications from its controls, scrolling over the
 // template's size, and one initial update per document.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,20 @@ TEST_F(FormViewTest, InitialUpdateRunsOncePerDocument) {
     ASSERT_EQ(View(), pView);
     EXPECT_EQ(pView->m_nInitialUpdates, 2);
     EXPECT_EQ(pView->m_tabs.GetItemCount(), 3) << "the form's controls were set up twice";
+
+    // Opening a file is another document for the same view.
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("form-view-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "site.qxm").string();
+    std::ofstream(path, std::ios::binary).flush();
+    ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+    PumpApp();
+    ASSERT_EQ(View(), pView);
+    EXPECT_EQ(pView->m_nInitialUpdates, 3);
+    CString caption;
+    Frame()->GetWindowText(caption);
+    EXPECT_EQ(caption, "site.qxm - Corvale");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FormViewTest, FormWhoseTemplateCannotBeBuiltFailsCleanly) {
