@@ -7,6 +7,8 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
+
 #include "platform/display/x11_internal.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/compositor.h"
@@ -149,6 +151,11 @@ void PresentScreenDrawing(const RECT& changed) {
             PutImage(r, g_drawing.pixels, update);
     }
     std::vector<XRectangle> shape = ShapeOf(drawn, width, height);
+    // A drawing too finely broken up for one request (a dithered fill of half the
+    // screen) shows whole within its bounds rather than not at all.
+    long maxRequestBytes = std::max(XExtendedMaxRequestSize(d), XMaxRequestSize(d)) * 4;
+    if (static_cast<long>(shape.size() * sizeof(XRectangle)) > maxRequestBytes - 64)
+        shape.assign(1, XRectangle{0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)});
     XShapeCombineRectangles(d, r.xwindow, ShapeBounding, 0, 0, shape.data(), static_cast<int>(shape.size()), ShapeSet,
                             YXBanded);
     if (!SameRect(r.screenRect, bounds))
