@@ -20,6 +20,14 @@
 //   OUTLINE_ON l t r b the outline is drawn (screen coordinates), then for each place
 //   PROBE name x y hex the colour the outline gives it there
 //   OUTLINE_OFF        the outline is erased and the screen DC released
+//   DRAG_FROM x y w h  a place in the frame's client area: pressing the left button
+//                      there drags a w x h outline centred on the mouse along with it
+//                      (the frame has the capture), drawn on the screen as a dragged
+//                      bar draws its own
+//   DRAG_OUTLINE l t r b hex
+//                      the outline moved there; hex is its colour halfway down its
+//                      right side, two pixels in
+//   DRAG_END x y       the button came up there; the outline is gone
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windows.h>
@@ -86,7 +94,7 @@ std::string EditText() {
 
 void InvertOutline() {
     HGDIOBJ old = SelectObject(g_screenDc, GetStockObject(WHITE_BRUSH));
-    const RECT& r = g_outline;
+    const RECT r = g_outline;
     const int t = kOutlineThickness;
     PatBlt(g_screenDc, r.left, r.top, r.right - r.left, t, PATINVERT);
     PatBlt(g_screenDc, r.left, r.bottom - t, r.right - r.left, t, PATINVERT);
@@ -139,6 +147,65 @@ void ToggleOutline() {
         std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
         Say(std::string("PROBE ") + p.name + " " + std::to_string(p.at.x) + " " + std::to_string(p.at.y) + " " + hex);
     }
+}
+
+// ---- the dragged outline -------------------------------------------------------------
+
+constexpr int kDragWidth = 200;
+constexpr int kDragHeight = 120;
+bool g_dragging = false;
+
+void DrawDragOutlineAt(POINT screenPoint) {
+    g_outline = RECT{screenPoint.x - kDragWidth / 2, screenPoint.y - kDragHeight / 2, screenPoint.x + kDragWidth / 2,
+                     screenPoint.y + kDragHeight / 2};
+    InvertOutline();
+    const RECT& r = g_outline;
+    COLORREF c = GetPixel(g_screenDc, r.right - 2, (r.top + r.bottom) / 2);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    Say("DRAG_OUTLINE " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+        std::to_string(r.bottom) + " " + hex);
+}
+
+POINT ScreenPointOf(HWND hwnd, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+void StartDrag(HWND frame, LPARAM lParam) {
+    if (g_screenDc)
+        return;  // the Outline button's outline is up
+    HWND desktop = GetDesktopWindow();
+    LockWindowUpdate(desktop);
+    g_screenDc = GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (!g_screenDc) {
+        LockWindowUpdate(nullptr);
+        return;
+    }
+    SetCapture(frame);
+    g_dragging = true;
+    DrawDragOutlineAt(ScreenPointOf(frame, lParam));
+}
+
+void DragTo(HWND frame, LPARAM lParam) {
+    if (!g_dragging)
+        return;
+    InvertOutline();
+    DrawDragOutlineAt(ScreenPointOf(frame, lParam));
+}
+
+void EndDrag(HWND frame, LPARAM lParam) {
+    if (!g_dragging)
+        return;
+    g_dragging = false;
+    InvertOutline();
+    ReleaseDC(GetDesktopWindow(), g_screenDc);
+    g_screenDc = nullptr;
+    LockWindowUpdate(nullptr);
+    ReleaseCapture();
+    POINT p = ScreenPointOf(frame, lParam);
+    Say("DRAG_END " + std::to_string(p.x) + " " + std::to_string(p.y));
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -245,6 +312,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         g_dialog = nullptr;
         DestroyWindow(hwnd);
         return 0;
+    case WM_LBUTTONDOWN: StartDrag(hwnd, lParam); return 0;
+    case WM_MOUSEMOVE: DragTo(hwnd, lParam); return 0;
+    case WM_LBUTTONUP: EndDrag(hwnd, lParam); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -318,6 +388,10 @@ int main() {
         Say(std::string("PROBE_AT ") + p.name + " " + std::to_string(p.at.x) + " " + std::to_string(p.at.y));
     RECT fileItem;
     GetMenuItemRect(g_frame, bar, 0, &fileItem);
+    POINT dragFrom{100, 200};
+    ClientToScreen(g_frame, &dragFrom);
+    Say("DRAG_FROM " + std::to_string(dragFrom.x) + " " + std::to_string(dragFrom.y) + " " +
+        std::to_string(kDragWidth) + " " + std::to_string(kDragHeight));
     Say("MENU_AT " + std::to_string((fileItem.left + fileItem.right) / 2) + " " +
         std::to_string((fileItem.top + fileItem.bottom) / 2));
     Say("READY");

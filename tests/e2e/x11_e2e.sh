@@ -230,6 +230,46 @@ if command -v xwininfo >/dev/null 2>&1; then
     wait_for "! override_redirect_shown" 50 || fail "a window of the outline is still shown"
 fi
 
+# Dragging an outline with the mouse, as a bar is dragged: it follows the mouse out over
+# the bare desktop (the frame has the capture), leaves no trail where it was, and is
+# gone when the button comes up. Its colour is looked at halfway down its right side.
+read -r _ drag_x drag_y drag_w drag_h < <(grep '^DRAG_FROM' "$log")
+[ -n "${drag_h:-}" ] || fail "the program did not tell where to start a drag"
+targets=("1000 600" "1080 780")
+declare -A drag_unlit
+for target in "${targets[@]}"; do
+    read -r tx ty <<<"$target"
+    drag_unlit[$target]=$(pixel_at $((tx + drag_w / 2 - 2)) "$ty")
+done
+# Waits until the outline centred on $1 $2 is told, and shows its colour on the screen.
+outline_follows() {
+    local left=$(($1 - drag_w / 2)) top=$(($2 - drag_h / 2)) line colour
+    wait_for "tail -n +$((drag_from + 1)) '$log' | grep -q '^DRAG_OUTLINE $left $top '" 100 ||
+        fail "the dragged outline did not follow the mouse to $1,$2"
+    line=$(tail -n +$((drag_from + 1)) "$log" | grep "^DRAG_OUTLINE $left $top " | tail -1)
+    colour=${line##* }
+    [ "$colour" != "${drag_unlit[$1 $2]}" ] || fail "the dragged outline would not change the desktop's colour"
+    wait_for "[ \"\$(pixel_at $(($1 + drag_w / 2 - 2)) $2)\" = $colour ]" 50 ||
+        fail "the dragged outline does not show at $1,$2"
+}
+unlit_again() {
+    wait_for "[ \"\$(pixel_at $(($1 + drag_w / 2 - 2)) $2)\" = ${drag_unlit[$1 $2]} ]" 50
+}
+drag_from=$(wc -l <"$log")
+xdotool mousemove "$drag_x" "$drag_y" mousedown 1
+xdotool mousemove 1000 600
+outline_follows 1000 600
+xdotool mousemove 1080 780
+outline_follows 1080 780
+unlit_again 1000 600 || fail "the dragged outline left a trail where it was"
+xdotool mouseup 1
+wait_for "tail -n +$((drag_from + 1)) '$log' | grep -q '^DRAG_END 1080 780$'" 100 ||
+    fail "the button coming up over the desktop did not reach the frame that has the capture"
+unlit_again 1080 780 || fail "the dragged outline stayed after the drag"
+if command -v xwininfo >/dev/null 2>&1; then
+    wait_for "! override_redirect_shown" 50 || fail "a window of the dragged outline is still shown"
+fi
+
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
 # The keyboard going to another program's window takes the foreground from the program.
