@@ -179,9 +179,10 @@ int FindText(HWND hwnd, ComboExState* s, int after, const char* wanted, bool exa
     int start = (after < -1 || after >= count) ? -1 : after;
     for (int k = 1; k <= count; ++k) {
         int i = (start + k) % count;
-        std::string text = TextOf(hwnd, s, i);
+        // An owner answering for a text may have removed items meanwhile.
         if (!ValidIndex(s, i))
             return CB_ERR;
+        std::string text = TextOf(hwnd, s, i);
         if (exact && text.size() != wantedLength)
             continue;
         if (!exact && text.size() < wantedLength)
@@ -309,20 +310,21 @@ void DeleteAll(HWND hwnd, ComboExState* s) {
 LRESULT GetItem(HWND hwnd, ComboExState* s, COMBOBOXEXITEMA* request) {
     if (!request)
         return FALSE;
-    int index = static_cast<int>(request->iItem);
     bool editItem = request->iItem == -1;
+    if (!editItem && !ValidIndex(s, request->iItem))
+        return FALSE;
+    int index = static_cast<int>(request->iItem);
     if (editItem) {
         // The item of the selection field: the edit's text beside the selected item.
         index = Selection(s);
         if (!s->edit && !ValidIndex(s, index))
             return FALSE;
-    } else if (!ValidIndex(s, index)) {
-        return FALSE;
     }
     Item shown = ValidIndex(s, index) ? Resolve(hwnd, s, index, request->mask) : Item{};
     if (editItem && s->edit)
         shown.text = EditText(s);
-    if ((request->mask & CBEIF_TEXT) && request->pszText && request->cchTextMax > 0) {
+    if ((request->mask & CBEIF_TEXT) && request->pszText && request->pszText != LPSTR_TEXTCALLBACKA &&
+        request->cchTextMax > 0) {
         size_t n = std::min(shown.text.size(), static_cast<size_t>(request->cchTextMax) - 1);
         shown.text.copy(request->pszText, n);
         request->pszText[n] = '\0';
@@ -362,6 +364,8 @@ LRESULT SetItem(HWND hwnd, ComboExState* s, const COMBOBOXEXITEMA* request) {
     return TRUE;
 }
 
+static_assert(sizeof(COMBOBOXEXITEMA) == sizeof(COMBOBOXEXITEMW), "the two forms differ only in the text's type");
+
 // The wide forms of the item messages go through the narrow ones with converted text.
 COMBOBOXEXITEMA Narrow(const COMBOBOXEXITEMW& wide, std::string& storage) {
     COMBOBOXEXITEMA narrow{};
@@ -380,8 +384,9 @@ COMBOBOXEXITEMA Narrow(const COMBOBOXEXITEMW& wide, std::string& storage) {
 LRESULT GetItemWide(HWND hwnd, ComboExState* s, COMBOBOXEXITEMW* request) {
     if (!request)
         return FALSE;
-    std::string ignored;
-    COMBOBOXEXITEMA narrow = Narrow(*request, ignored);
+    // The caller's buffer holds no text yet: only the other fields are taken over.
+    COMBOBOXEXITEMA narrow{};
+    std::memcpy(&narrow, request, sizeof(narrow));
     std::vector<char> buffer(4096, '\0');
     narrow.pszText = buffer.data();
     narrow.cchTextMax = static_cast<int>(buffer.size());
@@ -392,7 +397,7 @@ LRESULT GetItemWide(HWND hwnd, ComboExState* s, COMBOBOXEXITEMW* request) {
     std::memcpy(request, &narrow, sizeof(narrow));
     request->pszText = target;
     request->cchTextMax = capacity;
-    if ((request->mask & CBEIF_TEXT) && target && capacity > 0) {
+    if ((request->mask & CBEIF_TEXT) && target && target != LPSTR_TEXTCALLBACKW && capacity > 0) {
         std::u16string wideText = text::Utf8ToUtf16(buffer.data());
         size_t n = std::min(wideText.size(), static_cast<size_t>(capacity) - 1);
         wideText.copy(target, n);
@@ -547,6 +552,18 @@ LRESULT CALLBACK ChildComboProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_CAPTURECHANGED: s->dragArmed = false; break;
+    case WM_CHAR:
+        // A list-only combo selects the next item that starts with the typed character.
+        if (!s->edit && wParam >= 0x20) {
+            char typed[2] = {static_cast<char>(wParam), 0};
+            int found = FindText(hwnd, s, Selection(s), typed, false);
+            if (found >= 0 && found != Selection(s)) {
+                CallWindowProcA(next, combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+                NotifyCommand(hwnd, CBN_SELCHANGE);
+            }
+            return 0;
+        }
+        break;
     default: break;
     }
     return CallWindowProcA(next, combo, msg, wParam, lParam);
@@ -558,7 +575,7 @@ LRESULT CALLBACK ChildEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
     WNDPROC next = s && s->editProc ? s->editProc : EditProc;
     if (!s || s->edit != edit)
         return CallWindowProcA(next, edit, msg, wParam, lParam);
-    bool dropped = SendMessageA(s->combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    auto dropped = [s] { return SendMessageA(s->combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
     switch (msg) {
     case WM_WINDOWPOSCHANGING: {
         // Wherever the combo lays its edit out, the image's room stays free on its left.
@@ -571,13 +588,13 @@ LRESULT CALLBACK ChildEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
         break;
     }
     case WM_KEYDOWN:
-        if (!dropped && s->editing && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && s->editing && !dropped()) {
             EndEdit(hwnd, s, wParam == VK_RETURN ? CBENF_RETURN : CBENF_ESCAPE);
             return 0;
         }
         break;
     case WM_CHAR:
-        if (!dropped && (wParam == '\r' || wParam == 0x1B))
+        if ((wParam == '\r' || wParam == 0x1B) && !dropped())
             return 0;
         break;
     default: break;
@@ -688,7 +705,9 @@ LRESULT ComboCommand(HWND hwnd, ComboExState* s, WORD code) {
         if (s->settingText)
             return 0;
         if (code == CBN_EDITCHANGE) {
-            BeginEdit(hwnd, s);
+            // Typing after an edit ended begins the next one.
+            if (GetFocus() == s->edit)
+                BeginEdit(hwnd, s);
             s->changed = true;
         }
         NotifyCommand(hwnd, code);

@@ -34,6 +34,7 @@ constexpr int kCellPadding = 3;  // each side of a day number
 constexpr int kTitleGap = 2;     // between the title band and the day names
 constexpr int kTodayGap = 4;     // between the circle sample and the "Today:" text
 const COLORREF kTodayCircle = RGB(255, 0, 0);
+constexpr UINT_PTR kMidnightTimer = 1;  // redraws today's mark when the day turns
 
 int MonthOf(int year, int month) { return year * 12 + month - 1; }
 int YearOfMonth(int month) { return month / 12; }
@@ -590,6 +591,16 @@ void Paint(HWND hwnd, const CalendarState* s, HDC dc) {
 
 // ---- State changes ----
 
+// Wakes the calendar just after the next local midnight, so that today's circle and
+// the today line move on by themselves.
+void ArmMidnightTimer(HWND hwnd) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    constexpr UINT kDayMs = 24u * 60 * 60 * 1000;
+    UINT sinceMidnight = ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds;
+    SetTimer(hwnd, kMidnightTimer, kDayMs - std::min(sinceMidnight, kDayMs - 1), nullptr);
+}
+
 // Asks the parent for the bold days whenever the months on screen change.
 void RefreshDayStates(HWND hwnd, CalendarState* s) {
     Layout l = LayoutOf(hwnd, s);
@@ -984,8 +995,15 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         s->selStart = s->selEnd = s->anchor = today;
         s->firstMonth = MonthContaining(today);
         RefreshDayStates(hwnd, s);
+        ArmMidnightTimer(hwnd);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam != kMidnightTimer)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        ArmMidnightTimer(hwnd);
+        return 0;
     case WM_NCDESTROY:
         if (s->boldFont)
             DeleteObject(s->boldFont);

@@ -432,7 +432,10 @@ INT_PTR CColorDialog::DoModal() {
 BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
     g_lastCommonDialogError = 0;
     corvale::user::ScriptedAnswer answer;
-    std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
+    // A caller may fill all 32 bytes of the face name without a terminator.
+    std::string initial = lpcf->lpLogFont ? std::string(lpcf->lpLogFont->lfFaceName,
+                                                        strnlen(lpcf->lpLogFont->lfFaceName, LF_FACESIZE))
+                                          : std::string();
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
         // No scripted answer: the person chooses in the dialog, which needs a LOGFONT
         // to fill.

@@ -1,12 +1,13 @@
 #include "platform/mfc/file_dialog_window.h"
 
+#include "platform/mfc/dialog_template_builder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/controls/api.h"
@@ -132,72 +133,6 @@ LRESULT CopyOut(const std::string& text, WPARAM size, LPARAM buffer) {
 
 // ---- the dialog template ----
 
-class TemplateWriter {
-public:
-    void Word(WORD w) {
-        bytes.push_back(static_cast<BYTE>(w));
-        bytes.push_back(static_cast<BYTE>(w >> 8));
-    }
-    void Dword(DWORD d) {
-        Word(static_cast<WORD>(d));
-        Word(static_cast<WORD>(d >> 16));
-    }
-    void Text(const std::string& utf8) {
-        for (char16_t c : corvale::text::Utf8ToUtf16(utf8)) Word(c);
-        Word(0);
-    }
-    void Header(DWORD style, DWORD exStyle, int count, int cx, int cy, const std::string& title) {
-        Word(1);
-        Word(0xFFFF);
-        Dword(0);
-        Dword(exStyle);
-        Dword(style);
-        Word(static_cast<WORD>(count));
-        Word(0);
-        Word(0);
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(0);  // no menu
-        Word(0);  // the dialog class
-        Text(title);
-        Word(kPointSize);
-        Word(FW_NORMAL);
-        Word(0);  // not italic, default character set
-        Text(kFace);
-    }
-    // `atom` is a predefined class, or 0 for the class name `className`.
-    // Places come from the layout once the dialog exists; only a combo's height counts
-    // here, as the height of its dropped list.
-    void Item(WORD atom, const char* className, const std::string& text, int id, DWORD style, DWORD exStyle = 0,
-              int heightUnits = 0) {
-        while (bytes.size() % 4) bytes.push_back(0);
-        Dword(0);
-        Dword(exStyle);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        for (int i = 0; i < 3; ++i) Word(0);
-        Word(static_cast<WORD>(heightUnits));
-        Dword(static_cast<DWORD>(id));
-        if (atom) {
-            Word(0xFFFF);
-            Word(atom);
-        } else {
-            Text(className);
-        }
-        Text(text);
-        Word(0);
-    }
-    std::vector<BYTE> bytes;
-
-private:
-    static constexpr WORD kPointSize = 8;
-    static constexpr const char* kFace = "MS Shell Dlg";
-};
-
-constexpr WORD kButtonAtom = 0x0080;
-constexpr WORD kEditAtom = 0x0081;
-constexpr WORD kStaticAtom = 0x0082;
-constexpr WORD kComboAtom = 0x0085;
-
 // The dialog's first size in pixels of client area; the hook's template adds its height.
 constexpr int kInitialClientWidth = 540;
 constexpr int kInitialClientHeight = 330;
@@ -209,7 +144,6 @@ constexpr int kLabelWidth = 84;
 constexpr int kFieldHeight = 21;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kToolbarWidth = 40;
 constexpr int kToolbarHeight = 24;
 constexpr int kCheckHeight = 17;
 constexpr int kComboDropUnits = 120;  // dialog units
@@ -225,34 +159,36 @@ constexpr const char* kStateProperty = "CorvaleFileDialog";
 constexpr UINT kSelectionSettled = WM_USER + 0x200;
 
 std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readOnlyBox) {
-    TemplateWriter w;
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT | DS_CENTER | DS_3DLOOK |
-                  WS_CLIPCHILDREN;
-    int count = readOnlyBox ? 11 : 10;
-    w.Header(style, 0, count, kInitialClientWidth * 4 / user::kDialogBaseUnitX,
-             kInitialClientHeight * 8 / user::kDialogBaseUnitY, title);
-    w.Item(kStaticAtom, nullptr, "Look &in:", kFolderLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
-    w.Item(0, TOOLBARCLASSNAMEA, "", kFileToolbarId,
-           TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
-    w.Item(0, kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
-    w.Item(kStaticAtom, nullptr, "File &name:", kFileNameLabelId, SS_LEFT);
-    w.Item(kEditAtom, nullptr, "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
-    w.Item(kStaticAtom, nullptr, "Files of &type:", kFileTypeLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
-           kComboDropUnits);
+    DialogTemplateBuilder w(title.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_CENTER | DS_3DLOOK | WS_CLIPCHILDREN,
+                            static_cast<short>(kInitialClientWidth * 4 / user::kDialogBaseUnitX),
+                            static_cast<short>(kInitialClientHeight * 8 / user::kDialogBaseUnitY));
+    // Places come from the layout once the dialog exists; only a combo's height counts
+    // here, as the height of its dropped list.
+    auto item = [&w](const char* windowClass, const char* text, int id, DWORD style, DWORD exStyle = 0,
+                     int heightUnits = 0) {
+        w.Add(windowClass, text, static_cast<WORD>(id), style | WS_VISIBLE, 0, 0, 0, static_cast<short>(heightUnits),
+              exStyle);
+    };
+    item("Static", "Look &in:", kFolderLabelId, SS_LEFT);
+    item("ComboBox", "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
+    item(TOOLBARCLASSNAMEA, "", kFileToolbarId, TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+    item(kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
+    item("Static", "File &name:", kFileNameLabelId, SS_LEFT);
+    item("Edit", "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    item("Static", "Files of &type:", kFileTypeLabelId, SS_LEFT);
+    item("ComboBox", "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
     if (readOnlyBox)
-        w.Item(kButtonAtom, nullptr, "Open as &read-only", kFileReadOnlyCheckId, BS_AUTOCHECKBOX | WS_TABSTOP);
-    w.Item(kButtonAtom, nullptr, bOpen ? "Open" : "Save", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
-    w.Item(kButtonAtom, nullptr, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP);
-    return w.bytes;
+        item("Button", "Open as &read-only", kFileReadOnlyCheckId, BS_AUTOCHECKBOX | WS_TABSTOP);
+    item("Button", bOpen ? "Open" : "Save", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    item("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP);
+    return w.Bytes();
 }
 
 // The empty child dialog a hook without a template of its own lives in.
 std::vector<BYTE> BuildEmptyChildTemplate() {
-    TemplateWriter w;
-    w.Header(WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_3DLOOK | DS_SETFONT | WS_CLIPSIBLINGS, 0, 0, 0, 0, "");
-    return w.bytes;
+    DialogTemplateBuilder w("", WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_3DLOOK | WS_CLIPSIBLINGS, 0, 0);
+    return w.Bytes();
 }
 
 // ---- the file list's view window ----
@@ -316,6 +252,7 @@ struct FileDialog {
     bool choosing = false;  // the hook is asked about the chosen file
     bool activated = false;
     bool selectionPending = false;
+    int toolbarWidth = 0;
     bool hasDefExt = false;
     std::string defExt;  // set by the hook through CDM_SETDEFEXT
     POINT minimumSize{};
@@ -511,23 +448,28 @@ void Accept(FileDialog* d, const std::vector<std::string>& paths) {
     BOOL ok = ApplyFileDialogAnswer(ofn, d->open, answer.c_str());
     ofn->hwndOwner = owner;
     ofn->lpstrDefExt = defExt;
-    if (!ok) {
-        if (CommDlgExtendedError() != 0) {
-            d->outcome = FileDialogOutcome::Refused;
-            EndDialog(d->dialog, IDABORT);
-        }
-        return;  // the person said no to a question: the dialog stays
-    }
-    d->choosing = true;
-    LRESULT refused = Notify(d, CDN_FILEOK);
-    d->choosing = false;
-    if (refused != 0) {
+    auto restore = [&] {
         if (!savedFile.empty()) std::memcpy(ofn->lpstrFile, savedFile.data(), savedFile.size());
         if (!savedTitle.empty()) std::memcpy(ofn->lpstrFileTitle, savedTitle.data(), savedTitle.size());
         ofn->nFileOffset = savedOffset;
         ofn->nFileExtension = savedExtension;
         ofn->Flags = savedFlags;
         ofn->nFilterIndex = savedFilterIndex;
+    };
+    if (!ok) {
+        if (CommDlgExtendedError() != 0) {
+            d->outcome = FileDialogOutcome::Refused;
+            EndDialog(d->dialog, IDABORT);
+            return;  // the record says why, as the rules left it
+        }
+        restore();  // the person said no to a question: the dialog stays
+        return;
+    }
+    d->choosing = true;
+    LRESULT refused = Notify(d, CDN_FILEOK);
+    d->choosing = false;
+    if (refused != 0) {
+        restore();
         return;
     }
     d->outcome = FileDialogOutcome::Chosen;
@@ -579,6 +521,58 @@ void OnOk(FileDialog* d) {
     Accept(d, paths);
 }
 
+int IndexOfEntry(const FileDialog* d, const std::string& name) {
+    int count = static_cast<int>(SendMessageA(d->list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (const Entry* e = EntryAt(d, i); e && e->name == name) return i;
+    return -1;
+}
+
+// Makes "New Folder" (or "New Folder (2)"...) in the shown folder and lets the
+// person type its name.
+void NewFolder(FileDialog* d) {
+    constexpr int kMostTries = 100;
+    std::string name;
+    for (int n = 1; n <= kMostTries; ++n) {
+        std::string candidate = n == 1 ? "New Folder" : "New Folder (" + std::to_string(n) + ")";
+        std::error_code error;
+        if (fs::create_directory(JoinPath(d->folder, candidate), error)) {
+            name = candidate;
+            break;
+        }
+        if (error) return;  // the folder cannot take new folders
+    }
+    if (name.empty()) return;
+    FillList(d);
+    int index = IndexOfEntry(d, name);
+    if (index < 0) return;
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(d->list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
+    SetFocus(d->list);
+    SendMessageA(d->list, LVM_EDITLABELA, static_cast<WPARAM>(index), 0);
+}
+
+// A name typed over an item renames its file or folder; a name that would leave the
+// folder, or one already taken, keeps the old name.
+bool Rename(FileDialog* d, const NMLVDISPINFOA* info) {
+    if (!info->item.pszText) return false;
+    size_t index = static_cast<size_t>(info->item.lParam);
+    if (index >= d->entries.size()) return false;
+    std::string name = Trim(info->item.pszText);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+    Entry& entry = d->entries[index];
+    if (name == entry.name) return false;
+    std::string target = JoinPath(d->folder, name);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(target, error))) return false;
+    fs::rename(JoinPath(d->folder, entry.name), target, error);
+    if (error) return false;
+    entry.name = name;
+    return true;
+}
+
 void Activate(FileDialog* d, int item) {
     const Entry* e = EntryAt(d, item);
     if (!e) return;
@@ -621,8 +615,8 @@ void Layout(FileDialog* d) {
         place(id, x, y, cx, r.bottom - r.top);
     };
     place(kFolderLabelId, kMargin, kMargin + kLabelDrop, kLabelWidth, kFieldHeight - kLabelDrop);
-    placeCombo(kFolderComboId, fieldLeft, kMargin, width - fieldLeft - kGap - kToolbarWidth - kMargin);
-    place(kFileToolbarId, width - kMargin - kToolbarWidth, kMargin, kToolbarWidth, kToolbarHeight);
+    placeCombo(kFolderComboId, fieldLeft, kMargin, width - fieldLeft - kGap - d->toolbarWidth - kMargin);
+    place(kFileToolbarId, width - kMargin - d->toolbarWidth, kMargin, d->toolbarWidth, kToolbarHeight);
     place(kFileViewId, kMargin, listTop, width - 2 * kMargin, nameTop - kMargin - listTop);
     place(kFileNameLabelId, kMargin, nameTop + kLabelDrop, kLabelWidth, kFieldHeight - kLabelDrop);
     place(kFileNameEditId, fieldLeft, nameTop + 1, fieldWidth, kFieldHeight);
@@ -686,7 +680,8 @@ void Init(FileDialog* d, HWND dialog) {
     d->folderCombo = GetDlgItem(dialog, kFolderComboId);
 
     HWND view = GetDlgItem(dialog, kFileViewId);
-    DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+    DWORD listStyle =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
     if (!(ofn->Flags & OFN_ALLOWMULTISELECT)) listStyle |= LVS_SINGLESEL;
     d->list = CreateWindowExA(0, WC_LISTVIEWA, "", listStyle, 0, 0, 0, 0, view,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
@@ -708,14 +703,20 @@ void Init(FileDialog* d, HWND dialog) {
 
     HWND toolbar = GetDlgItem(dialog, kFileToolbarId);
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    LRESULT upText = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("Up\0"));
-    TBBUTTON up{};
-    up.iBitmap = I_IMAGENONE;
-    up.idCommand = kUpOneLevelCommand;
-    up.fsState = TBSTATE_ENABLED;
-    up.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
-    up.iString = upText;
-    SendMessageA(toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&up));
+    LRESULT firstText = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("Up\0New Folder\0"));
+    TBBUTTON buttons[2]{};
+    int commands[2] = {kUpOneLevelCommand, kNewFolderCommand};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i].iBitmap = I_IMAGENONE;
+        buttons[i].idCommand = commands[i];
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+        buttons[i].iString = firstText + i;
+    }
+    SendMessageA(toolbar, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
+    RECT last{};
+    SendMessageA(toolbar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));
+    d->toolbarWidth = last.right + kGap;
 
     d->filters = ParseFilters(ofn->lpstrFilter);
     for (const Filter& f : d->filters)
@@ -764,6 +765,8 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
         } else if (id == IDCANCEL) {
             d->outcome = FileDialogOutcome::Cancelled;
             EndDialog(dialog, IDCANCEL);
+        } else if (id == kNewFolderCommand) {
+            NewFolder(d);
         } else if (id == kUpOneLevelCommand) {
             if (d->folder != "/") Navigate(d, ParentFolder(d->folder));
         } else if (id == kFileTypeComboId && code == CBN_SELCHANGE) {
@@ -796,6 +799,8 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
             }
         } else if (header->code == LVN_ITEMACTIVATE) {
             Activate(d, reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
+        } else if (header->code == LVN_ENDLABELEDITA) {
+            return Answer(dialog, Rename(d, reinterpret_cast<NMLVDISPINFOA*>(lParam)) ? TRUE : FALSE);
         }
         return Answer(dialog, 0);
     }

@@ -30,7 +30,7 @@
 #define CDM_HIDECONTROL (CDM_FIRST + 0x0005)
 #define CDM_SETDEFEXT (CDM_FIRST + 0x0006)
 
-typedef struct _OFNOTIFYA {
+typedef struct tagOFNOTIFYA {
     NMHDR hdr;
     LPOPENFILENAMEA lpOFN;
     LPSTR pszFile;  // only for CDN_SHAREVIOLATION
@@ -53,6 +53,8 @@ inline constexpr int kFileToolbarId = 1088;
 inline constexpr const char* kFileViewClass = "SHELLDLL_DefView";
 // The toolbar command that goes to the parent folder.
 inline constexpr int kUpOneLevelCommand = 41216;
+// The toolbar command that makes a folder in the shown one and lets the person name it.
+inline constexpr int kNewFolderCommand = 41217;
 
 enum class FileDialogOutcome {
     Chosen,     // the record holds the chosen file(s)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/controls/api.h"
-#include "platform/mfc/dialog_template_writer.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/mfc/win_app.h"
 #include "platform/user/api.h"
 
@@ -35,49 +35,49 @@ DWORD Shown(DWORD flags, DWORD hideFlag) { return (flags & hideFlag) ? 0 : WS_VI
 std::vector<BYTE> FindTemplate(const FINDREPLACE& fr) {
     const DWORD flags = fr.Flags;
     const bool help = (flags & FR_SHOWHELP) != 0;
-    DialogTemplateWriter w("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, 248,
+    DialogTemplateBuilder w("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, 248,
                            62);
-    w.AddItem("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 44, 8);
-    w.AddItem("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 52, 7, 126,
+    w.Add("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 44, 8);
+    w.Add("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 52, 7, 126,
               12);
-    w.AddItem("Button", "Match &whole word only", kFindWholeWordId,
+    w.Add("Button", "Match &whole word only", kFindWholeWordId,
               Shown(flags, FR_HIDEWHOLEWORD) | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 6, 30, 102, 10);
-    w.AddItem("Button", "Match &case", kFindMatchCaseId,
+    w.Add("Button", "Match &case", kFindMatchCaseId,
               Shown(flags, FR_HIDEMATCHCASE) | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 6, 44, 102, 10);
     DWORD direction = Shown(flags, FR_HIDEUPDOWN);
-    w.AddItem("Button", "Direction", kDirectionGroupId, direction | BS_GROUPBOX, 110, 24, 68, 30);
-    w.AddItem("Button", "&Up", kFindUpId, direction | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 114, 37, 24, 10);
-    w.AddItem("Button", "&Down", kFindDownId, direction | BS_AUTORADIOBUTTON, 140, 37, 36, 10);
-    w.AddItem("Button", "&Find Next", kFindNextId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 186, 6, 56,
+    w.Add("Button", "Direction", kDirectionGroupId, direction | BS_GROUPBOX, 110, 24, 68, 30);
+    w.Add("Button", "&Up", kFindUpId, direction | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 114, 37, 24, 10);
+    w.Add("Button", "&Down", kFindDownId, direction | BS_AUTORADIOBUTTON, 140, 37, 36, 10);
+    w.Add("Button", "&Find Next", kFindNextId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 186, 6, 56,
               14);
-    w.AddItem("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 23, 56, 14);
+    w.Add("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 23, 56, 14);
     if (help)
-        w.AddItem("Button", "&Help", kFindHelpId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 40, 56, 14);
+        w.Add("Button", "&Help", kFindHelpId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 40, 56, 14);
     return w.Bytes();
 }
 
 std::vector<BYTE> ReplaceTemplate(const FINDREPLACE& fr) {
     const DWORD flags = fr.Flags;
     const bool help = (flags & FR_SHOWHELP) != 0;
-    DialogTemplateWriter w("Replace", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE,
+    DialogTemplateBuilder w("Replace", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE,
                            248, help ? 94 : 78);
-    w.AddItem("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 56, 8);
-    w.AddItem("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 64, 7, 114,
+    w.Add("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 56, 8);
+    w.Add("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 64, 7, 114,
               12);
-    w.AddItem("Static", "Re&place with:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 26, 56, 8);
-    w.AddItem("Edit", "", kReplaceWithId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 64, 24,
+    w.Add("Static", "Re&place with:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 26, 56, 8);
+    w.Add("Edit", "", kReplaceWithId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 64, 24,
               114, 12);
-    w.AddItem("Button", "Match &whole word only", kFindWholeWordId,
+    w.Add("Button", "Match &whole word only", kFindWholeWordId,
               Shown(flags, FR_HIDEWHOLEWORD) | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 6, 46, 102, 10);
-    w.AddItem("Button", "Match &case", kFindMatchCaseId,
+    w.Add("Button", "Match &case", kFindMatchCaseId,
               Shown(flags, FR_HIDEMATCHCASE) | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 6, 60, 102, 10);
-    w.AddItem("Button", "&Find Next", kFindNextId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 186, 6, 56,
+    w.Add("Button", "&Find Next", kFindNextId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 186, 6, 56,
               14);
-    w.AddItem("Button", "&Replace", kReplaceId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 23, 56, 14);
-    w.AddItem("Button", "Replace &All", kReplaceAllId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 40, 56, 14);
-    w.AddItem("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 57, 56, 14);
+    w.Add("Button", "&Replace", kReplaceId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 23, 56, 14);
+    w.Add("Button", "Replace &All", kReplaceAllId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 40, 56, 14);
+    w.Add("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 57, 56, 14);
     if (help)
-        w.AddItem("Button", "&Help", kFindHelpId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 74, 56, 14);
+        w.Add("Button", "&Help", kFindHelpId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 186, 74, 56, 14);
     return w.Bytes();
 }
 

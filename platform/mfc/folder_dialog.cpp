@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/api.h"
-#include "platform/mfc/dialog_template_writer.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/api.h"
 #include "platform/user/test_answers.h"
 
@@ -242,15 +242,15 @@ void FillRoots(BrowserState& state) {
 }
 
 std::vector<BYTE> BrowserTemplate(const BROWSEINFO& info) {
-    DialogTemplateWriter w(kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kWidth, 0);
+    DialogTemplateBuilder w(kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kWidth, 0);
     short y = kMargin;
     if (info.lpszTitle && *info.lpszTitle) {
-        w.AddItem("Static", info.lpszTitle, kFolderTitleId, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin, y,
+        w.Add("Static", info.lpszTitle, kFolderTitleId, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin, y,
                   kInnerWidth, 16);
         y += 20;
     }
     if (info.ulFlags & BIF_STATUSTEXT) {
-        w.AddItem("Static", "", kFolderStatusId, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kMargin, y, kInnerWidth,
+        w.Add("Static", "", kFolderStatusId, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kMargin, y, kInnerWidth,
                   8);
         y += 12;
     }
@@ -258,20 +258,20 @@ std::vector<BYTE> BrowserTemplate(const BROWSEINFO& info) {
                       TVS_SHOWSELALWAYS;
     if (info.ulFlags & BIF_NEWDIALOGSTYLE)
         treeStyle |= TVS_EDITLABELS;
-    w.AddItem(WC_TREEVIEWA, "", kFolderTreeId, treeStyle, kMargin, y, kInnerWidth, kTreeHeight);
+    w.Add(WC_TREEVIEWA, "", kFolderTreeId, treeStyle, kMargin, y, kInnerWidth, kTreeHeight);
     y += kTreeHeight + 6;
     if (info.ulFlags & BIF_EDITBOX) {
-        w.AddItem("Static", "Fo&lder:", kFolderEditLabelId, WS_VISIBLE | SS_LEFT, kMargin, y + 2, 30, 8);
-        w.AddItem("Edit", "", kFolderEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kMargin + 33, y,
+        w.Add("Static", "Fo&lder:", kFolderEditLabelId, WS_VISIBLE | SS_LEFT, kMargin, y + 2, 30, 8);
+        w.Add("Edit", "", kFolderEditId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kMargin + 33, y,
                   kInnerWidth - 33, 12);
         y += 18;
     }
     if (info.ulFlags & BIF_NEWDIALOGSTYLE)
-        w.AddItem("Button", "&Make New Folder", kFolderNewFolderId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kMargin,
+        w.Add("Button", "&Make New Folder", kFolderNewFolderId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kMargin,
                   y, 70, 14);
-    w.AddItem("Button", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kWidth - kMargin - 104, y,
+    w.Add("Button", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kWidth - kMargin - 104, y,
               50, 14);
-    w.AddItem("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kWidth - kMargin - 50, y, 50, 14);
+    w.Add("Button", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kWidth - kMargin - 50, y, 50, 14);
     y += 14 + kMargin;
     std::vector<BYTE> bytes = w.Bytes();
     // The height is known only now: it sits after style, extended style, count, x and y.

@@ -6,7 +6,7 @@
 
 #include "platform/controls/api.h"
 #include "platform/core/user_folders.h"
-#include "platform/mfc/dialog_template_writer.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/mfc/folder_dialog.h"
 #include "platform/user/api.h"
 
@@ -54,55 +54,55 @@ std::string ItemText(HWND dialog, int id) {
     return buffer;
 }
 
-void AddPrinterGroup(DialogTemplateWriter& w) {
-    w.AddItem(kButton, "Printer", kPrinterGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 7, 266, 56);
-    w.AddItem(kStatic, "&Name:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 21, 58, 8);
-    w.AddItem("ComboBox", "", kPrintPrinterNameId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
+void AddPrinterGroup(DialogTemplateBuilder& w) {
+    w.Add(kButton, "Printer", kPrinterGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 7, 266, 56);
+    w.Add(kStatic, "&Name:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 21, 58, 8);
+    w.Add("ComboBox", "", kPrintPrinterNameId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
               74, 19, 192, 60);
-    w.AddItem(kStatic, "Output &folder:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 40, 58, 8);
-    w.AddItem(kEdit, "", kPrintFolderId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 74, 38, 136, 12);
-    w.AddItem(kButton, "&Browse...", kPrintBrowseId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 214, 37, 52, 14);
+    w.Add(kStatic, "Output &folder:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 40, 58, 8);
+    w.Add(kEdit, "", kPrintFolderId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 74, 38, 136, 12);
+    w.Add(kButton, "&Browse...", kPrintBrowseId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 214, 37, 52, 14);
 }
 
-void AddButtons(DialogTemplateWriter& w, short top) {
-    w.AddItem(kButton, "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 167, top, 50, 14);
-    w.AddItem(kButton, "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, top, 50, 14);
+void AddButtons(DialogTemplateBuilder& w, short top) {
+    w.Add(kButton, "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 167, top, 50, 14);
+    w.Add(kButton, "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, top, 50, 14);
 }
 
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 
 std::vector<BYTE> PrintTemplate() {
-    DialogTemplateWriter w("Print", kDialogStyle, 280, 172);
+    DialogTemplateBuilder w("Print", kDialogStyle, 280, 172);
     AddPrinterGroup(w);
-    w.AddItem(kButton, "Print range", kRangeGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 74);
-    w.AddItem(kButton, "&All", kPrintAllId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 80, 80, 10);
-    w.AddItem(kButton, "S&election", kPrintSelectionId, WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 94, 80, 10);
-    w.AddItem(kButton, "&Pages", kPrintPagesId, WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 108, 80, 10);
-    w.AddItem(kStatic, "f&rom:", kFromLabelId, WS_VISIBLE | WS_GROUP | SS_LEFT, 24, 125, 20, 8);
-    w.AddItem(kEdit, "", kPrintFromId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 46, 123, 32, 12);
-    w.AddItem(kStatic, "&to:", kToLabelId, WS_VISIBLE | SS_LEFT, 84, 125, 14, 8);
-    w.AddItem(kEdit, "", kPrintToId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 100, 123, 32, 12);
-    w.AddItem(kButton, "Copies", kCopiesGroupId, WS_VISIBLE | BS_GROUPBOX, 163, 68, 110, 74);
-    w.AddItem(kStatic, "Number of &copies:", kLabelId, WS_VISIBLE | SS_LEFT, 170, 82, 96, 8);
-    w.AddItem(kEdit, "", kPrintCopiesId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 170, 94, 40, 12);
-    w.AddItem(UPDOWN_CLASSA, "", kPrintCopiesSpinId,
+    w.Add(kButton, "Print range", kRangeGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 74);
+    w.Add(kButton, "&All", kPrintAllId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 80, 80, 10);
+    w.Add(kButton, "S&election", kPrintSelectionId, WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 94, 80, 10);
+    w.Add(kButton, "&Pages", kPrintPagesId, WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 108, 80, 10);
+    w.Add(kStatic, "f&rom:", kFromLabelId, WS_VISIBLE | WS_GROUP | SS_LEFT, 24, 125, 20, 8);
+    w.Add(kEdit, "", kPrintFromId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 46, 123, 32, 12);
+    w.Add(kStatic, "&to:", kToLabelId, WS_VISIBLE | SS_LEFT, 84, 125, 14, 8);
+    w.Add(kEdit, "", kPrintToId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 100, 123, 32, 12);
+    w.Add(kButton, "Copies", kCopiesGroupId, WS_VISIBLE | BS_GROUPBOX, 163, 68, 110, 74);
+    w.Add(kStatic, "Number of &copies:", kLabelId, WS_VISIBLE | SS_LEFT, 170, 82, 96, 8);
+    w.Add(kEdit, "", kPrintCopiesId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 170, 94, 40, 12);
+    w.Add(UPDOWN_CLASSA, "", kPrintCopiesSpinId,
               WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 200, 94, 10, 12);
-    w.AddItem(kButton, "C&ollate", kPrintCollateId, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 170, 114, 80, 10);
+    w.Add(kButton, "C&ollate", kPrintCollateId, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 170, 114, 80, 10);
     AddButtons(w, 151);
     return w.Bytes();
 }
 
 std::vector<BYTE> SetupTemplate() {
-    DialogTemplateWriter w("Print Setup", kDialogStyle, 280, 136);
+    DialogTemplateBuilder w("Print Setup", kDialogStyle, 280, 136);
     AddPrinterGroup(w);
-    w.AddItem(kButton, "Paper", kPaperGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 42);
-    w.AddItem(kStatic, "Si&ze:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 84, 30, 8);
-    w.AddItem("ComboBox", "", kPrintPaperSizeId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    w.Add(kButton, "Paper", kPaperGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 42);
+    w.Add(kStatic, "Si&ze:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 84, 30, 8);
+    w.Add("ComboBox", "", kPrintPaperSizeId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
               46, 82, 104, 60);
-    w.AddItem(kButton, "Orientation", kOrientationGroupId, WS_VISIBLE | BS_GROUPBOX, 163, 68, 110, 42);
-    w.AddItem(kButton, "P&ortrait", kPrintPortraitId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 170, 80,
+    w.Add(kButton, "Orientation", kOrientationGroupId, WS_VISIBLE | BS_GROUPBOX, 163, 68, 110, 42);
+    w.Add(kButton, "P&ortrait", kPrintPortraitId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 170, 80,
               80, 10);
-    w.AddItem(kButton, "&Landscape", kPrintLandscapeId, WS_VISIBLE | BS_AUTORADIOBUTTON, 170, 94, 80, 10);
+    w.Add(kButton, "&Landscape", kPrintLandscapeId, WS_VISIBLE | BS_AUTORADIOBUTTON, 170, 94, 80, 10);
     AddButtons(w, 115);
     return w.Bytes();
 }

@@ -680,7 +680,8 @@ TEST_F(ComboBoxExTest, WideItemsConvertTheirText) {
     in.mask = CBEIF_TEXT;
     in.pszText = replaced.data();
     EXPECT_TRUE(SendMessageA(ex, CBEM_SETITEMW, 0, reinterpret_cast<LPARAM>(&in)));
-    char16_t wide[8] = {};
+    char16_t wide[8];
+    std::fill(std::begin(wide), std::end(wide), u'x');  // no text and no end yet
     COMBOBOXEXITEMW out{};
     out.mask = CBEIF_TEXT | CBEIF_LPARAM;
     out.iItem = 0;
@@ -737,6 +738,89 @@ TEST_F(ComboBoxExTest, DraggingTheFieldImageStartsADrag) {
     Pump();
     EXPECT_EQ(dragged, 2);
     EXPECT_EQ(text, "gamma");
+}
+
+TEST_F(ComboBoxExTest, TypingALetterSelectsInAListOnlyCombo) {
+    HWND ex = Filled(CBS_DROPDOWNLIST);
+    SetFocus(ex);
+    Pump();
+    s_notices.clear();
+    user::TypeText("G");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(ex), "gamma");
+    user::TypeText("a");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 0) << "the search goes on from the selection and wraps";
+    user::TypeText("q");
+    Pump();
+    EXPECT_EQ(SendMessageA(ex, CB_GETCURSEL, 0, 0), 0);
+    std::vector<UINT> expected{CBN_SELCHANGE, CBN_SELCHANGE};
+    EXPECT_EQ(CodesFrom(kId), expected) << Describe(s_notices);
+}
+
+TEST_F(ComboBoxExTest, TextPutInTheEditWithoutTheFocusBeginsNoEdit) {
+    HWND ex = Filled(CBS_DROPDOWN);
+    SetWindowTextA(EditOf(ex), "from the program");
+    EXPECT_TRUE(SendMessageA(ex, CBEM_HASEDITCHANGED, 0, 0));
+    auto codes = CodesFrom(kId);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(CBEN_BEGINEDIT)), 0) << Describe(s_notices);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(CBN_EDITCHANGE)), 1) << Describe(s_notices);
+}
+
+TEST_F(ComboBoxExTest, MovingTheControlKeepsItAsHighAsItsField) {
+    HWND ex = Create(WC_COMBOBOXEX, "", CBS_DROPDOWNLIST, RECT{0, 0, 0, 300}, kId);
+    HWND inner = Inner(ex);
+    RECT field{};
+    GetWindowRect(inner, &field);
+    int fieldHeight = field.bottom - field.top;
+    struct Case {
+        DWORD exStyle;
+        int askedHeight;
+        int expectedHeight;
+    };
+    const Case cases[] = {
+        {0, 300, fieldHeight},
+        {0, 5, fieldHeight},
+        {CBES_EX_NOSIZELIMIT, 5, 5},  // clipped, as asked
+        {CBES_EX_NOSIZELIMIT, 300, fieldHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.askedHeight);
+        SendMessageA(ex, CBEM_SETEXTENDEDSTYLE, 0, c.exStyle);
+        MoveWindow(ex, 10, 20, 180, c.askedHeight, TRUE);
+        RECT outer{};
+        GetWindowRect(ex, &outer);
+        EXPECT_EQ(outer.bottom - outer.top, c.expectedHeight);
+        GetWindowRect(inner, &field);
+        EXPECT_EQ(field.right - field.left, 180) << "the combo takes the control's width";
+        EXPECT_EQ(field.bottom - field.top, fieldHeight);
+    }
+}
+
+TEST_F(ComboBoxExTest, AnOverlayIsDrawnOverTheItemsImage) {
+    ImageList_SetOverlayImage(m_images, 2, 1);
+    HWND ex = ComboEx(CBS_DROPDOWNLIST);
+    SendMessageA(ex, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
+    Insert(ex, -1, "plain", 0, 0);
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_OVERLAY;
+    item.iItem = -1;
+    item.pszText = const_cast<LPSTR>("marked");
+    item.iImage = 0;
+    item.iOverlay = 1;
+    SendMessageA(ex, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(ex, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = DroppedList(ex);
+    ASSERT_NE(list, nullptr);
+    UpdateWindow(list);
+    const COLORREF expected[] = {kRed, kGreen};
+    for (int index = 0; index < 2; ++index) {
+        RECT r{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(PixelOf(list, r.left + 2 + kImageSize / 2, (r.top + r.bottom) / 2), expected[index]) << index;
+    }
+    SendMessageA(ex, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 }  // namespace

@@ -61,12 +61,13 @@ protected:
         ControlTest::TearDown();
     }
 
-    static void SetClockTo(int y, int m, int d) {
+    static void SetClockTo(int y, int m, int d, int hour = 12, int minute = 0) {
         std::tm parts{};
         parts.tm_year = y - 1900;
         parts.tm_mon = m - 1;
         parts.tm_mday = d;
-        parts.tm_hour = 12;
+        parts.tm_hour = hour;
+        parts.tm_min = minute;
         parts.tm_isdst = -1;
         clock::SetVirtualWallTimeUs(LocalPartsToSeconds(parts) * 1000000);
     }
@@ -339,6 +340,25 @@ TEST_F(MonthCalendarTest, MultiSelectTakesRangesUpToTheMaximum) {
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), static_cast<UINT>(MCN_SELCHANGE));
     EXPECT_EQ(codes.back(), static_cast<UINT>(MCN_SELECT)) << Describe(s_notices);
+
+    // The keys move the end that was dragged; Shift keeps the other end.
+    SetFocus(cal);
+    s_notices.clear();
+    user::PressKey(VK_LEFT, user::kShift);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 16)) && SameDate(to, Date(2026, 12, 20))) << Show(from) << " " << Show(to);
+    user::PressKey(VK_LEFT, user::kShift);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 16))) << "no sixth day: " << Show(from);
+    EXPECT_EQ(CodesFrom(kId), std::vector<UINT>{MCN_SELCHANGE}) << "only the change that happened is told";
+    user::PressKey(VK_RIGHT);
+    Pump();
+    std::tie(from, to) = SelRange(cal);
+    EXPECT_TRUE(SameDate(from, Date(2026, 12, 17)) && SameDate(to, Date(2026, 12, 17)))
+        << "without Shift the range closes on the moved day: " << Show(from) << " " << Show(to);
+
     EXPECT_FALSE(SendMessageA(Calendar(), MCM_SETMAXSELCOUNT, 3, 0)) << "only a range control has a count";
 }
 
@@ -545,6 +565,18 @@ TEST_F(MonthCalendarTest, AParentThatDestroysTheCalendarOnAChangeIsSafe) {
     Pump();
     EXPECT_FALSE(IsWindow(cal));
     EXPECT_EQ(GetCapture(), nullptr) << "a destroyed calendar holds no capture";
+}
+
+TEST_F(MonthCalendarTest, TodaysCircleMovesOnAtMidnight) {
+    SetClockTo(2026, 12, 12, 23, 59);
+    HWND cal = Calendar();
+    Scan scan = ScanOf(cal);
+    const COLORREF red = RGB(255, 0, 0);
+    EXPECT_GT(Pixels(cal, scan.dateBox["2026-12-12"], red), 10);
+    clock::Advance(2 * 60 * 1000);
+    Pump();
+    EXPECT_EQ(Pixels(cal, scan.dateBox["2026-12-12"], red), 0) << "yesterday loses its circle";
+    EXPECT_GT(Pixels(cal, scan.dateBox["2026-12-13"], red), 10) << "the new day has it";
 }
 
 }  // namespace

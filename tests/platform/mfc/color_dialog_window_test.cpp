@@ -120,6 +120,18 @@ TEST_F(ColorDialogWindowTest, ArrowsWrapAroundTheGrid) {
     EXPECT_EQ(m_cc.rgbResult, BasicColor(kBasicColorCount - 1));
 }
 
+TEST_F(ColorDialogWindowTest, FirstArrowWithNothingSelectedChoosesTheFirstCell) {
+    m_cc.Flags = CC_RGBINIT;
+    m_cc.rgbResult = RGB(10, 20, 30);
+    EXPECT_TRUE(Choose([](HWND dialog) {
+        Press(dialog, VK_RIGHT);
+        EXPECT_TRUE(CellLooksSelected(GetDlgItem(dialog, kColorBasicCells), 0));
+        Press(dialog, VK_RIGHT);
+        Press(dialog, VK_RETURN);
+    }));
+    EXPECT_EQ(m_cc.rgbResult, BasicColor(1));
+}
+
 TEST_F(ColorDialogWindowTest, InitialColourIsSelectedWhenItIsACell) {
     struct Case {
         COLORREF initial;

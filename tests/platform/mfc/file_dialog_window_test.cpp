@@ -108,9 +108,9 @@ std::string FolderShown(HWND dialog) {
     return path;
 }
 
-void ClickUpButton(HWND dialog) {
+void ClickToolbarButton(HWND dialog, int command) {
     HWND toolbar = GetDlgItem(dialog, cm::kFileToolbarId);
-    LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, cm::kUpOneLevelCommand, 0);
+    LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
     RECT r{};
     SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
     corvale::user::ClickAt(toolbar, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
@@ -315,7 +315,7 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
         Pump(dialog);
         folders.push_back(FolderShown(dialog));
         inside = ListedNames(dialog);
-        ClickUpButton(dialog);
+        ClickToolbarButton(dialog, cm::kUpOneLevelCommand);
         Pump(dialog);
         folders.push_back(FolderShown(dialog));
         // A folder typed as a name is entered; Enter on a selected folder enters it too.
@@ -330,7 +330,7 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
         Pump(dialog);
         folders.push_back(FolderShown(dialog));
         // With no name typed, the Open button opens the selected folder.
-        ClickUpButton(dialog);
+        ClickToolbarButton(dialog, cm::kUpOneLevelCommand);
         Pump(dialog);
         corvale::user::ClickAt(list, ItemCentre(list, IndexOfName(dialog, "sub")));
         Pump(dialog);
@@ -338,7 +338,7 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
         Pump(dialog);
         folders.push_back(FolderShown(dialog));
         // A double-click on a file chooses it.
-        ClickUpButton(dialog);
+        ClickToolbarButton(dialog, cm::kUpOneLevelCommand);
         Pump(dialog);
         corvale::user::DoubleClickAt(list, ItemCentre(list, IndexOfName(dialog, "beta.xml")));
         Pump(dialog);
@@ -348,6 +348,40 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
     EXPECT_EQ(folders, (std::vector<std::string>{m_folder + "/sub", m_folder, m_folder + "/sub", m_folder,
                                                  m_folder + "/Zeta", m_folder + "/sub"}));
     EXPECT_EQ(std::string(m_buffer), m_folder + "/beta.xml");
+}
+
+TEST_F(FileDialogWindowTest, ANewFolderIsNamedByThePersonWithinTheShownFolder) {
+    struct Case {
+        std::string typed;  // empty: Escape
+        std::string folderLeft;
+    } cases[] = {
+        {"Maps", "Maps"},
+        {"", "New Folder"},
+        {"../outside", "New Folder (2)"},  // a name never leads out of the folder
+        {"sub", "New Folder (3)"},         // nor takes one that exists
+    };
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    std::vector<std::vector<std::string>> listedAfter;
+    Run(TRUE, [&](HWND dialog) {
+        for (const Case& c : cases) {
+            ClickToolbarButton(dialog, cm::kNewFolderCommand);
+            Pump(dialog);
+            if (c.typed.empty()) {
+                corvale::user::PressKey(VK_ESCAPE);
+            } else {
+                corvale::user::TypeText(c.typed);
+                corvale::user::PressKey(VK_RETURN);
+            }
+            Pump(dialog);
+            EXPECT_TRUE(IsWindowVisible(dialog)) << "naming the folder does not end the dialog: " << c.typed;
+        }
+        corvale::user::PressKey(VK_ESCAPE);
+        Pump(dialog);
+    });
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::filesystem::is_directory(m_folder + "/" + c.folderLeft)) << c.folderLeft;
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/New Folder (4)"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder).parent_path() / "outside"));
 }
 
 TEST_F(FileDialogWindowTest, TheTypeComboAndATypedPatternFilterTheList) {
@@ -649,7 +683,7 @@ TEST_F(FileDialogWindowTest, CFileDialogHearsItsOverridablesFromTheTemplateWindo
         HWND list = ListOf(dialog);
         corvale::user::DoubleClickAt(list, ItemCentre(list, IndexOfName(dialog, "sub")));
         Pump(dialog);
-        ClickUpButton(dialog);
+        ClickToolbarButton(dialog, cm::kUpOneLevelCommand);
         Pump(dialog);
         corvale::user::ClickAt(list, ItemCentre(list, IndexOfName(dialog, "alpha.xml")));
         Pump(dialog);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/controls/api.h"
 #include "platform/gdi/api.h"
@@ -69,6 +70,38 @@ TEST_F(PrintDialogWindowTest, PagesTypedByTheUserComeBackInTheRecord) {
     EXPECT_EQ(m_pd.Flags & (PD_PAGENUMS | PD_SELECTION), static_cast<DWORD>(PD_PAGENUMS));
     EXPECT_EQ(m_pd.nFromPage, 2);
     EXPECT_EQ(m_pd.nToPage, 4);
+}
+
+// A view that records the pages it is asked to print.
+class CPagesView : public CView {
+public:
+    std::vector<UINT> printed;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(5);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC*, CPrintInfo* pInfo) override { printed.push_back(pInfo->m_nCurPage); }
+    void OnDraw(CDC*) override {}
+    using CView::OnFilePrint;
+};
+
+TEST_F(PrintDialogWindowTest, ViewPrintsOnlyThePagesTheUserChose) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "Host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    auto* view = new CPagesView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host, 1));
+    m_driver.WhenOpen("Print", [&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(Enabled(dialog, kPrintSelectionId)) << "the view has no selection to print";
+        EXPECT_EQ(ItemText(dialog, kPrintToId), "5") << "the dialog offers the pages the view has";
+        ::SetDlgItemText(dialog, kPrintFolderId, m_folder.string().c_str());
+        ::SetDlgItemText(dialog, kPrintFromId, "2");
+        ::SetDlgItemText(dialog, kPrintToId, "3");
+        Press(dialog, IDOK);
+    });
+    view->OnFilePrint();
+    EXPECT_EQ(view->printed, (std::vector<UINT>{2, 3}));
+    host.DestroyWindow();
 }
 
 TEST_F(PrintDialogWindowTest, RangeOutsideTheDocumentIsRefusedAndTheDialogStays) {
