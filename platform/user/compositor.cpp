@@ -227,8 +227,9 @@ void PublishScreenDrawing() {
     if ((!held && !s.shown) || std::this_thread::get_id() != s.drawingThread)
         return;
     // Composing again carries the drawing over windows that changed below it, and
-    // drops it once no screen DC is held.
-    if (g_windowsChanged.exchange(false) || !held || !s.windows)
+    // drops it once no screen DC is held or the screen changed size.
+    bool resized = s.surface && (s.surface->Width() != ScreenWidth() || s.surface->Height() != ScreenHeight());
+    if (g_windowsChanged.exchange(false) || !held || !s.windows || resized)
         ComposeScreen();
     const gdi::Surface& screen = *s.surface;
     const gdi::Surface& windows = *s.windows;

@@ -11,6 +11,7 @@
 #include "platform/user/compositor.h"
 #include "platform/user/display_driver.h"
 #include "platform/user/rect_list.h"
+#include "platform/user/system_params.h"
 #include "tests/platform/user/window_test_support.h"
 
 namespace corvale::user::testing {
@@ -255,6 +256,43 @@ TEST_F(ScreenDrawingTest, NothingIsToldWithoutScreenDrawing) {
     ReleaseScreenDC();
     Look();
     ExpectTold({}, "with nothing drawn");
+}
+
+TEST_F(ScreenDrawingTest, AnOutlinePartlyOffTheScreenIsToldWithinIt) {
+    int width = ScreenWidth(), height = ScreenHeight();
+    struct Case {
+        RECT outline;
+        RECT told;
+    } cases[] = {
+        {RECT{-30, -20, 40, 50}, RECT{0, 0, 40, 50}},
+        {RECT{width - 40, height - 30, width + 25, height + 25}, RECT{width - 40, height - 30, width, height}},
+    };
+    for (const Case& c : cases) {
+        TakeScreenDC();
+        InvertFrame(c.outline, 2);
+        Look();
+        ExpectTold({c.told}, Show(c.outline).c_str());
+        EXPECT_TRUE(Same(ScreenDrawingBounds(), c.told)) << Show(ScreenDrawingBounds());
+        gdi::Surface pixels(0, 0);
+        RECT read = ReadScreenDrawing(c.outline, &pixels, nullptr);
+        EXPECT_TRUE(Same(read, c.told)) << "read " << Show(read);
+        EXPECT_EQ(pixels.Width(), c.told.right - c.told.left);
+        InvertFrame(c.outline, 2);
+        ReleaseScreenDC();
+        Told().clear();
+    }
+}
+
+TEST_F(ScreenDrawingTest, TheScreenChangingSizeTakesTheDrawingAway) {
+    TakeScreenDC();
+    Invert(RECT{60, 60, 80, 80});
+    Look();
+    Told().clear();
+    SetScreenSize(ScreenWidth() + 100, ScreenHeight());
+    Look();
+    ExpectTold({RECT{60, 60, 80, 80}}, "after the screen grew");
+    EXPECT_TRUE(IsRectEmptyValue(ScreenDrawingBounds()));
+    EXPECT_FALSE(DrawnAt(70, 70));
 }
 
 TEST_F(ScreenDrawingTest, AnotherThreadsLoopLeavesTheDrawingToTheDrawingThread) {
