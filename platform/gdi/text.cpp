@@ -31,6 +31,13 @@ std::mutex& TextMutex() {
     return *mutex;
 }
 
+// A glyph's pixels blended in one colour over one background colour.
+struct BlendedGlyph {
+    std::uint32_t color = 0;  // with the canvas's alpha byte
+    std::uint32_t background = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct Glyph {
     int advance = 0;
     int left = 0;  // from the pen position to the first column
@@ -40,7 +47,37 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;
     // Per row, the first and one past the last inked column, so blending skips blanks.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
+    // Text mostly lands on one or two background colours (a grid's cells, its selected
+    // row): the glyph blended over them is kept and copied as it stands. Kept under the
+    // text lock like the rest of the cache.
+    mutable std::array<BlendedGlyph, 2> blended;
+    mutable std::size_t nextBlended = 0;
 };
+
+// One pixel of text: `coverage` of `color` (carrying the canvas's alpha byte) over `d`.
+// An uncovered pixel keeps its own value.
+inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t color, unsigned coverage) {
+    if (coverage == 0) return d;
+    if (coverage == 255) return color;
+    unsigned w = coverage + (coverage >> 7);  // 0..256
+    unsigned inv = 256 - w;
+    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + (color & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    std::uint32_t outG = (((d & 0x00FF00u) * inv + (color & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+    return outRb | outG | (color & 0xFF000000u);
+}
+
+// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
+const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
+    for (const BlendedGlyph& b : g.blended)
+        if (!b.pixels.empty() && b.color == color && b.background == background) return b.pixels.data();
+    BlendedGlyph& b = g.blended[g.nextBlended];
+    g.nextBlended = (g.nextBlended + 1) % g.blended.size();
+    b.color = color;
+    b.background = background;
+    b.pixels.resize(g.coverage.size());
+    for (std::size_t i = 0; i < g.coverage.size(); ++i) b.pixels[i] = BlendPixel(background, color, g.coverage[i]);
+    return b.pixels.data();
+}
 
 struct FaceFile {
     std::string path;
@@ -166,6 +203,72 @@ FT_Face OpenFace(const FaceFile& file) {
     if (file.path.empty() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) face = nullptr;
     faces[key] = face;
     return face;
+}
+
+// Blends of the text colour onto one background, remembered per coverage value until
+// another background or another run turns up. One for all runs (they draw under the
+// text lock), so that a run need not clear it.
+struct BlendMemory {
+    std::uint32_t background = 0;
+    std::uint32_t generation = 0;
+    std::array<std::uint32_t, 256> result{}, stamp{};
+    void Forget() {
+        if (++generation == 0) {
+            stamp.fill(0);
+            generation = 1;
+        }
+    }
+};
+
+BlendMemory& RunBlends() {
+    static BlendMemory* memory = new BlendMemory;
+    return *memory;
+}
+
+// Four pixels at once, for the comparisons and copies of whole glyph rows.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+inline FourPixels LoadFour(const std::uint32_t* p) {
+    FourPixels v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreFour(std::uint32_t* p, FourPixels v) { std::memcpy(p, &v, sizeof v); }
+
+// Whether a row of `width` pixels differs anywhere from `value` (four in `value4`).
+// Rows of four or more are read four at a time, the last four ending at the row's end.
+inline bool RowDiffers(const std::uint32_t* row, int width, std::uint32_t value, FourPixels value4) {
+    if (width < 4) {
+        std::uint32_t differs = 0;
+        for (int x = 0; x < width; ++x) differs |= row[x] ^ value;
+        return differs != 0;
+    }
+    FourPixels differs = LoadFour(row + width - 4) ^ value4;
+    for (int x = 0; x + 4 <= width; x += 4) differs |= LoadFour(row + x) ^ value4;
+    return (differs[0] | differs[1] | differs[2] | differs[3]) != 0;
+}
+
+inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
+    if (width < 4) {
+        for (int x = 0; x < width; ++x) to[x] = from[x];
+        return;
+    }
+    for (int x = 0; x + 4 <= width; x += 4) StoreFour(to + x, LoadFour(from + x));
+    StoreFour(to + width - 4, LoadFour(from + width - 4));
+}
+
+// Draws a glyph whose whole box lies on the canvas at (left, top) when that box is all
+// one colour: the glyph blended over that colour is copied over it. False, drawing
+// nothing, when the box holds more than one colour.
+bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color) {
+    const std::uint32_t background = canvas.Row(top)[left];
+    const FourPixels background4 = {background, background, background, background};
+    for (int y = 0; y < g.rows; ++y)
+        if (RowDiffers(canvas.Row(top + y) + left, g.width, background, background4)) return false;
+    const std::uint32_t* blended = BlendedOver(g, color, background);
+    for (int y = 0; y < g.rows; ++y, blended += g.width) CopyRow(blended, g.width, canvas.Row(top + y) + left);
+    return true;
 }
 
 }  // namespace
@@ -633,10 +736,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (single) cut(bounds, *single);
         bool exact = single != nullptr || clip.IsEmpty();
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
-        const std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, alpha = canvas.alpha;
-        const std::uint32_t solid = color | alpha;
-        std::uint32_t blendBackground = 0, blendGeneration = 1;
-        std::array<std::uint32_t, 256> blendResult{}, blendStamp{};
+        const std::uint32_t solid = color | canvas.alpha;
+        BlendMemory& memory = RunBlends();
+        memory.Forget();
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -645,6 +747,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
             int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
             if (x0 >= x1 || y0 >= y1) continue;
+            if (exact && !canvas.mono && x0 == gx0 && x1 == gx0 + g.width && y0 == gy0 && y1 == gy0 + g.rows &&
+                DrawOverOneColour(canvas, g, gx0, gy0, solid))
+                continue;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
@@ -665,23 +770,19 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                         continue;
                     }
                     std::uint32_t d = row[cx];
-                    // Text mostly lands on one background colour: blends onto it are
-                    // remembered per coverage value until another background turns up.
-                    if (d == blendBackground && blendStamp[a] == blendGeneration) {
-                        row[cx] = blendResult[a];
+                    // Blends onto one background are remembered per coverage value until
+                    // another background turns up.
+                    if (d == memory.background && memory.stamp[a] == memory.generation) {
+                        row[cx] = memory.result[a];
                         continue;
                     }
-                    if (d != blendBackground) {
-                        blendBackground = d;
-                        ++blendGeneration;
+                    if (d != memory.background) {
+                        memory.background = d;
+                        memory.Forget();
                     }
-                    unsigned w = a + (a >> 7);  // 0..256
-                    unsigned inv = 256 - w;
-                    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
-                    std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    std::uint32_t out = outRb | outG | alpha;
-                    blendResult[a] = out;
-                    blendStamp[a] = blendGeneration;
+                    std::uint32_t out = BlendPixel(d, solid, a);
+                    memory.result[a] = out;
+                    memory.stamp[a] = memory.generation;
                     row[cx] = out;
                 }
             }
