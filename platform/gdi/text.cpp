@@ -236,17 +236,15 @@ inline FourPixels LoadFour(const std::uint32_t* p) {
 
 inline void StoreFour(std::uint32_t* p, FourPixels v) { std::memcpy(p, &v, sizeof v); }
 
-// Whether a row of `width` pixels differs anywhere from `value` (four in `value4`).
+// Marks in `differs` the bits in which a row of `width` pixels differs from `value4`.
 // Rows of four or more are read four at a time, the last four ending at the row's end.
-inline bool RowDiffers(const std::uint32_t* row, int width, std::uint32_t value, FourPixels value4) {
+inline void MarkDifferences(const std::uint32_t* row, int width, FourPixels value4, FourPixels& differs) {
     if (width < 4) {
-        std::uint32_t differs = 0;
-        for (int x = 0; x < width; ++x) differs |= row[x] ^ value;
-        return differs != 0;
+        for (int x = 0; x < width; ++x) differs[0] |= row[x] ^ value4[0];
+        return;
     }
-    FourPixels differs = LoadFour(row + width - 4) ^ value4;
+    differs |= LoadFour(row + width - 4) ^ value4;
     for (int x = 0; x + 4 <= width; x += 4) differs |= LoadFour(row + x) ^ value4;
-    return (differs[0] | differs[1] | differs[2] | differs[3]) != 0;
 }
 
 inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
@@ -264,8 +262,9 @@ inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
 bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color) {
     const std::uint32_t background = canvas.Row(top)[left];
     const FourPixels background4 = {background, background, background, background};
-    for (int y = 0; y < g.rows; ++y)
-        if (RowDiffers(canvas.Row(top + y) + left, g.width, background, background4)) return false;
+    FourPixels differs = {};
+    for (int y = 0; y < g.rows; ++y) MarkDifferences(canvas.Row(top + y) + left, g.width, background4, differs);
+    if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
     const std::uint32_t* blended = BlendedOver(g, color, background);
     for (int y = 0; y < g.rows; ++y, blended += g.width) CopyRow(blended, g.width, canvas.Row(top + y) + left);
     return true;
@@ -286,8 +285,21 @@ struct FontMetrics {
     int lineThickness = 1;
     std::unordered_map<char32_t, Glyph> glyphs;
     const Glyph* ascii[128] = {};
+    // The advances of the ASCII glyphs made so far (-1: not yet), read without a call.
+    std::array<int, 128> asciiAdvance = UnknownAdvances();
 
-    const Glyph& GlyphFor(char32_t c);
+    const Glyph& GlyphFor(char32_t c) { return c < 128 && ascii[c] ? *ascii[c] : MakeGlyph(c); }
+    const Glyph& MakeGlyph(char32_t c);
+    void ForgetGlyphs() {
+        glyphs.clear();
+        std::fill(std::begin(ascii), std::end(ascii), nullptr);
+        asciiAdvance = UnknownAdvances();
+    }
+    static std::array<int, 128> UnknownAdvances() {
+        std::array<int, 128> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }
 };
 
 namespace {
@@ -397,8 +409,7 @@ Glyph MarlettGlyph(char32_t c, int em) {
 
 }  // namespace
 
-const Glyph& FontMetrics::GlyphFor(char32_t c) {
-    if (c < 128 && ascii[c]) return *ascii[c];
+const Glyph& FontMetrics::MakeGlyph(char32_t c) {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
@@ -452,7 +463,10 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
         g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
     }
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
-    if (c < 128) ascii[c] = &stored;  // nodes of the map never move
+    if (c < 128) {
+        ascii[c] = &stored;  // nodes of the map never move
+        asciiAdvance[c] = stored.advance;
+    }
     return stored;
 }
 
@@ -532,8 +546,7 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
             // A width asks for the average character width: the glyphs stretch to it.
             double stretch = double(deviceWidth) / tm.tmAveCharWidth;
             f->emWidth = std::max(1, static_cast<int>(std::lround(f->em * stretch)));
-            f->glyphs.clear();
-            std::fill(std::begin(f->ascii), std::end(f->ascii), nullptr);
+            f->ForgetGlyphs();
             tm.tmAveCharWidth = deviceWidth;
             tm.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(tm.tmMaxCharWidth * stretch)));
         }
@@ -565,6 +578,7 @@ std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnd
     std::u32string out;
     if (!text) return out;
     std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    out.reserve(n);
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
     while (i < n) {
@@ -655,12 +669,13 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
         font->resolvedWidth = width;
     }
     metrics = font->resolved;
+    asciiAdvances = metrics->asciiAdvance.data();
     logfont = font->logfont;
 }
 
 TextContext::~TextContext() = default;
 
-int TextContext::Advance(char32_t c) {
+int TextContext::GlyphAdvance(char32_t c) {
     if (c == U'\t' && !metrics->marlett) c = U' ';
     return metrics->GlyphFor(c).advance + dc->state.textCharExtra;
 }
