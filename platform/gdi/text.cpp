@@ -237,14 +237,16 @@ inline FourPixels LoadFour(const std::uint32_t* p) {
 inline void StoreFour(std::uint32_t* p, FourPixels v) { std::memcpy(p, &v, sizeof v); }
 
 // Marks in `differs` the bits in which a row of `width` pixels differs from `value4`.
-// Rows of four or more are read four at a time, the last four ending at the row's end.
+// Rows of four or more are read four at a time: the first four, the last four, and
+// those between (none for the usual glyph of up to eight).
 inline void MarkDifferences(const std::uint32_t* row, int width, FourPixels value4, FourPixels& differs) {
     if (width < 4) {
         for (int x = 0; x < width; ++x) differs[0] |= row[x] ^ value4[0];
         return;
     }
+    differs |= LoadFour(row) ^ value4;
     differs |= LoadFour(row + width - 4) ^ value4;
-    for (int x = 0; x + 4 <= width; x += 4) differs |= LoadFour(row + x) ^ value4;
+    for (int x = 4; x < width - 4; x += 4) differs |= LoadFour(row + x) ^ value4;
 }
 
 inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
@@ -252,8 +254,9 @@ inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
         for (int x = 0; x < width; ++x) to[x] = from[x];
         return;
     }
-    for (int x = 0; x + 4 <= width; x += 4) StoreFour(to + x, LoadFour(from + x));
+    StoreFour(to, LoadFour(from));
     StoreFour(to + width - 4, LoadFour(from + width - 4));
+    for (int x = 4; x < width - 4; x += 4) StoreFour(to + x, LoadFour(from + x));
 }
 
 // Draws a glyph whose whole box lies on the canvas at (left, top) when that box is all
