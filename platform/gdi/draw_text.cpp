@@ -245,6 +245,7 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
     for (Line& line : lines) {
         // Expand tabs into per-character advances; where they end is the line's width.
         advances.clear();
+        advances.reserve(line.text.size());
         int pen = 0;
         for (char32_t c : line.text) {
             int next = (c == U'\t' && (format & DT_EXPANDTABS)) ? (pen / tabWidth + 1) * tabWidth : pen + t.Advance(c);
