@@ -21,3 +21,5 @@
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/animation.h"
 #include "platform/controls/rich_edit.h"
+#include "platform/controls/month_calendar.h"
+#include "platform/controls/combo_box_ex.h"

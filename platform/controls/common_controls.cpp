@@ -3,12 +3,14 @@
 #include "platform/controls/animation.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/header.h"
 #include "platform/controls/hot_key.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
+#include "platform/controls/month_calendar.h"
 #include "platform/controls/progress.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/rich_edit.h"
@@ -56,6 +58,8 @@ void RegisterAllControls() {
     RegisterDateTimePickerClass();
     RegisterAnimationClass();
     RegisterRichEditClasses();
+    RegisterMonthCalendarClass();
+    RegisterComboBoxExClass();
 }
 
 }  // namespace corvale::controls

@@ -7,6 +7,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/month_calendar.h"
 #include "platform/core/time_api.h"
 
 namespace corvale::controls {
@@ -118,7 +119,24 @@ struct PickerState {
     int field = -1;  // index of the focused token
     HFONT font = nullptr;
     bool focused = false;
+    // The drop-down: a bordered popup holding the month calendar, made with the picker
+    // and shown while `dropped`.
+    HWND dropDown = nullptr;
+    HWND calendar = nullptr;
+    bool dropped = false;
 };
+
+constexpr const char* kDropDownClass = "SysDateTimePickDropDown";
+
+// The drop-down's frame passes the calendar's notifications on to its picker, whose
+// handle it keeps in its state slot.
+LRESULT CALLBACK DropDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NOTIFY) {
+        HWND picker = reinterpret_cast<HWND>(GetWindowLongPtrA(hwnd, kStateSlot));
+        return picker ? SendMessageA(picker, WM_NOTIFY, wParam, lParam) : 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
 
 std::string DefaultFormat(HWND hwnd) {
     DWORD style = StyleOf(hwnd);
@@ -216,6 +234,109 @@ void Paint(HWND hwnd, PickerState* s, HDC dc) {
     SetBkMode(dc, oldMode);
 }
 
+RECT DropButtonRect(HWND hwnd) {
+    RECT client = ClientRectOf(hwnd);
+    return RECT{client.right - GetSystemMetrics(SM_CXVSCROLL), client.top, client.right, client.bottom};
+}
+
+bool HasDropDown(HWND hwnd) { return !(StyleOf(hwnd) & DTS_UPDOWN); }
+
+bool IsDropDownPart(const PickerState* s, HWND window) {
+    return window && (window == s->calendar || window == s->dropDown);
+}
+
+void MakeDropDown(HWND hwnd, PickerState* s) {
+    s->dropDown = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kDropDownClass, "", WS_POPUP | WS_BORDER, 0, 0,
+                                  0, 0, hwnd, nullptr, nullptr, nullptr);
+    if (!s->dropDown)
+        return;
+    SetWindowLongPtrA(s->dropDown, kStateSlot, reinterpret_cast<LONG_PTR>(hwnd));
+    s->calendar = CreateWindowExA(0, MONTHCAL_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, s->dropDown, nullptr,
+                                  nullptr, nullptr);
+}
+
+// Closes the drop-down; with `accept` the calendar's day becomes the picker's date (the
+// time of day stays).
+void CloseUp(HWND hwnd, PickerState* s, bool accept) {
+    if (!s->dropped)
+        return;
+    s->dropped = false;
+    // Hiding the drop-down moves the activation, and the focus with it when it was in
+    // the calendar: the picker takes it back.
+    bool hadFocus = GetFocus() == hwnd || IsDropDownPart(s, GetFocus());
+    ShowWindow(s->dropDown, SW_HIDE);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (hadFocus && GetFocus() != hwnd)
+        SetFocus(hwnd);
+    SYSTEMTIME day{};
+    if (accept && SendMessageA(s->calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&day))) {
+        bool changed = s->none || day.wYear != s->time.wYear || day.wMonth != s->time.wMonth || day.wDay != s->time.wDay;
+        s->time.wYear = day.wYear;
+        s->time.wMonth = day.wMonth;
+        s->time.wDay = day.wDay;
+        s->time.wDayOfWeek = DayOfWeek(day.wYear, day.wMonth, day.wDay);
+        s->none = false;
+        if (changed)
+            Changed(hwnd, s);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifySimple(hwnd, DTN_CLOSEUP);
+}
+
+void DropDown(HWND hwnd, PickerState* s) {
+    if (s->dropped || !s->calendar || !HasDropDown(hwnd))
+        return;
+    SYSTEMTIME day = s->time;
+    if (s->none)
+        GetLocalTime(&day);
+    SendMessageA(s->calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
+    RECT size{};
+    SendMessageA(s->calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
+    SetWindowPos(s->calendar, nullptr, 0, 0, size.right, size.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame = size;
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    RECT picker{};
+    GetWindowRect(hwnd, &picker);
+    int width = frame.right - frame.left;
+    int left = (StyleOf(hwnd) & DTS_RIGHTALIGN) ? picker.right - width : picker.left;
+    SetWindowPos(s->dropDown, HWND_TOPMOST, left, picker.bottom, width, frame.bottom - frame.top, SWP_NOACTIVATE);
+    s->dropped = true;
+    // The parent may still change the calendar through DTM_GETMONTHCAL before it shows.
+    NotifySimple(hwnd, DTN_DROPDOWN);
+    if (!s->dropped || !IsWindow(hwnd))
+        return;
+    SetWindowPos(s->dropDown, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    // Clicks anywhere come here while it is down: inside the calendar they are passed on,
+    // outside they close it.
+    SetCapture(hwnd);
+}
+
+// A button press while the drop-down is open, at a point of the picker's client area.
+void DroppedButtonDown(HWND hwnd, PickerState* s, UINT msg, WPARAM wParam, POINT p) {
+    POINT screen = p;
+    ClientToScreen(hwnd, &screen);
+    RECT calendar{};
+    GetWindowRect(s->calendar, &calendar);
+    if (msg != WM_LBUTTONDOWN || !PtInRect(&calendar, screen)) {
+        CloseUp(hwnd, s, false);
+        return;
+    }
+    POINT inside = screen;
+    ScreenToClient(s->calendar, &inside);
+    SendMessageA(s->calendar, msg, wParam, MAKELPARAM(inside.x, inside.y));
+    if (!s->dropped)
+        return;  // the press picked a day (the today line does)
+    if (GetCapture() != s->calendar) {
+        // Scrolling, not picking: the picker keeps the keys and the mouse.
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
+        SetCapture(hwnd);
+    }
+}
+
 }  // namespace
 
 std::string FormatDateTime(const std::string& format, const SYSTEMTIME& time) {
@@ -233,9 +354,16 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_CREATE:
         GetLocalTime(&s->time);
         s->time.wMilliseconds = 0;
+        MakeDropDown(hwnd, s);
+        return 0;
+    case WM_DESTROY:
+        if (s->dropDown)
+            DestroyWindow(s->dropDown);
+        s->dropDown = s->calendar = nullptr;
+        s->dropped = false;
         return 0;
     case WM_NCDESTROY: DetachState<PickerState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -251,15 +379,81 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     }
     case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
+        // The focus visiting the drop-down's calendar and coming back is no change to
+        // the parent.
+        bool withinDropDown = IsDropDownPart(s, reinterpret_cast<HWND>(wParam));
+        if (msg == WM_KILLFOCUS && s->dropped && !withinDropDown)
+            CloseUp(hwnd, s, false);
         s->focused = msg == WM_SETFOCUS;
         if (s->focused && s->field < 0)
             MoveField(hwnd, s, 1);
         InvalidateRect(hwnd, nullptr, TRUE);
-        NotifySimple(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS);
+        if (!withinDropDown)
+            NotifySimple(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
-    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (s->dropped && reinterpret_cast<HWND>(lParam) != hwnd && !IsDropDownPart(s, reinterpret_cast<HWND>(lParam)))
+            CloseUp(hwnd, s, false);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        // A quick second press counts as a press of its own.
+        if (msg == WM_LBUTTONDBLCLK)
+            msg = WM_LBUTTONDOWN;
+        POINT p = PointFromLParam(lParam);
+        if (s->dropped) {
+            DroppedButtonDown(hwnd, s, msg, wParam, p);
+            return 0;
+        }
+        if (msg != WM_LBUTTONDOWN)
+            return 0;
+        SetFocus(hwnd);
+        RECT button = DropButtonRect(hwnd);
+        if (HasDropDown(hwnd) && PtInRect(&button, p))
+            DropDown(hwnd, s);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (s->dropped && GetCapture() == hwnd) {
+            POINT inside = PointFromLParam(lParam);
+            MapWindowPoints(hwnd, s->calendar, &inside, 1);
+            SendMessageA(s->calendar, msg, wParam, MAKELPARAM(inside.x, inside.y));
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (s->dropped && header && header->hwndFrom == s->calendar && header->code == MCN_SELECT)
+            CloseUp(hwnd, s, true);
+        return 0;
+    }
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            if (s->dropped)
+                CloseUp(hwnd, s, true);
+            else
+                DropDown(hwnd, s);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYDOWN: {
+        if (s->dropped) {
+            switch (wParam) {
+            case VK_ESCAPE: CloseUp(hwnd, s, false); break;
+            case VK_RETURN:
+            case VK_F4: CloseUp(hwnd, s, true); break;
+            default: SendMessageA(s->calendar, WM_KEYDOWN, wParam, lParam); break;
+            }
+            return 0;
+        }
+        if (wParam == VK_F4) {
+            DropDown(hwnd, s);
+            return 0;
+        }
         std::vector<Token> tokens = Tokens(FormatOf(hwnd, s));
         Field field = s->field >= 0 && s->field < static_cast<int>(tokens.size())
                           ? tokens[static_cast<size_t>(s->field)].field
@@ -324,17 +518,25 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(FormatDateTime(FormatOf(hwnd, s), s->time).size());
     case DTM_GETRANGE: return 0;
     case DTM_SETRANGE: return FALSE;  // limits are not kept
-    case DTM_GETMONTHCAL: return 0;
-    case DTM_SETMCFONT: return 0;
-    case DTM_GETMCFONT: return 0;
+    case DTM_GETMONTHCAL: return s->dropped ? reinterpret_cast<LRESULT>(s->calendar) : 0;
+    case DTM_SETMCFONT:
+        if (s->calendar)
+            SendMessageA(s->calendar, WM_SETFONT, wParam, lParam);
+        return 0;
+    case DTM_GETMCFONT: return s->calendar ? SendMessageA(s->calendar, WM_GETFONT, 0, 0) : 0;
     case DTM_SETMCCOLOR:
-    case DTM_GETMCCOLOR: return static_cast<LRESULT>(CLR_DEFAULT);
+        return s->calendar ? SendMessageA(s->calendar, MCM_SETCOLOR, wParam, lParam)
+                           : static_cast<LRESULT>(CLR_INVALID);
+    case DTM_GETMCCOLOR:
+        return s->calendar ? SendMessageA(s->calendar, MCM_GETCOLOR, wParam, 0) : static_cast<LRESULT>(CLR_INVALID);
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
 void RegisterDateTimePickerClass() {
     RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickerProc, CS_DBLCLKS, nullptr, IDC_ARROW);
+    RegisterControlClass(kDropDownClass, DropDownProc, 0, nullptr, IDC_ARROW);
+    RegisterMonthCalendarClass();
 }
 
 }  // namespace corvale::controls

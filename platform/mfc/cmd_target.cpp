@@ -49,8 +49,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (nMsg == WM_COMMAND + WM_REFLECT_BASE && code == 0xFFFF)
         code = CN_UPDATE_COMMAND_UI;
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        const AFX_MSGMAP_ENTRY* e = FindMessageEntry(map->lpEntries, nMsg, code, nID);
-        if (e) {
+        // An "_EX" handler that declines leaves the message to the entries after it,
+        // in this map and in the base classes' maps.
+        for (const AFX_MSGMAP_ENTRY* e = FindMessageEntry(map->lpEntries, nMsg, code, nID); e;
+             e = FindMessageEntry(e + 1, nMsg, code, nID)) {
             if (pHandlerInfo) {
                 pHandlerInfo->pTarget = this;
                 pHandlerInfo->pfn = e->pfn;
@@ -60,7 +62,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             call.nID = nID;
             call.nCode = code;
             call.pExtra = pExtra;
-            return e->pfn(this, call);
+            if (e->pfn(this, call))
+                return TRUE;
         }
         if (!map->pfnGetBaseMap)
             break;

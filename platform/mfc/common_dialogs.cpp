@@ -12,6 +12,10 @@
 #include "platform/mfc/dc.h"
 #include "platform/core/linux_path.h"
 #include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/print_dialog_window.h"
+#include "platform/mfc/color_dialog_window.h"
+#include "platform/mfc/font_dialog_window.h"
+#include "platform/mfc/file_dialog_window.h"
 #include "platform/user/test_answers.h"
 
 using namespace corvale::mfc;
@@ -45,6 +49,7 @@ int ExtensionOffset(const std::string& path) {
 }  // namespace
 
 DWORD CommDlgExtendedError() { return g_lastCommonDialogError; }
+void corvale::mfc::SetCommonDialogError(DWORD error) { g_lastCommonDialogError = error; }
 
 BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer) {
     g_lastCommonDialogError = 0;
@@ -151,8 +156,12 @@ BOOL RunFileDialog(LPOPENFILENAME lpofn, BOOL bOpen) {
         }
         return ApplyFileDialogAnswer(lpofn, bOpen, answer.text.c_str());
     }
-    // The interactive file dialog is not available: the call fails as a dialog that
-    // could not be made.
+    switch (ShowFileDialog(lpofn, bOpen)) {
+    case FileDialogOutcome::Chosen: return TRUE;
+    case FileDialogOutcome::Cancelled: g_lastCommonDialogError = 0; return FALSE;
+    case FileDialogOutcome::Refused: return FALSE;  // the rules told why
+    case FileDialogOutcome::NotShown: break;
+    }
     g_lastCommonDialogError = CDERR_DIALOGFAILURE;
     return FALSE;
 }
@@ -195,13 +204,75 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 CFileDialog::~CFileDialog() = default;
 
+namespace {
+// The file dialog whose hook window is about to be made on this thread.
+thread_local CFileDialog* t_fileDialogStarting = nullptr;
+
+// Asks the running dialog (the hook window's parent) for a path.
+CString AskRunningDialog(HWND hookWindow, UINT message) {
+    HWND dialog = ::GetParent(hookWindow);
+    LRESULT needed = dialog ? ::SendMessage(dialog, message, 0, 0) : 0;
+    if (needed <= 0)
+        return CString();
+    std::string text(static_cast<size_t>(needed), '\0');
+    ::SendMessage(dialog, message, static_cast<WPARAM>(needed), reinterpret_cast<LPARAM>(text.data()));
+    return CString(text.c_str());
+}
+}  // namespace
+
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG)
+        return 0;
+    // The object takes over the hook window, whose parent is the dialog itself.
+    CFileDialog* pDlg = t_fileDialogStarting;
+    t_fileDialogStarting = nullptr;
+    if (!pDlg)
+        return TRUE;
+    pDlg->SubclassWindow(hWnd);
+    return pDlg->OnInitDialog();
+}
+
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if ((m_ofn.Flags & OFN_ENABLEHOOK) && !m_ofn.lpfnHook)
+        m_ofn.lpfnHook = &CFileDialog::HookProc;
+    CFileDialog* pOuter = t_fileDialogStarting;
+    t_fileDialogStarting = m_ofn.lpfnHook == &CFileDialog::HookProc ? this : nullptr;
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    t_fileDialogStarting = pOuter;
+    // The hook window went with the dialog; the object lets go of its handle.
+    if (m_hWnd)
+        Detach();
     return ok ? IDOK : IDCANCEL;
 }
 
+BOOL CFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto* pNotify = reinterpret_cast<OFNOTIFY*>(lParam);
+    UINT code = pNotify->hdr.code;
+    if (code > CDN_FIRST || code < CDN_LAST)
+        return CCommonDialog::OnNotify(wParam, lParam, pResult);
+    // A handler in the message map answers before the overridables.
+    AFX_NOTIFY notify{pResult, &pNotify->hdr};
+    *pResult = 0;
+    if (OnCmdMsg(static_cast<UINT>(pNotify->hdr.idFrom), MAKELONG(code, WM_NOTIFY), &notify, nullptr))
+        return TRUE;
+    switch (code) {
+    case CDN_INITDONE: OnInitDone(); break;
+    case CDN_SELCHANGE: OnFileNameChange(); break;
+    case CDN_FOLDERCHANGE: OnFolderChange(); break;
+    case CDN_FILEOK:
+        *pResult = OnFileNameOK();
+        ::SetWindowLongPtr(m_hWnd, DWLP_MSGRESULT, *pResult);
+        break;
+    default: break;
+    }
+    return TRUE;
+}
+
 CString CFileDialog::GetPathName() const {
+    // While the dialog runs, the name is the one it shows.
+    if (m_hWnd && (m_ofn.Flags & OFN_EXPLORER) && !(m_ofn.Flags & OFN_ALLOWMULTISELECT))
+        return AskRunningDialog(m_hWnd, CDM_GETFILEPATH);
     if (m_ofn.Flags & OFN_ALLOWMULTISELECT) {
         POSITION pos = GetStartPosition();
         return pos ? GetNextPathName(pos) : CString();
@@ -227,6 +298,8 @@ CString CFileDialog::GetFileTitle() const {
 }
 
 CString CFileDialog::GetFolderPath() const {
+    if (m_hWnd && (m_ofn.Flags & OFN_EXPLORER))
+        return AskRunningDialog(m_hWnd, CDM_GETFOLDERPATH);
     CString path = GetPathName();
     int offset = NameOffset(static_cast<LPCTSTR>(path));
     return offset > 0 ? path.Left(offset - 1) : CString();
@@ -308,8 +381,11 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     g_lastCommonDialogError = 0;
     corvale::user::ScriptedAnswer answer;
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::ColorDialog, "", "Color", lpcc->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog.
+        INT_PTR result = corvale::mfc::RunColorDialog(lpcc);
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -322,10 +398,19 @@ BOOL ChooseColorA(LPCHOOSECOLOR lpcc) {
     return TRUE;
 }
 
+namespace {
+
+// The class library's hook for the colour and font dialogs: it leaves every message
+// to the dialog, so the flag it sets never names a missing procedure.
+UINT_PTR CALLBACK CommonDialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+}  // namespace
+
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd), m_cc{} {
     m_cc.lStructSize = kChooseColorSize;
     m_cc.lpCustColors = GetSavedCustomColors();
     m_cc.Flags = dwFlags | CC_ENABLEHOOK;
+    m_cc.lpfnHook = &CommonDialogHook;
     if ((m_cc.rgbResult = clrInit) != 0)
         m_cc.Flags |= CC_RGBINIT;
 }
@@ -347,10 +432,17 @@ INT_PTR CColorDialog::DoModal() {
 BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
     g_lastCommonDialogError = 0;
     corvale::user::ScriptedAnswer answer;
-    std::string initial = lpcf->lpLogFont ? lpcf->lpLogFont->lfFaceName : "";
+    // A caller may fill all 32 bytes of the face name without a terminator.
+    std::string initial = lpcf->lpLogFont ? std::string(lpcf->lpLogFont->lfFaceName,
+                                                        strnlen(lpcf->lpLogFont->lfFaceName, LF_FACESIZE))
+                                          : std::string();
     if (!corvale::user::TakeAnswer(corvale::user::ModalKind::FontDialog, initial, "Font", lpcf->Flags, &answer)) {
-        g_lastCommonDialogError = CDERR_DIALOGFAILURE;
-        return FALSE;
+        // No scripted answer: the person chooses in the dialog, which needs a LOGFONT
+        // to fill.
+        INT_PTR result = lpcf->lpLogFont ? corvale::mfc::RunFontDialog(lpcf) : -1;
+        if (result == -1)
+            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        return result == IDOK;
     }
     if (answer.result != IDOK)
         return FALSE;
@@ -388,6 +480,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
     m_cf.lStructSize = kChooseFontSize;
     m_cf.lpLogFont = &m_lf;
     m_cf.Flags = dwFlags | CF_ENABLEHOOK;
+    m_cf.lpfnHook = &CommonDialogHook;
     if (lplfInitial) {
         m_lf = *lplfInitial;
         m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
@@ -407,19 +500,19 @@ void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
 
 BOOL PrintDlgA(LPPRINTDLG lppd) {
     g_lastCommonDialogError = 0;
-    corvale::gdi::PrinterSettings settings;
-    if (lppd->Flags & PD_RETURNDEFAULT) {
-        // The default printer without asking: documents go to the temporary folder.
-        settings.outputFolder = corvale::TempFolder();
-    } else {
+    // The printer as the user last set it up; without asking, documents go there.
+    corvale::gdi::PrinterSettings settings = corvale::mfc::CurrentPrinterSettings();
+    if (!(lppd->Flags & PD_RETURNDEFAULT)) {
         corvale::user::ScriptedAnswer answer;
-        if (!corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", "Print", lppd->Flags, &answer)) {
-            g_lastCommonDialogError = CDERR_DIALOGFAILURE;
+        const char* caption = (lppd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+        if (corvale::user::TakeAnswer(corvale::user::ModalKind::PrintDialog, "", caption, lppd->Flags, &answer)) {
+            if (answer.result != IDOK)
+                return FALSE;
+            if (!answer.text.empty())
+                settings.outputFolder = answer.text;
+        } else if (!corvale::mfc::RunPrintDialog(lppd, &settings)) {
             return FALSE;
         }
-        if (answer.result != IDOK)
-            return FALSE;
-        settings.outputFolder = answer.text.empty() ? corvale::TempFolder() : answer.text;
     }
     if (lppd->nCopies == 0)
         lppd->nCopies = 1;
@@ -468,9 +561,7 @@ BOOL CPrintDialog::GetDefaults() {
 }
 
 HDC CPrintDialog::CreatePrinterDC() {
-    corvale::gdi::PrinterSettings settings;
-    settings.outputFolder = corvale::TempFolder();
-    return m_pd.hDC = corvale::gdi::CreatePrinterDC(settings);
+    return m_pd.hDC = corvale::gdi::CreatePrinterDC(corvale::mfc::CurrentPrinterSettings());
 }
 
 CString CPrintDialog::GetDeviceName() const { return corvale::gdi::kPdfPrinterName; }

@@ -104,6 +104,10 @@ public:
     virtual BOOL OnFileNameOK();
 
 protected:
+    // The CDN_ notifications of the running dialog become the overridables above.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     BOOL m_bOpenFileDialog;
     CString m_strFilter;      // the filter with its "|" turned into NULs
     CString m_strDefExt;
@@ -133,7 +137,8 @@ typedef struct tagCHOOSECOLORA {
     LPCSTR lpTemplateName;
 } CHOOSECOLORA, CHOOSECOLOR, *LPCHOOSECOLOR;
 constexpr DWORD kChooseColorSize = 36;
-// A scripted answer gives the colour as "#RRGGBB".
+// A scripted answer gives the colour as "#RRGGBB"; without one the person chooses in
+// the colour dialog (color_dialog_window.h).
 BOOL ChooseColorA(LPCHOOSECOLOR lpcc);
 #define ChooseColor ChooseColorA
 
@@ -188,7 +193,8 @@ typedef struct tagCHOOSEFONTA {
     INT nSizeMax;
 } CHOOSEFONTA, CHOOSEFONT, *LPCHOOSEFONT;
 constexpr DWORD kChooseFontSize = 60;
-// A scripted answer gives "<face>,<points>[,bold][,italic][,#RRGGBB]".
+// A scripted answer gives "<face>,<points>[,bold][,italic][,#RRGGBB]"; without one the
+// person chooses in the font dialog (font_dialog_window.h).
 BOOL ChooseFontA(LPCHOOSEFONT lpcf);
 #define ChooseFont ChooseFontA
 
@@ -250,7 +256,8 @@ typedef struct tagPDA {
     HGLOBAL hSetupTemplate;
 } PRINTDLGA, PRINTDLG, *LPPRINTDLG;
 constexpr DWORD kPrintDlgSize = 66;
-// The one printer writes PDF files; a scripted answer names the folder they go to.
+// The one printer writes PDF files. The user chooses the folder they go to (and the
+// pages, copies or paper) in the print dialog; a scripted answer names the folder.
 BOOL PrintDlgA(LPPRINTDLG lppd);
 #define PrintDlg PrintDlgA
 
@@ -288,4 +295,6 @@ namespace corvale::mfc {
 // and blank-separated otherwise. FALSE when the user backs out or the buffer is too
 // small (CommDlgExtendedError tells which).
 BOOL ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const CString& answer);
+// What CommDlgExtendedError answers next, for the dialogs that live in their own files.
+void SetCommonDialogError(DWORD error);
 }  // namespace corvale::mfc

@@ -4,6 +4,7 @@
 #include "platform/mfc/dc.h"
 #include "platform/mfc/docking.h"
 #include "platform/mfc/frame.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
@@ -17,9 +18,23 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
+
+namespace {
+
+// A prompt shows once the mouse has rested on a button this long; while one shows, the
+// bar looks this often whether the mouse has left.
+constexpr UINT_PTR kPromptWaitTimer = 0xE000;
+constexpr UINT_PTR kPromptCheckTimer = 0xE001;
+constexpr UINT kPromptWait = 300;
+constexpr UINT kPromptCheck = 200;
+
+bool LeftButtonHeld() { return ::GetKeyState(VK_LBUTTON) < 0; }
+
+}  // namespace
 
 CControlBar::CControlBar()
     : m_dwStyle(0),
@@ -85,8 +100,9 @@ void CControlBar::EnableDocking(DWORD dwDockStyle) {
 }
 
 void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
-    // A dockable bar is dragged by any part that is not a control of its own.
-    if (m_pDockContext && m_pDockBar) {
+    // A dockable bar is dragged by any part that is not a tool of its own: a press on
+    // a button is the button's.
+    if (m_pDockContext && m_pDockBar && AfxToolHitTest(this, point) == -1) {
         ClientToScreen(&point);
         m_pDockContext->StartDrag(point);
         return;
@@ -95,7 +111,7 @@ void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    if (m_pDockContext && m_pDockBar) {
+    if (m_pDockContext && m_pDockBar && AfxToolHitTest(this, point) == -1) {
         m_pDockContext->ToggleDocking();
         return;
     }
@@ -219,6 +235,8 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CControlBar::OnDestroy() {
+    KillTimer(kPromptWaitTimer);
+    KillTimer(kPromptCheckTimer);
     // A dock bar must not keep a bar whose window is gone.
     if (m_pDockBar && m_pDockBar->m_hWnd && !IsDockBar()) {
         int nPos = m_pDockBar->FindBar(this);
@@ -242,7 +260,118 @@ void CControlBar::PostNcDestroy() {
         delete this;
 }
 
-BOOL CControlBar::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+CWnd* CControlBar::GetNotifyTarget() const {
+    if (m_hWndOwner && ::IsWindow(m_hWndOwner))
+        return FromHandle(m_hWndOwner);
+    if (m_pDockSite && m_pDockSite->m_hWnd && m_pDockSite->m_hWnd != m_hWnd)
+        return m_pDockSite;
+    return GetParent();
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COMMAND && message != WM_NOTIFY)
+        return CWnd::WindowProc(message, wParam, lParam);
+    LRESULT lResult = 0;
+    if (OnWndMsg(message, wParam, lParam, &lResult))
+        return lResult;
+    // A docked toolbar's buttons, a dialog bar's controls and the tooltip's questions
+    // are the owner's business.
+    CWnd* pTarget = GetNotifyTarget();
+    if (pTarget && pTarget->m_hWnd && pTarget->m_hWnd != m_hWnd)
+        return pTarget->SendMessage(message, wParam, lParam);
+    return DefWindowProc(message, wParam, lParam);
+}
+
+void CControlBar::SetStatusText(INT_PTR nHit) {
+    CWnd* pTarget = GetNotifyTarget();
+    _AFX_THREAD_STATE* state = AfxGetThreadState();
+    if (nHit == -1) {
+        KillTimer(kPromptCheckTimer);
+        if (!(m_nStateFlags & statusSet))
+            return;
+        m_nStateFlags &= ~static_cast<UINT>(statusSet);
+        if (pTarget && pTarget->m_hWnd)
+            pTarget->SendMessage(WM_POPMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+        return;
+    }
+    if (pTarget && pTarget->m_hWnd)
+        pTarget->SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(nHit));
+    m_nStateFlags |= statusSet;
+    state->m_pLastStatus = this;
+    // No message comes when the mouse leaves the bar: a timer watches for it.
+    SetTimer(kPromptCheckTimer, kPromptCheck, nullptr);
+}
+
+BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    UINT message = pMsg->message;
+    bool press = message == WM_LBUTTONDOWN || message == WM_NCLBUTTONDOWN;
+    bool release = message == WM_LBUTTONUP || message == WM_NCLBUTTONUP;
+    if (!AfxIsMouseMessage(message) || (!(m_dwStyle & CBRS_FLYBY) && !press && !release))
+        return FALSE;
+    // Only messages of this bar's own windows: a bar inside this one (a toolbar on a
+    // dock bar) prompts for its own buttons.
+    HWND hWnd = pMsg->hwnd;
+    for (; hWnd && hWnd != m_hWnd; hWnd = ::GetParent(hWnd))
+        if (dynamic_cast<CControlBar*>(FromHandlePermanent(hWnd)))
+            return FALSE;
+    if (hWnd != m_hWnd)
+        return FALSE;
+
+    _AFX_THREAD_STATE* state = AfxGetThreadState();
+    INT_PTR nHit = AfxToolHitTest(this, AfxMouseMessagePoint(this, pMsg));
+    bool held = press || (!release && LeftButtonHeld());
+    // While the button is held the prompt stays with the one pressed.
+    if (held && !press && state->m_pLastStatus == this)
+        nHit = state->m_nLastStatus;
+    if (release) {
+        KillTimer(kPromptWaitTimer);
+        SetStatusText(-1);
+    } else if (nHit < 0) {
+        if (!held) {
+            KillTimer(kPromptWaitTimer);
+            SetStatusText(-1);
+        }
+    } else if (press || (m_nStateFlags & statusSet)) {
+        // A prompt already showing follows the mouse at once.
+        SetStatusText(nHit);
+    } else if (nHit != state->m_nLastStatus || state->m_pLastStatus != this) {
+        SetTimer(kPromptWaitTimer, kPromptWait, nullptr);
+    }
+    state->m_nLastStatus = nHit;
+    state->m_pLastStatus = this;
+    return FALSE;
+}
+
+void CControlBar::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kPromptWaitTimer && nIDEvent != kPromptCheckTimer) {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    // Where the mouse is now decides.
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    HWND hWndUnder = ::WindowFromPoint(cursor);
+    INT_PTR nHit = -1;
+    if (hWndUnder == m_hWnd || ::IsChild(m_hWnd, hWndUnder)) {
+        CPoint point(cursor);
+        ScreenToClient(&point);
+        nHit = AfxToolHitTest(this, point);
+    }
+    if (nIDEvent == kPromptWaitTimer) {
+        KillTimer(kPromptWaitTimer);
+        if (nHit >= 0)
+            SetStatusText(nHit);
+        return;
+    }
+    if (nHit < 0 && !LeftButtonHeld()) {
+        SetStatusText(-1);
+        _AFX_THREAD_STATE* state = AfxGetThreadState();
+        if (state->m_pLastStatus == this)
+            state->m_nLastStatus = -1;
+    }
+}
 
 void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
     DWORD dwStyle = m_dwStyle;

@@ -42,7 +42,18 @@ public:
     virtual void GetBarInfo(CControlBarInfo* pInfo);
     virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
     void PostNcDestroy() override;
+    // Besides the tooltips: the status-line prompt of the button under the mouse
+    // (CBRS_FLYBY), or of the button held down.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // What the bar does not handle of WM_COMMAND and WM_NOTIFY goes to its owner.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL IsToolTipSource() const override { return (m_dwStyle & CBRS_TOOLTIPS) || CWnd::IsToolTipSource(); }
+    // Puts the prompt of command nHit on the owner's status line; -1 puts back the
+    // idle prompt if the bar had set one.
+    void SetStatusText(INT_PTR nHit);
+    // The window that gets the bar's commands, notifications and prompts: the owner
+    // it was given, else the frame it docks in, else its parent.
+    CWnd* GetNotifyTarget() const;
 
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -51,6 +62,7 @@ public:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
 
     DWORD m_dwStyle;
     DWORD m_dwDockStyle;

@@ -1,5 +1,7 @@
 #include "platform/mfc/dc.h"
 
+#include <algorithm>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/printing.h"
@@ -278,19 +280,35 @@ BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight) {
 BOOL CDC::PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, static_cast<HRGN>(pRgn->m_hObject)); }
 BOOL CDC::InvertRgn(CRgn* pRgn) { return ::InvertRgn(m_hDC, static_cast<HRGN>(pRgn->m_hObject)); }
 
+CBrush* CDC::GetHalftoneBrush() { return CBrush::FromHandle(corvale::gdi::HalftoneBrush()); }
+
 void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush, CBrush* pBrushLast) {
     HBRUSH brush = pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : corvale::gdi::HalftoneBrush();
     HBRUSH brushLast = pBrushLast ? static_cast<HBRUSH>(pBrushLast->m_hObject) : brush;
     // Each frame is the rectangle less its inside, painted with PATINVERT: drawing the
     // same frame twice leaves the screen as it was.
     auto frame = [this](LPCRECT rc, SIZE sz, HBRUSH hBrush) {
-        HGDIOBJ old = ::SelectObject(m_hDC, hBrush);
         int w = rc->right - rc->left;
         int h = rc->bottom - rc->top;
-        ::PatBlt(m_hDC, rc->left, rc->top, w, sz.cy, PATINVERT);
-        ::PatBlt(m_hDC, rc->left, rc->bottom - sz.cy, w, sz.cy, PATINVERT);
-        ::PatBlt(m_hDC, rc->left, rc->top + sz.cy, sz.cx, h - 2 * sz.cy, PATINVERT);
-        ::PatBlt(m_hDC, rc->right - sz.cx, rc->top + sz.cy, sz.cx, h - 2 * sz.cy, PATINVERT);
+        if (w <= 0 || h <= 0 || sz.cx <= 0 || sz.cy <= 0)
+            return;
+        // A border wider than half the rectangle fills it; no part is inverted twice.
+        int cy = std::min<int>(sz.cy, (h + 1) / 2);
+        int cx = std::min<int>(sz.cx, (w + 1) / 2);
+        HGDIOBJ old = ::SelectObject(m_hDC, hBrush);
+        ::PatBlt(m_hDC, rc->left, rc->top, w, cy, PATINVERT);
+        if (h - cy > cy)
+            ::PatBlt(m_hDC, rc->left, rc->bottom - cy, w, cy, PATINVERT);
+        else if (h > cy)
+            ::PatBlt(m_hDC, rc->left, rc->top + cy, w, h - cy, PATINVERT);
+        int inner = h - 2 * cy;
+        if (inner > 0) {
+            ::PatBlt(m_hDC, rc->left, rc->top + cy, cx, inner, PATINVERT);
+            if (w - cx > cx)
+                ::PatBlt(m_hDC, rc->right - cx, rc->top + cy, cx, inner, PATINVERT);
+            else if (w > cx)
+                ::PatBlt(m_hDC, rc->left + cx, rc->top + cy, w - cx, inner, PATINVERT);
+        }
         ::SelectObject(m_hDC, old);
     };
     if (lpRectLast)

@@ -139,6 +139,8 @@ public:
     BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight);
     BOOL PaintRgn(CRgn* pRgn);
     BOOL InvertRgn(CRgn* pRgn);
+    // The 50% grey checkerboard brush the drag outlines are drawn with.
+    static CBrush* GetHalftoneBrush();
     // The moving frame of a drag: the old frame is erased and the new one drawn in XOR.
     void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
                       CBrush* pBrushLast = nullptr);

@@ -1,10 +1,16 @@
 #include "platform/mfc/docking.h"
 
+#include <algorithm>
+
 #include "platform/core/archive.h"
+#include "platform/gdi/objects.h"
 #include "platform/mfc/afx_helpers.h"
+#include "platform/mfc/dc.h"
+#include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/win_app.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/paint.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_pos.h"
@@ -283,6 +289,7 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
 
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_CLOSE()
+    ON_WM_NCLBUTTONDOWN()
     ON_WM_NCLBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
@@ -321,6 +328,22 @@ void CMiniDockFrameWnd::OnClose() {
         if (pBar && pBar->m_pDockSite)
             pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
     }
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+    // Dragging the caption of a frame that holds one bar drags the bar, which may dock
+    // where it is dropped; a frame of several bars just moves.
+    if (nHitTest == HTCAPTION && m_wndDockBar.GetDockedCount() == 1) {
+        for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+            CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+            if (pBar && pBar->m_pDockContext) {
+                BringWindowToTop();
+                pBar->m_pDockContext->StartDrag(point);
+                return;
+            }
+        }
+    }
+    CMiniFrameWnd::OnNcLButtonDown(nHitTest, point);
 }
 
 void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
@@ -434,34 +457,133 @@ CDockContext::CDockContext(CControlBar* pBar)
       m_bFlip(FALSE),
       m_bForceFrame(FALSE),
       m_bDragging(FALSE),
+      m_rectLast(0, 0, 0, 0),
+      m_sizeLast(0, 0),
       m_bDitherLast(FALSE),
       m_uMRUDockID(0),
-      m_dwMRUFloatStyle(0) {}
+      m_rectMRUDockPos(0, 0, 0, 0),
+      m_dwMRUFloatStyle(0),
+      m_pDC(nullptr),
+      m_bLockedUpdate(FALSE) {}
 
-CDockContext::~CDockContext() = default;
+CDockContext::~CDockContext() {
+    if (m_pDC)
+        CancelLoop();
+}
+
+namespace {
+
+bool IsHorzDock(DWORD dwStyle) { return (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
+bool IsVertDock(DWORD dwStyle) { return (dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0; }
+
+// A rectangle of `size` that holds `pt` where `pt` held in `rect`, or as near its
+// edge as the size allows.
+CRect AroundPoint(const CRect& rect, CSize size, CPoint pt) {
+    CPoint offset = pt - rect.TopLeft();
+    offset.x = std::clamp<LONG>(offset.x, 0, std::max<LONG>(size.cx - 1, 0));
+    offset.y = std::clamp<LONG>(offset.y, 0, std::max<LONG>(size.cy - 1, 0));
+    CPoint topLeft = pt - offset;
+    return CRect(topLeft, size);
+}
+
+}  // namespace
 
 DWORD CDockContext::CanDock() {
-    return m_pDockSite ? static_cast<DWORD>(m_pDockSite->CanDock(m_rectLast, m_dwDockStyle)) : 0;
+    if (!m_pDockSite)
+        return 0;
+    // The horizontal outline may meet the top and bottom edges, the vertical one the
+    // left and right edges.
+    DWORD dwHorz = m_dwDockStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    if (dwHorz) {
+        if (DWORD dwOver = static_cast<DWORD>(m_pDockSite->CanDock(m_rectDragHorz, dwHorz)))
+            return dwOver;
+    }
+    DWORD dwVert = m_dwDockStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    if (dwVert) {
+        if (DWORD dwOver = static_cast<DWORD>(m_pDockSite->CanDock(m_rectDragVert, dwVert)))
+            return dwOver;
+    }
+    return 0;
 }
 
 CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
     CDockBar* pDockBar = nullptr;
-    if (m_pDockSite)
-        m_pDockSite->CanDock(m_rectLast, dwOverDockStyle, &pDockBar);
+    if (!m_pDockSite)
+        return nullptr;
+    if (IsHorzDock(dwOverDockStyle))
+        m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM), &pDockBar);
+    if (!pDockBar && IsVertDock(dwOverDockStyle))
+        m_pDockSite->CanDock(m_rectDragVert, dwOverDockStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT), &pDockBar);
     return pDockBar;
 }
 
-void CDockContext::StartDrag(CPoint pt) {
+CRect CDockContext::FloatingFrameRect(CPoint barTopLeft, CSize sizeBar) const {
+    // The floating frame is a small captioned tool window around the bar.
+    CRect rect(barTopLeft, sizeBar);
+    ::AdjustWindowRectEx(&rect, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+    return rect;
+}
+
+void CDockContext::InitLoop() {
     m_pDockSite = m_pBar->m_pDockSite;
     m_dwDockStyle = m_pBar->m_dwDockStyle;
     m_dwStyle = m_pBar->m_dwStyle;
     m_bDragging = TRUE;
-    m_bForceFrame = FALSE;
-    m_ptLast = pt;
-    m_pBar->GetWindowRect(&m_rectLast);
-    m_dwOverDockStyle = m_pBar->IsFloating() ? 0 : CanDock();
+    m_bFlip = FALSE;
+    // Ctrl held when the drag starts keeps the bar floating from the first move.
+    m_bForceFrame = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    m_rectLast.SetRectEmpty();
+    m_sizeLast = CSize(0, 0);
+    m_bDitherLast = FALSE;
+    m_dwOverDockStyle = 0;
+    // The outline is drawn over every window: nothing repaints under it until the end.
+    CWnd* pDesktop = CWnd::GetDesktopWindow();
+    HWND hDesktop = pDesktop ? pDesktop->m_hWnd : nullptr;
+    m_bLockedUpdate = ::LockWindowUpdate(hDesktop);
+    HDC hDC = ::GetDCEx(hDesktop, nullptr, DCX_WINDOW | DCX_CACHE | (m_bLockedUpdate ? DCX_LOCKWINDOWUPDATE : 0));
+    if (hDC) {
+        m_pDC = new CDC;
+        m_pDC->Attach(hDC);
+    }
+}
+
+void CDockContext::StartDrag(CPoint pt) {
+    InitLoop();
+    m_ptStart = m_ptLast = pt;
+
+    bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    bool bDynamic = (m_dwStyle & CBRS_SIZE_DYNAMIC) != 0;
+    CSize sizeHorz = bDynamic ? m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_HORZDOCK) : m_pBar->CalcFixedLayout(FALSE, TRUE);
+    CSize sizeVert = bDynamic ? m_pBar->CalcDynamicLayout(0, LM_VERTDOCK) : m_pBar->CalcFixedLayout(FALSE, FALSE);
+    CSize sizeFloatHorz =
+        bDynamic ? m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH) : m_pBar->CalcFixedLayout(FALSE, TRUE);
+    CSize sizeFloatVert = bDynamic ? m_pBar->CalcDynamicLayout(0, LM_MRUWIDTH) : m_pBar->CalcFixedLayout(FALSE, FALSE);
+
+    CRect rectBar;
+    m_pBar->GetWindowRect(&rectBar);
+    // The orientation the bar has keeps its rectangle; the other turns about the mouse.
+    m_rectDragHorz = bHorz ? CRect(rectBar.TopLeft(), sizeHorz) : AroundPoint(rectBar, sizeHorz, pt);
+    m_rectDragVert = bHorz ? AroundPoint(rectBar, sizeVert, pt) : CRect(rectBar.TopLeft(), sizeVert);
+    m_rectFrameDragHorz = FloatingFrameRect(AroundPoint(rectBar, sizeFloatHorz, pt).TopLeft(), sizeFloatHorz);
+    m_rectFrameDragVert = FloatingFrameRect(AroundPoint(rectBar, sizeFloatVert, pt).TopLeft(), sizeFloatVert);
+    if (m_pBar->IsFloating() && m_pBar->m_pDockBar) {
+        // A floating bar's outline starts as its frame is.
+        CRect rectFrame;
+        m_pBar->m_pDockBar->GetParent()->GetWindowRect(&rectFrame);
+        CRect& rectSame = bHorz ? m_rectFrameDragHorz : m_rectFrameDragVert;
+        rectSame = rectFrame;
+    }
+    m_dwOverDockStyle = m_bForceFrame ? 0 : CanDock();
+    DrawFocusRect();
+
+    if (Track())
+        EndDrag();
+}
+
+BOOL CDockContext::Track() {
     m_pBar->SetCapture();
-    // The drag's own loop: the mouse and the keys that end it, everything else as usual.
+    // The drag's own loop: the mouse and the keys that end or change it; everything
+    // else is dispatched as usual.
     MSG msg;
     while (m_bDragging && ::GetCapture() == m_pBar->m_hWnd) {
         if (!::GetMessage(&msg, nullptr, 0, 0)) {
@@ -471,30 +593,21 @@ void CDockContext::StartDrag(CPoint pt) {
         switch (msg.message) {
         case WM_LBUTTONUP:
             Move(msg.pt);
-            EndDrag();
-            return;
+            return TRUE;
         case WM_MOUSEMOVE:
             Move(msg.pt);
             break;
         case WM_RBUTTONDOWN:
         case WM_CANCELMODE:
             CancelLoop();
-            return;
+            return FALSE;
         case WM_KEYDOWN:
+        case WM_KEYUP:
             if (msg.wParam == VK_ESCAPE) {
                 CancelLoop();
-                return;
+                return FALSE;
             }
-            if (msg.wParam == VK_CONTROL) {
-                m_bForceFrame = TRUE;
-                Move(m_ptLast);
-            }
-            break;
-        case WM_KEYUP:
-            if (msg.wParam == VK_CONTROL) {
-                m_bForceFrame = FALSE;
-                Move(m_ptLast);
-            }
+            OnKey(static_cast<int>(msg.wParam), msg.message == WM_KEYDOWN);
             break;
         default:
             ::DispatchMessage(&msg);
@@ -502,16 +615,70 @@ void CDockContext::StartDrag(CPoint pt) {
         }
     }
     CancelLoop();
+    return FALSE;
+}
+
+void CDockContext::OnKey(int nChar, BOOL bDown) {
+    // Ctrl held keeps the bar from docking.
+    if (nChar == VK_CONTROL && m_bForceFrame != bDown) {
+        m_bForceFrame = bDown;
+        Move(m_ptLast);
+    }
 }
 
 void CDockContext::Move(CPoint pt) {
     CPoint offset = pt - m_ptLast;
-    m_rectLast.OffsetRect(offset);
+    m_rectDragHorz.OffsetRect(offset);
+    m_rectDragVert.OffsetRect(offset);
+    m_rectFrameDragHorz.OffsetRect(offset);
+    m_rectFrameDragVert.OffsetRect(offset);
     m_ptLast = pt;
     m_dwOverDockStyle = m_bForceFrame ? 0 : CanDock();
+    DrawFocusRect();
+}
+
+void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
+    if (!m_pDC)
+        return;
+    // Over a dock bar: the docked outline, one pixel wide, fully inverted.
+    CSize size(::GetSystemMetrics(SM_CXBORDER), ::GetSystemMetrics(SM_CYBORDER));
+    CRect rect;
+    bool bDither = false;
+    if (IsHorzDock(m_dwOverDockStyle)) {
+        rect = m_rectDragHorz;
+    } else if (IsVertDock(m_dwOverDockStyle)) {
+        rect = m_rectDragVert;
+    } else {
+        // Floating: the frame's outline, as thick as its sizing border, in halftone.
+        size.cx = ::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXBORDER);
+        size.cy = ::GetSystemMetrics(SM_CYFRAME) - ::GetSystemMetrics(SM_CYBORDER);
+        bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+        rect = (bHorz != static_cast<bool>(m_bFlip)) ? m_rectFrameDragHorz : m_rectFrameDragVert;
+        bDither = true;
+    }
+    if (bRemoveRect)
+        size = CSize(0, 0);
+    CBrush* pInvert = CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    CBrush* pHalftone = CDC::GetHalftoneBrush();
+    m_pDC->DrawDragRect(&rect, size, &m_rectLast, m_sizeLast, bDither ? pHalftone : pInvert, m_bDitherLast ? pHalftone : pInvert);
+    m_rectLast = rect;
+    m_sizeLast = size;
+    m_bDitherLast = bDither;
 }
 
 void CDockContext::CancelLoop() {
+    if (m_pDC) {
+        DrawFocusRect(TRUE);
+        HDC hDC = m_pDC->Detach();
+        CWnd* pDesktop = CWnd::GetDesktopWindow();
+        ::ReleaseDC(pDesktop ? pDesktop->m_hWnd : nullptr, hDC);
+        delete m_pDC;
+        m_pDC = nullptr;
+    }
+    if (m_bLockedUpdate) {
+        ::LockWindowUpdate(nullptr);
+        m_bLockedUpdate = FALSE;
+    }
     m_bDragging = FALSE;
     if (::GetCapture() == m_pBar->m_hWnd)
         ::ReleaseCapture();
@@ -522,13 +689,17 @@ void CDockContext::EndDrag() {
     if (!m_pDockSite)
         return;
     if (m_dwOverDockStyle) {
-        CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle);
-        if (pDockBar) {
-            m_pDockSite->DockControlBar(m_pBar, pDockBar, &m_rectLast);
+        if (CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle)) {
+            CRect rect = IsHorzDock(m_dwOverDockStyle) ? m_rectDragHorz : m_rectDragVert;
+            m_pDockSite->DockControlBar(m_pBar, pDockBar, &rect);
             return;
         }
     }
-    m_pDockSite->FloatControlBar(m_pBar, m_rectLast.TopLeft(), CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI));
+    bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    const CRect& rectFrame = (bHorz != static_cast<bool>(m_bFlip)) ? m_rectFrameDragHorz : m_rectFrameDragVert;
+    m_pDockSite->FloatControlBar(m_pBar, rectFrame.TopLeft(),
+                                 (bHorz != static_cast<bool>(m_bFlip) ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT) |
+                                     (m_dwDockStyle & CBRS_FLOAT_MULTI));
 }
 
 void CDockContext::ToggleDocking() {

@@ -64,6 +64,7 @@ public:
     virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
     void RecalcLayout(BOOL bNotify = TRUE) override;
     afx_msg void OnClose();
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
 
     CDockBar m_wndDockBar;
@@ -71,18 +72,24 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// The drag of a bar by its gripper: docked where the dragged frame meets a dock bar
-// that takes the bar's alignment, floating elsewhere.
+// The drag of a bar by its gripper: docked where the dragged outline meets a dock bar
+// that takes the bar's alignment, floating elsewhere. While the mouse moves, the
+// outline of where the bar would go is drawn over the whole screen: thin at the bar's
+// docked size over a dock bar, thick at its floating frame's size elsewhere.
 class CDockContext {
 public:
     explicit CDockContext(CControlBar* pBar);
     virtual ~CDockContext();
 
     virtual void StartDrag(CPoint pt);
-    void Move(CPoint pt);
-    void EndDrag();
-    void CancelLoop();
+    virtual void Move(CPoint pt);
+    virtual void EndDrag();
+    virtual void OnKey(int nChar, BOOL bDown);
+    virtual void CancelLoop();
     virtual void ToggleDocking();
+    // Draws the outline for the current state, erasing the one drawn before; with
+    // bRemoveRect only erases.
+    virtual void DrawFocusRect(BOOL bRemoveRect = FALSE);
 
     CControlBar* m_pBar;
     CFrameWnd* m_pDockSite;
@@ -92,10 +99,15 @@ public:
     BOOL m_bFlip;
     BOOL m_bForceFrame;
     BOOL m_bDragging;
-    BOOL m_bDitherLast;
-    CPoint m_ptLast;
+    // The outline on the screen now: its rectangle, border size and whether it was
+    // drawn with the halftone brush.
     CRect m_rectLast;
     CSize m_sizeLast;
+    BOOL m_bDitherLast;
+    CPoint m_ptLast;
+    CPoint m_ptStart;
+    // Where the bar would go, following the mouse: docked horizontally or vertically,
+    // or floating in a frame laid out horizontally or vertically (screen coordinates).
     CRect m_rectDragHorz;
     CRect m_rectDragVert;
     CRect m_rectFrameDragHorz;
@@ -107,8 +119,17 @@ public:
     CPoint m_ptMRUFloatPos;
 
 protected:
+    // The screen DC the outline is drawn on during a drag.
+    CDC* m_pDC;
+    BOOL m_bLockedUpdate;
+
+    void InitLoop();
+    BOOL Track();
     DWORD CanDock();
     CDockBar* GetDockBar(DWORD dwOverDockStyle);
+    // The floating frame's window rectangle around a bar of the given size whose top-left
+    // corner is at `barTopLeft`.
+    CRect FloatingFrameRect(CPoint barTopLeft, CSize sizeBar) const;
 };
 
 // What is saved of one bar.

@@ -25,7 +25,10 @@ INT_PTR CALLBACK ChildDlgProc(HWND, UINT message, WPARAM, LPARAM) { return messa
 
 }  // namespace
 
-BOOL corvale::mfc::CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+BOOL corvale::mfc::CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd,
+                                     BOOL* pbWindowDestroyed) {
+    if (pbWindowDestroyed)
+        *pbWindowDestroyed = FALSE;
     HINSTANCE hInst = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
     HRSRC hResource = ::FindResource(hInst, lpszTemplateName, RT_DIALOG);
     if (!hResource)
@@ -36,14 +39,25 @@ BOOL corvale::mfc::CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd*
     AfxHookWindowCreate(pWnd);
     HWND hWnd = corvale::user::CreateDialogFromTemplate(hInst, data, ::SizeofResource(hInst, hResource),
                                                         pParentWnd ? pParentWnd->m_hWnd : nullptr, ChildDlgProc, 0);
-    AfxUnhookWindowCreate();
+    // A window that was born and then destroyed (a control of the template failed) has
+    // been through its object's PostNcDestroy already.
+    BOOL bBorn = AfxUnhookWindowCreate();
+    if (!hWnd && bBorn && pbWindowDestroyed)
+        *pbWindowDestroyed = TRUE;
     return hWnd != nullptr;
 }
 
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && ::IsDialogMessage(m_hWnd, pMsg))
+    if (CScrollView::PreTranslateMessage(pMsg))
         return TRUE;
-    return CScrollView::PreTranslateMessage(pMsg);
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    // The dialog keyboard takes every key it is given, so the frames' accelerators
+    // go first: Ctrl+S in the form's edit still saves.
+    for (CFrameWnd* pFrame = GetParentFrame(); pFrame; pFrame = pFrame->GetParentFrame())
+        if (pFrame->PreTranslateMessage(pMsg))
+            return TRUE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 BOOL CDialogBar::PreTranslateMessage(MSG* pMsg) {
@@ -54,7 +68,11 @@ BOOL CDialogBar::PreTranslateMessage(MSG* pMsg) {
 
 #else
 
-BOOL corvale::mfc::CreateDialogChild(CWnd*, LPCTSTR, CWnd*) { return FALSE; }
+BOOL corvale::mfc::CreateDialogChild(CWnd*, LPCTSTR, CWnd*, BOOL* pbWindowDestroyed) {
+    if (pbWindowDestroyed)
+        *pbWindowDestroyed = FALSE;
+    return FALSE;
+}
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) { return CScrollView::PreTranslateMessage(pMsg); }
 BOOL CDialogBar::PreTranslateMessage(MSG* pMsg) { return CControlBar::PreTranslateMessage(pMsg); }
 
@@ -74,7 +92,10 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
     // The view joins its document before its controls exist, as any view does.
     if (pCreateContext && pCreateContext->m_pCurrentDoc)
         pCreateContext->m_pCurrentDoc->AddView(this);
-    if (!corvale::mfc::CreateDialogChild(this, m_lpszTemplateName, pParentWnd)) {
+    BOOL bDestroyed = FALSE;
+    if (!corvale::mfc::CreateDialogChild(this, m_lpszTemplateName, pParentWnd, &bDestroyed)) {
+        if (bDestroyed)
+            return FALSE;  // the view went with its window
         if (m_pDocument)
             m_pDocument->RemoveView(this);
         PostNcDestroy();

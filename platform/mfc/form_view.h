@@ -48,6 +48,7 @@ public:
 namespace corvale::mfc {
 // Creates a child dialog window from a template resource for pWnd, bound to it at
 // birth; the window keeps the dialog manager's keyboard handling. FALSE without a
-// template or a dialog manager.
-BOOL CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd);
+// template or a dialog manager; *pbWindowDestroyed then says whether the window was
+// made and destroyed again (its object's PostNcDestroy has run).
+BOOL CreateDialogChild(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd, BOOL* pbWindowDestroyed = nullptr);
 }  // namespace corvale::mfc

@@ -1,7 +1,11 @@
 #include "platform/mfc/frame.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/core/codepage.h"
 #include "platform/gdi/icon.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/control_bar.h"
@@ -48,6 +52,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CFrameWnd::OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CFrameWnd::OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd()
@@ -584,4 +590,39 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
     int key = pCmdUI->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK : VK_SCROLL;
     pCmdUI->Enable(::GetKeyState(key) & 1);
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    bool wide = pNMHDR->code == TTN_NEEDTEXTW;
+    auto* pTextA = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    auto* pTextW = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    UINT uFlags = wide ? pTextW->uFlags : pTextA->uFlags;
+    UINT_PTR nID = pNMHDR->idFrom;
+    if (uFlags & TTF_IDISHWND)
+        nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
+    CString tip;
+    CString full;
+    // Id 0 is a separator's, and ids above 0xFFFF name no string.
+    if (nID != 0 && nID <= 0xFFFF && full.LoadString(static_cast<UINT>(nID))) {
+        int newline = full.Find('\n');
+        if (newline != -1)
+            tip = full.Mid(newline + 1);
+    }
+    // The answer goes into the notification's own buffer, cut to fit.
+    if (wide) {
+        int needed = ::MultiByteToWideChar(CP_ACP, 0, tip, -1, nullptr, 0);
+        std::vector<WCHAR> converted(static_cast<size_t>(std::max(needed, 1)), 0);
+        ::MultiByteToWideChar(CP_ACP, 0, tip, -1, converted.data(), needed);
+        size_t n = std::min<size_t>(std::char_traits<WCHAR>::length(converted.data()), kToolTipTextBuffer - 1);
+        std::memcpy(pTextW->szText, converted.data(), n * sizeof(WCHAR));
+        pTextW->szText[n] = 0;
+        pTextW->lpszText = pTextW->szText;
+    } else {
+        int n = std::min(tip.GetLength(), kToolTipTextBuffer - 1);
+        std::memcpy(pTextA->szText, tip.GetString(), static_cast<size_t>(n));
+        pTextA->szText[n] = '\0';
+        pTextA->lpszText = pTextA->szText;
+    }
+    *pResult = 0;
+    return TRUE;
 }

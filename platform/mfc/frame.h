@@ -120,6 +120,9 @@ public:
     afx_msg BOOL OnBarCheck(UINT nID);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    // The tip of any tool: the text after the first newline of the string resource
+    // with the tool's id (the control id of a window tool); nothing without one.
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
 protected:
     CString m_strTitle;

@@ -72,22 +72,37 @@ void CView::OnFilePrint() {
     }
     UINT nStartPage = std::max(printInfo.GetFromPage(), printInfo.GetMinPage());
     UINT nEndPage = std::min(printInfo.GetToPage(), printInfo.GetMaxPage());
+    // The PDF printer makes no copies itself: collated copies repeat the whole range,
+    // uncollated ones repeat each page where it stands.
+    const PRINTDLG& pd = printInfo.m_pPD->m_pd;
+    UINT nCopies = std::max<UINT>(pd.nCopies, 1);
+    bool bCollate = (pd.Flags & PD_COLLATE) != 0;
+    UINT nRangeCopies = bCollate ? nCopies : 1;
+    UINT nPageCopies = bCollate ? 1 : nCopies;
     BOOL bError = FALSE;
-    for (printInfo.m_nCurPage = nStartPage; printInfo.m_nCurPage <= nEndPage; printInfo.m_nCurPage++) {
-        OnPrepareDC(&dcPrint, &printInfo);
-        if (!printInfo.m_bContinuePrinting)
-            break;
-        if (dcPrint.StartPage() < 0) {
-            bError = TRUE;
-            break;
-        }
-        // A fresh drawing area each page, in the view's logical units.
-        printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
-        dcPrint.DPtoLP(&printInfo.m_rectDraw);
-        OnPrint(&dcPrint, &printInfo);
-        if (dcPrint.EndPage() < 0) {
-            bError = TRUE;
-            break;
+    for (UINT nCopy = 0; nCopy < nRangeCopies && !bError; ++nCopy) {
+        for (UINT nPage = nStartPage; nPage <= nEndPage && !bError; ++nPage) {
+            printInfo.m_nCurPage = nPage;
+            OnPrepareDC(&dcPrint, &printInfo);
+            if (!printInfo.m_bContinuePrinting) {
+                // The document ended here: later copies stop at the same page.
+                nEndPage = nPage - 1;
+                break;
+            }
+            for (UINT nSame = 0; nSame < nPageCopies; ++nSame) {
+                if (dcPrint.StartPage() < 0) {
+                    bError = TRUE;
+                    break;
+                }
+                // A fresh drawing area each page, in the view's logical units.
+                printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
+                dcPrint.DPtoLP(&printInfo.m_rectDraw);
+                OnPrint(&dcPrint, &printInfo);
+                if (dcPrint.EndPage() < 0) {
+                    bError = TRUE;
+                    break;
+                }
+            }
         }
     }
     if (bError)

@@ -576,6 +576,30 @@ CSize CToolBar::CalcDynamicLayout(int, DWORD nMode) {
     return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
 }
 
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    INT_PTR nHit = CWnd::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        return nHit;
+    for (int i = 0; i < m_nCount; ++i) {
+        CRect rect;
+        GetItemRect(i, &rect);
+        if (!rect.PtInRect(point))
+            continue;
+        const Button* pButton = ButtonAt(i);
+        if (pButton->nStyle & TBBS_SEPARATOR)
+            return -1;
+        nHit = static_cast<INT_PTR>(pButton->nID);
+        if (pTI && pTI->cbSize >= kToolInfoV1Size) {
+            pTI->hwnd = m_hWnd;
+            pTI->rect = rect;
+            pTI->uId = static_cast<UINT_PTR>(nHit);
+            pTI->lpszText = LPSTR_TEXTCALLBACK;
+        }
+        return nHit;
+    }
+    return -1;
+}
+
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     CBarCmdUI state;
     state.m_pOther = this;

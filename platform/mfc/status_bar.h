@@ -117,6 +117,10 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The command of the button under the point, with the button's rectangle as the
+    // tool; -1 on a separator or off the buttons. A control placed on the bar is a
+    // tool of its own.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
     CSize m_sizeButton;
     CSize m_sizeImage;

@@ -137,7 +137,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
-CScrollView::CScrollView() : m_nMapMode(MM_TEXT) {}
+CScrollView::CScrollView() : m_nMapMode(MM_TEXT), m_bInsideUpdate(FALSE) {}
 CScrollView::~CScrollView() = default;
 
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
@@ -224,18 +224,53 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CScrollView::UpdateBars() {
+    // Showing or hiding a bar resizes the client area, which lays the bars out again.
+    if (m_bInsideUpdate || !m_hWnd)
+        return;
+    m_bInsideUpdate = TRUE;
+    // The client area as it would be without bars decides which bars are needed; a bar
+    // takes room from the other direction and may make that one needed too.
     CRect client;
     GetClientRect(&client);
+    int cxBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    int cyBar = ::GetSystemMetrics(SM_CYHSCROLL);
+    CSize sizeBare = client.Size();
+    DWORD dwStyle = GetStyle();
+    if (dwStyle & WS_VSCROLL)
+        sizeBare.cx += cxBar;
+    if (dwStyle & WS_HSCROLL)
+        sizeBare.cy += cyBar;
+    bool bNeedH = m_totalDev.cx > sizeBare.cx;
+    bool bNeedV = m_totalDev.cy > sizeBare.cy;
+    if (bNeedH && !bNeedV && m_totalDev.cy > sizeBare.cy - cyBar)
+        bNeedV = true;
+    if (bNeedV && !bNeedH && m_totalDev.cx > sizeBare.cx - cxBar)
+        bNeedH = true;
+    CSize sizeView(std::max<LONG>(sizeBare.cx - (bNeedV ? cxBar : 0), 0),
+                   std::max<LONG>(sizeBare.cy - (bNeedH ? cyBar : 0), 0));
+
+    // A larger view may leave the position past the new end: the contents move back.
+    CPoint pos = GetDeviceScrollPosition();
+    CPoint posNew(bNeedH ? std::clamp<int>(pos.x, 0, m_totalDev.cx - sizeView.cx) : 0,
+                  bNeedV ? std::clamp<int>(pos.y, 0, m_totalDev.cy - sizeView.cy) : 0);
+
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
-    info.nMax = m_totalDev.cx - 1;
-    info.nPage = static_cast<UINT>(std::max<LONG>(client.Width(), 0));
+    info.nMax = bNeedH ? m_totalDev.cx - 1 : 0;
+    info.nPage = bNeedH ? static_cast<UINT>(sizeView.cx) : 0;
+    info.nPos = posNew.x;
     ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
-    info.nMax = m_totalDev.cy - 1;
-    info.nPage = static_cast<UINT>(std::max<LONG>(client.Height(), 0));
+    info.nMax = bNeedV ? m_totalDev.cy - 1 : 0;
+    info.nPage = bNeedV ? static_cast<UINT>(sizeView.cy) : 0;
+    info.nPos = posNew.y;
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    ::ShowScrollBar(m_hWnd, SB_HORZ, bNeedH);
+    ::ShowScrollBar(m_hWnd, SB_VERT, bNeedV);
+    if (posNew != pos)
+        ScrollWindow(pos.x - posNew.x, pos.y - posNew.y);
+    m_bInsideUpdate = FALSE;
 }
 
 void CScrollView::OnSize(UINT nType, int cx, int cy) {

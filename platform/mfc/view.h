@@ -89,6 +89,7 @@ protected:
     CSize m_totalDev;
     CSize m_pageDev;
     CSize m_lineDev;
+    BOOL m_bInsideUpdate;
     void UpdateBars();
     BOOL OnScrollBy(CSize sizeScroll);
     void ScrollOneAxis(int nBar, UINT nSBCode);

@@ -15,6 +15,7 @@
 #include "platform/mfc/common_dialogs.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/doc_manager.h"
+#include "platform/mfc/folder_dialog.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/menu.h"
@@ -642,6 +643,7 @@ BOOL AfxWinInit(int argc, char** argv) {
     // modules by name: both must be there before the first window.
     corvale::controls::RegisterStandardControls();
     corvale::shell::RegisterShellModules();
+    corvale::mfc::InstallFolderPicker();
     afxData.UpdateSysMetrics();
     afxData.UpdateSysColors();
     CWinApp* pApp = AfxGetApp();

@@ -283,6 +283,7 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::OnNcDestroy() {
+    ForgetToolTipsOf(this);
     CWinThread* pThread = AfxGetThread();
     if (pThread && pThread->m_pMainWnd == this) {
         // The main window closing ends the program's message loop.
@@ -418,7 +419,11 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     HWND hWndCtrl = pNMHDR->hwndFrom;
+    // Maps name the sending control by its control id; a window that is not a child
+    // (a tooltip, say) has none, so its notifications reach the entries for id 0.
     UINT nID = static_cast<UINT>(pNMHDR->idFrom);
+    if (::IsWindow(hWndCtrl))
+        nID = (::GetWindowLong(hWndCtrl, GWL_STYLE) & WS_CHILD) ? static_cast<UINT>(::GetDlgCtrlID(hWndCtrl)) : 0;
     if (ReflectLastMsg(hWndCtrl, pResult))
         return TRUE;
     AFX_NOTIFY notify{pResult, pNMHDR};
@@ -489,14 +494,29 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return FALSE;
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
+    // Called outside the thread's walk (which filters first), the tooltips still follow.
+    if (IsToolTipSource() && AfxGetThreadState()->m_pWndFiltered != this)
+        FilterToolTipMessage(pMsg);
+    return FALSE;
+}
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
+    // Tooltips see every message, even one that a class's PreTranslateMessage takes
+    // without asking its base.
+    FilterToolTipsAlong(hWndStop, pMsg);
+    _AFX_THREAD_STATE* state = AfxGetThreadState();
     for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
-        if (pWnd && pWnd->PreTranslateMessage(pMsg))
-            return TRUE;
-        if (hWnd == hWndStop)
+        if (pWnd) {
+            CWnd* pFilteredBefore = state->m_pWndFiltered;
+            state->m_pWndFiltered = pWnd;
+            BOOL eaten = pWnd->PreTranslateMessage(pMsg);
+            state->m_pWndFiltered = pFilteredBefore;
+            if (eaten)
+                return TRUE;
+        }
+        if (hWnd == hWndStop || !::IsWindow(hWnd))
             break;
     }
     return FALSE;
@@ -544,9 +564,20 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) { return FromHandle(::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : nullptr)); }
-CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+CWnd* CWnd::GetOwner() const {
+    if (m_hWndOwner && ::IsWindow(m_hWndOwner))
+        return FromHandle(m_hWndOwner);
+    if (GetStyle() & WS_CHILD)
+        return FromHandle(::GetParent(m_hWnd));
+    return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
+}
+
 void CWnd::SetOwner(CWnd* pOwnerWnd) {
-    SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr));
+    // A child window keeps its owner here: the window system knows owners of
+    // top-level windows only.
+    m_hWndOwner = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr;
+    if (m_hWnd && !(GetStyle() & WS_CHILD))
+        SetWindowLongPtr(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hWndOwner));
 }
 
 CWnd* CWnd::GetTopLevelParent() const {

@@ -7,12 +7,14 @@
 // any other handle gives a temporary object that lives until the next idle time.
 #pragma once
 
+#include "platform/controls/tooltip.h"
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/user/user_types.h"
 
 class CDC;
+class CToolTipCtrl;
 class CFont;
 class CMenu;
 class CScrollBar;
@@ -20,6 +22,9 @@ class CFrameWnd;
 class CDataExchange;
 struct tagDRAWITEMSTRUCT;
 struct tagMEASUREITEMSTRUCT;
+
+// CWnd::m_nFlags: the window shows tooltips for its children and tool areas.
+#define WF_TOOLTIPS 0x0001
 
 // The library's window procedure: every window of the class library runs it.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
@@ -31,6 +36,18 @@ struct _AFX_THREAD_STATE {
     MSG m_msgCur{};                // the last message taken from the queue
     HHOOK m_hHookOldCbtFilter = nullptr;
     int m_nDisablePumpCount = 0;
+
+    // Tooltips: the thread's one tooltip control (made on first use), the window whose
+    // tool it holds now with that tool's hit and record, and the command whose prompt a
+    // control bar last put on the status line.
+    CToolTipCtrl* m_pToolTip = nullptr;
+    CWnd* m_pLastHit = nullptr;
+    INT_PTR m_nLastHit = -1;
+    TOOLINFO m_lastInfo{};
+    INT_PTR m_nLastStatus = -1;
+    CWnd* m_pLastStatus = nullptr;
+    // The window whose tooltips the pre-translate walk filtered for the message at hand.
+    CWnd* m_pWndFiltered = nullptr;
 };
 _AFX_THREAD_STATE* AfxGetThreadState();
 
@@ -105,6 +122,7 @@ public:
     // The window tree.
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* pWndNewParent);
+    // The owner a window was given, else (for a child) its parent.
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd);
     CWnd* GetTopLevelParent() const;
@@ -204,6 +222,24 @@ public:
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
+    // Tooltips. With tooltips enabled the thread's tooltip control shows a tip for the
+    // child window under the mouse, or for whatever tool OnToolHitTest names; the tip
+    // asks this window for its text with TTN_NEEDTEXT.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    // The tool at a client point: its id (-1 for none), with pTI filled for the tooltip.
+    // By default the visible child under the point, as a window tool asking for its
+    // text. An override that puts its own text in lpszText gives a copy made with
+    // malloc (strdup): the library frees it once the tooltip has taken it.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    // Keeps the tooltip's tool in step with the mouse message about to be dispatched.
+    void FilterToolTipMessage(MSG* pMsg);
+    // Hides the tip shown now; with bKeys the status line also goes back to its idle
+    // prompt.
+    static void CancelToolTips(BOOL bKeys = FALSE);
+    // Whether mouse messages of this window go through FilterToolTipMessage.
+    virtual BOOL IsToolTipSource() const { return (m_nFlags & WF_TOOLTIPS) != 0; }
+    UINT m_nFlags = 0;
+
     // Control bars: lays out children that answer WM_SIZEPARENT, then the one with
     // nIDLeftOver fills what is left (or, in query mode, only the rectangle is computed).
     enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
@@ -285,6 +321,11 @@ public:
 
 protected:
     WNDPROC m_pfnSuper;          // the procedure the window had before the library's
+    HWND m_hWndOwner = nullptr;  // the owner SetOwner gave a child window
+    // Drops the thread's tooltip state that points at a window going away.
+    static void ForgetToolTipsOf(CWnd* pWnd);
+    // Offers a message to the tooltips of its window and each parent up to hWndStop.
+    static void FilterToolTipsAlong(HWND hWndStop, MSG* pMsg);
     CFont* m_pFontDefault = nullptr;
     int m_nModalResult;
     BOOL m_bModalLoop;
@@ -301,6 +342,11 @@ void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 BOOL AfxIsDescendant(HWND hWndParent, HWND hWndChild);
+// Tooltip helpers: whether a message is a mouse message (client or non-client), its
+// point in pWnd's client area, and a hit test whose own text is freed when pTI is null.
+bool AfxIsMouseMessage(UINT message);
+CPoint AfxMouseMessagePoint(const CWnd* pWnd, const MSG* pMsg);
+INT_PTR AfxToolHitTest(const CWnd* pWnd, CPoint point, TOOLINFO* pTI = nullptr);
 // The width or height of a rectangle given for creation. The default rectangle's
 // (CW_USEDEFAULT, ..., 0, 0) span wraps to CW_USEDEFAULT, the value that asks the
 // window system to choose.

@@ -6,6 +6,7 @@
 #include "platform/shell/launcher.h"
 #include "platform/shell/mail.h"
 #include "platform/shell/pickers.h"
+#include "platform/shell/sound.h"
 #include "platform/shell/system_info.h"
 #include "platform/shell/toolhelp.h"
 #include "platform/shell/tray.h"
@@ -24,6 +25,7 @@ constexpr WORD kPickIconDlgOrdinal = 62;
 }  // namespace
 
 void RegisterShellModules() {
+    InstallMessageBeepSound();
     EmulatedModule shell32;
     shell32.ordinals[kPickIconDlgOrdinal] = Entry(&PickIconDlg);
     shell32.exports = {

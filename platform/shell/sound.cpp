@@ -89,8 +89,11 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 void SetSoundService(SoundService* service) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_service = service;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_service = service;
+    }
+    InstallMessageBeepSound();
 }
 
 }  // namespace corvale::shell
@@ -120,8 +123,10 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
 
 BOOL sndPlaySound(LPCSTR sound, UINT flags) { return PlaySound(sound, nullptr, flags); }
 
-BOOL MessageBeep(UINT type) {
-    using namespace corvale::shell;
+namespace corvale::shell {
+namespace {
+
+BOOL SoundOfMessageBeep(UINT type) {
     SoundRequest request;
     switch (type) {
     case kBeepHand: request.event = "dialog-error"; break;
@@ -134,3 +139,9 @@ BOOL MessageBeep(UINT type) {
     }
     return Deliver(request) ? TRUE : FALSE;
 }
+
+}  // namespace
+
+void InstallMessageBeepSound() { corvale::user::SetBeepSink(&SoundOfMessageBeep); }
+
+}  // namespace corvale::shell

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "platform/user/message_box.h"
 
 #define SND_SYNC 0x00000000
 #define SND_ASYNC 0x00000001
@@ -28,9 +29,6 @@ BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags);
 inline BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) { return PlaySound(sound, module, flags); }
 BOOL sndPlaySound(LPCSTR sound, UINT flags);
 inline BOOL sndPlaySoundA(LPCSTR sound, UINT flags) { return sndPlaySound(sound, flags); }
-// The system sound of a message-box type (MB_ICONHAND, MB_ICONQUESTION,
-// MB_ICONEXCLAMATION, MB_ICONASTERISK, MB_OK or 0xFFFFFFFF for the simple beep).
-BOOL MessageBeep(UINT type);
 
 namespace corvale::shell {
 
@@ -56,6 +54,12 @@ public:
     std::vector<SoundRequest> played;
     bool answer = true;
 };
+
+// Makes MessageBeep sound through the sound service: the system sound of a message-box
+// type (MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK, MB_OK or
+// 0xFFFFFFFF for the simple beep). Start-up of the shell's modules does it, and so does
+// setting a service.
+void InstallMessageBeepSound();
 
 // NULL restores the process's own service.
 void SetSoundService(SoundService* service);

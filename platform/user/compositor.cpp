@@ -18,7 +18,12 @@ namespace corvale::user {
 namespace {
 
 struct ScreenState {
+    // What readers get and screen DCs draw on.
     gdi::SurfacePtr surface;
+    // The windows alone, as composed last; while a screen DC is held, whatever it drew
+    // is the difference between `surface` and this.
+    gdi::SurfacePtr windows;
+    gdi::SurfacePtr previousWindows;
     std::set<HDC> dcs;
 };
 
@@ -76,16 +81,37 @@ void ComposeWindow(gdi::Surface& screen, const Window* w) {
 gdi::SurfacePtr ComposeScreen() {
     ScreenState& s = Screen();
     int width = ScreenWidth(), height = ScreenHeight();
-    if (!s.surface)
-        s.surface = std::make_shared<gdi::Surface>(width, height);
-    else if (s.surface->Width() != width || s.surface->Height() != height)
-        s.surface->Resize(width, height);
+    auto fit = [width, height](gdi::SurfacePtr& surface) {
+        if (!surface)
+            surface = std::make_shared<gdi::Surface>(width, height);
+        else if (surface->Width() != width || surface->Height() != height)
+            surface->Resize(width, height);
+    };
+    fit(s.surface);
+    // Drawing through a held screen DC stays on the screen, over windows that change
+    // below it, as its difference from what it was drawn on: drawing the same
+    // inverting frame again takes it away exactly. Releasing the last DC drops it.
+    bool keepDrawing = !s.dcs.empty() && s.windows && s.windows->Width() == width && s.windows->Height() == height;
+    std::swap(s.windows, s.previousWindows);
+    fit(s.windows);
+    const gdi::Surface* drawnOn = keepDrawing ? s.previousWindows.get() : nullptr;
     std::uint32_t background = gdi::PixelFromColor(GetSysColor(COLOR_BACKGROUND));
     for (int y = 0; y < height; ++y)
-        std::fill(s.surface->Row(y), s.surface->Row(y) + width, background);
+        std::fill(s.windows->Row(y), s.windows->Row(y) + width, background);
     const auto& windows = Desktop()->children;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        ComposeWindow(*s.surface, *it);
+        ComposeWindow(*s.windows, *it);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* to = s.surface->Row(y);
+        const std::uint32_t* fresh = s.windows->Row(y);
+        if (!drawnOn) {
+            std::copy(fresh, fresh + width, to);
+            continue;
+        }
+        const std::uint32_t* before = drawnOn->Row(y);
+        for (int x = 0; x < width; ++x)
+            to[x] = fresh[x] ^ ((to[x] ^ before[x]) & 0x00FFFFFFu);
+    }
     return s.surface;
 }
 

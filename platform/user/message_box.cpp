@@ -31,6 +31,11 @@ std::mutex& BeepMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
+BeepSink& CurrentBeepSink() {
+    static BeepSink sink = nullptr;
+    return sink;
+}
+
 std::vector<UINT>& Beeps() {
     static auto* beeps = new std::vector<UINT>;
     return *beeps;
@@ -260,6 +265,11 @@ int ShowErrorReport(LPCTSTR text, UINT type) {
 
 const std::vector<UINT>& RecordedBeeps() { return Beeps(); }
 
+void SetBeepSink(BeepSink sink) {
+    std::lock_guard lock(BeepMutex());
+    CurrentBeepSink() = sink;
+}
+
 void ResetBeeps() {
     std::lock_guard lock(BeepMutex());
     Beeps().clear();
@@ -270,10 +280,14 @@ void ResetBeeps() {
 using namespace corvale::user;
 
 BOOL MessageBeep(UINT type) {
-    // There is no speaker to sound: the beep is recorded for whoever listens.
-    std::lock_guard lock(BeepMutex());
-    Beeps().push_back(type);
-    return TRUE;
+    // The beep is recorded for whoever listens, then sounded by the sink if there is one.
+    BeepSink sink = nullptr;
+    {
+        std::lock_guard lock(BeepMutex());
+        Beeps().push_back(type);
+        sink = CurrentBeepSink();
+    }
+    return sink ? sink(type) : TRUE;
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {

@@ -55,4 +55,9 @@ namespace corvale::user {
 const std::vector<UINT>& RecordedBeeps();
 void ResetBeeps();
 
+// Who sounds a beep: the shell's sound service installs itself here. Without one a
+// beep is only recorded.
+using BeepSink = BOOL (*)(UINT type);
+void SetBeepSink(BeepSink sink);
+
 }  // namespace corvale::user

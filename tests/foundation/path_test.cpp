@@ -18,6 +18,8 @@ struct SplitCase {
     bool relative;
     const char* fileName;
 };
+// Cases print as their path, so test names stay the same from run to run.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class CPathSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -57,6 +59,7 @@ struct ComponentCase {
     const char* text;
     std::vector<std::string> components;
 };
+void PrintTo(const ComponentCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class CPathComponents : public ::testing::TestWithParam<ComponentCase> {};
 

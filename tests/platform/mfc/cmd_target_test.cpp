@@ -145,4 +145,69 @@ TEST(CmdTargetTest, NotificationFromAnyIdReachesTheRangeHandlerWithItsResult) {
     EXPECT_FALSE(target.OnCmdMsg(7, MAKELONG(header.code, WM_NOTIFY), &notify, nullptr));
 }
 
+// A question several entries may answer: the derived class tries first, in map order,
+// and the base class's range entry answers what they decline.
+constexpr UINT kQuestionCode = static_cast<UINT>(-1520);
+
+class CAnsweringBase : public CCmdTarget {
+public:
+    std::vector<std::string> calls;
+    afx_msg BOOL OnAnyId(UINT, NMHDR*, LRESULT* pResult) {
+        calls.push_back("base");
+        *pResult = 1;
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CAnsweringBase, CCmdTarget)
+    ON_NOTIFY_EX_RANGE(kQuestionCode, 0, 0xFFFF, &CAnsweringBase::OnAnyId)
+END_MESSAGE_MAP()
+
+class CAnsweringDerived : public CAnsweringBase {
+public:
+    BOOL firstTakes = FALSE;
+    BOOL secondTakes = FALSE;
+    afx_msg BOOL OnFirst(UINT, NMHDR*, LRESULT* pResult) {
+        calls.push_back("first");
+        *pResult = 2;
+        return firstTakes;
+    }
+    afx_msg BOOL OnSecond(UINT, NMHDR*, LRESULT* pResult) {
+        calls.push_back("second");
+        *pResult = 3;
+        return secondTakes;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CAnsweringDerived, CAnsweringBase)
+    ON_NOTIFY_EX(kQuestionCode, 0, &CAnsweringDerived::OnFirst)
+    ON_NOTIFY_EX(kQuestionCode, 0, &CAnsweringDerived::OnSecond)
+END_MESSAGE_MAP()
+
+TEST(CmdTargetTest, DeclinedNotificationGoesOnToTheNextEntryAndTheBaseClass) {
+    struct Case {
+        BOOL firstTakes;
+        BOOL secondTakes;
+        std::vector<std::string> calls;
+        LRESULT result;
+    } cases[] = {
+        {TRUE, TRUE, {"first"}, 2},
+        {FALSE, TRUE, {"first", "second"}, 3},
+        {FALSE, FALSE, {"first", "second", "base"}, 1},
+    };
+    for (const Case& c : cases) {
+        CAnsweringDerived target;
+        target.firstTakes = c.firstTakes;
+        target.secondTakes = c.secondTakes;
+        NMHDR header{nullptr, 0, kQuestionCode};
+        LRESULT result = 0;
+        AFX_NOTIFY notify{&result, &header};
+        EXPECT_TRUE(target.OnCmdMsg(0, MAKELONG(kQuestionCode, WM_NOTIFY), &notify, nullptr));
+        EXPECT_EQ(target.calls, c.calls);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
 }  // namespace

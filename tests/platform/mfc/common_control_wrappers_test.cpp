@@ -352,4 +352,233 @@ TEST_F(CommonControlWrappersTest, RichEditSelectionAndRanges) {
     EXPECT_EQ(static_cast<DWORD>(ENM_SELCHANGE | ENM_UPDATE), edit.GetEventMask());
 }
 
+namespace monthcal {
+
+SYSTEMTIME Day(int y, int m, int d) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(y);
+    t.wMonth = static_cast<WORD>(m);
+    t.wDay = static_cast<WORD>(d);
+    return t;
+}
+
+}  // namespace monthcal
+
+TEST_F(CommonControlWrappersTest, MonthCalSelectionThroughEveryDateType) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CPoint(5, 5), m_frame, 21));
+    CRect need;
+    ASSERT_TRUE(cal.GetMinReqRect(&need));
+    CRect client;
+    cal.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), need.Size()) << "created at a point, sized to one month inside its border";
+
+    ASSERT_TRUE(cal.SetCurSel(COleDateTime(2026, 12, 24, 0, 0, 0)));
+    SYSTEMTIME read{};
+    ASSERT_TRUE(cal.GetCurSel(&read));
+    EXPECT_EQ(2026, read.wYear);
+    EXPECT_EQ(24, read.wDay);
+    EXPECT_EQ(4, read.wDayOfWeek) << "a Thursday";
+
+    ASSERT_TRUE(cal.SetCurSel(CTime(2027, 1, 5, 0, 0, 0)));
+    COleDateTime ole;
+    ASSERT_TRUE(cal.GetCurSel(ole));
+    EXPECT_EQ(2027, ole.GetYear());
+    EXPECT_EQ(5, ole.GetDay());
+
+    SYSTEMTIME early = monthcal::Day(1960, 7, 1);
+    ASSERT_TRUE(cal.SetCurSel(&early));
+    CTime untouched(2001, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(cal.GetCurSel(untouched)) << "a CTime cannot hold 1960";
+    EXPECT_EQ(2001, untouched.GetYear());
+    ASSERT_TRUE(cal.GetCurSel(ole));
+    EXPECT_EQ(1960, ole.GetYear());
+
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    EXPECT_FALSE(cal.SetCurSel(invalid));
+    EXPECT_FALSE(cal.SetCurSel(COleDateTime(2026, 2, 30, 0, 0, 0))) << "no 30 February";
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalTodayAndLimits) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 250), m_frame, 22));
+    CTime fixed(2026, 12, 12, 0, 0, 0);
+    cal.SetToday(&fixed);
+    COleDateTime today;
+    ASSERT_TRUE(cal.GetToday(today));
+    EXPECT_EQ(12, today.GetMonth());
+    EXPECT_EQ(12, today.GetDay());
+    ASSERT_TRUE(cal.SetCurSel(fixed)) << "shows December 2026 whatever the real date";
+
+    COleDateTime low(2026, 12, 1, 0, 0, 0);
+    ASSERT_TRUE(cal.SetRange(&low, nullptr));
+    SYSTEMTIME min{};
+    SYSTEMTIME max = monthcal::Day(1999, 9, 9);
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&min, &max));
+    EXPECT_EQ(1, min.wDay);
+    CTime lowTime;
+    CTime highTime(2001, 1, 1, 0, 0, 0);
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&lowTime, &highTime));
+    EXPECT_EQ(2026, lowTime.GetYear());
+    EXPECT_EQ(2001, highTime.GetYear()) << "an open side is not written";
+    EXPECT_FALSE(cal.SetCurSel(COleDateTime(2026, 11, 30, 0, 0, 0))) << "before the limit";
+
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    EXPECT_FALSE(cal.SetRange(&low, &invalid));
+    EXPECT_EQ(static_cast<DWORD>(GDTR_MIN), cal.GetRange(&min, &max)) << "a refused range leaves the old one";
+
+    COleDateTime first;
+    COleDateTime last;
+    EXPECT_EQ(1, cal.GetMonthRange(first, last, GMR_VISIBLE));
+    EXPECT_EQ(12, first.GetMonth());
+    EXPECT_EQ(31, last.GetDay());
+    int partly = cal.GetMonthRange(first, last, GMR_DAYSTATE);
+    EXPECT_EQ(3, partly);
+    MONTHDAYSTATE states[3] = {0, 1u << 24, 0};
+    EXPECT_TRUE(cal.SetDayState(partly, states));
+    EXPECT_FALSE(cal.SetDayState(1, states));
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalRangesFirstDayColoursAndHitTest) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE | MCS_MULTISELECT, CRect(0, 0, 300, 250), m_frame, 23));
+    EXPECT_EQ(7, cal.GetMaxSelCount());
+    ASSERT_TRUE(cal.SetMaxSelCount(3));
+    EXPECT_EQ(3, cal.GetMaxSelCount());
+    EXPECT_FALSE(cal.SetSelRange(COleDateTime(2026, 12, 1, 0, 0, 0), COleDateTime(2026, 12, 4, 0, 0, 0)));
+    ASSERT_TRUE(cal.SetSelRange(CTime(2026, 12, 2, 0, 0, 0), CTime(2026, 12, 4, 0, 0, 0)));
+    COleDateTime from;
+    COleDateTime to;
+    ASSERT_TRUE(cal.GetSelRange(from, to));
+    EXPECT_EQ(2, from.GetDay());
+    EXPECT_EQ(4, to.GetDay());
+    SYSTEMTIME one{};
+    EXPECT_FALSE(cal.GetCurSel(&one)) << "a range calendar has no single selection";
+
+    int old = -1;
+    EXPECT_FALSE(cal.SetFirstDayOfWeek(0, &old)) << "the old day was the locale's";
+    EXPECT_EQ(6, old);
+    BOOL differs = FALSE;
+    EXPECT_EQ(0, cal.GetFirstDayOfWeek(&differs));
+    EXPECT_TRUE(differs);
+
+    COLORREF before = cal.GetColor(MCSC_MONTHBK);
+    EXPECT_EQ(before, cal.SetColor(MCSC_MONTHBK, RGB(255, 255, 224)));
+    EXPECT_EQ(RGB(255, 255, 224), cal.GetColor(MCSC_MONTHBK));
+
+    MCHITTESTINFO hit{};
+    hit.cbSize = kMcHitTestInfoSize;
+    hit.pt = CPoint(-3, -3);
+    EXPECT_EQ(static_cast<DWORD>(MCHT_NOWHERE), cal.HitTest(&hit));
+    hit.pt = CPoint(150, 245);
+    EXPECT_NE(static_cast<DWORD>(MCHT_NOWHERE), cal.HitTest(&hit)) << "inside the control something is hit";
+}
+
+TEST_F(CommonControlWrappersTest, MonthCalSizeMinReqShrinksToOneMonth) {
+    CMonthCalCtrl cal;
+    ASSERT_TRUE(cal.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 590, 390), m_frame, 24));
+    COleDateTime first;
+    COleDateTime last;
+    EXPECT_GT(cal.GetMonthRange(first, last, GMR_VISIBLE), 1) << "a large window shows several months";
+    ASSERT_TRUE(cal.SizeMinReq());
+    EXPECT_EQ(1, cal.GetMonthRange(first, last, GMR_VISIBLE));
+    CRect need;
+    cal.GetMinReqRect(&need);
+    CRect window;
+    cal.GetWindowRect(&window);
+    EXPECT_EQ(window.Size(), need.Size());
+}
+
+TEST_F(CommonControlWrappersTest, ComboBoxExItemsImagesAndChildren) {
+    CComboBoxEx combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 150), m_frame, 11));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 1));
+    EXPECT_EQ(nullptr, combo.SetImageList(&images));
+    EXPECT_EQ(images.GetSafeHandle(), combo.GetImageList()->GetSafeHandle());
+
+    const char* names[] = {"example.com", "/index.html", "/about.html"};
+    for (int i = 0; i < 3; ++i) {
+        COMBOBOXEXITEM item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_INDENT | CBEIF_LPARAM;
+        item.iItem = i;
+        item.pszText = const_cast<LPSTR>(names[i]);
+        item.iImage = i == 0 ? 0 : 1;
+        item.iIndent = i == 0 ? 0 : 1;
+        item.lParam = 10 + i;
+        EXPECT_EQ(i, combo.InsertItem(&item));
+    }
+    EXPECT_EQ(3, combo.GetCount());
+
+    char text[32] = {};
+    COMBOBOXEXITEM read{};
+    read.mask = CBEIF_TEXT | CBEIF_INDENT | CBEIF_IMAGE;
+    read.iItem = 2;
+    read.pszText = text;
+    read.cchTextMax = sizeof(text);
+    ASSERT_TRUE(combo.GetItem(&read));
+    EXPECT_STREQ("/about.html", text);
+    EXPECT_EQ(1, read.iIndent);
+    EXPECT_EQ(1, read.iImage);
+
+    COMBOBOXEXITEM renamed{};
+    renamed.mask = CBEIF_TEXT;
+    renamed.iItem = 2;
+    renamed.pszText = const_cast<LPSTR>("/contact.html");
+    EXPECT_TRUE(combo.SetItem(&renamed));
+    CString label;
+    combo.GetLBText(2, label);
+    EXPECT_EQ(CString("/contact.html"), label);
+    EXPECT_EQ(13, combo.GetLBTextLen(2));
+    EXPECT_EQ(static_cast<DWORD_PTR>(11), combo.GetItemData(1));
+    combo.SetItemData(1, 99);
+    EXPECT_EQ(static_cast<DWORD_PTR>(99), combo.GetItemData(1));
+    EXPECT_EQ(1, combo.FindStringExact(-1, "/INDEX.HTML"));
+
+    combo.SetCurSel(1);
+    EXPECT_EQ(1, combo.GetCurSel());
+    CEdit* edit = combo.GetEditCtrl();
+    ASSERT_NE(nullptr, edit);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(CString("/index.html"), shown);
+    EXPECT_FALSE(combo.HasEditChanged());
+    edit->SetWindowText("/typed.html");
+    EXPECT_TRUE(combo.HasEditChanged()) << "text put in the edit from outside counts as the user's";
+
+    CComboBox* inner = combo.GetComboBoxCtrl();
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ(combo.GetSafeHwnd(), ::GetParent(inner->GetSafeHwnd()));
+    EXPECT_EQ(inner->GetSafeHwnd(), ::GetParent(edit->GetSafeHwnd()));
+    EXPECT_EQ(3, inner->GetCount());
+
+    combo.ShowDropDown(TRUE);
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(FALSE);
+    EXPECT_FALSE(combo.GetDroppedState());
+
+    EXPECT_EQ(0u, combo.SetExtendedStyle(0, CBES_EX_NOEDITIMAGE | CBES_EX_CASESENSITIVE));
+    EXPECT_EQ(static_cast<DWORD>(CBES_EX_NOEDITIMAGE | CBES_EX_CASESENSITIVE),
+              combo.SetExtendedStyle(CBES_EX_NOEDITIMAGE, 0));
+    EXPECT_EQ(static_cast<DWORD>(CBES_EX_CASESENSITIVE), combo.GetExtendedStyle());
+
+    EXPECT_EQ(2, combo.DeleteItem(0));
+    combo.ResetContent();
+    EXPECT_EQ(0, combo.GetCount());
+    combo.DestroyWindow();
+}
+
+TEST_F(CommonControlWrappersTest, ComboBoxExCreatedWithWindowExStyleHasNoEditAsAList) {
+    CComboBoxEx combo;
+    ASSERT_TRUE(combo.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 200, 150),
+                               m_frame, 12));
+    EXPECT_NE(0u, combo.GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(0u, combo.GetExtendedStyle()) << "window styles are not the control's own";
+    EXPECT_EQ(nullptr, combo.GetEditCtrl());
+    EXPECT_NE(nullptr, combo.GetComboBoxCtrl());
+    EXPECT_TRUE(combo.IsKindOf(RUNTIME_CLASS(CComboBox)));
+}
+
 }  // namespace

@@ -1,9 +1,16 @@
 // Docking with a bar of fixed size: docked along an edge, floated in its own small
 // frame, docked again, dragged between the two by the mouse, hidden and shown, and the
-// layout saved to the profile and restored from it.
+// layout saved to the profile and restored from it; and the outline the drag draws on
+// the screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/surface.h"
 #include "platform/mfc/api.h"
+#include "platform/user/compositor.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 
@@ -163,6 +170,241 @@ TEST_F(DockingTest, DockStateSurvivesAnArchive) {
     m_frame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_BOTTOM);
     m_frame->SetDockState(loaded);
     EXPECT_EQ(DockedIn(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+}
+
+// ---- the outline drawn during a drag ----
+
+// The composed screen at one moment.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Shot TakeShot() {
+    corvale::gdi::SurfacePtr screen = corvale::user::ComposeScreen();
+    Shot shot;
+    shot.width = screen->Width();
+    shot.height = screen->Height();
+    for (int y = 0; y < shot.height; ++y)
+        shot.pixels.insert(shot.pixels.end(), screen->Row(y), screen->Row(y) + shot.width);
+    return shot;
+}
+
+// What the drag showed after one move: the screen and the outline it says it drew.
+struct DragMoment {
+    Shot screen;
+    CRect rect;
+    CSize border;
+    DWORD overDockStyle;
+};
+
+// The bar's own drag, watched after every move.
+class CWatchedDockContext : public CDockContext {
+public:
+    using CDockContext::CDockContext;
+    std::vector<DragMoment> moments;
+    void Move(CPoint pt) override {
+        CDockContext::Move(pt);
+        moments.push_back(DragMoment{TakeShot(), m_rectLast, m_sizeLast, m_dwOverDockStyle});
+    }
+};
+
+bool InBand(int x, int y, const CRect& rect, CSize border) {
+    CRect inner = rect;
+    inner.DeflateRect(border.cx, border.cy);
+    return rect.PtInRect(CPoint(x, y)) && !inner.PtInRect(CPoint(x, y));
+}
+
+class DragOutlineTest : public DockingTest {
+protected:
+    void SetUp() override {
+        DockingTest::SetUp();
+        delete m_bar.m_pDockContext;
+        m_watch = new CWatchedDockContext(&m_bar);
+        m_bar.m_pDockContext = m_watch;
+        // The frame is active before anything is compared, so that the click on the
+        // gripper changes nothing but the outline.
+        m_frame->SetActiveWindow();
+        m_frame->UpdateWindow();
+        corvale::user::PumpPending();
+        m_before = TakeShot();
+    }
+    void TearDown() override {
+        corvale::user::InjectKey(VK_CONTROL, false);
+        corvale::user::PumpPending();
+        DockingTest::TearDown();
+    }
+    CPoint Grip() { return BarScreenRect().TopLeft() + CPoint(60, 13); }
+    void Press(CPoint at) {
+        corvale::user::InjectMouseMove(at);
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, at);
+    }
+    // Every pixel that differs from the screen before the drag lies on the outline's
+    // band, and the band shows: fully inverted when thin, every other pixel in halftone.
+    void ExpectOnlyTheOutline(const DragMoment& m, const char* when) {
+        CRect around = m.rect;
+        around.InflateRect(8, 8);
+        around.IntersectRect(&around, CRect(0, 0, m.screen.width, m.screen.height));
+        int changedOnBand = 0, band = 0, changedOff = 0;
+        for (int y = around.top; y < around.bottom; ++y)
+            for (int x = around.left; x < around.right; ++x) {
+                bool changed = m.screen.At(x, y) != m_before.At(x, y);
+                if (InBand(x, y, m.rect, m.border)) {
+                    ++band;
+                    changedOnBand += changed;
+                } else {
+                    changedOff += changed;
+                }
+            }
+        EXPECT_EQ(changedOff, 0) << when << ": pixels changed off the outline";
+        ASSERT_GT(band, 0) << when;
+        if (m.border == CSize(1, 1))
+            EXPECT_EQ(changedOnBand, band) << when << ": the thin outline is not whole";
+        else
+            EXPECT_NEAR(changedOnBand * 2, band, band / 8) << when << ": the thick outline is not halftone";
+    }
+    bool ScreenIsAsBefore() {
+        Shot now = TakeShot();
+        return now.pixels == m_before.pixels;
+    }
+
+    CWatchedDockContext* m_watch = nullptr;
+    Shot m_before;
+};
+
+TEST_F(DragOutlineTest, OverFreeSpaceTheFloatingFrameIsOutlinedThickAndEscRestoresAll) {
+    CRect barBefore = BarScreenRect();
+    Press(Grip());
+    corvale::user::InjectMouseMove(CPoint(400, 350));
+    corvale::user::PressKey(VK_ESCAPE);
+    corvale::user::PumpPending();
+
+    ASSERT_EQ(m_watch->moments.size(), 1u);
+    const DragMoment& m = m_watch->moments[0];
+    EXPECT_EQ(m.overDockStyle, 0u);
+    int thick = ::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXBORDER);
+    EXPECT_EQ(m.border, CSize(thick, thick));
+    // The floating frame's size: the bar with a tool window's caption and borders.
+    CRect frame(0, 0, 120, 26);
+    ::AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(m.rect.Size(), frame.Size());
+    EXPECT_TRUE(m.rect.PtInRect(CPoint(400, 350)));
+    ExpectOnlyTheOutline(m, "over free space");
+
+    EXPECT_FALSE(m_bar.IsFloating()) << "Esc should leave the bar where it was";
+    EXPECT_EQ(BarScreenRect(), barBefore);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(ScreenIsAsBefore()) << "the outline stayed on the screen after Esc";
+}
+
+TEST_F(DragOutlineTest, OverADockBarTheDockedBarIsOutlinedThin) {
+    CRect bar = BarScreenRect();
+    Press(Grip());
+    corvale::user::InjectMouseMove(Grip() + CPoint(40, 3));
+    corvale::user::InjectMouseButton(WM_RBUTTONDOWN, Grip() + CPoint(40, 3));  // cancels too
+    corvale::user::InjectMouseButton(WM_RBUTTONUP, Grip() + CPoint(40, 3));
+    corvale::user::PumpPending();
+
+    ASSERT_EQ(m_watch->moments.size(), 1u);
+    const DragMoment& m = m_watch->moments[0];
+    EXPECT_EQ(m.overDockStyle, static_cast<DWORD>(CBRS_ALIGN_TOP));
+    EXPECT_EQ(m.border, CSize(1, 1));
+    bar.OffsetRect(40, 3);
+    EXPECT_EQ(m.rect, bar) << "the outline is the bar's docked rectangle where the mouse took it";
+    ExpectOnlyTheOutline(m, "over the top dock bar");
+    EXPECT_FALSE(m_bar.IsFloating());
+    EXPECT_TRUE(ScreenIsAsBefore()) << "the outline stayed on the screen after the cancel";
+}
+
+TEST_F(DragOutlineTest, EachOutlineErasesThePreviousOne) {
+    CRect client = FrameClientScreen();
+    Press(Grip());
+    const CPoint path[] = {CPoint(400, 350), CPoint(410, 362), CPoint(client.left + 200, client.bottom - 4),
+                           CPoint(380, 300)};
+    for (CPoint at : path) {
+        corvale::user::InjectMouseMove(at);
+        // A key between the moves keeps the queue from merging them into one.
+        corvale::user::PressKey(VK_SHIFT);
+    }
+    corvale::user::PressKey(VK_ESCAPE);
+    corvale::user::PumpPending();
+
+    ASSERT_EQ(m_watch->moments.size(), 4u);
+    EXPECT_EQ(m_watch->moments[2].overDockStyle, static_cast<DWORD>(CBRS_ALIGN_BOTTOM));
+    const char* whens[] = {"first move", "second move, overlapping the first", "over the bottom edge",
+                           "back over free space"};
+    for (size_t i = 0; i < 4; ++i)
+        ExpectOnlyTheOutline(m_watch->moments[i], whens[i]);
+    EXPECT_TRUE(ScreenIsAsBefore());
+}
+
+TEST_F(DragOutlineTest, ReleasingTheMouseTakesTheOutlineAwayAndDocks) {
+    CRect client = FrameClientScreen();
+    Press(Grip());
+    CPoint bottom(client.left + 200, client.bottom - 4);
+    corvale::user::InjectMouseMove(bottom);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, bottom);
+    corvale::user::PumpPending();
+
+    ASSERT_EQ(m_watch->moments.size(), 2u) << "a move and the release";
+    EXPECT_EQ(m_watch->moments.back().border, CSize(1, 1));
+    EXPECT_EQ(DockedIn(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
+    // Nothing of the outline is left: a full repaint changes no pixel.
+    Shot afterDrop = TakeShot();
+    ::RedrawWindow(m_frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    corvale::user::PumpPending();
+    EXPECT_TRUE(TakeShot().pixels == afterDrop.pixels);
+}
+
+TEST_F(DragOutlineTest, CtrlHeldKeepsTheBarFromDocking) {
+    CRect client = FrameClientScreen();
+    Press(Grip());
+    CPoint bottom(client.left + 200, client.bottom - 4);
+    corvale::user::InjectMouseMove(bottom);
+    corvale::user::InjectKey(VK_CONTROL, true);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, bottom);
+    corvale::user::PumpPending();
+
+    ASSERT_GE(m_watch->moments.size(), 2u);
+    EXPECT_EQ(m_watch->moments[0].overDockStyle, static_cast<DWORD>(CBRS_ALIGN_BOTTOM)) << "before Ctrl";
+    EXPECT_EQ(m_watch->moments[1].overDockStyle, 0u) << "with Ctrl";
+    EXPECT_NE(m_watch->moments[1].border, CSize(1, 1));
+    ExpectOnlyTheOutline(m_watch->moments[1], "with Ctrl over the bottom edge");
+    EXPECT_TRUE(m_bar.IsFloating()) << "the bar docked although Ctrl was held";
+}
+
+TEST_F(DragOutlineTest, DraggingAFloatingFramesCaptionOutlinesTheFrameAndDocks) {
+    m_frame->FloatControlBar(&m_bar, CPoint(300, 300));
+    CWnd* pMiniFrame = m_bar.m_pDockBar->GetParent();
+    CRect frameRect;
+    pMiniFrame->GetWindowRect(&frameRect);
+    m_before = TakeShot();
+    CPoint caption(frameRect.left + 30, frameRect.top + ::GetSystemMetrics(SM_CYFRAME) + 3);
+    ASSERT_EQ(pMiniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+
+    CRect client = FrameClientScreen();
+    corvale::user::InjectMouseMove(caption);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, caption);
+    corvale::user::InjectMouseMove(caption + CPoint(20, 10));
+    corvale::user::PressKey(VK_SHIFT);
+    // The bar hangs below the caption held: the mouse goes above the edge for the bar
+    // to meet it.
+    CPoint top(client.left + 150, client.top - 8);
+    corvale::user::InjectMouseMove(top);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, top);
+    corvale::user::PumpPending();
+
+    ASSERT_GE(m_watch->moments.size(), 2u);
+    const DragMoment& first = m_watch->moments[0];
+    EXPECT_EQ(first.overDockStyle, 0u);
+    frameRect.OffsetRect(20, 10);
+    EXPECT_EQ(first.rect, frameRect) << "the outline is the floating frame where the mouse took it";
+    ExpectOnlyTheOutline(first, "the caption dragged over free space");
+    EXPECT_EQ(m_watch->moments[1].overDockStyle, static_cast<DWORD>(CBRS_ALIGN_TOP));
+    EXPECT_FALSE(m_bar.IsFloating()) << "dropped on the top edge, the bar should dock";
+    EXPECT_EQ(DockedIn(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
 }
 
 }  // namespace

@@ -14,10 +14,15 @@ namespace {
 class CPagedView : public CView {
 public:
     UINT pages = 2;
+    WORD copies = 1;
+    bool collate = false;
     std::vector<UINT> printed;
     bool rectWasSet = true;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
         pInfo->SetMaxPage(pages);
+        pInfo->m_pPD->m_pd.nCopies = copies;
+        if (collate)
+            pInfo->m_pPD->m_pd.Flags |= PD_COLLATE;
         return DoPreparePrinting(pInfo);
     }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
@@ -60,6 +65,22 @@ TEST_F(PrintTest, EveryPageOfTheRangeIsPrintedIntoOneDocument) {
     EXPECT_EQ(m_view->printed, (std::vector<UINT>{1, 2}));
     EXPECT_TRUE(m_view->rectWasSet);
     EXPECT_EQ(PdfFiles(), 1);
+}
+
+TEST_F(PrintTest, CopiesRepeatTheRangeWhenCollatedAndEachPageWhenNot) {
+    struct Case {
+        bool collate;
+        std::vector<UINT> pages;
+    };
+    const Case cases[] = {{true, {1, 2, 1, 2, 1, 2}}, {false, {1, 1, 1, 2, 2, 2}}};
+    for (const Case& c : cases) {
+        m_view->printed.clear();
+        m_view->copies = 3;
+        m_view->collate = c.collate;
+        corvale::user::QueueAnswer(corvale::user::ModalKind::PrintDialog, {IDOK, m_folder.string()});
+        m_view->OnFilePrint();
+        EXPECT_EQ(m_view->printed, c.pages) << "collate " << c.collate;
+    }
 }
 
 TEST_F(PrintTest, CancelledPrintDialogPrintsNothing) {

@@ -222,4 +222,71 @@ TEST_F(WndTest, PreTranslateWalkStopsAtTheFirstWindowThatTakesTheMessage) {
     top.DestroyWindow();
 }
 
+TEST_F(WndTest, ChildKeepsTheOwnerItWasGivenElseItsParentOwnsIt) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "Top", WS_OVERLAPPEDWINDOW, Rect(), nullptr, 0));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", WS_OVERLAPPEDWINDOW, Rect(), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &top, 3));
+    EXPECT_EQ(child.GetOwner(), &top);
+    child.SetOwner(&other);
+    EXPECT_EQ(child.GetOwner(), &other);
+    EXPECT_EQ(child.GetParent(), &top) << "giving a child an owner must not move it";
+    child.SetOwner(nullptr);
+    EXPECT_EQ(child.GetOwner(), &top);
+    other.DestroyWindow();
+    top.DestroyWindow();
+}
+
+// Records the ids its notification entries are called with.
+class CNotifiedWnd : public CWnd {
+public:
+    std::vector<UINT> ids;
+    afx_msg void OnAny(UINT nID, NMHDR*, LRESULT* pResult) {
+        ids.push_back(nID);
+        *pResult = 5;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+constexpr UINT kAnyCode = static_cast<UINT>(-1800);
+
+BEGIN_MESSAGE_MAP(CNotifiedWnd, CWnd)
+    ON_NOTIFY_RANGE(kAnyCode, 0, 0xFFFF, &CNotifiedWnd::OnAny)
+END_MESSAGE_MAP()
+
+TEST_F(WndTest, NotificationIsMappedByTheSendersControlId) {
+    CNotifiedWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "Parent", WS_OVERLAPPEDWINDOW, Rect(), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 44));
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 10, 10, parent.m_hWnd, nullptr));
+    struct Case {
+        HWND from;
+        UINT_PTR idFrom;
+        UINT expectedId;
+    } cases[] = {
+        {child.m_hWnd, 44, 44},
+        {child.m_hWnd, 9, 44},    // the child's own id, whatever the header says
+        {popup.m_hWnd, 9, 0},     // a window that is no child has no control id
+        {nullptr, 12, 0},         // without a sender the message is not a notification
+    };
+    for (const Case& c : cases) {
+        parent.ids.clear();
+        NMHDR header{c.from, c.idFrom, kAnyCode};
+        LRESULT result = parent.SendMessage(WM_NOTIFY, c.idFrom, reinterpret_cast<LPARAM>(&header));
+        if (!c.from) {
+            EXPECT_TRUE(parent.ids.empty());
+            continue;
+        }
+        ASSERT_EQ(parent.ids.size(), 1u) << "idFrom " << c.idFrom;
+        EXPECT_EQ(parent.ids[0], c.expectedId) << "idFrom " << c.idFrom;
+        EXPECT_EQ(result, 5);
+    }
+    popup.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 }  // namespace
