@@ -78,9 +78,11 @@ void BM_BitBltToSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBltToSurface);
 
-// Ten thousand grid cells, each a short text in the grid's default cell format.
+// Ten thousand grid cells, each filled with the window colour and given a short text in
+// the grid's default cell format, as a grid paints them.
 void BM_DrawTextCells(benchmark::State& state) {
     Screen screen;
+    HBRUSH window = CreateSolidBrush(RGB(255, 255, 255));
     HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
     SelectObject(screen.dc, font);
     SetBkMode(screen.dc, TRANSPARENT);
@@ -89,11 +91,13 @@ void BM_DrawTextCells(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
             RECT cell{(i % 10) * 190, (i / 10 % 60) * 18, (i % 10) * 190 + 180, (i / 10 % 60) * 18 + 18};
+            FillRect(screen.dc, &cell, window);
             DrawText(screen.dc, texts[i].c_str(), -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
     }
     SelectObject(screen.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+    DeleteObject(window);
 }
 BENCHMARK(BM_DrawTextCells)->Unit(benchmark::kMillisecond);
 

@@ -79,6 +79,17 @@ DcFont::~DcFont() { SelectObject(m_dc, m_old); }
 ClientDc::ClientDc(HWND hwnd) : m_hwnd(hwnd), m_dc(GetDC(hwnd)) {}
 ClientDc::~ClientDc() { ReleaseDC(m_hwnd, m_dc); }
 
+int ItemRowHeight(HFONT font, HIMAGELIST images) {
+    int height = FontHeight(font) + 3;
+    if (images) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(images, &cx, &cy);
+        height = std::max(height, cy + 1);
+    }
+    return height;
+}
+
 int CopyTextOut(const std::string& text, char* buffer, int capacity) {
     if (!buffer || capacity <= 0)
         return 0;

@@ -105,6 +105,9 @@ HFONT FontOrDefault(HFONT font);
 
 // Text height of a font (tmHeight).
 int FontHeight(HFONT font);
+// A row of a list or tree view: its text with a little room, and at least its small
+// icon and a pixel.
+int ItemRowHeight(HFONT font, HIMAGELIST images);
 SIZE TextSize(HDC dc, const char* text, int length);
 
 // Saves the DC state and selects the font; restores on destruction.

@@ -69,16 +69,7 @@ int HeaderHeight(HWND hwnd, const ListViewState* s) {
 }
 
 int RowHeight(const ListViewState* s) {
-    if (s->rowHeight > 0)
-        return s->rowHeight;
-    int height = FontHeight(s->font) + 3;
-    if (s->smallImages) {
-        int cx = 0;
-        int cy = 0;
-        ImageList_GetIconSize(s->smallImages, &cx, &cy);
-        height = std::max(height, cy + 1);
-    }
-    return height;
+    return s->rowHeight > 0 ? s->rowHeight : ItemRowHeight(s->font, s->smallImages);
 }
 
 int PageRows(HWND hwnd, const ListViewState* s) {

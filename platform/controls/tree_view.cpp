@@ -73,16 +73,7 @@ bool Alive(const TreeState* s, const Node* n) { return n && s->live.count(n->id)
 HTREEITEM Handle(const Node* n) { return n ? reinterpret_cast<HTREEITEM>(n->id) : nullptr; }
 
 int ItemHeight(const TreeState* s) {
-    if (s->itemHeight > 0)
-        return s->itemHeight;
-    int height = FontHeight(s->font) + 3;
-    if (s->images) {
-        int cx = 0;
-        int cy = 0;
-        ImageList_GetIconSize(s->images, &cx, &cy);
-        height = std::max(height, cy + 1);
-    }
-    return height;
+    return s->itemHeight > 0 ? s->itemHeight : ItemRowHeight(s->font, s->images);
 }
 
 bool Expanded(const Node* n) { return (n->state & TVIS_EXPANDED) != 0; }

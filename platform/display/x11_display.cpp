@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -152,6 +153,7 @@ void InternAtoms() {
     a.netWmWindowTypeMenu = Intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     a.netWmWindowTypeTooltip = Intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
     a.netWmWindowTypeCombo = Intern("_NET_WM_WINDOW_TYPE_COMBO");
+    a.netWmWindowTypeDnd = Intern("_NET_WM_WINDOW_TYPE_DND");
     a.netWmIcon = Intern("_NET_WM_ICON");
     a.netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
     a.netWorkArea = Intern("_NET_WORKAREA");
@@ -191,6 +193,8 @@ unsigned long ScaleChannel(std::uint32_t value8, unsigned long mask) {
     unsigned long max = mask >> shift;
     return ((value8 * max + 127) / 255) << shift;
 }
+
+}  // namespace
 
 // ---- images -------------------------------------------------------------------------
 
@@ -287,6 +291,25 @@ void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area) {
         }
     }
 }
+
+// Sends `area` of the record's image to `target` (its window, or a pixmap).
+void PutImage(XWindowRecord& r, Drawable target, const RECT& area) {
+    Display* d = g_connection.display;
+    GC gc = DefaultGC(d, g_connection.screen);
+    unsigned width = static_cast<unsigned>(area.right - area.left);
+    unsigned height = static_cast<unsigned>(area.bottom - area.top);
+    if (r.usesShm)
+        XShmPutImage(d, target, gc, r.image, area.left, area.top, area.left, area.top, width, height, False);
+    else
+        XPutImage(d, target, gc, r.image, area.left, area.top, area.left, area.top, width, height);
+    // The shared image is written again by the next present: wait until the server has
+    // read it. Events this brings in stay in Xlib's queue, so the loops are woken to read.
+    XSync(d, False);
+    if (XQLength(d) > 0)
+        WakeLoops();
+}
+
+namespace {
 
 // ---- window-manager hints -------------------------------------------------------------
 
@@ -605,6 +628,7 @@ void ShowXWindow(HWND hwnd, bool show) {
         }
         XMapRaised(d, r.xwindow);
         r.mapped = true;
+        KeepScreenDrawingOnTop();
     } else {
         // Withdrawn, so the window manager forgets it until it is shown again.
         if (r.overrideRedirect)
@@ -631,20 +655,7 @@ void Present(HWND hwnd, const RECT& area) {
     if (!EnsureImage(r, surface.Width(), surface.Height()))
         return;
     CopyPixels(surface, r.image, clipped);
-    Display* d = g_connection.display;
-    GC gc = DefaultGC(d, g_connection.screen);
-    unsigned width = static_cast<unsigned>(clipped.right - clipped.left);
-    unsigned height = static_cast<unsigned>(clipped.bottom - clipped.top);
-    if (r.usesShm)
-        XShmPutImage(d, r.xwindow, gc, r.image, clipped.left, clipped.top, clipped.left, clipped.top, width, height,
-                     False);
-    else
-        XPutImage(d, r.xwindow, gc, r.image, clipped.left, clipped.top, clipped.left, clipped.top, width, height);
-    // The shared image is written again by the next present: wait until the server has
-    // read it. Events this brings in stay in Xlib's queue, so the loops are woken to read.
-    XSync(d, False);
-    if (XQLength(d) > 0)
-        WakeLoops();
+    PutImage(r, r.xwindow, clipped);
 }
 
 void PresentWhole(HWND hwnd) {
@@ -692,6 +703,7 @@ void SyncWindowState() {
         SyncStates(r, hwnd);
     }
     SyncCursor();
+    KeepScreenDrawingOnTop();
 }
 
 void ReadWorkArea();
@@ -859,7 +871,7 @@ bool DockTrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip)
 
 const user::DisplayDriver kX11 = {
     "x11", CreateXWindow, DestroyXWindow, MoveXWindow, ShowXWindow, Present, ReadInput, ClipboardChanged,
-    ExternalClipboardText, DockTrayIcon,
+    ExternalClipboardText, DockTrayIcon, PresentScreenDrawing,
 };
 
 }  // namespace
@@ -913,6 +925,10 @@ const user::DisplayDriver* OpenX11Display() {
     c.shmAvailable = XShmQueryExtension(c.display) && std::getenv("CORVALE_X11_NO_SHM") == nullptr;
     int errorBase = 0;
     c.xfixesAvailable = XFixesQueryExtension(c.display, &c.xfixesEventBase, &errorBase);
+    int shapeEventBase = 0, shapeMajor = 0, shapeMinor = 0;
+    c.inputShapeAvailable = XShapeQueryExtension(c.display, &shapeEventBase, &errorBase) &&
+                            XShapeQueryVersion(c.display, &shapeMajor, &shapeMinor) &&
+                            (shapeMajor > 1 || (shapeMajor == 1 && shapeMinor >= 1));
     InternAtoms();
     user::SetScreenSize(DisplayWidth(c.display, c.screen), DisplayHeight(c.display, c.screen));
     StartSelections();

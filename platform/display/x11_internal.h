@@ -12,6 +12,10 @@
 
 #include "platform/user/user_types.h"
 
+namespace corvale::gdi {
+class Surface;
+}
+
 namespace corvale::display::x11 {
 
 struct XWindowRecord {
@@ -36,7 +40,7 @@ struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, netWmState, netWmStateAbove,
         netWmStateMaxVert, netWmStateMaxHorz, netWmStateFullscreen, netWmStateHidden, netWmWindowType,
         netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeMenu, netWmWindowTypeTooltip, netWmWindowTypeCombo,
-        netWmIcon, netActiveWindow, netWorkArea, motifWmHints, clipboard, primary, targets, text, string, textPlain,
+        netWmWindowTypeDnd, netWmIcon, netActiveWindow, netWorkArea, motifWmHints, clipboard, primary, targets, text, string, textPlain,
         selectionProperty, incr, manager, xembed, xembedInfo, trayOpcode;
 };
 
@@ -49,6 +53,7 @@ struct Connection {
     bool shmAvailable = false;
     bool xfixesAvailable = false;
     int xfixesEventBase = 0;
+    bool inputShapeAvailable = false;  // SHAPE 1.1: windows that take no pointer input
     ::Window selectionWindow = 0;  // owns the selections the program offers
     Atoms atoms{};
     std::map<HWND, XWindowRecord> windows;
@@ -58,6 +63,18 @@ Connection& Conn();
 // Held by every entry of the driver and the tray service.
 std::recursive_mutex& ConnectionLock();
 HWND HwndOfXWindow(::Window xwindow);
+
+// Images: a record's image sized to its window (shared memory where the server can
+// reach ours), filled from a surface, and sent to the window or a pixmap.
+bool EnsureImage(XWindowRecord& r, int width, int height);
+void ReleaseImage(XWindowRecord& r);
+void CopyPixels(const gdi::Surface& surface, XImage* image, const RECT& area);
+void PutImage(XWindowRecord& r, Drawable target, const RECT& area);
+
+// Drawing on the screen itself (screen DCs), shown above every window.
+void PresentScreenDrawing(const RECT& changed);
+// Puts that drawing back on top after one of our windows was raised over it.
+void KeepScreenDrawingOnTop();
 
 // Input: one X event turned into the window system's input; true when it was input.
 bool TranslateInputEvent(const XEvent& event);

@@ -98,7 +98,10 @@ public:
             keep = i + 1;
         }
         if (*underline >= static_cast<int>(keep)) *underline = -1;
-        return line.substr(0, keep) + kEllipsis;
+        std::u32string shortened;
+        shortened.reserve(keep + kEllipsis.size());
+        shortened.append(line, 0, keep).append(kEllipsis);
+        return shortened;
     }
 
     // Keeps the end after the last path separator and as much of the start as fits.
@@ -166,9 +169,9 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
         paragraphs.push_back(current);
     }
     bool prefixes = !(format & DT_NOPREFIX);
-    for (const std::u32string& paragraph : paragraphs) {
+    for (std::u32string& paragraph : paragraphs) {
         int underline = -1;
-        std::u32string text = prefixes ? StripPrefixes(paragraph, &underline) : paragraph;
+        std::u32string text = prefixes ? StripPrefixes(paragraph, &underline) : std::move(paragraph);
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
             std::size_t consumed = 0;
             for (std::u32string& wrapped : layout.Wrap(text, limit)) {
@@ -181,7 +184,7 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
                 lines.push_back(std::move(line));
             }
         } else {
-            lines.push_back(Line{text, underline});
+            lines.push_back(Line{std::move(text), underline});
         }
     }
     if (!calc && (format & DT_EDITCONTROL) && !(format & DT_SINGLELINE)) {
@@ -207,8 +210,6 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
     if (modified && (format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && lines.size() == 1)
         *modified = lines[0].text;
 
-    int maxWidth = 0;
-    for (Line& line : lines) maxWidth = std::max(maxWidth, layout.Width(line.text));
     int textHeight = static_cast<int>(lines.size()) * lineHeight;
     int top = device.top;
     bool single = (format & DT_SINGLELINE) != 0;
@@ -218,7 +219,8 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
 
     if (calc) {
         // Only the right and bottom sides move: the rectangle keeps its left and top.
-        int width = maxWidth;
+        int width = 0;
+        for (Line& line : lines) width = std::max(width, layout.Width(line.text));
         if (params) width += t.ToDeviceX(params->iLeftMargin) + t.ToDeviceX(params->iRightMargin);
         rect->right = rect->left + t.ToLogicalX(width);
         rect->bottom = rect->top + t.ToLogicalY(textHeight);
@@ -239,20 +241,22 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
     bool showUnderline = !(format & DT_HIDEPREFIX);
     bool prefixOnly = (format & DT_PREFIXONLY) != 0;
     int y = top + dc->origin.y;
+    std::vector<int> advances;
     for (Line& line : lines) {
-        int width = layout.Width(line.text);
-        int x = device.left;
-        if (format & DT_CENTER) x = device.left + (limit - width) / 2;
-        else if (format & DT_RIGHT) x = device.right - width;
-        x += dc->origin.x;
-        // Expand tabs into per-character advances.
-        std::vector<int> advances;
+        // Expand tabs into per-character advances; where they end is the line's width.
+        advances.clear();
+        advances.reserve(line.text.size());
         int pen = 0;
         for (char32_t c : line.text) {
             int next = (c == U'\t' && (format & DT_EXPANDTABS)) ? (pen / tabWidth + 1) * tabWidth : pen + t.Advance(c);
             advances.push_back(next - pen);
             pen = next;
         }
+        const int width = pen;
+        int x = device.left;
+        if (format & DT_CENTER) x = device.left + (limit - width) / 2;
+        else if (format & DT_RIGHT) x = device.right - width;
+        x += dc->origin.x;
         int underlineFrom = 0, underlineTo = 0;
         if (line.underline >= 0 && showUnderline) {
             underlineFrom = layout.PenAt(line.text, static_cast<std::size_t>(line.underline));

@@ -31,6 +31,13 @@ std::mutex& TextMutex() {
     return *mutex;
 }
 
+// A glyph's pixels blended in one colour over one background colour.
+struct BlendedGlyph {
+    std::uint32_t color = 0;  // with the canvas's alpha byte
+    std::uint32_t background = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct Glyph {
     int advance = 0;
     int left = 0;  // from the pen position to the first column
@@ -40,7 +47,37 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;
     // Per row, the first and one past the last inked column, so blending skips blanks.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
+    // Text mostly lands on one or two background colours (a grid's cells, its selected
+    // row): the glyph blended over them is kept and copied as it stands. Kept under the
+    // text lock like the rest of the cache.
+    mutable std::array<BlendedGlyph, 2> blended;
+    mutable std::size_t nextBlended = 0;
 };
+
+// One pixel of text: `coverage` of `color` (carrying the canvas's alpha byte) over `d`.
+// An uncovered pixel keeps its own value.
+inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t color, unsigned coverage) {
+    if (coverage == 0) return d;
+    if (coverage == 255) return color;
+    unsigned w = coverage + (coverage >> 7);  // 0..256
+    unsigned inv = 256 - w;
+    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + (color & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    std::uint32_t outG = (((d & 0x00FF00u) * inv + (color & 0x00FF00u) * w) >> 8) & 0x00FF00u;
+    return outRb | outG | (color & 0xFF000000u);
+}
+
+// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
+const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
+    for (const BlendedGlyph& b : g.blended)
+        if (!b.pixels.empty() && b.color == color && b.background == background) return b.pixels.data();
+    BlendedGlyph& b = g.blended[g.nextBlended];
+    g.nextBlended = (g.nextBlended + 1) % g.blended.size();
+    b.color = color;
+    b.background = background;
+    b.pixels.resize(g.coverage.size());
+    for (std::size_t i = 0; i < g.coverage.size(); ++i) b.pixels[i] = BlendPixel(background, color, g.coverage[i]);
+    return b.pixels.data();
+}
 
 struct FaceFile {
     std::string path;
@@ -168,6 +205,74 @@ FT_Face OpenFace(const FaceFile& file) {
     return face;
 }
 
+// Blends of the text colour onto one background, remembered per coverage value until
+// another background or another run turns up. One for all runs (they draw under the
+// text lock), so that a run need not clear it.
+struct BlendMemory {
+    std::uint32_t background = 0;
+    std::uint32_t generation = 0;
+    std::array<std::uint32_t, 256> result{}, stamp{};
+    void Forget() {
+        if (++generation == 0) {
+            stamp.fill(0);
+            generation = 1;
+        }
+    }
+};
+
+BlendMemory& RunBlends() {
+    static BlendMemory* memory = new BlendMemory;
+    return *memory;
+}
+
+// Four pixels at once, for the comparisons and copies of whole glyph rows.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+inline FourPixels LoadFour(const std::uint32_t* p) {
+    FourPixels v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreFour(std::uint32_t* p, FourPixels v) { std::memcpy(p, &v, sizeof v); }
+
+// Marks in `differs` the bits in which a row of `width` pixels differs from `value4`.
+// Rows of four or more are read four at a time: the first four, the last four, and
+// those between (none for the usual glyph of up to eight).
+inline void MarkDifferences(const std::uint32_t* row, int width, FourPixels value4, FourPixels& differs) {
+    if (width < 4) {
+        for (int x = 0; x < width; ++x) differs[0] |= row[x] ^ value4[0];
+        return;
+    }
+    differs |= LoadFour(row) ^ value4;
+    differs |= LoadFour(row + width - 4) ^ value4;
+    for (int x = 4; x < width - 4; x += 4) differs |= LoadFour(row + x) ^ value4;
+}
+
+inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
+    if (width < 4) {
+        for (int x = 0; x < width; ++x) to[x] = from[x];
+        return;
+    }
+    StoreFour(to, LoadFour(from));
+    StoreFour(to + width - 4, LoadFour(from + width - 4));
+    for (int x = 4; x < width - 4; x += 4) StoreFour(to + x, LoadFour(from + x));
+}
+
+// Draws a glyph whose whole box lies on the canvas at (left, top) when that box is all
+// one colour: the glyph blended over that colour is copied over it. False, drawing
+// nothing, when the box holds more than one colour.
+bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color) {
+    const std::uint32_t background = canvas.Row(top)[left];
+    const FourPixels background4 = {background, background, background, background};
+    FourPixels differs = {};
+    for (int y = 0; y < g.rows; ++y) MarkDifferences(canvas.Row(top + y) + left, g.width, background4, differs);
+    if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
+    const std::uint32_t* blended = BlendedOver(g, color, background);
+    for (int y = 0; y < g.rows; ++y, blended += g.width) CopyRow(blended, g.width, canvas.Row(top + y) + left);
+    return true;
+}
+
 }  // namespace
 
 // A font realised at one pixel size, with its metrics and cached glyphs.
@@ -183,8 +288,21 @@ struct FontMetrics {
     int lineThickness = 1;
     std::unordered_map<char32_t, Glyph> glyphs;
     const Glyph* ascii[128] = {};
+    // The advances of the ASCII glyphs made so far (-1: not yet), read without a call.
+    std::array<int, 128> asciiAdvance = UnknownAdvances();
 
-    const Glyph& GlyphFor(char32_t c);
+    const Glyph& GlyphFor(char32_t c) { return c < 128 && ascii[c] ? *ascii[c] : MakeGlyph(c); }
+    const Glyph& MakeGlyph(char32_t c);
+    void ForgetGlyphs() {
+        glyphs.clear();
+        std::fill(std::begin(ascii), std::end(ascii), nullptr);
+        asciiAdvance = UnknownAdvances();
+    }
+    static std::array<int, 128> UnknownAdvances() {
+        std::array<int, 128> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }
 };
 
 namespace {
@@ -294,8 +412,7 @@ Glyph MarlettGlyph(char32_t c, int em) {
 
 }  // namespace
 
-const Glyph& FontMetrics::GlyphFor(char32_t c) {
-    if (c < 128 && ascii[c]) return *ascii[c];
+const Glyph& FontMetrics::MakeGlyph(char32_t c) {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
@@ -349,7 +466,10 @@ const Glyph& FontMetrics::GlyphFor(char32_t c) {
         g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
     }
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
-    if (c < 128) ascii[c] = &stored;  // nodes of the map never move
+    if (c < 128) {
+        ascii[c] = &stored;  // nodes of the map never move
+        asciiAdvance[c] = stored.advance;
+    }
     return stored;
 }
 
@@ -429,8 +549,7 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
             // A width asks for the average character width: the glyphs stretch to it.
             double stretch = double(deviceWidth) / tm.tmAveCharWidth;
             f->emWidth = std::max(1, static_cast<int>(std::lround(f->em * stretch)));
-            f->glyphs.clear();
-            std::fill(std::begin(f->ascii), std::end(f->ascii), nullptr);
+            f->ForgetGlyphs();
             tm.tmAveCharWidth = deviceWidth;
             tm.tmMaxCharWidth = std::max(1, static_cast<int>(std::lround(tm.tmMaxCharWidth * stretch)));
         }
@@ -462,6 +581,7 @@ std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnd
     std::u32string out;
     if (!text) return out;
     std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+    out.reserve(n);
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
     while (i < n) {
@@ -552,12 +672,13 @@ TextContext::TextContext(HDC hdc) : lock(TextMutex()) {
         font->resolvedWidth = width;
     }
     metrics = font->resolved;
+    asciiAdvances = metrics->asciiAdvance.data();
     logfont = font->logfont;
 }
 
 TextContext::~TextContext() = default;
 
-int TextContext::Advance(char32_t c) {
+int TextContext::GlyphAdvance(char32_t c) {
     if (c == U'\t' && !metrics->marlett) c = U' ';
     return metrics->GlyphFor(c).advance + dc->state.textCharExtra;
 }
@@ -633,10 +754,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         if (single) cut(bounds, *single);
         bool exact = single != nullptr || clip.IsEmpty();
         if (clip.IsEmpty()) bounds = RECT{0, 0, 0, 0};
-        const std::uint32_t rb = color & 0xFF00FFu, g8 = color & 0x00FF00u, alpha = canvas.alpha;
-        const std::uint32_t solid = color | alpha;
-        std::uint32_t blendBackground = 0, blendGeneration = 1;
-        std::array<std::uint32_t, 256> blendResult{}, blendStamp{};
+        const std::uint32_t solid = color | canvas.alpha;
+        BlendMemory& memory = RunBlends();
+        memory.Forget();
         int pen = x;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
@@ -645,6 +765,9 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
             int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
             if (x0 >= x1 || y0 >= y1) continue;
+            if (exact && !canvas.mono && x0 == gx0 && x1 == gx0 + g.width && y0 == gy0 && y1 == gy0 + g.rows &&
+                DrawOverOneColour(canvas, g, gx0, gy0, solid))
+                continue;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
@@ -665,23 +788,19 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                         continue;
                     }
                     std::uint32_t d = row[cx];
-                    // Text mostly lands on one background colour: blends onto it are
-                    // remembered per coverage value until another background turns up.
-                    if (d == blendBackground && blendStamp[a] == blendGeneration) {
-                        row[cx] = blendResult[a];
+                    // Blends onto one background are remembered per coverage value until
+                    // another background turns up.
+                    if (d == memory.background && memory.stamp[a] == memory.generation) {
+                        row[cx] = memory.result[a];
                         continue;
                     }
-                    if (d != blendBackground) {
-                        blendBackground = d;
-                        ++blendGeneration;
+                    if (d != memory.background) {
+                        memory.background = d;
+                        memory.Forget();
                     }
-                    unsigned w = a + (a >> 7);  // 0..256
-                    unsigned inv = 256 - w;
-                    std::uint32_t outRb = (((d & 0xFF00FFu) * inv + rb * w) >> 8) & 0xFF00FFu;
-                    std::uint32_t outG = (((d & 0x00FF00u) * inv + g8 * w) >> 8) & 0x00FF00u;
-                    std::uint32_t out = outRb | outG | alpha;
-                    blendResult[a] = out;
-                    blendStamp[a] = blendGeneration;
+                    std::uint32_t out = BlendPixel(d, solid, a);
+                    memory.result[a] = out;
+                    memory.stamp[a] = memory.generation;
                     row[cx] = out;
                 }
             }

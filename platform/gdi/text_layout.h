@@ -29,8 +29,14 @@ public:
     TextContext(const TextContext&) = delete;
     TextContext& operator=(const TextContext&) = delete;
 
-    int Advance(char32_t c);  // device pixels
+    int Advance(char32_t c) {  // device pixels
+        // Letters met before come from the font's table without a call.
+        if (c < 128 && c != U'\t' && asciiAdvances && asciiAdvances[c] >= 0)
+            return asciiAdvances[c] + dc->state.textCharExtra;
+        return GlyphAdvance(c);
+    }
     int Width(const std::u32string& text, std::size_t from, std::size_t to);
+    int GlyphAdvance(char32_t c);
     const TEXTMETRICA& Metrics() const;  // device pixels
     int ToLogicalX(int device) const;
     int ToLogicalY(int device) const;
@@ -45,6 +51,7 @@ public:
     std::unique_lock<std::mutex> lock;
     DCObject* dc = nullptr;
     std::shared_ptr<FontMetrics> metrics;
+    const int* asciiAdvances = nullptr;
     LOGFONTA logfont{};
     // Rotated text turns about this canvas point when set.
     std::optional<POINT> pivot;

@@ -7,7 +7,7 @@
 #include "platform/controls/api.h"
 #include "platform/controls/classic_look.h"
 #include "platform/gdi/api.h"
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/api.h"
 
 namespace corvale::mfc {
@@ -200,7 +200,7 @@ std::vector<BYTE> ColorDialogWindow::BuildTemplate() const {
     constexpr DWORD kRightLabel = kVisible | SS_RIGHT;
     constexpr DWORD kEdit = kVisible | WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER | ES_AUTOHSCROLL;
     constexpr DWORD kSpin = kVisible | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
-    PickerTemplate t("Color", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, kFullWidth,
+    DialogTemplateBuilder t("Color", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, kFullWidth,
                      kHeight);
     t.Add("Static", "&Basic colors:", 0xFFFF, kLabel, 4, 4, 140, 9);
     t.Add(kPartClass, "", kColorBasicCells, kVisible | WS_TABSTOP | WS_GROUP, 4, 14, 140, 86);

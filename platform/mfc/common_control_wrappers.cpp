@@ -31,6 +31,21 @@ LPARAM AsParam(T* pointer) {
     return reinterpret_cast<LPARAM>(pointer);
 }
 
+// Sets a date control's limits: a missing end is left open (its flag not given).
+BOOL SendDateRange(CWnd& control, UINT message, const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange) {
+    SYSTEMTIME range[2] = {};
+    WPARAM flags = 0;
+    if (pMinRange != nullptr) {
+        range[0] = *pMinRange;
+        flags |= GDTR_MIN;
+    }
+    if (pMaxRange != nullptr) {
+        range[1] = *pMaxRange;
+        flags |= GDTR_MAX;
+    }
+    return static_cast<BOOL>(control.SendMessage(message, flags, AsParam(range)));
+}
+
 template <typename T>
 WPARAM AsWParam(T* pointer) {
     return reinterpret_cast<WPARAM>(pointer);
@@ -1008,17 +1023,7 @@ DWORD CDateTimeCtrl::GetRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) co
     return flags;
 }
 BOOL CDateTimeCtrl::SetRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange) {
-    SYSTEMTIME range[2] = {};
-    WPARAM flags = 0;
-    if (pMinRange != nullptr) {
-        range[0] = *pMinRange;
-        flags |= GDTR_MIN;
-    }
-    if (pMaxRange != nullptr) {
-        range[1] = *pMaxRange;
-        flags |= GDTR_MAX;
-    }
-    return static_cast<BOOL>(SendMessage(DTM_SETRANGE, flags, AsParam(range)));
+    return SendDateRange(*this, DTM_SETRANGE, pMinRange, pMaxRange);
 }
 BOOL CDateTimeCtrl::SetFormat(LPCTSTR pstrFormat) {
     return static_cast<BOOL>(SendMessage(DTM_SETFORMAT, 0, AsParam(pstrFormat)));
@@ -1288,17 +1293,7 @@ BOOL CMonthCalCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange) {
     return SetLimits(*this, pMinRange, pMaxRange);
 }
 BOOL CMonthCalCtrl::SetRange(const LPSYSTEMTIME pMinRange, const LPSYSTEMTIME pMaxRange) {
-    SYSTEMTIME range[2] = {};
-    WPARAM flags = 0;
-    if (pMinRange != nullptr) {
-        range[0] = *pMinRange;
-        flags |= GDTR_MIN;
-    }
-    if (pMaxRange != nullptr) {
-        range[1] = *pMaxRange;
-        flags |= GDTR_MAX;
-    }
-    return static_cast<BOOL>(SendMessage(MCM_SETRANGE, flags, AsParam(range)));
+    return SendDateRange(*this, MCM_SETRANGE, pMinRange, pMaxRange);
 }
 
 BOOL CMonthCalCtrl::GetSelRange(COleDateTime& refMinRange, COleDateTime& refMaxRange) const {

@@ -260,7 +260,6 @@ void CControlBar::PostNcDestroy() {
         delete this;
 }
 
-
 CWnd* CControlBar::GetNotifyTarget() const {
     if (m_hWndOwner && ::IsWindow(m_hWndOwner))
         return FromHandle(m_hWndOwner);
@@ -311,10 +310,14 @@ BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
     bool release = message == WM_LBUTTONUP || message == WM_NCLBUTTONUP;
     if (!AfxIsMouseMessage(message) || (!(m_dwStyle & CBRS_FLYBY) && !press && !release))
         return FALSE;
-    // A bar inside this one (a toolbar on a dock bar) prompts for its own buttons.
-    for (HWND hWnd = pMsg->hwnd; hWnd && hWnd != m_hWnd; hWnd = ::GetParent(hWnd))
+    // Only messages of this bar's own windows: a bar inside this one (a toolbar on a
+    // dock bar) prompts for its own buttons.
+    HWND hWnd = pMsg->hwnd;
+    for (; hWnd && hWnd != m_hWnd; hWnd = ::GetParent(hWnd))
         if (dynamic_cast<CControlBar*>(FromHandlePermanent(hWnd)))
             return FALSE;
+    if (hWnd != m_hWnd)
+        return FALSE;
 
     _AFX_THREAD_STATE* state = AfxGetThreadState();
     INT_PTR nHit = AfxToolHitTest(this, AfxMouseMessagePoint(this, pMsg));

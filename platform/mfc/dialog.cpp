@@ -1,6 +1,8 @@
 #include "platform/mfc/dialog.h"
 
 #include "platform/mfc/afx_helpers.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/list_box.h"
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/win_app.h"
 #include "platform/user/input.h"
@@ -77,7 +79,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message
 
 }  // namespace
 
-BOOL CDialog::CreateDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+BOOL CWnd::CreateDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
     HINSTANCE hInst = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
     HRSRC hResource = ::FindResource(hInst, lpszTemplateName, RT_DIALOG);
     if (!hResource)
@@ -89,7 +91,7 @@ BOOL CDialog::CreateDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
     return CreateDlgIndirect(data, ::SizeofResource(hInst, hResource), pParentWnd);
 }
 
-BOOL CDialog::CreateDlgIndirect(const void* lpDialogTemplate, std::size_t size, CWnd* pParentWnd) {
+BOOL CWnd::CreateDlgIndirect(const void* lpDialogTemplate, std::size_t size, CWnd* pParentWnd) {
     HWND hWndParent = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
     AfxHookWindowCreate(this);
     HWND hWnd = size ? corvale::user::CreateDialogFromTemplate(AfxGetInstanceHandle(), lpDialogTemplate, size,
@@ -107,11 +109,68 @@ BOOL CDialog::CreateDlgIndirect(const void* lpDialogTemplate, std::size_t size, 
     return TRUE;
 }
 
+namespace {
+
+#ifndef RT_DLGINIT
+#define RT_DLGINIT MAKEINTRESOURCE(240)
+#endif
+// The initialisation records keep the 16-bit numbers of the two messages they carry.
+constexpr WORD kDlgInitListAddString = 0x0401;
+constexpr WORD kDlgInitComboAddString = 0x0403;
+
+}  // namespace
+
+BOOL CWnd::ExecuteDlgInit(LPCTSTR lpszResourceName) {
+    if (!lpszResourceName)
+        return TRUE;
+    HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_DLGINIT);
+    HRSRC hResource = ::FindResource(hInst, lpszResourceName, RT_DLGINIT);
+    if (!hResource)
+        return TRUE;  // most templates have nothing to fill in
+    void* data = ::LockResource(::LoadResource(hInst, hResource));
+    return data ? ExecuteDlgInit(data, ::SizeofResource(hInst, hResource)) : FALSE;
+}
+
+BOOL CWnd::ExecuteDlgInit(LPVOID lpResource, DWORD dwSize) {
+    if (!lpResource)
+        return TRUE;
+    // Records of control id, message, length and bytes, until a control id of 0; every
+    // length is checked against what is left, so a damaged resource fails instead of
+    // being read past its end.
+    const BYTE* p = static_cast<const BYTE*>(lpResource);
+    const BYTE* end = p + dwSize;
+    auto word = [](const BYTE* q) { return static_cast<WORD>(q[0] | (q[1] << 8)); };
+    while (end - p >= 2) {
+        WORD nIDC = word(p);
+        if (nIDC == 0)
+            return TRUE;
+        if (end - p < 8)
+            return FALSE;
+        WORD nMsg = word(p + 2);
+        DWORD dwLen = static_cast<DWORD>(word(p + 4)) | (static_cast<DWORD>(word(p + 6)) << 16);
+        p += 8;
+        if (static_cast<DWORD>(end - p) < dwLen)
+            return FALSE;
+        if (nMsg == kDlgInitListAddString || nMsg == kDlgInitComboAddString) {
+            std::string text(reinterpret_cast<const char*>(p), dwLen);
+            text.resize(strnlen(text.c_str(), text.size()));
+            UINT message = nMsg == kDlgInitListAddString ? LB_ADDSTRING : CB_ADDSTRING;
+            LRESULT result = ::SendDlgItemMessage(m_hWnd, nIDC, message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            if (result == LB_ERR || result == LB_ERRSPACE)
+                return FALSE;
+        }
+        p += dwLen;
+    }
+    return p == end;
+}
+
 #else
 
 // Without the dialog manager no dialog can be made.
-BOOL CDialog::CreateDlg(LPCTSTR, CWnd*) { return FALSE; }
-BOOL CDialog::CreateDlgIndirect(const void*, std::size_t, CWnd*) { return FALSE; }
+BOOL CWnd::CreateDlg(LPCTSTR, CWnd*) { return FALSE; }
+BOOL CWnd::CreateDlgIndirect(const void*, std::size_t, CWnd*) { return FALSE; }
+BOOL CWnd::ExecuteDlgInit(LPCTSTR) { return TRUE; }
+BOOL CWnd::ExecuteDlgInit(LPVOID, DWORD) { return TRUE; }
 
 #endif
 
@@ -231,6 +290,21 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     }
     return FALSE;
 }
+
+BOOL CWnd::PreTranslateInput(LPMSG lpMsg) {
+    // Only keys and the mouse belong to the dialog manager.
+    bool key = lpMsg->message >= WM_KEYFIRST && lpMsg->message <= WM_KEYLAST;
+    bool mouse = lpMsg->message >= WM_MOUSEFIRST && lpMsg->message <= WM_MOUSELAST;
+    if (!key && !mouse)
+        return FALSE;
+#if __has_include("platform/user/dialog.h")
+    return ::IsDialogMessage(m_hWnd, lpMsg);
+#else
+    return FALSE;
+#endif
+}
+
+BOOL CWnd::SetOccDialogInfo(void*) { return FALSE; }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -59,9 +59,6 @@ public:
 
 protected:
     BOOL m_bModal;
-    // Makes the dialog window from a template (a resource name or template bytes).
-    BOOL CreateDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd);
-    BOOL CreateDlgIndirect(const void* lpDialogTemplate, std::size_t size, CWnd* pParentWnd);
     HWND PreModal();
     void PostModal();
 

@@ -1,5 +1,7 @@
 #include "platform/mfc/file_dialog_window.h"
 
+#include "platform/mfc/dialog_template_builder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -131,72 +133,6 @@ LRESULT CopyOut(const std::string& text, WPARAM size, LPARAM buffer) {
 
 // ---- the dialog template ----
 
-class TemplateWriter {
-public:
-    void Word(WORD w) {
-        bytes.push_back(static_cast<BYTE>(w));
-        bytes.push_back(static_cast<BYTE>(w >> 8));
-    }
-    void Dword(DWORD d) {
-        Word(static_cast<WORD>(d));
-        Word(static_cast<WORD>(d >> 16));
-    }
-    void Text(const std::string& utf8) {
-        for (char16_t c : corvale::text::Utf8ToUtf16(utf8)) Word(c);
-        Word(0);
-    }
-    void Header(DWORD style, DWORD exStyle, int count, int cx, int cy, const std::string& title) {
-        Word(1);
-        Word(0xFFFF);
-        Dword(0);
-        Dword(exStyle);
-        Dword(style);
-        Word(static_cast<WORD>(count));
-        Word(0);
-        Word(0);
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(0);  // no menu
-        Word(0);  // the dialog class
-        Text(title);
-        Word(kPointSize);
-        Word(FW_NORMAL);
-        Word(0);  // not italic, default character set
-        Text(kFace);
-    }
-    // `atom` is a predefined class, or 0 for the class name `className`.
-    // Places come from the layout once the dialog exists; only a combo's height counts
-    // here, as the height of its dropped list.
-    void Item(WORD atom, const char* className, const std::string& text, int id, DWORD style, DWORD exStyle = 0,
-              int heightUnits = 0) {
-        while (bytes.size() % 4) bytes.push_back(0);
-        Dword(0);
-        Dword(exStyle);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        for (int i = 0; i < 3; ++i) Word(0);
-        Word(static_cast<WORD>(heightUnits));
-        Dword(static_cast<DWORD>(id));
-        if (atom) {
-            Word(0xFFFF);
-            Word(atom);
-        } else {
-            Text(className);
-        }
-        Text(text);
-        Word(0);
-    }
-    std::vector<BYTE> bytes;
-
-private:
-    static constexpr WORD kPointSize = 8;
-    static constexpr const char* kFace = "MS Shell Dlg";
-};
-
-constexpr WORD kButtonAtom = 0x0080;
-constexpr WORD kEditAtom = 0x0081;
-constexpr WORD kStaticAtom = 0x0082;
-constexpr WORD kComboAtom = 0x0085;
-
 // The dialog's first size in pixels of client area; the hook's template adds its height.
 constexpr int kInitialClientWidth = 540;
 constexpr int kInitialClientHeight = 330;
@@ -223,34 +159,36 @@ constexpr const char* kStateProperty = "CorvaleFileDialog";
 constexpr UINT kSelectionSettled = WM_USER + 0x200;
 
 std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readOnlyBox) {
-    TemplateWriter w;
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT | DS_CENTER | DS_3DLOOK |
-                  WS_CLIPCHILDREN;
-    int count = readOnlyBox ? 11 : 10;
-    w.Header(style, 0, count, kInitialClientWidth * 4 / user::kDialogBaseUnitX,
-             kInitialClientHeight * 8 / user::kDialogBaseUnitY, title);
-    w.Item(kStaticAtom, nullptr, "Look &in:", kFolderLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
-    w.Item(0, TOOLBARCLASSNAMEA, "", kFileToolbarId,
-           TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
-    w.Item(0, kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
-    w.Item(kStaticAtom, nullptr, "File &name:", kFileNameLabelId, SS_LEFT);
-    w.Item(kEditAtom, nullptr, "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
-    w.Item(kStaticAtom, nullptr, "Files of &type:", kFileTypeLabelId, SS_LEFT);
-    w.Item(kComboAtom, nullptr, "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0,
-           kComboDropUnits);
+    DialogTemplateBuilder w(title.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_CENTER | DS_3DLOOK | WS_CLIPCHILDREN,
+                            static_cast<short>(kInitialClientWidth * 4 / user::kDialogBaseUnitX),
+                            static_cast<short>(kInitialClientHeight * 8 / user::kDialogBaseUnitY));
+    // Places come from the layout once the dialog exists; only a combo's height counts
+    // here, as the height of its dropped list.
+    auto item = [&w](const char* windowClass, const char* text, int id, DWORD style, DWORD exStyle = 0,
+                     int heightUnits = 0) {
+        w.Add(windowClass, text, static_cast<WORD>(id), style | WS_VISIBLE, 0, 0, 0, static_cast<short>(heightUnits),
+              exStyle);
+    };
+    item("Static", "Look &in:", kFolderLabelId, SS_LEFT);
+    item("ComboBox", "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
+    item(TOOLBARCLASSNAMEA, "", kFileToolbarId, TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+    item(kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
+    item("Static", "File &name:", kFileNameLabelId, SS_LEFT);
+    item("Edit", "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+    item("Static", "Files of &type:", kFileTypeLabelId, SS_LEFT);
+    item("ComboBox", "", kFileTypeComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
     if (readOnlyBox)
-        w.Item(kButtonAtom, nullptr, "Open as &read-only", kFileReadOnlyCheckId, BS_AUTOCHECKBOX | WS_TABSTOP);
-    w.Item(kButtonAtom, nullptr, bOpen ? "Open" : "Save", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
-    w.Item(kButtonAtom, nullptr, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP);
-    return w.bytes;
+        item("Button", "Open as &read-only", kFileReadOnlyCheckId, BS_AUTOCHECKBOX | WS_TABSTOP);
+    item("Button", bOpen ? "Open" : "Save", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    item("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP);
+    return w.Bytes();
 }
 
 // The empty child dialog a hook without a template of its own lives in.
 std::vector<BYTE> BuildEmptyChildTemplate() {
-    TemplateWriter w;
-    w.Header(WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_3DLOOK | DS_SETFONT | WS_CLIPSIBLINGS, 0, 0, 0, 0, "");
-    return w.bytes;
+    DialogTemplateBuilder w("", WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_3DLOOK | WS_CLIPSIBLINGS, 0, 0);
+    return w.Bytes();
 }
 
 // ---- the file list's view window ----

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/controls/api.h"
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/mfc/win_app.h"
 #include "platform/user/api.h"
 
@@ -35,7 +35,7 @@ DWORD Shown(DWORD flags, DWORD hideFlag) { return (flags & hideFlag) ? 0 : WS_VI
 std::vector<BYTE> FindTemplate(const FINDREPLACE& fr) {
     const DWORD flags = fr.Flags;
     const bool help = (flags & FR_SHOWHELP) != 0;
-    PickerTemplate w("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, 248,
+    DialogTemplateBuilder w("Find", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, 248,
                            62);
     w.Add("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 44, 8);
     w.Add("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 52, 7, 126,
@@ -59,7 +59,7 @@ std::vector<BYTE> FindTemplate(const FINDREPLACE& fr) {
 std::vector<BYTE> ReplaceTemplate(const FINDREPLACE& fr) {
     const DWORD flags = fr.Flags;
     const bool help = (flags & FR_SHOWHELP) != 0;
-    PickerTemplate w("Replace", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE,
+    DialogTemplateBuilder w("Replace", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE,
                            248, help ? 94 : 78);
     w.Add("Static", "Fi&nd what:", kLabelId, WS_VISIBLE | SS_LEFT, 6, 9, 56, 8);
     w.Add("Edit", "", kFindWhatId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 64, 7, 114,

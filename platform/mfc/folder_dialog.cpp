@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/api.h"
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/api.h"
 #include "platform/user/test_answers.h"
 
@@ -242,7 +242,7 @@ void FillRoots(BrowserState& state) {
 }
 
 std::vector<BYTE> BrowserTemplate(const BROWSEINFO& info) {
-    PickerTemplate w(kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kWidth, 0);
+    DialogTemplateBuilder w(kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, kWidth, 0);
     short y = kMargin;
     if (info.lpszTitle && *info.lpszTitle) {
         w.Add("Static", info.lpszTitle, kFolderTitleId, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin, y,

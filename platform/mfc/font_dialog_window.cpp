@@ -11,7 +11,7 @@
 #include "platform/controls/api.h"
 #include "platform/gdi/api.h"
 #include "platform/mfc/font_families.h"
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/api.h"
 
 namespace corvale::mfc {
@@ -161,7 +161,7 @@ std::vector<BYTE> FontDialogWindow::BuildTemplate() const {
     constexpr DWORD kList = kVisible | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP |
                             WS_GROUP;
     DWORD effects = HasEffects() ? kVisible : 0;
-    PickerTemplate t("Font", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, kWidth,
+    DialogTemplateBuilder t("Font", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE, kWidth,
                      kHeight);
     t.Add("Static", "&Font:", 0xFFFF, kVisible | SS_LEFT, 7, 7, 98, 9);
     t.Add("ComboBox", "", kFontFaceCombo, kList, 7, 16, 98, 76);

@@ -6,7 +6,7 @@
 
 #include "platform/controls/api.h"
 #include "platform/core/user_folders.h"
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/mfc/folder_dialog.h"
 #include "platform/user/api.h"
 
@@ -54,7 +54,7 @@ std::string ItemText(HWND dialog, int id) {
     return buffer;
 }
 
-void AddPrinterGroup(PickerTemplate& w) {
+void AddPrinterGroup(DialogTemplateBuilder& w) {
     w.Add(kButton, "Printer", kPrinterGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 7, 266, 56);
     w.Add(kStatic, "&Name:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 21, 58, 8);
     w.Add("ComboBox", "", kPrintPrinterNameId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST,
@@ -64,7 +64,7 @@ void AddPrinterGroup(PickerTemplate& w) {
     w.Add(kButton, "&Browse...", kPrintBrowseId, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 214, 37, 52, 14);
 }
 
-void AddButtons(PickerTemplate& w, short top) {
+void AddButtons(DialogTemplateBuilder& w, short top) {
     w.Add(kButton, "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 167, top, 50, 14);
     w.Add(kButton, "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, top, 50, 14);
 }
@@ -72,7 +72,7 @@ void AddButtons(PickerTemplate& w, short top) {
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 
 std::vector<BYTE> PrintTemplate() {
-    PickerTemplate w("Print", kDialogStyle, 280, 172);
+    DialogTemplateBuilder w("Print", kDialogStyle, 280, 172);
     AddPrinterGroup(w);
     w.Add(kButton, "Print range", kRangeGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 74);
     w.Add(kButton, "&All", kPrintAllId, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 80, 80, 10);
@@ -93,7 +93,7 @@ std::vector<BYTE> PrintTemplate() {
 }
 
 std::vector<BYTE> SetupTemplate() {
-    PickerTemplate w("Print Setup", kDialogStyle, 280, 136);
+    DialogTemplateBuilder w("Print Setup", kDialogStyle, 280, 136);
     AddPrinterGroup(w);
     w.Add(kButton, "Paper", kPaperGroupId, WS_VISIBLE | BS_GROUPBOX, 7, 68, 150, 42);
     w.Add(kStatic, "Si&ze:", kLabelId, WS_VISIBLE | SS_LEFT, 14, 84, 30, 8);

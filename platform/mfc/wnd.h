@@ -319,7 +319,21 @@ public:
     // Binds the object to its window at the window's birth (the creation hook calls it).
     void AttachToCreatingWindow(HWND hWnd);
 
+    // The control-container record of a template that holds hosted controls: a window
+    // that keeps it answers TRUE; this window has no use for it.
+    virtual BOOL SetOccDialogInfo(void* pOccDialogInfo);
+    // Fills the template's controls from its initialisation resource (list-box and
+    // combo-box strings); TRUE when there is none, FALSE when it is damaged.
+    BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+    BOOL ExecuteDlgInit(LPVOID lpResource, DWORD dwSize);
+    // Dialog keys (Tab, arrows, mnemonics, Enter, Esc) for a window made from a template.
+    BOOL PreTranslateInput(LPMSG lpMsg);
+
 protected:
+    // Makes this window from a dialog template (a resource name or template bytes).
+    BOOL CreateDlg(LPCTSTR lpszTemplateName, CWnd* pParentWnd);
+    BOOL CreateDlgIndirect(const void* lpDialogTemplate, std::size_t size, CWnd* pParentWnd);
+
     WNDPROC m_pfnSuper;          // the procedure the window had before the library's
     HWND m_hWndOwner = nullptr;  // the owner SetOwner gave a child window
     // Drops the thread's tooltip state that points at a window going away.

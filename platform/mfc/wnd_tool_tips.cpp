@@ -75,6 +75,12 @@ UINT ClientTwin(UINT message) {
     return message;
 }
 
+// A text the hit test made for the tooltip, to be freed once the control has it (a
+// string-resource number is no allocation).
+LPSTR OwnTextOf(const TOOLINFO& ti) {
+    return ti.lpszText != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(ti.lpszText) ? ti.lpszText : nullptr;
+}
+
 bool SameTool(const TOOLINFO& a, const TOOLINFO& b) {
     if (a.hwnd != b.hwnd || a.uId != b.uId || (a.uFlags & TTF_IDISHWND) != (b.uFlags & TTF_IDISHWND))
         return false;
@@ -110,8 +116,8 @@ INT_PTR AfxToolHitTest(const CWnd* pWnd, CPoint point, TOOLINFO* pTI) {
     ti.cbSize = sizeof(TOOLINFO);
     TOOLINFO* pInfo = pTI ? pTI : &ti;
     INT_PTR nHit = pWnd->OnToolHitTest(point, pInfo);
-    if (!pTI && ti.lpszText != LPSTR_TEXTCALLBACK)
-        std::free(ti.lpszText);
+    if (!pTI)
+        std::free(OwnTextOf(ti));
     return nHit;
 }
 
@@ -180,7 +186,7 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
     INT_PTR nHit = OnToolHitTest(point, &ti);
     if (nHit != -1 && !ti.hwnd)
         ti.hwnd = m_hWnd;
-    LPSTR lpszOwnText = ti.lpszText != LPSTR_TEXTCALLBACK ? ti.lpszText : nullptr;
+    LPSTR lpszOwnText = OwnTextOf(ti);
     // The control sees every message through this relay: a subclassing tool would
     // see each one twice.
     ti.uFlags &= ~static_cast<UINT>(TTF_SUBCLASS);
@@ -246,22 +252,27 @@ void CWnd::ForgetToolTipsOf(CWnd* pWnd) {
 
 void CWnd::FilterToolTipsAlong(HWND hWndStop, MSG* pMsg) {
     UINT message = pMsg->message;
-    bool mouse = AfxIsMouseMessage(message);
-    if (!mouse && message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
-        return;
     _AFX_THREAD_STATE* state = AfxGetThreadState();
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        // A key pressed anywhere hides the tip and the prompt the mouse brought.
+        if (state->m_pLastHit || state->m_pLastStatus)
+            CancelToolTips(TRUE);
+        return;
+    }
+    if (!AfxIsMouseMessage(message))
+        return;
     // The innermost window with a tool under the mouse has the tip.
     for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
         if (pWnd && pWnd->IsToolTipSource()) {
             pWnd->FilterToolTipMessage(pMsg);
-            if (!mouse || state->m_pLastHit == pWnd)
+            if (state->m_pLastHit == pWnd)
                 return;
         }
         if (hWnd == hWndStop || !::IsWindow(hWnd))
             break;
     }
     // The mouse is over no tool now: the tip it left goes.
-    if (mouse && state->m_pLastHit)
+    if (state->m_pLastHit)
         RemoveCurrentTool(state);
 }

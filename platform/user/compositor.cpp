@@ -1,7 +1,10 @@
 #include "platform/user/compositor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <set>
+#include <thread>
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/image_codecs.h"
@@ -25,7 +28,20 @@ struct ScreenState {
     gdi::SurfacePtr windows;
     gdi::SurfacePtr previousWindows;
     std::set<HDC> dcs;
+    // The thread that took the latest screen DC draws on it and publishes the drawing.
+    std::thread::id drawingThread;
+    // The drawing as the back end was last told: the composed screen where it is drawn
+    // (0 elsewhere), which pixels it changed, which rows hold any, and their bounds.
+    // Kept only while a screen DC is held or something is still shown.
+    gdi::SurfacePtr shown;
+    std::vector<std::uint8_t> shownDrawn;
+    std::vector<std::uint8_t> shownRows;
+    RECT shownBounds{};
 };
+
+// Set whenever a window's pixels or place change (any thread): the drawing shown over
+// them must be composed again.
+std::atomic<bool> g_windowsChanged{true};
 
 ScreenState& Screen() {
     static auto* s = new ScreenState;
@@ -125,8 +141,10 @@ COLORREF ScreenPixel(int x, int y) {
 HDC ScreenDC() {
     gdi::SurfacePtr screen = ComposeScreen();
     HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->Width(), screen->Height()});
-    if (hdc)
+    if (hdc) {
         Screen().dcs.insert(hdc);
+        Screen().drawingThread = std::this_thread::get_id();
+    }
     return hdc;
 }
 
@@ -134,6 +152,8 @@ bool ReleaseScreenDC(HDC hdc) {
     if (!Screen().dcs.erase(hdc))
         return false;
     gdi::ReleaseSurfaceDC(hdc);
+    // Whatever the DC drew leaves the real screen now, not at the next look for input.
+    PublishScreenDrawing();
     return true;
 }
 
@@ -176,13 +196,125 @@ bool SaveWindowPng(HWND hwnd, const std::string& path) {
     return WritePixels(path, r.right - r.left, r.bottom - r.top, Crop(*top->surface, r));
 }
 
+namespace {
+
+void Extend(RECT& r, int left, int top, int right, int bottom) {
+    if (IsRectEmptyValue(r)) {
+        r = RECT{left, top, right, bottom};
+        return;
+    }
+    r.left = std::min<LONG>(r.left, left);
+    r.top = std::min<LONG>(r.top, top);
+    r.right = std::max<LONG>(r.right, right);
+    r.bottom = std::max<LONG>(r.bottom, bottom);
+}
+
+void ForgetShownDrawing(ScreenState& s) {
+    s.shown.reset();
+    s.shownDrawn.clear();
+    s.shownRows.clear();
+    s.shownBounds = RECT{};
+}
+
+}  // namespace
+
+void PublishScreenDrawing() {
+    const DisplayDriver* driver = CurrentDisplayDriver();
+    if (!driver || !driver->presentScreenDrawing)
+        return;
+    ScreenState& s = Screen();
+    bool held = !s.dcs.empty();
+    if ((!held && !s.shown) || std::this_thread::get_id() != s.drawingThread)
+        return;
+    // Composing again carries the drawing over windows that changed below it, and
+    // drops it once no screen DC is held or the screen changed size.
+    bool resized = s.surface && (s.surface->Width() != ScreenWidth() || s.surface->Height() != ScreenHeight());
+    if (g_windowsChanged.exchange(false) || !held || !s.windows || resized)
+        ComposeScreen();
+    const gdi::Surface& screen = *s.surface;
+    const gdi::Surface& windows = *s.windows;
+    int width = screen.Width(), height = screen.Height();
+    RECT changed{};
+    if (!s.shown || s.shown->Width() != width || s.shown->Height() != height) {
+        // The screen changed size: what was shown goes whole.
+        changed = s.shownBounds;
+        ForgetShownDrawing(s);
+        s.shown = std::make_shared<gdi::Surface>(width, height);
+        s.shownDrawn.assign(static_cast<std::size_t>(width) * height, 0);
+        s.shownRows.assign(static_cast<std::size_t>(height), 0);
+    }
+    RECT bounds{};
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* now = screen.Row(y);
+        const std::uint32_t* below = windows.Row(y);
+        bool maybeDrawn = std::memcmp(now, below, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0;
+        if (!maybeDrawn && !s.shownRows[y])
+            continue;
+        std::uint32_t* was = s.shown->Row(y);
+        std::uint8_t* wasDrawn = s.shownDrawn.data() + static_cast<std::size_t>(y) * width;
+        bool any = false;
+        for (int x = 0; x < width; ++x) {
+            bool drawn = ((now[x] ^ below[x]) & 0x00FFFFFFu) != 0;
+            if (!drawn && !wasDrawn[x])
+                continue;
+            std::uint32_t pixel = drawn ? (now[x] | 0xFF000000u) : 0u;
+            if (drawn != (wasDrawn[x] != 0) || pixel != was[x])
+                Extend(changed, x, y, x + 1, y + 1);
+            if (drawn) {
+                Extend(bounds, x, y, x + 1, y + 1);
+                any = true;
+            }
+            was[x] = pixel;
+            wasDrawn[x] = drawn ? 1 : 0;
+        }
+        s.shownRows[y] = any ? 1 : 0;
+    }
+    s.shownBounds = bounds;
+    if (!IsRectEmptyValue(changed))
+        driver->presentScreenDrawing(changed);
+    if (!held && IsRectEmptyValue(s.shownBounds))
+        ForgetShownDrawing(s);
+}
+
+RECT ScreenDrawingBounds() { return Screen().shownBounds; }
+
+RECT ReadScreenDrawing(const RECT& area, gdi::Surface* pixels, std::vector<std::uint8_t>* drawn) {
+    ScreenState& s = Screen();
+    RECT screen = s.shown ? RECT{0, 0, s.shown->Width(), s.shown->Height()} : RECT{0, 0, ScreenWidth(), ScreenHeight()};
+    RECT clipped{};
+    if (!IntersectRects(&clipped, area, screen))
+        clipped = RECT{};
+    int width = clipped.right - clipped.left, height = clipped.bottom - clipped.top;
+    if (pixels) {
+        pixels->Resize(width, height);
+        for (int y = 0; y < height; ++y)
+            std::fill(pixels->Row(y), pixels->Row(y) + width, 0u);
+    }
+    if (drawn)
+        drawn->assign(static_cast<std::size_t>(width) * height, 0);
+    if (!s.shown)
+        return clipped;
+    for (int y = 0; y < height; ++y) {
+        int sy = clipped.top + y;
+        const std::uint8_t* from = s.shownDrawn.data() + static_cast<std::size_t>(sy) * s.shown->Width() + clipped.left;
+        if (pixels)
+            std::copy_n(s.shown->Row(sy) + clipped.left, width, pixels->Row(y));
+        if (drawn)
+            std::copy_n(from, width, drawn->data() + static_cast<std::size_t>(y) * width);
+    }
+    return clipped;
+}
+
 void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea) {
+    g_windowsChanged = true;
     if (const DisplayDriver* d = CurrentDisplayDriver(); d && d->present && !IsRectEmptyValue(surfaceArea))
         d->present(topLevel, surfaceArea);
 }
 
 void NoteScreenChanged(const RECT&) {
-    // The screen is composed afresh whenever it is read, so nothing is kept stale.
+    // The screen is composed afresh whenever it is read; only the drawing shown over it
+    // on a real screen needs the word.
+    g_windowsChanged = true;
 }
 
 }  // namespace corvale::user

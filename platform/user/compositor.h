@@ -3,7 +3,9 @@
 // constant alpha or colour key), which GetDC(NULL) reads and the back end presents.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/user/user_types.h"
@@ -30,5 +32,21 @@ bool SaveWindowPng(HWND hwnd, const std::string& path);
 
 // A top-level window's pixels changed in `surfaceArea` (window coordinates).
 void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea);
+
+// What screen DCs drew and still hold, as a back end shows it over everything on the
+// real screen. Only a back end with a `presentScreenDrawing` entry is told of it.
+//
+// Looks for new drawing on the screen (and windows changed below it) since the back
+// end was last told, and tells it the rectangle that changed. The message loop calls
+// this before it reads input, on the thread that took the screen DC; releasing the
+// last screen DC calls it at once, so nothing stays drawn after.
+void PublishScreenDrawing();
+// The smallest rectangle (screen coordinates) holding every pixel of the drawing as
+// last published; empty when nothing is drawn.
+RECT ScreenDrawingBounds();
+// The drawing as last published, within `area` clipped to the screen (returned): the
+// composed screen's pixels there, `pixels` resized to the clipped area, and for each
+// pixel, row by row, whether the drawing changed it (1) or not (0).
+RECT ReadScreenDrawing(const RECT& area, gdi::Surface* pixels, std::vector<std::uint8_t>* drawn);
 
 }  // namespace corvale::user

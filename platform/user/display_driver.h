@@ -25,6 +25,10 @@ struct DisplayDriver {
     bool (*externalClipboardText)(std::string* text);
     // Tray hand-off: add (0), modify (1) or delete (2) an icon of `hwnd`.
     bool (*trayIcon)(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip);
+    // Drawing on the screen itself (a screen DC) changed within `screenArea`, or was
+    // taken away there: the back end shows that drawing (ReadScreenDrawing) over
+    // everything on its screen, until it is told the drawing is gone. Optional.
+    void (*presentScreenDrawing)(const RECT& screenArea);
 };
 
 // Installs the back end (null: none, which behaves as the headless one).

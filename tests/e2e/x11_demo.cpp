@@ -12,6 +12,22 @@
 //   PAINTED: w h       the frame repainted at that client size
 //   TRAY_ADDED: yes|no whether the tray icon could be shown
 //   TRAY: message      the tray icon was clicked (WM_LBUTTONUP...)
+//   OUTLINE_AT x y     where the Outline button is; a click on it draws an inverted
+//                      outline on the screen through a screen DC, kept until the next
+//                      click erases it and releases the DC
+//   PROBE_AT name x y  places on that outline to look at: over the dialog, over the
+//                      frame and over the bare desktop
+//   OUTLINE_ON l t r b the outline is drawn (screen coordinates), then for each place
+//   PROBE name x y hex the colour the outline gives it there
+//   OUTLINE_OFF        the outline is erased and the screen DC released
+//   DRAG_FROM x y w h  a place in the frame's client area: pressing the left button
+//                      there drags a w x h outline centred on the mouse along with it
+//                      (the frame has the capture), drawn on the screen as a dragged
+//                      bar draws its own
+//   DRAG_OUTLINE l t r b hex
+//                      the outline moved there; hex is its colour halfway down its
+//                      right side, two pixels in
+//   DRAG_END x y       the button came up there; the outline is gone
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windows.h>
@@ -36,10 +52,21 @@ constexpr UINT kTrayId = 7;
 constexpr int kEditId = 1;
 constexpr int kButtonId = 2;
 constexpr int kCountId = 3;
+constexpr int kOutlineId = 4;
+constexpr int kOutlineThickness = 4;
 
 HWND g_frame = nullptr;
 HWND g_edit = nullptr;
 HWND g_dialog = nullptr;
+HWND g_okButton = nullptr;
+HDC g_screenDc = nullptr;
+RECT g_outline{};
+
+struct Probe {
+    const char* name;
+    POINT at;
+};
+Probe g_probes[3];
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -65,6 +92,122 @@ std::string EditText() {
     return buffer;
 }
 
+void InvertOutline() {
+    HGDIOBJ old = SelectObject(g_screenDc, GetStockObject(WHITE_BRUSH));
+    const RECT r = g_outline;
+    const int t = kOutlineThickness;
+    PatBlt(g_screenDc, r.left, r.top, r.right - r.left, t, PATINVERT);
+    PatBlt(g_screenDc, r.left, r.bottom - t, r.right - r.left, t, PATINVERT);
+    PatBlt(g_screenDc, r.left, r.top + t, t, r.bottom - r.top - 2 * t, PATINVERT);
+    PatBlt(g_screenDc, r.right - t, r.top + t, t, r.bottom - r.top - 2 * t, PATINVERT);
+    SelectObject(g_screenDc, old);
+}
+
+// As a dragged bar outlines where it would go: the outline's top side runs through the
+// OK button's row, its left side over the frame and its right side over the bare desktop.
+void PlanOutline() {
+    RECT ok;
+    GetWindowRect(g_okButton, &ok);
+    int x = (ok.left + ok.right) / 2, y = (ok.top + ok.bottom) / 2;
+    RECT& r = g_outline;
+    r = RECT{x - 150, y - kOutlineThickness / 2, x + 380, y + 300};
+    int middle = (r.top + r.bottom) / 2;
+    // Between the OK and Count buttons: the dialog's own face.
+    g_probes[0] = Probe{"dialog", POINT{ok.right + 6, y}};
+    g_probes[1] = Probe{"frame", POINT{r.left + 1, middle}};
+    g_probes[2] = Probe{"desktop", POINT{r.right - 2, middle}};
+}
+
+// The whole screen is locked and the outline drawn over every window through the
+// desktop's DC; the next click erases it and gives the DC back.
+void ToggleOutline() {
+    HWND desktop = GetDesktopWindow();
+    if (g_screenDc) {
+        InvertOutline();
+        ReleaseDC(desktop, g_screenDc);
+        g_screenDc = nullptr;
+        LockWindowUpdate(nullptr);
+        Say("OUTLINE_OFF");
+        return;
+    }
+    LockWindowUpdate(desktop);
+    g_screenDc = GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (!g_screenDc) {
+        LockWindowUpdate(nullptr);
+        Say("OUTLINE_FAILED");
+        return;
+    }
+    InvertOutline();
+    const RECT& r = g_outline;
+    Say("OUTLINE_ON " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+        std::to_string(r.bottom));
+    for (const Probe& p : g_probes) {
+        COLORREF c = GetPixel(g_screenDc, p.at.x, p.at.y);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+        Say(std::string("PROBE ") + p.name + " " + std::to_string(p.at.x) + " " + std::to_string(p.at.y) + " " + hex);
+    }
+}
+
+// ---- the dragged outline -------------------------------------------------------------
+
+constexpr int kDragWidth = 200;
+constexpr int kDragHeight = 120;
+bool g_dragging = false;
+
+void DrawDragOutlineAt(POINT screenPoint) {
+    g_outline = RECT{screenPoint.x - kDragWidth / 2, screenPoint.y - kDragHeight / 2, screenPoint.x + kDragWidth / 2,
+                     screenPoint.y + kDragHeight / 2};
+    InvertOutline();
+    const RECT& r = g_outline;
+    COLORREF c = GetPixel(g_screenDc, r.right - 2, (r.top + r.bottom) / 2);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    Say("DRAG_OUTLINE " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+        std::to_string(r.bottom) + " " + hex);
+}
+
+POINT ScreenPointOf(HWND hwnd, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+void StartDrag(HWND frame, LPARAM lParam) {
+    if (g_screenDc)
+        return;  // the Outline button's outline is up
+    HWND desktop = GetDesktopWindow();
+    LockWindowUpdate(desktop);
+    g_screenDc = GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (!g_screenDc) {
+        LockWindowUpdate(nullptr);
+        return;
+    }
+    SetCapture(frame);
+    g_dragging = true;
+    DrawDragOutlineAt(ScreenPointOf(frame, lParam));
+}
+
+void DragTo(HWND frame, LPARAM lParam) {
+    if (!g_dragging)
+        return;
+    InvertOutline();
+    DrawDragOutlineAt(ScreenPointOf(frame, lParam));
+}
+
+void EndDrag(HWND frame, LPARAM lParam) {
+    if (!g_dragging)
+        return;
+    g_dragging = false;
+    InvertOutline();
+    ReleaseDC(GetDesktopWindow(), g_screenDc);
+    g_screenDc = nullptr;
+    LockWindowUpdate(nullptr);
+    ReleaseCapture();
+    POINT p = ScreenPointOf(frame, lParam);
+    Say("DRAG_END " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND && LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
         std::string text = EditText();
@@ -82,6 +225,10 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             CloseClipboard();
         }
         Say("CLIPBOARD_BYTES: " + std::to_string(bytes));
+        return 0;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == kOutlineId && HIWORD(wParam) == BN_CLICKED) {
+        ToggleOutline();
         return 0;
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) {
@@ -165,6 +312,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         g_dialog = nullptr;
         DestroyWindow(hwnd);
         return 0;
+    case WM_LBUTTONDOWN: StartDrag(hwnd, lParam); return 0;
+    case WM_MOUSEMOVE: DragTo(hwnd, lParam); return 0;
+    case WM_LBUTTONUP: EndDrag(hwnd, lParam); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -215,11 +365,16 @@ int main() {
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kButtonId)), nullptr, nullptr);
     HWND count = CreateWindowExA(0, "Button", "Count", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 124, 60, 100, 30, dialog,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCountId)), nullptr, nullptr);
+    HWND outline = CreateWindowExA(0, "Button", "Outline", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 236, 60, 90, 30,
+                                   dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kOutlineId)), nullptr,
+                                   nullptr);
     g_dialog = dialog;
+    g_okButton = button;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageA(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(count, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(outline, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(g_edit);
@@ -227,8 +382,16 @@ int main() {
     TellCentre("EDIT_AT", g_edit);
     TellCentre("BUTTON_AT", button);
     TellCentre("COUNT_AT", count);
+    TellCentre("OUTLINE_AT", outline);
+    PlanOutline();
+    for (const Probe& p : g_probes)
+        Say(std::string("PROBE_AT ") + p.name + " " + std::to_string(p.at.x) + " " + std::to_string(p.at.y));
     RECT fileItem;
     GetMenuItemRect(g_frame, bar, 0, &fileItem);
+    POINT dragFrom{100, 200};
+    ClientToScreen(g_frame, &dragFrom);
+    Say("DRAG_FROM " + std::to_string(dragFrom.x) + " " + std::to_string(dragFrom.y) + " " +
+        std::to_string(kDragWidth) + " " + std::to_string(kDragHeight));
     Say("MENU_AT " + std::to_string((fileItem.left + fileItem.right) / 2) + " " +
         std::to_string((fileItem.top + fileItem.bottom) / 2));
     Say("READY");

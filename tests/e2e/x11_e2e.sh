@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The demo program on a real X server: type into its edit box, click its button, check
 # what it prints, carry text both ways through the clipboard, resize its frame, and
-# keep a screenshot; with a stand-in system tray running, click the program's tray icon.
+# keep a screenshot; with a stand-in system tray running, click the program's tray icon;
+# draw an outline on the screen and look at it over the program's windows and the bare
+# desktop, click through it, and see it gone once the program lets it go.
 # Usage: x11_e2e.sh <program> <stand-in tray> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
@@ -163,6 +165,111 @@ read -r _ tray_x tray_y < <(grep '^DOCKED' "$tray_log" | head -1)
 xdotool mousemove "$tray_x" "$tray_y" click 1
 wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tray icon did not reach the program"
 
+# Drawing on the screen through a screen DC, as a dragged bar outlines where it would
+# go: the outline shows over the program's windows and over the bare desktop, a click
+# on it goes through to the button below, and nothing of it stays once the DC is let go.
+pixel_at() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 |
+        tr -d '#' | tr 'A-F' 'a-f'
+}
+override_redirect_shown() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
+            xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then
+            return 0
+        fi
+    done
+    return 1
+}
+declare -A unlit
+mapfile -t probe_places < <(grep '^PROBE_AT ' "$log")
+[ "${#probe_places[@]}" -eq 3 ] || fail "the program did not tell where to look at its outline"
+for line in "${probe_places[@]}"; do
+    read -r _ name x y <<<"$line"
+    unlit[$name]=$(pixel_at "$x" "$y")
+    [ -n "${unlit[$name]}" ] || fail "the screen could not be read at $x,$y"
+done
+# Every place shows the colour the program drew there ("lit"), or what it showed before.
+probes_show() {
+    local name x y colour
+    while read -r _ name x y colour; do
+        if [ "$1" = lit ]; then
+            [ "$(pixel_at "$x" "$y")" = "$colour" ] || return 1
+        else
+            [ "$(pixel_at "$x" "$y")" = "${unlit[$name]}" ] || return 1
+        fi
+    done < <(tail -n +$((outline_from + 1)) "$log" | grep '^PROBE ')
+}
+read -r _ outline_x outline_y < <(grep '^OUTLINE_AT' "$log")
+outline_from=$(wc -l <"$log")
+xdotool mousemove "$outline_x" "$outline_y" click 1
+wait_for "tail -n +$((outline_from + 1)) '$log' | grep -q '^OUTLINE_ON '" 100 || fail "the Outline button drew nothing"
+wait_for "[ \$(tail -n +$((outline_from + 1)) '$log' | grep -c '^PROBE ') -eq 3 ]" 50 ||
+    fail "the program did not tell the outline's colours"
+while read -r _ name x y colour; do
+    [ "$colour" != "${unlit[$name]}" ] || fail "the outline would not change the $name's colour at $x,$y"
+done < <(tail -n +$((outline_from + 1)) "$log" | grep '^PROBE ')
+wait_for "probes_show lit" 50 || {
+    import -window root "$outputs/outline.png"
+    fail "the outline does not show on the X screen over the dialog, the frame and the desktop (see outline.png)"
+}
+import -window root "$outputs/outline.png" || fail "the outline's screenshot could not be taken"
+# OK's centre lies on the outline: the click reaches the button below.
+before=$(wc -l <"$log")
+xdotool mousemove "$button_x" "$button_y" click 1
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^RESULT: '" 100 || fail "a click on the outline did not reach the button below"
+before=$(wc -l <"$log")
+xdotool mousemove "$outline_x" "$outline_y" click 1
+wait_for "tail -n +$((before + 1)) '$log' | grep -q '^OUTLINE_OFF$'" 100 || fail "the outline was not taken away"
+wait_for "probes_show unlit" 50 || {
+    import -window root "$outputs/outline_gone.png"
+    fail "the outline stayed on the X screen after the DC was released (see outline_gone.png)"
+}
+if command -v xwininfo >/dev/null 2>&1; then
+    wait_for "! override_redirect_shown" 50 || fail "a window of the outline is still shown"
+fi
+
+# Dragging an outline with the mouse, as a bar is dragged: it follows the mouse out over
+# the bare desktop (the frame has the capture), leaves no trail where it was, and is
+# gone when the button comes up. Its colour is looked at halfway down its right side.
+read -r _ drag_x drag_y drag_w drag_h < <(grep '^DRAG_FROM' "$log")
+[ -n "${drag_h:-}" ] || fail "the program did not tell where to start a drag"
+targets=("1000 600" "1080 780")
+declare -A drag_unlit
+for target in "${targets[@]}"; do
+    read -r tx ty <<<"$target"
+    drag_unlit[$target]=$(pixel_at $((tx + drag_w / 2 - 2)) "$ty")
+done
+# Waits until the outline centred on $1 $2 is told, and shows its colour on the screen.
+outline_follows() {
+    local left=$(($1 - drag_w / 2)) top=$(($2 - drag_h / 2)) line colour
+    wait_for "tail -n +$((drag_from + 1)) '$log' | grep -q '^DRAG_OUTLINE $left $top '" 100 ||
+        fail "the dragged outline did not follow the mouse to $1,$2"
+    line=$(tail -n +$((drag_from + 1)) "$log" | grep "^DRAG_OUTLINE $left $top " | tail -1)
+    colour=${line##* }
+    [ "$colour" != "${drag_unlit[$1 $2]}" ] || fail "the dragged outline would not change the desktop's colour"
+    wait_for "[ \"\$(pixel_at $(($1 + drag_w / 2 - 2)) $2)\" = $colour ]" 50 ||
+        fail "the dragged outline does not show at $1,$2"
+}
+unlit_again() {
+    wait_for "[ \"\$(pixel_at $(($1 + drag_w / 2 - 2)) $2)\" = ${drag_unlit[$1 $2]} ]" 50
+}
+drag_from=$(wc -l <"$log")
+xdotool mousemove "$drag_x" "$drag_y" mousedown 1
+xdotool mousemove 1000 600
+outline_follows 1000 600
+xdotool mousemove 1080 780
+outline_follows 1080 780
+unlit_again 1000 600 || fail "the dragged outline left a trail where it was"
+xdotool mouseup 1
+wait_for "tail -n +$((drag_from + 1)) '$log' | grep -q '^DRAG_END 1080 780$'" 100 ||
+    fail "the button coming up over the desktop did not reach the frame that has the capture"
+unlit_again 1080 780 || fail "the dragged outline stayed after the drag"
+if command -v xwininfo >/dev/null 2>&1; then
+    wait_for "! override_redirect_shown" 50 || fail "a window of the dragged outline is still shown"
+fi
+
 import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
 [ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
 # The keyboard going to another program's window takes the foreground from the program.
@@ -177,16 +284,6 @@ xdotool windowfocus "$frame"
 
 # File > Exit: the menu opens as a window placed without the window manager
 # (override-redirect), and its Exit command ends the program cleanly.
-override_redirect_shown() {
-    local id
-    for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        if xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
-            xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then
-            return 0
-        fi
-    done
-    return 1
-}
 read -r _ menu_x menu_y < <(grep '^MENU_AT' "$log")
 xdotool mousemove "$menu_x" "$menu_y" click 1
 if command -v xwininfo >/dev/null 2>&1; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,56 @@ TEST(TextTest, TabbedTextStopsAtTheGivenPositions) {
     RECT ink = canvas.InkBox(RGB(255, 255, 255));
     EXPECT_GE(ink.right, 110);
     EXPECT_LE(ink.right, 110 + b.cx + 1);
+}
+
+std::vector<std::uint32_t> PixelsOf(const MemoryCanvas& canvas) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    ReadBitmapPixels(canvas.bitmap(), &w, &h, &pixels);
+    return pixels;
+}
+
+// Over one background colour a glyph is copied from its blend remembered for that
+// colour; over mixed colours each pixel is blended on its own. Both give the same
+// pixels, whichever backgrounds came before (three take turns with two remembered).
+TEST(TextTest, TextBlendsAlikeOverOneColourAndOverMixedColours) {
+    constexpr int kWidth = 280, kHeight = 30;
+    const COLORREF kStripe = RGB(1, 2, 3);
+    const COLORREF backgrounds[] = {kWhite, RGB(30, 90, 200), RGB(250, 240, 10), kWhite, RGB(30, 90, 200)};
+    const char* text = "Grid cell 12px: AVWgy fij";
+    for (const char* face : {"MS Shell Dlg", "Times New Roman"}) {
+        HFONT font = MakeFont(face, -13);
+        for (COLORREF background : backgrounds) {
+            MemoryCanvas plain(kWidth, kHeight, background);
+            MemoryCanvas striped(kWidth, kHeight, background);
+            // Every other row in another colour: no glyph lies on one colour.
+            HBRUSH stripe = CreateSolidBrush(kStripe);
+            for (int y = 1; y < kHeight; y += 2) {
+                RECT row{0, y, kWidth, y + 1};
+                FillRect(striped.dc(), &row, stripe);
+            }
+            DeleteObject(stripe);
+            for (const MemoryCanvas* canvas : {&plain, &striped}) {
+                SelectObject(canvas->dc(), font);
+                SetBkMode(canvas->dc(), TRANSPARENT);
+                SetTextColor(canvas->dc(), RGB(200, 20, 60));
+                TextOut(canvas->dc(), 3, 4, text, static_cast<int>(std::strlen(text)));
+                SelectObject(canvas->dc(), GetStockObject(SYSTEM_FONT));
+            }
+            const std::vector<std::uint32_t> expected = PixelsOf(plain), drawn = PixelsOf(striped);
+            int inked = 0, differing = 0;
+            for (int y = 0; y < kHeight; y += 2) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+                    inked += ColorFromPixel(expected[at]) != background;
+                    differing += expected[at] != drawn[at];
+                }
+            }
+            EXPECT_GT(inked, 50) << face;
+            EXPECT_EQ(differing, 0) << face << " over " << std::hex << background;
+        }
+        DeleteObject(font);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/api.h"
+#include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/input.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
@@ -90,6 +91,95 @@ TEST_F(DialogTest, ModalDialogAnsweredCancelEndsWithCancel) {
     dlg.InitModalIndirect(m_template.Data());
     corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDCANCEL, ""});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+// ---- any window made from a template: initialisation records and dialog keys ----
+
+namespace {
+
+// A plain window (not a dialog) made from a template, as a page of a larger window is.
+class CTemplatePage : public CWnd {
+public:
+    BOOL Make(const std::vector<BYTE>& bytes) { return CreateDlgIndirect(bytes.data(), bytes.size(), nullptr); }
+};
+
+constexpr WORD kListId = 201;
+constexpr WORD kComboId = 202;
+constexpr WORD kSecondFieldId = 203;
+
+std::vector<BYTE> PageTemplate() {
+    corvale::mfc::DialogTemplateBuilder t("Page", WS_POPUP | WS_VISIBLE, 200, 120);
+    t.Add("ListBox", "", kListId, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 5, 5, 80, 60);
+    t.Add("ComboBox", "", kComboId, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 90, 5, 80, 60);
+    t.Add("Edit", "", kSecondFieldId, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 5, 80, 80, 12);
+    return t.Bytes();
+}
+
+// One initialisation record: control id, 16-bit message, length, the text with its NUL.
+void AddRecord(std::vector<BYTE>& bytes, WORD id, WORD message, const std::string& text) {
+    auto word = [&bytes](WORD w) {
+        bytes.push_back(static_cast<BYTE>(w));
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+    };
+    word(id);
+    word(message);
+    DWORD length = static_cast<DWORD>(text.size() + 1);
+    word(static_cast<WORD>(length));
+    word(static_cast<WORD>(length >> 16));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+}
+
+class TemplatePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::InitCommonControls();
+        ASSERT_TRUE(m_page.Make(PageTemplate()));
+    }
+    void TearDown() override { m_page.DestroyWindow(); }
+    CString Item(WORD id, int index, UINT getText) {
+        char buffer[64] = {};
+        m_page.SendDlgItemMessage(id, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+        return buffer;
+    }
+    CTemplatePage m_page;
+};
+
+TEST_F(TemplatePageTest, InitialisationRecordsFillListsAndCombosInOrder) {
+    std::vector<BYTE> records;
+    AddRecord(records, kListId, 0x0401, "alpha");
+    AddRecord(records, kComboId, 0x0403, "daily");
+    AddRecord(records, kListId, 0x0401, "beta");
+    AddRecord(records, kComboId, 0x0403, "weekly");
+    records.push_back(0);
+    records.push_back(0);
+    EXPECT_TRUE(m_page.ExecuteDlgInit(records.data(), static_cast<DWORD>(records.size())));
+    EXPECT_EQ(m_page.SendDlgItemMessage(kListId, LB_GETCOUNT), 2);
+    EXPECT_EQ(Item(kListId, 1, LB_GETTEXT), "beta");
+    EXPECT_EQ(m_page.SendDlgItemMessage(kComboId, CB_GETCOUNT), 2);
+    EXPECT_EQ(Item(kComboId, 0, CB_GETLBTEXT), "daily");
+}
+
+TEST_F(TemplatePageTest, DamagedInitialisationRecordsFailWithoutReadingPastTheEnd) {
+    std::vector<BYTE> records;
+    AddRecord(records, kListId, 0x0401, "alpha");
+    std::vector<BYTE> cut(records.begin(), records.end() - 3);  // the text runs past the end
+    EXPECT_FALSE(m_page.ExecuteDlgInit(cut.data(), static_cast<DWORD>(cut.size())));
+    std::vector<BYTE> header(records.begin(), records.begin() + 5);  // half a record header
+    EXPECT_FALSE(m_page.ExecuteDlgInit(header.data(), static_cast<DWORD>(header.size())));
+    EXPECT_TRUE(m_page.ExecuteDlgInit("NoSuchTemplate")) << "a template without records has nothing to fill";
+}
+
+TEST_F(TemplatePageTest, DialogKeysMoveTheFocusOnlyForInput) {
+    m_page.GetDlgItem(kListId)->SetFocus();
+    MSG tab{m_page.GetDlgItem(kListId)->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(m_page.PreTranslateInput(&tab));
+    EXPECT_EQ(::GetFocus(), m_page.GetDlgItem(kComboId)->m_hWnd);
+    MSG other{m_page.m_hWnd, WM_TIMER, 1, 0, 0, {}};
+    EXPECT_FALSE(m_page.PreTranslateInput(&other));
+    EXPECT_FALSE(m_page.SetOccDialogInfo(nullptr)) << "a plain window keeps no control-container record";
 }
 
 }  // namespace

@@ -32,38 +32,15 @@ public:
 };
 IMPLEMENT_DYNCREATE(CBrokenFormView, CFormView)
 
-class FormViewTest : public ::testing::Test {
+class FormViewTest : public FrameAppTest {
 protected:
     void SetUp() override {
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-        FrameCommandLog().clear();
-        m_app = new CFrameTestApp;
-        ASSERT_TRUE(m_app->InitInstance());
-        m_app->OnFileNew();
-        ASSERT_NE(m_app->m_pMainWnd, nullptr) << "File New made no main window";
+        FrameAppTest::SetUp();
         // Large enough for the whole form.
         Frame()->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         PumpApp();
     }
-    void TearDown() override {
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->OnIdle(1);
-        delete m_app;
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-    }
-
-    CFormFrame* Frame() { return static_cast<CFormFrame*>(m_app->m_pMainWnd); }
-    CSiteFormView* View() { return static_cast<CSiteFormView*>(Frame()->GetActiveView()); }
     HWND Item(int id) { return ::GetDlgItem(View()->m_hWnd, id); }
-    void PumpApp() {
-        MSG msg;
-        for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
-            m_app->PumpMessage();
-        m_app->OnIdle(0);
-    }
     // A control's rectangle in the view's client coordinates.
     CRect RectInView(int id) {
         CRect rect;
@@ -71,8 +48,6 @@ protected:
         View()->ScreenToClient(&rect);
         return rect;
     }
-
-    CFrameTestApp* m_app = nullptr;
 };
 
 TEST_F(FormViewTest, ControlsSitWhereTheTemplatePutsThem) {

@@ -17,44 +17,14 @@ using namespace corvale::mfc::testing;
 
 namespace {
 
-class FrameResourcesTest : public ::testing::Test {
+class FrameResourcesTest : public FrameAppTest {
 protected:
-    void SetUp() override {
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-        FrameCommandLog().clear();
-        m_app = new CFrameTestApp;
-        ASSERT_TRUE(m_app->InitInstance());
-        m_app->OnFileNew();
-        ASSERT_NE(Frame(), nullptr) << "File New made no main window";
-        PumpApp();
-    }
-    void TearDown() override {
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->OnIdle(1);
-        delete m_app;
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-    }
-
-    CFormFrame* Frame() { return static_cast<CFormFrame*>(m_app->m_pMainWnd); }
-    CSiteFormView* View() { return static_cast<CSiteFormView*>(Frame()->GetActiveView()); }
-    // The application's own loop: every message passes its PreTranslateMessage chain,
-    // then the idle update runs as it does when the queue is empty.
-    void PumpApp() {
-        for (int i = 0; i < 1000 && ::PeekMessage(&m_msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
-            m_app->PumpMessage();
-        m_app->OnIdle(0);
-    }
     std::string MenuText(CMenu* pMenu, UINT position) {
         CString text;
         pMenu->GetMenuString(position, text, MF_BYPOSITION);
         return text.GetString();
     }
 
-    CFrameTestApp* m_app = nullptr;
-    MSG m_msg{};
 };
 
 TEST_F(FrameResourcesTest, MenuBarComesFromMenu128) {

@@ -1,6 +1,7 @@
 #include "tests/platform/mfc/frame_test_app.h"
 
 #include "platform/user/input_injection.h"
+#include "platform/user/test_answers.h"
 
 namespace corvale::mfc::testing {
 
@@ -83,6 +84,33 @@ BOOL CFrameTestApp::InitInstance() {
                                          RUNTIME_CLASS(CSiteFormView));
     AddDocTemplate(m_pTemplate);
     return TRUE;
+}
+
+void FrameAppTest::SetUp() {
+    corvale::user::ResetAnswers();
+    corvale::user::ResetInputState();
+    FrameCommandLog().clear();
+    m_app = new CFrameTestApp;
+    ASSERT_TRUE(m_app->InitInstance());
+    m_app->OnFileNew();
+    ASSERT_NE(m_app->m_pMainWnd, nullptr) << "File New made no main window";
+    PumpApp();
+}
+
+void FrameAppTest::TearDown() {
+    if (m_app->m_pMainWnd && m_app->m_pMainWnd->m_hWnd)
+        m_app->m_pMainWnd->DestroyWindow();
+    m_app->OnIdle(1);
+    delete m_app;
+    corvale::user::ResetAnswers();
+    corvale::user::ResetInputState();
+}
+
+void FrameAppTest::PumpApp() {
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
+        m_app->PumpMessage();
+    m_app->OnIdle(0);
 }
 
 }  // namespace corvale::mfc::testing

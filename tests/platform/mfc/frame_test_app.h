@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/mfc/api.h"
 #include "tests/platform/mfc/data/frame_ids.h"
 
@@ -56,6 +58,21 @@ public:
     CFrameTestApp();
     BOOL InitInstance() override;
     CSingleDocTemplate* m_pTemplate = nullptr;
+};
+
+// A test that runs the application: File New has made the main frame with its form view.
+class FrameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CFormFrame* Frame() { return static_cast<CFormFrame*>(m_app->m_pMainWnd); }
+    CSiteFormView* View() { return static_cast<CSiteFormView*>(Frame()->GetActiveView()); }
+    // The application's own loop: every message passes its PreTranslateMessage chain,
+    // then the idle update runs as it does when the queue is empty.
+    void PumpApp();
+
+    CFrameTestApp* m_app = nullptr;
 };
 
 }  // namespace corvale::mfc::testing

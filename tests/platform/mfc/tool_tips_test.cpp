@@ -24,6 +24,8 @@ constexpr UINT kSave = 33002;
 constexpr UINT kPrint = 33003;  // a button without a string
 constexpr UINT kLongTip = 33040;
 constexpr UINT kPromptOnly = 33041;
+constexpr UINT kTipBarDialog = 310;
+constexpr UINT kTipBarId = 0xE830;
 
 constexpr UINT kGoButton = 101;
 constexpr UINT kQuietButton = 102;
@@ -494,6 +496,19 @@ TEST_F(ToolBarTipsTest, CancellingWithKeysPutsTheIdlePromptBack) {
     EXPECT_EQ(Prompt(), "Ready");
 }
 
+TEST_F(ToolBarTipsTest, AKeyPressHidesTheTipAndThePrompt) {
+    MakeBars(CBRS_TOOLTIPS | CBRS_FLYBY);
+    m_frame->SetFocus();
+    Hover(m_bar, Button(kSave));
+    WaitForTip();
+    ASSERT_EQ(ShownTip(), "Save");
+    ASSERT_EQ(Prompt(), "Saves the map");
+    corvale::user::PressKey(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(ShownTip(), "");
+    EXPECT_EQ(Prompt(), "Ready");
+}
+
 TEST_F(ToolBarTipsTest, DockedBarsButtonsAreClickedNotDraggedAndReachTheFrame) {
     MakeBars(CBRS_TOOLTIPS | CBRS_FLYBY);
     m_frame->EnableDocking(CBRS_ALIGN_ANY);
@@ -508,6 +523,28 @@ TEST_F(ToolBarTipsTest, DockedBarsButtonsAreClickedNotDraggedAndReachTheFrame) {
     Hover(m_bar, Button(kSave));
     WaitForTip();
     EXPECT_EQ(ShownTip(), "Save") << "the dock bar hands the question to the frame";
+}
+
+TEST_F(ToolBarTipsTest, DialogBarControlsShowTipsAndPromptsAndTheirCommandsReachTheFrame) {
+    MakeBars(CBRS_TOOLTIPS | CBRS_FLYBY);
+    auto* pDialogBar = new CDialogBar;
+    pDialogBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pDialogBar->Create(m_frame, kTipBarDialog, WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                   kTipBarId));
+    m_frame->RecalcLayout();
+    CWnd* pOpen = pDialogBar->GetDlgItem(kOpen);
+    ASSERT_NE(pOpen, nullptr);
+    CRect rect;
+    pOpen->GetClientRect(&rect);
+    Hover(pOpen, rect.CenterPoint());
+    WaitForTip();
+    EXPECT_EQ(ShownTip(), "Open") << "the bar hands the question to the frame";
+    EXPECT_EQ(Prompt(), "Opens a page");
+    EXPECT_EQ(CurrentTool().hwnd, pDialogBar->m_hWnd);
+
+    corvale::user::ClickWindow(pOpen->m_hWnd);
+    Pump();
+    EXPECT_TRUE(m_frame->opened) << "the bar's control commands go on to the frame";
 }
 
 TEST_F(ToolBarTipsTest, TheBarControlsOwnTooltipIsSeenThroughItsWrapper) {

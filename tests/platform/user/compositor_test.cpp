@@ -1,9 +1,17 @@
 // Drawing on the screen through a screen DC: it shows over the composed windows while
 // the DC is held, stays as drawn over windows that move below it (drawing the same
 // inverting pattern again takes it away exactly), and is gone when the DC is released.
+// A back end that shows the drawing on a real screen hears where it changed.
+#include <thread>
+#include <vector>
+
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/compositor.h"
+#include "platform/user/display_driver.h"
+#include "platform/user/rect_list.h"
+#include "platform/user/system_params.h"
 #include "tests/platform/user/window_test_support.h"
 
 namespace corvale::user::testing {
@@ -39,6 +47,265 @@ TEST_F(CompositorTest, ScreenDcDrawingLastsUntilReleased) {
     SelectObject(hdc, old);
     EXPECT_EQ(ReleaseDC(GetDesktopWindow(), hdc), 1);
     EXPECT_EQ(ScreenPixel(inside.x, inside.y), desktop) << "the drawing outlived its DC";
+}
+
+// ---- what a back end showing the drawing hears ----------------------------------------
+
+std::vector<RECT>& Told() {
+    static std::vector<RECT> told;
+    return told;
+}
+
+void RecordDrawing(const RECT& area) { Told().push_back(area); }
+
+// A back end that only shows screen drawing: every other entry is absent.
+const DisplayDriver kDrawingDriver = {
+    "drawing", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, RecordDrawing,
+};
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Show(const RECT& r) {
+    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + "}";
+}
+
+class ScreenDrawingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        m_previous = CurrentDisplayDriver();
+        InstallDisplayDriver(&kDrawingDriver);
+        m_window = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{50, 50, 150, 130});
+        Pump();
+        Told().clear();
+    }
+    void TearDown() override {
+        if (m_dc)
+            ReleaseDC(GetDesktopWindow(), m_dc);
+        WindowTest::TearDown();
+        InstallDisplayDriver(m_previous);
+        Told().clear();
+    }
+
+    HDC TakeScreenDC() {
+        m_dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+        SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
+        return m_dc;
+    }
+    void Invert(const RECT& r) { PatBlt(m_dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT); }
+    // An outline `thickness` pixels wide inside `r`, inverted.
+    void InvertFrame(const RECT& r, int thickness) {
+        Invert(RECT{r.left, r.top, r.right, r.top + thickness});
+        Invert(RECT{r.left, r.bottom - thickness, r.right, r.bottom});
+        Invert(RECT{r.left, r.top + thickness, r.left + thickness, r.bottom - thickness});
+        Invert(RECT{r.right - thickness, r.top + thickness, r.right, r.bottom - thickness});
+    }
+    void ReleaseScreenDC() {
+        ReleaseDC(GetDesktopWindow(), m_dc);
+        m_dc = nullptr;
+    }
+    // What the loop does before it reads input.
+    void Look() {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    void ExpectTold(const std::vector<RECT>& expected, const char* when) {
+        ASSERT_EQ(Told().size(), expected.size()) << when;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(Same(Told()[i], expected[i])) << when << ": told " << Show(Told()[i]) << ", expected "
+                                                      << Show(expected[i]);
+        Told().clear();
+    }
+    bool DrawnAt(int x, int y) {
+        gdi::Surface pixels(0, 0);
+        std::vector<std::uint8_t> drawn;
+        RECT read = ReadScreenDrawing(RECT{x, y, x + 1, y + 1}, &pixels, &drawn);
+        return !IsRectEmptyValue(read) && drawn.size() == 1 && drawn[0] != 0;
+    }
+    COLORREF ShownAt(int x, int y) {
+        gdi::Surface pixels(0, 0);
+        RECT read = ReadScreenDrawing(RECT{x, y, x + 1, y + 1}, &pixels, nullptr);
+        return IsRectEmptyValue(read) ? CLR_INVALID : gdi::ColorFromPixel(pixels.Pixel(0, 0));
+    }
+
+    const DisplayDriver* m_previous = nullptr;
+    HWND m_window = nullptr;
+    HDC m_dc = nullptr;
+};
+
+TEST_F(ScreenDrawingTest, AnOutlineIsToldWhenTheLoopNextLooksForInput) {
+    COLORREF window = ScreenPixel(60, 60);
+    COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    TakeScreenDC();
+    // Half over the window, half over the bare desktop.
+    const RECT outline{100, 70, 200, 160};
+    InvertFrame(outline, 3);
+    EXPECT_TRUE(Told().empty()) << "told before the loop looked";
+    Look();
+    ExpectTold({outline}, "after drawing");
+    EXPECT_TRUE(Same(ScreenDrawingBounds(), outline)) << Show(ScreenDrawingBounds());
+
+    struct Point {
+        int x, y;
+        bool drawn;
+        COLORREF shown;
+    } points[] = {
+        {100, 70, true, window ^ 0x00FFFFFF},   // corner, over the window
+        {102, 100, true, window ^ 0x00FFFFFF},  // left side's inner edge
+        {103, 100, false, 0},                   // just inside: not drawn
+        {150, 110, false, 0},                   // the middle
+        {199, 159, true, desktop ^ 0x00FFFFFF}, // corner, over the desktop
+        {170, 158, true, desktop ^ 0x00FFFFFF}, // bottom side
+        {170, 156, false, 0},                   // just above it
+        {99, 70, false, 0},                     // just outside
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(DrawnAt(p.x, p.y), p.drawn) << "at " << p.x << "," << p.y;
+        if (p.drawn) {
+            EXPECT_EQ(ShownAt(p.x, p.y), p.shown) << "at " << p.x << "," << p.y;
+        }
+    }
+
+    Look();
+    ExpectTold({}, "nothing new was drawn");
+}
+
+TEST_F(ScreenDrawingTest, AMovedOutlineIsToldOverBothPlaces) {
+    TakeScreenDC();
+    InvertFrame(RECT{60, 60, 100, 90}, 2);
+    Look();
+    Told().clear();
+    // Each outline erases the last, as a drag does.
+    InvertFrame(RECT{60, 60, 100, 90}, 2);
+    InvertFrame(RECT{70, 65, 130, 95}, 2);
+    Look();
+    ExpectTold({RECT{60, 60, 130, 95}}, "after the move");
+    EXPECT_TRUE(Same(ScreenDrawingBounds(), RECT{70, 65, 130, 95})) << Show(ScreenDrawingBounds());
+    EXPECT_FALSE(DrawnAt(60, 60)) << "the old outline is still shown";
+}
+
+TEST_F(ScreenDrawingTest, ReleasingTheDcTakesTheDrawingAwayAtOnce) {
+    TakeScreenDC();
+    InvertFrame(RECT{60, 60, 140, 120}, 3);
+    Look();
+    Told().clear();
+    ReleaseScreenDC();
+    ExpectTold({RECT{60, 60, 140, 120}}, "on release, before the loop looks again");
+    EXPECT_TRUE(IsRectEmptyValue(ScreenDrawingBounds()));
+    EXPECT_FALSE(DrawnAt(60, 60));
+    Look();
+    ExpectTold({}, "after the release");
+}
+
+TEST_F(ScreenDrawingTest, ReleasingADcLeftOnTheScreenTakesItAwayToo) {
+    // The program forgot to erase its outline: releasing the DC still leaves no trail.
+    TakeScreenDC();
+    Invert(RECT{200, 200, 260, 230});
+    ReleaseScreenDC();
+    EXPECT_TRUE(Told().empty()) << "a drawing never shown was told";
+    EXPECT_TRUE(IsRectEmptyValue(ScreenDrawingBounds()));
+    TakeScreenDC();
+    Invert(RECT{200, 200, 260, 230});
+    Look();
+    Told().clear();
+    ReleaseScreenDC();
+    ExpectTold({RECT{200, 200, 260, 230}}, "released without erasing");
+    EXPECT_EQ(ScreenPixel(210, 210), GetSysColor(COLOR_BACKGROUND));
+}
+
+TEST_F(ScreenDrawingTest, ErasingWhileTheDcIsHeldIsTold) {
+    TakeScreenDC();
+    Invert(RECT{60, 60, 80, 80});
+    Look();
+    Told().clear();
+    Invert(RECT{60, 60, 80, 80});
+    Look();
+    ExpectTold({RECT{60, 60, 80, 80}}, "after erasing");
+    EXPECT_TRUE(IsRectEmptyValue(ScreenDrawingBounds()));
+}
+
+TEST_F(ScreenDrawingTest, AWindowRepaintingBelowTheDrawingIsToldWhereItShows) {
+    TakeScreenDC();
+    Invert(RECT{55, 55, 75, 75});
+    Look();
+    Told().clear();
+    // The window paints its top-left corner; the drawing covers part of it.
+    HDC own = GetDC(m_window);
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    RECT corner{0, 0, 10, 10};
+    FillRect(own, &corner, red);
+    ReleaseDC(m_window, own);
+    DeleteObject(red);
+    Look();
+    ExpectTold({RECT{55, 55, 60, 60}}, "after the repaint");
+    EXPECT_EQ(ShownAt(57, 57), RGB(200, 0, 0) ^ 0x00FFFFFF);
+    EXPECT_TRUE(Same(ScreenDrawingBounds(), RECT{55, 55, 75, 75})) << Show(ScreenDrawingBounds());
+}
+
+TEST_F(ScreenDrawingTest, NothingIsToldWithoutScreenDrawing) {
+    // Windows change, the loop looks: no screen DC is held, so the back end hears nothing.
+    SetWindowPos(m_window, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    Look();
+    // A screen DC held but not drawn on says nothing either.
+    TakeScreenDC();
+    Look();
+    ReleaseScreenDC();
+    Look();
+    ExpectTold({}, "with nothing drawn");
+}
+
+TEST_F(ScreenDrawingTest, AnOutlinePartlyOffTheScreenIsToldWithinIt) {
+    int width = ScreenWidth(), height = ScreenHeight();
+    struct Case {
+        RECT outline;
+        RECT told;
+    } cases[] = {
+        {RECT{-30, -20, 40, 50}, RECT{0, 0, 40, 50}},
+        {RECT{width - 40, height - 30, width + 25, height + 25}, RECT{width - 40, height - 30, width, height}},
+    };
+    for (const Case& c : cases) {
+        TakeScreenDC();
+        InvertFrame(c.outline, 2);
+        Look();
+        ExpectTold({c.told}, Show(c.outline).c_str());
+        EXPECT_TRUE(Same(ScreenDrawingBounds(), c.told)) << Show(ScreenDrawingBounds());
+        gdi::Surface pixels(0, 0);
+        RECT read = ReadScreenDrawing(c.outline, &pixels, nullptr);
+        EXPECT_TRUE(Same(read, c.told)) << "read " << Show(read);
+        EXPECT_EQ(pixels.Width(), c.told.right - c.told.left);
+        InvertFrame(c.outline, 2);
+        ReleaseScreenDC();
+        Told().clear();
+    }
+}
+
+TEST_F(ScreenDrawingTest, TheScreenChangingSizeTakesTheDrawingAway) {
+    TakeScreenDC();
+    Invert(RECT{60, 60, 80, 80});
+    Look();
+    Told().clear();
+    SetScreenSize(ScreenWidth() + 100, ScreenHeight());
+    Look();
+    ExpectTold({RECT{60, 60, 80, 80}}, "after the screen grew");
+    EXPECT_TRUE(IsRectEmptyValue(ScreenDrawingBounds()));
+    EXPECT_FALSE(DrawnAt(70, 70));
+}
+
+TEST_F(ScreenDrawingTest, AnotherThreadsLoopLeavesTheDrawingToTheDrawingThread) {
+    TakeScreenDC();
+    Invert(RECT{60, 60, 80, 80});
+    std::thread other([] {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    });
+    other.join();
+    EXPECT_TRUE(Told().empty()) << "another thread's loop published the drawing";
+    Look();
+    ExpectTold({RECT{60, 60, 80, 80}}, "on the drawing thread");
 }
 
 }  // namespace

@@ -510,6 +510,7 @@ struct OwnDCCase {
     const char* name;
     UINT classStyle;
 };
+void PrintTo(const OwnDCCase& c, std::ostream* os) { *os << c.name; }
 
 class OwnDCTest : public WindowTest, public ::testing::WithParamInterface<OwnDCCase> {};
 

@@ -1,6 +1,6 @@
 // The pickers' in-memory template read back by the dialog manager's own reader: what
 // was written is what a dialog is made from.
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace corvale::mfc {
 namespace {
 
-TEST(PickerTemplateTest, DialogAndItemsReadBackAsWritten) {
-    PickerTemplate t("Cölor", WS_POPUP | WS_CAPTION, 152, 96);
+TEST(DialogTemplateBuilderTest, DialogAndItemsReadBackAsWritten) {
+    DialogTemplateBuilder t("Cölor", WS_POPUP | WS_CAPTION, 152, 96);
     struct Item {
         const char* cls;
         const char* text;

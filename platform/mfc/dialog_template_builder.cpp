@@ -1,4 +1,4 @@
-#include "platform/mfc/picker_template.h"
+#include "platform/mfc/dialog_template_builder.h"
 
 #include "platform/core/codepage.h"
 #include "platform/user/dialog_types.h"
@@ -11,7 +11,7 @@ constexpr WORD kPointSize = 8;
 constexpr const char* kFace = "MS Shell Dlg";
 }  // namespace
 
-PickerTemplate::PickerTemplate(const char* caption, DWORD style, short cx, short cy) {
+DialogTemplateBuilder::DialogTemplateBuilder(const char* caption, DWORD style, short cx, short cy) {
     Dword(style | DS_SETFONT);
     Dword(0);  // no extended style
     m_countOffset = m_bytes.size();
@@ -27,12 +27,12 @@ PickerTemplate::PickerTemplate(const char* caption, DWORD style, short cx, short
     Text(kFace);
 }
 
-void PickerTemplate::Add(const char* windowClass, const char* text, WORD id, DWORD style, short x, short y, short cx,
-                         short cy) {
+void DialogTemplateBuilder::Add(const char* windowClass, const char* text, WORD id, DWORD style, short x, short y,
+                                short cx, short cy, DWORD exStyle) {
     while (m_bytes.size() % 4)
         m_bytes.push_back(0);
     Dword(style | WS_CHILD);
-    Dword(0);
+    Dword(exStyle);
     Word(static_cast<WORD>(x));
     Word(static_cast<WORD>(y));
     Word(static_cast<WORD>(cx));
@@ -46,17 +46,17 @@ void PickerTemplate::Add(const char* windowClass, const char* text, WORD id, DWO
     m_bytes[m_countOffset + 1] = static_cast<BYTE>(m_count >> 8);
 }
 
-void PickerTemplate::Word(WORD value) {
+void DialogTemplateBuilder::Word(WORD value) {
     m_bytes.push_back(static_cast<BYTE>(value));
     m_bytes.push_back(static_cast<BYTE>(value >> 8));
 }
 
-void PickerTemplate::Dword(DWORD value) {
+void DialogTemplateBuilder::Dword(DWORD value) {
     Word(static_cast<WORD>(value));
     Word(static_cast<WORD>(value >> 16));
 }
 
-void PickerTemplate::Text(const char* utf8) {
+void DialogTemplateBuilder::Text(const char* utf8) {
     for (char16_t c : corvale::text::Utf8ToUtf16(utf8))
         Word(static_cast<WORD>(c));
     Word(0);

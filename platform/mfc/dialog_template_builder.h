@@ -1,7 +1,6 @@
-// What the colour and font dialogs are built from: an in-memory dialog template (the
-// dialog and its items one after the other in the binary layout the dialog manager
-// reads, so the pickers are ordinary dialogs of real controls) and the dialog
-// procedure they share.
+// What the common dialogs are built from: an in-memory dialog template (the dialog and
+// its items one after the other in the binary layout the dialog manager reads, so each
+// is an ordinary dialog of real controls), and the dialog procedure the pickers share.
 #pragma once
 
 #include <vector>
@@ -11,14 +10,15 @@
 
 namespace corvale::mfc {
 
-class PickerTemplate {
+class DialogTemplateBuilder {
 public:
-    // `style` gets DS_SETFONT added: every picker uses the dialog font "MS Shell Dlg" 8.
-    PickerTemplate(const char* caption, DWORD style, short cx, short cy);
+    // `style` gets DS_SETFONT added: every common dialog uses the dialog font "MS Shell Dlg" 8.
+    DialogTemplateBuilder(const char* caption, DWORD style, short cx, short cy);
 
     // One control; its class is named by text ("Button", "Edit", a private class...).
     // WS_CHILD is added; WS_VISIBLE only when the caller asks for it.
-    void Add(const char* windowClass, const char* text, WORD id, DWORD style, short x, short y, short cx, short cy);
+    void Add(const char* windowClass, const char* text, WORD id, DWORD style, short x, short y, short cx, short cy,
+             DWORD exStyle = 0);
 
     // The finished template: valid until the next Add.
     const std::vector<BYTE>& Bytes() const { return m_bytes; }
