@@ -523,11 +523,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
-        if (HWND parent = GetParent(hwnd))
-            if (LRESULT brush = SendMessageA(parent, msg, wParam, lParam))
-                return brush;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CTLCOLORSTATIC: return ForwardChildColorRequest(hwnd, msg, wParam, lParam);
     case WM_SETTEXT:
         if (s->edit) {
             SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));

@@ -846,11 +846,7 @@ LRESULT CALLBACK ComboBoxExProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
-        if (HWND parent = GetParent(hwnd))
-            if (LRESULT brush = SendMessageA(parent, msg, wParam, lParam))
-                return brush;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CTLCOLORSTATIC: return ForwardChildColorRequest(hwnd, msg, wParam, lParam);
 
     case CBEM_INSERTITEMA: return InsertItem(hwnd, s, reinterpret_cast<const COMBOBOXEXITEMA*>(lParam));
     case CBEM_INSERTITEMW: {

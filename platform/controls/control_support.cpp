@@ -142,4 +142,11 @@ std::optional<int> ScrollRequestTop(HWND hwnd, int bar, WORD request, int top, i
     }
 }
 
+LRESULT ForwardChildColorRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (HWND parent = GetParent(hwnd))
+        if (LRESULT brush = SendMessageA(parent, msg, wParam, lParam))
+            return brush;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 }  // namespace corvale::controls

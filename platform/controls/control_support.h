@@ -65,6 +65,11 @@ LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, Painter paint) {
     return 0;
 }
 
+// A control made of child controls passes their colour requests (WM_CTLCOLOR...) on to
+// its own parent, so the parent colours them as if they were the control; without an
+// answer they get the default colours.
+LRESULT ForwardChildColorRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Asks the owner for an item's text through a display-info notification (`info.item` has
 // pszText and cchTextMax): the owner either fills our buffer or points at text of its own.
 template <class DispInfo>
