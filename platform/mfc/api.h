@@ -32,3 +32,4 @@
 #include "platform/mfc/property_sheet.h"
 #include "platform/mfc/ole_data.h"
 #include "platform/mfc/rect_tracker.h"
+#include "platform/mfc/splitter.h"
