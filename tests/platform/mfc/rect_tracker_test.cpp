@@ -421,6 +421,63 @@ TEST_F(RectTrackerTest, TrackHandleDragsTheHandleItIsGivenWhereverThePressWas) {
     }
 }
 
+TEST_F(RectTrackerTest, TheOutlineIsDrawnInTheClipWindowsCoordinates) {
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "Child", WS_CHILD | WS_VISIBLE, 20, 30, 300, 200,
+                               m_host.m_hWnd, nullptr));
+    PumpPending();
+    class CClipTracker : public CRecordingTracker {
+    public:
+        using CRecordingTracker::CRecordingTracker;
+        std::vector<CRect> drawn;
+        void DrawTrackerRect(LPCRECT lpRect, CWnd* pWndClipTo, CDC* pDC, CWnd* pWnd) override {
+            CRecordingTracker::DrawTrackerRect(lpRect, pWndClipTo, pDC, pWnd);
+            if (!m_bErase && !m_bFinalErase)
+                drawn.push_back(m_rectLast);
+        }
+    };
+    CClipTracker tracker(CRect(10, 10, 60, 40), 0);
+    BOOL changed = FALSE;
+    m_host.onButtonDown = [&](CPoint) {
+        changed = tracker.TrackHandle(CRectTracker::hitMiddle, &child, CPoint(30, 20), &m_host);
+    };
+    // The press lands on the host beside the child; the child's coordinates drive the drag.
+    Drag(CPoint(5, 5), {CPoint(15, 10)});
+    EXPECT_TRUE(changed);
+    ASSERT_FALSE(tracker.drawn.empty());
+    // The outline sits where the rectangle is, shifted by the child's place in the host.
+    CPoint childOrigin = ScreenPointOf(child.m_hWnd, CPoint(0, 0));
+    CPoint hostOrigin = Screen(CPoint(0, 0));
+    CRect expectedInChild = tracker.m_rect;
+    CRect last = tracker.drawn.back();
+    EXPECT_EQ(last.left - expectedInChild.left, childOrigin.x - hostOrigin.x) << "the outline is not in the host's coordinates";
+    EXPECT_EQ(last.top - expectedInChild.top, childOrigin.y - hostOrigin.y);
+    child.DestroyWindow();
+}
+
+TEST_F(RectTrackerTest, SetCursorShowsWhatTheHandleUnderTheMouseDoes) {
+    const struct {
+        CPoint at;
+        LPCTSTR cursor;
+    } cases[] = {
+        {{102, 82}, IDC_SIZENWSE}, {{198, 82}, IDC_SIZENESW}, {{150, 82}, IDC_SIZENS},
+        {{198, 120}, IDC_SIZEWE},  {{150, 120}, IDC_SIZEALL},
+    };
+    CRectTracker tracker(kRect, CRectTracker::resizeInside);
+    for (const auto& c : cases) {
+        InjectMouseMove(Screen(c.at));
+        PumpPending();
+        EXPECT_TRUE(tracker.SetCursor(&m_host, HTCLIENT));
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, c.cursor)) << "at (" << c.at.x << "," << c.at.y << ")";
+    }
+    InjectMouseMove(Screen(CPoint(30, 30)));
+    PumpPending();
+    EXPECT_FALSE(tracker.SetCursor(&m_host, HTCLIENT)) << "off the tracker";
+    InjectMouseMove(Screen(CPoint(150, 120)));
+    PumpPending();
+    EXPECT_FALSE(tracker.SetCursor(&m_host, HTCAPTION)) << "not the client area";
+}
+
 TEST_F(RectTrackerTest, DrawShowsTheLineAndTheHandles) {
     CRect area(90, 70, 210, 170);
     CClientDC dc(&m_host);
