@@ -321,6 +321,40 @@ INSTANTIATE_TEST_SUITE_P(RowsAndColumns, SplitterTest, ::testing::Values(false, 
                              return info.param ? std::string("OneRowTwoColumns") : std::string("TwoRowsOneColumn");
                          });
 
+TEST(SplitterFourPanesTest, DraggingWhereTheBarsCrossMovesBoth) {
+    CDocument doc;
+    doc.m_bAutoDelete = FALSE;
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    auto* pFrame = new CSplitFrame(2, 2);
+    ASSERT_TRUE(pFrame->Create(nullptr, "Split", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 500), nullptr,
+                               nullptr, 0, &context));
+    pFrame->RecalcLayout();
+    PumpPending();
+    CSplitterWnd& splitter = pFrame->m_splitter;
+    // The bars start after the first pane and its two borders.
+    CPoint cross(kInitialPane.cx + 2 * kBorder + 3, kInitialPane.cy + 2 * kBorder + 3);
+    EXPECT_GE(splitter.HitTest(cross), static_cast<int>(CSplitterWnd::splitterIntersection1));
+    POINT from = ScreenPointOf(splitter.m_hWnd, cross);
+    POINT to = ScreenPointOf(splitter.m_hWnd, cross + CPoint(40, -30));
+    InjectMouseMove(from);
+    InjectMouseButton(WM_LBUTTONDOWN, from);
+    InjectMouseMove(to);
+    InjectMouseButton(WM_LBUTTONUP, to);
+    PumpPending();
+    int cx = 0, cy = 0, min = 0;
+    splitter.GetColumnInfo(0, cx, min);
+    splitter.GetRowInfo(0, cy, min);
+    EXPECT_EQ(cx, kInitialPane.cx + 40);
+    EXPECT_EQ(cy, kInitialPane.cy - 30);
+    CRect pane;
+    splitter.GetPane(1, 1)->GetWindowRect(&pane);
+    splitter.ScreenToClient(&pane);
+    EXPECT_EQ(pane.TopLeft(), CPoint(cx + 2 * kBorder + kBar + kBorder, cy + 2 * kBorder + kBar + kBorder));
+    pFrame->DestroyWindow();
+    CWnd::DeleteTempMap();
+}
+
 TEST(SplitterCreateTest, RowAndColumnCountsOutsideOneToSixteenAreRefused) {
     CFrameWnd* pFrame = new CFrameWnd;
     ASSERT_TRUE(pFrame->Create(nullptr, "Split", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
