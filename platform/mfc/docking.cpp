@@ -249,6 +249,9 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         DWORD mode = bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
         if (m_bFloating && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC))
             mode = (bHorz ? LM_HORZ : 0) | LM_MRUWIDTH;
+        // The layout the bars are placed at is the one they keep (their rows of buttons).
+        if (!m_bLayoutQuery)
+            mode |= LM_COMMIT;
         CSize size = pBar->CalcDynamicLayout(-1, mode);
         CRect rect(pt, size);
         if (!m_bLayoutQuery)

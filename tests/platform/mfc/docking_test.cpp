@@ -476,8 +476,9 @@ protected:
     }
     int CommitCount() {
         int count = 0;
+        // Laying the frame out keeps the width the bar has; only a resize asks another.
         for (DWORD mode : m_cells.modes)
-            count += (mode & LM_COMMIT) != 0;
+            count += (mode & LM_COMMIT) && !(mode & LM_MRUWIDTH);
         return count;
     }
     void Pull(CPoint from, CPoint to, bool cancel = false) {
