@@ -951,7 +951,9 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
             CDockBar* pOld = pBar->m_pDockBar;
             ReparentInto(pBar, pDock);
             pDock->m_arrBars.Add(pBar);
-            if (pOld && pOld != pDock && pOld->m_bFloating)
+            // The old dock bar lets it go, so that no dock bar the state leaves out
+            // keeps listing it.
+            if (pOld && pOld != pDock)
                 pOld->RemoveControlBar(pBar);
         }
         if (pDock->m_arrBars.GetSize() == 0 || pDock->m_arrBars[0] != nullptr)

@@ -155,7 +155,16 @@ protected:
     void EndLoop(BOOL bReleased);
 };
 
-// What is saved of one bar.
+// What is saved of one bar. In the profile, bar n of a layout named P is the section
+// "P-Bar<n>" with the values "BarID", "Visible", "Horz", "Floating", "XPos", "YPos",
+// "MRUWidth" and "Docking"; a bar that docks adds "MRUDockID", "MRUDockLeftPos",
+// "MRUDockTopPos", "MRUDockRightPos", "MRUDockBottomPos", "MRUFloatStyle",
+// "MRUFloatXPos" and "MRUFloatYPos"; a dock bar adds "Bars" and "Bar#<i>" for each
+// entry of its rows (0 ends a row). "P-Summary" holds "Bars", the number of sections,
+// and "ScreenCX"/"ScreenCY", the screen the positions were taken on.
+// In an archive: DWORD id, the BOOLs visible, floating, horizontal and dock bar, the
+// position, the MRU width, the docking BOOL, the MRU dock id, rectangle, float style and
+// float position, then the count of entries and each entry's id as a DWORD.
 class CControlBarInfo {
 public:
     CControlBarInfo();
@@ -179,6 +188,8 @@ public:
     void Serialize(CArchive& ar, class CDockState* pDockState);
 };
 
+// The layout of a frame's bars. Its archive form: the version DWORD, the screen size
+// the positions were taken on (two LONGs), the number of bars, then each bar.
 class CDockState : public CObject {
     DECLARE_SERIAL(CDockState)
 public:

@@ -26,6 +26,12 @@ public:
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 };
 
+// A frame of the program's own for floating bars.
+class COwnFloatingFrame : public CMiniDockFrameWnd {
+    DECLARE_DYNCREATE(COwnFloatingFrame)
+};
+IMPLEMENT_DYNCREATE(COwnFloatingFrame, CMiniDockFrameWnd)
+
 void* Id(UINT id) { return reinterpret_cast<void*>(static_cast<UINT_PTR>(id)); }
 
 class DockStateTest : public ::testing::Test {
@@ -396,6 +402,30 @@ TEST_F(DockStateTest, CanDockTakesTheEdgeTheRectangleTouches) {
         }
         EXPECT_EQ(m_frame->CanDock(c.rect, c.style), c.expected) << "without asking for the dock bar";
     }
+}
+
+TEST_F(DockStateTest, HiddenFloatingBarComesBackFloatingAndHidden) {
+    ArrangeLayout();
+    m_frame->ShowControlBar(&Bar(kBarD), FALSE, FALSE);
+    CDockState state;
+    m_frame->GetDockState(state);
+    Scramble();
+    m_frame->SetDockState(state);
+    ASSERT_TRUE(Bar(kBarD).IsFloating());
+    EXPECT_EQ(FloatingFramePos(Bar(kBarD)), CPoint(420, 310));
+    EXPECT_FALSE(Bar(kBarD).IsWindowVisible());
+    EXPECT_FALSE(Bar(kBarD).m_pDockBar->GetParent()->IsWindowVisible()) << "an empty floating frame showed";
+    m_frame->ShowControlBar(&Bar(kBarD), TRUE, FALSE);
+    EXPECT_TRUE(Bar(kBarD).m_pDockBar->GetParent()->IsWindowVisible());
+}
+
+TEST_F(DockStateTest, FloatingBarsLiveInTheFramesOwnFloatingFrameClass) {
+    m_frame->m_pFloatingFrameClass = RUNTIME_CLASS(COwnFloatingFrame);
+    m_frame->FloatControlBar(&Bar(kBarA), CPoint(250, 250));
+    ASSERT_TRUE(Bar(kBarA).IsFloating());
+    EXPECT_NE(dynamic_cast<COwnFloatingFrame*>(Bar(kBarA).m_pDockBar->GetParent()), nullptr);
+    EXPECT_EQ(m_frame->GetControlBar(kBarA), &Bar(kBarA));
+    EXPECT_EQ(m_frame->GetControlBar(0x1234), nullptr);
 }
 
 }  // namespace

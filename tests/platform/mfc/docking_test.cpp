@@ -448,6 +448,17 @@ public:
     std::vector<DWORD> modes;
 };
 
+// The resize's own steps, watched: the outline after each move.
+class CWatchedResizeContext : public CDockContext {
+public:
+    using CDockContext::CDockContext;
+    std::vector<std::pair<CRect, CSize>> outlines;
+    void Stretch(CPoint pt) override {
+        CDockContext::Stretch(pt);
+        outlines.emplace_back(m_rectLast, m_sizeLast);
+    }
+};
+
 class ResizeTest : public DockingTest {
 protected:
     void SetUp() override {
@@ -506,7 +517,7 @@ TEST_F(ResizeTest, RightEdgePulledInWrapsTheBarAndKeepsTheLeftEdge) {
     CPoint edge(m_start.right - 2, m_start.CenterPoint().y);
     ASSERT_EQ(m_miniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTRIGHT);
     m_cells.modes.clear();
-    Pull(edge, edge - CPoint(95, 0));
+    Pull(edge, edge - CSize(95, 0));
     // 180 - 95 = 85 wide asked: two cells across, three rows.
     EXPECT_EQ(CellsSize(), CSize(60, 90));
     EXPECT_EQ(m_cells.m_nMRUWidth, 60u);
@@ -585,6 +596,28 @@ TEST_F(ResizeTest, EscapeLeavesTheBarAsItWas) {
     EXPECT_EQ(CommitCount(), 0);
     EXPECT_EQ(FrameRect(), m_start);
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(ResizeTest, OutlineFollowsTheSizeTheBarWillTake) {
+    delete m_cells.m_pDockContext;
+    auto* pWatch = new CWatchedResizeContext(&m_cells);
+    m_cells.m_pDockContext = pWatch;
+    CPoint edge(m_start.right - 2, m_start.CenterPoint().y);
+    corvale::user::InjectMouseMove(edge);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, edge);
+    corvale::user::InjectMouseMove(edge - CSize(95, 0));
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, edge - CSize(95, 0));
+    corvale::user::PumpPending();
+    ASSERT_FALSE(pWatch->outlines.empty());
+    int thick = ::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXBORDER);
+    const auto& moved = pWatch->outlines.front();
+    EXPECT_EQ(moved.second, CSize(thick, thick)) << "the floating frame's thick outline";
+    // 85 asked: two cells across, three rows, the left edge staying.
+    EXPECT_EQ(moved.first.TopLeft(), m_start.TopLeft());
+    EXPECT_EQ(moved.first.Width(), m_start.Width() - 120);
+    EXPECT_EQ(moved.first.Height(), m_start.Height() + 60);
+    EXPECT_EQ(pWatch->outlines.back().first, FrameRect()) << "the frame ends where the last outline was";
+    EXPECT_EQ(CellsSize(), CSize(60, 90));
 }
 
 }  // namespace
