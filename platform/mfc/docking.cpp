@@ -962,6 +962,8 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
             pDock->m_arrBars.Add(nullptr);
         return;
     }
+    // The width it floats at comes back before it floats.
+    m_nMRUWidth = pInfo->m_nMRUWidth;
     if (pInfo->m_bFloating) {
         DWORD dwAlign = pInfo->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
         pFrameWnd->FloatControlBar(this, pInfo->m_pointPos, dwAlign | (m_dwDockStyle & CBRS_FLOAT_MULTI));

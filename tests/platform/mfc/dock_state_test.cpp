@@ -419,6 +419,15 @@ TEST_F(DockStateTest, HiddenFloatingBarComesBackFloatingAndHidden) {
     EXPECT_TRUE(Bar(kBarD).m_pDockBar->GetParent()->IsWindowVisible());
 }
 
+TEST_F(DockStateTest, FloatingWidthComesBack) {
+    ArrangeLayout();
+    Bar(kBarD).m_nMRUWidth = 77;
+    m_frame->SaveBarState("Layout");
+    Bar(kBarD).m_nMRUWidth = 500;
+    m_frame->LoadBarState("Layout");
+    EXPECT_EQ(Bar(kBarD).m_nMRUWidth, 77u);
+}
+
 TEST_F(DockStateTest, FloatingBarsLiveInTheFramesOwnFloatingFrameClass) {
     m_frame->m_pFloatingFrameClass = RUNTIME_CLASS(COwnFloatingFrame);
     m_frame->FloatControlBar(&Bar(kBarA), CPoint(250, 250));
