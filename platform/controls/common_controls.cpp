@@ -20,6 +20,7 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/trackbar.h"
 #include "platform/controls/tree_view.h"
 #include "platform/controls/up_down.h"
 
@@ -60,6 +61,7 @@ void RegisterAllControls() {
     RegisterRichEditClasses();
     RegisterMonthCalendarClass();
     RegisterComboBoxExClass();
+    RegisterTrackbarClass();
 }
 
 }  // namespace corvale::controls
