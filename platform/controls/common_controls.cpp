@@ -8,6 +8,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/header.h"
 #include "platform/controls/hot_key.h"
+#include "platform/controls/ip_address.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/month_calendar.h"
@@ -62,6 +63,7 @@ void RegisterAllControls() {
     RegisterMonthCalendarClass();
     RegisterComboBoxExClass();
     RegisterTrackbarClass();
+    RegisterIpAddressClass();
 }
 
 }  // namespace corvale::controls
