@@ -24,6 +24,7 @@ struct IpAddressState {
     int high[kFieldCount] = {255, 255, 255, 255};
     bool edited[kFieldCount] = {};  // typed into since the field was entered
     bool settingText = false;       // our own writes are no user's change
+    HWND focusCameFrom = nullptr;   // where the focus was before the control passed it on
     HFONT font = nullptr;
 };
 
@@ -170,7 +171,10 @@ LRESULT CALLBACK FieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: {
         LRESULT result = CallWindowProcA(editProc, field, msg, wParam, lParam);
-        if (FieldIndex(s, reinterpret_cast<HWND>(wParam)) == kNoField)
+        HWND previous = reinterpret_cast<HWND>(wParam);
+        if (previous == control)
+            previous = s->focusCameFrom;
+        if (FieldIndex(s, previous) == kNoField)
             NotifyCommand(control, EN_SETFOCUS);
         return result;
     }
@@ -220,7 +224,7 @@ LRESULT FocusField(IpAddressState* s, WPARAM requested) {
     } else {
         // Past the last field: the first blank one, else the first.
         for (int i = kFieldCount - 1; i >= 0; --i)
-            if (FieldText(s->fields[i]).empty())
+            if (FieldValue(s->fields[i]) == kBlank)
                 index = i;
     }
     EnterField(s, index, 0, -1);
@@ -254,7 +258,11 @@ LRESULT CALLBACK IpAddressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             EnableWindow(field, static_cast<BOOL>(wParam));
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_SETFOCUS: EnterField(s, 0, 0, -1); return 0;
+    case WM_SETFOCUS:
+        s->focusCameFrom = reinterpret_cast<HWND>(wParam);
+        EnterField(s, 0, 0, -1);
+        s->focusCameFrom = nullptr;
+        return 0;
     case WM_COMMAND:
         // The fields' focus is reported by their own procedure, which knows where it goes.
         if (HIWORD(wParam) == EN_CHANGE && !s->settingText) {
@@ -289,7 +297,7 @@ LRESULT CALLBACK IpAddressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case IPM_SETFOCUS: return FocusField(s, wParam);
     case IPM_ISBLANK:
         return std::all_of(std::begin(s->fields), std::end(s->fields),
-                           [](HWND field) { return GetWindowTextLengthA(field) == 0; });
+                           [](HWND field) { return FieldValue(field) == kBlank; });
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

@@ -191,6 +191,27 @@ TEST_F(IpAddressTest, ReportsFocusAndChangesAsItsOwn) {
     EXPECT_EQ(CodesFrom(kId), expected) << Describe(s_notices);
 }
 
+TEST_F(IpAddressTest, FocusMovingWithinTheControlIsNotReported) {
+    SendMessageA(m_ip, IPM_SETFOCUS, 3, 0);
+    SetFocus(m_ip);
+    SendMessageA(m_ip, IPM_SETFOCUS, 1, 0);
+    Pump();
+    std::vector<UINT> expected{EN_SETFOCUS};
+    EXPECT_EQ(CodesFrom(kId), expected) << Describe(s_notices);
+    EXPECT_EQ(GetFocus(), Field(1));
+}
+
+TEST_F(IpAddressTest, PastedTextCountsOnlyItsLeadingDigits) {
+    SetWindowTextA(Field(0), "12x");
+    SetWindowTextA(Field(1), "x");
+    LRESULT filled = 0;
+    DWORD address = Address(&filled);
+    EXPECT_EQ(FIRST_IPADDRESS(address), 12u);
+    EXPECT_EQ(filled, 1) << "a field without digits holds no value";
+    SetWindowTextA(Field(0), "");
+    EXPECT_TRUE(SendMessageA(m_ip, IPM_ISBLANK, 0, 0));
+}
+
 TEST_F(IpAddressTest, DisabledControlDisablesItsFields) {
     EnableWindow(m_ip, FALSE);
     EXPECT_FALSE(IsWindowEnabled(Field(3)));
