@@ -317,6 +317,59 @@ TEST_F(TrackbarTest, PaintsAPointedThumbOverASunkenChannelWithTicks) {
     ReleaseDC(bar, dc);
 }
 
+TEST_F(TrackbarTest, ThumbShapesFollowTheTickSide) {
+    struct Case {
+        DWORD style;
+        RECT window;
+        POINT at;
+        int sysColor;
+        const char* what;
+    };
+    const Case cases[] = {
+        // TBS_BOTH: a raised block at (3,7)-(14,27), ticks above and below.
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{4, 15}, COLOR_BTNHIGHLIGHT, "block's inner left edge"},
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{12, 15}, COLOR_BTNSHADOW, "block's inner right edge"},
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{13, 15}, COLOR_3DDKSHADOW, "block's outer right edge"},
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{13, 26}, COLOR_3DDKSHADOW, "block's square corner"},
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{8, 4}, COLOR_BTNTEXT, "tick above"},
+        {TBS_BOTH, RECT{10, 10, 210, 50}, POINT{8, 30}, COLOR_BTNTEXT, "tick below"},
+        // Pointing up: thumb (3,7)-(14,27), the point at the top.
+        {TBS_TOP, RECT{10, 10, 210, 40}, POINT{3, 7}, COLOR_BTNFACE, "beside the point"},
+        {TBS_TOP, RECT{10, 10, 210, 40}, POINT{3, 20}, COLOR_BTNHIGHLIGHT, "left edge"},
+        {TBS_TOP, RECT{10, 10, 210, 40}, POINT{8, 26}, COLOR_3DDKSHADOW, "bottom edge"},
+        // Vertical, pointing right: thumb (2,3)-(22,14).
+        {TBS_VERT, RECT{10, 10, 40, 210}, POINT{8, 3}, COLOR_BTNHIGHLIGHT, "top edge"},
+        {TBS_VERT, RECT{10, 10, 40, 210}, POINT{8, 13}, COLOR_3DDKSHADOW, "bottom edge"},
+        {TBS_VERT, RECT{10, 10, 40, 210}, POINT{20, 3}, COLOR_BTNFACE, "beside the point"},
+        {TBS_VERT, RECT{10, 10, 40, 210}, POINT{25, 8}, COLOR_BTNTEXT, "first tick, at the right"},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar(c.style, c.window);
+        UpdateWindow(bar);
+        HDC dc = GetDC(bar);
+        EXPECT_EQ(GetPixel(dc, c.at.x, c.at.y), GetSysColor(c.sysColor))
+            << c.what << " at (" << c.at.x << "," << c.at.y << "), style " << c.style;
+        ReleaseDC(bar, dc);
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(TrackbarTest, FocusedTrackbarShowsTheFocusRectangle) {
+    HWND bar = Bar();
+    SetFocus(bar);
+    UpdateWindow(bar);
+    HDC dc = GetDC(bar);
+    bool dotted = GetPixel(dc, 100, 0) != GetSysColor(COLOR_BTNFACE) || GetPixel(dc, 101, 0) != GetSysColor(COLOR_BTNFACE);
+    EXPECT_TRUE(dotted) << "the dotted frame on the top row";
+    ReleaseDC(bar, dc);
+    SetFocus(m_parent);
+    UpdateWindow(bar);
+    dc = GetDC(bar);
+    EXPECT_EQ(GetPixel(dc, 100, 0), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 101, 0), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(bar, dc);
+}
+
 TEST_F(TrackbarTest, NoThumbLeavesTheChannelBare) {
     HWND bar = Bar(TBS_NOTHUMB);
     UpdateWindow(bar);
