@@ -35,7 +35,10 @@ struct TrackbarState {
     int pageSize = 20;
     bool pageSizeSet = false;  // until the owner sets it, a page is a fifth of the range
     int ticFrequency = 1;
-    std::vector<int> tics;  // the marks between the ends, sorted
+    // With TBS_AUTOTICKS a mark every ticFrequency between the ends; these are counted, not
+    // stored, so that a wide range costs nothing.
+    bool autoTicks = false;
+    std::vector<int> tics;  // the marks set one by one, sorted
     int selStart = 0;
     int selEnd = 0;
     int fixedThumbLength = kDefaultThumbLength;
@@ -127,22 +130,59 @@ RECT ChannelRect(const Geometry& g) {
     return FromAxes(g.vertical, g.channelStart, g.channelAcross0, g.channelEnd, g.channelAcross1);
 }
 
-int Clamp(const TrackbarState* s, int position) { return std::clamp(position, s->minPos, std::max(s->minPos, s->maxPos)); }
+int Clamp(const TrackbarState* s, long long position) {
+    return static_cast<int>(std::clamp<long long>(position, s->minPos, std::max(s->minPos, s->maxPos)));
+}
 
 void RebuildAutoTicks(HWND hwnd, TrackbarState* s) {
     if (!(StyleOf(hwnd) & TBS_AUTOTICKS))
         return;
     s->tics.clear();
-    if (s->ticFrequency <= 0)
-        return;
-    for (long long tic = static_cast<long long>(s->minPos) + s->ticFrequency; tic < s->maxPos; tic += s->ticFrequency)
-        s->tics.push_back(static_cast<int>(tic));
+    s->autoTicks = true;
+}
+
+// Automatic marks sit at min + k * frequency for k = 1, 2, ... short of the maximum.
+long long AutoTickCount(const TrackbarState* s) {
+    long long span = static_cast<long long>(s->maxPos) - s->minPos;
+    if (!s->autoTicks || s->ticFrequency <= 0 || span <= 1)
+        return 0;
+    return (span - 1) / s->ticFrequency;
+}
+
+long long AutoTickAt(const TrackbarState* s, long long k) { return s->minPos + k * s->ticFrequency; }
+
+// How many marks, automatic and set, lie at or before `position`.
+long long TicksUpTo(const TrackbarState* s, long long position) {
+    long long automatic = 0;
+    if (position > s->minPos && s->ticFrequency > 0)
+        automatic = std::min(AutoTickCount(s), (position - s->minPos) / s->ticFrequency);
+    long long set = std::upper_bound(s->tics.begin(), s->tics.end(), position) - s->tics.begin();
+    return automatic + set;
+}
+
+long long TickCount(const TrackbarState* s) { return AutoTickCount(s) + static_cast<long long>(s->tics.size()); }
+
+// The index-th mark in order, or -1.
+LRESULT TickAt(const TrackbarState* s, WPARAM index) {
+    if (index >= static_cast<unsigned long long>(TickCount(s)))
+        return -1;
+    long long low = s->minPos;
+    long long high = s->maxPos;
+    while (low < high) {
+        long long middle = low + (high - low) / 2;
+        if (TicksUpTo(s, middle) >= static_cast<long long>(index) + 1)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<LRESULT>(low);
 }
 
 void RangeChanged(HWND hwnd, TrackbarState* s, bool redraw) {
     s->pos = Clamp(s, s->pos);
     if (!s->pageSizeSet)
-        s->pageSize = std::max(1, (s->maxPos - s->minPos) / kDefaultPageDivisor);
+        s->pageSize = static_cast<int>(
+            std::max(1LL, (static_cast<long long>(s->maxPos) - s->minPos) / kDefaultPageDivisor));
     RebuildAutoTicks(hwnd, s);
     if (redraw)
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -159,19 +199,19 @@ void Report(HWND hwnd, WORD code, int position = 0) {
 
 // Moves the thumb as a key or a click asks and tells the parent.
 void MoveBy(HWND hwnd, TrackbarState* s, WORD code) {
-    int next = s->pos;
+    long long next = s->pos;
     switch (code) {
-    case TB_LINEUP: next = s->pos - s->lineSize; break;
-    case TB_LINEDOWN: next = s->pos + s->lineSize; break;
-    case TB_PAGEUP: next = s->pos - s->pageSize; break;
-    case TB_PAGEDOWN: next = s->pos + s->pageSize; break;
+    case TB_LINEUP: next -= s->lineSize; break;
+    case TB_LINEDOWN: next += s->lineSize; break;
+    case TB_PAGEUP: next -= s->pageSize; break;
+    case TB_PAGEDOWN: next += s->pageSize; break;
     case TB_TOP: next = s->minPos; break;
     case TB_BOTTOM: next = s->maxPos; break;
     default: break;
     }
-    next = Clamp(s, next);
-    if (next != s->pos) {
-        s->pos = next;
+    int clamped = Clamp(s, next);
+    if (clamped != s->pos) {
+        s->pos = clamped;
         InvalidateRect(hwnd, nullptr, TRUE);
     }
     Report(hwnd, code);
@@ -223,14 +263,32 @@ void PlaceBuddy(HWND hwnd, HWND buddy, bool atStart) {
     SetWindowPos(buddy, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The pixels along the channel that carry a mark; automatic marks closer than a pixel
+// apart fill every pixel between the first and the last.
+std::vector<int> TickPixels(const Geometry& g, const TrackbarState* s) {
+    std::vector<int> pixels{PixelOf(g, s, s->minPos), PixelOf(g, s, s->maxPos)};
+    for (int tic : s->tics)
+        pixels.push_back(PixelOf(g, s, tic));
+    long long count = AutoTickCount(s);
+    if (count == 0)
+        return pixels;
+    int first = PixelOf(g, s, static_cast<int>(AutoTickAt(s, 1)));
+    int last = PixelOf(g, s, static_cast<int>(AutoTickAt(s, count)));
+    if (count > last - first) {
+        for (int pixel = first; pixel <= last; ++pixel)
+            pixels.push_back(pixel);
+    } else {
+        for (long long k = 1; k <= count; ++k)
+            pixels.push_back(PixelOf(g, s, static_cast<int>(AutoTickAt(s, k))));
+    }
+    return pixels;
+}
+
 void PaintTicks(HDC dc, const Geometry& g, const TrackbarState* s) {
-    std::vector<int> marks{s->minPos, s->maxPos};
-    marks.insert(marks.end(), s->tics.begin(), s->tics.end());
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
     HGDIOBJ old = SelectObject(dc, pen);
     int thumbEnd = g.thumbAcross0 + g.thumbLength;
-    for (int mark : marks) {
-        int along = PixelOf(g, s, mark);
+    for (int along : TickPixels(g, s)) {
         auto line = [&](int from, int to) {
             POINT a = PointFromAxes(g.vertical, along, from);
             POINT b = PointFromAxes(g.vertical, along, to);
@@ -459,16 +517,17 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->maxPos = static_cast<int>(lParam);
         RangeChanged(hwnd, s, wParam != 0);
         return 0;
-    case TBM_GETTIC: return wParam < s->tics.size() ? s->tics[wParam] : -1;
+    case TBM_GETTIC: return TickAt(s, wParam);
     case TBM_SETTIC: {
         LRESULT placed = SetTic(s, static_cast<int>(lParam));
         InvalidateRect(hwnd, nullptr, TRUE);
         return placed;
     }
     case TBM_GETNUMTICS:
-        return (StyleOf(hwnd) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(s->tics.size()) + 2;
+        return (StyleOf(hwnd) & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(TickCount(s)) + 2;
     case TBM_CLEARTICS:
         s->tics.clear();
+        s->autoTicks = false;
         if (wParam)
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;

@@ -138,9 +138,34 @@ TEST_F(TrackbarTest, AutomaticTicksFollowTheFrequencyAndTheRange) {
     EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 2, 0), 75);
     SendMessageA(bar, TBM_SETRANGEMAX, TRUE, 200);
     EXPECT_EQ(SendMessageA(bar, TBM_GETNUMTICS, 0, 0), 9);
+    EXPECT_EQ(SendMessageA(bar, TBM_SETTIC, 0, 60), TRUE);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETNUMTICS, 0, 0), 10) << "set marks join the automatic ones";
+    EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 2, 0), 60);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 3, 0), 75);
+    SendMessageA(bar, TBM_CLEARTICS, TRUE, 0);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETNUMTICS, 0, 0), 2) << "clearing removes the automatic marks too";
     HWND manual = Bar();
     SendMessageA(manual, TBM_SETTICFREQ, 25, 0);
     EXPECT_EQ(SendMessageA(manual, TBM_GETNUMTICS, 0, 0), 2) << "the frequency counts only with TBS_AUTOTICKS";
+}
+
+TEST_F(TrackbarTest, AutomaticTicksOverTheWidestRangeCostNothing) {
+    HWND bar = Bar(TBS_AUTOTICKS);
+    SendMessageA(bar, TBM_SETRANGEMIN, FALSE, -2000000000);
+    SendMessageA(bar, TBM_SETRANGEMAX, TRUE, 2000000000);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETNUMTICS, 0, 0), 4000000001LL);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 0, 0), -1999999999);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 3999999998ULL, 0), 1999999999);
+    EXPECT_EQ(SendMessageA(bar, TBM_GETPAGESIZE, 0, 0), 800000000);
+    SendMessageA(bar, TBM_SETPOS, TRUE, 1900000000);
+    SetFocus(bar);
+    user::PressKey(VK_NEXT);
+    Pump();
+    EXPECT_EQ(Pos(bar), 2000000000) << "a page past the end stops at the maximum";
+    UpdateWindow(bar);
+    HDC dc = GetDC(bar);
+    EXPECT_EQ(GetPixel(dc, 100, 25), GetSysColor(COLOR_BTNTEXT)) << "marks closer than a pixel fill the row";
+    ReleaseDC(bar, dc);
 }
 
 TEST_F(TrackbarTest, SelectionIsKeptAndCleared) {
