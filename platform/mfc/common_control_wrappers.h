@@ -7,6 +7,7 @@
 #include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/header.h"
+#include "platform/controls/ip_address.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/month_calendar.h"
 #include "platform/controls/rebar.h"
@@ -495,4 +496,21 @@ public:
 private:
     CComboBox* m_pComboView = nullptr;
     CEdit* m_pEditView = nullptr;
+};
+
+// The IP address control. Addresses go in and out as one DWORD (first field in the high
+// byte) or as four bytes; the getters answer the number of fields that are not blank.
+class CIPAddressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CIPAddressCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL IsBlank() const;
+    void ClearAddress();
+    int GetAddress(BYTE& nField0, BYTE& nField1, BYTE& nField2, BYTE& nField3) const;
+    int GetAddress(DWORD& dwAddress) const;
+    void SetAddress(DWORD dwAddress);
+    void SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3);
+    void SetFieldFocus(WORD nField);
+    void SetFieldRange(int nField, BYTE nLower, BYTE nUpper);
 };
