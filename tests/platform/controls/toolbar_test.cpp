@@ -7,6 +7,16 @@ namespace {
 
 class ToolbarTest : public ControlTest {
 protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        // Paint-time questions are not what these tests look at.
+        s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+                return false;
+            *result = CDRF_DODEFAULT;
+            return true;
+        };
+    }
     HWND Bar(DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) {
         HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 0xE800);
         SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
