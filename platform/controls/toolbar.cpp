@@ -8,6 +8,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/toolbar_customize.h"
 #include "platform/controls/tooltip.h"
 #include "platform/registry/registry_api.h"
 
@@ -57,6 +58,8 @@ struct ToolbarState {
     int maxTextRows = 1;
     TBINSERTMARK insertMark{-1, 0};
     COLORREF insertMarkColor = CLR_DEFAULT;
+    bool customizing = false;  // the Customize Toolbar dialog is open
+    int dragged = -1;          // the button being moved by a customising drag
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -614,6 +617,96 @@ BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     return TRUE;
 }
 
+// One button in the native record, whatever size the program announced for its own.
+void InsertNative(HWND hwnd, ToolbarState* s, int at, const TBBUTTON& button) {
+    UINT structSize = s->structSize;
+    s->structSize = sizeof(TBBUTTON);
+    Insert(hwnd, s, at, reinterpret_cast<const BYTE*>(&button), 1);
+    s->structSize = structSize;
+}
+
+void Customize(HWND hwnd, ToolbarState* s) {
+    if (s->customizing)
+        return;
+    s->customizing = true;
+    ToolbarCustomizer customizer;
+    // The bar may be destroyed while the dialog runs: reach its state through the handle.
+    customizer.notify = [hwnd](NMHDR* header, UINT code) -> LRESULT {
+        ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr;
+        return state ? Notify(hwnd, state, header, code) : 0;
+    };
+    customizer.insert = [hwnd](int at, const TBBUTTON& button) {
+        if (ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr)
+            InsertNative(hwnd, state, at, button);
+    };
+    RunToolbarCustomizeDialog(hwnd, customizer);
+    if (ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr)
+        state->customizing = false;
+}
+
+// A customising drag starts with Shift held (Alt on a TBSTYLE_ALTDRAG bar) on an
+// adjustable bar.
+bool StartsCustomizingDrag(HWND hwnd) {
+    DWORD style = Style(hwnd);
+    if (!(style & CCS_ADJUSTABLE))
+        return false;
+    int key = (style & TBSTYLE_ALTDRAG) ? VK_MENU : VK_SHIFT;
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+LRESULT NotifyButton(HWND hwnd, ToolbarState* s, UINT code, int index, int item) {
+    NMTOOLBARA info{};
+    info.iItem = item;
+    if (Valid(s, index)) {
+        FillButton(s->buttons[static_cast<size_t>(index)], &info.tbButton);
+        info.rcButton = s->buttons[static_cast<size_t>(index)].rect;
+    }
+    return Notify(hwnd, s, &info.hdr, code);
+}
+
+void BeginDrag(HWND hwnd, ToolbarState* s, int index) {
+    s->dragged = index;
+    SetCapture(hwnd);
+    NotifyButton(hwnd, s, TBN_BEGINDRAG, index, s->buttons[static_cast<size_t>(index)].command);
+}
+
+// Ends a customising drag: dropped on the bar the button moves to the insert mark;
+// dropped outside it leaves the bar if the owner agrees. Each change is announced.
+void EndDrag(HWND hwnd, ToolbarState* s, POINT p, bool drop) {
+    int from = s->dragged;
+    s->dragged = -1;
+    SetInsertMark(hwnd, s, TBINSERTMARK{-1, 0});
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (!Valid(s, from))
+        return;
+    NotifyButton(hwnd, s, TBN_ENDDRAG, from, s->buttons[static_cast<size_t>(from)].command);
+    if (!drop || !Valid(s, from))
+        return;
+    RECT client = ClientRectOf(hwnd);
+    if (!PtInRect(&client, p)) {
+        if (NotifyButton(hwnd, s, TBN_QUERYDELETE, from, from) && Valid(s, from)) {
+            s->buttons.erase(s->buttons.begin() + from);
+            s->hot = -1;
+            Relayout(hwnd, s);
+            NMHDR header{};
+            Notify(hwnd, s, &header, TBN_TOOLBARCHANGE);
+        }
+        return;
+    }
+    TBINSERTMARK mark{};
+    InsertMarkHitTest(s, p, &mark);
+    if (!Valid(s, mark.iButton))
+        return;
+    int to = mark.iButton + ((mark.dwFlags & TBIMHT_AFTER) ? 1 : 0);
+    if (to > from)
+        --to;
+    if (to == from || !MoveButton(hwnd, s, from, to))
+        return;
+    NMHDR header{};
+    Notify(hwnd, s, &header, TBN_TOOLBARCHANGE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -656,9 +749,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     }
-    case WM_LBUTTONDBLCLK:
-        // A quick second click is another press.
+    case WM_LBUTTONDBLCLK: {
+        // On an adjustable bar a double click beside the buttons opens the Customize
+        // Toolbar dialog; on a button a quick second click is another press.
+        int index = HitTest(s, PointFromLParam(lParam));
+        bool onButton = index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP);
+        if ((Style(hwnd) & CCS_ADJUSTABLE) && !onButton) {
+            Customize(hwnd, s);
+            return 0;
+        }
         return ToolbarProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -670,6 +771,20 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         POINT p = PointFromLParam(lParam);
         int index = HitTest(s, p);
+        if (s->dragged >= 0) {
+            if (msg == WM_MOUSEMOVE) {
+                TBINSERTMARK mark{};
+                RECT client = ClientRectOf(hwnd);
+                if (PtInRect(&client, p))
+                    InsertMarkHitTest(s, p, &mark);
+                else
+                    mark = TBINSERTMARK{-1, 0};
+                SetInsertMark(hwnd, s, mark);
+            } else if (msg == WM_LBUTTONUP) {
+                EndDrag(hwnd, s, p, true);
+            }
+            return 0;
+        }
         if (msg == WM_MOUSEMOVE) {
             int hot = (index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP)) ? index : -1;
             if (hot != s->hot) {
@@ -687,6 +802,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (msg == WM_LBUTTONDOWN) {
             if (index < 0)
                 return 0;
+            if (StartsCustomizingDrag(hwnd)) {
+                BeginDrag(hwnd, s, index);
+                return 0;
+            }
             Button& b = s->buttons[static_cast<size_t>(index)];
             if ((b.style & BTNS_SEP) || !(b.state & TBSTATE_ENABLED))
                 return 0;
@@ -737,6 +856,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_CAPTURECHANGED:
+        if (s->dragged >= 0)
+            EndDrag(hwnd, s, POINT{}, false);  // the drag was taken away: nothing moves
         if (s->pressed >= 0 && Valid(s, s->pressed))
             SetButtonState(hwnd, s, s->pressed, s->buttons[static_cast<size_t>(s->pressed)].state & ~TBSTATE_PRESSED);
         s->pressed = -1;
@@ -1034,7 +1155,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_SETBUTTONWIDTH: return TRUE;
     case TB_SETDRAWTEXTFLAGS: return 0;
     case TB_GETBITMAPFLAGS: return 0;
-    case TB_CUSTOMIZE: return 0;
+    case TB_CUSTOMIZE: Customize(hwnd, s); return 0;
     case TB_MOVEBUTTON: return MoveButton(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam)) ? TRUE : FALSE;
     case TB_GETINSERTMARK:
         if (lParam)

@@ -1,8 +1,13 @@
 // The toolbar's rearranging side: moving buttons, the insert mark, custom draw and
 // saving the buttons in the registry.
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "platform/controls/control_support.h"
 #include "platform/controls/toolbar.h"
+#include "platform/controls/toolbar_customize.h"
 #include "platform/registry/api.h"
 #include "tests/platform/controls/control_test_support.h"
 
@@ -357,6 +362,376 @@ TEST_F(ToolbarSaveRestoreTest, TextsFromTheStringPoolSurviveARestore) {
     SendMessageA(bar, TB_GETBUTTONTEXT, 101, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "Save");
     EXPECT_EQ(Commands(bar), (std::vector<int>{101, 100}));
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing
+
+namespace corvale::controls::testing {
+namespace {
+
+// Runs steps against a modal dialog from inside its own loop: a hidden window gets a
+// posted message once the dialog is up, and the dialog's loop delivers it.
+class ModalSteps {
+public:
+    ModalSteps() {
+        WNDCLASSA wc{};
+        if (!GetClassInfoA(nullptr, kClass, &wc)) {
+            wc.lpfnWndProc = &Proc;
+            wc.lpszClassName = kClass;
+            RegisterClassA(&wc);
+        }
+        m_hwnd = CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ModalSteps() { DestroyWindow(m_hwnd); }
+    ModalSteps(const ModalSteps&) = delete;
+    ModalSteps& operator=(const ModalSteps&) = delete;
+
+    // The steps wait until Post() is called from inside the dialog's loop (the owner
+    // hears of the dialog first): a message posted earlier would come before input that
+    // opens it.
+    void WhenPosted(std::function<void(HWND)> steps) {
+        m_steps = std::move(steps);
+        m_ran = false;
+    }
+    void Post() {
+        if (m_steps)
+            PostMessageA(m_hwnd, WM_APP, 0, 0);
+    }
+    bool Ran() const { return m_ran; }
+
+private:
+    static constexpr const char* kClass = "ToolbarTestModalSteps";
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<ModalSteps*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg != WM_APP || !self || !self->m_steps)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        HWND dialog = FindWindowA("#32770", "Customize Toolbar");
+        self->m_ran = true;
+        auto steps = std::move(self->m_steps);
+        self->m_steps = nullptr;
+        steps(dialog);
+        return 0;
+    }
+    HWND m_hwnd = nullptr;
+    std::function<void(HWND)> m_steps;
+    bool m_ran = false;
+};
+
+std::vector<std::string> ListTexts(HWND list) {
+    std::vector<std::string> texts;
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// An owner that offers six buttons for customising and records what the bar tells it.
+class ToolbarDialogTest : public ToolbarCustomizeTest {
+protected:
+    void SetUp() override {
+        ToolbarCustomizeTest::SetUp();
+        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY)
+                return false;
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            *result = 0;
+            if (header->code == NM_CUSTOMDRAW || header->code == TTN_NEEDTEXTA)
+                return true;
+            m_codes.push_back(header->code);
+            auto* info = reinterpret_cast<NMTOOLBARA*>(lParam);
+            switch (header->code) {
+            case TBN_GETBUTTONINFOA:
+                if (info->iItem >= 0 && info->iItem < static_cast<int>(std::size(kOffered))) {
+                    info->tbButton = TBBUTTON{info->iItem, 100 + info->iItem, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+                    CopyTextOut(kOffered[info->iItem], info->pszText, info->cchText);
+                    *result = TRUE;
+                }
+                break;
+            case TBN_QUERYINSERT:
+                m_queries.push_back({header->code, info->iItem, info->tbButton.idCommand});
+                *result = m_allowInsert;
+                break;
+            case TBN_QUERYDELETE:
+                m_queries.push_back({header->code, info->iItem, info->tbButton.idCommand});
+                *result = m_allowDelete;
+                break;
+            case TBN_BEGINDRAG:
+            case TBN_ENDDRAG: m_dragItems.push_back(info->iItem); break;
+            case TBN_INITCUSTOMIZE:
+                *result = m_initAnswer;
+                m_modal.Post();
+                break;
+            case TBN_RESET: *result = m_resetAnswer; break;
+            default: break;
+            }
+            return true;
+        };
+    }
+    // The codes since the last call, without the button-information questions.
+    std::vector<UINT> TakeCodes(bool keepButtonInfo = false) {
+        std::vector<UINT> codes;
+        for (UINT code : m_codes)
+            if (keepButtonInfo || code != TBN_GETBUTTONINFOA)
+                codes.push_back(code);
+        m_codes.clear();
+        return codes;
+    }
+    // Opens the dialog on `bar`, runs `steps` in it, and reports whether they ran.
+    void Customize(HWND bar, std::function<void(HWND)> steps) {
+        m_modal.WhenPosted([steps = std::move(steps)](HWND dialog) {
+            ASSERT_NE(dialog, nullptr) << "the Customize Toolbar dialog is open";
+            steps(dialog);
+        });
+        SendMessageA(bar, TB_CUSTOMIZE, 0, 0);
+        EXPECT_TRUE(m_modal.Ran());
+        EXPECT_EQ(FindWindowA("#32770", "Customize Toolbar"), nullptr) << "closed again";
+    }
+    static void Select(HWND dialog, int list, int index) {
+        SendDlgItemMessageA(dialog, list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
+    }
+    // Clicks a dialog button as a person would, and lets the click arrive.
+    void Click(HWND dialog, int id) {
+        user::ClickWindow(GetDlgItem(dialog, id));
+        Pump();
+    }
+
+    struct Query {
+        UINT code;
+        int item;
+        int command;
+        bool operator==(const Query&) const = default;
+    };
+    static constexpr const char* kOffered[] = {"One", "Two", "Three", "Four", "Five", "Six"};
+    std::vector<UINT> m_codes;
+    std::vector<Query> m_queries;
+    std::vector<int> m_dragItems;
+    LRESULT m_allowInsert = TRUE;
+    LRESULT m_allowDelete = TRUE;
+    LRESULT m_initAnswer = 0;
+    LRESULT m_resetAnswer = 0;
+    ModalSteps m_modal;
+};
+
+TEST_F(ToolbarDialogTest, OpeningAndClosingTellsTheOwnerInOrder) {
+    HWND bar = Bar();
+    std::vector<std::string> available;
+    std::vector<std::string> current;
+    Customize(bar, [&](HWND dialog) {
+        available = ListTexts(GetDlgItem(dialog, kCustomizeAvailableList));
+        current = ListTexts(GetDlgItem(dialog, kCustomizeCurrentList));
+        EXPECT_NE(user::FindChildByText(dialog, "Available toolbar buttons:"), nullptr);
+        EXPECT_NE(user::FindChildByText(dialog, "Current toolbar buttons:"), nullptr);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kCustomizeHelp)));
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(available, (std::vector<std::string>{"Separator", "Five", "Six"})) << "what is not on the bar yet";
+    EXPECT_EQ(current, (std::vector<std::string>{"One", "Two", "Separator", "Three", "Four", ""}));
+    std::vector<UINT> expected{TBN_BEGINADJUST, TBN_INITCUSTOMIZE};
+    expected.insert(expected.end(), 7, TBN_GETBUTTONINFOA);  // six offered, then the refusal ends the list
+    expected.push_back(TBN_ENDADJUST);
+    EXPECT_EQ(TakeCodes(true), expected);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103})) << "nothing changed";
+}
+
+TEST_F(ToolbarDialogTest, HelpButtonIsHiddenWhenTheOwnerAsks) {
+    HWND bar = Bar();
+    m_initAnswer = TBNRF_HIDEHELP;
+    Customize(bar, [&](HWND dialog) {
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kCustomizeHelp)));
+        Click(dialog, IDCANCEL);
+    });
+}
+
+TEST_F(ToolbarDialogTest, AddPutsTheChosenButtonBeforeTheSelectedOne) {
+    HWND bar = Bar();
+    Customize(bar, [&](HWND dialog) {
+        Select(dialog, kCustomizeAvailableList, 1);  // "Five"
+        Select(dialog, kCustomizeCurrentList, 1);    // before "Two"
+        TakeCodes();
+        Click(dialog, kCustomizeAdd);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, kCustomizeAvailableList)), (std::vector<std::string>{"Separator", "Six"}));
+        Select(dialog, kCustomizeAvailableList, 0);  // a separator, at the end
+        Select(dialog, kCustomizeCurrentList, 6);
+        Click(dialog, kCustomizeAdd);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 104, 101, 0, 102, 103, 0}));
+    EXPECT_EQ(m_queries, (std::vector<Query>{{TBN_QUERYINSERT, 1, 104}, {TBN_QUERYINSERT, 6, 0}}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_QUERYINSERT, TBN_TOOLBARCHANGE, TBN_QUERYINSERT, TBN_TOOLBARCHANGE,
+                                              TBN_ENDADJUST}));
+}
+
+TEST_F(ToolbarDialogTest, RemoveTakesTheButtonOffAndOffersItAgain) {
+    HWND bar = Bar();
+    Customize(bar, [&](HWND dialog) {
+        Select(dialog, kCustomizeCurrentList, 3);  // "Three"
+        TakeCodes();
+        Click(dialog, kCustomizeRemove);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, kCustomizeAvailableList)),
+                  (std::vector<std::string>{"Separator", "Three", "Five", "Six"}));
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 103}));
+    EXPECT_EQ(m_queries, (std::vector<Query>{{TBN_QUERYDELETE, 3, 102}}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_QUERYDELETE, TBN_TOOLBARCHANGE, TBN_ENDADJUST}));
+}
+
+TEST_F(ToolbarDialogTest, OwnerRefusalsLeaveTheBarAlone) {
+    HWND bar = Bar();
+    m_allowInsert = FALSE;
+    m_allowDelete = FALSE;
+    Customize(bar, [&](HWND dialog) {
+        Select(dialog, kCustomizeAvailableList, 1);
+        Select(dialog, kCustomizeCurrentList, 0);
+        TakeCodes();
+        Click(dialog, kCustomizeAdd);
+        Click(dialog, kCustomizeRemove);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, kCustomizeAvailableList)).size(), 3u);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_QUERYINSERT, TBN_QUERYDELETE, TBN_ENDADJUST})) << "no change announced";
+}
+
+TEST_F(ToolbarDialogTest, MoveUpAndDownFollowTheSelection) {
+    HWND bar = Bar();
+    Customize(bar, [&](HWND dialog) {
+        Select(dialog, kCustomizeCurrentList, 0);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kCustomizeMoveUp))) << "the first cannot go up";
+        Click(dialog, kCustomizeMoveDown);
+        Click(dialog, kCustomizeMoveDown);
+        EXPECT_EQ(SendDlgItemMessageA(dialog, kCustomizeCurrentList, LB_GETCURSEL, 0, 0), 2);
+        Select(dialog, kCustomizeCurrentList, 4);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kCustomizeMoveDown))) << "the last cannot go down";
+        Click(dialog, kCustomizeMoveUp);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Commands(bar), (std::vector<int>{101, 0, 100, 103, 102}));
+}
+
+TEST_F(ToolbarDialogTest, ResetPutsBackTheButtonsTheBarOpenedWith) {
+    HWND bar = Bar();
+    Customize(bar, [&](HWND dialog) {
+        Select(dialog, kCustomizeCurrentList, 0);
+        Click(dialog, kCustomizeRemove);
+        Click(dialog, kCustomizeMoveDown);
+        TakeCodes();
+        Click(dialog, kCustomizeReset);
+        EXPECT_EQ(ListTexts(GetDlgItem(dialog, kCustomizeCurrentList)),
+                  (std::vector<std::string>{"One", "Two", "Separator", "Three", "Four", ""}));
+        m_resetAnswer = TBNRF_ENDCUSTOMIZE;
+        Click(dialog, kCustomizeReset);  // this time the owner closes the dialog
+    });
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_RESET, TBN_TOOLBARCHANGE, TBN_RESET, TBN_TOOLBARCHANGE, TBN_ENDADJUST}));
+}
+
+TEST_F(ToolbarDialogTest, DoubleClickOnAnAdjustableBarOpensTheDialogAndEscapeClosesIt) {
+    HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
+    RECT last = ItemRect(bar, 4);
+    bool opened = false;
+    bool escapeClosed = false;
+    m_modal.WhenPosted([&](HWND dialog) {
+        opened = dialog != nullptr;
+        user::PressKey(VK_ESCAPE);
+        // Deliver the key as the dialog's own loop does.
+        MSG m{};
+        for (int i = 0; i < 1000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (!IsDialogMessageA(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+        }
+        escapeClosed = !IsWindowVisible(dialog);
+        if (!escapeClosed)
+            EndDialog(dialog, IDCANCEL);
+    });
+    user::DoubleClickAt(bar, POINT{last.right + 20, (last.top + last.bottom) / 2});
+    Pump();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(escapeClosed);
+    EXPECT_EQ(FindWindowA("#32770", "Customize Toolbar"), nullptr);
+    std::vector<UINT> codes = TakeCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), TBN_BEGINADJUST);
+    EXPECT_EQ(codes.back(), TBN_ENDADJUST);
+}
+
+TEST_F(ToolbarDialogTest, DoubleClickOnAPlainBarOpensNothing) {
+    HWND bar = Bar();
+    RECT last = ItemRect(bar, 4);
+    user::DoubleClickAt(bar, POINT{last.right + 20, (last.top + last.bottom) / 2});
+    Pump();
+    EXPECT_TRUE(TakeCodes().empty());
+}
+
+class ToolbarDragTest : public ToolbarDialogTest {
+protected:
+    POINT Middle(HWND bar, int index) {
+        RECT r = ItemRect(bar, index);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void Drag(HWND bar, POINT from, POINT to, BYTE modifier) {
+        user::InjectKey(modifier, true);
+        user::DragFromTo(bar, from, to);
+        user::InjectKey(modifier, false);
+        Pump();
+    }
+};
+
+TEST_F(ToolbarDragTest, ShiftDragMovesAButtonToWhereItIsDropped) {
+    HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
+    RECT target = ItemRect(bar, 4);
+    Drag(bar, Middle(bar, 0), POINT{target.right - 2, (target.top + target.bottom) / 2}, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{101, 0, 102, 103, 100}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_BEGINDRAG, TBN_ENDDRAG, TBN_TOOLBARCHANGE}));
+    EXPECT_EQ(m_dragItems, (std::vector<int>{100, 100})) << "the notifications name the command";
+    TBINSERTMARK mark{};
+    SendMessageA(bar, TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iButton, -1) << "the insert mark goes with the drag";
+    EXPECT_TRUE(s_notices.empty()) << "no command was sent";
+
+    RECT first = ItemRect(bar, 0);
+    Drag(bar, Middle(bar, 3), POINT{first.left + 1, (first.top + first.bottom) / 2}, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{103, 101, 0, 102, 100}));
+}
+
+TEST_F(ToolbarDragTest, ShiftDragOffTheBarRemovesTheButtonWhenTheOwnerAgrees) {
+    HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
+    POINT below{Middle(bar, 1).x, ItemRect(bar, 1).bottom + 60};
+    m_allowDelete = FALSE;
+    Drag(bar, Middle(bar, 1), below, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_BEGINDRAG, TBN_ENDDRAG, TBN_QUERYDELETE}));
+    m_allowDelete = TRUE;
+    Drag(bar, Middle(bar, 1), below, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 0, 102, 103}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_BEGINDRAG, TBN_ENDDRAG, TBN_QUERYDELETE, TBN_TOOLBARCHANGE}));
+    EXPECT_EQ(m_queries.back(), (Query{TBN_QUERYDELETE, 1, 101}));
+}
+
+TEST_F(ToolbarDragTest, ShiftDragOnABarThatIsNotAdjustableIsAnOrdinaryPress) {
+    HWND bar = Bar();
+    RECT target = ItemRect(bar, 4);
+    Drag(bar, Middle(bar, 0), POINT{target.right - 2, (target.top + target.bottom) / 2}, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    EXPECT_TRUE(TakeCodes().empty());
+}
+
+TEST_F(ToolbarDragTest, AltDragBarsMoveWithAltAndNotWithShift) {
+    HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE | TBSTYLE_ALTDRAG);
+    RECT target = ItemRect(bar, 4);
+    POINT drop{target.right - 2, (target.top + target.bottom) / 2};
+    Drag(bar, Middle(bar, 0), drop, VK_SHIFT);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    Drag(bar, Middle(bar, 0), drop, VK_MENU);
+    EXPECT_EQ(Commands(bar), (std::vector<int>{101, 0, 102, 103, 100}));
 }
 
 }  // namespace
