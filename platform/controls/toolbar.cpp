@@ -56,6 +56,8 @@ struct ToolbarState {
     HWND tooltips = nullptr;
     HFONT font = nullptr;
     int maxTextRows = 1;
+    int minWidth = 0;  // TB_SETBUTTONWIDTH: bounds of a button's width, 0 for none
+    int maxWidth = 0;
     TBINSERTMARK insertMark{-1, 0};
     COLORREF insertMarkColor = CLR_DEFAULT;
     bool customizing = false;  // the Customize Toolbar dialog is open
@@ -83,9 +85,14 @@ std::string TextOf(const ToolbarState* s, const Button& b) {
     return std::string();
 }
 
+// The text a button shows: none when the bar allows no text rows.
+std::string LabelOf(const ToolbarState* s, const Button& b) {
+    return s->maxTextRows > 0 ? TextOf(s, b) : std::string();
+}
+
 bool HasText(const ToolbarState* s) {
     for (const Button& b : s->buttons)
-        if (!TextOf(s, b).empty())
+        if (!LabelOf(s, b).empty())
             return true;
     return false;
 }
@@ -105,7 +112,7 @@ SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
         ClientDc client(hwnd);
         DcFont font(client.dc(), s->font);
         for (const Button& b : s->buttons) {
-            std::string text = TextOf(s, b);
+            std::string text = LabelOf(s, b);
             size.cx = std::max(size.cx, static_cast<LONG>(TextSize(client.dc(), text.c_str(), static_cast<int>(text.size())).cx + 6));
         }
     }
@@ -120,7 +127,7 @@ int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) 
     int width = buttonSize.cx;
     bool list = (Style(hwnd) & TBSTYLE_LIST) != 0;
     if (list || (b.style & BTNS_AUTOSIZE)) {
-        std::string text = TextOf(s, b);
+        std::string text = LabelOf(s, b);
         if (!text.empty()) {
             ClientDc client(hwnd);
             DcFont font(client.dc(), s->font);
@@ -130,6 +137,9 @@ int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) 
             width = s->bitmap.cx + s->padding.cx;
         }
     }
+    width = std::max(width, s->minWidth);
+    if (s->maxWidth > 0)
+        width = std::min(width, std::max(s->maxWidth, s->minWidth));
     if (HasDropArrow(s, b))
         width += kDropArrowWidth;
     return width;
@@ -302,7 +312,7 @@ void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index,
                          look::Arrow::Down, GetSysColor(COLOR_BTNTEXT));
     }
     int shift = down ? 1 : 0;
-    std::string text = TextOf(s, b);
+    std::string text = LabelOf(s, b);
     bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
     // Without the etched effect a disabled label is plain grey text.
     bool etchedLabel = !enabled && look.etched;
@@ -1126,7 +1136,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->indent = static_cast<int>(wParam);
         Relayout(hwnd, s);
         return TRUE;
-    case TB_SETMAXTEXTROWS: s->maxTextRows = static_cast<int>(wParam); return TRUE;
+    case TB_SETMAXTEXTROWS:
+        s->maxTextRows = std::max(0, static_cast<int>(wParam));
+        Relayout(hwnd, s);
+        return TRUE;
     case TB_GETTEXTROWS: return s->maxTextRows;
     case TB_HITTEST: {
         const POINT* p = reinterpret_cast<const POINT*>(lParam);
@@ -1152,7 +1165,11 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->buttons[static_cast<size_t>(index)].command = static_cast<int>(lParam);
         return TRUE;
     }
-    case TB_SETBUTTONWIDTH: return TRUE;
+    case TB_SETBUTTONWIDTH:
+        s->minWidth = LOWORD(lParam);
+        s->maxWidth = HIWORD(lParam);
+        Relayout(hwnd, s);
+        return TRUE;
     case TB_SETDRAWTEXTFLAGS: return 0;
     case TB_GETBITMAPFLAGS: return 0;
     case TB_CUSTOMIZE: Customize(hwnd, s); return 0;
