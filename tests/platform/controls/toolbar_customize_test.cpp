@@ -702,6 +702,32 @@ TEST_F(ToolbarDragTest, ShiftDragMovesAButtonToWhereItIsDropped) {
     EXPECT_EQ(Commands(bar), (std::vector<int>{103, 101, 0, 102, 100}));
 }
 
+TEST_F(ToolbarDragTest, InsertMarkFollowsTheMouseUntilADragIsCancelled) {
+    HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
+    RECT target = ItemRect(bar, 3);
+    user::InjectKey(VK_SHIFT, true);
+    user::InjectMouseMove(user::ScreenPointOf(bar, Middle(bar, 0)));
+    user::InjectMouseButton(WM_LBUTTONDOWN, user::ScreenPointOf(bar, Middle(bar, 0)));
+    user::InjectMouseMove(user::ScreenPointOf(bar, POINT{target.left + 1, (target.top + target.bottom) / 2}));
+    Pump();
+    TBINSERTMARK mark{};
+    SendMessageA(bar, TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iButton, 3);
+    EXPECT_EQ(mark.dwFlags, 0u) << "before the button under the mouse";
+    user::InjectMouseMove(user::ScreenPointOf(bar, POINT{target.left, target.bottom + 40}));
+    Pump();
+    SendMessageA(bar, TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iButton, -1) << "off the bar there is no place to show";
+
+    ReleaseCapture();  // another window takes the mouse: the drag ends where it began
+    Pump();
+    user::InjectMouseButton(WM_LBUTTONUP, user::ScreenPointOf(bar, POINT{target.left, target.bottom + 40}));
+    user::InjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_BEGINDRAG, TBN_ENDDRAG})) << "no query, no change";
+}
+
 TEST_F(ToolbarDragTest, ShiftDragOffTheBarRemovesTheButtonWhenTheOwnerAgrees) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
     POINT below{Middle(bar, 1).x, ItemRect(bar, 1).bottom + 60};
