@@ -310,8 +310,8 @@ public:
     void SetToolTips(CToolTipCtrl* pTip);
     void SetOwner(CWnd* pWnd);
     ~CToolBarCtrl() override;
-    // The buttons (command, image, state, style, text index) kept as a binary value
-    // under hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
+    // The buttons kept by the control (TB_SAVERESTORE) as one binary value under
+    // hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
     void SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
     // Puts back the buttons saved by SaveState; FALSE, and the bar untouched, when no
     // sound state is stored there.
