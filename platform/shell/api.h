@@ -42,3 +42,6 @@
 #if __has_include("platform/shell/toolhelp.h")
 #include "platform/shell/toolhelp.h"
 #endif
+#if __has_include("platform/shell/file_info.h")
+#include "platform/shell/file_info.h"
+#endif
