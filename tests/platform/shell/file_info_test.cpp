@@ -155,6 +155,11 @@ TEST_F(FileInfoTest, EmptyPathGivesTheImageListsAndIndexesStayPut) {
     const int count = ImageList_GetImageCount(small);
     SHGetFileInfo("other.HTML", FILE_ATTRIBUTE_NORMAL, &second, sizeof(second), flags);
     EXPECT_EQ(first.iIcon, second.iIcon);
+    struct stat themed {};
+    if (stat("/usr/share/icons/Tango/16x16/mimetypes/text-html.png", &themed) == 0 &&
+        stat("/usr/share/mime/text/html.xml", &themed) == 0) {
+        EXPECT_GT(first.iIcon, kSystemIconDesktop); // a kind of its own, after the fixed ones
+    }
     EXPECT_EQ(ImageList_GetImageCount(small), count);
     EXPECT_EQ(ImageList_GetImageCount(large), count);
 }
