@@ -33,3 +33,4 @@
 #include "platform/mfc/ole_data.h"
 #include "platform/mfc/rect_tracker.h"
 #include "platform/mfc/splitter.h"
+#include "platform/mfc/sync_objects.h"
