@@ -623,22 +623,29 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
 void CWnd::GetDlgItem(int nID, HWND* phWnd) const { *phWnd = ::GetDlgItem(m_hWnd, nID); }
 
-CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
-    for (HWND h = ::GetTopWindow(m_hWnd); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (::GetDlgCtrlID(h) == nID) {
-            CWnd* pWnd = bOnlyPerm ? FromHandlePermanent(h) : FromHandle(h);
-            if (pWnd)
-                return pWnd;
-        }
-        CWnd wndTemp;
-        wndTemp.m_hWnd = h;
-        CWnd* pFound = wndTemp.GetDescendantWindow(nID, bOnlyPerm);
-        wndTemp.m_hWnd = nullptr;
-        if (pFound)
-            return pFound;
+namespace {
+
+CWnd* DescendantOf(HWND hWnd, int nID, BOOL bOnlyPerm) {
+    // The direct children first; a child with the id that has a child with the same id
+    // (a splitter and its first pane) gives way to that child.
+    if (HWND hWndChild = ::GetDlgItem(hWnd, nID)) {
+        if (::GetTopWindow(hWndChild))
+            if (CWnd* pInner = DescendantOf(hWndChild, nID, bOnlyPerm))
+                return pInner;
+        if (CWnd* pWnd = bOnlyPerm ? CWnd::FromHandlePermanent(hWndChild) : CWnd::FromHandle(hWndChild))
+            return pWnd;
     }
+    // Then the rest of the tree, depth first.
+    for (HWND h = ::GetTopWindow(hWnd); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetTopWindow(h))
+            if (CWnd* pFound = DescendantOf(h, nID, bOnlyPerm))
+                return pFound;
     return nullptr;
 }
+
+}  // namespace
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const { return DescendantOf(m_hWnd, nID, bOnlyPerm); }
 
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 int CWnd::SetDlgCtrlID(int nID) { return static_cast<int>(SetWindowLong(m_hWnd, GWL_ID, nID)); }

@@ -593,10 +593,13 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
         bool eat = false;
         if (IsButtonDown(in.message) && !t.capture) {
             Window* top = TopLevelOf(r.target);
-            if (top && t.active != top->handle) {
+            // A child window is never the active window: a click on one asks even inside
+            // the active window, so views can become the active view of their frame.
+            if (top && (t.active != top->handle || r.target != top)) {
                 LRESULT answer = SendToWindow(r.target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                                               MAKELPARAM(r.hit, in.message));
-                if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && FromHandle(top->handle))
+                if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && FromHandle(top->handle) &&
+                    t.active != top->handle)
                     ActivateTopLevel(top, true);
                 eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
             }

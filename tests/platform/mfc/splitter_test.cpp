@@ -12,6 +12,7 @@
 
 namespace {
 
+using corvale::user::ClickAt;
 using corvale::user::InjectKey;
 using corvale::user::InjectMouseButton;
 using corvale::user::InjectMouseMove;
@@ -295,6 +296,17 @@ TEST_P(SplitterTest, ActivePaneFollowsTheFramesActiveView) {
     EXPECT_EQ(Splitter().GetActivePane(&row, &col), Pane(0));
     EXPECT_EQ(row, 0);
     EXPECT_EQ(col, 0);
+}
+
+TEST_P(SplitterTest, TheFrameStartsOnTheFirstPaneAndAClickActivatesAnother) {
+    // The splitter has the first pane's id: the frame's first view is the pane inside it.
+    EXPECT_EQ(m_frame->GetActiveView(), Pane(0));
+    ClickAt(Pane(1)->m_hWnd, POINT{5, 5});
+    PumpPending();
+    EXPECT_EQ(m_frame->GetActiveView(), Pane(1));
+    ClickAt(Pane(0)->m_hWnd, POINT{5, 5});
+    PumpPending();
+    EXPECT_EQ(m_frame->GetActiveView(), Pane(0));
 }
 
 TEST_P(SplitterTest, BarsAndBordersArePaintedInTheClassicLook) {

@@ -93,6 +93,9 @@ TEST_F(InputTest, ClickSendsHitTestCursorAndButtonMessages) {
         {WM_SETCURSOR, kSpySent, reinterpret_cast<WPARAM>(child), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
         {WM_MOUSEMOVE, kSpyPosted, 0, MAKELPARAM(5, 6)},
         {WM_NCHITTEST},
+        // A child is never the active window, so a press on it asks even inside the
+        // active window (a view becomes its frame's active view this way).
+        {WM_MOUSEACTIVATE, kSpySent, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
         {WM_SETCURSOR, kSpySent, any, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)},
         {WM_LBUTTONDOWN, kSpyPosted, MK_LBUTTON, MAKELPARAM(5, 6)},
         {WM_NCHITTEST},
