@@ -31,3 +31,4 @@
 #include "platform/mfc/form_view.h"
 #include "platform/mfc/property_sheet.h"
 #include "platform/mfc/ole_data.h"
+#include "platform/mfc/mdi.h"

@@ -219,12 +219,13 @@ void ChildGone(HWND client, HWND child) {
         if (!next.empty()) {
             Activate(client, *s, next.front());
         } else {
-            SendMessageA(child, WM_NCACTIVATE, FALSE, 0);
-            SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+            // No child is active any more by the time the last one hears it.
             s->active = nullptr;
             s->maximized = false;
             if (maximized)
                 UpdateFrameTitle(client, *s);
+            SendMessageA(child, WM_NCACTIVATE, FALSE, 0);
+            SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
             if (HWND frame = FrameOf(client); frame && GetFocus() && IsChild(child, GetFocus()))
                 SetFocus(client);
         }
@@ -240,8 +241,9 @@ void ChildGone(HWND client, HWND child) {
 HWND CreateChild(HWND client, ClientState& s, const MDICREATESTRUCTA& mcs) {
     DWORD style = mcs.style;
     if (!(GetWindowLongA(client, GWL_STYLE) & MDIS_ALLCHILDSTYLES))
-        style = MDI_CHILD_STANDARD_STYLES |
-                (mcs.style & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL | WS_VSCROLL | WS_DISABLED));
+        // The low word holds the child class's own styles: those stay as asked.
+        style = MDI_CHILD_STANDARD_STYLES | (mcs.style & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_HSCROLL |
+                                                          WS_VSCROLL | WS_DISABLED | 0xFFFF));
     style |= WS_CHILD | WS_CLIPSIBLINGS;
     style &= ~WS_POPUP;
     RECT area;
