@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/user/def_window_proc.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -464,6 +465,22 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             DrawMenuBar(frame);
         return reinterpret_cast<LRESULT>(frame ? GetMenu(frame) : nullptr);
     }
+    case WM_PARENTNOTIFY:
+        // A press anywhere inside a document window makes it the active one.
+        if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN || LOWORD(wParam) == WM_MBUTTONDOWN) {
+            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            for (HWND w = GetWindow(hwnd, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                RECT r;
+                GetWindowRect(w, &r);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+                if (IsChildOf(*s, w) && IsWindowVisible(w) && PtInRect(&r, pt)) {
+                    if (w != s->active)
+                        Activate(hwnd, *s, w);
+                    break;
+                }
+            }
+        }
+        return 0;
     case WM_SETFOCUS:
         if (s->active && IsWindow(s->active) && !IsIconic(s->active))
             SetFocus(s->active);
@@ -602,6 +619,12 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostMessageA(client, WM_MDIREFRESHMENU, 0, 0);
         return result;
     }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        // A press on the frame or caption activates before it moves, sizes or opens a menu.
+        if (s->active != hwnd)
+            SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
+        break;
     case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
     case WM_DESTROY: ChildGone(client, hwnd); break;
     default: break;

@@ -158,6 +158,24 @@ TEST_F(MdiTest, MaximisedDocumentShowsItsNameInBracketsOnTheFrame) {
     EXPECT_EQ(Caption(Frame()), "Site2 - Corvale");
 }
 
+TEST_F(MdiTest, TheClientFillsTheFrameAndTheViewFillsItsDocumentWindow) {
+    m_app->OnFileNew();
+    Frame()->SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    CRect frameClient, client;
+    Frame()->GetClientRect(&frameClient);
+    ::GetClientRect(Frame()->m_hWndMDIClient, &client);
+    EXPECT_EQ(::GetDlgCtrlID(Frame()->m_hWndMDIClient), AFX_IDW_PANE_FIRST);
+    // The client has a sunken edge of its own inside the frame's client area.
+    EXPECT_GT(client.Width(), frameClient.Width() - 8);
+    EXPECT_GT(client.Height(), frameClient.Height() - 8);
+    CView* pView = Active()->GetActiveView();
+    ASSERT_NE(pView, nullptr);
+    CRect childClient, viewRect;
+    Active()->GetClientRect(&childClient);
+    pView->GetWindowRect(&viewRect);
+    EXPECT_EQ(viewRect.Width(), childClient.Width());
+}
+
 TEST_F(MdiTest, CommandsReachTheActiveDocumentsViewFirst) {
     m_app->OnFileNew();
     Frame()->SendMessage(WM_COMMAND, kCmdEverywhere, 0);

@@ -311,5 +311,40 @@ TEST_F(MdiClientTest, FrameSizeResizesTheClient) {
     EXPECT_EQ(client.bottom, frameClient.bottom);
 }
 
+TEST_F(MdiClientTest, MaximisedChildFollowsTheClientsSize) {
+    HWND child = NewChild("Doc1");
+    SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    SetWindowPos(m_frame, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client, childClient;
+    GetClientRect(g_client, &client);
+    GetClientRect(child, &childClient);
+    EXPECT_EQ(childClient.right, client.right);
+    EXPECT_EQ(childClient.bottom, client.bottom);
+}
+
+TEST_F(MdiClientTest, ClickingAnInactiveChildActivatesIt) {
+    HWND a = NewChild("A");
+    HWND b = NewChild("B");
+    SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    ASSERT_EQ(Active(), b);
+    ClickAt(a, POINT{10, 10});
+    Pump();
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetWindow(g_client, GW_CHILD), a);
+}
+
+TEST_F(MdiClientTest, HiddenChildIsLeftOutOfTheWindowMenuAndTheCycle) {
+    HWND a = NewChild("A");
+    HWND hidden = NewChild("Hidden", 0);
+    HWND b = NewChild("B");
+    Pump();
+    EXPECT_EQ(ListedChildren(), (std::vector<std::string>{"&Cascade", "", "&1 A", "&2 B *"}));
+    EXPECT_EQ(GetDlgCtrlID(hidden), static_cast<int>(kFirstChild + 1));
+    SendMessageA(g_client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Active(), a);
+    SendMessageA(g_client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Active(), b);
+}
+
 }  // namespace
 }  // namespace corvale::user::testing
