@@ -37,6 +37,7 @@ struct ClientState {
     std::string frameTitle;  // the frame's own caption while a child is maximised
     bool changingFrameTitle = false;
     int cascadeIndex = 0;  // the default position of the next new child
+    bool destroying = false;  // the client goes, its children with it
 };
 
 std::map<HWND, ClientState>& States() {
@@ -214,6 +215,13 @@ void ChildGone(HWND client, HWND child) {
     ClientState* s = StateOf(client);
     if (!s || !IsChildOf(*s, child))
         return;
+    if (s->destroying) {
+        // Going down with the client: nothing is handed on to children that go too.
+        if (s->active == child)
+            s->active = nullptr;
+        s->children.erase(std::find(s->children.begin(), s->children.end(), child));
+        return;
+    }
     if (s->active == child) {
         std::vector<HWND> next = Candidates(client, *s, child);
         bool maximized = s->maximized;
@@ -418,6 +426,10 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             state.frameTitle = TextOf(frame);
         return 0;
     }
+    case WM_DESTROY:
+        if (s)
+            s->destroying = true;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY:
         if (s)
             RemoveListedChildren(*s);

@@ -346,5 +346,14 @@ TEST_F(MdiClientTest, HiddenChildIsLeftOutOfTheWindowMenuAndTheCycle) {
     EXPECT_EQ(Active(), b);
 }
 
+TEST_F(MdiClientTest, DestroyingTheFrameHandsNothingOnToDyingChildren) {
+    NewChild("A");
+    NewChild("B");
+    g_activations.clear();
+    DestroyWindow(m_frame);
+    EXPECT_TRUE(g_activations.empty());
+    EXPECT_FALSE(IsWindow(g_client));
+}
+
 }  // namespace
 }  // namespace corvale::user::testing
