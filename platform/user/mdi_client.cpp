@@ -614,6 +614,15 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case SC_KEYMENU:
+            // A maximised child has no caption of its own: the keyboard opens the
+            // frame's menu bar, except Alt+hyphen for the child's own window menu.
+            if (IsZoomed(hwnd) && lParam != '-') {
+                if (HWND frame = FrameOf(client))
+                    SendMessageA(frame, WM_SYSCOMMAND, wParam, lParam);
+                return 0;
+            }
+            break;
         case SC_NEXTWINDOW: SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
         case SC_PREVWINDOW: SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 1); return 0;
         default: break;
@@ -631,6 +640,15 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostMessageA(client, WM_MDIREFRESHMENU, 0, 0);
         return result;
     }
+    case WM_SETFOCUS:
+        if (s->active != hwnd)
+            SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd), 0);
+        break;
+    case WM_MENUCHAR:
+        // Menu letters of a document window are the frame's to answer.
+        if (HWND frame = FrameOf(client))
+            return SendMessageA(frame, WM_MENUCHAR, wParam, lParam);
+        break;
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
         // A press on the frame or caption activates before it moves, sizes or opens a menu.

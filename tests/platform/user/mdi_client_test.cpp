@@ -333,6 +333,15 @@ TEST_F(MdiClientTest, ClickingAnInactiveChildActivatesIt) {
     EXPECT_EQ(GetWindow(g_client, GW_CHILD), a);
 }
 
+TEST_F(MdiClientTest, FocusGivenToAnInactiveChildActivatesIt) {
+    HWND a = NewChild("A");
+    NewChild("B");
+    SetActiveWindow(m_frame);
+    SetFocus(a);
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetFocus(), a);
+}
+
 TEST_F(MdiClientTest, HiddenChildIsLeftOutOfTheWindowMenuAndTheCycle) {
     HWND a = NewChild("A");
     HWND hidden = NewChild("Hidden", 0);
