@@ -23,3 +23,5 @@
 #include "platform/controls/rich_edit.h"
 #include "platform/controls/month_calendar.h"
 #include "platform/controls/combo_box_ex.h"
+#include "platform/controls/trackbar.h"
+#include "platform/controls/ip_address.h"

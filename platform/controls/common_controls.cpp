@@ -8,6 +8,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/header.h"
 #include "platform/controls/hot_key.h"
+#include "platform/controls/ip_address.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/month_calendar.h"
@@ -20,6 +21,7 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/trackbar.h"
 #include "platform/controls/tree_view.h"
 #include "platform/controls/up_down.h"
 
@@ -60,6 +62,8 @@ void RegisterAllControls() {
     RegisterRichEditClasses();
     RegisterMonthCalendarClass();
     RegisterComboBoxExClass();
+    RegisterTrackbarClass();
+    RegisterIpAddressClass();
 }
 
 }  // namespace corvale::controls

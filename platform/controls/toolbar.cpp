@@ -8,7 +8,9 @@
 #include "platform/controls/button.h"
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/toolbar_customize.h"
 #include "platform/controls/tooltip.h"
+#include "platform/registry/registry_api.h"
 
 namespace corvale::controls {
 
@@ -54,6 +56,12 @@ struct ToolbarState {
     HWND tooltips = nullptr;
     HFONT font = nullptr;
     int maxTextRows = 1;
+    int minWidth = 0;  // TB_SETBUTTONWIDTH: bounds of a button's width, 0 for none
+    int maxWidth = 0;
+    TBINSERTMARK insertMark{-1, 0};
+    COLORREF insertMarkColor = CLR_DEFAULT;
+    bool customizing = false;  // the Customize Toolbar dialog is open
+    int dragged = -1;          // the button being moved by a customising drag
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -77,9 +85,14 @@ std::string TextOf(const ToolbarState* s, const Button& b) {
     return std::string();
 }
 
+// The text a button shows: none when the bar allows no text rows.
+std::string LabelOf(const ToolbarState* s, const Button& b) {
+    return s->maxTextRows > 0 ? TextOf(s, b) : std::string();
+}
+
 bool HasText(const ToolbarState* s) {
     for (const Button& b : s->buttons)
-        if (!TextOf(s, b).empty())
+        if (!LabelOf(s, b).empty())
             return true;
     return false;
 }
@@ -99,7 +112,7 @@ SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
         ClientDc client(hwnd);
         DcFont font(client.dc(), s->font);
         for (const Button& b : s->buttons) {
-            std::string text = TextOf(s, b);
+            std::string text = LabelOf(s, b);
             size.cx = std::max(size.cx, static_cast<LONG>(TextSize(client.dc(), text.c_str(), static_cast<int>(text.size())).cx + 6));
         }
     }
@@ -114,7 +127,7 @@ int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) 
     int width = buttonSize.cx;
     bool list = (Style(hwnd) & TBSTYLE_LIST) != 0;
     if (list || (b.style & BTNS_AUTOSIZE)) {
-        std::string text = TextOf(s, b);
+        std::string text = LabelOf(s, b);
         if (!text.empty()) {
             ClientDc client(hwnd);
             DcFont font(client.dc(), s->font);
@@ -124,6 +137,9 @@ int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) 
             width = s->bitmap.cx + s->padding.cx;
         }
     }
+    width = std::max(width, s->minWidth);
+    if (s->maxWidth > 0)
+        width = std::min(width, std::max(s->maxWidth, s->minWidth));
     if (HasDropArrow(s, b))
         width += kDropArrowWidth;
     return width;
@@ -254,7 +270,14 @@ void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y
     ImageList_Draw(list, b.image, dc, x, y, ILD_TRANSPARENT);
 }
 
-void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index) {
+// What an item's custom-draw answer asks of the default drawing.
+struct ItemLook {
+    COLORREF text = 0;
+    bool edges = true;
+    bool etched = true;
+};
+
+void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index, const ItemLook& look) {
     DWORD style = Style(hwnd);
     bool flat = (style & TBSTYLE_FLAT) != 0;
     if (b.style & BTNS_SEP) {
@@ -273,7 +296,9 @@ void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index)
     }
     if (b.state & TBSTATE_CHECKED && !(b.state & TBSTATE_PRESSED))
         FillRect(dc, &face, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-    if (down) {
+    if (!look.edges) {
+        // the owner drew the frame itself
+    } else if (down) {
         DrawEdge(dc, &face, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
     } else if (!flat) {
         DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_SOFT);
@@ -287,14 +312,18 @@ void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index)
                          look::Arrow::Down, GetSysColor(COLOR_BTNTEXT));
     }
     int shift = down ? 1 : 0;
-    std::string text = TextOf(s, b);
+    std::string text = LabelOf(s, b);
     bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
+    // Without the etched effect a disabled label is plain grey text.
+    bool etchedLabel = !enabled && look.etched;
+    COLORREF oldText = SetTextColor(dc, enabled || etchedLabel ? look.text : GetSysColor(COLOR_GRAYTEXT));
     if (style & TBSTYLE_LIST) {
         int y = (face.top + face.bottom - s->bitmap.cy) / 2 + shift;
         DrawImage(hwnd, s, dc, b, face.left + s->padding.cx / 2 + shift, y);
         RECT textRect{face.left + s->bitmap.cx + s->padding.cx + shift, face.top + shift, face.right, face.bottom + shift};
         look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect,
-                        DT_SINGLELINE | DT_VCENTER | DT_LEFT, !enabled);
+                        DT_SINGLELINE | DT_VCENTER | DT_LEFT, etchedLabel);
+        SetTextColor(dc, oldText);
         return;
     }
     int imageX = (face.left + face.right - s->bitmap.cx) / 2 + shift;
@@ -303,19 +332,103 @@ void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index)
         RECT textRect{face.left + shift, face.top + s->padding.cy / 2 + s->bitmap.cy + kTextGap / 2 + shift,
                       face.right + shift, face.bottom + shift};
         look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect, DT_SINGLELINE | DT_CENTER | DT_TOP,
-                        !enabled);
+                        etchedLabel);
     }
+    SetTextColor(dc, oldText);
 }
 
+UINT ItemStateOf(HWND hwnd, const ToolbarState* s, const Button& b, int index) {
+    UINT state = 0;
+    if (b.state & TBSTATE_PRESSED)
+        state |= CDIS_SELECTED;
+    if (b.state & TBSTATE_CHECKED)
+        state |= CDIS_CHECKED;
+    if (!(b.state & TBSTATE_ENABLED) || !IsWindowEnabled(hwnd))
+        state |= CDIS_DISABLED;
+    if (b.state & TBSTATE_INDETERMINATE)
+        state |= CDIS_INDETERMINATE;
+    if (b.state & TBSTATE_MARKED)
+        state |= CDIS_MARKED;
+    if (index == s->hot)
+        state |= CDIS_HOT;
+    return state;
+}
+
+// One custom-draw question to the owner; the record comes back with its changes.
+LRESULT CustomDraw(HWND hwnd, const ToolbarState* s, NMTBCUSTOMDRAW* draw, DWORD stage) {
+    draw->nmcd.dwDrawStage = stage;
+    return Notify(hwnd, s, &draw->nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+NMTBCUSTOMDRAW DrawRecord(HDC dc, RECT r) {
+    NMTBCUSTOMDRAW draw{};
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = r;
+    draw.clrText = GetSysColor(COLOR_BTNTEXT);
+    draw.clrMark = GetSysColor(COLOR_HIGHLIGHT);
+    draw.clrTextHighlight = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    draw.clrBtnFace = GetSysColor(COLOR_BTNFACE);
+    draw.clrBtnHighlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    draw.clrHighlightHotTrack = GetSysColor(COLOR_HIGHLIGHT);
+    draw.rcText = r;
+    draw.nStringBkMode = TRANSPARENT;
+    draw.nHLStringBkMode = OPAQUE;
+    return draw;
+}
+
+void PaintInsertMark(const ToolbarState* s, HDC dc) {
+    if (!Valid(s, s->insertMark.iButton))
+        return;
+    const Button& b = s->buttons[static_cast<size_t>(s->insertMark.iButton)];
+    if (b.state & TBSTATE_HIDDEN)
+        return;
+    int x = (s->insertMark.dwFlags & TBIMHT_AFTER) ? b.rect.right : b.rect.left;
+    COLORREF color = s->insertMarkColor == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : s->insertMarkColor;
+    look::FillSolid(dc, RECT{x - 1, b.rect.top, x + 1, b.rect.bottom}, color);
+}
+
+// Paints the bar, asking the owner at each custom-draw stage it signed up for: an
+// answer of CDRF_SKIPDEFAULT leaves that part to the owner alone.
 void Paint(HWND hwnd, ToolbarState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
+    NMTBCUSTOMDRAW whole = DrawRecord(dc, client);
+    LRESULT answer = CustomDraw(hwnd, s, &whole, CDDS_PREPAINT);
+    if (answer & CDRF_SKIPDEFAULT)
+        return;
     look::FillSysColor(dc, client, COLOR_BTNFACE);
     if (!(Style(hwnd) & CCS_NODIVIDER))
         look::EtchedFrame(dc, RECT{client.left, client.top, client.right, client.top + kDividerHeight}, BF_TOP);
     DcFont font(dc, s->font);
-    for (int i = 0; i < Count(s); ++i)
-        if (!(s->buttons[static_cast<size_t>(i)].state & TBSTATE_HIDDEN))
-            PaintButton(hwnd, s, dc, s->buttons[static_cast<size_t>(i)], i);
+    for (int i = 0; i < Count(s); ++i) {
+        const Button b = s->buttons[static_cast<size_t>(i)];  // a copy: the owner may change the bar
+        if (b.state & TBSTATE_HIDDEN)
+            continue;
+        ItemLook look;
+        look.text = GetSysColor(COLOR_BTNTEXT);
+        bool itemDraw = (answer & CDRF_NOTIFYITEMDRAW) && !(b.style & BTNS_SEP);
+        LRESULT itemAnswer = 0;
+        NMTBCUSTOMDRAW item = DrawRecord(dc, b.rect);
+        if (itemDraw) {
+            item.nmcd.dwItemSpec = static_cast<DWORD_PTR>(b.command);
+            item.nmcd.uItemState = ItemStateOf(hwnd, s, b, i);
+            item.nmcd.lItemlParam = static_cast<LPARAM>(b.data);
+            itemAnswer = CustomDraw(hwnd, s, &item, CDDS_ITEMPREPAINT);
+            look.text = item.clrText;
+            look.edges = !(itemAnswer & TBCDRF_NOEDGES);
+            look.etched = !(itemAnswer & TBCDRF_NOETCHEDEFFECT);
+        }
+        if (!(itemAnswer & CDRF_SKIPDEFAULT))
+            PaintButton(hwnd, s, dc, b, i, look);
+        if (itemDraw && (itemAnswer & CDRF_NOTIFYPOSTPAINT))
+            CustomDraw(hwnd, s, &item, CDDS_ITEMPOSTPAINT);
+        if (!Valid(s, i))
+            break;  // the owner changed the bar while it was being painted
+    }
+    PaintInsertMark(s, dc);
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMTBCUSTOMDRAW after = DrawRecord(dc, client);
+        CustomDraw(hwnd, s, &after, CDDS_POSTPAINT);
+    }
 }
 
 bool InDropArrow(const ToolbarState* s, const Button& b, POINT p) {
@@ -388,6 +501,222 @@ int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
     return first;
 }
 
+// Moves a button to another index; the ones between shift by one towards its old place.
+bool MoveButton(HWND hwnd, ToolbarState* s, int from, int to) {
+    if (!Valid(s, from) || !Valid(s, to))
+        return false;
+    if (from != to) {
+        Button moved = s->buttons[static_cast<size_t>(from)];
+        s->buttons.erase(s->buttons.begin() + from);
+        s->buttons.insert(s->buttons.begin() + to, moved);
+        s->hot = -1;
+        s->pressed = -1;
+        Relayout(hwnd, s);
+    }
+    return true;
+}
+
+void SetInsertMark(HWND hwnd, ToolbarState* s, TBINSERTMARK mark) {
+    if (!Valid(s, mark.iButton))
+        mark = TBINSERTMARK{-1, 0};
+    if (mark.iButton == s->insertMark.iButton && mark.dwFlags == s->insertMark.dwFlags)
+        return;
+    s->insertMark = mark;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Where a drop at `p` would go: the button under it, or the nearest one on its row
+// (TBIMHT_BACKGROUND), before or after it by which half the point is in. TRUE only
+// when the point is near enough to an edge to mean "between buttons".
+bool InsertMarkHitTest(const ToolbarState* s, POINT p, TBINSERTMARK* mark) {
+    *mark = TBINSERTMARK{-1, 0};
+    int best = -1;
+    LONG bestDistance = 0;
+    for (int i = 0; i < Count(s); ++i) {
+        const Button& b = s->buttons[static_cast<size_t>(i)];
+        if ((b.state & TBSTATE_HIDDEN) || p.y < b.rect.top || p.y >= b.rect.bottom)
+            continue;
+        LONG distance = p.x < b.rect.left ? b.rect.left - p.x : p.x >= b.rect.right ? p.x - b.rect.right + 1 : 0;
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0) {
+        // Below every row: after the last visible button.
+        for (int i = Count(s) - 1; i >= 0 && best < 0; --i)
+            if (!(s->buttons[static_cast<size_t>(i)].state & TBSTATE_HIDDEN))
+                best = i;
+        if (best < 0)
+            return false;
+        *mark = TBINSERTMARK{best, TBIMHT_AFTER | TBIMHT_BACKGROUND};
+        return false;
+    }
+    const RECT& r = s->buttons[static_cast<size_t>(best)].rect;
+    int middle = (r.left + r.right) / 2;
+    mark->iButton = best;
+    mark->dwFlags = p.x >= middle ? TBIMHT_AFTER : 0;
+    if (bestDistance > 0) {
+        mark->dwFlags |= TBIMHT_BACKGROUND;
+        return false;
+    }
+    int edgeZone = std::max(1, static_cast<int>(r.right - r.left) / 4);
+    return p.x < r.left + edgeZone || p.x >= r.right - edgeZone;
+}
+
+// The saved form of the buttons: each one as the 32-bit button record, with texts
+// kept only as indexes into the bar's string pool (a pointer means nothing later).
+std::vector<BYTE> SavedButtons(const ToolbarState* s) {
+    std::vector<BYTE> bytes(s->buttons.size() * kTbButtonStoredSize, 0);
+    BYTE* out = bytes.data();
+    for (const Button& b : s->buttons) {
+        INT fields[2] = {b.image, b.command};
+        std::memcpy(out, fields, sizeof(fields));
+        out[8] = static_cast<BYTE>(b.state & ~TBSTATE_PRESSED);
+        out[9] = b.style;
+        DWORD data = static_cast<DWORD>(b.data);
+        INT string = (b.string >= 0 && b.string <= 0xFFFF) ? static_cast<INT>(b.string) : -1;
+        std::memcpy(out + 12, &data, sizeof(data));
+        std::memcpy(out + 16, &string, sizeof(string));
+        out += kTbButtonStoredSize;
+    }
+    return bytes;
+}
+
+BOOL SaveButtons(const ToolbarState* s, const TBSAVEPARAMSA& where) {
+    HKEY key = nullptr;
+    if (RegCreateKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
+        return FALSE;
+    std::vector<BYTE> bytes = SavedButtons(s);
+    LSTATUS status = RegSetValueExA(key, where.pszValueName, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+// Replaces the buttons with the saved ones; a missing or damaged value leaves the bar as it is.
+BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExA(key, where.pszValueName, nullptr, &type, nullptr, &size);
+    std::vector<BYTE> bytes;
+    if (status == ERROR_SUCCESS && type == REG_BINARY && size % kTbButtonStoredSize == 0) {
+        bytes.resize(size);
+        status = RegQueryValueExA(key, where.pszValueName, nullptr, &type, bytes.data(), &size);
+        if (size != bytes.size())
+            status = ERROR_INVALID_DATA;
+    } else if (status == ERROR_SUCCESS) {
+        status = ERROR_INVALID_DATA;
+    }
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return FALSE;
+    s->buttons.clear();
+    s->hot = -1;
+    s->pressed = -1;
+    s->insertMark = TBINSERTMARK{-1, 0};
+    UINT structSize = s->structSize;
+    s->structSize = kTbButtonStoredSize;
+    Insert(hwnd, s, 0, bytes.data(), static_cast<int>(bytes.size() / kTbButtonStoredSize));
+    s->structSize = structSize;
+    for (Button& b : s->buttons)
+        if (b.string >= static_cast<INT_PTR>(s->strings.size()))
+            b.string = -1;  // a text the bar no longer has
+    return TRUE;
+}
+
+// One button in the native record, whatever size the program announced for its own.
+void InsertNative(HWND hwnd, ToolbarState* s, int at, const TBBUTTON& button) {
+    UINT structSize = s->structSize;
+    s->structSize = sizeof(TBBUTTON);
+    Insert(hwnd, s, at, reinterpret_cast<const BYTE*>(&button), 1);
+    s->structSize = structSize;
+}
+
+void Customize(HWND hwnd, ToolbarState* s) {
+    if (s->customizing)
+        return;
+    s->customizing = true;
+    ToolbarCustomizer customizer;
+    // The bar may be destroyed while the dialog runs: reach its state through the handle.
+    customizer.notify = [hwnd](NMHDR* header, UINT code) -> LRESULT {
+        ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr;
+        return state ? Notify(hwnd, state, header, code) : 0;
+    };
+    customizer.insert = [hwnd](int at, const TBBUTTON& button) {
+        if (ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr)
+            InsertNative(hwnd, state, at, button);
+    };
+    RunToolbarCustomizeDialog(hwnd, customizer);
+    if (ToolbarState* state = IsWindow(hwnd) ? StateOf<ToolbarState>(hwnd) : nullptr)
+        state->customizing = false;
+}
+
+// A customising drag starts with Shift held (Alt on a TBSTYLE_ALTDRAG bar) on an
+// adjustable bar.
+bool StartsCustomizingDrag(HWND hwnd) {
+    DWORD style = Style(hwnd);
+    if (!(style & CCS_ADJUSTABLE))
+        return false;
+    int key = (style & TBSTYLE_ALTDRAG) ? VK_MENU : VK_SHIFT;
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+LRESULT NotifyButton(HWND hwnd, ToolbarState* s, UINT code, int index, int item) {
+    NMTOOLBARA info{};
+    info.iItem = item;
+    if (Valid(s, index)) {
+        FillButton(s->buttons[static_cast<size_t>(index)], &info.tbButton);
+        info.rcButton = s->buttons[static_cast<size_t>(index)].rect;
+    }
+    return Notify(hwnd, s, &info.hdr, code);
+}
+
+void BeginDrag(HWND hwnd, ToolbarState* s, int index) {
+    s->dragged = index;
+    SetCapture(hwnd);
+    NotifyButton(hwnd, s, TBN_BEGINDRAG, index, s->buttons[static_cast<size_t>(index)].command);
+}
+
+// Ends a customising drag: dropped on the bar the button moves to the insert mark;
+// dropped outside it leaves the bar if the owner agrees. Each change is announced.
+void EndDrag(HWND hwnd, ToolbarState* s, POINT p, bool drop) {
+    int from = s->dragged;
+    s->dragged = -1;
+    SetInsertMark(hwnd, s, TBINSERTMARK{-1, 0});
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (!Valid(s, from))
+        return;
+    NotifyButton(hwnd, s, TBN_ENDDRAG, from, s->buttons[static_cast<size_t>(from)].command);
+    if (!drop || !Valid(s, from))
+        return;
+    RECT client = ClientRectOf(hwnd);
+    if (!PtInRect(&client, p)) {
+        if (NotifyButton(hwnd, s, TBN_QUERYDELETE, from, from) && Valid(s, from)) {
+            s->buttons.erase(s->buttons.begin() + from);
+            s->hot = -1;
+            Relayout(hwnd, s);
+            NMHDR header{};
+            Notify(hwnd, s, &header, TBN_TOOLBARCHANGE);
+        }
+        return;
+    }
+    TBINSERTMARK mark{};
+    InsertMarkHitTest(s, p, &mark);
+    if (!Valid(s, mark.iButton))
+        return;
+    int to = mark.iButton + ((mark.dwFlags & TBIMHT_AFTER) ? 1 : 0);
+    if (to > from)
+        --to;
+    if (to == from || !MoveButton(hwnd, s, from, to))
+        return;
+    NMHDR header{};
+    Notify(hwnd, s, &header, TBN_TOOLBARCHANGE);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -430,9 +759,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     }
-    case WM_LBUTTONDBLCLK:
-        // A quick second click is another press.
+    case WM_LBUTTONDBLCLK: {
+        // On an adjustable bar a double click beside the buttons opens the Customize
+        // Toolbar dialog; on a button a quick second click is another press.
+        int index = HitTest(s, PointFromLParam(lParam));
+        bool onButton = index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP);
+        if ((Style(hwnd) & CCS_ADJUSTABLE) && !onButton) {
+            Customize(hwnd, s);
+            return 0;
+        }
         return ToolbarProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -444,6 +781,20 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         POINT p = PointFromLParam(lParam);
         int index = HitTest(s, p);
+        if (s->dragged >= 0) {
+            if (msg == WM_MOUSEMOVE) {
+                TBINSERTMARK mark{};
+                RECT client = ClientRectOf(hwnd);
+                if (PtInRect(&client, p))
+                    InsertMarkHitTest(s, p, &mark);
+                else
+                    mark = TBINSERTMARK{-1, 0};
+                SetInsertMark(hwnd, s, mark);
+            } else if (msg == WM_LBUTTONUP) {
+                EndDrag(hwnd, s, p, true);
+            }
+            return 0;
+        }
         if (msg == WM_MOUSEMOVE) {
             int hot = (index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP)) ? index : -1;
             if (hot != s->hot) {
@@ -461,6 +812,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (msg == WM_LBUTTONDOWN) {
             if (index < 0)
                 return 0;
+            if (StartsCustomizingDrag(hwnd)) {
+                BeginDrag(hwnd, s, index);
+                return 0;
+            }
             Button& b = s->buttons[static_cast<size_t>(index)];
             if ((b.style & BTNS_SEP) || !(b.state & TBSTATE_ENABLED))
                 return 0;
@@ -511,6 +866,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_CAPTURECHANGED:
+        if (s->dragged >= 0)
+            EndDrag(hwnd, s, POINT{}, false);  // the drag was taken away: nothing moves
         if (s->pressed >= 0 && Valid(s, s->pressed))
             SetButtonState(hwnd, s, s->pressed, s->buttons[static_cast<size_t>(s->pressed)].state & ~TBSTATE_PRESSED);
         s->pressed = -1;
@@ -779,7 +1136,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->indent = static_cast<int>(wParam);
         Relayout(hwnd, s);
         return TRUE;
-    case TB_SETMAXTEXTROWS: s->maxTextRows = static_cast<int>(wParam); return TRUE;
+    case TB_SETMAXTEXTROWS:
+        s->maxTextRows = std::max(0, static_cast<int>(wParam));
+        Relayout(hwnd, s);
+        return TRUE;
     case TB_GETTEXTROWS: return s->maxTextRows;
     case TB_HITTEST: {
         const POINT* p = reinterpret_cast<const POINT*>(lParam);
@@ -805,10 +1165,41 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->buttons[static_cast<size_t>(index)].command = static_cast<int>(lParam);
         return TRUE;
     }
-    case TB_SETBUTTONWIDTH: return TRUE;
+    case TB_SETBUTTONWIDTH:
+        s->minWidth = LOWORD(lParam);
+        s->maxWidth = HIWORD(lParam);
+        Relayout(hwnd, s);
+        return TRUE;
     case TB_SETDRAWTEXTFLAGS: return 0;
     case TB_GETBITMAPFLAGS: return 0;
-    case TB_CUSTOMIZE: return 0;
+    case TB_CUSTOMIZE: Customize(hwnd, s); return 0;
+    case TB_MOVEBUTTON: return MoveButton(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam)) ? TRUE : FALSE;
+    case TB_GETINSERTMARK:
+        if (lParam)
+            *reinterpret_cast<TBINSERTMARK*>(lParam) = s->insertMark;
+        return 0;
+    case TB_SETINSERTMARK:
+        SetInsertMark(hwnd, s, lParam ? *reinterpret_cast<const TBINSERTMARK*>(lParam) : TBINSERTMARK{-1, 0});
+        return 0;
+    case TB_INSERTMARKHITTEST: {
+        if (!wParam || !lParam)
+            return FALSE;
+        return InsertMarkHitTest(s, *reinterpret_cast<const POINT*>(wParam), reinterpret_cast<TBINSERTMARK*>(lParam));
+    }
+    case TB_SETINSERTMARKCOLOR: {
+        COLORREF previous = s->insertMarkColor == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : s->insertMarkColor;
+        s->insertMarkColor = static_cast<COLORREF>(lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return previous;
+    }
+    case TB_GETINSERTMARKCOLOR:
+        return s->insertMarkColor == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : s->insertMarkColor;
+    case TB_SAVERESTOREA: {
+        const TBSAVEPARAMSA* where = reinterpret_cast<const TBSAVEPARAMSA*>(lParam);
+        if (!where || !where->hkr)
+            return FALSE;
+        return wParam ? SaveButtons(s, *where) : RestoreButtons(hwnd, s, *where);
+    }
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

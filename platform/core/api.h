@@ -93,3 +93,6 @@
 #if __has_include("platform/core/locale_api.h")
 #include "platform/core/locale_api.h"
 #endif
+#if __has_include("platform/core/sync_objects.h")
+#include "platform/core/sync_objects.h"
+#endif

@@ -31,4 +31,7 @@
 #include "platform/mfc/form_view.h"
 #include "platform/mfc/property_sheet.h"
 #include "platform/mfc/ole_data.h"
+#include "platform/mfc/rect_tracker.h"
+#include "platform/mfc/splitter.h"
+#include "platform/mfc/sync_objects.h"
 #include "platform/mfc/mdi.h"

@@ -23,6 +23,7 @@ IMPLEMENT_DYNAMIC(CAnimateCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
+IMPLEMENT_DYNAMIC(CIPAddressCtrl, CWnd)
 
 namespace {
 
@@ -875,74 +876,15 @@ void CToolBarCtrl::SetOwner(CWnd* pWnd) {
     SendMessage(TB_SETPARENT, AsWParam(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr));
 }
 
-namespace {
-
-// One saved button: the fields that survive a restart, in a fixed little-endian layout.
-struct SavedButton {
-    int32_t image;
-    int32_t command;
-    uint8_t state;
-    uint8_t style;
-    uint8_t reserved[2];
-    int32_t textIndex;
-};
-static_assert(sizeof(SavedButton) == 16);
-
-}  // namespace
-
+// The control keeps its own state: the wrapper only says where.
 void CToolBarCtrl::SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName) {
-    std::vector<SavedButton> saved;
-    int count = GetButtonCount();
-    for (int i = 0; i < count; ++i) {
-        TBBUTTON button{};
-        if (!GetButton(i, &button))
-            continue;
-        SavedButton entry{};
-        entry.image = button.iBitmap;
-        entry.command = button.idCommand;
-        entry.state = button.fsState;
-        entry.style = button.fsStyle;
-        // A text given as a pointer cannot outlive the process: only pool indexes are kept.
-        entry.textIndex = (button.iString >= 0 && button.iString < 0x10000) ? static_cast<int32_t>(button.iString) : -1;
-        saved.push_back(entry);
-    }
-    HKEY key = nullptr;
-    if (RegCreateKeyA(hKeyRoot, lpszSubKey, &key) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, lpszValueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(saved.data()),
-                   static_cast<DWORD>(saved.size() * sizeof(SavedButton)));
-    RegCloseKey(key);
+    TBSAVEPARAMS where{hKeyRoot, lpszSubKey, lpszValueName};
+    SendMessage(TB_SAVERESTORE, TRUE, AsParam(&where));
 }
 
 BOOL CToolBarCtrl::RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName) {
-    HKEY key = nullptr;
-    if (RegOpenKeyA(hKeyRoot, lpszSubKey, &key) != ERROR_SUCCESS)
-        return FALSE;
-    DWORD type = 0;
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExA(key, lpszValueName, nullptr, &type, nullptr, &size);
-    std::vector<SavedButton> saved;
-    if (status == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(SavedButton) == 0) {
-        saved.resize(size / sizeof(SavedButton));
-        status = RegQueryValueExA(key, lpszValueName, nullptr, &type, reinterpret_cast<BYTE*>(saved.data()), &size);
-    } else {
-        status = ERROR_INVALID_DATA;
-    }
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
-        return FALSE;
-    while (GetButtonCount() > 0)
-        DeleteButton(0);
-    for (const SavedButton& entry : saved) {
-        TBBUTTON button{};
-        button.iBitmap = entry.image;
-        button.idCommand = entry.command;
-        button.fsState = entry.state;
-        button.fsStyle = entry.style;
-        button.iString = entry.textIndex;
-        AddButtons(1, &button);
-    }
-    return TRUE;
+    TBSAVEPARAMS where{hKeyRoot, lpszSubKey, lpszValueName};
+    return static_cast<BOOL>(SendMessage(TB_SAVERESTORE, FALSE, AsParam(&where)));
 }
 
 // ---- CReBarCtrl ----
@@ -1422,4 +1364,34 @@ BOOL CComboBoxEx::HasEditChanged() { return static_cast<BOOL>(SendMessage(CBEM_H
 CComboBoxEx::~CComboBoxEx() {
     ReleaseView(m_pComboView);
     ReleaseView(m_pEditView);
+}
+
+// ---- CIPAddressCtrl ----
+BOOL CIPAddressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::Create(WC_IPADDRESS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+BOOL CIPAddressCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    return CWnd::CreateEx(dwExStyle, WC_IPADDRESS, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+BOOL CIPAddressCtrl::IsBlank() const { return static_cast<BOOL>(SendMessage(IPM_ISBLANK)); }
+void CIPAddressCtrl::ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
+int CIPAddressCtrl::GetAddress(BYTE& nField0, BYTE& nField1, BYTE& nField2, BYTE& nField3) const {
+    DWORD address = 0;
+    int filled = GetAddress(address);
+    nField0 = static_cast<BYTE>(FIRST_IPADDRESS(address));
+    nField1 = static_cast<BYTE>(SECOND_IPADDRESS(address));
+    nField2 = static_cast<BYTE>(THIRD_IPADDRESS(address));
+    nField3 = static_cast<BYTE>(FOURTH_IPADDRESS(address));
+    return filled;
+}
+int CIPAddressCtrl::GetAddress(DWORD& dwAddress) const {
+    return static_cast<int>(SendMessage(IPM_GETADDRESS, 0, AsParam(&dwAddress)));
+}
+void CIPAddressCtrl::SetAddress(DWORD dwAddress) { SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(dwAddress)); }
+void CIPAddressCtrl::SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3) {
+    SendMessage(IPM_SETADDRESS, 0, MAKEIPADDRESS(nField0, nField1, nField2, nField3));
+}
+void CIPAddressCtrl::SetFieldFocus(WORD nField) { SendMessage(IPM_SETFOCUS, nField); }
+void CIPAddressCtrl::SetFieldRange(int nField, BYTE nLower, BYTE nUpper) {
+    SendMessage(IPM_SETRANGE, static_cast<WPARAM>(nField), MAKEIPRANGE(nLower, nUpper));
 }

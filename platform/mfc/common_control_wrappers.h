@@ -7,6 +7,7 @@
 #include "platform/controls/combo_box_ex.h"
 #include "platform/controls/date_time_picker.h"
 #include "platform/controls/header.h"
+#include "platform/controls/ip_address.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/month_calendar.h"
 #include "platform/controls/rebar.h"
@@ -309,8 +310,8 @@ public:
     void SetToolTips(CToolTipCtrl* pTip);
     void SetOwner(CWnd* pWnd);
     ~CToolBarCtrl() override;
-    // The buttons (command, image, state, style, text index) kept as a binary value
-    // under hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
+    // The buttons kept by the control (TB_SAVERESTORE) as one binary value under
+    // hKeyRoot\lpszSubKey, so that a customised bar comes back as it was left.
     void SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
     // Puts back the buttons saved by SaveState; FALSE, and the bar untouched, when no
     // sound state is stored there.
@@ -495,4 +496,21 @@ public:
 private:
     CComboBox* m_pComboView = nullptr;
     CEdit* m_pEditView = nullptr;
+};
+
+// The IP address control. Addresses go in and out as one DWORD (first field in the high
+// byte) or as four bytes; the getters answer the number of fields that are not blank.
+class CIPAddressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CIPAddressCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL IsBlank() const;
+    void ClearAddress();
+    int GetAddress(BYTE& nField0, BYTE& nField1, BYTE& nField2, BYTE& nField3) const;
+    int GetAddress(DWORD& dwAddress) const;
+    void SetAddress(DWORD dwAddress);
+    void SetAddress(BYTE nField0, BYTE nField1, BYTE nField2, BYTE nField3);
+    void SetFieldFocus(WORD nField);
+    void SetFieldRange(int nField, BYTE nLower, BYTE nUpper);
 };

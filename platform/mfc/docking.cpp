@@ -26,6 +26,9 @@ namespace {
 const UINT kDockBarIds[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
 const DWORD kDockBarStyles[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
 
+// More bars than a frame could hold: a saved count beyond it is damage, not a layout.
+constexpr int kMaxSavedBars = 0x4000;
+
 // An empty dock bar still catches a bar dragged within this distance of its edge.
 constexpr int kDockSnap = 8;
 
@@ -204,6 +207,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
             CRect rectFrame;
             GetParent()->GetWindowRect(&rectFrame);
             pContext->m_ptMRUFloatPos = rectFrame.TopLeft();
+            pContext->m_dwMRUFloatStyle = (m_dwStyle & CBRS_ALIGN_ANY) | (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI);
         } else {
             pContext->m_uMRUDockID = static_cast<UINT>(GetDlgCtrlID());
             pBar->GetWindowRect(&pContext->m_rectMRUDockPos);
@@ -241,7 +245,13 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         CControlBar* pBar = BarAt(m_arrBars, i);
         if (!pBar || !pBar->IsVisible())
             continue;
+        // A floating bar that sizes itself takes the width it was last given.
         DWORD mode = bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
+        if (m_bFloating && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC))
+            mode = (bHorz ? LM_HORZ : 0) | LM_MRUWIDTH;
+        // The layout the bars are placed at is the one they keep (their rows of buttons).
+        if (!m_bLayoutQuery)
+            mode |= LM_COMMIT;
         CSize size = pBar->CalcDynamicLayout(-1, mode);
         CRect rect(pt, size);
         if (!m_bLayoutQuery)
@@ -291,6 +301,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
     ON_WM_CLOSE()
     ON_WM_NCLBUTTONDOWN()
     ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
@@ -330,17 +341,37 @@ void CMiniDockFrameWnd::OnClose() {
     }
 }
 
+void CMiniDockFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    CMiniFrameWnd::OnGetMinMaxInfo(lpMMI);
+    CRect rect(0, 0, 0, 0);
+    CalcWindowRect(&rect);
+    lpMMI->ptMinTrackSize = CPoint(rect.Width(), rect.Height());
+}
+
+CControlBar* CMiniDockFrameWnd::GetSingleBar() {
+    if (m_wndDockBar.GetDockedCount() != 1)
+        return nullptr;
+    for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i)
+        if (CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i))
+            return pBar;
+    return nullptr;
+}
+
 void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     // Dragging the caption of a frame that holds one bar drags the bar, which may dock
-    // where it is dropped; a frame of several bars just moves.
-    if (nHitTest == HTCAPTION && m_wndDockBar.GetDockedCount() == 1) {
-        for (int i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
-            CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
-            if (pBar && pBar->m_pDockContext) {
-                BringWindowToTop();
-                pBar->m_pDockContext->StartDrag(point);
-                return;
-            }
+    // where it is dropped; a frame of several bars just moves. Its edges resize a bar
+    // that lays itself out for any length.
+    CControlBar* pBar = GetSingleBar();
+    if (pBar && pBar->m_pDockContext) {
+        if (nHitTest == HTCAPTION) {
+            BringWindowToTop();
+            pBar->m_pDockContext->StartDrag(point);
+            return;
+        }
+        if (nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC)) {
+            BringWindowToTop();
+            pBar->m_pDockContext->StartResize(static_cast<int>(nHitTest), point);
+            return;
         }
     }
     CMiniFrameWnd::OnNcLButtonDown(nHitTest, point);
@@ -412,7 +443,15 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
             pBar->m_pDockContext->m_ptMRUFloatPos = point;
         return;
     }
+    if (pBar->m_pDockContext && pBar->m_pDockBar && !pBar->m_pDockBar->m_bFloating) {
+        // Where it leaves, so that docking it again puts it back there.
+        pBar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(pBar->m_pDockBar->GetDlgCtrlID());
+        pBar->GetWindowRect(&pBar->m_pDockContext->m_rectMRUDockPos);
+    }
     CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
+    // A bar that lays itself out for any length is resized by its frame's edges.
+    if (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC)
+        pDockFrame->ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
     pDockFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pDockFrame->m_wndDockBar.DockControlBar(pBar);
     pDockFrame->RecalcLayout(TRUE);
@@ -421,7 +460,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
     RecalcLayout();
 }
 
-BOOL CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
+DWORD CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
     for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
         auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
         if (!pBar->IsDockBar())
@@ -440,10 +479,10 @@ BOOL CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
         if (overlap.IntersectRect(&rectDock, &rect)) {
             if (ppDockBar)
                 *ppDockBar = pDockBar;
-            return static_cast<BOOL>(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY);
+            return pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY;
         }
     }
-    return FALSE;
+    return 0;
 }
 
 // ---- the drag ----
@@ -457,6 +496,7 @@ CDockContext::CDockContext(CControlBar* pBar)
       m_bFlip(FALSE),
       m_bForceFrame(FALSE),
       m_bDragging(FALSE),
+      m_nHitTest(HTNOWHERE),
       m_rectLast(0, 0, 0, 0),
       m_sizeLast(0, 0),
       m_bDitherLast(FALSE),
@@ -464,7 +504,11 @@ CDockContext::CDockContext(CControlBar* pBar)
       m_rectMRUDockPos(0, 0, 0, 0),
       m_dwMRUFloatStyle(0),
       m_pDC(nullptr),
-      m_bLockedUpdate(FALSE) {}
+      m_bLockedUpdate(FALSE),
+      m_bTracking(FALSE),
+      m_rectResizeStart(0, 0, 0, 0),
+      m_nResizeLength(0),
+      m_dwResizeMode(0) {}
 
 CDockContext::~CDockContext() {
     if (m_pDC)
@@ -495,12 +539,12 @@ DWORD CDockContext::CanDock() {
     // left and right edges.
     DWORD dwHorz = m_dwDockStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
     if (dwHorz) {
-        if (DWORD dwOver = static_cast<DWORD>(m_pDockSite->CanDock(m_rectDragHorz, dwHorz)))
+        if (DWORD dwOver = m_pDockSite->CanDock(m_rectDragHorz, dwHorz))
             return dwOver;
     }
     DWORD dwVert = m_dwDockStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
     if (dwVert) {
-        if (DWORD dwOver = static_cast<DWORD>(m_pDockSite->CanDock(m_rectDragVert, dwVert)))
+        if (DWORD dwOver = m_pDockSite->CanDock(m_rectDragVert, dwVert))
             return dwOver;
     }
     return 0;
@@ -520,7 +564,10 @@ CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
 CRect CDockContext::FloatingFrameRect(CPoint barTopLeft, CSize sizeBar) const {
     // The floating frame is a small captioned tool window around the bar.
     CRect rect(barTopLeft, sizeBar);
-    ::AdjustWindowRectEx(&rect, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+    DWORD dwFrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    if (m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC)
+        dwFrameStyle |= WS_THICKFRAME;
+    ::AdjustWindowRectEx(&rect, dwFrameStyle, FALSE, WS_EX_TOOLWINDOW);
     return rect;
 }
 
@@ -528,7 +575,7 @@ void CDockContext::InitLoop() {
     m_pDockSite = m_pBar->m_pDockSite;
     m_dwDockStyle = m_pBar->m_dwDockStyle;
     m_dwStyle = m_pBar->m_dwStyle;
-    m_bDragging = TRUE;
+    m_bTracking = TRUE;
     m_bFlip = FALSE;
     // Ctrl held when the drag starts keeps the bar floating from the first move.
     m_bForceFrame = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -549,6 +596,7 @@ void CDockContext::InitLoop() {
 
 void CDockContext::StartDrag(CPoint pt) {
     InitLoop();
+    m_bDragging = TRUE;
     m_ptStart = m_ptLast = pt;
 
     bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
@@ -576,8 +624,16 @@ void CDockContext::StartDrag(CPoint pt) {
     m_dwOverDockStyle = m_bForceFrame ? 0 : CanDock();
     DrawFocusRect();
 
-    if (Track())
+    EndLoop(Track());
+}
+
+void CDockContext::EndLoop(BOOL bReleased) {
+    if (!bReleased)
+        return;
+    if (m_bDragging)
         EndDrag();
+    else
+        EndResize();
 }
 
 BOOL CDockContext::Track() {
@@ -585,17 +641,23 @@ BOOL CDockContext::Track() {
     // The drag's own loop: the mouse and the keys that end or change it; everything
     // else is dispatched as usual.
     MSG msg;
-    while (m_bDragging && ::GetCapture() == m_pBar->m_hWnd) {
+    while (m_bTracking && ::GetCapture() == m_pBar->m_hWnd) {
         if (!::GetMessage(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         switch (msg.message) {
         case WM_LBUTTONUP:
-            Move(msg.pt);
+            if (m_bDragging)
+                Move(msg.pt);
+            else
+                Stretch(msg.pt);
             return TRUE;
         case WM_MOUSEMOVE:
-            Move(msg.pt);
+            if (m_bDragging)
+                Move(msg.pt);
+            else
+                Stretch(msg.pt);
             break;
         case WM_RBUTTONDOWN:
         case WM_CANCELMODE:
@@ -607,7 +669,8 @@ BOOL CDockContext::Track() {
                 CancelLoop();
                 return FALSE;
             }
-            OnKey(static_cast<int>(msg.wParam), msg.message == WM_KEYDOWN);
+            if (m_bDragging)
+                OnKey(static_cast<int>(msg.wParam), msg.message == WM_KEYDOWN);
             break;
         default:
             ::DispatchMessage(&msg);
@@ -679,9 +742,94 @@ void CDockContext::CancelLoop() {
         ::LockWindowUpdate(nullptr);
         m_bLockedUpdate = FALSE;
     }
-    m_bDragging = FALSE;
+    m_bTracking = FALSE;
     if (::GetCapture() == m_pBar->m_hWnd)
         ::ReleaseCapture();
+}
+
+void CDockContext::StartResize(int nHitTest, CPoint pt) {
+    if (!m_pBar->IsFloating() || !m_pBar->m_pDockBar)
+        return;
+    // The frame has no sizing corners: a corner moves the top or bottom edge.
+    switch (nHitTest) {
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+        nHitTest = HTTOP;
+        break;
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        nHitTest = HTBOTTOM;
+        break;
+    default:
+        break;
+    }
+    if (nHitTest != HTLEFT && nHitTest != HTRIGHT && nHitTest != HTTOP && nHitTest != HTBOTTOM)
+        return;
+    InitLoop();
+    m_bDragging = FALSE;
+    m_bForceFrame = FALSE;
+    m_nHitTest = nHitTest;
+    m_ptStart = m_ptLast = pt;
+    m_pBar->m_pDockBar->GetParent()->GetWindowRect(&m_rectResizeStart);
+    // The outline is the floating frame's, in the orientation the bar floats in.
+    m_rectFrameDragHorz = m_rectFrameDragVert = m_rectResizeStart;
+    m_dwOverDockStyle = 0;
+    m_nResizeLength = -1;
+    m_dwResizeMode = 0;
+    DrawFocusRect();
+    EndLoop(Track());
+}
+
+void CDockContext::Stretch(CPoint pt) {
+    CWnd* pFrame = m_pBar->m_pDockBar ? m_pBar->m_pDockBar->GetParent() : nullptr;
+    if (!pFrame)
+        return;
+    m_ptLast = pt;
+    CPoint offset = pt - m_ptStart;
+    // The frame the mouse asks for: the start frame with the dragged edge moved.
+    CRect rectRequested = m_rectResizeStart;
+    switch (m_nHitTest) {
+    case HTLEFT: rectRequested.left += offset.x; break;
+    case HTRIGHT: rectRequested.right += offset.x; break;
+    case HTTOP: rectRequested.top += offset.y; break;
+    default: rectRequested.bottom += offset.y; break;
+    }
+    // The bar's own size for it: the frame's non-client parts come off the length asked
+    // and go back around the answer.
+    CRect rectNonClient(0, 0, 0, 0);
+    pFrame->CalcWindowRect(&rectNonClient);
+    bool bVertical = m_nHitTest == HTTOP || m_nHitTest == HTBOTTOM;
+    int nLength = bVertical ? rectRequested.Height() - rectNonClient.Height()
+                            : rectRequested.Width() - rectNonClient.Width();
+    m_nResizeLength = std::max(nLength, 0);
+    m_dwResizeMode = ((m_dwStyle & CBRS_ORIENT_HORZ) ? LM_HORZ : 0) | (bVertical ? LM_LENGTHY : 0);
+    CSize size = m_pBar->CalcDynamicLayout(m_nResizeLength, m_dwResizeMode);
+    size += rectNonClient.Size();
+    // The edge across from the dragged one stays, and so does the top-left corner
+    // along the other axis.
+    const CRect& start = m_rectResizeStart;
+    CRect rect(start.TopLeft(), size);
+    if (m_nHitTest == HTLEFT)
+        rect.OffsetRect(start.right - rect.right, 0);
+    else if (m_nHitTest == HTTOP)
+        rect.OffsetRect(0, start.bottom - rect.bottom);
+    m_rectFrameDragHorz = m_rectFrameDragVert = rect;
+    DrawFocusRect();
+}
+
+void CDockContext::EndResize() {
+    CancelLoop();
+    CWnd* pFrame = m_pBar->m_pDockBar ? m_pBar->m_pDockBar->GetParent() : nullptr;
+    if (!pFrame || m_nResizeLength < 0)
+        return;
+    // The bar keeps the layout it was last asked for; the frame fits around it.
+    m_pBar->CalcDynamicLayout(m_nResizeLength, m_dwResizeMode | LM_COMMIT);
+    const CRect& rect = m_rectFrameDragHorz;
+    pFrame->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (auto* pMiniFrame = dynamic_cast<CFrameWnd*>(pFrame))
+        pMiniFrame->RecalcLayout();
+    if (m_pBar->m_pDockContext == this)
+        m_ptMRUFloatPos = rect.TopLeft();
 }
 
 void CDockContext::EndDrag() {
@@ -720,7 +868,9 @@ void CDockContext::ToggleDocking() {
             m_pBar->GetWindowRect(&rect);
             point = rect.TopLeft() + CPoint(kDockSnap * 4, kDockSnap * 4);
         }
-        m_pDockSite->FloatControlBar(m_pBar, point, CBRS_ALIGN_TOP | (m_pBar->m_dwDockStyle & CBRS_FLOAT_MULTI));
+        // Floating as it floated last: laid out across or down as then.
+        DWORD dwStyle = m_dwMRUFloatStyle & CBRS_ALIGN_ANY ? m_dwMRUFloatStyle : CBRS_ALIGN_TOP;
+        m_pDockSite->FloatControlBar(m_pBar, point, (dwStyle & CBRS_ALIGN_ANY) | (m_pBar->m_dwDockStyle & CBRS_FLOAT_MULTI));
     }
 }
 
@@ -801,7 +951,9 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
             CDockBar* pOld = pBar->m_pDockBar;
             ReparentInto(pBar, pDock);
             pDock->m_arrBars.Add(pBar);
-            if (pOld && pOld != pDock && pOld->m_bFloating)
+            // The old dock bar lets it go, so that no dock bar the state leaves out
+            // keeps listing it.
+            if (pOld && pOld != pDock)
                 pOld->RemoveControlBar(pBar);
         }
         if (pDock->m_arrBars.GetSize() == 0 || pDock->m_arrBars[0] != nullptr)
@@ -810,8 +962,11 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
             pDock->m_arrBars.Add(nullptr);
         return;
     }
+    // The width it floats at comes back before it floats.
+    m_nMRUWidth = pInfo->m_nMRUWidth;
     if (pInfo->m_bFloating) {
-        pFrameWnd->FloatControlBar(this, pInfo->m_pointPos, CBRS_ALIGN_TOP);
+        DWORD dwAlign = pInfo->m_bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
+        pFrameWnd->FloatControlBar(this, pInfo->m_pointPos, dwAlign | (m_dwDockStyle & CBRS_FLOAT_MULTI));
     } else if (pInfo->m_pointPos.x != -1 || pInfo->m_pointPos.y != -1) {
         SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -888,7 +1043,7 @@ BOOL CControlBarInfo::LoadState(LPCTSTR lpszProfileName, int nIndex, CDockState*
         m_ptMRUFloatPos.x = static_cast<int>(pApp->GetProfileInt(section, "MRUFloatXPos", 0));
         m_ptMRUFloatPos.y = static_cast<int>(pApp->GetProfileInt(section, "MRUFloatYPos", 0));
     }
-    int bars = static_cast<int>(pApp->GetProfileInt(section, "Bars", 0));
+    int bars = std::clamp(static_cast<int>(pApp->GetProfileInt(section, "Bars", 0)), 0, kMaxSavedBars * 2);
     m_bDockBar = bars > 0;
     m_arrBarID.RemoveAll();
     for (int i = 0; i < bars; ++i) {
@@ -919,7 +1074,7 @@ void CControlBarInfo::Serialize(CArchive& ar, CDockState*) {
         m_pointPos = CPoint(x, y);
         m_rectMRUDockPos = CRect(l, t, r, b);
         m_ptMRUFloatPos = CPoint(fx, fy);
-        if (count < 0 || count > 0xFFFF)
+        if (count < 0 || count > kMaxSavedBars * 2)
             AfxThrowArchiveException(CArchiveException::badIndex);
         m_arrBarID.RemoveAll();
         for (int i = 0; i < count; ++i) {
@@ -943,6 +1098,7 @@ DWORD CDockState::GetVersion() { return 1; }
 
 void CDockState::SaveState(LPCTSTR lpszProfileName) {
     CWinApp* pApp = AfxGetApp();
+    m_sizeDevice = GetScreenSize();
     int index = 0;
     for (int i = 0; i < m_arrBarInfo.GetSize(); ++i) {
         auto* pInfo = static_cast<CControlBarInfo*>(m_arrBarInfo[i]);
@@ -952,8 +1108,8 @@ void CDockState::SaveState(LPCTSTR lpszProfileName) {
     CString summary;
     summary.Format("%s-Summary", lpszProfileName);
     pApp->WriteProfileInt(summary, "Bars", index);
-    pApp->WriteProfileInt(summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
-    pApp->WriteProfileInt(summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    pApp->WriteProfileInt(summary, "ScreenCX", m_sizeDevice.cx);
+    pApp->WriteProfileInt(summary, "ScreenCY", m_sizeDevice.cy);
 }
 
 void CDockState::LoadState(LPCTSTR lpszProfileName) {
@@ -962,6 +1118,8 @@ void CDockState::LoadState(LPCTSTR lpszProfileName) {
     CString summary;
     summary.Format("%s-Summary", lpszProfileName);
     int bars = static_cast<int>(pApp->GetProfileInt(summary, "Bars", 0));
+    // A damaged count would make us read sections that were never written.
+    bars = std::clamp(bars, 0, kMaxSavedBars);
     m_sizeDevice.cx = static_cast<int>(pApp->GetProfileInt(summary, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN)));
     m_sizeDevice.cy = static_cast<int>(pApp->GetProfileInt(summary, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN)));
     for (int i = 0; i < bars; ++i) {
@@ -971,25 +1129,68 @@ void CDockState::LoadState(LPCTSTR lpszProfileName) {
         else
             delete pInfo;
     }
+    ScaleToScreen();
+}
+
+CSize CDockState::GetScreenSize() {
+    return CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+void CDockState::ScalePoint(CPoint& pt) const {
+    CSize screen = GetScreenSize();
+    if (m_sizeDevice.cx <= 0 || m_sizeDevice.cy <= 0 || screen == m_sizeDevice)
+        return;
+    pt.x = MulDiv(pt.x, screen.cx, m_sizeDevice.cx);
+    pt.y = MulDiv(pt.y, screen.cy, m_sizeDevice.cy);
+}
+
+void CDockState::ScaleRectPos(CRect& rect) const {
+    // The rectangle moves with the screen; its size is the bar's own and stays.
+    CSize size = rect.Size();
+    CPoint topLeft = rect.TopLeft();
+    ScalePoint(topLeft);
+    rect = CRect(topLeft, size);
+}
+
+void CDockState::ScaleToScreen() {
+    // Positions saved on a screen of another size keep their place relative to it: a
+    // bar floating at the right edge of a wide screen stays at the right edge of a
+    // narrow one instead of coming back off screen.
+    for (int i = 0; i < m_arrBarInfo.GetSize(); ++i) {
+        auto* pInfo = static_cast<CControlBarInfo*>(m_arrBarInfo[i]);
+        if (pInfo->m_pointPos != CPoint(-1, -1))
+            ScalePoint(pInfo->m_pointPos);
+        if (pInfo->m_bDocking) {
+            if (!pInfo->m_rectMRUDockPos.IsRectNull())
+                ScaleRectPos(pInfo->m_rectMRUDockPos);
+            ScalePoint(pInfo->m_ptMRUFloatPos);
+        }
+    }
+    m_sizeDevice = GetScreenSize();
 }
 
 void CDockState::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << GetVersion() << static_cast<int>(m_arrBarInfo.GetSize());
+        CSize screen = m_sizeDevice.cx > 0 && m_sizeDevice.cy > 0 ? m_sizeDevice : GetScreenSize();
+        ar << GetVersion() << static_cast<LONG>(screen.cx) << static_cast<LONG>(screen.cy)
+           << static_cast<int>(m_arrBarInfo.GetSize());
         for (int i = 0; i < m_arrBarInfo.GetSize(); ++i)
             static_cast<CControlBarInfo*>(m_arrBarInfo[i])->Serialize(ar, this);
     } else {
         Clear();
         DWORD version = 0;
+        LONG cx = 0, cy = 0;
         int count = 0;
-        ar >> version >> count;
-        if (version != GetVersion() || count < 0 || count > 0xFFFF)
+        ar >> version >> cx >> cy >> count;
+        if (version != GetVersion() || count < 0 || count > kMaxSavedBars)
             AfxThrowArchiveException(CArchiveException::badSchema);
+        m_sizeDevice = CSize(cx, cy);
         for (int i = 0; i < count; ++i) {
             auto* pInfo = new CControlBarInfo;
             m_arrBarInfo.Add(pInfo);
             pInfo->Serialize(ar, this);
         }
+        ScaleToScreen();
     }
 }
 

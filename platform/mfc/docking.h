@@ -66,6 +66,11 @@ public:
     afx_msg void OnClose();
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    // The frame is as small as its bar: no window minimum holds it larger.
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+
+    // The one bar the frame holds, or NULL when it holds none or several.
+    CControlBar* GetSingleBar();
 
     CDockBar m_wndDockBar;
 
@@ -82,6 +87,13 @@ public:
     virtual ~CDockContext();
 
     virtual void StartDrag(CPoint pt);
+    // Resizes a floating bar by the edge of its frame that nHitTest names (HTLEFT..
+    // HTBOTTOMRIGHT; a corner sizes by its top or bottom edge): the outline follows the
+    // mouse at the size the bar's CalcDynamicLayout gives for the length asked, and the
+    // release commits it.
+    virtual void StartResize(int nHitTest, CPoint pt);
+    virtual void Stretch(CPoint pt);
+    virtual void EndResize();
     virtual void Move(CPoint pt);
     virtual void EndDrag();
     virtual void OnKey(int nChar, BOOL bDown);
@@ -98,7 +110,10 @@ public:
     DWORD m_dwStyle;
     BOOL m_bFlip;
     BOOL m_bForceFrame;
+    // TRUE while a drag (not a resize) runs.
     BOOL m_bDragging;
+    // The frame edge a resize moves.
+    int m_nHitTest;
     // The outline on the screen now: its rectangle, border size and whether it was
     // drawn with the halftone brush.
     CRect m_rectLast;
@@ -122,6 +137,12 @@ protected:
     // The screen DC the outline is drawn on during a drag.
     CDC* m_pDC;
     BOOL m_bLockedUpdate;
+    // TRUE while the drag's or the resize's own message loop runs.
+    BOOL m_bTracking;
+    // During a resize: the frame as it was, and the length and mode last asked of the bar.
+    CRect m_rectResizeStart;
+    int m_nResizeLength;
+    DWORD m_dwResizeMode;
 
     void InitLoop();
     BOOL Track();
@@ -130,9 +151,20 @@ protected:
     // The floating frame's window rectangle around a bar of the given size whose top-left
     // corner is at `barTopLeft`.
     CRect FloatingFrameRect(CPoint barTopLeft, CSize sizeBar) const;
+    // Ends the loop the way it ended: TRUE when the mouse was released.
+    void EndLoop(BOOL bReleased);
 };
 
-// What is saved of one bar.
+// What is saved of one bar. In the profile, bar n of a layout named P is the section
+// "P-Bar<n>" with the values "BarID", "Visible", "Horz", "Floating", "XPos", "YPos",
+// "MRUWidth" and "Docking"; a bar that docks adds "MRUDockID", "MRUDockLeftPos",
+// "MRUDockTopPos", "MRUDockRightPos", "MRUDockBottomPos", "MRUFloatStyle",
+// "MRUFloatXPos" and "MRUFloatYPos"; a dock bar adds "Bars" and "Bar#<i>" for each
+// entry of its rows (0 ends a row). "P-Summary" holds "Bars", the number of sections,
+// and "ScreenCX"/"ScreenCY", the screen the positions were taken on.
+// In an archive: DWORD id, the BOOLs visible, floating, horizontal and dock bar, the
+// position, the MRU width, the docking BOOL, the MRU dock id, rectangle, float style and
+// float position, then the count of entries and each entry's id as a DWORD.
 class CControlBarInfo {
 public:
     CControlBarInfo();
@@ -156,6 +188,8 @@ public:
     void Serialize(CArchive& ar, class CDockState* pDockState);
 };
 
+// The layout of a frame's bars. Its archive form: the version DWORD, the screen size
+// the positions were taken on (two LONGs), the number of bars, then each bar.
 class CDockState : public CObject {
     DECLARE_SERIAL(CDockState)
 public:
@@ -169,5 +203,15 @@ public:
     DWORD GetVersion();
     void Serialize(CArchive& ar) override;
 
+    // Moves a saved position to where it lies on the present screen when it was saved
+    // on a screen of m_sizeDevice.
+    void ScalePoint(CPoint& pt) const;
+    void ScaleRectPos(CRect& rect) const;
+    static CSize GetScreenSize();
+
+    // The screen size the positions were saved on; the present one once loaded.
     CSize m_sizeDevice;
+
+protected:
+    void ScaleToScreen();
 };

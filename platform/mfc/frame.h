@@ -78,7 +78,9 @@ public:
     void LoadBarState(LPCTSTR lpszProfileName);
     void GetDockState(CDockState& state) const;
     void SetDockState(const CDockState& state);
-    BOOL CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
+    // The alignment of the first dock bar of the frame that the rectangle (screen)
+    // touches and that takes dwDockStyle; 0 when none does.
+    DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
 
     // Overridables.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

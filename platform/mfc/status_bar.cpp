@@ -530,6 +530,10 @@ void CToolBar::SyncButtonToControl(int nIndex, bool bWithText) {
         state |= kTbStatePressed;
     if (pButton->nStyle & TBBS_INDETERMINATE)
         state |= kTbStateIndeterminate;
+    if (pButton->nStyle & TBBS_WRAPPED)
+        state |= TBSTATE_WRAP;
+    if (pButton->nStyle & TBBS_HIDDEN)
+        state |= TBSTATE_HIDDEN;
     ToolbarButtonInfoRecord info{};
     info.cbSize = sizeof(info);
     info.dwMask = kTbifByIndex | kTbifCommand | kTbifImage | kTbifState | kTbifStyle;
@@ -551,29 +555,206 @@ void CToolBar::SetButtonState(int nIndex, UINT nState) {
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-    CSize size(m_cxLeftBorder + m_cxRightBorder, m_cyTopBorder + m_cyBottomBorder);
+    return CalcLayout((bStretch ? LM_STRETCH : 0) | (bHorz ? LM_HORZ : 0));
+}
+
+CSize CToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
+    // A docked bar asked for its size only is laid out as a fixed one.
+    if (nLength == -1 && !(dwMode & (LM_MRUWIDTH | LM_COMMIT)) && (dwMode & (LM_HORZDOCK | LM_VERTDOCK)))
+        return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZDOCK) != 0);
+    return CalcLayout(dwMode, nLength);
+}
+
+namespace {
+
+constexpr int kDefaultSeparatorWidth = 8;
+
+bool IsHidden(const TBBUTTON& button) { return (button.fsState & TBSTATE_HIDDEN) != 0; }
+bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & kTbStyleSep) != 0; }
+
+}  // namespace
+
+void CToolBar::GetButtonRecords(TBBUTTON* pData) const {
     for (int i = 0; i < m_nCount; ++i) {
-        bool separator = (ButtonAt(i)->nStyle & TBBS_SEPARATOR) != 0;
-        if (bHorz)
-            size.cx += separator ? 8 : m_sizeButton.cx;
-        else
-            size.cy += separator ? 8 : m_sizeButton.cy;
+        const Button* pButton = ButtonAt(i);
+        TBBUTTON& record = pData[i];
+        record = {};
+        record.idCommand = static_cast<int>(pButton->nID);
+        record.fsStyle = static_cast<BYTE>(pButton->nStyle & 0xFF);
+        // The style word keeps the state above the style, with enabled turned round.
+        record.fsState = static_cast<BYTE>(((pButton->nStyle >> 8) & 0xFF) ^ kTbStateEnabled);
+        record.iBitmap = IsSeparator(record) ? (pButton->iImage > 0 ? pButton->iImage : kDefaultSeparatorWidth)
+                                             : pButton->iImage;
+        record.iString = -1;
     }
-    if (bHorz)
-        size.cy += m_sizeButton.cy;
-    else
-        size.cx += m_sizeButton.cx;
-    if (bStretch) {
-        if (bHorz)
-            size.cx = 32767;
-        else
-            size.cy = 32767;
+}
+
+void CToolBar::CommitWrapFlags(const TBBUTTON* pData) {
+    for (int i = 0; i < m_nCount; ++i) {
+        Button* pButton = ButtonAt(i);
+        UINT nStyle = pButton->nStyle & ~static_cast<UINT>(TBBS_WRAPPED);
+        if (pData[i].fsState & TBSTATE_WRAP)
+            nStyle |= TBBS_WRAPPED;
+        if (nStyle != pButton->nStyle) {
+            pButton->nStyle = nStyle;
+            SyncButtonToControl(i);
+        }
+    }
+}
+
+int CToolBar::WrapToolBar(TBBUTTON* pData, int nCount, int nWidth) {
+    int rows = 1;
+    int x = 0;
+    for (int i = 0; i < nCount; ++i)
+        pData[i].fsState &= static_cast<BYTE>(~TBSTATE_WRAP);
+    for (int i = 0; i < nCount; ++i) {
+        if (IsHidden(pData[i]))
+            continue;
+        int dx = IsSeparator(pData[i]) ? pData[i].iBitmap : m_sizeButton.cx;
+        if (x + dx <= nWidth) {
+            x += dx;
+            continue;
+        }
+        // Too wide: break the row at the nearest plain separator at or before this
+        // button, else after the nearest earlier button, never past the last break.
+        int wrapAt = -1;
+        for (int j = i; j >= 0 && !(pData[j].fsState & TBSTATE_WRAP); --j) {
+            if (IsSeparator(pData[j]) && pData[j].idCommand == 0 && !IsHidden(pData[j])) {
+                wrapAt = j;
+                break;
+            }
+        }
+        if (wrapAt < 0) {
+            for (int j = i - 1; j >= 0 && !(pData[j].fsState & TBSTATE_WRAP); --j) {
+                // A separator with an id holds a window and stays in its row.
+                if (IsHidden(pData[j]) || (IsSeparator(pData[j]) && pData[j].idCommand != 0))
+                    continue;
+                wrapAt = j;
+                break;
+            }
+        }
+        if (wrapAt < 0) {
+            // Nothing to break at: the row grows.
+            x += dx;
+            continue;
+        }
+        pData[wrapAt].fsState |= TBSTATE_WRAP;
+        ++rows;
+        x = 0;
+        i = wrapAt;
+    }
+    return rows;
+}
+
+CSize CToolBar::CalcSize(TBBUTTON* pData, int nCount) {
+    // As the control lays its buttons out: each row left to right, a wrapped button
+    // ends its row, every row as high as a button.
+    CSize size(0, 0);
+    int x = 0;
+    int y = 0;
+    for (int i = 0; i < nCount; ++i) {
+        if (IsHidden(pData[i]))
+            continue;
+        x += IsSeparator(pData[i]) ? pData[i].iBitmap : m_sizeButton.cx;
+        size.cx = std::max<LONG>(size.cx, x);
+        size.cy = std::max<LONG>(size.cy, y + m_sizeButton.cy);
+        if (pData[i].fsState & TBSTATE_WRAP) {
+            x = 0;
+            y += m_sizeButton.cy;
+        }
     }
     return size;
 }
 
-CSize CToolBar::CalcDynamicLayout(int, DWORD nMode) {
-    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+void CToolBar::SizeToolBar(TBBUTTON* pData, int nCount, int nLength, BOOL bVert) {
+    if (!bVert) {
+        // The rows nLength allows, then the narrowest width that keeps to them.
+        int target = WrapToolBar(pData, nCount, nLength);
+        int narrow = 0;
+        int wide = nLength;
+        if (WrapToolBar(pData, nCount, narrow) != target) {
+            while (narrow + 1 < wide) {
+                int mid = narrow + (wide - narrow) / 2;
+                if (WrapToolBar(pData, nCount, mid) <= target)
+                    wide = mid;
+                else
+                    narrow = mid;
+            }
+        } else {
+            wide = narrow;
+        }
+        WrapToolBar(pData, nCount, wide);
+        // Rewrapped at its own width, so that the flags match the size.
+        WrapToolBar(pData, nCount, CalcSize(pData, nCount).cx);
+        return;
+    }
+    // A height asked: the tallest layout that fits in it, or one row when none does.
+    WrapToolBar(pData, nCount, 0);
+    CSize sizeNarrow = CalcSize(pData, nCount);
+    if (sizeNarrow.cy <= nLength)
+        return;
+    WrapToolBar(pData, nCount, 32767);
+    CSize sizeWide = CalcSize(pData, nCount);
+    if (sizeWide.cy > nLength)
+        return;
+    // Heights fall as widths grow: the narrowest width whose height fits.
+    int narrow = sizeNarrow.cx;
+    int wide = sizeWide.cx;
+    while (narrow + 1 < wide) {
+        int mid = narrow + (wide - narrow) / 2;
+        WrapToolBar(pData, nCount, mid);
+        if (CalcSize(pData, nCount).cy <= nLength)
+            wide = mid;
+        else
+            narrow = mid;
+    }
+    WrapToolBar(pData, nCount, wide);
+}
+
+CSize CToolBar::CalcLayout(DWORD dwMode, int nLength) {
+    CSize size(0, 0);
+    if (m_nCount > 0) {
+        std::vector<TBBUTTON> buttons(static_cast<size_t>(m_nCount));
+        TBBUTTON* pData = buttons.data();
+        GetButtonRecords(pData);
+        bool bDynamic = (m_dwStyle & CBRS_SIZE_DYNAMIC) != 0;
+        bool bHorz = (dwMode & LM_HORZ) != 0;
+        if (!(m_dwStyle & CBRS_SIZE_FIXED)) {
+            if (bDynamic && (dwMode & LM_MRUWIDTH)) {
+                SizeToolBar(pData, m_nCount, static_cast<int>(m_nMRUWidth));
+            } else if (bDynamic && (dwMode & LM_HORZDOCK)) {
+                SizeToolBar(pData, m_nCount, 32767);
+            } else if (bDynamic && (dwMode & LM_VERTDOCK)) {
+                SizeToolBar(pData, m_nCount, 0);
+            } else if (bDynamic && nLength != -1) {
+                // A length asked of a floating bar is its outer size: the borders come off.
+                CRect rect(0, 0, 0, 0);
+                CalcInsideRect(rect, bHorz);
+                bool bVert = (dwMode & LM_LENGTHY) != 0;
+                SizeToolBar(pData, m_nCount, nLength + (bVert ? rect.Height() : rect.Width()), bVert);
+            } else if (bDynamic && (m_dwStyle & CBRS_FLOATING)) {
+                SizeToolBar(pData, m_nCount, static_cast<int>(m_nMRUWidth));
+            } else {
+                SizeToolBar(pData, m_nCount, bHorz ? 32767 : 0);
+            }
+        }
+        // A fixed-size bar keeps the rows its buttons were given.
+        size = CalcSize(pData, m_nCount);
+        if (dwMode & LM_COMMIT) {
+            CommitWrapFlags(pData);
+            if ((m_dwStyle & CBRS_FLOATING) && bDynamic)
+                m_nMRUWidth = static_cast<UINT>(size.cx);
+        }
+    }
+    // The borders go around the buttons; a stretched bar spans its edge.
+    CRect rect(0, 0, 0, 0);
+    CalcInsideRect(rect, (dwMode & LM_HORZ) != 0);
+    size.cx -= rect.Width();
+    size.cy -= rect.Height();
+    CSize sizeFixed = CControlBar::CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
+    size.cx = std::max(size.cx, sizeFixed.cx);
+    size.cy = std::max(size.cy, sizeFixed.cy);
+    return size;
 }
 
 INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {

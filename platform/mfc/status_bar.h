@@ -76,6 +76,9 @@ protected:
 #define TBBS_INDETERMINATE 0x1000
 #define TBBS_DISABLED 0x0400
 #define TBBS_PRESSED 0x0200
+// The button ends its row: set by the bar's own layout.
+#define TBBS_WRAPPED 0x2000
+#define TBBS_HIDDEN 0x0800
 
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
@@ -134,6 +137,23 @@ public:
     };
 
 protected:
+    // The layout steps. The buttons go through them as the control's TBBUTTON records
+    // (iBitmap of a separator is its width); with LM_COMMIT the rows found are kept:
+    // the wrap flags go to the buttons and the control, and a floating bar that sizes
+    // itself remembers its width in m_nMRUWidth.
+    virtual CSize CalcLayout(DWORD dwMode, int nLength = -1);
+    // The size of the buttons as wrapped, borders not counted.
+    virtual CSize CalcSize(TBBUTTON* pData, int nCount);
+    // Sets the wrap flags so that no row is wider than nWidth where a row can be broken;
+    // answers the number of rows.
+    virtual int WrapToolBar(TBBUTTON* pData, int nCount, int nWidth);
+    // Wraps the buttons for a length: the narrowest layout with as few rows as nLength
+    // wide allows, or with bVert the one whose height comes nearest nLength.
+    virtual void SizeToolBar(TBBUTTON* pData, int nCount, int nLength, BOOL bVert = FALSE);
+    // The buttons as the control's records, and the wrap flags put back from them.
+    void GetButtonRecords(TBBUTTON* pData) const;
+    void CommitWrapFlags(const TBBUTTON* pData);
+
     // Shares the bar's handle without owning it: never in the handle map.
     mutable CToolBarCtrl m_ctrlView;
     Button* ButtonAt(int nIndex) const;

@@ -42,3 +42,9 @@
 #if __has_include("platform/shell/toolhelp.h")
 #include "platform/shell/toolhelp.h"
 #endif
+#if __has_include("platform/shell/file_info.h")
+#include "platform/shell/file_info.h"
+#endif
+#if __has_include("platform/shell/shell_folder.h")
+#include "platform/shell/shell_folder.h"
+#endif

@@ -7,6 +7,16 @@ namespace {
 
 class ToolbarTest : public ControlTest {
 protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        // Paint-time questions are not what these tests look at.
+        s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+                return false;
+            *result = CDRF_DODEFAULT;
+            return true;
+        };
+    }
     HWND Bar(DWORD style = TBSTYLE_FLAT | TBSTYLE_TOOLTIPS) {
         HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 0xE800);
         SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -135,6 +145,44 @@ TEST_F(ToolbarTest, TooltipTextsComeFromTheParent) {
     tool.lpszText = LPSTR_TEXTCALLBACK;
     ToolTipTextOf(tips, tool);
     EXPECT_EQ(CodesFrom(100), std::vector<UINT>{TTN_NEEDTEXTA}) << "the toolbar passes the question on";
+}
+
+TEST_F(ToolbarTest, ButtonWidthStaysBetweenTheBoundsSet) {
+    HWND bar = Bar();
+    auto width = [&](int index) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return r.right - r.left;
+    };
+    struct Case {
+        WORD min;
+        WORD max;
+        LONG expected;
+    };
+    const Case cases[] = {{40, 0, 40}, {0, 20, 20}, {10, 60, 23}, {30, 30, 30}, {0, 0, 23}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendMessageA(bar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(c.min, c.max)));
+        EXPECT_EQ(width(0), c.expected) << c.min << ".." << c.max;
+        EXPECT_EQ(width(1), 8) << "a separator keeps its own width";
+    }
+}
+
+TEST_F(ToolbarTest, NoTextRowsHidesTheLabelsButKeepsTheTexts) {
+    HWND bar = Create(TOOLBARCLASSNAME, "", TBSTYLE_FLAT, RECT{0, 0, 0, 0}, 0xE800);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    int first = static_cast<int>(SendMessageA(bar, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Open\0")));
+    TBBUTTON button{0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, first};
+    SendMessageA(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button));
+    int withText = HIWORD(SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0));
+    SendMessageA(bar, TB_SETMAXTEXTROWS, 0, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETTEXTROWS, 0, 0), 0);
+    EXPECT_EQ(HIWORD(SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0)), 22) << "an image-only button";
+    EXPECT_GT(withText, 22);
+    char text[16] = {};
+    SendMessageA(bar, TB_GETBUTTONTEXT, 100, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Open");
+    SendMessageA(bar, TB_SETMAXTEXTROWS, 1, 0);
+    EXPECT_EQ(HIWORD(SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0)), withText);
 }
 
 }  // namespace

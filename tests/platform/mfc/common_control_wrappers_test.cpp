@@ -8,6 +8,7 @@
 #include "platform/controls/api.h"
 #include "platform/mfc/api.h"
 #include "platform/registry/registry_api.h"
+#include "platform/user/input_injection.h"
 
 namespace {
 
@@ -579,6 +580,55 @@ TEST_F(CommonControlWrappersTest, ComboBoxExCreatedWithWindowExStyleHasNoEditAsA
     EXPECT_EQ(nullptr, combo.GetEditCtrl());
     EXPECT_NE(nullptr, combo.GetComboBoxCtrl());
     EXPECT_TRUE(combo.IsKindOf(RUNTIME_CLASS(CComboBox)));
+}
+
+TEST_F(CommonControlWrappersTest, SliderRangeAndPositionReachTheTrackbar) {
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, CRect(0, 0, 200, 30), m_frame, 13));
+    slider.SetRange(-40000, 40000, TRUE);
+    EXPECT_EQ(-40000, slider.GetRangeMin()) << "a range wider than 16 bits survives";
+    EXPECT_EQ(40000, slider.GetRangeMax());
+    slider.SetPos(50000);
+    EXPECT_EQ(40000, slider.GetPos());
+    slider.SetPos(-12);
+    EXPECT_EQ(-12, slider.GetPos());
+    EXPECT_EQ(16000, slider.SetPageSize(100)) << "the previous page, a fifth of the range";
+    EXPECT_EQ(1, slider.SetLineSize(10));
+    slider.SetTicFreq(20000);
+    EXPECT_EQ(5, slider.SendMessage(TBM_GETNUMTICS));
+}
+
+TEST_F(CommonControlWrappersTest, IpAddressFieldsAndRanges) {
+    CIPAddressCtrl ip;
+    ASSERT_TRUE(ip.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 160, 24), m_frame, 14));
+    EXPECT_TRUE(ip.IsKindOf(RUNTIME_CLASS(CIPAddressCtrl)));
+    EXPECT_TRUE(ip.IsBlank());
+    ip.SetAddress(192, 168, 0, 7);
+    BYTE fields[4] = {};
+    EXPECT_EQ(4, ip.GetAddress(fields[0], fields[1], fields[2], fields[3]));
+    EXPECT_EQ(192, fields[0]);
+    EXPECT_EQ(168, fields[1]);
+    EXPECT_EQ(0, fields[2]);
+    EXPECT_EQ(7, fields[3]);
+    DWORD address = 0;
+    ip.SetAddress(0x0A000001u);
+    EXPECT_EQ(4, ip.GetAddress(address));
+    EXPECT_EQ(0x0A000001u, address);
+    ip.ClearAddress();
+    EXPECT_TRUE(ip.IsBlank());
+    EXPECT_EQ(0, ip.GetAddress(address));
+
+    ip.SetFieldRange(0, 10, 20);
+    ip.SetFieldFocus(0);
+    corvale::user::TypeText("99.");
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(1, ip.GetAddress(fields[0], fields[1], fields[2], fields[3]));
+    EXPECT_EQ(20, fields[0]) << "the field's value is kept within its range";
+    ip.DestroyWindow();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -405,6 +406,218 @@ TEST_F(DragOutlineTest, DraggingAFloatingFramesCaptionOutlinesTheFrameAndDocks) 
     EXPECT_EQ(m_watch->moments[1].overDockStyle, static_cast<DWORD>(CBRS_ALIGN_TOP));
     EXPECT_FALSE(m_bar.IsFloating()) << "dropped on the top edge, the bar should dock";
     EXPECT_EQ(DockedIn(), static_cast<UINT>(AFX_IDW_DOCKBAR_TOP));
+}
+
+// ---- resizing a floating bar by its frame's edge ----
+
+// Six cells of 30 pixels that wrap into as many rows as the width asks; the width the
+// bar was last committed to is what it floats at.
+class CCellBar : public CControlBar {
+public:
+    BOOL Create(CWnd* pParent) {
+        m_dwStyle = CBRS_TOP | CBRS_SIZE_DYNAMIC;
+        m_nMRUWidth = 6 * kCell;
+        return CWnd::Create(AfxRegisterWndClass(0), "Cells", WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 30), pParent,
+                            kBarId + 1);
+    }
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override {
+        modes.push_back(nMode);
+        if (nMode & LM_HORZDOCK)
+            return CSize(6 * kCell, kCell);
+        if (nMode & LM_VERTDOCK)
+            return CSize(kCell, 6 * kCell);
+        int cols = 0;
+        if (nMode & LM_MRUWIDTH) {
+            cols = static_cast<int>(m_nMRUWidth) / kCell;
+        } else if (nMode & LM_LENGTHY) {
+            int rows = std::clamp(nLength / kCell, 1, 6);
+            cols = (6 + rows - 1) / rows;
+        } else {
+            cols = nLength / kCell;
+        }
+        cols = std::clamp(cols, 1, 6);
+        int rows = (6 + cols - 1) / cols;
+        if (nMode & LM_COMMIT)
+            m_nMRUWidth = static_cast<UINT>(cols * kCell);
+        return CSize(cols * kCell, rows * kCell);
+    }
+    CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return CalcDynamicLayout(-1, bHorz ? LM_HORZDOCK : LM_VERTDOCK); }
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+
+    static constexpr int kCell = 30;
+    std::vector<DWORD> modes;
+};
+
+// The resize's own steps, watched: the outline after each move.
+class CWatchedResizeContext : public CDockContext {
+public:
+    using CDockContext::CDockContext;
+    std::vector<std::pair<CRect, CSize>> outlines;
+    void Stretch(CPoint pt) override {
+        CDockContext::Stretch(pt);
+        outlines.emplace_back(m_rectLast, m_sizeLast);
+    }
+};
+
+class ResizeTest : public DockingTest {
+protected:
+    void SetUp() override {
+        DockingTest::SetUp();
+        ASSERT_TRUE(m_cells.Create(m_frame));
+        m_cells.EnableDocking(CBRS_ALIGN_ANY);
+        m_frame->FloatControlBar(&m_cells, CPoint(300, 300));
+        ASSERT_TRUE(m_cells.IsFloating());
+        m_miniFrame = m_cells.m_pDockBar->GetParent();
+        m_start = FrameRect();
+    }
+    void TearDown() override {
+        if (::IsWindow(m_cells.m_hWnd))
+            m_cells.DestroyWindow();
+        DockingTest::TearDown();
+    }
+    CRect FrameRect() {
+        CRect rect;
+        m_miniFrame->GetWindowRect(&rect);
+        return rect;
+    }
+    CSize CellsSize() {
+        CRect rect;
+        m_cells.GetWindowRect(&rect);
+        return rect.Size();
+    }
+    int CommitCount() {
+        int count = 0;
+        // Laying the frame out keeps the width the bar has; only a resize asks another.
+        for (DWORD mode : m_cells.modes)
+            count += (mode & LM_COMMIT) && !(mode & LM_MRUWIDTH);
+        return count;
+    }
+    void Pull(CPoint from, CPoint to, bool cancel = false) {
+        ASSERT_EQ(m_miniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(from.x, from.y)) != HTCLIENT, true);
+        corvale::user::InjectMouseMove(from);
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, from);
+        corvale::user::InjectMouseMove(to);
+        if (cancel)
+            corvale::user::PressKey(VK_ESCAPE);
+        corvale::user::InjectMouseButton(WM_LBUTTONUP, to);
+        corvale::user::PumpPending();
+    }
+
+    CCellBar m_cells;
+    CWnd* m_miniFrame = nullptr;
+    CRect m_start;
+};
+
+TEST_F(ResizeTest, FloatsAtTheWidthItWasLastGiven) {
+    EXPECT_EQ(CellsSize(), CSize(180, 30));
+    EXPECT_TRUE(m_miniFrame->GetStyle() & WS_THICKFRAME) << "a bar of any length gets a sizing border";
+}
+
+TEST_F(ResizeTest, RightEdgePulledInWrapsTheBarAndKeepsTheLeftEdge) {
+    CPoint edge(m_start.right - 2, m_start.CenterPoint().y);
+    ASSERT_EQ(m_miniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTRIGHT);
+    m_cells.modes.clear();
+    Pull(edge, edge - CSize(95, 0));
+    // 180 - 95 = 85 wide asked: two cells across, three rows.
+    EXPECT_EQ(CellsSize(), CSize(60, 90));
+    EXPECT_EQ(m_cells.m_nMRUWidth, 60u);
+    EXPECT_EQ(CommitCount(), 1);
+    CRect now = FrameRect();
+    EXPECT_EQ(now.TopLeft(), m_start.TopLeft());
+    EXPECT_EQ(now.Width(), m_start.Width() - 120);
+    EXPECT_EQ(now.Height(), m_start.Height() + 60);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(ResizeTest, EdgesAndCornersEachMoveTheirOwnSide) {
+    enum Grab { kLeft, kTop, kBottom, kBottomRight, kTopLeft };
+    struct Case {
+        const char* name;
+        Grab grab;
+        int hitTest;
+        CPoint pull;
+        CSize expected;
+        // The edges of the frame that stay where they were.
+        bool keepLeft, keepTop, keepRight, keepBottom;
+    } cases[] = {
+        {"left edge in", kLeft, HTLEFT, CPoint(100, 0), CSize(60, 90), false, true, true, false},
+        {"top edge up", kTop, HTTOP, CPoint(0, -65), CSize(60, 90), true, false, false, true},
+        {"bottom edge down", kBottom, HTBOTTOM, CPoint(0, 35), CSize(90, 60), true, true, false, false},
+        {"bottom right corner moves the bottom", kBottomRight, HTBOTTOMRIGHT, CPoint(40, 35), CSize(90, 60), true,
+         true, false, false},
+        {"top left corner moves the top", kTopLeft, HTTOPLEFT, CPoint(-40, -65), CSize(60, 90), true, false, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Back to one row where it started.
+        m_cells.m_nMRUWidth = 180;
+        m_miniFrame->SetWindowPos(nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        static_cast<CFrameWnd*>(m_miniFrame)->RecalcLayout();
+        CRect start = FrameRect();
+        ASSERT_EQ(start, m_start);
+        CPoint mid = start.CenterPoint();
+        CPoint from;
+        switch (c.grab) {
+        case kLeft: from = CPoint(start.left + 1, mid.y); break;
+        case kTop: from = CPoint(mid.x, start.top + 1); break;
+        case kBottom: from = CPoint(mid.x, start.bottom - 2); break;
+        case kBottomRight: from = CPoint(start.right - 2, start.bottom - 2); break;
+        case kTopLeft: from = CPoint(start.left + 1, start.top + 1); break;
+        }
+        ASSERT_EQ(m_miniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(from.x, from.y)), c.hitTest);
+        m_cells.modes.clear();
+        Pull(from, from + c.pull);
+        EXPECT_EQ(CellsSize(), c.expected);
+        EXPECT_EQ(CommitCount(), 1);
+        CRect now = FrameRect();
+        EXPECT_EQ(now.Size(), start.Size() + (c.expected - CSize(180, 30)));
+        if (c.keepLeft) {
+            EXPECT_EQ(now.left, start.left);
+        }
+        if (c.keepTop) {
+            EXPECT_EQ(now.top, start.top);
+        }
+        if (c.keepRight) {
+            EXPECT_EQ(now.right, start.right);
+        }
+        if (c.keepBottom) {
+            EXPECT_EQ(now.bottom, start.bottom);
+        }
+    }
+}
+
+TEST_F(ResizeTest, EscapeLeavesTheBarAsItWas) {
+    CPoint edge(m_start.right - 2, m_start.CenterPoint().y);
+    m_cells.modes.clear();
+    Pull(edge, edge - CPoint(95, 0), true);
+    EXPECT_EQ(CellsSize(), CSize(180, 30));
+    EXPECT_EQ(m_cells.m_nMRUWidth, 180u);
+    EXPECT_EQ(CommitCount(), 0);
+    EXPECT_EQ(FrameRect(), m_start);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(ResizeTest, OutlineFollowsTheSizeTheBarWillTake) {
+    delete m_cells.m_pDockContext;
+    auto* pWatch = new CWatchedResizeContext(&m_cells);
+    m_cells.m_pDockContext = pWatch;
+    CPoint edge(m_start.right - 2, m_start.CenterPoint().y);
+    corvale::user::InjectMouseMove(edge);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, edge);
+    corvale::user::InjectMouseMove(edge - CSize(95, 0));
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, edge - CSize(95, 0));
+    corvale::user::PumpPending();
+    ASSERT_FALSE(pWatch->outlines.empty());
+    int thick = ::GetSystemMetrics(SM_CXFRAME) - ::GetSystemMetrics(SM_CXBORDER);
+    const auto& moved = pWatch->outlines.front();
+    EXPECT_EQ(moved.second, CSize(thick, thick)) << "the floating frame's thick outline";
+    // 85 asked: two cells across, three rows, the left edge staying.
+    EXPECT_EQ(moved.first.TopLeft(), m_start.TopLeft());
+    EXPECT_EQ(moved.first.Width(), m_start.Width() - 120);
+    EXPECT_EQ(moved.first.Height(), m_start.Height() + 60);
+    EXPECT_EQ(pWatch->outlines.back().first, FrameRect()) << "the frame ends where the last outline was";
+    EXPECT_EQ(CellsSize(), CSize(60, 90));
 }
 
 }  // namespace

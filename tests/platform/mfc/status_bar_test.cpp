@@ -3,6 +3,8 @@
 // resource script.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/controls/api.h"
 #include "platform/mfc/api.h"
 #include "tests/platform/mfc/test_app.h"
@@ -186,6 +188,164 @@ TEST_F(ToolBarTest, TheControlWrapperSeesTheSameButtons) {
     EXPECT_FALSE(control.IsButtonEnabled(kOpen));
     // The wrapper is a view: the bar stays the window's own object.
     EXPECT_EQ(m_bar, CWnd::FromHandlePermanent(m_bar->GetSafeHwnd()));
+}
+
+// ---- the toolbar's own layout: rows of buttons for a width or a height ----
+
+// The layout steps are the bar's protected members: a derived bar reaches them, as
+// bars that change one step do.
+class CLayoutToolBar : public CToolBar {
+public:
+    using CToolBar::CalcSize;
+    using CToolBar::WrapToolBar;
+};
+
+TBBUTTON Plain(int id = 1) {
+    TBBUTTON button{};
+    button.idCommand = id;
+    button.fsState = TBSTATE_ENABLED;
+    return button;
+}
+TBBUTTON Separator(int width = 8, int id = 0) {
+    TBBUTTON button{};
+    button.iBitmap = width;
+    button.idCommand = id;
+    button.fsStyle = TBSTYLE_SEP;
+    return button;
+}
+TBBUTTON Hidden() {
+    TBBUTTON button = Plain();
+    button.fsState |= TBSTATE_HIDDEN;
+    return button;
+}
+
+class ToolBarLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::controls::RegisterAllControls();
+        m_frame = new CFrameWnd;
+        ASSERT_TRUE(m_frame->Create(nullptr, "Layout", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+        m_bar = new CLayoutToolBar;
+        m_bar->m_bAutoDelete = TRUE;
+        ASSERT_TRUE(m_bar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC));
+        m_bar->SetBorders(0, 0, 0, 0);
+        m_bar->SetSizes(CSize(24, 22), CSize(16, 15));
+        const UINT six[] = {kOpen, kSave, kPrint, 33004, 33005, 33006};
+        ASSERT_TRUE(m_bar->SetButtons(six, 6));
+    }
+    void TearDown() override { m_frame->DestroyWindow(); }
+    // The indexes of the buttons that end a row.
+    static std::vector<int> Wraps(const std::vector<TBBUTTON>& buttons) {
+        std::vector<int> wraps;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].fsState & TBSTATE_WRAP)
+                wraps.push_back(static_cast<int>(i));
+        return wraps;
+    }
+    std::vector<int> ControlWraps() {
+        std::vector<int> wraps;
+        for (int i = 0; i < m_bar->GetCount(); ++i) {
+            TBBUTTON button{};
+            m_bar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+            if (button.fsState & TBSTATE_WRAP)
+                wraps.push_back(i);
+        }
+        return wraps;
+    }
+
+    CFrameWnd* m_frame = nullptr;
+    CLayoutToolBar* m_bar = nullptr;
+};
+
+TEST_F(ToolBarLayoutTest, RowsBreakAtSeparatorsFirstAndNeverAtAWindowOrHiddenButton) {
+    struct Case {
+        const char* name;
+        std::vector<TBBUTTON> buttons;
+        int width;
+        int rows;
+        std::vector<int> wraps;
+    } cases[] = {
+        {"wide enough for all", {Plain(), Plain(), Plain(), Plain()}, 1000, 1, {}},
+        {"no width: one button a row", {Plain(), Plain(), Plain(), Plain()}, 0, 4, {0, 1, 2}},
+        {"breaks at the separator before the button that does not fit",
+         {Plain(), Separator(), Plain(), Plain(), Plain()}, 60, 3, {1, 3}},
+        {"exactly as wide as the row", {Plain(), Plain(), Plain()}, 72, 1, {}},
+        {"a hidden button takes no room", {Plain(), Hidden(), Plain()}, 50, 1, {}},
+        {"a separator holding a window stays in its row",
+         {Plain(), Separator(40, 77), Plain(), Plain()}, 70, 3, {0, 2}},
+        {"one button wider than the width: the row grows", {Plain()}, 10, 1, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Stale flags from an earlier layout are cleared first.
+        for (TBBUTTON& button : c.buttons)
+            button.fsState |= TBSTATE_WRAP;
+        EXPECT_EQ(m_bar->WrapToolBar(c.buttons.data(), static_cast<int>(c.buttons.size()), c.width), c.rows);
+        EXPECT_EQ(Wraps(c.buttons), c.wraps);
+    }
+}
+
+TEST_F(ToolBarLayoutTest, SizeOfWrappedRows) {
+    std::vector<TBBUTTON> buttons = {Plain(), Separator(), Plain(), Plain(), Hidden(), Plain()};
+    buttons[1].fsState |= TBSTATE_WRAP;
+    // Rows: button and separator (32), then three buttons (72).
+    EXPECT_EQ(m_bar->CalcSize(buttons.data(), static_cast<int>(buttons.size())), CSize(72, 44));
+}
+
+TEST_F(ToolBarLayoutTest, LayoutForEachWayTheBarIsPlaced) {
+    struct Case {
+        const char* name;
+        int length;
+        DWORD mode;
+        UINT mruWidth;
+        CSize expected;
+    } cases[] = {
+        {"docked along the top", -1, LM_HORZ | LM_HORZDOCK, 32767, CSize(144, 22)},
+        {"docked along a side", -1, LM_VERTDOCK, 32767, CSize(24, 132)},
+        {"stretched along the top", -1, LM_HORZ | LM_HORZDOCK | LM_STRETCH, 32767, CSize(32767, 22)},
+        {"floating at its last width: as few rows, as narrow as they allow", -1, LM_HORZ | LM_MRUWIDTH, 80,
+         CSize(72, 44)},
+        {"a width asked", 50, LM_HORZ, 32767, CSize(48, 66)},
+        {"a height asked: the tallest layout that fits", 70, LM_HORZ | LM_LENGTHY, 32767, CSize(48, 66)},
+        {"a height below one row: one row", 10, LM_HORZ | LM_LENGTHY, 32767, CSize(144, 22)},
+        {"a height above one button a row: one column", 500, LM_HORZ | LM_LENGTHY, 32767, CSize(24, 132)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bar->m_nMRUWidth = c.mruWidth;
+        EXPECT_EQ(m_bar->CalcDynamicLayout(c.length, c.mode), c.expected);
+        EXPECT_EQ(m_bar->m_nMRUWidth, c.mruWidth) << "only a committed layout changes the width kept";
+        EXPECT_TRUE(ControlWraps().empty()) << "only a committed layout reaches the control";
+    }
+}
+
+TEST_F(ToolBarLayoutTest, CommittedLayoutReachesTheControlAndIsKeptWhileFloating) {
+    m_frame->EnableDocking(CBRS_ALIGN_ANY);
+    m_bar->EnableDocking(CBRS_ALIGN_ANY);
+    m_frame->FloatControlBar(m_bar, CPoint(200, 200));
+    ASSERT_TRUE(m_bar->IsFloating());
+    EXPECT_EQ(m_bar->CalcDynamicLayout(50, LM_HORZ | LM_COMMIT), CSize(48, 66));
+    EXPECT_EQ(m_bar->m_nMRUWidth, 48u);
+    EXPECT_EQ(ControlWraps(), (std::vector<int>{1, 3}));
+    // The control draws the rows: the third button starts the second row.
+    CRect third;
+    m_bar->GetItemRect(2, &third);
+    CRect first;
+    m_bar->GetItemRect(0, &first);
+    EXPECT_EQ(third.left, first.left);
+    EXPECT_EQ(third.top, first.bottom);
+
+    // The floating frame lays the bar out at the width it kept.
+    static_cast<CFrameWnd*>(m_bar->m_pDockBar->GetParent())->RecalcLayout();
+    CRect bar;
+    m_bar->GetWindowRect(&bar);
+    EXPECT_EQ(bar.Size(), CSize(48, 66));
+
+    // Docked along the top again it is one row, in the control too.
+    m_frame->DockControlBar(m_bar, AFX_IDW_DOCKBAR_TOP);
+    m_bar->GetWindowRect(&bar);
+    EXPECT_EQ(bar.Size(), CSize(144, 22));
+    EXPECT_TRUE(ControlWraps().empty());
 }
 
 }  // namespace
