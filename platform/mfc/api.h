@@ -34,3 +34,4 @@
 #include "platform/mfc/rect_tracker.h"
 #include "platform/mfc/splitter.h"
 #include "platform/mfc/sync_objects.h"
+#include "platform/mfc/mdi.h"

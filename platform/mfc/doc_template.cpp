@@ -4,6 +4,7 @@
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/frame.h"
+#include "platform/mfc/mdi.h"
 #include "platform/mfc/view.h"
 #include "platform/mfc/win_app.h"
 
@@ -244,11 +245,22 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
 
 CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                      CRuntimeClass* pViewClass)
-    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_nUntitledCount(0) {}
+    : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_nUntitledCount(0) {
+    // Document windows inside an MDI frame have no menu bar: the frame shows the
+    // template's menu while one of them is active, and uses its accelerators.
+    if (pFrameClass && pFrameClass->IsDerivedFrom(RUNTIME_CLASS(CMDIChildWnd))) {
+        m_hMenuShared = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+        m_hAccelTable = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+    }
+}
 
 CMultiDocTemplate::~CMultiDocTemplate() {
     for (POSITION pos = m_docList.GetHeadPosition(); pos;)
         static_cast<CDocument*>(m_docList.GetNext(pos))->m_pDocTemplate = nullptr;
+    if (m_hMenuShared)
+        ::DestroyMenu(m_hMenuShared);
+    if (m_hAccelTable)
+        ::DestroyAcceleratorTable(m_hAccelTable);
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* pDoc) {

@@ -30,3 +30,4 @@
 #include "platform/user/help.h"
 #include "platform/user/menu_loop.h"
 #include "platform/user/drag_image.h"
+#include "platform/user/mdi_client.h"

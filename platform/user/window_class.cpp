@@ -3,6 +3,7 @@
 #include <cstring>
 #include <list>
 
+#include "platform/user/mdi_client.h"
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_internal.h"
 
@@ -107,6 +108,7 @@ WindowClass* EnsureDesktopClass() {
     wc.lpfnWndProc = DesktopWindowProc;
     wc.lpszClassName = kDesktopClassName;
     RegisterSystemClass(wc);
+    EnsureMdiClientClass();
     return FindClass(kDesktopClassName);
 }
 
