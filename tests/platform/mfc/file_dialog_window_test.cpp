@@ -479,7 +479,7 @@ struct HookLog {
     HWND hookWindow = nullptr;
     std::vector<UINT> codes;
     int refusals = 1;
-    std::string specAtFileOk;
+    std::string nameAtFileOk;
 };
 HookLog* g_hookLog = nullptr;
 
@@ -494,9 +494,9 @@ UINT_PTR CALLBACK RecordingHook(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
     auto* notify = reinterpret_cast<OFNOTIFY*>(lParam);
     g_hookLog->codes.push_back(notify->hdr.code);
     if (notify->hdr.code == CDN_FILEOK) {
-        char spec[260] = {};
-        SendMessageA(GetParent(hwnd), CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec));
-        g_hookLog->specAtFileOk = spec;
+        char typedName[260] = {};
+        SendMessageA(GetParent(hwnd), CDM_GETSPEC, sizeof typedName, reinterpret_cast<LPARAM>(typedName));
+        g_hookLog->nameAtFileOk = typedName;
         if (g_hookLog->refusals > 0) {
             --g_hookLog->refusals;
             SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 1);
@@ -541,7 +541,7 @@ TEST_F(FileDialogWindowTest, AHookHearsTheDialogAndMayRefuseTheChoice) {
     EXPECT_EQ(log.codes,
               (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_SELCHANGE, CDN_SELCHANGE, CDN_TYPECHANGE,
                                  CDN_FILEOK, CDN_FILEOK}));
-    EXPECT_EQ(log.specAtFileOk, "alpha.xml");
+    EXPECT_EQ(log.nameAtFileOk, "alpha.xml");
     EXPECT_EQ(std::string(m_buffer), m_folder + "/alpha.xml");
     EXPECT_EQ(m_ofn.nFilterIndex, 2u);
 }
