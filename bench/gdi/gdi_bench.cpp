@@ -101,6 +101,20 @@ void BM_DrawTextCells(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextCells)->Unit(benchmark::kMillisecond);
 
+// The fills alone of the cells above, so the text's share can be read off.
+void BM_FillCells(benchmark::State& state) {
+    Screen screen;
+    HBRUSH window = CreateSolidBrush(RGB(255, 255, 255));
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            RECT cell{(i % 10) * 190, (i / 10 % 60) * 18, (i % 10) * 190 + 180, (i / 10 % 60) * 18 + 18};
+            FillRect(screen.dc, &cell, window);
+        }
+    }
+    DeleteObject(window);
+}
+BENCHMARK(BM_FillCells)->Unit(benchmark::kMillisecond);
+
 void BM_TextOut(benchmark::State& state) {
     Screen screen;
     SetBkMode(screen.dc, TRANSPARENT);
