@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/controls/status_bar.h"
+#include "platform/controls/toolbar.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
 #include "platform/mfc/afx_helpers.h"
@@ -17,63 +19,6 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
-
-// The status bar and toolbar controls' messages, by their documented numbers.
-constexpr UINT kSbSetText = 0x0401;
-constexpr UINT kSbSetParts = 0x0404;
-constexpr UINT kSbSetMinHeight = 0x0408;
-constexpr UINT kSbtNoBorders = 0x0100;
-constexpr UINT kSbtPopOut = 0x0200;
-constexpr UINT kTbEnableButton = 0x0401;
-constexpr UINT kTbCheckButton = 0x0402;
-constexpr UINT kTbSetState = 0x0411;
-constexpr UINT kTbAddBitmap = 0x0413;
-constexpr UINT kTbAddButtons = 0x0414;
-constexpr UINT kTbDeleteButton = 0x0416;
-constexpr UINT kTbButtonCount = 0x0418;
-constexpr UINT kTbGetItemRect = 0x041D;
-constexpr UINT kTbButtonStructSize = 0x041E;
-constexpr UINT kTbSetButtonSize = 0x041F;
-constexpr UINT kTbSetBitmapSize = 0x0420;
-constexpr BYTE kTbStateEnabled = 0x04;
-constexpr BYTE kTbStateChecked = 0x01;
-constexpr BYTE kTbStyleSep = 0x01;
-constexpr BYTE kTbStyleCheck = 0x02;
-
-// A button as the toolbar control takes it.
-struct ToolbarButtonRecord {
-    int iBitmap;
-    int idCommand;
-    BYTE fsState;
-    BYTE fsStyle;
-    BYTE bReserved[6];
-    DWORD_PTR dwData;
-    INT_PTR iString;
-};
-
-constexpr UINT kTbSetButtonInfo = 0x0442;
-constexpr DWORD kTbifImage = 0x01;
-constexpr DWORD kTbifText = 0x02;
-constexpr DWORD kTbifState = 0x04;
-constexpr DWORD kTbifStyle = 0x08;
-constexpr DWORD kTbifCommand = 0x20;
-constexpr DWORD kTbifByIndex = 0x80000000;
-constexpr BYTE kTbStatePressed = 0x02;
-constexpr BYTE kTbStateIndeterminate = 0x10;
-
-// What the toolbar control reads when one button changes.
-struct ToolbarButtonInfoRecord {
-    UINT cbSize;
-    DWORD dwMask;
-    int idCommand;
-    int iImage;
-    BYTE fsState;
-    BYTE fsStyle;
-    WORD cx;
-    DWORD_PTR lParam;
-    LPSTR pszText;
-    int cchText;
-};
 
 // The text of a key indicator pane when the program's strings do not give one.
 CString IndicatorText(UINT nID) {
@@ -265,19 +210,19 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
             GetItemRect(i, &rect);
             rights[static_cast<size_t>(i)] = i == m_nCount - 1 ? -1 : rect.right;
         }
-        SendMessage(kSbSetParts, static_cast<WPARAM>(m_nCount), reinterpret_cast<LPARAM>(rights.data()));
+        SendMessage(SB_SETPARTS, static_cast<WPARAM>(m_nCount), reinterpret_cast<LPARAM>(rights.data()));
     }
     if (bUpdateText) {
         for (int i = 0; i < m_nCount; ++i) {
             AFX_STATUSPANE* pPane = Pane(i);
             UINT flags = 0;
             if (pPane->nStyle & SBPS_NOBORDERS)
-                flags |= kSbtNoBorders;
+                flags |= SBT_NOBORDERS;
             if (pPane->nStyle & SBPS_POPOUT)
-                flags |= kSbtPopOut;
+                flags |= SBT_POPOUT;
             // A disabled pane shows nothing.
             LPCTSTR text = (pPane->nStyle & SBPS_DISABLED) ? "" : static_cast<LPCTSTR>(pPane->strText);
-            DefWindowProc(kSbSetText, static_cast<WPARAM>(i) | flags, reinterpret_cast<LPARAM>(text));
+            DefWindowProc(SB_SETTEXT, static_cast<WPARAM>(i) | flags, reinterpret_cast<LPARAM>(text));
             pPane->nFlags &= ~1u;
         }
     }
@@ -371,7 +316,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
     if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
-    DefWindowProc(kTbButtonStructSize, sizeof(ToolbarButtonRecord), 0);
+    DefWindowProc(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetSizes(m_sizeButton, m_sizeImage);
     return TRUE;
 }
@@ -380,8 +325,8 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
     if (m_hWnd) {
-        DefWindowProc(kTbSetBitmapSize, 0, MAKELONG(sizeImage.cx, sizeImage.cy));
-        DefWindowProc(kTbSetButtonSize, 0, MAKELONG(sizeButton.cx, sizeButton.cy));
+        DefWindowProc(TB_SETBITMAPSIZE, 0, MAKELONG(sizeImage.cx, sizeImage.cy));
+        DefWindowProc(TB_SETBUTTONSIZE, 0, MAKELONG(sizeButton.cx, sizeButton.cy));
         Invalidate();
     }
 }
@@ -431,17 +376,17 @@ BOOL CToolBar::SetBitmap(HBITMAP hbmImageWell) {
     BITMAP bm{};
     ::GetObject(hbmImageWell, sizeof bm, &bm);
     int images = m_sizeImage.cx > 0 ? bm.bmWidth / m_sizeImage.cx : 0;
-    return DefWindowProc(kTbAddBitmap, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&addBitmap)) != -1;
+    return DefWindowProc(TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&addBitmap)) != -1;
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
-    while (DefWindowProc(kTbButtonCount, 0, 0) > 0)
-        DefWindowProc(kTbDeleteButton, 0, 0);
+    while (DefWindowProc(TB_BUTTONCOUNT, 0, 0) > 0)
+        DefWindowProc(TB_DELETEBUTTON, 0, 0);
     delete[] static_cast<Button*>(m_pData);
     m_pData = new Button[static_cast<size_t>(std::max(nIDCount, 1))];
     m_nCount = nIDCount;
     int image = 0;
-    std::vector<ToolbarButtonRecord> records(static_cast<size_t>(nIDCount));
+    std::vector<TBBUTTON> records(static_cast<size_t>(nIDCount));
     for (int i = 0; i < nIDCount; ++i) {
         Button* pButton = ButtonAt(i);
         UINT id = lpIDArray ? lpIDArray[i] : 0;
@@ -449,16 +394,16 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
         // Without ids every button starts as a separator to be set up later.
         pButton->nStyle = (id == ID_SEPARATOR) ? TBBS_SEPARATOR : TBBS_BUTTON;
         pButton->iImage = (id == ID_SEPARATOR) ? 0 : image++;
-        ToolbarButtonRecord& record = records[static_cast<size_t>(i)];
+        TBBUTTON& record = records[static_cast<size_t>(i)];
         record = {};
         record.iBitmap = pButton->iImage;
         record.idCommand = static_cast<int>(id);
-        record.fsState = kTbStateEnabled;
-        record.fsStyle = (id == ID_SEPARATOR) ? kTbStyleSep : 0;
+        record.fsState = TBSTATE_ENABLED;
+        record.fsStyle = (id == ID_SEPARATOR) ? TBSTYLE_SEP : 0;
         record.iString = -1;
     }
     if (m_hWnd && nIDCount > 0)
-        DefWindowProc(kTbAddButtons, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(records.data()));
+        DefWindowProc(TB_ADDBUTTONS, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(records.data()));
     return TRUE;
 }
 
@@ -473,7 +418,7 @@ UINT CToolBar::GetItemID(int nIndex) const { return nIndex >= 0 && nIndex < m_nC
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd && ::SendMessage(m_hWnd, kTbGetItemRect, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
+    if (m_hWnd && ::SendMessage(m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
         return;
     // Without the control's answer: buttons in a row after the left border.
     int x = m_cxLeftBorder;
@@ -523,35 +468,35 @@ void CToolBar::SyncButtonToControl(int nIndex, bool bWithText) {
     // The bar's style word carries the control's button style in its low byte and the
     // state in the bits above; the whole button goes over, so a changed id, image or
     // text reaches the control and not only the state.
-    BYTE state = (pButton->nStyle & TBBS_DISABLED) ? 0 : kTbStateEnabled;
+    BYTE state = (pButton->nStyle & TBBS_DISABLED) ? 0 : TBSTATE_ENABLED;
     if (pButton->nStyle & TBBS_CHECKED)
-        state |= kTbStateChecked;
+        state |= TBSTATE_CHECKED;
     if (pButton->nStyle & TBBS_PRESSED)
-        state |= kTbStatePressed;
+        state |= TBSTATE_PRESSED;
     if (pButton->nStyle & TBBS_INDETERMINATE)
-        state |= kTbStateIndeterminate;
+        state |= TBSTATE_INDETERMINATE;
     if (pButton->nStyle & TBBS_WRAPPED)
         state |= TBSTATE_WRAP;
     if (pButton->nStyle & TBBS_HIDDEN)
         state |= TBSTATE_HIDDEN;
-    ToolbarButtonInfoRecord info{};
+    TBBUTTONINFO info{};
     info.cbSize = sizeof(info);
-    info.dwMask = kTbifByIndex | kTbifCommand | kTbifImage | kTbifState | kTbifStyle;
+    info.dwMask = TBIF_BYINDEX | TBIF_COMMAND | TBIF_IMAGE | TBIF_STATE | TBIF_STYLE;
     // Each text given to the control joins its string pool: send it only when it changed.
     if (bWithText)
-        info.dwMask |= kTbifText;
+        info.dwMask |= TBIF_TEXT;
     info.idCommand = static_cast<int>(pButton->nID);
     info.iImage = pButton->iImage;
     info.fsState = state;
     info.fsStyle = static_cast<BYTE>(pButton->nStyle & 0xFF);
     info.pszText = const_cast<LPSTR>(pButton->strText.GetString());
-    DefWindowProc(kTbSetButtonInfo, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&info));
+    DefWindowProc(TB_SETBUTTONINFO, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&info));
     Invalidate();
 }
 
 void CToolBar::SetButtonState(int nIndex, UINT nState) {
     if (m_hWnd)
-        DefWindowProc(kTbSetState, ButtonAt(nIndex)->nID, MAKELONG(nState, 0));
+        DefWindowProc(TB_SETSTATE, ButtonAt(nIndex)->nID, MAKELONG(nState, 0));
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
@@ -570,7 +515,7 @@ namespace {
 constexpr int kDefaultSeparatorWidth = 8;
 
 bool IsHidden(const TBBUTTON& button) { return (button.fsState & TBSTATE_HIDDEN) != 0; }
-bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & kTbStyleSep) != 0; }
+bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
 
 }  // namespace
 
@@ -582,7 +527,7 @@ void CToolBar::GetButtonRecords(TBBUTTON* pData) const {
         record.idCommand = static_cast<int>(pButton->nID);
         record.fsStyle = static_cast<BYTE>(pButton->nStyle & 0xFF);
         // The style word keeps the state above the style, with enabled turned round.
-        record.fsState = static_cast<BYTE>(((pButton->nStyle >> 8) & 0xFF) ^ kTbStateEnabled);
+        record.fsState = static_cast<BYTE>(((pButton->nStyle >> 8) & 0xFF) ^ TBSTATE_ENABLED);
         record.iBitmap = IsSeparator(record) ? (pButton->iImage > 0 ? pButton->iImage : kDefaultSeparatorWidth)
                                              : pButton->iImage;
         record.iString = -1;
