@@ -135,6 +135,9 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwSty
         m_arRowHeights.SetAt(i, m_cellDefault.GetHeight());
     for (int i = 0; i < m_nCols; i++)
         m_arColWidths.SetAt(i, m_cellDefault.GetWidth());
+    // The frame change made while the window was being hooked sized it before the grid
+    // saw any message, so the bars are set up here.
+    ResetScrollBars();
     return TRUE;
 }
 

@@ -12,6 +12,7 @@ namespace corvale::grid_testing {
 
 std::vector<GridNotice> GridTest::s_notices;
 std::function<LRESULT(const NMHDR*)> GridTest::s_answer;
+std::vector<VirtualEvent> GridTest::s_virtualEvents;
 
 namespace {
 
@@ -26,12 +27,14 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         GridNotice notice{WM_NOTIFY, static_cast<int>(header->idFrom), static_cast<int>(header->code)};
         int code = notice.code;
-        if (code == static_cast<int>(GVN_ENDLABELEDIT) || code == static_cast<int>(GVN_GETDISPINFO)) {
-            // The edit-end record of the grid is a plain row and column like the others.
-            const NM_GRIDVIEW* view = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-            notice.row = view->iRow;
-            notice.col = view->iColumn;
-        } else if (code != static_cast<int>(GVN_ODCACHEHINT)) {
+        if (code == static_cast<int>(GVN_GETDISPINFO)) {
+            GV_DISPINFO* info = reinterpret_cast<GV_DISPINFO*>(lParam);
+            GridTest::s_virtualEvents.push_back(VirtualEvent{code, info->item.row, info->item.col, CCellRange()});
+            info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
+        } else if (code == static_cast<int>(GVN_ODCACHEHINT)) {
+            const GV_CACHEHINT* hint = reinterpret_cast<const GV_CACHEHINT*>(lParam);
+            GridTest::s_virtualEvents.push_back(VirtualEvent{code, -1, -1, hint->range});
+        } else {
             const NM_GRIDVIEW* view = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
             notice.row = view->iRow;
             notice.col = view->iColumn;
@@ -67,6 +70,7 @@ void GridTest::SetUp() {
         RegisterClassA(&wc);
     }
     s_notices.clear();
+    s_virtualEvents.clear();
     s_answer = nullptr;
     m_parent = CreateWindowExA(0, kParentClass, "Grid parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 50,
                                50, 700, 520, nullptr, nullptr, nullptr, nullptr);

@@ -25,6 +25,15 @@ struct GridNotice {
 
 std::string Describe(const std::vector<GridNotice>& notices);
 
+// A display request (-150, with its cell) or a cache hint (-113, with its range) of a
+// grid in virtual mode, in the order they came.
+struct VirtualEvent {
+    int code;
+    int row;
+    int col;
+    CCellRange range;
+};
+
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -53,6 +62,7 @@ public:
     static std::vector<GridNotice> s_notices;
     // Answers a WM_NOTIFY code (the result the parent returns); unset codes give 0.
     static std::function<LRESULT(const NMHDR*)> s_answer;
+    static std::vector<VirtualEvent> s_virtualEvents;
 };
 
 constexpr int kGridId = 1234;
