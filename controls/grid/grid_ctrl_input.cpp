@@ -970,6 +970,14 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    // The release before a double click ends every mode; what lies under the pointer
+    // (a border or a cell) decides again.
+    if (m_nMouseMode == MOUSE_NOTHING) {
+        if (m_bAllowColumnResize && MouseOverColumnResizeArea(point))
+            m_nMouseMode = MOUSE_OVER_COL_DIVIDE;
+        else if (m_bAllowRowResize && MouseOverRowResizeArea(point))
+            m_nMouseMode = MOUSE_OVER_ROW_DIVIDE;
+    }
     CCellID cell = GetCellFromPt(point);
     if (!IsValid(cell)) {
         CWnd::OnLButtonDblClk(nFlags, point);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/controls/common_controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/global_memory.h"
 #include "platform/user/input_injection.h"
@@ -60,6 +61,8 @@ void GridTest::SetUp() {
     clock::UseVirtualClock(true);
     user::ResetSystemParameters();
     user::ResetInputState();
+    // The standard controls, as the program's start registers them (the in-place edit).
+    controls::RegisterAllControls();
     static bool registered = false;
     if (!registered) {
         registered = true;
