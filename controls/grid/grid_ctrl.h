@@ -404,7 +404,6 @@ protected:
     int PageStart(int nPage, int nFirst, int nEnd, const CGridSizes& sizes, int nLimit) const;
     void PrintCellRange(CDC* pDC, int nFromRow, int nToRow, int nFromCol, int nToCol, int nHeightLimit,
                         int nWidthLimit, BOOL bClosedTop);
-    CString AskCsvFileName();
 
     afx_msg void OnPaint();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
