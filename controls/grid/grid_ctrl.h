@@ -102,6 +102,8 @@ int CALLBACK CellIntegerCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSor
 
 typedef CTypedPtrArray<CObArray, CGridCellBase*> GRID_ROW;
 
+class CGridRowOrder;
+
 class CGridCtrl : public CWnd {
     DECLARE_DYNCREATE(CGridCtrl)
     friend class CGridCell;
@@ -398,7 +400,8 @@ protected:
     BOOL MouseOverRowResizeArea(CPoint& point);
     BOOL MouseOverColumnResizeArea(CPoint& point);
     CPoint GetPointClicked(int nRow, int nCol, const CPoint& point);
-    BOOL SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high);
+    friend class CGridRowOrder;
+    BOOL SortItemsRange(CGridRowOrder& order, BOOL bAscending, int low, int high);
     void SwapRows(int a, int b);
     int PageCount(int nFirst, int nEnd, const CGridSizes& sizes, int nLimit) const;
     int PageStart(int nPage, int nFirst, int nEnd, const CGridSizes& sizes, int nLimit) const;

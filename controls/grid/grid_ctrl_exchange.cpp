@@ -144,6 +144,72 @@ BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending, LPARAM data) {
     return SortItems(CellTextCompare, nCol, bAscending, data);
 }
 
+// Compares rows of a grid by one column for the sort. The compares offered with the
+// grid depend only on the cells' texts, so their keys (the text, and the number for the
+// numeric compare) are read once per row and travel with the rows; any other compare
+// gets the cells themselves. Either way the order is the compare's.
+class CGridRowOrder {
+public:
+    CGridRowOrder(CGridCtrl& grid, PFNLVCOMPARE pfnCompare, int nCol, LPARAM data)
+        : m_grid(grid), m_pfnCompare(pfnCompare), m_nCol(nCol), m_data(data) {
+        if (pfnCompare == CellTextCompare)
+            m_mode = Mode::Text;
+        else if (pfnCompare == CellNumericCompare)
+            m_mode = Mode::Numeric;
+        if (m_mode == Mode::Callback)
+            return;
+        m_keys.resize(static_cast<size_t>(grid.GetRowCount()));
+        for (int row = 0; row < grid.GetRowCount(); row++) {
+            CGridCellBase* pCell = grid.GetCell(row, nCol);
+            Key& key = m_keys[static_cast<size_t>(row)];
+            key.cell = pCell;
+            key.text = pCell ? pCell->GetText() : nullptr;
+            key.number = (pCell && m_mode == Mode::Numeric) ? atof(key.text) : 0.0;
+        }
+    }
+
+    struct Key {
+        const CGridCellBase* cell = nullptr;
+        const char* text = nullptr;
+        double number = 0.0;
+    };
+
+    Key KeyOf(int row) const {
+        if (m_mode != Mode::Callback)
+            return m_keys[static_cast<size_t>(row)];
+        Key key;
+        key.cell = m_grid.GetCell(row, m_nCol);
+        return key;
+    }
+    int Compare(int row, const Key& other) const {
+        if (m_mode == Mode::Callback)
+            return m_pfnCompare(reinterpret_cast<LPARAM>(m_grid.GetCell(row, m_nCol)),
+                                reinterpret_cast<LPARAM>(other.cell), m_data);
+        const Key& key = m_keys[static_cast<size_t>(row)];
+        if (!key.text || !other.text)
+            return 0;
+        if (m_mode == Mode::Numeric && key.number != other.number)
+            return key.number < other.number ? -1 : 1;
+        // Byte order of UTF-8 is the order of its characters, as the multibyte compare gives.
+        int result = std::strcmp(key.text, other.text);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    void Swap(int a, int b) {
+        if (m_mode != Mode::Callback)
+            std::swap(m_keys[static_cast<size_t>(a)], m_keys[static_cast<size_t>(b)]);
+    }
+    int Column() const { return m_nCol; }
+
+private:
+    enum class Mode { Callback, Text, Numeric };
+    CGridCtrl& m_grid;
+    PFNLVCOMPARE m_pfnCompare;
+    int m_nCol;
+    LPARAM m_data;
+    Mode m_mode = Mode::Callback;
+    std::vector<Key> m_keys;
+};
+
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data) {
     SetSortColumn(nCol);
     SetSortAscending(bAscending);
@@ -152,7 +218,10 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
     // The rows of a grid in virtual mode live with its owner: there is nothing to exchange.
     if (GetVirtualMode())
         return TRUE;
-    return SortItemsRange(pfnCompare, nCol, bAscending, data, GetFixedRowCount(), -1);
+    if (nCol >= GetColumnCount())
+        return FALSE;
+    CGridRowOrder order(*this, pfnCompare, nCol, data);
+    return SortItemsRange(order, bAscending, GetFixedRowCount(), -1);
 }
 
 void CGridCtrl::SwapRows(int a, int b) {
@@ -169,50 +238,48 @@ void CGridCtrl::SwapRows(int a, int b) {
     m_arRowHeights.Swap(a, b);
 }
 
-BOOL CGridCtrl::SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low,
-                               int high) {
-    if (nCol >= GetColumnCount())
+BOOL CGridCtrl::SortItemsRange(CGridRowOrder& order, BOOL bAscending, int low, int high) {
+    if (order.Column() >= GetColumnCount())
         return FALSE;
     if (high == -1)
         high = GetRowCount() - 1;
     if (high <= low)
         return FALSE;
 
-    auto compare = [&](int row, const CGridCellBase* pivot) {
-        return pfnCompare(reinterpret_cast<LPARAM>(GetCell(row, nCol)), reinterpret_cast<LPARAM>(pivot), data);
-    };
     // The smaller part is sorted by recursion and the larger by the loop, so the stack
     // stays shallow whatever the order of the rows.
     while (low < high) {
         int lo = low;
         int hi = high;
-        const CGridCellBase* pMidCell = GetCell((low + high) / 2, nCol);
+        const CGridRowOrder::Key pivot = order.KeyOf((low + high) / 2);
         while (lo <= hi) {
             if (bAscending) {
-                while (lo < high && compare(lo, pMidCell) < 0)
+                while (lo < high && order.Compare(lo, pivot) < 0)
                     ++lo;
-                while (hi > low && compare(hi, pMidCell) > 0)
+                while (hi > low && order.Compare(hi, pivot) > 0)
                     --hi;
             } else {
-                while (lo < high && compare(lo, pMidCell) > 0)
+                while (lo < high && order.Compare(lo, pivot) > 0)
                     ++lo;
-                while (hi > low && compare(hi, pMidCell) < 0)
+                while (hi > low && order.Compare(hi, pivot) < 0)
                     --hi;
             }
             if (lo <= hi) {
-                if (compare(lo, GetCell(hi, nCol)) != 0)
+                if (order.Compare(lo, order.KeyOf(hi)) != 0) {
                     SwapRows(lo, hi);
+                    order.Swap(lo, hi);
+                }
                 ++lo;
                 --hi;
             }
         }
         if (hi - low < high - lo) {
             if (low < hi)
-                SortItemsRange(pfnCompare, nCol, bAscending, data, low, hi);
+                SortItemsRange(order, bAscending, low, hi);
             low = lo;
         } else {
             if (lo < high)
-                SortItemsRange(pfnCompare, nCol, bAscending, data, lo, high);
+                SortItemsRange(order, bAscending, lo, high);
             high = hi;
         }
     }
