@@ -51,14 +51,17 @@ protected:
         }
         s_messages.clear();
         s_answer = nullptr;
-        m_parent = CreateWindowExA(0, "CorvaleControls02Parent", "Parent", WS_POPUP | WS_VISIBLE, 20, 20, 500, 400,
-                                   nullptr, nullptr, nullptr, nullptr);
+        // A window of the class library, so that owner-drawn children get their WM_DRAWITEM
+        // and reflected notifications back.
+        m_parentWnd.CreateEx(0, "CorvaleControls02Parent", "Parent", WS_POPUP | WS_VISIBLE, 20, 20, 500, 400, nullptr,
+                             nullptr);
+        m_parent = m_parentWnd.GetSafeHwnd();
         SetActiveWindow(m_parent);
         Pump();
     }
     void TearDown() override {
-        if (IsWindow(m_parent))
-            DestroyWindow(m_parent);
+        if (m_parentWnd.GetSafeHwnd())
+            m_parentWnd.DestroyWindow();
         s_answer = nullptr;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -72,7 +75,7 @@ protected:
         clock::Advance(ms);
         Pump();
     }
-    CWnd* Parent() const { return CWnd::FromHandle(m_parent); }
+    CWnd* Parent() { return &m_parentWnd; }
     static std::vector<ParentMessage> MessagesOf(UINT message) {
         std::vector<ParentMessage> found;
         for (const ParentMessage& m : s_messages)
@@ -87,6 +90,7 @@ protected:
         return c;
     }
 
+    CWnd m_parentWnd;
     HWND m_parent = nullptr;
 
 private:
