@@ -740,102 +740,84 @@ CGridDefaultCell* CGridCtrl::GetDefaultCell(BOOL bFixedRow, BOOL bFixedCol) cons
     return const_cast<CGridDefaultCell*>(cell);
 }
 
+namespace {
+
+// A cell's value through its getter, or `none` where there is no cell.
+template <class T, class Read> T ReadCell(const CGridCtrl& grid, int nRow, int nCol, T none, Read read) {
+    CGridCellBase* pCell = grid.GetCell(nRow, nCol);
+    return pCell ? read(*pCell) : none;
+}
+
+// Changes a stored cell; FALSE in virtual mode (the owner holds the cells) or without one.
+template <class Change> BOOL ChangeCell(CGridCtrl& grid, int nRow, int nCol, Change change) {
+    CGridCellBase* pCell = grid.GetVirtualMode() ? nullptr : grid.GetCell(nRow, nCol);
+    if (!pCell)
+        return FALSE;
+    change(*pCell);
+    return TRUE;
+}
+
+}  // namespace
+
 CString CGridCtrl::GetItemText(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? CString(pCell->GetText()) : CString();
+    return ReadCell(*this, nRow, nCol, CString(), [](CGridCellBase& c) { return CString(c.GetText()); });
 }
 
 BOOL CGridCtrl::SetItemText(int nRow, int nCol, LPCTSTR str) {
-    if (m_bVirtualMode)
+    if (!ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetText(str); }))
         return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetText(str);
     SetModified(TRUE, nRow, nCol);
     return TRUE;
 }
 
 LPARAM CGridCtrl::GetItemData(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetData() : 0;
+    return ReadCell(*this, nRow, nCol, LPARAM(0), [](CGridCellBase& c) { return c.GetData(); });
 }
 
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam) {
-    if (m_bVirtualMode)
+    if (!ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetData(lParam); }))
         return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetData(lParam);
     SetModified(TRUE, nRow, nCol);
     return TRUE;
 }
 
 int CGridCtrl::GetItemImage(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetImage() : -1;
+    return ReadCell(*this, nRow, nCol, -1, [](CGridCellBase& c) { return c.GetImage(); });
 }
 
 BOOL CGridCtrl::SetItemImage(int nRow, int nCol, int iImage) {
-    if (m_bVirtualMode)
+    if (!ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetImage(iImage); }))
         return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetImage(iImage);
     SetModified(TRUE, nRow, nCol);
     return TRUE;
 }
 
 UINT CGridCtrl::GetItemState(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetState() : 0;
+    return ReadCell(*this, nRow, nCol, 0u, [](CGridCellBase& c) { return static_cast<UINT>(c.GetState()); });
 }
 
 UINT CGridCtrl::GetItemFormat(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetFormat() : 0;
+    return ReadCell(*this, nRow, nCol, 0u, [](CGridCellBase& c) { return static_cast<UINT>(c.GetFormat()); });
 }
 
 BOOL CGridCtrl::SetItemFormat(int nRow, int nCol, UINT nFormat) {
-    if (m_bVirtualMode)
-        return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetFormat(nFormat);
-    return TRUE;
+    return ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetFormat(nFormat); });
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetBackClr() : 0;
+    return ReadCell(*this, nRow, nCol, COLORREF(0), [](CGridCellBase& c) { return c.GetBackClr(); });
 }
 
 BOOL CGridCtrl::SetItemBkColour(int nRow, int nCol, COLORREF cr) {
-    if (m_bVirtualMode)
-        return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetBackClr(cr);
-    return TRUE;
+    return ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetBackClr(cr); });
 }
 
 COLORREF CGridCtrl::GetItemFgColour(int nRow, int nCol) const {
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->GetTextClr() : 0;
+    return ReadCell(*this, nRow, nCol, COLORREF(0), [](CGridCellBase& c) { return c.GetTextClr(); });
 }
 
 BOOL CGridCtrl::SetItemFgColour(int nRow, int nCol, COLORREF cr) {
-    if (m_bVirtualMode)
-        return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetTextClr(cr);
-    return TRUE;
+    return ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetTextClr(cr); });
 }
 
 const LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol) {
@@ -846,13 +828,7 @@ const LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol) {
 }
 
 BOOL CGridCtrl::SetItemFont(int nRow, int nCol, const LOGFONT* plf) {
-    if (m_bVirtualMode)
-        return FALSE;
-    CGridCellBase* pCell = GetCell(nRow, nCol);
-    if (!pCell)
-        return FALSE;
-    pCell->SetFont(plf);
-    return TRUE;
+    return ChangeCell(*this, nRow, nCol, [&](CGridCellBase& c) { c.SetFont(plf); });
 }
 
 BOOL CGridCtrl::IsItemEditing(int nRow, int nCol) {

@@ -389,7 +389,17 @@ protected:
     BOOL IsVisibleVScroll() const { return (m_nBarState & GVL_VERT) != 0; }
     BOOL IsVisibleHScroll() const { return (m_nBarState & GVL_HORZ) != 0; }
     void EnableScrollBars(int nBar, BOOL bEnable);
+    void ScrollBar(int nBar, UINT nSBCode);
+    // Border dragging: the row or column a press on a border resizes (-1 for none), the
+    // client position of its top or left edge, and the inverted line that follows the mouse.
+    int ResizeTarget(BOOL bColumn, CPoint point);
+    int LeadingEdge(BOOL bColumn, int index);
+    void InvertResizeLine(BOOL bColumn, CPoint point);
     void EraseBkgnd(CDC* pDC);
+    // Draws the cells of a block of rows and columns from `origin` on, skipping hidden ones;
+    // with a clip box, rows and columns outside it are left out.
+    void DrawCellBlock(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
+                       const CRect* pClip);
     void SetupDefaultCells();
     void ResetVirtualOrder() {}
     CGridCellBase* GetVirtualCell(int nRow, int nCol) const;

@@ -19,6 +19,14 @@ constexpr UINT kHeaderRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFI
 constexpr UINT kFooterLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kApplicationTitle = 57344;  // AFX_IDS_APP_TITLE
 
+// The header and footer are written in the printer font made bold.
+void CreateBoldPrinterFont(CFont& printerFont, CFont& boldFont) {
+    LOGFONT lf;
+    printerFont.GetLogFont(&lf);
+    lf.lfWeight = FW_BOLD;
+    boldFont.CreateFontIndirect(&lf);
+}
+
 LPCTSTR CellText(LPARAM cell) { return reinterpret_cast<CGridCellBase*>(cell)->GetText(); }
 
 // A field that holds the separator, a quote or a line break is written in quotes with
@@ -691,11 +699,8 @@ void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
             break;
     }
 
-    LOGFONT lf;
-    m_PrinterFont.GetLogFont(&lf);
-    lf.lfWeight = FW_BOLD;
     CFont BoldFont;
-    BoldFont.CreateFontIndirect(&lf);
+    CreateBoldPrinterFont(m_PrinterFont, BoldFont);
     CFont* pNormalFont = pDC->SelectObject(&BoldFont);
     int nPrevBkMode = pDC->SetBkMode(TRANSPARENT);
     if (!strHeaderString.IsEmpty())
@@ -713,11 +718,8 @@ void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
 
 void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
     CRect rc(pInfo->m_rectDraw);
-    LOGFONT lf;
-    m_PrinterFont.GetLogFont(&lf);
-    lf.lfWeight = FW_BOLD;
     CFont BoldFont;
-    BoldFont.CreateFontIndirect(&lf);
+    CreateBoldPrinterFont(m_PrinterFont, BoldFont);
     CFont* pNormalFont = pDC->SelectObject(&BoldFont);
     int nPrevBkMode = pDC->SetBkMode(TRANSPARENT);
 

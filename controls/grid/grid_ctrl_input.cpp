@@ -625,6 +625,52 @@ BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint& point) {
            endx - point.x < m_nResizeCaptureRange;
 }
 
+int CGridCtrl::LeadingEdge(BOOL bColumn, int index) {
+    CCellID idTopLeft = GetTopleftNonFixedCell();
+    if (bColumn)
+        return index < m_nFixedCols ? ColumnLeft(index)
+                                    : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(idTopLeft.col, index));
+    return index < m_nFixedRows ? RowTop(index)
+                                : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(idTopLeft.row, index));
+}
+
+int CGridCtrl::ResizeTarget(BOOL bColumn, CPoint point) {
+    CPoint start;
+    if (!GetCellOrigin(m_LeftClickDownCell, &start))
+        return -1;
+    CRect VisRect;
+    GetVisibleNonFixedCellRange(VisRect);
+    int clicked = bColumn ? m_LeftClickDownCell.col : m_LeftClickDownCell.row;
+    int last = (bColumn ? GetColumnCount() : GetRowCount()) - 1;
+    auto sizeOf = [&](int index) { return bColumn ? GetColumnWidth(index) : GetRowHeight(index); };
+    int along = bColumn ? point.x : point.y;
+    int visibleEnd = bColumn ? VisRect.right : VisRect.bottom;
+
+    // A last row or column thinner than the capture range is caught at the end of the cells.
+    if (sizeOf(last) < m_nResizeCaptureRange && std::abs(along - visibleEnd) < m_nResizeCaptureRange)
+        return last;
+    int index = clicked;
+    if (along - (bColumn ? start.x : start.y) < m_nResizeCaptureRange)
+        index--;  // the border at the leading edge belongs to the one before
+    if (!(bColumn ? m_bHiddenColUnhide : m_bHiddenRowUnhide))
+        while (index >= 0 && sizeOf(index) == 0)
+            index--;
+    return index;
+}
+
+void CGridCtrl::InvertResizeLine(BOOL bColumn, CPoint point) {
+    CRect rect;
+    GetClientRect(rect);
+    CDC* pDC = GetDC();
+    if (!pDC)
+        return;
+    if (bColumn)
+        pDC->InvertRect(CRect(point.x, rect.top, point.x + kResizeLineWidth, rect.bottom));
+    else
+        pDC->InvertRect(CRect(rect.left, point.y, rect.right, point.y + kResizeLineWidth));
+    ReleaseDC(pDC);
+}
+
 CPoint CGridCtrl::GetPointClicked(int nRow, int nCol, const CPoint& point) {
     CPoint PointCellOrigin;
     if (!GetCellOrigin(nRow, nCol, &PointCellOrigin))
@@ -693,76 +739,19 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 
     CRect rect;
     GetClientRect(rect);
-    if (m_nMouseMode == MOUSE_OVER_COL_DIVIDE) {
-        m_nMouseMode = MOUSE_SIZING_COL;
-        CPoint start;
-        if (!GetCellOrigin(m_LeftClickDownCell, &start))
+    if (m_nMouseMode == MOUSE_OVER_COL_DIVIDE || m_nMouseMode == MOUSE_OVER_ROW_DIVIDE) {
+        BOOL bColumn = m_nMouseMode == MOUSE_OVER_COL_DIVIDE;
+        m_nMouseMode = bColumn ? MOUSE_SIZING_COL : MOUSE_SIZING_ROW;
+        m_nResizeRowOrCol = ResizeTarget(bColumn, point);
+        if (m_nResizeRowOrCol < 0) {
+            m_nMouseMode = MOUSE_NOTHING;
             return;
-        CRect VisRect;
-        GetVisibleNonFixedCellRange(VisRect);
-        bool nearLeft = point.x - start.x < m_nResizeCaptureRange;
-        int col = m_LeftClickDownCell.col;
-        int last = GetColumnCount() - 1;
-        if (GetColumnWidth(last) < m_nResizeCaptureRange && std::abs(point.x - VisRect.right) < m_nResizeCaptureRange) {
-            col = last;
-        } else {
-            if (nearLeft)
-                col--;
-            if (!m_bHiddenColUnhide)
-                while (col >= 0 && GetColumnWidth(col) == 0)
-                    col--;
-            if (col < 0) {
-                m_nMouseMode = MOUSE_NOTHING;
-                return;
-            }
         }
-        m_nResizeRowOrCol = col;
-        CPoint colStart(ColumnLeft(col), 0);
-        if (col >= m_nFixedCols)
-            colStart.x = GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(GetTopleftNonFixedCell().col, col));
-
-        CDC* pDC = GetDC();
-        if (pDC) {
-            pDC->InvertRect(CRect(point.x, rect.top, point.x + kResizeLineWidth, rect.bottom));
-            ReleaseDC(pDC);
-        }
-        CRect clip(colStart.x + 1, rect.top, colStart.x + 1 + rect.Width() - GetFixedColumnWidth(), rect.bottom);
-        ClientToScreen(clip);
-        ::ClipCursor(clip);
-    } else if (m_nMouseMode == MOUSE_OVER_ROW_DIVIDE) {
-        m_nMouseMode = MOUSE_SIZING_ROW;
-        CPoint start;
-        if (!GetCellOrigin(m_LeftClickDownCell, &start))
-            return;
-        CRect VisRect;
-        GetVisibleNonFixedCellRange(VisRect);
-        bool nearTop = point.y - start.y < m_nResizeCaptureRange;
-        int row = m_LeftClickDownCell.row;
-        int last = GetRowCount() - 1;
-        if (GetRowHeight(last) < m_nResizeCaptureRange && std::abs(point.y - VisRect.bottom) < m_nResizeCaptureRange) {
-            row = last;
-        } else {
-            if (nearTop)
-                row--;
-            if (!m_bHiddenRowUnhide)
-                while (row >= 0 && GetRowHeight(row) == 0)
-                    row--;
-            if (row < 0) {
-                m_nMouseMode = MOUSE_NOTHING;
-                return;
-            }
-        }
-        m_nResizeRowOrCol = row;
-        int rowTop = RowTop(row);
-        if (row >= m_nFixedRows)
-            rowTop = GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(GetTopleftNonFixedCell().row, row));
-
-        CDC* pDC = GetDC();
-        if (pDC) {
-            pDC->InvertRect(CRect(rect.left, point.y, rect.right, point.y + kResizeLineWidth));
-            ReleaseDC(pDC);
-        }
-        CRect clip(rect.left, rowTop + 1, rect.right, rowTop + 1 + rect.Height() - GetFixedRowHeight());
+        InvertResizeLine(bColumn, point);
+        // The pointer stays where the row or column keeps at least one pixel.
+        int edge = LeadingEdge(bColumn, m_nResizeRowOrCol) + 1;
+        CRect clip = bColumn ? CRect(edge, rect.top, edge + rect.Width() - GetFixedColumnWidth(), rect.bottom)
+                             : CRect(rect.left, edge, rect.right, edge + rect.Height() - GetFixedRowHeight());
         ClientToScreen(clip);
         ::ClipCursor(clip);
     } else if (m_nMouseMode != MOUSE_PREPARE_DRAG) {
@@ -863,24 +852,11 @@ void CGridCtrl::OnMouseMove(UINT /*nFlags*/, CPoint point) {
             }
             break;
         }
-        case MOUSE_SIZING_COL: {
-            CDC* pDC = GetDC();
-            if (pDC) {
-                pDC->InvertRect(CRect(m_LastMousePoint.x, rect.top, m_LastMousePoint.x + kResizeLineWidth, rect.bottom));
-                pDC->InvertRect(CRect(point.x, rect.top, point.x + kResizeLineWidth, rect.bottom));
-                ReleaseDC(pDC);
-            }
+        case MOUSE_SIZING_COL:
+        case MOUSE_SIZING_ROW:
+            InvertResizeLine(m_nMouseMode == MOUSE_SIZING_COL, m_LastMousePoint);
+            InvertResizeLine(m_nMouseMode == MOUSE_SIZING_COL, point);
             break;
-        }
-        case MOUSE_SIZING_ROW: {
-            CDC* pDC = GetDC();
-            if (pDC) {
-                pDC->InvertRect(CRect(rect.left, m_LastMousePoint.y, rect.right, m_LastMousePoint.y + kResizeLineWidth));
-                pDC->InvertRect(CRect(rect.left, point.y, rect.right, point.y + kResizeLineWidth));
-                ReleaseDC(pDC);
-            }
-            break;
-        }
         case MOUSE_PREPARE_EDIT:
         case MOUSE_PREPARE_DRAG:
             m_nMouseMode = MOUSE_PREPARE_DRAG;
@@ -903,8 +879,6 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     }
 
     CPoint pointClickedRel = GetPointClicked(m_idCurrentCell.row, m_idCurrentCell.col, point);
-    CRect rect;
-    GetClientRect(rect);
 
     if (m_nMouseMode == MOUSE_PREPARE_EDIT) {
         OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, pointClickedRel, VK_LBUTTON);
@@ -918,37 +892,19 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
             SetItemState(m_LeftClickDownCell.row, col,
                          GetItemState(m_LeftClickDownCell.row, col) | GVIS_FOCUSED | GVIS_SELECTED);
         SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
-    } else if (m_nMouseMode == MOUSE_SIZING_COL) {
-        CDC* pDC = GetDC();
-        if (pDC) {
-            pDC->InvertRect(CRect(m_LastMousePoint.x, rect.top, m_LastMousePoint.x + kResizeLineWidth, rect.bottom));
-            ReleaseDC(pDC);
-        }
-        int col = m_nResizeRowOrCol;
-        if (m_LeftClickDownPoint != point && (point.x != 0 || point.y != 0) && col >= 0 && col < m_nCols) {
-            int left = col < m_nFixedCols
-                           ? ColumnLeft(col)
-                           : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(GetTopleftNonFixedCell().col, col));
-            int width = point.x - left;
-            width = m_bAllowColHide ? std::max(0, width) : std::max(1, width);
-            SetColumnWidth(col, width);
-            ResetScrollBars();
-            Invalidate();
-        }
-    } else if (m_nMouseMode == MOUSE_SIZING_ROW) {
-        CDC* pDC = GetDC();
-        if (pDC) {
-            pDC->InvertRect(CRect(rect.left, m_LastMousePoint.y, rect.right, m_LastMousePoint.y + kResizeLineWidth));
-            ReleaseDC(pDC);
-        }
-        int row = m_nResizeRowOrCol;
-        if (m_LeftClickDownPoint != point && (point.x != 0 || point.y != 0) && row >= 0 && row < m_nRows) {
-            int top = row < m_nFixedRows
-                          ? RowTop(row)
-                          : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(GetTopleftNonFixedCell().row, row));
-            int height = point.y - top;
-            height = m_bAllowRowHide ? std::max(0, height) : std::max(1, height);
-            SetRowHeight(row, height);
+    } else if (m_nMouseMode == MOUSE_SIZING_COL || m_nMouseMode == MOUSE_SIZING_ROW) {
+        BOOL bColumn = m_nMouseMode == MOUSE_SIZING_COL;
+        InvertResizeLine(bColumn, m_LastMousePoint);
+        int index = m_nResizeRowOrCol;
+        int count = bColumn ? m_nCols : m_nRows;
+        if (m_LeftClickDownPoint != point && (point.x != 0 || point.y != 0) && index >= 0 && index < count) {
+            int size = (bColumn ? point.x : point.y) - LeadingEdge(bColumn, index);
+            BOOL bAllowHide = bColumn ? m_bAllowColHide : m_bAllowRowHide;
+            size = bAllowHide ? std::max(0, size) : std::max(1, size);
+            if (bColumn)
+                SetColumnWidth(index, size);
+            else
+                SetRowHeight(index, size);
             ResetScrollBars();
             Invalidate();
         }

@@ -315,6 +315,37 @@ void CGridCtrl::EraseBkgnd(CDC* pDC) {
         pDC->FillRect(CRect(ClipRect.left, VisRect.bottom, VisRect.right, ClipRect.bottom), &Back);
 }
 
+void CGridCtrl::DrawCellBlock(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
+                              const CRect* pClip) {
+    CRect rect;
+    rect.bottom = origin.y - 1;
+    for (int row = nFirstRow; row <= nLastRow; row++) {
+        if (GetRowHeight(row) <= 0)
+            continue;
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (pClip && rect.top > pClip->bottom)
+            break;
+        if (pClip && rect.bottom < pClip->top)
+            continue;
+        rect.right = origin.x - 1;
+        for (int col = nFirstCol; col <= nLastCol; col++) {
+            if (GetColumnWidth(col) <= 0)
+                continue;
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (pClip && rect.left > pClip->right)
+                break;
+            if (pClip && rect.right < pClip->left)
+                continue;
+            if (CGridCellBase* pCell = GetCell(row, col)) {
+                pCell->SetCoords(row, col);
+                pCell->Draw(pDC, row, col, rect, FALSE);
+            }
+        }
+    }
+}
+
 void CGridCtrl::OnDraw(CDC* pDC) {
     if (!m_bAllowDraw)
         return;
@@ -336,105 +367,13 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     if (GetVirtualMode())
         SendCacheHintToParent(VisCellRange);
 
-    auto drawCell = [&](int row, int col, const CRect& rect) {
-        if (CGridCellBase* pCell = GetCell(row, col)) {
-            pCell->SetCoords(row, col);
-            pCell->Draw(pDC, row, col, rect, FALSE);
-        }
-    };
-
-    CRect rect;
-    // The corner: fixed rows by fixed columns.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; row++) {
-        if (GetRowHeight(row) <= 0)
-            continue;
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; col++) {
-            if (GetColumnWidth(col) <= 0)
-                continue;
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            drawCell(row, col, rect);
-        }
-    }
-
-    // The fixed columns of the visible rows.
-    rect.bottom = nFixedRowHeight - 1;
-    for (int row = minVisibleRow; row <= maxVisibleRow; row++) {
-        if (GetRowHeight(row) <= 0)
-            continue;
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; col++) {
-            if (GetColumnWidth(col) <= 0)
-                continue;
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            drawCell(row, col, rect);
-        }
-    }
-
-    // The fixed rows of the visible columns.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; row++) {
-        if (GetRowHeight(row) <= 0)
-            continue;
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = nFixedColWidth - 1;
-        for (int col = minVisibleCol; col <= maxVisibleCol; col++) {
-            if (GetColumnWidth(col) <= 0)
-                continue;
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            drawCell(row, col, rect);
-        }
-    }
-
-    // The visible data cells.
-    rect.bottom = nFixedRowHeight - 1;
-    for (int row = minVisibleRow; row <= maxVisibleRow; row++) {
-        if (GetRowHeight(row) <= 0)
-            continue;
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = nFixedColWidth - 1;
-        for (int col = minVisibleCol; col <= maxVisibleCol; col++) {
-            if (GetColumnWidth(col) <= 0)
-                continue;
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            drawCell(row, col, rect);
-        }
-    }
+    // The corner without clip tests, then the fixed columns of the visible rows, the fixed
+    // rows of the visible columns and the visible data cells.
+    DrawCellBlock(pDC, 0, m_nFixedRows - 1, 0, m_nFixedCols - 1, CPoint(0, 0), nullptr);
+    DrawCellBlock(pDC, minVisibleRow, maxVisibleRow, 0, m_nFixedCols - 1, CPoint(0, nFixedRowHeight), &clipRect);
+    DrawCellBlock(pDC, 0, m_nFixedRows - 1, minVisibleCol, maxVisibleCol, CPoint(nFixedColWidth, 0), &clipRect);
+    DrawCellBlock(pDC, minVisibleRow, maxVisibleRow, minVisibleCol, maxVisibleCol,
+                  CPoint(nFixedColWidth, nFixedRowHeight), &clipRect);
 
     // Grid lines over the data area only.
     CPen pen(PS_SOLID, 0, m_crGridLineColour);
@@ -577,140 +516,91 @@ void CGridCtrl::ResetScrollBars() {
     m_idTopLeftCell.row = -1;
 }
 
-void CGridCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) {
+void CGridCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) { ScrollBar(SB_VERT, nSBCode); }
+
+void CGridCtrl::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) { ScrollBar(SB_HORZ, nSBCode); }
+
+// Both bars scroll alike: rows, their heights and the area below the fixed rows for the
+// vertical bar; columns, their widths and the area right of the fixed columns for the
+// horizontal one. Only a line down moves the pixels already drawn.
+void CGridCtrl::ScrollBar(int nBar, UINT nSBCode) {
     EndEditing();
     m_TitleTip.Hide();
 
-    int scrollPos = GetScrollPos32(SB_VERT);
+    bool vertical = nBar == SB_VERT;
+    const CGridSizes& sizes = vertical ? m_arRowHeights : m_arColWidths;
+    int count = vertical ? m_nRows : m_nCols;
+    int fixedCount = vertical ? m_nFixedRows : m_nFixedCols;
+    int maximum = vertical ? m_nVScrollMax : m_nHScrollMax;
+    auto sizeOf = [&](int index) { return index >= 0 && index < count ? sizes.GetAt(index) : -1; };
+
+    int scrollPos = GetScrollPos32(nBar);
     CCellID idTopLeft = GetTopleftNonFixedCell();
+    int first = vertical ? idTopLeft.row : idTopLeft.col;
     CRect rect;
     GetClientRect(rect);
-    CRect belowFixed = rect;
-    belowFixed.top = GetFixedRowHeight();
+    CRect area = rect;
+    if (vertical)
+        area.top = GetFixedRowHeight();
+    else
+        area.left = GetFixedColumnWidth();
+    int page = vertical ? area.Height() : area.Width();
 
     switch (nSBCode) {
     case SB_LINEDOWN:
-        if (scrollPos < m_nVScrollMax) {
-            int iRowNonZero = idTopLeft.row;
-            while (iRowNonZero < m_nRows - 1 && GetRowHeight(iRowNonZero) < 1)
-                iRowNonZero++;
-            int yScroll = GetRowHeight(iRowNonZero);
-            SetScrollPos32(SB_VERT, scrollPos + yScroll);
-            if (GetScrollPos32(SB_VERT) != scrollPos) {
-                ScrollWindow(0, -yScroll, belowFixed);
-                InvalidateRect(rect);
+        if (scrollPos < maximum) {
+            int nonZero = first;
+            while (nonZero < count - 1 && sizeOf(nonZero) < 1)
+                nonZero++;
+            int step = sizeOf(nonZero);
+            SetScrollPos32(nBar, scrollPos + step);
+            if (GetScrollPos32(nBar) != scrollPos) {
+                if (vertical) {
+                    ScrollWindow(0, -step, area);
+                    InvalidateRect(rect);
+                } else {
+                    InvalidateRect(area);
+                }
             }
         }
         break;
     case SB_LINEUP:
-        if (scrollPos > 0 && idTopLeft.row > GetFixedRowCount()) {
-            int iRowNonZero = idTopLeft.row - 1;
-            while (iRowNonZero > GetFixedRowCount() && GetRowHeight(iRowNonZero) < 1)
-                iRowNonZero--;
-            int yScroll = GetRowHeight(iRowNonZero);
-            SetScrollPos32(SB_VERT, std::max(0, scrollPos - yScroll));
-            InvalidateRect(belowFixed);
+        if (scrollPos > 0 && first > fixedCount) {
+            int nonZero = first - 1;
+            while (nonZero > fixedCount && sizeOf(nonZero) < 1)
+                nonZero--;
+            SetScrollPos32(nBar, std::max(0, scrollPos - sizeOf(nonZero)));
+            InvalidateRect(area);
         }
         break;
     case SB_PAGEDOWN:
-        if (scrollPos < m_nVScrollMax) {
-            SetScrollPos32(SB_VERT, std::min(m_nVScrollMax, scrollPos + static_cast<int>(belowFixed.Height())));
-            InvalidateRect(belowFixed);
+        if (scrollPos < maximum) {
+            SetScrollPos32(nBar, std::min(maximum, scrollPos + page));
+            InvalidateRect(area);
         }
         break;
     case SB_PAGEUP:
         if (scrollPos > 0) {
-            SetScrollPos32(SB_VERT, std::max(0, scrollPos - static_cast<int>(belowFixed.Height())));
-            InvalidateRect(belowFixed);
+            SetScrollPos32(nBar, std::max(0, scrollPos - page));
+            InvalidateRect(area);
         }
         break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-        SetScrollPos32(SB_VERT, GetScrollPos32(SB_VERT, TRUE));
+    case SB_THUMBTRACK:
+        SetScrollPos32(nBar, GetScrollPos32(nBar, TRUE));
         m_idTopLeftCell.row = -1;
-        CCellID idNewTopLeft = GetTopleftNonFixedCell();
-        if (idNewTopLeft != idTopLeft)
-            InvalidateRect(belowFixed);
+        if (GetTopleftNonFixedCell() != idTopLeft)
+            InvalidateRect(area);
         break;
-    }
     case SB_TOP:
         if (scrollPos > 0) {
-            SetScrollPos32(SB_VERT, 0);
+            SetScrollPos32(nBar, 0);
             Invalidate();
         }
         break;
     case SB_BOTTOM:
-        if (scrollPos < m_nVScrollMax) {
-            SetScrollPos32(SB_VERT, m_nVScrollMax);
-            Invalidate();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void CGridCtrl::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) {
-    EndEditing();
-    m_TitleTip.Hide();
-
-    int scrollPos = GetScrollPos32(SB_HORZ);
-    CCellID idTopLeft = GetTopleftNonFixedCell();
-    CRect rect;
-    GetClientRect(rect);
-    CRect rightOfFixed = rect;
-    rightOfFixed.left = GetFixedColumnWidth();
-
-    switch (nSBCode) {
-    case SB_LINERIGHT:
-        if (scrollPos < m_nHScrollMax) {
-            int iColNonZero = idTopLeft.col;
-            while (iColNonZero < m_nCols - 1 && GetColumnWidth(iColNonZero) < 1)
-                iColNonZero++;
-            SetScrollPos32(SB_HORZ, scrollPos + GetColumnWidth(iColNonZero));
-            if (GetScrollPos32(SB_HORZ) != scrollPos)
-                InvalidateRect(rightOfFixed);
-        }
-        break;
-    case SB_LINELEFT:
-        if (scrollPos > 0 && idTopLeft.col > GetFixedColumnCount()) {
-            int iColNonZero = idTopLeft.col - 1;
-            while (iColNonZero > GetFixedColumnCount() && GetColumnWidth(iColNonZero) < 1)
-                iColNonZero--;
-            SetScrollPos32(SB_HORZ, std::max(0, scrollPos - GetColumnWidth(iColNonZero)));
-            InvalidateRect(rightOfFixed);
-        }
-        break;
-    case SB_PAGERIGHT:
-        if (scrollPos < m_nHScrollMax) {
-            SetScrollPos32(SB_HORZ, std::min(m_nHScrollMax, scrollPos + static_cast<int>(rightOfFixed.Width())));
-            InvalidateRect(rightOfFixed);
-        }
-        break;
-    case SB_PAGELEFT:
-        if (scrollPos > 0) {
-            SetScrollPos32(SB_HORZ, std::max(0, scrollPos - static_cast<int>(rightOfFixed.Width())));
-            InvalidateRect(rightOfFixed);
-        }
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-        SetScrollPos32(SB_HORZ, GetScrollPos32(SB_HORZ, TRUE));
-        m_idTopLeftCell.row = -1;
-        CCellID idNewTopLeft = GetTopleftNonFixedCell();
-        if (idNewTopLeft != idTopLeft)
-            InvalidateRect(rightOfFixed);
-        break;
-    }
-    case SB_LEFT:
-        if (scrollPos > 0) {
-            SetScrollPos32(SB_HORZ, 0);
-            Invalidate();
-        }
-        break;
-    case SB_RIGHT:
-        if (scrollPos < m_nHScrollMax) {
-            SetScrollPos32(SB_HORZ, m_nHScrollMax);
+        if (scrollPos < maximum) {
+            SetScrollPos32(nBar, maximum);
             Invalidate();
         }
         break;
