@@ -26,8 +26,9 @@ CWnd& Parent() {
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "GridBenchParent";
         RegisterClassA(&wc);
-        HWND hwnd = CreateWindowExA(0, "GridBenchParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                    kScreenWidth + 40, kScreenHeight + 60, nullptr, nullptr, nullptr, nullptr);
+        HWND hwnd =
+            CreateWindowExA(0, "GridBenchParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            kScreenWidth + 40, kScreenHeight + 60, nullptr, nullptr, nullptr, nullptr);
         parent.Attach(hwnd);
     }
     return parent;
@@ -100,7 +101,8 @@ void BM_ScrollPage(benchmark::State& state) {
     auto grid = MakeGrid(static_cast<int>(state.range(0)));
     Paint(*grid);
     for (auto _ : state) {
-        if (grid->GetScrollPos32(SB_VERT) > 0 && grid->GetTopleftNonFixedCell().row > grid->GetRowCount() - 40) {
+        if (grid->GetScrollPos32(SB_VERT) > 0 &&
+            grid->GetTopleftNonFixedCell().row > grid->GetRowCount() - 40) {
             state.PauseTiming();
             grid->SendMessage(WM_VSCROLL, SB_TOP, 0);
             Paint(*grid);
@@ -134,8 +136,12 @@ void SortBench(benchmark::State& state, int column, PFNLVCOMPARE compare) {
     }
 }
 
-void BM_SortText(benchmark::State& state) { SortBench(state, 0, nullptr); }
-void BM_SortNumeric(benchmark::State& state) { SortBench(state, 1, CellNumericCompare); }
+void BM_SortText(benchmark::State& state) {
+    SortBench(state, 0, nullptr);
+}
+void BM_SortNumeric(benchmark::State& state) {
+    SortBench(state, 1, CellNumericCompare);
+}
 
 #define GRID_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SetAllTexts) GRID_SIZES->Iterations(3);
@@ -146,7 +152,7 @@ BENCHMARK(BM_EnsureVisibleLast) GRID_SIZES;
 BENCHMARK(BM_SortText) GRID_SIZES->Iterations(4);
 BENCHMARK(BM_SortNumeric) GRID_SIZES->Iterations(4);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // Off-screen, with the program's settings kept out of the user's folders.

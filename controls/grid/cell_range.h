@@ -5,7 +5,7 @@
 #include "afxwin.h"
 
 class CCellID {
-public:
+  public:
     explicit CCellID(int nRow = -1, int nCol = -1) : row(nRow), col(nCol) {}
 
     BOOL IsValid() const { return row >= 0 && col >= 0; }
@@ -17,7 +17,7 @@ public:
 };
 
 class CCellRange {
-public:
+  public:
     CCellRange(int nMinRow = -1, int nMinCol = -1, int nMaxRow = -1, int nMaxCol = -1) {
         Set(nMinRow, nMinCol, nMaxRow, nMaxCol);
     }
@@ -30,8 +30,8 @@ public:
     }
 
     BOOL IsValid() const {
-        return m_nMinRow >= 0 && m_nMinCol >= 0 && m_nMaxRow >= 0 && m_nMaxCol >= 0 && m_nMinRow <= m_nMaxRow &&
-               m_nMinCol <= m_nMaxCol;
+        return m_nMinRow >= 0 && m_nMinCol >= 0 && m_nMaxRow >= 0 && m_nMaxCol >= 0 &&
+               m_nMinRow <= m_nMaxRow && m_nMinCol <= m_nMaxCol;
     }
     BOOL InRange(int row, int col) const {
         return row >= m_nMinRow && row <= m_nMaxRow && col >= m_nMinCol && col <= m_nMaxCol;
@@ -59,7 +59,7 @@ public:
     }
     bool operator!=(const CCellRange& rhs) const { return !(*this == rhs); }
 
-protected:
+  protected:
     int m_nMinRow;
     int m_nMinCol;
     int m_nMaxRow;

@@ -20,7 +20,9 @@ CFont& SharedCellFont() {
     return font;
 }
 
-bool IsVertical(const LOGFONT* plf) { return plf && (plf->lfEscapement == 900 || plf->lfEscapement == -900); }
+bool IsVertical(const LOGFONT* plf) {
+    return plf && (plf->lfEscapement == 900 || plf->lfEscapement == -900);
+}
 
 // The raised frame of a header cell: light top and left edges, dark right and bottom.
 void DrawRaisedFrame(CDC* pDC, const CRect& rect) {
@@ -52,7 +54,7 @@ bool CellImage(const CGridCellBase* cell, IMAGEINFO* info) {
            pGrid->GetImageList()->GetImageInfo(cell->GetImage(), info);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- CGridCellBase
 
@@ -170,7 +172,8 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     if (CellImage(this, &Info)) {
         int nImageWidth = Info.rcImage.right - Info.rcImage.left + 1;
         int nImageHeight = Info.rcImage.bottom - Info.rcImage.top + 1;
-        if (nImageWidth + rect.left <= rect.right + 2 * margin && nImageHeight + rect.top <= rect.bottom + 2 * margin)
+        if (nImageWidth + rect.left <= rect.right + 2 * margin &&
+            nImageHeight + rect.top <= rect.bottom + 2 * margin)
             pGrid->GetImageList()->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
     }
 
@@ -291,7 +294,8 @@ CSize CGridCellBase::GetCellExtent(CDC* pDC) {
     CSize ImageSize(0, 0);
     IMAGEINFO Info;
     if (CellImage(this, &Info))
-        ImageSize = CSize(Info.rcImage.right - Info.rcImage.left + 1, Info.rcImage.bottom - Info.rcImage.top + 1);
+        ImageSize =
+            CSize(Info.rcImage.right - Info.rcImage.left + 1, Info.rcImage.bottom - Info.rcImage.top + 1);
     return CSize(size.cx + ImageSize.cx, std::max(size.cy, ImageSize.cy));
 }
 
@@ -315,7 +319,7 @@ BOOL CGridCellBase::PrintCell(CDC* pDC, int /*nRow*/, int /*nCol*/, CRect rect) 
             crBG = GetBackClr() != CLR_DEFAULT ? GetBackClr() : pDefaultCell->GetBackClr();
         else
             crBG = (GetBackClr() != CLR_DEFAULT && GetBackClr() != pDefaultCell->GetBackClr()) ? GetBackClr()
-                                                                                                : CLR_DEFAULT;
+                                                                                               : CLR_DEFAULT;
         crFG = GetTextClr() != CLR_DEFAULT ? GetTextClr() : pDefaultCell->GetTextClr();
 
         if (pDC->GetDeviceCaps(NUMCOLORS) == kMonochrome && crBG == CLR_DEFAULT) {
@@ -354,7 +358,9 @@ IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
 
 CGridCell::CGridCell() = default;
 
-CGridCell::~CGridCell() { delete m_plfFont; }
+CGridCell::~CGridCell() {
+    delete m_plfFont;
+}
 
 void CGridCell::SetFont(const LOGFONT* plf) {
     if (!plf) {
@@ -462,9 +468,13 @@ CGridDefaultCell::CGridDefaultCell() {
     SetFont(&ncm.lfMessageFont);
 }
 
-CGridDefaultCell::~CGridDefaultCell() { m_Font.DeleteObject(); }
+CGridDefaultCell::~CGridDefaultCell() {
+    m_Font.DeleteObject();
+}
 
-CFont* CGridDefaultCell::GetFontObject() const { return const_cast<CFont*>(&m_Font); }
+CFont* CGridDefaultCell::GetFontObject() const {
+    return const_cast<CFont*>(&m_Font);
+}
 
 void CGridDefaultCell::SetFont(const LOGFONT* plf) {
     if (!plf)

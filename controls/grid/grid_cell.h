@@ -29,7 +29,9 @@ class CGridDefaultCell;
 #define GVIF_FORMAT (GVIF_STATE << 3)
 #define GVIF_FONT (GVIF_STATE << 4)
 #define GVIF_MARGIN (GVIF_STATE << 5)
-#define GVIF_ALL (GVIF_TEXT | GVIF_IMAGE | GVIF_PARAM | GVIF_STATE | GVIF_BKCLR | GVIF_FGCLR | GVIF_FORMAT | GVIF_FONT | GVIF_MARGIN)
+#define GVIF_ALL                                                                                             \
+    (GVIF_TEXT | GVIF_IMAGE | GVIF_PARAM | GVIF_STATE | GVIF_BKCLR | GVIF_FGCLR | GVIF_FORMAT | GVIF_FONT |  \
+     GVIF_MARGIN)
 
 // "Take the default cell's value" for formats and margins.
 constexpr DWORD kGridDefaultFormat = 0xFFFFFFFF;
@@ -40,7 +42,7 @@ constexpr COLORREF kGridSelectionText = 0xFFFFFF;
 
 class CGridCellBase : public CObject {
     DECLARE_DYNAMIC(CGridCellBase)
-public:
+  public:
     CGridCellBase();
     ~CGridCellBase() override;
 
@@ -91,7 +93,8 @@ public:
     virtual CSize GetTextExtent(LPCTSTR str, CDC* pDC = nullptr);
     virtual CSize GetCellExtent(CDC* pDC);
 
-    virtual BOOL Edit(int /*nRow*/, int /*nCol*/, CRect /*rect*/, CPoint /*point*/, UINT /*nID*/, UINT /*nChar*/) {
+    virtual BOOL Edit(int /*nRow*/, int /*nCol*/, CRect /*rect*/, CPoint /*point*/, UINT /*nID*/,
+                      UINT /*nChar*/) {
         return FALSE;
     }
     virtual BOOL ValidateEdit(LPCTSTR /*str*/) { return TRUE; }
@@ -112,7 +115,7 @@ public:
 
     LRESULT SendMessageToParent(int nRow, int nCol, int nMessage);
 
-protected:
+  protected:
     CGridCellBase(const CGridCellBase&) = default;
 
     DWORD m_nState = 0;
@@ -122,7 +125,7 @@ protected:
 
 class CGridCell : public CGridCellBase {
     DECLARE_DYNCREATE(CGridCell)
-public:
+  public:
     CGridCell();
     ~CGridCell() override;
     CGridCell& operator=(const CGridCell& cell) {
@@ -162,7 +165,7 @@ public:
     void EndEdit() override;
     void OnEndEdit() override;
 
-protected:
+  protected:
     CString m_strText;
     LPARAM m_lParam = 0;
     int m_nImage = -1;
@@ -178,7 +181,7 @@ protected:
 
 class CGridDefaultCell : public CGridCell {
     DECLARE_DYNCREATE(CGridDefaultCell)
-public:
+  public:
     CGridDefaultCell();
     ~CGridDefaultCell() override;
     using CGridCell::operator=;
@@ -197,7 +200,7 @@ public:
     void SetWidth(int nWidth) { m_Size.cx = nWidth; }
     void SetHeight(int nHeight) { m_Size.cy = nHeight; }
 
-protected:
+  protected:
     CSize m_Size{30, 10};
     CFont m_Font;
     DWORD m_dwExtra = 0;

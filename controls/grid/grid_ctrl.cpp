@@ -27,48 +27,48 @@ bool g_inPreSubclass = false;
 constexpr int kDefaultWheelLines = 3;
 constexpr UINT kHeadingFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
-}  // namespace
+} // namespace
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
-    ON_WM_PAINT()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
-    ON_WM_SIZE()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_TIMER()
-    ON_WM_GETDLGCODE()
-    ON_WM_KEYDOWN()
-    ON_WM_CHAR()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_ERASEBKGND()
-    ON_WM_SYSKEYDOWN()
-    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CGridCtrl::OnUpdateEditSelectAll)
-    ON_COMMAND(ID_EDIT_SELECT_ALL, &CGridCtrl::OnEditSelectAll)
-    ON_WM_RBUTTONUP()
-    ON_WM_SETCURSOR()
-    ON_WM_SYSCOLORCHANGE()
-    ON_WM_CAPTURECHANGED()
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CGridCtrl::OnUpdateEditCopy)
-    ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CGridCtrl::OnUpdateEditCut)
-    ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CGridCtrl::OnUpdateEditPaste)
-    ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
-    ON_WM_MOUSEWHEEL()
-    ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFont)
-    ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFont)
-    ON_MESSAGE(WM_IME_CHAR, &CGridCtrl::OnImeChar)
-    ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, &CGridCtrl::OnEndInPlaceEdit)
+ON_WM_PAINT()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_SIZE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_TIMER()
+ON_WM_GETDLGCODE()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_ERASEBKGND()
+ON_WM_SYSKEYDOWN()
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CGridCtrl::OnUpdateEditSelectAll)
+ON_COMMAND(ID_EDIT_SELECT_ALL, &CGridCtrl::OnEditSelectAll)
+ON_WM_RBUTTONUP()
+ON_WM_SETCURSOR()
+ON_WM_SYSCOLORCHANGE()
+ON_WM_CAPTURECHANGED()
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CGridCtrl::OnUpdateEditCopy)
+ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CGridCtrl::OnUpdateEditCut)
+ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CGridCtrl::OnUpdateEditPaste)
+ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
+ON_WM_MOUSEWHEEL()
+ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFont)
+ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFont)
+ON_MESSAGE(WM_IME_CHAR, &CGridCtrl::OnImeChar)
+ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, &CGridCtrl::OnEndInPlaceEdit)
 END_MESSAGE_MAP()
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : m_crGridBkColour(::GetSysColor(COLOR_3DSHADOW)), m_crGridLineColour(RGB(192, 192, 192)),
-      m_pRtcDefault(RUNTIME_CLASS(CGridCell)), m_nMouseMode(MOUSE_SELECT_CELLS),
-      m_SelectedCellMap(10), m_PrevSelectedCellMap(10) {
+      m_pRtcDefault(RUNTIME_CLASS(CGridCell)), m_nMouseMode(MOUSE_SELECT_CELLS), m_SelectedCellMap(10),
+      m_PrevSelectedCellMap(10) {
     RegisterWindowClass();
 
     if (!AfxOleInit())
@@ -100,7 +100,8 @@ CGridCtrl::~CGridCtrl() {
 }
 
 void CGridCtrl::SetupDefaultCells() {
-    CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef, &m_cellFixedRowColDef};
+    CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef,
+                                 &m_cellFixedRowColDef};
     for (CGridDefaultCell* cell : cells) {
         cell->SetGrid(this);
         cell->SetTextClr(m_crWindowText);
@@ -266,75 +267,58 @@ BOOL CGridCtrl::SetColumnCount(int nCols) {
 }
 
 BOOL CGridCtrl::SetFixedRowCount(int nFixedRows) {
-    if (m_nFixedRows == nFixedRows)
-        return TRUE;
-
-    SetSelectedRange(-1, -1, -1, -1, FALSE, TRUE);
-    SetFocusCell(-1, -1);
-    m_idTopLeftCell.row = -1;
-
-    if (nFixedRows > GetRowCount() && !SetRowCount(nFixedRows))
-        return FALSE;
-
-    if (!m_bVirtualMode) {
-        if (nFixedRows > m_nFixedRows) {
-            for (int i = m_nFixedRows; i < nFixedRows; i++)
-                for (int j = 0; j < GetColumnCount(); j++) {
-                    SetItemState(i, j, GetItemState(i, j) | GVIS_FIXED | GVIS_FIXEDROW);
-                    SetItemBkColour(i, j, CLR_DEFAULT);
-                    SetItemFgColour(i, j, CLR_DEFAULT);
-                }
-        } else {
-            for (int i = nFixedRows; i < m_nFixedRows; i++) {
-                for (int j = 0; j < GetFixedColumnCount(); j++)
-                    SetItemState(i, j, GetItemState(i, j) & ~GVIS_FIXEDROW);
-                for (int j = GetFixedColumnCount(); j < GetColumnCount(); j++) {
-                    SetItemState(i, j, GetItemState(i, j) & ~(GVIS_FIXED | GVIS_FIXEDROW));
-                    SetItemBkColour(i, j, CLR_DEFAULT);
-                    SetItemFgColour(i, j, CLR_DEFAULT);
-                }
-            }
-        }
-    }
-
-    m_nFixedRows = nFixedRows;
-    Refresh();
-    return TRUE;
+    return ChangeFixedCount(TRUE, nFixedRows);
 }
 
 BOOL CGridCtrl::SetFixedColumnCount(int nFixedCols) {
-    if (m_nFixedCols == nFixedCols)
+    return ChangeFixedCount(FALSE, nFixedCols);
+}
+
+// Fixed rows and fixed columns change alike; "along" is the axis whose fixed count
+// changes, "across" the other one.
+BOOL CGridCtrl::ChangeFixedCount(BOOL bRows, int nFixed) {
+    int& nCurrent = bRows ? m_nFixedRows : m_nFixedCols;
+    if (nCurrent == nFixed)
         return TRUE;
 
     SetSelectedRange(-1, -1, -1, -1, FALSE, TRUE);
     SetFocusCell(-1, -1);
-    m_idTopLeftCell.col = -1;
+    (bRows ? m_idTopLeftCell.row : m_idTopLeftCell.col) = -1;
 
-    if (nFixedCols > GetColumnCount() && !SetColumnCount(nFixedCols))
+    int nAlong = bRows ? GetRowCount() : GetColumnCount();
+    if (nFixed > nAlong && !(bRows ? SetRowCount(nFixed) : SetColumnCount(nFixed)))
         return FALSE;
 
     if (!m_bVirtualMode) {
-        if (nFixedCols > m_nFixedCols) {
-            for (int i = 0; i < GetRowCount(); i++)
-                for (int j = m_nFixedCols; j < nFixedCols; j++) {
-                    SetItemState(i, j, GetItemState(i, j) | GVIS_FIXED | GVIS_FIXEDCOL);
-                    SetItemBkColour(i, j, CLR_DEFAULT);
-                    SetItemFgColour(i, j, CLR_DEFAULT);
-                }
+        UINT ownBit = bRows ? GVIS_FIXEDROW : GVIS_FIXEDCOL;
+        int nAcross = bRows ? GetColumnCount() : GetRowCount();
+        int nAcrossFixed = bRows ? GetFixedColumnCount() : GetFixedRowCount();
+        auto change = [&](int along, int across, UINT add, UINT remove, bool defaultColours) {
+            int row = bRows ? along : across;
+            int col = bRows ? across : along;
+            SetItemState(row, col, (GetItemState(row, col) | add) & ~remove);
+            if (defaultColours) {
+                SetItemBkColour(row, col, CLR_DEFAULT);
+                SetItemFgColour(row, col, CLR_DEFAULT);
+            }
+        };
+        if (nFixed > nCurrent) {
+            for (int along = nCurrent; along < nFixed; along++)
+                for (int across = 0; across < nAcross; across++)
+                    change(along, across, GVIS_FIXED | ownBit, 0, true);
         } else {
-            for (int i = 0; i < GetFixedRowCount(); i++)
-                for (int j = nFixedCols; j < m_nFixedCols; j++)
-                    SetItemState(i, j, GetItemState(i, j) & ~GVIS_FIXEDCOL);
-            for (int i = GetFixedRowCount(); i < GetRowCount(); i++)
-                for (int j = nFixedCols; j < m_nFixedCols; j++) {
-                    SetItemState(i, j, GetItemState(i, j) & ~(GVIS_FIXED | GVIS_FIXEDCOL));
-                    SetItemBkColour(i, j, CLR_DEFAULT);
-                    SetItemFgColour(i, j, CLR_DEFAULT);
+            // Cells that stay fixed the other way keep their fixed bit.
+            for (int along = nFixed; along < nCurrent; along++)
+                for (int across = 0; across < nAcross; across++) {
+                    if (across < nAcrossFixed)
+                        change(along, across, 0, ownBit, false);
+                    else
+                        change(along, across, 0, GVIS_FIXED | ownBit, true);
                 }
         }
     }
 
-    m_nFixedCols = nFixedCols;
+    nCurrent = nFixed;
     Refresh();
     return TRUE;
 }
@@ -602,12 +586,14 @@ BOOL CGridCtrl::DeleteAllItems() {
 
 // ---------------------------------------------------------------- cells
 
-BOOL CGridCtrl::IsValid(int nRow, int nCol) const { return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols; }
+BOOL CGridCtrl::IsValid(int nRow, int nCol) const {
+    return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
+}
 
 BOOL CGridCtrl::IsValid(const CCellRange& range) const {
-    return range.GetMinRow() >= 0 && range.GetMinCol() >= 0 && range.GetMaxRow() >= 0 && range.GetMaxCol() >= 0 &&
-           range.GetMaxRow() < m_nRows && range.GetMaxCol() < m_nCols && range.GetMinRow() <= range.GetMaxRow() &&
-           range.GetMinCol() <= range.GetMaxCol();
+    return range.GetMinRow() >= 0 && range.GetMinCol() >= 0 && range.GetMaxRow() >= 0 &&
+           range.GetMaxCol() >= 0 && range.GetMaxRow() < m_nRows && range.GetMaxCol() < m_nCols &&
+           range.GetMinRow() <= range.GetMaxRow() && range.GetMinCol() <= range.GetMaxCol();
 }
 
 CGridCellBase* CGridCtrl::CreateCell(int nRow, int nCol) {
@@ -757,7 +743,7 @@ template <class Change> BOOL ChangeCell(CGridCtrl& grid, int nRow, int nCol, Cha
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 CString CGridCtrl::GetItemText(int nRow, int nCol) const {
     return ReadCell(*this, nRow, nCol, CString(), [](CGridCellBase& c) { return CString(c.GetText()); });
@@ -920,7 +906,8 @@ LRESULT CGridCtrl::SendDisplayRequestToParent(GV_DISPINFO* pDisplayInfo) const {
     pDisplayInfo->hdr.code = GVN_GETDISPINFO;
     CWnd* pOwner = GetOwner();
     if (pOwner && ::IsWindow(pOwner->m_hWnd))
-        return pOwner->SendMessage(WM_NOTIFY, pDisplayInfo->hdr.idFrom, reinterpret_cast<LPARAM>(pDisplayInfo));
+        return pOwner->SendMessage(WM_NOTIFY, pDisplayInfo->hdr.idFrom,
+                                   reinterpret_cast<LPARAM>(pDisplayInfo));
     return 0;
 }
 
@@ -952,12 +939,13 @@ UINT CGridCtrl::GetMouseScrollLines() {
         return nScrollLines;
     }
     HKEY hKey;
-    if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &hKey) == ERROR_SUCCESS) {
+    if (::RegOpenKeyEx(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &hKey) ==
+        ERROR_SUCCESS) {
         char szData[128];
         DWORD dwKeyDataType;
         DWORD dwDataBufSize = sizeof(szData);
-        if (::RegQueryValueEx(hKey, "WheelScrollLines", nullptr, &dwKeyDataType, reinterpret_cast<LPBYTE>(&szData),
-                              &dwDataBufSize) == ERROR_SUCCESS)
+        if (::RegQueryValueEx(hKey, "WheelScrollLines", nullptr, &dwKeyDataType,
+                              reinterpret_cast<LPBYTE>(&szData), &dwDataBufSize) == ERROR_SUCCESS)
             nScrollLines = static_cast<UINT>(strtoul(szData, nullptr, 10));
         ::RegCloseKey(hKey);
     }
@@ -994,7 +982,8 @@ LRESULT CGridCtrl::OnGetFont(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 
 void CGridCtrl::OnSysColorChange() {
     CWnd::OnSysColorChange();
-    CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef, &m_cellFixedRowColDef};
+    CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef,
+                                 &m_cellFixedRowColDef};
     for (CGridDefaultCell* cell : cells) {
         if (cell->GetTextClr() == m_crWindowText)
             cell->SetTextClr(::GetSysColor(COLOR_WINDOWTEXT));

@@ -109,11 +109,12 @@ class CGridCtrl : public CWnd {
     friend class CGridCell;
     friend class CGridCellBase;
 
-public:
+  public:
     CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CGridCtrl() override;
 
-    BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
+    BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID,
+                DWORD dwStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
     BOOL RegisterWindowClass();
 
     // ---- counts and structure ----
@@ -131,7 +132,8 @@ public:
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int col, int width);
 
-    int InsertColumn(LPCTSTR strHeading, UINT nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE, int nColumn = -1);
+    int InsertColumn(LPCTSTR strHeading, UINT nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                     int nColumn = -1);
     int InsertRow(LPCTSTR strHeading, int nRow = -1);
     BOOL DeleteColumn(int nColumn);
     BOOL DeleteRow(int nRow);
@@ -378,7 +380,7 @@ public:
     int m_nCols = 0;
     BOOL m_bEditable = FALSE;
 
-protected:
+  protected:
     void PreSubclassWindow() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
@@ -401,6 +403,7 @@ protected:
     void DrawCellBlock(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
                        const CRect* pClip);
     void SetupDefaultCells();
+    BOOL ChangeFixedCount(BOOL bRows, int nFixed);
     void ResetVirtualOrder() {}
     CGridCellBase* GetVirtualCell(int nRow, int nCol) const;
     void EmptySelectionEntries();
@@ -545,6 +548,6 @@ protected:
         MOUSE_DRAGGING
     };
 
-public:
+  public:
     int GetMouseMode() const { return m_nMouseMode; }
 };

@@ -146,7 +146,7 @@ void SpreadGap(CGridSizes& sizes, int start, long long gap) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CGridCtrl::ExpandColumnsToFit(BOOL bExpandFixed) {
     if (bExpandFixed ? GetColumnCount() <= 0 : GetColumnCount() <= GetFixedColumnCount())

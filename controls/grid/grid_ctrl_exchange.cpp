@@ -17,7 +17,7 @@ constexpr int kPrintSampleLength = 52;
 constexpr UINT kHeaderCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kHeaderRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kFooterLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-constexpr UINT kApplicationTitle = 57344;  // AFX_IDS_APP_TITLE
+constexpr UINT kApplicationTitle = 57344; // AFX_IDS_APP_TITLE
 
 // The header and footer are written in the printer font made bold.
 void CreateBoldPrinterFont(CFont& printerFont, CFont& boldFont) {
@@ -27,7 +27,9 @@ void CreateBoldPrinterFont(CFont& printerFont, CFont& boldFont) {
     boldFont.CreateFontIndirect(&lf);
 }
 
-LPCTSTR CellText(LPARAM cell) { return reinterpret_cast<CGridCellBase*>(cell)->GetText(); }
+LPCTSTR CellText(LPARAM cell) {
+    return reinterpret_cast<CGridCellBase*>(cell)->GetText();
+}
 
 // A field that holds the separator, a quote or a line break is written in quotes with
 // its quotes doubled, so that loading gives the same text back.
@@ -95,7 +97,7 @@ std::vector<std::vector<CString>> SplitRecords(const std::string& text, char sep
     return records;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- compares
 
@@ -157,7 +159,7 @@ BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending, LPARAM data) {
 // numeric compare) are read once per row and travel with the rows; any other compare
 // gets the cells themselves. Either way the order is the compare's.
 class CGridRowOrder {
-public:
+  public:
     CGridRowOrder(CGridCtrl& grid, PFNLVCOMPARE pfnCompare, int nCol, LPARAM data)
         : m_grid(grid), m_pfnCompare(pfnCompare), m_nCol(nCol), m_data(data) {
         if (pfnCompare == CellTextCompare)
@@ -208,7 +210,7 @@ public:
     }
     int Column() const { return m_nCol; }
 
-private:
+  private:
     enum class Mode { Callback, Text, Numeric };
     CGridCtrl& m_grid;
     PFNLVCOMPARE m_pfnCompare;
@@ -453,9 +455,13 @@ void CGridCtrl::OnEditPaste() {
         PasteTextToGrid(cell, &obj);
 }
 
-void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelectedCount() > 0); }
+void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetSelectedCount() > 0);
+}
 
-void CGridCtrl::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(IsEditable() && GetSelectedCount() > 0); }
+void CGridCtrl::OnUpdateEditCut(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsEditable() && GetSelectedCount() > 0);
+}
 
 void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI) {
     CCellID cell = GetFocusCell();
@@ -589,15 +595,18 @@ void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     if (!m_bWysiwygPrinting) {
         m_LogicalPageSize.cx =
             static_cast<LONG>(GetVirtualWidth()) + (m_nLeftMargin + m_nRightMargin) * m_CharSize.cx;
-        m_LogicalPageSize.cy = ::MulDiv(m_LogicalPageSize.cx, m_PaperSize.cy, std::max(1L, static_cast<long>(m_PaperSize.cx)));
+        m_LogicalPageSize.cy =
+            ::MulDiv(m_LogicalPageSize.cx, m_PaperSize.cy, std::max(1L, static_cast<long>(m_PaperSize.cx)));
     } else {
         CDC* pScreen = GetDC();
         int screenX = pScreen ? pScreen->GetDeviceCaps(LOGPIXELSX) : 96;
         int screenY = pScreen ? pScreen->GetDeviceCaps(LOGPIXELSY) : 96;
         if (pScreen)
             ReleaseDC(pScreen);
-        m_LogicalPageSize.cx = ::MulDiv(m_PaperSize.cx, screenX, std::max(1, pDC->GetDeviceCaps(LOGPIXELSX))) * 3 / 4;
-        m_LogicalPageSize.cy = ::MulDiv(m_PaperSize.cy, screenY, std::max(1, pDC->GetDeviceCaps(LOGPIXELSY))) * 3 / 4;
+        m_LogicalPageSize.cx =
+            ::MulDiv(m_PaperSize.cx, screenX, std::max(1, pDC->GetDeviceCaps(LOGPIXELSX))) * 3 / 4;
+        m_LogicalPageSize.cy =
+            ::MulDiv(m_PaperSize.cy, screenY, std::max(1, pDC->GetDeviceCaps(LOGPIXELSY))) * 3 / 4;
     }
 
     m_nPageHeight = m_LogicalPageSize.cy - (m_nHeaderHeight + m_nFooterHeight + 2 * m_nGap) * m_CharSize.cy -
@@ -666,7 +675,8 @@ void CGridCtrl::PrintColumnRange(CDC* pDC, int nFromCol, int nToCol, int nFromRo
 }
 
 void CGridCtrl::PrintColumnHeadings(CDC* pDC, CPrintInfo* /*pInfo*/) {
-    int availableWidth = m_LogicalPageSize.cx - (m_nLeftMargin + m_nRightMargin) * m_CharSize.cx - GetFixedColumnWidth();
+    int availableWidth =
+        m_LogicalPageSize.cx - (m_nLeftMargin + m_nRightMargin) * m_CharSize.cx - GetFixedColumnWidth();
     CRect rect;
     rect.bottom = -1;
     for (int row = 0; row < GetFixedRowCount(); row++) {
@@ -685,7 +695,8 @@ void CGridCtrl::PrintColumnHeadings(CDC* pDC, CPrintInfo* /*pInfo*/) {
 
 void CGridCtrl::PrintRows(CDC* pDC, CPrintInfo* /*pInfo*/) {
     // The fixed columns beside the page's rows.
-    PrintCellRange(pDC, m_nPageFirstRow, GetRowCount(), 0, GetFixedColumnCount(), m_nPageHeight, INT_MAX, TRUE);
+    PrintCellRange(pDC, m_nPageFirstRow, GetRowCount(), 0, GetFixedColumnCount(), m_nPageHeight, INT_MAX,
+                   TRUE);
 }
 
 void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
@@ -763,9 +774,9 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     int nRowPage = (nPage + nColPages - 1) / nColPages;
     int nColPage = (nPage - 1) % nColPages + 1;
     m_nPageFirstRow = PageStart(nRowPage, GetFixedRowCount(), GetRowCount(), m_arRowHeights, m_nPageHeight);
-    m_nPageFirstCol = m_bWysiwygPrinting
-                          ? PageStart(nColPage, GetFixedColumnCount(), GetColumnCount(), m_arColWidths, availableWidth)
-                          : GetFixedColumnCount();
+    m_nPageFirstCol = m_bWysiwygPrinting ? PageStart(nColPage, GetFixedColumnCount(), GetColumnCount(),
+                                                     m_arColWidths, availableWidth)
+                                         : GetFixedColumnCount();
 
     PrintRows(pDC, pInfo);
 
@@ -785,4 +796,6 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     pDC->SelectObject(pOldFont);
 }
 
-void CGridCtrl::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) { m_PrinterFont.DeleteObject(); }
+void CGridCtrl::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {
+    m_PrinterFont.DeleteObject();
+}

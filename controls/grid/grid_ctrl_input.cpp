@@ -7,12 +7,16 @@
 
 namespace {
 
-bool IsShiftPressed() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-bool IsCtrlPressed() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+bool IsShiftPressed() {
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+bool IsCtrlPressed() {
+    return (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
 
 constexpr int kResizeLineWidth = 2;
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- notifications
 
@@ -125,8 +129,8 @@ void CGridCtrl::ResetSelectedRange() {
 }
 
 void CGridCtrl::SetSelectedRange(const CCellRange& Range, BOOL bForceRepaint, BOOL bSelectCells) {
-    SetSelectedRange(Range.GetMinRow(), Range.GetMinCol(), Range.GetMaxRow(), Range.GetMaxCol(), bForceRepaint,
-                     bSelectCells);
+    SetSelectedRange(Range.GetMinRow(), Range.GetMinCol(), Range.GetMaxRow(), Range.GetMaxCol(),
+                     bForceRepaint, bSelectCells);
 }
 
 void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint,
@@ -194,8 +198,8 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
         }
     }
 
-    if (nMinRow >= 0 && nMinCol >= 0 && nMaxRow >= 0 && nMaxCol >= 0 && nMaxRow < m_nRows && nMaxCol < m_nCols &&
-        nMinRow <= nMaxRow && nMinCol <= nMaxCol) {
+    if (nMinRow >= 0 && nMinCol >= 0 && nMaxRow >= 0 && nMaxCol >= 0 && nMaxRow < m_nRows &&
+        nMaxCol < m_nCols && nMinRow <= nMaxRow && nMinCol <= nMaxCol) {
         for (int row = nMinRow; row <= nMaxRow; row++)
             for (int col = nMinCol; col <= nMaxCol; col++) {
                 BOOL bCellSelected = IsCellSelected(row, col);
@@ -233,23 +237,24 @@ void CGridCtrl::SelectColumns(CCellID currentCell, BOOL bForceRedraw, BOOL bSele
     if (!m_bEnableSelection || currentCell.col < m_nFixedCols || !IsValid(currentCell))
         return;
     if (GetSingleColSelection())
-        SetSelectedRange(GetFixedRowCount(), currentCell.col, GetRowCount() - 1, currentCell.col, bForceRedraw,
-                         bSelectCells);
+        SetSelectedRange(GetFixedRowCount(), currentCell.col, GetRowCount() - 1, currentCell.col,
+                         bForceRedraw, bSelectCells);
     else
-        SetSelectedRange(GetFixedRowCount(), std::min(m_SelectionStartCell.col, currentCell.col), GetRowCount() - 1,
-                         std::max(m_SelectionStartCell.col, currentCell.col), bForceRedraw, bSelectCells);
+        SetSelectedRange(GetFixedRowCount(), std::min(m_SelectionStartCell.col, currentCell.col),
+                         GetRowCount() - 1, std::max(m_SelectionStartCell.col, currentCell.col), bForceRedraw,
+                         bSelectCells);
 }
 
 void CGridCtrl::SelectRows(CCellID currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
     if (!m_bEnableSelection || currentCell.row < m_nFixedRows || !IsValid(currentCell))
         return;
     if (GetSingleRowSelection())
-        SetSelectedRange(currentCell.row, GetFixedColumnCount(), currentCell.row, GetColumnCount() - 1, bForceRedraw,
-                         bSelectCells);
+        SetSelectedRange(currentCell.row, GetFixedColumnCount(), currentCell.row, GetColumnCount() - 1,
+                         bForceRedraw, bSelectCells);
     else
         SetSelectedRange(std::min(m_SelectionStartCell.row, currentCell.row), GetFixedColumnCount(),
-                         std::max(m_SelectionStartCell.row, currentCell.row), GetColumnCount() - 1, bForceRedraw,
-                         bSelectCells);
+                         std::max(m_SelectionStartCell.row, currentCell.row), GetColumnCount() - 1,
+                         bForceRedraw, bSelectCells);
 }
 
 void CGridCtrl::SelectCells(CCellID currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
@@ -260,19 +265,28 @@ void CGridCtrl::SelectCells(CCellID currentCell, BOOL bForceRedraw, BOOL bSelect
     if (row < m_nFixedRows || col < m_nFixedCols || !IsValid(currentCell))
         return;
     SetSelectedRange(std::min(m_SelectionStartCell.row, row), std::min(m_SelectionStartCell.col, col),
-                     std::max(m_SelectionStartCell.row, row), std::max(m_SelectionStartCell.col, col), bForceRedraw,
-                     bSelectCells);
+                     std::max(m_SelectionStartCell.row, row), std::max(m_SelectionStartCell.col, col),
+                     bForceRedraw, bSelectCells);
 }
 
 void CGridCtrl::OnSelecting(const CCellID& currentCell) {
     if (!m_bEnableSelection)
         return;
     switch (m_nMouseMode) {
-    case MOUSE_SELECT_ALL: SelectAllCells(); break;
-    case MOUSE_SELECT_COL: SelectColumns(currentCell, FALSE); break;
-    case MOUSE_SELECT_ROW: SelectRows(currentCell, FALSE); break;
-    case MOUSE_SELECT_CELLS: SelectCells(currentCell, TRUE, TRUE); break;
-    default: break;
+    case MOUSE_SELECT_ALL:
+        SelectAllCells();
+        break;
+    case MOUSE_SELECT_COL:
+        SelectColumns(currentCell, FALSE);
+        break;
+    case MOUSE_SELECT_ROW:
+        SelectRows(currentCell, FALSE);
+        break;
+    case MOUSE_SELECT_CELLS:
+        SelectCells(currentCell, TRUE, TRUE);
+        break;
+    default:
+        break;
     }
 }
 
@@ -290,7 +304,9 @@ void CGridCtrl::OnEditSelectAll() {
     SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
 }
 
-void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableSelection); }
+void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bEnableSelection);
+}
 
 // ---------------------------------------------------------------- editing
 
@@ -411,7 +427,9 @@ UINT CGridCtrl::OnGetDlgCode() {
     return nCode;
 }
 
-void CGridCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags); }
+void CGridCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (!IsCtrlPressed() && m_nMouseMode == MOUSE_NOTHING && nChar != VK_ESCAPE) {
@@ -440,12 +458,21 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
     if (IsCtrlPressed()) {
         switch (nChar) {
-        case 'A': OnEditSelectAll(); break;
-        case 'X': OnEditCut(); break;
+        case 'A':
+            OnEditSelectAll();
+            break;
+        case 'X':
+            OnEditCut();
+            break;
         case VK_INSERT:
-        case 'C': OnEditCopy(); break;
-        case 'V': OnEditPaste(); break;
-        default: break;
+        case 'C':
+            OnEditCopy();
+            break;
+        case 'V':
+            OnEditPaste();
+            break;
+        default:
+            break;
         }
     }
     if (shift && !IsCtrlPressed() && nChar == VK_INSERT) {
@@ -468,7 +495,8 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     };
 
     switch (nChar) {
-    case VK_DELETE: break;
+    case VK_DELETE:
+        break;
     case VK_DOWN: {
         int row = nextVisibleRow(next.row + 1, 1, GetRowCount() - 1);
         if (row >= 0)
@@ -573,10 +601,22 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     SetFocusCell(next);
     if (!IsCellVisible(next)) {
         switch (nChar) {
-        case VK_RIGHT: SendMessage(WM_HSCROLL, SB_LINERIGHT, 0); bHorzScrollAction = TRUE; break;
-        case VK_LEFT: SendMessage(WM_HSCROLL, SB_LINELEFT, 0); bHorzScrollAction = TRUE; break;
-        case VK_DOWN: SendMessage(WM_VSCROLL, SB_LINEDOWN, 0); bVertScrollAction = TRUE; break;
-        case VK_UP: SendMessage(WM_VSCROLL, SB_LINEUP, 0); bVertScrollAction = TRUE; break;
+        case VK_RIGHT:
+            SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+            bHorzScrollAction = TRUE;
+            break;
+        case VK_LEFT:
+            SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+            bHorzScrollAction = TRUE;
+            break;
+        case VK_DOWN:
+            SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+            bVertScrollAction = TRUE;
+            break;
+        case VK_UP:
+            SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+            bVertScrollAction = TRUE;
+            break;
         case VK_TAB:
             if (bChangeLine) {
                 SendMessage(WM_VSCROLL, shift ? SB_LINEUP : SB_LINEDOWN, 0);
@@ -587,7 +627,8 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
                 bHorzScrollAction = TRUE;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         EnsureVisible(next);
         Invalidate();
@@ -628,10 +669,12 @@ BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint& point) {
 int CGridCtrl::LeadingEdge(BOOL bColumn, int index) {
     CCellID idTopLeft = GetTopleftNonFixedCell();
     if (bColumn)
-        return index < m_nFixedCols ? ColumnLeft(index)
-                                    : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(idTopLeft.col, index));
-    return index < m_nFixedRows ? RowTop(index)
-                                : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(idTopLeft.row, index));
+        return index < m_nFixedCols
+                   ? ColumnLeft(index)
+                   : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(idTopLeft.col, index));
+    return index < m_nFixedRows
+               ? RowTop(index)
+               : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(idTopLeft.row, index));
 }
 
 int CGridCtrl::ResizeTarget(BOOL bColumn, CPoint point) {
@@ -651,7 +694,7 @@ int CGridCtrl::ResizeTarget(BOOL bColumn, CPoint point) {
         return last;
     int index = clicked;
     if (along - (bColumn ? start.x : start.y) < m_nResizeCaptureRange)
-        index--;  // the border at the leading edge belongs to the one before
+        index--; // the border at the leading edge belongs to the one before
     if (!(bColumn ? m_bHiddenColUnhide : m_bHiddenRowUnhide))
         while (index >= 0 && sizeOf(index) == 0)
             index--;
@@ -817,8 +860,9 @@ void CGridCtrl::OnMouseMove(UINT /*nFlags*/, CPoint point) {
             if (m_bTitleTips && pCell) {
                 CRect TextRect, CellRect;
                 LPCTSTR szTipText = pCell->GetTipText();
-                if (szTipText && szTipText[0] && !pCell->IsEditing() && GetCellRect(idCurrentCell, &TextRect) &&
-                    pCell->GetTipTextRect(&TextRect) && GetCellRect(idCurrentCell, CellRect)) {
+                if (szTipText && szTipText[0] && !pCell->IsEditing() &&
+                    GetCellRect(idCurrentCell, &TextRect) && pCell->GetTipTextRect(&TextRect) &&
+                    GetCellRect(idCurrentCell, CellRect)) {
                     m_TitleTip.SetParentWnd(this);
                     m_TitleTip.Show(TextRect, pCell->GetTipText(), 0, CellRect, pCell->GetFont(),
                                     GetTitleTipTextClr(), GetTitleTipBackClr());
@@ -836,7 +880,8 @@ void CGridCtrl::OnMouseMove(UINT /*nFlags*/, CPoint point) {
 
     if (m_bLMouseButtonDown) {
         switch (m_nMouseMode) {
-        case MOUSE_SELECT_ALL: break;
+        case MOUSE_SELECT_ALL:
+            break;
         case MOUSE_SELECT_COL:
         case MOUSE_SELECT_ROW:
         case MOUSE_SELECT_CELLS: {
@@ -862,7 +907,8 @@ void CGridCtrl::OnMouseMove(UINT /*nFlags*/, CPoint point) {
             m_nMouseMode = MOUSE_PREPARE_DRAG;
             OnBeginDrag();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     m_LastMousePoint = point;
@@ -922,7 +968,8 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
         return;
     CWnd* pOwner = GetOwner();
     if (pOwner && ::IsWindow(pOwner->m_hWnd))
-        pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0),
+                            reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -990,8 +1037,8 @@ void CGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
     }
     SetFocusCell(-1, -1);
     SetFocusCell(std::max(FocusCell.row, m_nFixedRows), std::max(FocusCell.col, m_nFixedCols));
-    SetSelectedRange(std::max(FocusCell.row, m_nFixedRows), m_nFixedCols, std::max(FocusCell.row, m_nFixedRows),
-                     GetColumnCount() - 1, FALSE, TRUE);
+    SetSelectedRange(std::max(FocusCell.row, m_nFixedRows), m_nFixedCols,
+                     std::max(FocusCell.row, m_nFixedRows), GetColumnCount() - 1, FALSE, TRUE);
     if (CGridCellBase* pCell = GetCell(FocusCell.row, FocusCell.col))
         pCell->OnRClick(GetPointClicked(FocusCell.row, FocusCell.col, point));
     SendMessageToParent(FocusCell.row, FocusCell.col, NM_RCLICK);
@@ -1002,7 +1049,7 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent) {
         CWnd::OnTimer(nIDEvent);
         return;
     }
-    CPoint pt, origPt;
+    CPoint origPt;
     if (!::GetCursorPos(&origPt))
         return;
     ScreenToClient(&origPt);
@@ -1011,40 +1058,36 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent) {
     int nFixedRowHeight = GetFixedRowHeight();
     int nFixedColWidth = GetFixedColumnWidth();
 
-    pt = origPt;
-    if (pt.y > rect.bottom) {
-        SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-        pt.x = std::clamp(pt.x, rect.left, rect.right);
-        pt.y = rect.bottom;
-        OnSelecting(GetCellFromPt(pt));
-    } else if (origPt.y < nFixedRowHeight) {
-        SendMessage(WM_KEYDOWN, VK_UP, 0);
-        pt.x = std::clamp(pt.x, rect.left, rect.right);
-        pt.y = nFixedRowHeight + 1;
-        OnSelecting(GetCellFromPt(pt));
-    }
-
-    pt = origPt;
-    if (pt.x > rect.right) {
-        SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-        pt.y = std::clamp(pt.y, rect.top, rect.bottom);
-        pt.x = rect.right;
-        OnSelecting(GetCellFromPt(pt));
-    } else if (pt.x < nFixedColWidth) {
-        SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-        pt.y = std::clamp(pt.y, rect.top, rect.bottom);
-        pt.x = nFixedColWidth + 1;
-        OnSelecting(GetCellFromPt(pt));
-    }
+    // Past an edge the view steps one cell that way and the selection follows the pointer
+    // held inside the cells.
+    auto step = [&](UINT key, CPoint target) {
+        SendMessage(WM_KEYDOWN, key, 0);
+        OnSelecting(GetCellFromPt(target));
+    };
+    LONG clampedX = std::clamp(origPt.x, rect.left, rect.right);
+    LONG clampedY = std::clamp(origPt.y, rect.top, rect.bottom);
+    if (origPt.y > rect.bottom)
+        step(VK_DOWN, CPoint(clampedX, rect.bottom));
+    else if (origPt.y < nFixedRowHeight)
+        step(VK_UP, CPoint(clampedX, nFixedRowHeight + 1));
+    if (origPt.x > rect.right)
+        step(VK_RIGHT, CPoint(rect.right, clampedY));
+    else if (origPt.x < nFixedColWidth)
+        step(VK_LEFT, CPoint(nFixedColWidth + 1, clampedY));
 }
 
 BOOL CGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (nHitTest != HTCLIENT)
         return CWnd::OnSetCursor(pWnd, nHitTest, message);
     switch (m_nMouseMode) {
-    case MOUSE_OVER_COL_DIVIDE: ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE)); break;
-    case MOUSE_OVER_ROW_DIVIDE: ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS)); break;
-    case MOUSE_DRAGGING: break;
+    case MOUSE_OVER_COL_DIVIDE:
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        break;
+    case MOUSE_OVER_ROW_DIVIDE:
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+        break;
+    case MOUSE_DRAGGING:
+        break;
     default:
         if (!GetVirtualMode()) {
             CPoint pt(GetMessagePos());
@@ -1090,7 +1133,9 @@ DROPEFFECT CGridCtrl::OnDragOver(COleDataObject* /*pDataObject*/, DWORD /*dwKeyS
 
 void CGridCtrl::OnDragLeave() {}
 
-BOOL CGridCtrl::OnDrop(COleDataObject* /*pDataObject*/, DROPEFFECT /*dropEffect*/, CPoint /*point*/) { return FALSE; }
+BOOL CGridCtrl::OnDrop(COleDataObject* /*pDataObject*/, DROPEFFECT /*dropEffect*/, CPoint /*point*/) {
+    return FALSE;
+}
 
 void CGridCtrl::OnFixedColumnClick(CCellID& cell) {
     if (!IsValid(cell) || !m_bFixedColumnSelection)

@@ -12,15 +12,19 @@ namespace {
 bool g_inOnSize = false;
 
 constexpr int kWheelNotch = WHEEL_DELTA;
-constexpr UINT kPageScrollLines = 0xFFFFFFFF;  // the wheel scrolls pages, not lines
+constexpr UINT kPageScrollLines = 0xFFFFFFFF; // the wheel scrolls pages, not lines
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- geometry
 
-int CGridCtrl::GetFixedRowHeight() const { return static_cast<int>(m_arRowHeights.Prefix(m_nFixedRows)); }
+int CGridCtrl::GetFixedRowHeight() const {
+    return static_cast<int>(m_arRowHeights.Prefix(m_nFixedRows));
+}
 
-int CGridCtrl::GetFixedColumnWidth() const { return static_cast<int>(m_arColWidths.Prefix(m_nFixedCols)); }
+int CGridCtrl::GetFixedColumnWidth() const {
+    return static_cast<int>(m_arColWidths.Prefix(m_nFixedCols));
+}
 
 CCellID CGridCtrl::GetTopleftNonFixedCell(BOOL bForceRecalculation) {
     if (m_idTopLeftCell.IsValid() && !bForceRecalculation)
@@ -50,7 +54,7 @@ namespace {
 // it ends; the sizes' running sums find it without walking.
 struct VisibleEnd {
     int last;
-    long long end;  // pixels from the first entry's start to the last one's end
+    long long end; // pixels from the first entry's start to the last one's end
 };
 
 VisibleEnd LastStartingWithin(const CGridSizes& sizes, int first, long long extent) {
@@ -63,7 +67,7 @@ VisibleEnd LastStartingWithin(const CGridSizes& sizes, int first, long long exte
     return {last, sizes.Prefix(last + 1) - base};
 }
 
-}  // namespace
+} // namespace
 
 CCellRange CGridCtrl::GetVisibleNonFixedCellRange(LPRECT pRect, BOOL bForceRecalculation) {
     CRect rect;
@@ -107,10 +111,12 @@ BOOL CGridCtrl::GetCellOrigin(int nRow, int nCol, LPPOINT p) {
     if ((nRow >= m_nFixedRows && nRow < idTopLeft.row) || (nCol >= m_nFixedCols && nCol < idTopLeft.col))
         return FALSE;
 
-    p->x = nCol < m_nFixedCols ? ColumnLeft(nCol)
-                               : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(idTopLeft.col, nCol));
-    p->y = nRow < m_nFixedRows ? RowTop(nRow)
-                               : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(idTopLeft.row, nRow));
+    p->x = nCol < m_nFixedCols
+               ? ColumnLeft(nCol)
+               : GetFixedColumnWidth() + static_cast<int>(m_arColWidths.Sum(idTopLeft.col, nCol));
+    p->y = nRow < m_nFixedRows
+               ? RowTop(nRow)
+               : GetFixedRowHeight() + static_cast<int>(m_arRowHeights.Sum(idTopLeft.row, nRow));
     return TRUE;
 }
 
@@ -283,13 +289,16 @@ void CGridCtrl::OnPaint() {
     }
 }
 
-BOOL CGridCtrl::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+BOOL CGridCtrl::OnEraseBkgnd(CDC* /*pDC*/) {
+    return TRUE;
+}
 
 void CGridCtrl::EraseBkgnd(CDC* pDC) {
     CRect VisRect, ClipRect, rect;
-    CBrush FixedRowColBack(GetDefaultCell(TRUE, TRUE)->GetBackClr()), FixedRowBack(GetDefaultCell(TRUE, FALSE)->GetBackClr()),
-        FixedColBack(GetDefaultCell(FALSE, TRUE)->GetBackClr()), TextBack(GetDefaultCell(FALSE, FALSE)->GetBackClr()),
-        Back(GetGridBkColor());
+    CBrush FixedRowColBack(GetDefaultCell(TRUE, TRUE)->GetBackClr()),
+        FixedRowBack(GetDefaultCell(TRUE, FALSE)->GetBackClr()),
+        FixedColBack(GetDefaultCell(FALSE, TRUE)->GetBackClr()),
+        TextBack(GetDefaultCell(FALSE, FALSE)->GetBackClr()), Back(GetGridBkColor());
 
     if (pDC->GetClipBox(ClipRect) == ERROR)
         return;
@@ -299,11 +308,13 @@ void CGridCtrl::EraseBkgnd(CDC* pDC) {
     int nFixedRowHeight = GetFixedRowHeight();
 
     if (ClipRect.left < nFixedColumnWidth && ClipRect.top < nFixedRowHeight)
-        pDC->FillRect(CRect(ClipRect.left, ClipRect.top, nFixedColumnWidth, nFixedRowHeight), &FixedRowColBack);
+        pDC->FillRect(CRect(ClipRect.left, ClipRect.top, nFixedColumnWidth, nFixedRowHeight),
+                      &FixedRowColBack);
     if (ClipRect.left < nFixedColumnWidth && ClipRect.top < VisRect.bottom)
         pDC->FillRect(CRect(ClipRect.left, ClipRect.top, nFixedColumnWidth, VisRect.bottom), &FixedColBack);
     if (ClipRect.top < nFixedRowHeight && ClipRect.right > nFixedColumnWidth && ClipRect.left < VisRect.right)
-        pDC->FillRect(CRect(nFixedColumnWidth - 1, ClipRect.top, VisRect.right, nFixedRowHeight), &FixedRowBack);
+        pDC->FillRect(CRect(nFixedColumnWidth - 1, ClipRect.top, VisRect.right, nFixedRowHeight),
+                      &FixedRowBack);
     if (rect.IntersectRect(VisRect, ClipRect)) {
         CRect CellRect(std::max(nFixedColumnWidth, static_cast<int>(rect.left)),
                        std::max(nFixedRowHeight, static_cast<int>(rect.top)), rect.right, rect.bottom);
@@ -315,8 +326,8 @@ void CGridCtrl::EraseBkgnd(CDC* pDC) {
         pDC->FillRect(CRect(ClipRect.left, VisRect.bottom, VisRect.right, ClipRect.bottom), &Back);
 }
 
-void CGridCtrl::DrawCellBlock(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol, CPoint origin,
-                              const CRect* pClip) {
+void CGridCtrl::DrawCellBlock(CDC* pDC, int nFirstRow, int nLastRow, int nFirstCol, int nLastCol,
+                              CPoint origin, const CRect* pClip) {
     CRect rect;
     rect.bottom = origin.y - 1;
     for (int row = nFirstRow; row <= nLastRow; row++) {
@@ -370,8 +381,10 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     // The corner without clip tests, then the fixed columns of the visible rows, the fixed
     // rows of the visible columns and the visible data cells.
     DrawCellBlock(pDC, 0, m_nFixedRows - 1, 0, m_nFixedCols - 1, CPoint(0, 0), nullptr);
-    DrawCellBlock(pDC, minVisibleRow, maxVisibleRow, 0, m_nFixedCols - 1, CPoint(0, nFixedRowHeight), &clipRect);
-    DrawCellBlock(pDC, 0, m_nFixedRows - 1, minVisibleCol, maxVisibleCol, CPoint(nFixedColWidth, 0), &clipRect);
+    DrawCellBlock(pDC, minVisibleRow, maxVisibleRow, 0, m_nFixedCols - 1, CPoint(0, nFixedRowHeight),
+                  &clipRect);
+    DrawCellBlock(pDC, 0, m_nFixedRows - 1, minVisibleCol, maxVisibleCol, CPoint(nFixedColWidth, 0),
+                  &clipRect);
     DrawCellBlock(pDC, minVisibleRow, maxVisibleRow, minVisibleCol, maxVisibleCol,
                   CPoint(nFixedColWidth, nFixedRowHeight), &clipRect);
 
@@ -481,9 +494,10 @@ void CGridCtrl::ResetScrollBars() {
     long long nVirtualHeight = GetVirtualHeight() - nFixedRowHeight;
     long long nVirtualWidth = GetVirtualWidth() - nFixedColWidth;
 
-    int visibleWidth = (rect.bottom - nFixedRowHeight < nVirtualHeight ? rect.right - ::GetSystemMetrics(SM_CXVSCROLL)
-                                                                       : static_cast<int>(rect.right)) -
-                       nFixedColWidth;
+    int visibleWidth =
+        (rect.bottom - nFixedRowHeight < nVirtualHeight ? rect.right - ::GetSystemMetrics(SM_CXVSCROLL)
+                                                        : static_cast<int>(rect.right)) -
+        nFixedColWidth;
     int visibleHeight = (visibleWidth < nVirtualWidth ? rect.bottom - ::GetSystemMetrics(SM_CYHSCROLL)
                                                       : static_cast<int>(rect.bottom)) -
                         nFixedRowHeight;
@@ -516,9 +530,13 @@ void CGridCtrl::ResetScrollBars() {
     m_idTopLeftCell.row = -1;
 }
 
-void CGridCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) { ScrollBar(SB_VERT, nSBCode); }
+void CGridCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) {
+    ScrollBar(SB_VERT, nSBCode);
+}
 
-void CGridCtrl::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) { ScrollBar(SB_HORZ, nSBCode); }
+void CGridCtrl::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*/) {
+    ScrollBar(SB_HORZ, nSBCode);
+}
 
 // Both bars scroll alike: rows, their heights and the area below the fixed rows for the
 // vertical bar; columns, their widths and the area right of the fixed columns for the

@@ -7,7 +7,7 @@
 class CGridCtrl;
 
 class CGridDropTarget : public COleDropTarget {
-public:
+  public:
     CGridDropTarget();
     ~CGridDropTarget() override;
 
@@ -21,7 +21,7 @@ public:
     void OnDragLeave(CWnd* pWnd) override;
     DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point) override;
 
-protected:
+  protected:
     BOOL IsOurGrid(const CWnd* pWnd) const;
 
     CGridCtrl* m_pGridCtrl = nullptr;

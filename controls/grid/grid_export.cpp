@@ -18,12 +18,24 @@ CString HtmlEscaped(const CString& text) {
     CString out;
     for (int i = 0; i < text.GetLength(); i++) {
         switch (char c = text[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -69,7 +81,9 @@ CString CsvField(CString text) {
 }
 
 // Opens the written file with the desktop, the path handed over as one argument.
-void OpenWithShell(LPCTSTR lpszFileName) { ::ShellExecute(nullptr, "open", lpszFileName, nullptr, nullptr, SW_SHOW); }
+void OpenWithShell(LPCTSTR lpszFileName) {
+    ::ShellExecute(nullptr, "open", lpszFileName, nullptr, nullptr, SW_SHOW);
+}
 
 // The question for the CSV file: a save dialog that asks before overwriting.
 CString AskCsvFileName() {
@@ -79,7 +93,7 @@ CString AskCsvFileName() {
     return dialog.GetPathName();
 }
 
-}  // namespace
+} // namespace
 
 void ExportGridToHtml(LPCTSTR lpszFileName, LPCTSTR lpszTitle, CGridCtrl* pGrid, CProgressCtrl* pProgress,
                       BOOL bOpenAfterwards) {

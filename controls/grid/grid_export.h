@@ -10,8 +10,8 @@ class CProgressCtrl;
 
 // Writes the table as an HTML report; with a progress bar the bar shows the progress.
 // A file that cannot be created throws the file exception to the caller.
-void ExportGridToHtml(LPCTSTR lpszFileName, LPCTSTR lpszTitle, CGridCtrl* pGrid, CProgressCtrl* pProgress = nullptr,
-                      BOOL bOpenAfterwards = TRUE);
+void ExportGridToHtml(LPCTSTR lpszFileName, LPCTSTR lpszTitle, CGridCtrl* pGrid,
+                      CProgressCtrl* pProgress = nullptr, BOOL bOpenAfterwards = TRUE);
 // Writes the table as CSV; an empty file name asks the user for one first (and a
 // cancelled question does nothing).
 void ExportGridToCsv(LPCTSTR lpszFileName, CGridCtrl* pGrid);

@@ -38,7 +38,7 @@ void CGridSizes::RemoveAt(int index) {
         Touch();
         return;
     }
-    m_tree.pop_back();  // the last node only ever covered entries up to itself
+    m_tree.pop_back(); // the last node only ever covered entries up to itself
 }
 
 void CGridSizes::RemoveAll() {

@@ -11,7 +11,7 @@
 using std::size_t;
 
 class CGridSizes {
-public:
+  public:
     int GetCount() const { return static_cast<int>(m_sizes.size()); }
     int GetAt(int index) const { return static_cast<int>(m_sizes[static_cast<size_t>(index)]); }
     void SetAt(int index, int size);
@@ -32,11 +32,11 @@ public:
     // GetCount() + 1 when even the total stays below it.
     int FirstReaching(long long target) const;
 
-private:
+  private:
     void Rebuild() const;
     void Touch() { m_dirty = true; }
 
     std::vector<unsigned> m_sizes;
-    mutable std::vector<long long> m_tree;  // Fenwick tree over m_sizes, 1-based
+    mutable std::vector<long long> m_tree; // Fenwick tree over m_sizes, 1-based
     mutable bool m_dirty = true;
 };

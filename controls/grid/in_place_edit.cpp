@@ -8,19 +8,21 @@ namespace {
 bool g_endingEdit = false;
 
 constexpr UINT kExitedByMouse = VK_LBUTTON;
-constexpr UINT kFirstNavigationKey = VK_PRIOR;  // page up .. down arrow select the whole text
+constexpr UINT kFirstNavigationKey = VK_PRIOR; // page up .. down arrow select the whole text
 constexpr UINT kLastNavigationKey = VK_DOWN;
 constexpr DWORD kTypingPause = 100;
 
-bool IsControlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+bool IsControlDown() {
+    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
 
-}  // namespace
+} // namespace
 
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
-    ON_WM_KILLFOCUS()
-    ON_WM_CHAR()
-    ON_WM_KEYDOWN()
-    ON_WM_GETDLGCODE()
+ON_WM_KILLFOCUS()
+ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
 CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
@@ -128,7 +130,9 @@ void CInPlaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
 }
 
-UINT CInPlaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+UINT CInPlaceEdit::OnGetDlgCode() {
+    return DLGC_WANTALLKEYS;
+}
 
 void CInPlaceEdit::EndEdit() {
     if (g_endingEdit)
@@ -151,7 +155,8 @@ void CInPlaceEdit::EndEdit() {
 
     CWnd* pOwner = GetOwner();
     if (pOwner && ::IsWindow(pOwner->m_hWnd))
-        pOwner->SendMessage(WM_NOTIFY, static_cast<WPARAM>(dispinfo.hdr.idFrom), reinterpret_cast<LPARAM>(&dispinfo));
+        pOwner->SendMessage(WM_NOTIFY, static_cast<WPARAM>(dispinfo.hdr.idFrom),
+                            reinterpret_cast<LPARAM>(&dispinfo));
 
     // Closing destroys the window, and the object with it.
     if (::IsWindow(GetSafeHwnd()))

@@ -6,15 +6,15 @@
 #include "afxwin.h"
 
 class CInPlaceEdit : public CEdit {
-public:
-    CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn, CString sInitText,
-                 UINT nFirstChar);
+  public:
+    CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+                 CString sInitText, UINT nFirstChar);
     ~CInPlaceEdit() override;
 
     void EndEdit();
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-protected:
+  protected:
     void PostNcDestroy() override;
 
     afx_msg void OnKillFocus(CWnd* pNewWnd);
@@ -23,7 +23,7 @@ protected:
     afx_msg UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     int m_nRow;
     int m_nColumn;
     CString m_sInitText;

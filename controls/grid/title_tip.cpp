@@ -10,19 +10,24 @@ bool IsButtonDown(UINT message) {
 
 UINT NonClientFor(UINT message) {
     switch (message) {
-    case WM_LBUTTONDOWN: return WM_NCLBUTTONDOWN;
-    case WM_RBUTTONDOWN: return WM_NCRBUTTONDOWN;
-    case WM_MBUTTONDOWN: return WM_NCMBUTTONDOWN;
-    case WM_LBUTTONDBLCLK: return WM_NCLBUTTONDBLCLK;
-    default: return WM_NCMOUSEMOVE;
+    case WM_LBUTTONDOWN:
+        return WM_NCLBUTTONDOWN;
+    case WM_RBUTTONDOWN:
+        return WM_NCRBUTTONDOWN;
+    case WM_MBUTTONDOWN:
+        return WM_NCMBUTTONDOWN;
+    case WM_LBUTTONDBLCLK:
+        return WM_NCLBUTTONDBLCLK;
+    default:
+        return WM_NCMOUSEMOVE;
     }
 }
 
-}  // namespace
+} // namespace
 
 BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
-    ON_WM_MOUSEMOVE()
-    ON_WM_PAINT()
+ON_WM_MOUSEMOVE()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CTitleTip::CTitleTip() {
@@ -98,12 +103,13 @@ void CTitleTip::Show(CRect rectTitle, LPCTSTR lpszTitleText, int xoffset, LPRECT
     // Keep the tip on the screen.
     int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     if (rectDisplay.right > screenWidth) {
-        rectDisplay.left = std::max(0L, static_cast<long>(rectDisplay.left - (rectDisplay.right - screenWidth)));
+        rectDisplay.left =
+            std::max(0L, static_cast<long>(rectDisplay.left - (rectDisplay.right - screenWidth)));
         rectDisplay.right = screenWidth;
     }
 
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, rectDisplay.left, rectDisplay.top, rectDisplay.Width(), rectDisplay.Height(),
-                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, rectDisplay.left, rectDisplay.top, rectDisplay.Width(),
+                   rectDisplay.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
     SetCapture();
 }
 
@@ -114,7 +120,8 @@ void CTitleTip::OnPaint() {
     dc.FillSolidRect(rect, m_crBack == CLR_DEFAULT ? ::GetSysColor(COLOR_INFOBK) : m_crBack);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_crText == CLR_DEFAULT ? ::GetSysColor(COLOR_INFOTEXT) : m_crText);
-    CFont* pOld = dc.SelectObject(m_font.GetSafeHandle() ? &m_font : (m_pParentWnd ? m_pParentWnd->GetFont() : nullptr));
+    CFont* pOld = dc.SelectObject(
+        m_font.GetSafeHandle() ? &m_font : (m_pParentWnd ? m_pParentWnd->GetFont() : nullptr));
     CString strTitle = " " + m_strText + " ";
     dc.DrawText(strTitle, rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (pOld)

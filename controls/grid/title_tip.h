@@ -8,7 +8,7 @@
 #define TITLETIP_CLASSNAME "ZTitleTip"
 
 class CTitleTip : public CWnd {
-public:
+  public:
     CTitleTip();
     ~CTitleTip() override;
 
@@ -18,24 +18,25 @@ public:
     CWnd* GetParentWnd() const { return m_pParentWnd; }
 
     void Show(CRect rectTitle, LPCTSTR lpszTitleText, int xoffset = 0, LPRECT lpHoverRect = nullptr,
-              const LOGFONT* lpLogFont = nullptr, COLORREF crTextClr = CLR_DEFAULT, COLORREF crBackClr = CLR_DEFAULT);
+              const LOGFONT* lpLogFont = nullptr, COLORREF crTextClr = CLR_DEFAULT,
+              COLORREF crBackClr = CLR_DEFAULT);
     void Hide();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-protected:
+  protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnPaint();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     // Hides the tip and hands a mouse message to the window under the cursor.
     void PassOn(UINT message, WPARAM wParam, POINT screenPoint);
     BOOL ForwardButton(const MSG* pMsg);
 
     CWnd* m_pParentWnd = nullptr;
-    CRect m_rectHover;  // in the parent's client coordinates
+    CRect m_rectHover; // in the parent's client coordinates
     DWORD m_dwLastLButtonDown = static_cast<DWORD>(-1);
     DWORD m_dwDblClickMsecs;
     BOOL m_bCreated = FALSE;

@@ -94,11 +94,14 @@ TEST_F(GridCellTest, FixedCellsAreRaisedExceptInTheFocusRowAndColumn) {
     grid->SetFocusCell(5, 2);
     CRect rect;
     ASSERT_TRUE(grid->GetCellRect(3, 0, rect));
-    EXPECT_EQ(GetSysColor(COLOR_3DHIGHLIGHT), PixelAt(*grid, rect.left, rect.top + 3)) << "raised: light left edge";
+    EXPECT_EQ(GetSysColor(COLOR_3DHIGHLIGHT), PixelAt(*grid, rect.left, rect.top + 3))
+        << "raised: light left edge";
     ASSERT_TRUE(grid->GetCellRect(5, 0, rect));
-    EXPECT_EQ(GetSysColor(COLOR_3DFACE), PixelAt(*grid, rect.left, rect.top + 3)) << "the focus row's header is flat";
+    EXPECT_EQ(GetSysColor(COLOR_3DFACE), PixelAt(*grid, rect.left, rect.top + 3))
+        << "the focus row's header is flat";
     ASSERT_TRUE(grid->GetCellRect(0, 2, rect));
-    EXPECT_EQ(GetSysColor(COLOR_3DFACE), PixelAt(*grid, rect.left + 3, rect.top)) << "the focus column's header is flat";
+    EXPECT_EQ(GetSysColor(COLOR_3DFACE), PixelAt(*grid, rect.left + 3, rect.top))
+        << "the focus column's header is flat";
     ASSERT_TRUE(grid->GetCellRect(0, 3, rect));
     EXPECT_EQ(GetSysColor(COLOR_3DHIGHLIGHT), PixelAt(*grid, rect.left + 3, rect.top));
 }
@@ -148,4 +151,4 @@ TEST_F(GridCellTest, MeasuringAWordBreakTextUsesDrawTextHeight) {
     EXPECT_EQ(one.cy, cell->GetTextExtent("line").cy);
 }
 
-}  // namespace
+} // namespace

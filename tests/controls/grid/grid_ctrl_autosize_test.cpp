@@ -76,4 +76,4 @@ TEST_F(GridAutoSizeTest, FillClientAreaCoversTheWindow) {
     EXPECT_EQ(client.Width(), grid->GetVirtualWidth());
 }
 
-}  // namespace
+} // namespace

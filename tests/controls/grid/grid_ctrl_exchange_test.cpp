@@ -16,7 +16,7 @@ namespace {
 using corvale::grid_testing::GridTest;
 
 class GridExchangeTest : public GridTest {
-protected:
+  protected:
     std::string TempPath(const char* name) {
         char folder[MAX_PATH] = {};
         ::GetTempPathA(MAX_PATH, folder);
@@ -206,4 +206,4 @@ TEST_F(GridExchangeTest, PrintingCountsThePagesItPrints) {
     EXPECT_EQ(static_cast<long>(pages), count) << "the PDF holds the pages the print info announced";
 }
 
-}  // namespace
+} // namespace

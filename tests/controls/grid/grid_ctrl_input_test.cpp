@@ -24,7 +24,7 @@ constexpr int kBeginEdit = -105;
 constexpr int kEndEdit = -106;
 
 class GridInputTest : public GridTest {
-protected:
+  protected:
     std::unique_ptr<CGridCtrl> EditableGrid() {
         auto grid = MakeGrid(10, 3);
         FillTexts(*grid);
@@ -112,7 +112,9 @@ TEST_F(GridInputTest, EnterEndsTheEditThroughTheGridToTheParent) {
 
 TEST_F(GridInputTest, AParentRefusingTheEditGetsTheOldTextBack) {
     auto grid = EditableGrid();
-    s_answer = [](const NMHDR* header) -> LRESULT { return static_cast<int>(header->code) == kEndEdit ? -1 : 0; };
+    s_answer = [](const NMHDR* header) -> LRESULT {
+        return static_cast<int>(header->code) == kEndEdit ? -1 : 0;
+    };
     Click(*grid, CellCentre(*grid, 2, 1));
     TypeText("refused");
     PressKey(VK_RETURN);
@@ -122,10 +124,10 @@ TEST_F(GridInputTest, AParentRefusingTheEditGetsTheOldTextBack) {
 
 // A grid that notes the key each end-of-edit report from its editor carries.
 class KeyNotingGrid : public CGridCtrl {
-public:
+  public:
     std::vector<LPARAM> exitKeys;
 
-protected:
+  protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         if (wParam == IDC_INPLACE_CONTROL && header->code == GVN_ENDLABELEDIT)
@@ -172,7 +174,7 @@ TEST_F(GridInputTest, TabEndsTheEditMovesAndOpensTheNextEditor) {
 TEST_F(GridInputTest, AMouseStartedEditKeepsTheArrowsUnlessCtrlIsDown) {
     auto grid = EditableGrid();
     Click(*grid, CellCentre(*grid, 2, 1));
-    Click(*grid, CellCentre(*grid, 2, 1));  // a press on the focus cell's text starts editing
+    Click(*grid, CellCentre(*grid, 2, 1)); // a press on the focus cell's text starts editing
     HWND editor = Editor(*grid);
     ASSERT_NE(nullptr, editor);
     PressKey(VK_LEFT);
@@ -230,7 +232,8 @@ TEST_F(GridInputTest, ColumnBordersDragToAWidthAndDoubleClickToFit) {
     Pump();
     DoubleClickAt(grid->m_hWnd, POINT{129, y});
     Pump();
-    EXPECT_EQ(grid->GetCell(3, 0)->GetCellExtent(nullptr).cx, grid->GetColumnWidth(0)) << "fits the widest text";
+    EXPECT_EQ(grid->GetCell(3, 0)->GetCellExtent(nullptr).cx, grid->GetColumnWidth(0))
+        << "fits the widest text";
 }
 
 TEST_F(GridInputTest, HeaderClicksSortDescendingThenAscending) {
@@ -252,7 +255,7 @@ TEST_F(GridInputTest, HeaderClicksSortDescendingThenAscending) {
 TEST_F(GridInputTest, ControlClicksSelectRowsPastSixtyFiveThousand) {
     auto grid = MakeGrid(70000, 2);
     grid->SetListMode(TRUE);
-    grid->SetSingleRowSelection(FALSE);  // Ctrl adds rows to the selection
+    grid->SetSingleRowSelection(FALSE); // Ctrl adds rows to the selection
     grid->SetItemText(1, 0, "first");
     grid->SetItemText(1, 1, "row");
     grid->SetItemText(65537, 0, "far");
@@ -286,4 +289,4 @@ TEST_F(GridInputTest, SelectAllThenCopyTakesEveryDataRow) {
     EXPECT_EQ("r1c0\tr1c1\nr2c0\tr2c1\nr3c0\tr3c1", ClipboardText());
 }
 
-}  // namespace
+} // namespace

@@ -158,8 +158,9 @@ TEST_F(GridModelTest, WindowClassAndFontMessages) {
     big.CreateFontIndirect(&lf);
     int heightBefore = grid->GetDefaultCell(FALSE, FALSE)->GetHeight();
     grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(big.GetSafeHandle()), TRUE);
-    EXPECT_GT(grid->GetDefaultCell(TRUE, TRUE)->GetHeight(), heightBefore) << "the default cells are measured again";
+    EXPECT_GT(grid->GetDefaultCell(TRUE, TRUE)->GetHeight(), heightBefore)
+        << "the default cells are measured again";
     EXPECT_EQ(-30, grid->GetDefaultCell(TRUE, FALSE)->GetFont()->lfHeight);
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,8 @@ TEST_F(GridViewTest, GridLinesEndEachColumnAndTheBackgroundLiesBeyond) {
     ASSERT_TRUE(grid->GetCellRect(2, 1, rect));
     EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), PixelAt(*grid, rect.right, rect.top + 3))
         << "a vertical line one pixel left of the column's end";
-    EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), PixelAt(*grid, rect.left + 5, rect.bottom)) << "a horizontal line under the row";
+    EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), PixelAt(*grid, rect.left + 5, rect.bottom))
+        << "a horizontal line under the row";
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), PixelAt(*grid, rect.left + 3, rect.top + 3));
     EXPECT_EQ(GetSysColor(COLOR_3DSHADOW), PixelAt(*grid, 160, rect.top + 3)) << "right of the last column";
     grid->SetGridLines(GVL_NONE);
@@ -66,7 +67,8 @@ TEST_F(GridViewTest, TheWheelPostsLineScrollsByTheWheelLines) {
         UINT code;
         size_t count;
     };
-    const Case cases[] = {{120, SB_LINEUP, 3}, {-60, SB_LINEDOWN, 1}, {30, SB_LINEUP, 0}, {-240, SB_LINEDOWN, 6}};
+    const Case cases[] = {
+        {120, SB_LINEUP, 3}, {-60, SB_LINEDOWN, 1}, {30, SB_LINEUP, 0}, {-240, SB_LINEDOWN, 6}};
     for (const Case& c : cases) {
         MessageSpy spy;
         spy.Watch(grid->m_hWnd);
@@ -119,7 +121,8 @@ TEST_F(GridViewTest, EnsureVisibleReachesTheLastOfAHundredThousandRowsAtOnce) {
     EXPECT_LE(rect.bottom, client.bottom - 1) << "the cell is shown whole";
     EXPECT_LE(rect.right, client.right - 1);
     CRect above;
-    ASSERT_TRUE(grid->GetCellRect(100000 - 5, 4, above)) << "the cell ends at the bottom edge, as line steps leave it";
+    ASSERT_TRUE(grid->GetCellRect(100000 - 5, 4, above))
+        << "the cell ends at the bottom edge, as line steps leave it";
     // Back to the top: the target becomes the first row.
     grid->EnsureVisible(7, 0);
     EXPECT_EQ(7, grid->GetTopleftNonFixedCell().row);
@@ -176,4 +179,4 @@ TEST_F(GridViewTest, VirtualPaintAsksOnlyForVisibleCellsBetweenTwoHints) {
     EXPECT_STREQ("v5.2", grid->GetItemText(5, 2));
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,7 @@ using corvale::grid_testing::GridTest;
 
 // Lets the test see the grid's own drop target.
 class VisibleTargetGrid : public CGridCtrl {
-public:
+  public:
     CGridDropTarget& Target() { return m_DropTarget; }
 };
 
@@ -47,7 +47,8 @@ TEST_F(GridDropTargetTest, DragsAreForwardedToTheGridWhichAcceptsNothing) {
     EXPECT_FALSE(target.OnDrop(&grid, &data, DROPEFFECT_COPY, CPoint(20, 20)));
     EXPECT_EQ(DROPEFFECT_COPY, target.OnDragScroll(&grid, MK_CONTROL, CPoint(1, 1)));
     EXPECT_EQ(DROPEFFECT_MOVE, target.OnDragScroll(&grid, 0, CPoint(1, 1)));
-    EXPECT_EQ(DROPEFFECT_NONE, target.OnDragScroll(&m_parentWnd, 0, CPoint(1, 1))) << "another window gets nothing";
+    EXPECT_EQ(DROPEFFECT_NONE, target.OnDragScroll(&m_parentWnd, 0, CPoint(1, 1)))
+        << "another window gets nothing";
 }
 
 TEST_F(GridDropTargetTest, OnlyAGridCanRegister) {
@@ -56,4 +57,4 @@ TEST_F(GridDropTargetTest, OnlyAGridCanRegister) {
     EXPECT_FALSE(target.IsRegistered());
 }
 
-}  // namespace
+} // namespace

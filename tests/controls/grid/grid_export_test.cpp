@@ -23,7 +23,7 @@ using namespace corvale::user;
 constexpr const char* kHostile = "<script>alert(1)</script>&\"'";
 
 class GridExportTest : public GridTest {
-protected:
+  protected:
     void SetUp() override {
         GridTest::SetUp();
         corvale::shell::SetLauncherRecorder(&m_launches);
@@ -204,4 +204,4 @@ TEST_F(GridExportTest, SelectGridRowClampsToTheDataRows) {
     EXPECT_FALSE(empty->GetFocusCell().IsValid()) << "no data rows, nothing to select";
 }
 
-}  // namespace
+} // namespace

@@ -57,4 +57,4 @@ TEST(GridSizesTest, SumsFollowEveryChange) {
     EXPECT_EQ(sizes.GetCount() + 1, sizes.FirstReaching(sizes.Total() + 1));
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,8 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int code = notice.code;
         if (code == static_cast<int>(GVN_GETDISPINFO)) {
             GV_DISPINFO* info = reinterpret_cast<GV_DISPINFO*>(lParam);
-            GridTest::s_virtualEvents.push_back(VirtualEvent{code, info->item.row, info->item.col, CCellRange()});
+            GridTest::s_virtualEvents.push_back(
+                VirtualEvent{code, info->item.row, info->item.col, CCellRange()});
             info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
         } else if (code == static_cast<int>(GVN_ODCACHEHINT)) {
             const GV_CACHEHINT* hint = reinterpret_cast<const GV_CACHEHINT*>(lParam);
@@ -47,13 +48,13 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
 std::string Describe(const std::vector<GridNotice>& notices) {
     std::string out;
     for (const GridNotice& n : notices)
-        out += (n.message == WM_COMMAND ? "cmd(" : "notify(") + std::to_string(n.id) + ", " + std::to_string(n.code) +
-               ", " + std::to_string(n.row) + ", " + std::to_string(n.col) + ") ";
+        out += (n.message == WM_COMMAND ? "cmd(" : "notify(") + std::to_string(n.id) + ", " +
+               std::to_string(n.code) + ", " + std::to_string(n.row) + ", " + std::to_string(n.col) + ") ";
     return out;
 }
 
@@ -75,8 +76,9 @@ void GridTest::SetUp() {
     s_notices.clear();
     s_virtualEvents.clear();
     s_answer = nullptr;
-    m_parent = CreateWindowExA(0, kParentClass, "Grid parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 50,
-                               50, 700, 520, nullptr, nullptr, nullptr, nullptr);
+    m_parent =
+        CreateWindowExA(0, kParentClass, "Grid parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                        50, 50, 700, 520, nullptr, nullptr, nullptr, nullptr);
     m_parentWnd.Attach(m_parent);
     SetActiveWindow(m_parent);
     Pump();
@@ -99,13 +101,16 @@ void GridTest::TearDown() {
 std::unique_ptr<CGridCtrl> GridTest::MakeGrid(int rows, int cols, int fixedRows, int fixedCols, int width,
                                               int height) {
     auto grid = std::make_unique<CGridCtrl>(rows, cols, fixedRows, fixedCols);
-    EXPECT_TRUE(grid->Create(CRect(10, 10, 10 + width, 10 + height), &m_parentWnd, kGridId, WS_CHILD | WS_VISIBLE))
+    EXPECT_TRUE(
+        grid->Create(CRect(10, 10, 10 + width, 10 + height), &m_parentWnd, kGridId, WS_CHILD | WS_VISIBLE))
         << "the grid window was not made";
     Pump();
     return grid;
 }
 
-void GridTest::Pump() { user::PumpPending(100000); }
+void GridTest::Pump() {
+    user::PumpPending(100000);
+}
 
 void GridTest::FillTexts(CGridCtrl& grid) {
     for (int row = 0; row < grid.GetRowCount(); row++)
@@ -173,7 +178,7 @@ void GridTest::Click(CGridCtrl& grid, CPoint client, unsigned modifiers) {
     if (modifiers & kShift)
         InjectKey(VK_SHIFT, true);
     ClickAt(grid.m_hWnd, client);
-    clock::Advance(1000);  // the next click is a click of its own, not a double click
+    clock::Advance(1000); // the next click is a click of its own, not a double click
     if (modifiers & kShift)
         InjectKey(VK_SHIFT, false);
     if (modifiers & kCtrl)
@@ -187,4 +192,4 @@ CPoint GridTest::CellCentre(CGridCtrl& grid, int row, int col) {
     return rect.CenterPoint();
 }
 
-}  // namespace corvale::grid_testing
+} // namespace corvale::grid_testing

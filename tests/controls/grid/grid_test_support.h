@@ -15,7 +15,7 @@
 namespace corvale::grid_testing {
 
 struct GridNotice {
-    UINT message;  // WM_NOTIFY or WM_COMMAND
+    UINT message; // WM_NOTIFY or WM_COMMAND
     int id;
     int code;
     int row = -1;
@@ -35,13 +35,13 @@ struct VirtualEvent {
 };
 
 class GridTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // A grid on the parent, created at (10, 10) with the given client size.
-    std::unique_ptr<CGridCtrl> MakeGrid(int rows, int cols, int fixedRows = 1, int fixedCols = 0, int width = 400,
-                                        int height = 300);
+    std::unique_ptr<CGridCtrl> MakeGrid(int rows, int cols, int fixedRows = 1, int fixedCols = 0,
+                                        int width = 400, int height = 300);
     void Pump();
     // Fills every cell with "r<row>c<col>".
     static void FillTexts(CGridCtrl& grid);
@@ -58,7 +58,7 @@ protected:
     CWnd m_parentWnd;
     HWND m_parent = nullptr;
 
-public:
+  public:
     static std::vector<GridNotice> s_notices;
     // Answers a WM_NOTIFY code (the result the parent returns); unset codes give 0.
     static std::function<LRESULT(const NMHDR*)> s_answer;
@@ -67,4 +67,4 @@ public:
 
 constexpr int kGridId = 1234;
 
-}  // namespace corvale::grid_testing
+} // namespace corvale::grid_testing

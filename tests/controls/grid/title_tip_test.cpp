@@ -10,7 +10,7 @@ using corvale::grid_testing::GridTest;
 using namespace corvale::user;
 
 class TitleTipTest : public GridTest {
-protected:
+  protected:
     HWND Tip() { return ::FindWindowA(TITLETIP_CLASSNAME, nullptr); }
     bool TipShown() {
         HWND tip = Tip();
@@ -77,4 +77,4 @@ TEST_F(TitleTipTest, TwoClicksThroughTheTipAreADoubleClick) {
     EXPECT_EQ(1, NoticesOf(-3)[0].col);
 }
 
-}  // namespace
+} // namespace
