@@ -97,6 +97,9 @@ CGridCtrl::~CGridCtrl() {
         m_DropTarget.Revoke();
         DestroyWindow();
     }
+    // What the grid copied stays on the clipboard after the grid has gone.
+    if (m_pClipboardSource && COleDataSource::GetClipboardOwner() == m_pClipboardSource)
+        COleDataSource::FlushClipboard();
 }
 
 void CGridCtrl::SetupDefaultCells() {

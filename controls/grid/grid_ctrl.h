@@ -382,7 +382,6 @@ class CGridCtrl : public CWnd {
 
   protected:
     void PreSubclassWindow() override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Geometry helpers on the running sums.
     int RowTop(int nRow) const { return static_cast<int>(m_arRowHeights.Prefix(nRow)); }
@@ -522,6 +521,8 @@ class CGridCtrl : public CWnd {
     CGridDropTarget m_DropTarget;
 
     PFNLVCOMPARE m_pfnCompare = nullptr;
+    // The last data source this grid put on the clipboard (the clipboard owns it).
+    COleDataSource* m_pClipboardSource = nullptr;
     BOOL m_bShadedPrintOut = TRUE;
 
     // Printing.

@@ -419,12 +419,15 @@ void CGridCtrl::OnEditCut() {
     if (!pSource)
         return;
     pSource->SetClipboard();
+    m_pClipboardSource = pSource;
     CutSelectedText();
 }
 
 void CGridCtrl::OnEditCopy() {
-    if (COleDataSource* pSource = CopyTextFromGrid())
+    if (COleDataSource* pSource = CopyTextFromGrid()) {
         pSource->SetClipboard();
+        m_pClipboardSource = pSource;
+    }
 }
 
 void CGridCtrl::OnEditPaste() {
@@ -470,9 +473,6 @@ void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI) {
     pCmdUI->Enable(bCanPaste);
 }
 
-BOOL CGridCtrl::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
 
 // ---------------------------------------------------------------- text files
 
@@ -488,7 +488,9 @@ BOOL CGridCtrl::Save(LPCTSTR filename, TCHAR chSeparator) {
         for (int i = 0; i < GetRowCount(); i++) {
             CString line;
             for (int j = 0; j < nNumColumns; j++) {
-                line += QuoteField(GetItemText(i, j), chSeparator);
+                CString text = GetItemText(i, j);
+                // An empty last field is written as "" so that loading does not end the record before it.
+                line += (text.IsEmpty() && j == nNumColumns - 1) ? CString("\"\"") : QuoteField(text, chSeparator);
                 if (j < nNumColumns - 1)
                     line += chSeparator;
             }

@@ -127,13 +127,15 @@ TEST_F(GridExchangeTest, CutEmptiesTheSelectedCellsOfAnEditableGrid) {
     grid->OnEditCut();
     EXPECT_STREQ("", grid->GetItemText(1, 0));
     EXPECT_EQ("r1c0\tr1c1", ClipboardText());
+    grid.reset();
+    EXPECT_EQ("r1c0\tr1c1", ClipboardText()) << "the text outlives the grid";
 }
 
 TEST_F(GridExchangeTest, SaveThenLoadGivesBackEveryText) {
     CGridCtrl grid(4, 3, 1, 0);
     grid.SetItemText(0, 0, "URL");
     grid.SetItemText(0, 1, "Notes");
-    grid.SetItemText(0, 2, "Last");
+    grid.SetItemText(0, 2, "");  // an empty last heading keeps its column
     std::string longUrl = "https://example.test/" + std::string(5000 - 21, 'p');
     grid.SetItemText(1, 0, longUrl.c_str());
     grid.SetItemText(1, 1, "tab\there, comma");
