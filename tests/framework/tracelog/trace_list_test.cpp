@@ -8,44 +8,15 @@
 #include <string>
 
 #include "framework/tracelog/logger.h"
-#include <commctrl.h>
 #include "platform/user/test_answers.h"
+#include "tests/framework/trace_window.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
 using corvale::user::ModalKind;
 
-// The window the list lives in: it counts the list's change notices.
-class CTraceHost : public CWnd {
-public:
-    int changes = 0;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == GetTraceChangeMessage()) {
-            ++changes;
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-class TestTraceWindow : public ITraceLogWindow {
-public:
-    TestTraceWindow() {
-        ::InitCommonControls();
-        host.CreateEx(0, AfxRegisterWndClass(0), "Trace", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
-                      nullptr, 0);
-        list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 380, 260), &host, 100);
-    }
-    ~TestTraceWindow() override {
-        list.DestroyWindow();
-        host.DestroyWindow();
-    }
-    HWND GetTraceWindow() const override { return host.m_hWnd; }
-    CTraceList* GetTraceList() override { return &list; }
-    CTraceHost host;
-    CTraceList list;
-};
+using corvale::framework::testing::TestTraceWindow;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
