@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "framework/exceptions/se_exception.h"
-#include "framework/url_download.h"
+#include "framework/app/url_download.h"
 #include "foundation/folder_functions.h"
 #include "platform/core/program_paths.h"
 
