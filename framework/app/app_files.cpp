@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "foundation/file_handle.h"
+#include "foundation/text_files.h"
 #include "framework/app/based_app.h"
 #include "framework/app/folder_picker.h"
-#include "framework/app/temporary_file.h"
+#include "framework/util/temporary_file.h"
 #include "framework/util/file_utils.h"
 
 namespace {
@@ -46,39 +47,11 @@ CString CBasedApp::ReadTextFile(LPCTSTR path, bool throughHandle) {
 }
 
 bool CBasedApp::WriteTextFile(LPCTSTR path, LPCTSTR text, bool throughHandle) {
-    if (throughHandle) {
-        // The file handle writes beside the file and renames on Close.
-        try {
-            CFileHandle file(path);
-            file.Create();
-            file.WriteString(text);
-            file.Close();
-            return true;
-        } catch (const CString&) {
-            return false;
-        }
-    }
-    // Written beside the file, flushed and renamed over it, so that a failed write
-    // leaves the old file as it was.
-    CString temporary = TemporaryBeside(path);
-    if (temporary.IsEmpty())
-        return false;
-    CStdioFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-        ::DeleteFile(temporary);
-        return false;
-    }
-    try {
-        file.WriteString(text);
-        file.Flush();
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        ::DeleteFile(temporary);
-        return false;
-    }
-    return ReplaceWith(temporary, path);
+    // Either way the text goes to a file beside the old one first, so that a failed
+    // write leaves the old file as it was.
+    if (throughHandle)
+        return WriteTextFileAtomically(path, text);
+    return WriteTextFileReplacing(path, [text](CStdioFile& file) { file.WriteString(text); });
 }
 
 bool CBasedApp::AppendToFile(LPCTSTR path, LPCTSTR text) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "framework/app/based_app.h"
-#include "framework/app/temporary_file.h"
+#include "framework/util/temporary_file.h"
 
 namespace {
 
@@ -50,16 +50,7 @@ bool CBasedApp::LoadExternalTools() {
 }
 
 bool CBasedApp::SaveExternalTools() {
-    const CString path = GetAppFolder() + kExternalToolsFile;
-    const CString temporary = TemporaryBeside(path);
-    if (temporary.IsEmpty())
-        return false;
-    CStdioFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-        ::DeleteFile(temporary);
-        return false;
-    }
-    try {
+    return WriteTextFileReplacing(GetAppFolder() + kExternalToolsFile, [this](CStdioFile& file) {
         file.WriteString("1.1\n");
         for (int i = 0; i < m_arrExternalTools.GetSize(); ++i) {
             const CExternalTool& tool = *m_arrExternalTools[i];
@@ -71,13 +62,5 @@ bool CBasedApp::SaveExternalTools() {
             numbers.Format("%d %d\n", tool.m_wVirtualKey, tool.m_wModifiers);
             file.WriteString(numbers);
         }
-        file.Flush();
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        ::DeleteFile(temporary);
-        return false;
-    }
-    return ReplaceWith(temporary, path);
+    });
 }

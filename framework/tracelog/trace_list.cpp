@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/tracelog/trace_resources.h"
+#include "framework/util/temporary_file.h"
 
 namespace {
 
@@ -346,31 +347,11 @@ bool CTraceList::IsModified() const { return GetCount() > 0 && m_bModified; }
 
 bool CTraceList::WriteAll(const CString& path) const {
     // Written whole beside the old file and then renamed over it: a failed save never
-    // leaves half a log. Lines end in CR LF as the "Disk" file's do.
-    CString temporary = path + ".tmp";
-    CFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary))
-        return false;
-    try {
-        for (int i = 0; i < GetCount(); ++i) {
-            CString line = GetEntry(i)->GetFileLine() + "\r\n";
-            file.Write(static_cast<LPCTSTR>(line), static_cast<UINT>(line.GetLength()));
-        }
-        file.Flush();
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        ::DeleteFile(temporary);
-        return false;
-    }
-    if (!::MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
-        DWORD error = ::GetLastError();
-        ::DeleteFile(temporary);
-        ::SetLastError(error);
-        return false;
-    }
-    return true;
+    // leaves half a log. Each line ends in CR LF, as the "Disk" file's do.
+    return WriteTextFileReplacing(path, [this](CStdioFile& file) {
+        for (int i = 0; i < GetCount(); ++i)
+            file.WriteString(GetEntry(i)->GetFileLine() + "\n");
+    });
 }
 
 bool CTraceList::Save(bool useStoredName) {
@@ -387,7 +368,7 @@ bool CTraceList::Save(bool useStoredName) {
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileString("CTraceList", "name", path);
     if (!WriteAll(path)) {
-        const DWORD error = ::GetLastError();
+        const DWORD error = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
         AfxMessageBox(IDS_TRACE_OPEN_FAILED, MB_ICONERROR);
         AddEntry(new TraceFormatMessage(-1, error));
         return false;

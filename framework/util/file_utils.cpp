@@ -1,5 +1,6 @@
 #include "framework/util/file_utils.h"
 
+#include "foundation/text_files.h"
 #include "platform/core/linux_path.h"
 
 namespace {
@@ -79,9 +80,8 @@ void RemoveQuotes(CString& text) {
     text.Trim(' ');
 }
 
-CString GetFileExtension(const CString& path) {
-    int dot = path.ReverseFind('.');
-    return dot < 0 ? CString() : path.Mid(dot + 1);
+CString GetFileExtension(LPCTSTR path) {
+    return GetFileExtension(CString(path));  // the foundation's, for a name held as a string
 }
 
 void GetFirstToken(CString& commandLine) {

@@ -23,7 +23,7 @@ ULONGLONG GetOpenFilePosition(HANDLE file);
 // Every double quote becomes a blank, then blanks are trimmed on both sides.
 void RemoveQuotes(CString& text);
 // The text after the last full stop, or empty.
-CString GetFileExtension(const CString& path);
+CString GetFileExtension(LPCTSTR path);
 // Keeps the program part of a command line: a quoted path keeps both quotes.
 void GetFirstToken(CString& commandLine);
 // Keeps the folder of a path, ending in one separator; an existing folder keeps itself.

@@ -13,6 +13,7 @@ namespace {
 using corvale::framework::testing::ItemRect;
 using corvale::framework::testing::ItemText;
 using corvale::framework::testing::ModalSteps;
+using corvale::framework::testing::PumpDialog;
 namespace user = corvale::user;
 
 class MessageBoxWithCheckTest : public ::testing::Test {
@@ -44,12 +45,12 @@ TEST_F(MessageBoxWithCheckTest, AskBoxWithYesAndNoIgnoresEscapeAndReportsTheTick
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, IDYES)) << "the first button is the default";
 
         user::PressKey(VK_ESCAPE);
-        ModalSteps::Pump(dialog);
+        PumpDialog(dialog);
         user::ClickWindow(::GetDlgItem(dialog, kCheckBoxCheckId));
-        ModalSteps::Pump(dialog);
+        PumpDialog(dialog);
         checked = ::IsDlgButtonChecked(dialog, kCheckBoxCheckId) == BST_CHECKED;
         user::ClickWindow(::GetDlgItem(dialog, IDNO));
-        ModalSteps::Pump(dialog);
+        PumpDialog(dialog);
     });
     int result = MessageBoxWithCheck(nullptr, "Shall we go on?", "Question?", 0x1001024);
     EXPECT_TRUE(steps.Ran());
@@ -61,7 +62,7 @@ TEST_F(MessageBoxWithCheckTest, UntickedYesByKeyboard) {
     steps.WhenOpen("Keys", [&](HWND dialog) {
         ASSERT_NE(dialog, nullptr);
         user::PressKey(VK_RETURN);
-        ModalSteps::Pump(dialog);
+        PumpDialog(dialog);
     });
     EXPECT_EQ(MessageBoxWithCheck(nullptr, "Go?", "Keys", MB_YESNO | MB_ICONQUESTION | MB_DONT_ASK_AGAIN), IDYES);
 }
@@ -114,7 +115,7 @@ TEST_F(MessageBoxWithCheckTest, LayoutFollowsTheMeasuredText) {
         EXPECT_TRUE(::GetWindowLong(::GetDlgItem(dialog, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON);
 
         user::PressKey(VK_ESCAPE);  // a Cancel button exists: Escape closes
-        ModalSteps::Pump(dialog);
+        PumpDialog(dialog);
     });
     int result = MessageBoxWithCheck(nullptr, text, "Layout", MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2 |
                                                                    MB_DONT_TELL_AGAIN);
