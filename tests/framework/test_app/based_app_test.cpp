@@ -11,6 +11,7 @@
 
 #include "framework/app/version_info_reader.h"
 #include "framework/exceptions/se_exception.h"
+#include "platform/com/com_init.h"
 #include "platform/registry/registry_seed.h"
 #include "platform/registry/registry_store.h"
 #include "platform/shell/crash_report.h"
@@ -306,6 +307,24 @@ TEST_F(BasedAppTest, AFaultInTheMessageLoopEndsTheProcessWithAFailure) {
     EXPECT_NE(WEXITSTATUS(status), 3) << "the child could not start";
     EXPECT_NE(WEXITSTATUS(status), 4) << "the child program could not be run";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the message loop went on after the fault";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BasedAppStartTest, OleFailureIsReportedAndEndsStartUp) {
+    corvale::user::ResetAnswers();
+    corvale::user::QueueAnswer(corvale::user::ModalKind::MessageBox, {IDOK, ""});
+    corvale::com::SetOleInitializeFailure(E_FAIL);
+    TestAppRun run;
+    EXPECT_FALSE(run.Start());
+    corvale::com::SetOleInitializeFailure(S_OK);
+    ASSERT_EQ(corvale::user::ModalRecords().size(), 1u);
+    EXPECT_EQ(corvale::user::ModalRecords()[0].text, "OLE initializtion failed\nTry reinstall your system");
+    EXPECT_EQ(corvale::user::ModalRecords()[0].caption, "Error");
+    EXPECT_EQ(run.App().m_pMainWnd, nullptr);
+    corvale::user::ResetAnswers();
 }
 
 }  // namespace
