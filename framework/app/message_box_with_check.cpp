@@ -24,6 +24,7 @@ constexpr int kCheckRight = 137;
 constexpr int kCheckTop = 35;
 constexpr int kCheckBottom = 51;
 constexpr int kCheckRowBottom = 59;
+constexpr int kCheckMarkRoom = 24;  // the check mark and the gap before the label
 constexpr UINT kHelpCommandOnHelp = 0x105;  // HELP_HELPONHELP's neighbour: the help file's contents
 constexpr int kMaxButtonId = 10;
 constexpr int kContinueId = 10;
@@ -164,6 +165,18 @@ INT_PTR CALLBACK CheckMessageBoxProc(HWND dialog, UINT message, WPARAM wParam, L
     return TRUE;
 }
 
+// The width of one line of text in the box's font.
+int MeasureLine(const char* text) {
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = g_box.font ? ::SelectObject(dc, g_box.font) : nullptr;
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text, lstrlen(text), &size);
+    if (old)
+        ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
 void AppendUtf16(std::vector<BYTE>& block, const char* text) {
     std::u16string wide = corvale::text::Utf8ToUtf16(text ? text : "");
     for (char16_t c : wide) {
@@ -255,10 +268,14 @@ CDialogTemplate1::CDialogTemplate1(LPCTSTR text, UINT flags) {
     g_box.askBox = (flags & MB_DONT_ASK_AGAIN) != 0;
     g_box.tellBox = !g_box.askBox && (flags & MB_DONT_TELL_AGAIN) != 0;
     if (g_box.askBox || g_box.tellBox) {
-        CRect rect(kCheckLeft, rowTop + kCheckTop, kCheckRight, rowTop + kCheckBottom);
-        AddItem(kCheckBox, kCheckBoxCheckId, &rect, g_box.askBox ? "Don't ask me again" : "Don't tell me again");
+        const char* label = g_box.askBox ? "Don't ask me again" : "Don't tell me again";
+        // The box is as wide as its label needs in this system's font, never narrower
+        // than the classic 120 pixels.
+        const int right = std::max(kCheckRight, kCheckLeft + kCheckMarkRoom + MeasureLine(label));
+        CRect rect(kCheckLeft, rowTop + kCheckTop, right, rowTop + kCheckBottom);
+        AddItem(kCheckBox, kCheckBoxCheckId, &rect, label);
         dialogRect.bottom = rowTop + kCheckRowBottom;
-        dialogRect.right = std::max<LONG>(dialogRect.right, kCheckRight);
+        dialogRect.right = std::max<LONG>(dialogRect.right, right);
     }
 
     // 10. Room below the lowest control and beside the row.
