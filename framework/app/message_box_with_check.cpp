@@ -89,8 +89,11 @@ struct BoxState {
 };
 BoxState g_box;
 
-// The icon holder draws the box's icon and answers everything else itself.
-LRESULT CALLBACK IconHolderProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+// The icon holder draws the box's icon and answers everything else itself, except
+// the last message of its window, with which the static control frees what it holds.
+LRESULT CALLBACK IconHolderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY && g_box.iconProc)
+        return ::CallWindowProc(g_box.iconProc, hwnd, message, wParam, lParam);
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = ::BeginPaint(hwnd, &paint);
