@@ -229,3 +229,48 @@ TEST_F(TraceListTest, ErrorNavigation) {
 }
 
 }  // namespace
+
+namespace {
+
+COLORREF PixelOf(CWnd& window, int x, int y) {
+    CClientDC dc(&window);
+    return dc.GetPixel(x, y);
+}
+
+TEST_F(TraceListTest, RowsAreDrawnInTheirColours) {
+    window.list.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    window.list.AddEntry(new TraceComment(-1, "plain"));
+    window.list.AddEntry(new TraceError(-1, "picked"));
+    window.list.SetFocus();
+    window.list.SetSel(1);
+    window.list.UpdateWindow();
+    CRect plain;
+    CRect picked;
+    window.list.GetItemRect(0, &plain);
+    window.list.GetItemRect(1, &picked);
+    ASSERT_GT(plain.Height(), 0);
+    EXPECT_EQ(picked.top, plain.bottom);
+    // Far right of each row, where no text reaches.
+    const int x = plain.right - 2;
+    EXPECT_EQ(PixelOf(window.list, x, plain.top + plain.Height() / 2), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(PixelOf(window.list, x, picked.top + picked.Height() / 2), ::GetSysColor(COLOR_HIGHLIGHT))
+        << "the selected row of the focused list";
+
+    window.host.SetFocus();
+    window.list.UpdateWindow();
+    window.list.Invalidate();
+    window.list.UpdateWindow();
+    EXPECT_EQ(PixelOf(window.list, x, picked.top + picked.Height() / 2), ::GetSysColor(COLOR_BTNFACE))
+        << "the selected row without focus";
+
+    // The column separator 3 pixels before the end of the time column, in the row's colour.
+    CClientDC dc(&window.list);
+    CFont* font = window.list.GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const int timeWidth = dc.GetTextExtent(CString("00/00/0000 00:00:00")).cx;
+    if (old)
+        dc.SelectObject(old);
+    EXPECT_EQ(PixelOf(window.list, plain.left + timeWidth - 3, plain.top + 1), 0x008000u);
+}
+
+}  // namespace
