@@ -274,3 +274,22 @@ TEST_F(TraceListTest, RowsAreDrawnInTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TraceListTest, EnablingTheLimitTrimsFromTheTop) {
+    window.list.SetLimit(-1);
+    AddComments(25);
+    window.list.SetLimit(20);
+    EXPECT_EQ(window.list.GetCount(), 25) << "setting the limit removes nothing";
+    const int before = window.host.changes;
+    window.list.EnableLimit(true);
+    EXPECT_EQ(window.list.GetCount(), 19);
+    EXPECT_EQ(Text(window.list, 0), "entry 6");
+    EXPECT_GT(window.host.changes, before);
+    window.list.EnableLimit(false);
+    AddComments(5);
+    EXPECT_EQ(window.list.GetCount(), 24);
+}
+
+}  // namespace
