@@ -289,4 +289,47 @@ TEST_F(GridInputTest, SelectAllThenCopyTakesEveryDataRow) {
     EXPECT_EQ("r1c0\tr1c1\nr2c0\tr2c1\nr3c0\tr3c1", ClipboardText());
 }
 
+TEST_F(GridInputTest, NavigationKeysMoveTheFocusAsATable) {
+    auto grid = MakeGrid(50, 4, 1, 1);
+    struct Case {
+        CCellID from;
+        BYTE key;
+        unsigned modifiers;
+        CCellID to;
+    };
+    const Case cases[] = {
+        {CCellID(2, 3), VK_TAB, kNoModifier, CCellID(3, 1)},   // Tab wraps to the next row's first data column
+        {CCellID(3, 1), VK_TAB, kShift, CCellID(2, 3)},        // Shift+Tab wraps back
+        {CCellID(1, 1), VK_TAB, kShift, CCellID(1, 1)},        // nowhere before the first data cell
+        {CCellID(49, 3), VK_TAB, kNoModifier, CCellID(49, 3)}, // nor after the last
+        {CCellID(5, 2), VK_HOME, kNoModifier, CCellID(5, 1)},
+        {CCellID(5, 2), VK_END, kNoModifier, CCellID(5, 3)},
+        {CCellID(5, 2), VK_END, kCtrl, CCellID(49, 3)},
+        {CCellID(40, 2), VK_HOME, kCtrl, CCellID(1, 1)},
+        {CCellID(1, 1), VK_UP, kNoModifier, CCellID(1, 1)},
+        {CCellID(1, 2), VK_LEFT, kNoModifier, CCellID(1, 1)},
+    };
+    for (const Case& c : cases) {
+        grid->SetFocusCell(c.from);
+        grid->SetFocus();
+        PressKey(c.key, c.modifiers);
+        Pump();
+        EXPECT_EQ(c.to, grid->GetFocusCell()) << "key " << int(c.key) << " from " << c.from.row << "," << c.from.col;
+        if (c.from != c.to) {
+            EXPECT_TRUE(grid->IsCellVisible(c.to)) << "the new focus cell is in view: key " << int(c.key);
+        }
+    }
+}
+
+TEST_F(GridInputTest, PageDownMovesTheFocusByTheRowsTheViewMoved) {
+    auto grid = MakeGrid(200, 2);
+    grid->SetFocusCell(3, 0);
+    grid->SetFocus();
+    PressKey(VK_NEXT);
+    Pump();
+    int moved = grid->GetTopleftNonFixedCell().row - 1;
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(3 + moved, grid->GetFocusCell().row);
+}
+
 } // namespace
