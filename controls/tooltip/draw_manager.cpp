@@ -15,6 +15,10 @@ int Rand15() { return std::rand() & 0x7FFF; }
 
 // Textures and shadows work on bitmaps no larger than this on a side.
 constexpr int kMaxTextureSide = 32767;
+// Larger textures are filled with their begin colour, and larger regions are not
+// processed pixel by pixel: the work would take seconds and hundreds of megabytes.
+constexpr long long kMaxTexturePixels = 1LL << 22;
+constexpr long long kMaxPixelWork = 1LL << 24;
 constexpr int kGradientStrips = 64;
 
 COLORREF ColorOf(Pixel p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
@@ -24,7 +28,7 @@ Pixel PixelOf(COLORREF c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF
 class Dib32 {
 public:
     Dib32(HDC like, int cx, int cy) : m_cx(std::max(cx, 0)), m_cy(std::max(cy, 0)) {
-        if (m_cx == 0 || m_cy == 0)
+        if (m_cx == 0 || m_cy == 0 || static_cast<long long>(m_cx) * m_cy > kMaxPixelWork)
             return;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -260,8 +264,14 @@ void CPPDrawManager::FillTexture(HDC hdc, DWORD effect, const RECT& rect, COLORR
                                  COLORREF end, BYTE granularity, BYTE blendPercent) {
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide)
+    if (w <= 0 || h <= 0)
         return;
+    if (w > kMaxTextureSide || h > kMaxTextureSide || static_cast<long long>(w) * h > kMaxTexturePixels) {
+        HBRUSH brush = CreateSolidBrush(begin);
+        FillRect(hdc, &rect, brush);
+        DeleteObject(brush);
+        return;
+    }
     if (!m_dib.Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 8))
         return;
     // The palette runs from the end colour (0) over the middle colour (128) to the begin
@@ -564,7 +574,7 @@ void CPPDrawManager::DrawTransparent(HDC hdc, int x, int y, int cx, int cy, cons
 std::vector<double> CPPDrawManager::ShadowFactors(HBITMAP mask, int cx, int cy, BOOL gradient, int depthX,
                                                   int depthY) {
     std::vector<double> factors;
-    if (cx <= 0 || cy <= 0 || cx > kMaxTextureSide || cy > kMaxTextureSide)
+    if (cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > kMaxPixelWork)
         return factors;
     depthX = std::max(depthX, 1);
     depthY = std::max(depthY, 1);

@@ -164,8 +164,11 @@ private:
     void ApplyLinkTag(const CString& attributes);
 
     // Table steps.
-    void BeginTableLevel(LPCTSTR lpszTag, const CString& attributes, BOOL bReset, int* pColSpan, int* pRowSpan);
-    void EndTableLevel(LPCTSTR lpszTag);
+    // Pushes the style under the tag and applies the tag's rule and attributes; returns
+    // the stack depth to close the level at.
+    std::size_t BeginTableLevel(LPCTSTR lpszTag, const CString& attributes, BOOL bReset, int* pColSpan,
+                                int* pRowSpan);
+    void EndTableLevel(LPCTSTR lpszTag, std::size_t depth);
     CSize DrawCellContent(CDC* pDC, const CString& str, int& nIndex, CRect rect, BOOL bCalc);
     static void SkipCell(const CString& str, int& nIndex);
     static CString ReadTagAttributes(const CString& str, int& nIndex);

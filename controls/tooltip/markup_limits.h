@@ -15,6 +15,8 @@ constexpr int kMarkupMaxLength = 10000;
 constexpr int kMarkupMinFontSize = 1;
 constexpr int kMarkupMaxFontSize = 400;
 constexpr long long kMarkupMaxWeight = 1000;
+// Positions within an output, so that line and table sums cannot overflow.
+constexpr int kMarkupMaxCoordinate = 1000000000;
 // Repeat counts of "br" and "t", and the spans of table cells.
 constexpr int kMarkupMaxRepeat = 100;
 // Tables nested deeper than this are not laid out.

@@ -290,3 +290,15 @@ TEST(DrawManagerTest, TilesCoverTheRectangleAndStopAtItsEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawManagerTest, HugeTextureFallsBackToItsBeginColour) {
+    CPPDrawManager manager;
+    MemoryCanvas canvas(20, 20);
+    RECT rect{0, 0, 30000, 30000};
+    manager.FillEffect(canvas.dc(), CPPDrawManager::EFFECT_METAL, &rect, RGB(1, 2, 3), 0, 0, 9, 5);
+    EXPECT_EQ(RGB(1, 2, 3), canvas.At(10, 10));
+}
+
+}  // namespace
