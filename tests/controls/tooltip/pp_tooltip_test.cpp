@@ -2,23 +2,36 @@
 // relays every message, as the main frame does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "controls/tooltip/pp_tooltip.h"
 #include "platform/core/clock.h"
 #include "platform/user/compositor.h"
 #include "platform/user/input_injection.h"
+#include "platform/shell/launcher.h"
 
 namespace {
 
 const char kOwnerClass[] = "PPToolTipTestOwner";
 CString g_changedText;
+CPPToolTip* g_tip = nullptr;
+std::function<void(HWND menuWindow)> g_onMenuIdle;
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NM_PPTOOLTIP_DISPLAY*>(lParam);
         if (nm->hdr.code == CPPToolTip::UDM_TOOLTIP_DISPLAY && !g_changedText.IsEmpty())
             nm->ti->sTooltip = g_changedText;
+        return 0;
+    }
+    if (message == WM_MENUSELECT && g_tip) {
+        g_tip->ShowMenuTip(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        return 0;
+    }
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_onMenuIdle) {
+        auto action = g_onMenuIdle;
+        action(reinterpret_cast<HWND>(lParam));
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -30,6 +43,8 @@ protected:
         corvale::clock::UseVirtualClock(true);
         corvale::user::ResetInputState();
         g_changedText.Empty();
+        g_tip = nullptr;
+        g_onMenuIdle = nullptr;
         WNDCLASSA wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -251,6 +266,108 @@ TEST_F(PPToolTipTest, IconFormRegistersItsIcon) {
     DestroyIcon(icon);
     DeleteObject(colour);
     DeleteObject(mask);
+}
+
+TEST_F(PPToolTipTest, FadeOutStepsThenHides) {
+    tip.SetDelayTime(CPPToolTip::PPTOOLTIP_TIME_FADEOUT, 10);
+    tip.AddTool(CWnd::FromHandle(child), "Fading out");
+    MoveTo(child, CPoint(10, 10));
+    Wait(501);
+    ASSERT_TRUE(Shown());
+    Wait(5000);
+    EXPECT_EQ(CPPToolTip::STATE_FADING_OUT, tip.GetShowState());
+    const int expected[] = {20, 40, 60, 80, 100};
+    for (int step = 0; step < 5; ++step) {
+        Wait(10);
+        EXPECT_EQ(expected[step], tip.GetTransparencyNow()) << step;
+    }
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(CPPToolTip::STATE_HIDDEN, tip.GetShowState());
+}
+
+TEST_F(PPToolTipTest, KeysPopAndClicksOnTheTipFollowItsLinks) {
+    corvale::shell::LaunchRecorder recorder;
+    corvale::shell::SetLauncherRecorder(&recorder);
+    tip.SetBehaviour(CPPToolTip::PPTOOLTIP_NOCLOSE_OVER);
+    tip.AddTool(CWnd::FromHandle(child), "<a href=\"https://example.org/x\">Link</a>");
+    MoveTo(child, CPoint(10, 10));
+    Wait(501);
+    ASSERT_TRUE(Shown());
+    const auto areas = tip.GetHtmlDrawer()->GetHyperlinkAreas();
+    ASSERT_EQ(1u, areas.size());
+    CRect window;
+    tip.GetWindowRect(&window);
+    const CPoint link(window.left + areas[0].left + 1, window.top + areas[0].top + 1);
+    corvale::user::InjectMouseMove(link);
+    Pump();
+    EXPECT_TRUE(Shown()) << "the tip stays while the mouse is over it";
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, link);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, link);
+    Pump();
+    ASSERT_EQ(1u, recorder.launches.size());
+    EXPECT_EQ("https://example.org/x", recorder.launches[0].argv[1]);
+    EXPECT_FALSE(Shown());
+    corvale::shell::SetLauncherRecorder(nullptr);
+
+    tip.SetBehaviour(0);
+    MoveTo(owner, CPoint(300, 250));
+    MoveTo(child, CPoint(10, 10));
+    Wait(501);
+    ASSERT_TRUE(Shown());
+    MSG key{owner, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+    tip.RelayEvent(&key);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(PPToolTipTest, MenuTipShowsBesideTheItemAndHidesWhenTheMenuCloses) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 101, "First");
+    AppendMenuA(menu, MF_STRING, 102, "Second");
+    tip.SetNotify(owner);
+    g_changedText = "About the second item";  // the program's strings would give it
+    g_tip = &tip;
+    int idles = 0;
+    bool shownInMenu = false;
+    CPoint tipPoint;
+    CPoint expected;
+    g_onMenuIdle = [&](HWND) {
+        ++idles;
+        HWND menuWindow = FindWindowA("#32768", nullptr);
+        if (idles == 1) {
+            RECT second;
+            GetMenuItemRect(nullptr, menu, 1, &second);
+            corvale::user::InjectMouseMove(CPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+            return;
+        }
+        if (!shownInMenu && IsWindowVisible(tip.m_hWnd)) {
+            shownInMenu = true;
+            CRect window;
+            tip.GetWindowRect(&window);
+            tipPoint = window.TopLeft() + CSize(tip.GetAnchorPoint().x, tip.GetAnchorPoint().y);
+            RECT menuRect, first;
+            GetWindowRect(menuWindow, &menuRect);
+            GetMenuItemRect(nullptr, menu, 0, &first);
+            expected = CPoint(menuRect.left, menuRect.top + GetSystemMetrics(SM_CYEDGE) + 1 +
+                                                 (first.bottom - first.top));
+            tip.OnEnterIdle(MSGF_MENU, CWnd::FromHandle(menuWindow));
+            EXPECT_TRUE(IsWindowVisible(tip.m_hWnd)) << "the cursor is over the menu: the tip stays";
+            PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+            return;
+        }
+        if (!shownInMenu && idles < 50)
+            corvale::clock::Advance(501);
+        else if (idles >= 50)
+            PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr);
+    Pump();
+    EXPECT_TRUE(shownInMenu);
+    EXPECT_EQ(expected, tipPoint);
+    EXPECT_STREQ("About the second item", tip.GetDisplayedTool().sTooltip);
+    EXPECT_FALSE(Shown());
+    g_onMenuIdle = nullptr;
+    g_tip = nullptr;
+    DestroyMenu(menu);
 }
 
 }  // namespace
