@@ -407,12 +407,7 @@ void CPPHtmlDrawer::InterpretTag(CDC* pDC, const CString& strTag, BOOL bCalc) {
 }
 
 void CPPHtmlDrawer::ApplyFontTag(const CString& attributes) {
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(attributes, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(attributes, index, " ", '=');
+    ForEachAttribute(attributes, [&](const CString& name, const CString& value) {
         if (name == "face") {
             if (!value.IsEmpty())
                 m_defStyle.sFaceFont = value;
@@ -432,18 +427,14 @@ void CPPHtmlDrawer::ApplyFontTag(const CString& attributes) {
                 m_defStyle.crBkgnd = ParseColor(value, m_defStyle.crBkgnd);
             }
         }
-    }
+        return true;
+    });
 }
 
 void CPPHtmlDrawer::ApplyLinkTag(const CString& attributes) {
     m_defStyle.nTypeLink = HtmlStyle::LINK_MESSAGE;
     m_defStyle.sHyperlink.Empty();
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(attributes, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(attributes, index, " ", '=');
+    ForEachAttribute(attributes, [&](const CString& name, const CString& value) {
         if (name == "href") {
             m_defStyle.nTypeLink = HtmlStyle::LINK_HREF;
             m_defStyle.sHyperlink = value;
@@ -451,7 +442,8 @@ void CPPHtmlDrawer::ApplyLinkTag(const CString& attributes) {
             m_defStyle.nTypeLink = HtmlStyle::LINK_MESSAGE;
             m_defStyle.sHyperlink = value;
         }
-    }
+        return true;
+    });
     if (m_nCurIndexLink < kMarkupMaxCoordinate)
         ++m_nCurIndexLink;
     ApplyCssStyle(m_nCurIndexLink == m_nHoverIndexLink ? "a:hover" : "a:link", m_defStyle);
@@ -464,12 +456,7 @@ void CPPHtmlDrawer::DrawHorzRule(CDC* pDC, const CString& attributes, BOOL bCalc
     int width = 100;
     int size = rule.nBorderWidth;
     COLORREF color = rule.crText;
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(attributes, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(attributes, index, " ", '=');
+    ForEachAttribute(attributes, [&](const CString& name, const CString& value) {
         if (name == "width") {
             percent = !value.IsEmpty() && value[value.GetLength() - 1] == '%';
             width = percent ? std::clamp(ParseLength(value, 100, FALSE), 0, 100) : HoldLength(ParseLength(value, 0, FALSE));
@@ -478,7 +465,8 @@ void CPPHtmlDrawer::DrawHorzRule(CDC* pDC, const CString& attributes, BOOL bCalc
         } else if (name == "color") {
             color = ParseColor(value, color);
         }
-    }
+        return true;
+    });
     if (bCalc) {
         if (percent)
             m_line.nAddPercentWidth = std::min(m_line.nAddPercentWidth + width, 100 * kMarkupMaxRepeat);

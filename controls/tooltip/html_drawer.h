@@ -87,6 +87,20 @@ public:
     static CString ReadAttributeName(const CString& str, int& nIndex);
     static CString ReadValue(const CString& str, int& nIndex, LPCTSTR lpszStops, TCHAR chSeparator);
     CString ReadTextRun(const CString& str, int& nIndex, CString& strTag) const;
+    // Calls f(name, value) for every attribute of a tag's text, in order, until f
+    // returns false. Values with blanks need double quotes.
+    template <class F>
+    static void ForEachAttribute(const CString& str, F&& f) {
+        int index = 0;
+        for (;;) {
+            const CString name = ReadWord(str, index);
+            if (name.IsEmpty())
+                return;
+            const CString value = ReadValue(str, index, " ", '=');
+            if (!f(name, value))
+                return;
+        }
+    }
 
     // --- Tables ---
     void DrawTable(CSize& size, CDC* pDC, const CString& str, int& nIndex, CRect rect, BOOL bCalc);

@@ -68,12 +68,7 @@ int CPPHtmlDrawer::ParseImageStyle(const CString& letters) const {
 }
 
 void CPPHtmlDrawer::ParseImageAttributes(const CString& str, ImageAttributes& ia) const {
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(str, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(str, index, " ", '=');
+    ForEachAttribute(str, [&](const CString& name, const CString& value) {
         if (name == "index") {
             ia.nIndexImageList = ParseLength(value, ia.nIndexImageList, FALSE);
         } else if (name == "idres") {
@@ -104,7 +99,8 @@ void CPPHtmlDrawer::ParseImageAttributes(const CString& str, ImageAttributes& ia
         } else if (name == "srcdll") {
             ia.strPathDll = value;
         }
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- loading
@@ -351,18 +347,14 @@ void CPPHtmlDrawer::DrawImage(CDC* pDC, const CString& name, const CString& attr
 void CPPHtmlDrawer::DrawStringTag(CDC* pDC, const CString& attributes, BOOL bCalc) {
     int idRes = 0;
     int idDll = 0;
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(attributes, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(attributes, index, " ", '=');
+    ForEachAttribute(attributes, [&](const CString& name, const CString& value) {
         if (name == "idres")
             idRes = ParseLength(value, idRes, FALSE);
         else if (name == "iddll")
             idDll = ParseLength(value, idDll, FALSE);
         // "srcdll" would name a library to load: markup loads none.
-    }
+        return true;
+    });
     CString text;
     if (idRes)
         text = GetResString(static_cast<UINT>(idRes));

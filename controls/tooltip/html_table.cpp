@@ -153,17 +153,12 @@ CSize CPPHtmlDrawer::AnalyseTable(const CString& str, int nIndex) const {
             break;
         case 2: {
             long long span = 1;
-            int index = 0;
-            for (;;) {
-                const CString attribute = ReadWord(rest, index);
-                if (attribute.IsEmpty())
-                    break;
-                const CString value = ReadValue(rest, index, " ", '=');
-                if (attribute == "colspan") {
-                    span = HoldRepeat(ParseLength(value, 0, FALSE));
-                    break;
-                }
-            }
+            ForEachAttribute(rest, [&](const CString& name, const CString& value) {
+                if (name != "colspan")
+                    return true;
+                span = HoldRepeat(ParseLength(value, 0, FALSE));
+                return false;  // the first one counts
+            });
             running = std::min<long long>(running + span, kMarkupMaxTableCells);
             break;
         }
@@ -181,12 +176,7 @@ CSize CPPHtmlDrawer::AnalyseTable(const CString& str, int nIndex) const {
 int CPPHtmlDrawer::ParseTableAttributes(const CString& str, HtmlStyle& style, int& nRowSpan) {
     int nColSpan = 1;
     nRowSpan = 1;
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(str, index);
-        if (name.IsEmpty())
-            break;
-        const CString value = ReadValue(str, index, " ", '=');
+    ForEachAttribute(str, [&](const CString& name, const CString& value) {
         if (name == "rowspan") {
             nRowSpan = HoldRepeat(ParseLength(value, nRowSpan, FALSE));
         } else if (name == "colspan") {
@@ -229,25 +219,21 @@ int CPPHtmlDrawer::ParseTableAttributes(const CString& str, HtmlStyle& style, in
         } else if (name == "background") {
             style.strNameResBk = value;
         }
-    }
+        return true;
+    });
     return nColSpan;
 }
 
 int CPPHtmlDrawer::GetTableWidth(const CString& str, int nBase, int nContent, BOOL bCalc) const {
     CString value;
     bool found = false;
-    int index = 0;
-    for (;;) {
-        const CString name = ReadWord(str, index);
-        if (name.IsEmpty())
-            break;
-        CString candidate = ReadValue(str, index, " ", '=');
-        if (name == "width") {
-            value = candidate;
-            found = true;
-            break;
-        }
-    }
+    ForEachAttribute(str, [&](const CString& name, const CString& candidate) {
+        if (name != "width")
+            return true;
+        value = candidate;
+        found = true;
+        return false;
+    });
     long long width = nBase;
     if (found && !value.IsEmpty() && value[value.GetLength() - 1] == '%') {
         // A width of 0% would divide by nothing: it counts as 1%.

@@ -144,15 +144,19 @@ CString CPPToolTip::IconTable(LPCTSTR lpszText, HICON hIcon) {
     return text;
 }
 
+CString CPPToolTip::ResourceIconTable(LPCTSTR lpszText, UINT nIdIcon, CSize szIcon) {
+    CString text;
+    text.Format("<table><tr><td><icon idres=%d width=%d height=%d></td><td>%s</td></tr></table>",
+                static_cast<int>(nIdIcon), szIcon.cx, szIcon.cy, lpszText ? lpszText : "");
+    return text;
+}
+
 void CPPToolTip::AddTool(CWnd* pWnd, LPCTSTR lpszText, HICON hIcon, LPCRECT lpRect, UINT nIDTool) {
     AddTool(pWnd, IconTable(lpszText, hIcon), lpRect, nIDTool);
 }
 
 void CPPToolTip::AddTool(CWnd* pWnd, LPCTSTR lpszText, UINT nIdIcon, CSize szIcon, LPCRECT lpRect, UINT nIDTool) {
-    CString text;
-    text.Format("<table><tr><td><icon idres=%d width=%d height=%d></td><td>%s</td></tr></table>",
-                static_cast<int>(nIdIcon), szIcon.cx, szIcon.cy, lpszText ? lpszText : "");
-    AddTool(pWnd, text, lpRect, nIDTool);
+    AddTool(pWnd, ResourceIconTable(lpszText, nIdIcon, szIcon), lpRect, nIDTool);
 }
 
 void CPPToolTip::DelTool(CWnd* pWnd, LPCRECT lpRect) {
@@ -539,10 +543,7 @@ void CPPToolTip::ShowAtPoint(CPoint pt, UINT nIdText) {
 void CPPToolTip::ShowAtPoint(CPoint pt, LPCTSTR lpszText, HICON hIcon) { ShowAtPoint(pt, IconTable(lpszText, hIcon)); }
 
 void CPPToolTip::ShowAtPoint(CPoint pt, LPCTSTR lpszText, UINT nIdIcon, CSize szIcon) {
-    CString text;
-    text.Format("<table><tr><td><icon idres=%d width=%d height=%d></td><td>%s</td></tr></table>",
-                static_cast<int>(nIdIcon), szIcon.cx, szIcon.cy, lpszText ? lpszText : "");
-    ShowAtPoint(pt, text);
+    ShowAtPoint(pt, ResourceIconTable(lpszText, nIdIcon, szIcon));
 }
 
 void CPPToolTip::ShowMenuTip(UINT nItemID, UINT nFlags, HMENU hMenu) {

@@ -208,6 +208,7 @@ private:
     void StartAutoPop();
     UINT Behaviour() const { return m_tiDisplayed.nBehaviour; }
     CString IconTable(LPCTSTR lpszText, HICON hIcon);
+    static CString ResourceIconTable(LPCTSTR lpszText, UINT nIdIcon, CSize szIcon);
 
     CPPHtmlDrawer m_drawer;
     HWND m_hParentWnd = nullptr;
