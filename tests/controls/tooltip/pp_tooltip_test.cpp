@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/tooltip/pp_tooltip.h"
+#include "platform/controls/api.h"
 #include "platform/core/clock.h"
 #include "platform/user/compositor.h"
 #include "platform/user/input_injection.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override {
         corvale::clock::UseVirtualClock(true);
         corvale::user::ResetInputState();
+        corvale::controls::RegisterAllControls();
         g_changedText.Empty();
         g_tip = nullptr;
         g_onMenuIdle = nullptr;
@@ -317,6 +319,28 @@ TEST_F(PPToolTipTest, KeysPopAndClicksOnTheTipFollowItsLinks) {
     MSG key{owner, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
     tip.RelayEvent(&key);
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(PPToolTipTest, ToolbarButtonsAreToolsOfTheirCommands) {
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(CWnd::FromHandle(owner), WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    const UINT buttons[] = {32001, ID_SEPARATOR, 32002};
+    ASSERT_TRUE(bar.SetButtons(buttons, 3));
+    bar.MoveWindow(0, 200, 400, 40);
+    tip.AddToolBar(&bar);
+    EXPECT_EQ(0u, bar.GetBarStyle() & CBRS_TOOLTIPS);
+    tip.SetNotify(owner);
+    g_changedText = "Button tip";  // the program's command strings would give it
+    CRect second;
+    bar.GetItemRect(2, &second);
+    MoveTo(bar.m_hWnd, second.CenterPoint());
+    Wait(501);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(32002u, tip.GetDisplayedTool().nIDTool);
+    EXPECT_EQ(second, tip.GetDisplayedTool().rectBounds);
+    EXPECT_STREQ("Button tip", tip.GetDisplayedTool().sTooltip);
+    tip.Pop();
+    bar.DestroyWindow();
 }
 
 TEST_F(PPToolTipTest, MenuTipShowsBesideTheItemAndHidesWhenTheMenuCloses) {
