@@ -15,6 +15,17 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 
+// All of a canvas's pixels read once, for loops over many of them.
+struct Snapshot {
+    explicit Snapshot(const MemoryCanvas& canvas) { corvale::gdi::ReadBitmapPixels(canvas.bitmap(), &w, &h, &pixels); }
+    COLORREF At(int x, int y) const {
+        return corvale::gdi::ColorFromPixel(pixels[static_cast<std::size_t>(y) * w + x]);
+    }
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 class HtmlDrawerTest : public ::testing::Test {
 protected:
     HtmlDrawerTest() : canvas(400, 300), dc(CDC::FromHandle(canvas.dc())) {}
@@ -117,11 +128,12 @@ TEST_F(HtmlDrawerTest, HoveredLinkUsesTheHoverRule) {
     EXPECT_EQ(0, areas[0].nIndexLink);
     EXPECT_EQ(1, areas[1].nIndexLink);
     EXPECT_STREQ("http://two", areas[1].sHyperlink);
+    const Snapshot shot(canvas);
     auto count = [&](const HyperlinkArea& a, COLORREF color) {
         int n = 0;
         for (int y = a.top; y < a.bottom; ++y)
             for (int x = a.left; x < a.right; ++x)
-                n += canvas.At(x, y) == color;
+                n += shot.At(x, y) == color;
         return n;
     };
     EXPECT_GT(count(areas[0], kRed), 0);
@@ -221,14 +233,13 @@ TEST_F(HtmlDrawerTest, NestedTableStaysInsideItsCell) {
     Draw(markup, CRect(0, 0, 200, 150));
     ASSERT_EQ(2u, drawer.GetTables().size());
     EXPECT_EQ(2u, drawer.GetTables()[0].rowHeights.size());
-    const RECT red = canvas.InkBox(kWhite) /* bounds */;
-    (void)red;
     // The red nested table lies within the first cell of the first row.
     const int firstRow = drawer.GetTables()[0].rowHeights[0];
+    const Snapshot shot(canvas);
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x)
-            if (canvas.At(x, y) == kRed) {
+            if (shot.At(x, y) == kRed) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
