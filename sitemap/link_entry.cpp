@@ -1,0 +1,23 @@
+#include "sitemap/link_entry.h"
+
+#include "sitemap/sitemap_defaults.h"
+
+namespace {
+const BYTE kRecordVersion = 1;
+}
+
+CLinkEntry::CLinkEntry(const CString& url) : m_sUrl(url), m_bVisited(0) {
+    const CSitemapDefaults& defaults = GetSitemapDefaults();
+    m_sDate = defaults.m_sDate;
+    m_sPriority = defaults.m_sPriority;
+    m_sPeriod = defaults.m_sPeriod;
+}
+
+void CLinkEntry::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kRecordVersion << m_sUrl << m_bVisited << m_sDate << m_sPriority << m_sPeriod << m_sPageRank;
+    } else {
+        BYTE version = 0;  // every version so far has the same fields
+        ar >> version >> m_sUrl >> m_bVisited >> m_sDate >> m_sPriority >> m_sPeriod >> m_sPageRank;
+    }
+}
