@@ -47,7 +47,7 @@ void CCorvaleDoc::DeleteAllLinks() {
 
 CLinkEntry* CCorvaleDoc::AddLink(const CString& url) {
     CLinkEntry* pEntry = new CLinkEntry(url);
-    m_arrLinks.Add(pEntry);
+    AddLinkEntry(m_arrLinks, pEntry);
     return pEntry;
 }
 
@@ -80,7 +80,7 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
     try {
         for (int i = 0; i < count; ++i) {
             CLinkEntry* pEntry = new CLinkEntry(CString());
-            loaded.Add(pEntry);
+            AddLinkEntry(loaded, pEntry);
             pEntry->Serialize(ar);
         }
     } catch (...) {

@@ -21,3 +21,11 @@ void CLinkEntry::Serialize(CArchive& ar) {
         ar >> version >> m_sUrl >> m_bVisited >> m_sDate >> m_sPriority >> m_sPeriod >> m_sPageRank;
     }
 }
+
+INT_PTR AddLinkEntry(CLinkEntryArray& links, CLinkEntry* pEntry) {
+    constexpr INT_PTR kFirstGrowth = 1024;
+    INT_PTR size = links.GetSize();
+    if (size >= kFirstGrowth && (size & (size - 1)) == 0)
+        links.SetSize(size, size);  // keeps the records, sets the next growth step
+    return links.Add(pEntry);
+}

@@ -22,3 +22,7 @@ public:
 
 // The document's list: it owns the records its pointers lead to.
 typedef CArray<CLinkEntry*, CLinkEntry*> CLinkEntryArray;
+
+// Appends `pEntry`, growing the list's storage in proportion to its size, so that a
+// million records cost a few dozen reallocations rather than a thousand.
+INT_PTR AddLinkEntry(CLinkEntryArray& links, CLinkEntry* pEntry);

@@ -88,7 +88,7 @@ bool ReadSitemapXml(const CString& text, CCorvaleDoc& doc) {
     CLinkEntryArray records;
     for (INT_PTR i = 0; i < xml.m_arrElements.GetSize(); ++i) {
         if (HasLocalName(xml.m_arrElements[i]->m_sName, "url"))
-            records.Add(MakeRecord(*xml.m_arrElements[i]));
+            AddLinkEntry(records, MakeRecord(*xml.m_arrElements[i]));
     }
     if (records.GetSize() == 0)
         return false;

@@ -188,7 +188,7 @@ TEST_F(SitemapXmlTest, ReadsSitemapsAsOtherToolsWriteThem) {
         "<?xml version='1.0' encoding='UTF-8'?>\n"
         "<!-- generated elsewhere <url><loc>not this</loc></url> -->\n"
         "<sm:urlset xmlns:sm=\"http://www.sitemaps.org/schemas/sitemap/0.9\"\n"
-        "  xmlns:image=\"http://www.google.com/schemas/sitemap-image/1.1\">\n"
+        "  xmlns:image=\"http://example.org/schemas/image/1.0\">\n"
         "  <sm:url id=\"first\">\n"
         "    <sm:loc>\n      http://s/one?a=1&amp;b=2\n    </sm:loc>\n"
         "    <!-- a comment -->\n"
