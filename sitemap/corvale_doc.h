@@ -48,6 +48,7 @@ public:
     // Takes the records of `links` over, appended after the present ones.
     void AppendLinks(CLinkEntryArray& links);
 
+    // The view registers itself here and unregisters (NULL) before it goes.
     void SetObserver(CCorvaleDocObserver* pObserver) { m_pObserver = pObserver; }
     // The application installs the selection dialog here; with none nothing is asked.
     static void SetUrlSelection(CUrlSelection* pSelection);

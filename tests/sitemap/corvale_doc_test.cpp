@@ -15,6 +15,10 @@ namespace {
 class CPagesView : public CView, public CCorvaleDocObserver {
     DECLARE_DYNCREATE(CPagesView)
 public:
+    ~CPagesView() override {
+        if (CCorvaleDoc* pDoc = static_cast<CCorvaleDoc*>(GetDocument()))
+            pDoc->SetObserver(nullptr);
+    }
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override {
         static_cast<CCorvaleDoc*>(GetDocument())->SetObserver(this);
