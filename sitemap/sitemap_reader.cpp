@@ -1,5 +1,6 @@
 #include "sitemap/sitemap_reader.h"
 
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
