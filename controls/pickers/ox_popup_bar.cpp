@@ -1,0 +1,657 @@
+#include "controls/pickers/ox_popup_bar.h"
+
+#include <algorithm>
+
+UINT WM_POPUPBAR_OK = 0;
+UINT WM_POPUPBAR_CANCEL = 0;
+UINT WM_POPUPBAR_CUSTOMBUTTONPICKED = 0;
+UINT WM_POPUPBAR_TEAROFF = 0;
+
+void RegisterPopupBarMessages() {
+    WM_POPUPBAR_OK = ::RegisterWindowMessage("_POPUPBAR_OK_");
+    WM_POPUPBAR_CANCEL = ::RegisterWindowMessage("_POPUPBAR_CANCEL_");
+    WM_POPUPBAR_CUSTOMBUTTONPICKED = ::RegisterWindowMessage("_POPUPBAR_CUSTOMBUTTONPICKED_");
+    WM_POPUPBAR_TEAROFF = ::RegisterWindowMessage("_POPUPBAR_TEAROFF_");
+}
+
+namespace {
+
+constexpr const char* kClassName = "PopupBarControl";
+constexpr UINT_PTR kTimerId = 243;
+constexpr UINT kTimerInterval = 200;
+constexpr int kTearOffHeight = 6;
+constexpr int kTextButtonExtra = 4;
+constexpr UINT kExtraText1Id = 26538;
+constexpr UINT kExtraText2Id = 26539;
+
+CString LoadText(UINT nID) {
+    CString text;
+    if (nID)
+        text.LoadString(nID);
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COXPopupBarCtrl, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+COXPopupBarCtrl::COXPopupBarCtrl(UINT nButtons, UINT nRows, DWORD dwDefault, int nButtonWidth, int nButtonHeight,
+                                 UINT nDefaultTextID, UINT nCustomTextID)
+    : m_nButtons(nButtons),
+      m_nRows(nRows ? nRows : 1),
+      m_dwDefault(dwDefault),
+      m_nButtonWidth(nButtonWidth),
+      m_nButtonHeight(nButtonHeight),
+      m_sDefaultButtonText(LoadText(nDefaultTextID)),
+      m_sCustomButtonText(LoadText(nCustomTextID)) {}
+
+COXPopupBarCtrl::COXPopupBarCtrl(UINT nButtons, UINT nRows, DWORD dwDefault, int nButtonWidth, int nButtonHeight,
+                                 LPCTSTR lpszDefaultText, LPCTSTR lpszCustomText)
+    : m_nButtons(nButtons),
+      m_nRows(nRows ? nRows : 1),
+      m_dwDefault(dwDefault),
+      m_nButtonWidth(nButtonWidth),
+      m_nButtonHeight(nButtonHeight),
+      m_sDefaultButtonText(lpszDefaultText ? lpszDefaultText : ""),
+      m_sCustomButtonText(lpszCustomText ? lpszCustomText : ""),
+      m_sExtraText1(LoadText(kExtraText1Id)),
+      m_sExtraText2(LoadText(kExtraText2Id)) {}
+
+COXPopupBarCtrl::~COXPopupBarCtrl() {
+    m_arrData.RemoveAll();
+    m_arrButtonRect.RemoveAll();
+    m_mapToolTipText.RemoveAll();
+    m_font.DeleteObject();
+    m_palette.DeleteObject();
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+BOOL COXPopupBarCtrl::Create(CWnd* pParentWnd, DWORD dwPopupBarStyle) {
+    if (!WM_POPUPBAR_OK)
+        RegisterPopupBarMessages();
+    m_pParentWnd = pParentWnd;
+    m_dwPopupBarStyle = dwPopupBarStyle;
+    WNDCLASSA wc{};
+    if (!::GetClassInfo(nullptr, kClassName, &wc)) {
+        wc.style = CS_SAVEBITS | CS_DBLCLKS;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        wc.lpszClassName = kClassName;
+        if (!::RegisterClassA(&wc))
+            return FALSE;
+    }
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_DLGFRAME, 0, 0, 0, 0,
+                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr))
+        return FALSE;
+    if (!m_ctlToolTip.Create(this))
+        return FALSE;
+    m_nTimerID = SetTimer(kTimerId, kTimerInterval, nullptr);
+    return TRUE;
+}
+
+BOOL COXPopupBarCtrl::SetButtonData(const DWORD* pValues, int nCount) {
+    m_arrData.RemoveAll();
+    for (int i = 0; i < nCount; ++i)
+        m_arrData.Add(pValues[i]);
+    return TRUE;
+}
+
+BOOL COXPopupBarCtrl::SetButtonData(const CArray<DWORD, DWORD>& values) {
+    m_arrData.Copy(values);
+    return TRUE;
+}
+
+void COXPopupBarCtrl::SetToolTipText(const DWORD* pValues, const CString* pTexts, int nCount) {
+    for (int i = 0; i < nCount; ++i)
+        m_mapToolTipText.SetAt(pValues[i], pTexts[i]);
+}
+
+void COXPopupBarCtrl::SetToolTipText(const DWORD* pValues, const UINT* pTextIDs, int nCount) {
+    for (int i = 0; i < nCount; ++i)
+        m_mapToolTipText.SetAt(pValues[i], LoadText(pTextIDs[i]));
+}
+
+CString COXPopupBarCtrl::GetToolTipText(DWORD dwValue) const {
+    CString text;
+    m_mapToolTipText.Lookup(dwValue, text);
+    return text;
+}
+
+void COXPopupBarCtrl::SetTextFont(CFont* pFont) {
+    LOGFONT lf{};
+    if (!pFont || !pFont->GetLogFont(&lf))
+        return;
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&lf);
+}
+
+CFont* COXPopupBarCtrl::BarFont() {
+    if (!m_font.GetSafeHandle()) {
+        NONCLIENTMETRICS metrics{};
+        metrics.cbSize = kNonClientMetricsSize;
+        ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+        m_font.CreateFontIndirect(&metrics.lfMenuFont);
+    }
+    return &m_font;
+}
+
+// ---- Indices and layout ---------------------------------------------------------------
+
+int COXPopupBarCtrl::GetIndexFromData(DWORD dwValue) const {
+    if (dwValue == static_cast<DWORD>(-1))
+        return -1;
+    if (HasDefault() && dwValue == m_dwDefault)
+        return 0;
+    for (INT_PTR i = 0; i < m_arrData.GetSize() && i < static_cast<INT_PTR>(m_nButtons); ++i)
+        if (m_arrData[i] == dwValue)
+            return static_cast<int>(i) + 1;
+    return HasCustom() ? CustomIndex() : -1;
+}
+
+bool COXPopupBarCtrl::IsValidIndex(int nIndex) const {
+    if (nIndex == 0)
+        return HasDefault();
+    if (nIndex == CustomIndex())
+        return HasCustom();
+    return nIndex >= 1 && nIndex <= static_cast<int>(m_nButtons);
+}
+
+int COXPopupBarCtrl::GetColumnCount() const {
+    return static_cast<int>((m_nButtons + m_nRows - 1) / m_nRows);
+}
+
+CRect COXPopupBarCtrl::GetButtonRect(int nIndex) const {
+    return nIndex >= 0 && nIndex < m_arrButtonRect.GetSize() ? m_arrButtonRect[nIndex] : CRect();
+}
+
+CRect COXPopupBarCtrl::IndexRect(int nIndex) const {
+    if (nIndex == 0)
+        return m_rectDefaultButton;
+    if (nIndex == CustomIndex())
+        return m_rectCustomButton;
+    return GetButtonRect(nIndex - 1);
+}
+
+int COXPopupBarCtrl::HitTest(CPoint point) const {
+    if (HasDefault() && m_rectDefaultButton.PtInRect(point))
+        return 0;
+    for (INT_PTR i = 0; i < m_arrButtonRect.GetSize(); ++i)
+        if (m_arrButtonRect[i].PtInRect(point))
+            return static_cast<int>(i) + 1;
+    if (HasCustom() && m_rectCustomButton.PtInRect(point))
+        return CustomIndex();
+    return -1;
+}
+
+void COXPopupBarCtrl::CalcLayout() {
+    const int columns = GetColumnCount();
+    const int cellWidth = m_nButtonWidth + m_sizeButtonSpacing.cx + m_sizeButtonOffset.cx;
+    const int cellHeight = m_nButtonHeight + m_sizeButtonSpacing.cy + m_sizeButtonOffset.cy;
+    const int clientWidth = columns * cellWidth + m_rectMargins.left + m_rectMargins.right;
+
+    int textHeight = 0;
+    if (HasDefault() || HasCustom()) {
+        CClientDC dc(GetSafeHwnd() ? this : nullptr);
+        CFont* pOld = dc.SelectObject(BarFont());
+        textHeight = dc.GetTextExtent("Ag", 2).cy + kTextButtonExtra;
+        dc.SelectObject(pOld);
+    }
+
+    int y = m_rectMargins.top;
+    m_rectTearOffBar.SetRectEmpty();
+    if (HasTearOff()) {
+        y += m_rectTearOffMargins.top;
+        m_rectTearOffBar.SetRect(m_rectMargins.left + m_rectTearOffMargins.left, y,
+                                 clientWidth - m_rectMargins.right - m_rectTearOffMargins.right, y + kTearOffHeight);
+        y += kTearOffHeight + m_rectTearOffMargins.bottom;
+    }
+    m_rectDefaultButton.SetRectEmpty();
+    if (HasDefault()) {
+        y += m_rectDefaultMargins.top;
+        m_rectDefaultButton.SetRect(m_rectMargins.left + m_rectDefaultMargins.left, y,
+                                    clientWidth - m_rectMargins.right - m_rectDefaultMargins.right, y + textHeight);
+        y += textHeight + m_rectDefaultMargins.bottom;
+    }
+    m_arrButtonRect.RemoveAll();
+    for (UINT i = 0; i < m_nButtons; ++i) {
+        const int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
+        const int left = m_rectMargins.left + column * cellWidth + m_sizeButtonOffset.cx;
+        const int top = y + row * cellHeight + m_sizeButtonOffset.cy;
+        m_arrButtonRect.Add(CRect(left, top, left + m_nButtonWidth, top + m_nButtonHeight));
+    }
+    y += static_cast<int>(m_nRows) * cellHeight;
+    m_rectCustomButton.SetRectEmpty();
+    if (HasCustom()) {
+        y += m_rectCustomMargins.top;
+        m_rectCustomButton.SetRect(m_rectMargins.left + m_rectCustomMargins.left, y,
+                                   clientWidth - m_rectMargins.right - m_rectCustomMargins.right, y + textHeight);
+        y += textHeight + m_rectCustomMargins.bottom;
+    }
+    y += m_rectMargins.bottom;
+    m_nWindowWidth = clientWidth + 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
+    m_nWindowHeight = y + 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME) + (m_bTornOff ? ::GetSystemMetrics(SM_CYSMCAPTION) : 0);
+}
+
+BOOL COXPopupBarCtrl::PlaceBar(UINT nAlignment, const CRect& anchor, int dx, int dy, CRect& placed) const {
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = m_nWindowWidth, h = m_nWindowHeight;
+    if (w > work.Width() || h > work.Height())
+        return FALSE;
+    const bool horizontalSide = nAlignment == ID_POPUPBAR_ALIGNLEFT || nAlignment == ID_POPUPBAR_ALIGNRIGHT ||
+                                nAlignment == ID_POPUPBAR_ALIGNLEFTBOTTOM || nAlignment == ID_POPUPBAR_ALIGNRIGHTBOTTOM;
+    const bool bottomAligned = nAlignment == ID_POPUPBAR_ALIGNLEFTBOTTOM || nAlignment == ID_POPUPBAR_ALIGNRIGHTBOTTOM;
+    const bool rightAligned = nAlignment == ID_POPUPBAR_ALIGNTOPRIGHT || nAlignment == ID_POPUPBAR_ALIGNBOTTOMRIGHT;
+    int x, y;
+    if (horizontalSide) {
+        const bool left = nAlignment == ID_POPUPBAR_ALIGNLEFT || nAlignment == ID_POPUPBAR_ALIGNLEFTBOTTOM;
+        const int leftX = anchor.left - dx - w, rightX = anchor.right + dx;
+        const bool leftFits = leftX >= work.left, rightFits = rightX + w <= work.right;
+        if (!leftFits && !rightFits)
+            return FALSE;
+        x = left ? (leftFits ? leftX : rightX) : (rightFits ? rightX : leftX);
+        y = bottomAligned ? anchor.bottom - dy - h : anchor.top + dy;
+    } else {
+        const bool above = nAlignment == ID_POPUPBAR_ALIGNTOP || nAlignment == ID_POPUPBAR_ALIGNTOPRIGHT;
+        const int aboveY = anchor.top - dy - h, belowY = anchor.bottom + dy;
+        const bool aboveFits = aboveY >= work.top, belowFits = belowY + h <= work.bottom;
+        if (!aboveFits && !belowFits)
+            return FALSE;
+        y = above ? (aboveFits ? aboveY : belowY) : (belowFits ? belowY : aboveY);
+        x = rightAligned ? anchor.right - dx - w : anchor.left + dx;
+    }
+    // Finally inside the work area.
+    x = std::clamp(x, static_cast<int>(work.left), static_cast<int>(work.right) - w);
+    y = std::clamp(y, static_cast<int>(work.top), static_cast<int>(work.bottom) - h);
+    placed.SetRect(x, y, x + w, y + h);
+    return TRUE;
+}
+
+void COXPopupBarCtrl::BuildToolTips() {
+    if (!m_ctlToolTip.GetSafeHwnd())
+        return;
+    while (m_ctlToolTip.GetToolCount() > 0) {
+        TOOLINFO info{};
+        info.cbSize = kToolInfoSize;
+        if (!m_ctlToolTip.SendMessage(TTM_ENUMTOOLS, 0, reinterpret_cast<LPARAM>(&info)))
+            break;
+        m_ctlToolTip.SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    if (m_dwPopupBarStyle & POPUPBAR_NOTOOLTIPS)
+        return;
+    for (UINT i = 0; i < m_nButtons; ++i) {
+        CString text = GetToolTipText(m_arrData[i]);
+        if (!text.IsEmpty())
+            m_ctlToolTip.AddTool(this, text, &m_arrButtonRect[i], i + 1);
+    }
+    m_ctlToolTip.Activate(TRUE);
+}
+
+// ---- Pick --------------------------------------------------------------------------
+
+void COXPopupBarCtrl::RepostClick(const MSG& click) {
+    CPoint screen(GET_X_LPARAM(click.lParam), GET_Y_LPARAM(click.lParam));
+    ::ClientToScreen(click.hwnd, &screen);
+    HWND target = ::WindowFromPoint(screen);
+    if (!target)
+        return;
+    const LRESULT hit = ::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (hit == HTCLIENT) {
+        CPoint client = screen;
+        ::ScreenToClient(target, &client);
+        ::PostMessage(target, WM_LBUTTONDOWN, click.wParam, MAKELPARAM(client.x, client.y));
+    } else {
+        ::PostMessage(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    }
+}
+
+BOOL COXPopupBarCtrl::Pick(UINT nAlignment, CRect* pParentRect, int nOffsetX, int nOffsetY) {
+    if (m_bTornOff && GetSafeHwnd()) {
+        DestroyWindow();
+        m_bTornOff = FALSE;
+    }
+    if (!GetSafeHwnd() && !Create(m_pParentWnd, m_dwPopupBarStyle))
+        return FALSE;
+
+    while (m_arrData.GetSize() < static_cast<INT_PTR>(m_nButtons))
+        m_arrData.Add(0);
+    CalcLayout();
+    CRect anchor;
+    if (pParentRect)
+        anchor = *pParentRect;
+    else if (m_pParentWnd)
+        m_pParentWnd->GetWindowRect(&anchor);
+    CRect placed;
+    if (!PlaceBar(nAlignment, anchor, nOffsetX, nOffsetY, placed))
+        return FALSE;
+    m_nHotIndex = -1;
+    m_nSelectedIndex = GetIndexFromData(m_dwSelected);
+    m_bPressed = FALSE;
+    m_nResult = ResultNone;
+    BuildToolTips();
+
+    SetWindowPos(CWnd::FromHandle(HWND_TOPMOST), placed.left, placed.top, placed.Width(), placed.Height(),
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    HWND oldFocus = ::GetFocus();
+    HWND oldCapture = ::GetCapture();
+    // Keys stay with the focused window; the loop below takes every key message itself.
+    SetCapture();
+
+    MSG clickThatEnded{};
+    m_bClickCancelled = FALSE;
+    m_bLooping = TRUE;
+    MSG msg;
+    while (m_bLooping && ::GetCapture() == GetSafeHwnd()) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            // The program is closing: the loop ends and the quit goes on to the outer loop.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            m_nResult = ResultCancel;
+            break;
+        }
+        if (m_ctlToolTip.GetSafeHwnd())
+            m_ctlToolTip.RelayEvent(&msg);
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            Navigate(static_cast<UINT>(msg.wParam));
+        } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+            Choose(static_cast<UINT>(msg.wParam));
+        } else if (msg.message == WM_POPUPBAR_OK && msg.hwnd == m_hWnd) {
+            m_nResult = ResultOK;
+            break;
+        } else if (msg.message == WM_POPUPBAR_CANCEL && msg.hwnd == m_hWnd) {
+            m_nResult = ResultCancel;
+            break;
+        } else if (msg.message == WM_POPUPBAR_CUSTOMBUTTONPICKED && msg.hwnd == m_hWnd) {
+            m_nResult = ResultCustom;
+            break;
+        } else if (msg.message == WM_POPUPBAR_TEAROFF && msg.hwnd == m_hWnd) {
+            m_nResult = ResultTearOff;
+            break;
+        } else if (msg.message != WM_CHAR && msg.message != WM_SYSCHAR) {
+            if (msg.message == WM_LBUTTONDOWN)
+                clickThatEnded = msg;
+            ::DispatchMessage(&msg);
+        }
+    }
+    m_bLooping = FALSE;
+    // A click outside the bar that cancelled it still goes where it was aimed.
+    const bool clickEnded = m_nResult == ResultCancel && m_bClickCancelled && clickThatEnded.hwnd;
+
+    if (!m_bTornOff)
+        ShowWindow(SW_HIDE);
+    if (::GetCapture() == GetSafeHwnd())
+        ::ReleaseCapture();
+    BOOL chosen = FALSE;
+    if (m_nResult == ResultOK)
+        chosen = TRUE;
+    else if (m_nResult == ResultCustom)
+        chosen = OnCustomButton();
+    if (oldFocus && ::IsWindow(oldFocus))
+        ::SetFocus(oldFocus);
+    if (oldCapture && ::IsWindow(oldCapture))
+        ::SetCapture(oldCapture);
+    if (clickEnded)
+        RepostClick(clickThatEnded);
+    return chosen;
+}
+
+// ---- Choosing ---------------------------------------------------------------------------
+
+void COXPopupBarCtrl::ChooseIndex(int nIndex) {
+    if (nIndex == CustomIndex() && HasCustom()) {
+        PostMessage(WM_POPUPBAR_CUSTOMBUTTONPICKED);
+        return;
+    }
+    if (!IsValidIndex(nIndex)) {
+        if (!m_bTornOff)
+            PostMessage(WM_POPUPBAR_CANCEL);
+        return;
+    }
+    SetSelectedIndex(nIndex);
+    m_dwSelected = nIndex == 0 ? m_dwDefault : m_arrData[nIndex - 1];
+    if (m_bTornOff && m_pParentWnd)
+        m_pParentWnd->PostMessage(WM_POPUPBAR_CHANGED, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    else
+        PostMessage(WM_POPUPBAR_OK);
+}
+
+BOOL COXPopupBarCtrl::OnCustomButton() { return FALSE; }
+
+void COXPopupBarCtrl::SetHotIndex(int nIndex) {
+    if (nIndex == m_nHotIndex)
+        return;
+    const int old = m_nHotIndex;
+    m_nHotIndex = nIndex;
+    RedrawIndex(old);
+    RedrawIndex(nIndex);
+}
+
+void COXPopupBarCtrl::SetSelectedIndex(int nIndex) {
+    if (nIndex == m_nSelectedIndex)
+        return;
+    const int old = m_nSelectedIndex;
+    m_nSelectedIndex = nIndex;
+    RedrawIndex(old);
+    RedrawIndex(nIndex);
+}
+
+void COXPopupBarCtrl::RedrawIndex(int nIndex) {
+    if (nIndex < 0 || !GetSafeHwnd())
+        return;
+    CRect rect = IndexRect(nIndex);
+    if (!rect.IsRectEmpty())
+        InvalidateRect(&rect, FALSE);
+}
+
+void COXPopupBarCtrl::OnMouseDown(CPoint point) {
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(point)) {
+        if (!m_bTornOff) {
+            m_bClickCancelled = TRUE;
+            PostMessage(WM_POPUPBAR_CANCEL);
+        }
+        return;
+    }
+    if (HasTearOff() && m_rectTearOffBar.PtInRect(point)) {
+        m_bTearOffArmed = TRUE;
+        return;
+    }
+    m_bPressed = TRUE;
+    RedrawIndex(HitTest(point));
+}
+
+void COXPopupBarCtrl::OnMouseUp(CPoint point) {
+    m_bTearOffArmed = FALSE;
+    if (!m_bPressed)
+        return;
+    m_bPressed = FALSE;
+    ChooseIndex(HitTest(point));
+}
+
+void COXPopupBarCtrl::OnLButtonDown(UINT, CPoint point) { OnMouseDown(point); }
+void COXPopupBarCtrl::OnRButtonDown(UINT, CPoint point) { OnMouseDown(point); }
+void COXPopupBarCtrl::OnLButtonUp(UINT, CPoint point) { OnMouseUp(point); }
+void COXPopupBarCtrl::OnRButtonUp(UINT, CPoint point) { OnMouseUp(point); }
+
+void COXPopupBarCtrl::OnMouseMove(UINT, CPoint point) {
+    m_bMouseMoved = point != m_ptLastMouse;
+    m_ptLastMouse = point;
+    if (m_bTearOffArmed && !m_rectTearOffBar.PtInRect(point)) {
+        m_bTearOffArmed = FALSE;
+        PostMessage(WM_POPUPBAR_TEAROFF);
+        return;
+    }
+    SetHotIndex(HitTest(point));
+}
+
+void COXPopupBarCtrl::Navigate(UINT nChar) {
+    const int columns = std::max(1, GetColumnCount());
+    const int last = HasCustom() ? CustomIndex() : static_cast<int>(m_nButtons);
+    const int first = HasDefault() ? 0 : 1;
+    int hot = m_nHotIndex;
+    auto step = [&](int delta) {
+        // The first arrow lands on the selected button, or the first cell.
+        int start = hot == -1 ? (m_nSelectedIndex >= 0 ? m_nSelectedIndex : 1) : hot;
+        if (hot == -1 && IsValidIndex(start) && delta != 0)
+            return start;
+        int next = start + delta;
+        return IsValidIndex(next) ? next : start;
+    };
+    switch (nChar) {
+        case VK_LEFT: SetHotIndex(step(-1)); break;
+        case VK_RIGHT: SetHotIndex(step(1)); break;
+        case VK_UP: SetHotIndex(step(-columns)); break;
+        case VK_DOWN: SetHotIndex(step(columns)); break;
+        case VK_TAB: {
+            const bool back = ::GetKeyState(VK_SHIFT) < 0;
+            int next = hot == -1 ? (back ? last : first) : hot + (back ? -1 : 1);
+            if (next > last)
+                next = first;
+            if (next < first)
+                next = last;
+            SetHotIndex(next);
+            break;
+        }
+        case VK_SPACE:
+            m_bPressed = TRUE;
+            RedrawIndex(m_nHotIndex);
+            break;
+        case VK_ESCAPE:
+            if (!m_bTornOff)
+                PostMessage(WM_POPUPBAR_CANCEL);
+            break;
+        case VK_RETURN:
+            if (m_nHotIndex == -1) {
+                if (!m_bTornOff)
+                    PostMessage(WM_POPUPBAR_CANCEL);
+            } else {
+                ChooseIndex(m_nHotIndex);
+            }
+            break;
+        default: break;
+    }
+}
+
+void COXPopupBarCtrl::Choose(UINT nChar) {
+    if (nChar == VK_SPACE && m_bPressed) {
+        m_bPressed = FALSE;
+        if (m_nHotIndex != -1)
+            ChooseIndex(m_nHotIndex);
+    }
+}
+
+void COXPopupBarCtrl::OnKeyDown(UINT nChar, UINT, UINT) { Navigate(nChar); }
+void COXPopupBarCtrl::OnKeyUp(UINT nChar, UINT, UINT) { Choose(nChar); }
+
+void COXPopupBarCtrl::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kTimerId) {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    // A floating bar forgets its hot button once the mouse has left the buttons.
+    if (m_bTornOff && m_bMouseMoved) {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        if (HitTest(pt) == -1)
+            SetHotIndex(-1);
+        m_bMouseMoved = FALSE;
+    }
+}
+
+void COXPopupBarCtrl::OnClose() { ShowWindow(SW_HIDE); }
+
+void COXPopupBarCtrl::OnDestroy() {
+    if (m_nTimerID)
+        KillTimer(m_nTimerID);
+    m_nTimerID = 0;
+    if (m_ctlToolTip.GetSafeHwnd())
+        m_ctlToolTip.DestroyWindow();
+    CWnd::OnDestroy();
+}
+
+void COXPopupBarCtrl::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_INACTIVE && !bMinimized)
+        SetFocus();
+}
+
+// ---- Painting ---------------------------------------------------------------------------
+
+BOOL COXPopupBarCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void COXPopupBarCtrl::FillBackground(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(client, ::GetSysColor(COLOR_BTNFACE));
+}
+
+void COXPopupBarCtrl::DrawFrameRect(CDC* pDC, CRect rect, int nIndex) {
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW), highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const bool hot = nIndex == m_nHotIndex;
+    if (nIndex == m_nSelectedIndex || (hot && m_bPressed))
+        pDC->Draw3dRect(rect, shadow, highlight);
+    else if (hot)
+        pDC->Draw3dRect(rect, highlight, shadow);
+    if (nIndex == m_nSelectedIndex && !hot) {
+        CRect inside = rect;
+        inside.DeflateRect(1, 1);
+        pDC->FillSolidRect(inside, ::GetSysColor(COLOR_3DLIGHT));
+    }
+}
+
+void COXPopupBarCtrl::DrawButton(CDC* pDC, int nIndex) { DrawFrameRect(pDC, GetButtonRect(nIndex - 1), nIndex); }
+
+void COXPopupBarCtrl::DrawTearOffBar(CDC* pDC) { pDC->FillSolidRect(m_rectTearOffBar, ::GetSysColor(COLOR_HIGHLIGHT)); }
+
+void COXPopupBarCtrl::DrawDefaultButton(CDC* pDC) {
+    DrawFrameRect(pDC, m_rectDefaultButton, 0);
+    CRect text = m_rectDefaultButton;
+    pDC->DrawText(m_sDefaultButtonText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void COXPopupBarCtrl::DrawCustomButton(CDC* pDC) {
+    DrawFrameRect(pDC, m_rectCustomButton, CustomIndex());
+    CRect text = m_rectCustomButton;
+    pDC->DrawText(m_sCustomButtonText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void COXPopupBarCtrl::OnPaint() {
+    CPaintDC dc(this);
+    CPalette* pOldPalette = nullptr;
+    if (m_palette.GetSafeHandle()) {
+        pOldPalette = dc.SelectPalette(&m_palette, FALSE);
+        dc.RealizePalette();
+    }
+    CFont* pOldFont = dc.SelectObject(BarFont());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    FillBackground(&dc);
+    for (UINT i = 0; i < m_nButtons && static_cast<INT_PTR>(i) < m_arrButtonRect.GetSize(); ++i)
+        DrawButton(&dc, static_cast<int>(i) + 1);
+    if (HasTearOff())
+        DrawTearOffBar(&dc);
+    if (HasDefault())
+        DrawDefaultButton(&dc);
+    if (HasCustom())
+        DrawCustomButton(&dc);
+    dc.SelectObject(pOldFont);
+    if (pOldPalette)
+        dc.SelectPalette(pOldPalette, FALSE);
+}
