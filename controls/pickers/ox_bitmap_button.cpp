@@ -251,22 +251,22 @@ HCURSOR COXBitmapButton::LoadButtonCursor(UINT nCursorID) const {
     return cursor;
 }
 
-BOOL COXBitmapButton::SetDefaultCursor(UINT nCursorID) {
+BOOL COXBitmapButton::SetCursorFrom(UINT nCursorID, UINT& nKeptID, HCURSOR& hKept) const {
     HCURSOR cursor = nCursorID ? LoadButtonCursor(nCursorID) : nullptr;
+    // A cursor that cannot be loaded leaves the one there was.
     if (nCursorID && !cursor)
         return FALSE;
-    m_nDefaultCursorID = nCursorID;
-    m_hDefaultCursor = cursor;
+    nKeptID = nCursorID;
+    hKept = cursor;
     return TRUE;
 }
 
+BOOL COXBitmapButton::SetDefaultCursor(UINT nCursorID) {
+    return SetCursorFrom(nCursorID, m_nDefaultCursorID, m_hDefaultCursor);
+}
+
 BOOL COXBitmapButton::SetDisabledCursor(UINT nCursorID) {
-    HCURSOR cursor = nCursorID ? LoadButtonCursor(nCursorID) : nullptr;
-    if (nCursorID && !cursor)
-        return FALSE;
-    m_nDisabledCursorID = nCursorID;
-    m_hDisabledCursor = cursor;
-    return TRUE;
+    return SetCursorFrom(nCursorID, m_nDisabledCursorID, m_hDisabledCursor);
 }
 
 void COXBitmapButton::SetStyleEx(DWORD dwStyleEx, BOOL bRedraw) {
@@ -960,6 +960,21 @@ void COXBitmapButton::DrawDropDownArrow(CDC* pDC, UINT nState, CRect arrowRect) 
     pDC->SelectObject(pOld);
 }
 
+UINT COXBitmapButton::ItemState(UINT nItemState) const {
+    UINT state = nItemState & ~ODS_DISABLED;
+    if (!IsButtonEnabled())
+        state |= ODS_DISABLED;
+    return state;
+}
+
+void COXBitmapButton::LayoutItem(UINT nState, const CRect& item, CRect& button, CRect& imageRect, CRect& textRect) {
+    button = item;
+    const CSize arrow = GetDropDownArrowSize();
+    button.right -= arrow.cx;
+    button.bottom -= arrow.cy;
+    DistributeSpace(nState, button, imageRect, textRect);
+}
+
 void COXBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pTarget = CDC::FromHandle(lpDrawItemStruct->hDC);
     const CRect item(lpDrawItemStruct->rcItem);
@@ -971,16 +986,9 @@ void COXBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CFont* pOldFont = memDC.SelectObject(pTarget->GetCurrentFont());
     memDC.SetWindowOrg(item.left, item.top);
 
-    UINT state = lpDrawItemStruct->itemState & ~ODS_DISABLED;
-    if (!IsButtonEnabled())
-        state |= ODS_DISABLED;
-
-    CRect button = item;
-    const CSize arrow = GetDropDownArrowSize();
-    button.right -= arrow.cx;
-    button.bottom -= arrow.cy;
-    CRect imageRect, textRect;
-    DistributeSpace(state, button, imageRect, textRect);
+    const UINT state = ItemState(lpDrawItemStruct->itemState);
+    CRect button, imageRect, textRect;
+    LayoutItem(state, item, button, imageRect, textRect);
     CPalette* pOldPalette = SelectButtonPalette(&memDC);
     DrawButtonFrame(&memDC, state, item);
     DrawButtonImage(&memDC, state, imageRect);

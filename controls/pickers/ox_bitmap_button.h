@@ -121,6 +121,11 @@ protected:
     void RegisterTool();
     void Repaint();
     HCURSOR LoadButtonCursor(UINT nCursorID) const;
+    BOOL SetCursorFrom(UINT nCursorID, UINT& nKeptID, HCURSOR& hKept) const;
+    // The item state with the disabled bit taken from the button's own enabled test.
+    UINT ItemState(UINT nItemState) const;
+    // The button less its arrow area, and the image and text places within it.
+    void LayoutItem(UINT nState, const CRect& item, CRect& button, CRect& imageRect, CRect& textRect);
 
     afx_msg void OnSysColorChange();
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

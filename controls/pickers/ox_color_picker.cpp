@@ -191,16 +191,9 @@ void COXColorPickerButton::DrawColorSwatch(CDC* pDC, UINT nState, CRect swatchRe
 void COXColorPickerButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     const CRect item(lpDrawItemStruct->rcItem);
-    UINT state = lpDrawItemStruct->itemState & ~ODS_DISABLED;
-    if (!IsButtonEnabled())
-        state |= ODS_DISABLED;
-
-    CRect button = item;
-    const CSize arrow = GetDropDownArrowSize();
-    button.right -= arrow.cx;
-    button.bottom -= arrow.cy;
-    CRect imageRect, textRect;
-    DistributeSpace(state, button, imageRect, textRect);
+    const UINT state = ItemState(lpDrawItemStruct->itemState);
+    CRect button, imageRect, textRect;
+    LayoutItem(state, item, button, imageRect, textRect);
     CPalette* pOldPalette = SelectButtonPalette(pDC);
     DrawButtonFrame(pDC, state, item);
     DrawButtonImage(pDC, state, imageRect);

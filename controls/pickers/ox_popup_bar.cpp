@@ -432,23 +432,18 @@ void COXPopupBarCtrl::ChooseIndex(int nIndex) {
 
 BOOL COXPopupBarCtrl::OnCustomButton() { return FALSE; }
 
-void COXPopupBarCtrl::SetHotIndex(int nIndex) {
-    if (nIndex == m_nHotIndex)
+void COXPopupBarCtrl::MoveIndex(int& nMember, int nIndex) {
+    if (nIndex == nMember)
         return;
-    const int old = m_nHotIndex;
-    m_nHotIndex = nIndex;
+    const int old = nMember;
+    nMember = nIndex;
     RedrawIndex(old);
     RedrawIndex(nIndex);
 }
 
-void COXPopupBarCtrl::SetSelectedIndex(int nIndex) {
-    if (nIndex == m_nSelectedIndex)
-        return;
-    const int old = m_nSelectedIndex;
-    m_nSelectedIndex = nIndex;
-    RedrawIndex(old);
-    RedrawIndex(nIndex);
-}
+void COXPopupBarCtrl::SetHotIndex(int nIndex) { MoveIndex(m_nHotIndex, nIndex); }
+
+void COXPopupBarCtrl::SetSelectedIndex(int nIndex) { MoveIndex(m_nSelectedIndex, nIndex); }
 
 void COXPopupBarCtrl::RedrawIndex(int nIndex) {
     if (nIndex < 0 || !GetSafeHwnd())
@@ -620,16 +615,15 @@ void COXPopupBarCtrl::DrawButton(CDC* pDC, int nIndex) { DrawFrameRect(pDC, GetB
 
 void COXPopupBarCtrl::DrawTearOffBar(CDC* pDC) { pDC->FillSolidRect(m_rectTearOffBar, ::GetSysColor(COLOR_HIGHLIGHT)); }
 
-void COXPopupBarCtrl::DrawDefaultButton(CDC* pDC) {
-    DrawFrameRect(pDC, m_rectDefaultButton, 0);
-    CRect text = m_rectDefaultButton;
-    pDC->DrawText(m_sDefaultButtonText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+void COXPopupBarCtrl::DrawTextButton(CDC* pDC, CRect rect, int nIndex, const CString& text) {
+    DrawFrameRect(pDC, rect, nIndex);
+    pDC->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
+void COXPopupBarCtrl::DrawDefaultButton(CDC* pDC) { DrawTextButton(pDC, m_rectDefaultButton, 0, m_sDefaultButtonText); }
+
 void COXPopupBarCtrl::DrawCustomButton(CDC* pDC) {
-    DrawFrameRect(pDC, m_rectCustomButton, CustomIndex());
-    CRect text = m_rectCustomButton;
-    pDC->DrawText(m_sCustomButtonText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawTextButton(pDC, m_rectCustomButton, CustomIndex(), m_sCustomButtonText);
 }
 
 void COXPopupBarCtrl::OnPaint() {

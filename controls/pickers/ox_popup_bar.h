@@ -105,6 +105,9 @@ protected:
     int CustomIndex() const { return static_cast<int>(m_nButtons) + 1; }
     CRect IndexRect(int nIndex) const;
     void RedrawIndex(int nIndex);
+    // Moves the hot or selected index, repainting the buttons it left and reached.
+    void MoveIndex(int& nMember, int nIndex);
+    void DrawTextButton(CDC* pDC, CRect rect, int nIndex, const CString& text);
     BOOL PlaceBar(UINT nAlignment, const CRect& anchor, int dx, int dy, CRect& placed) const;
     void ChooseIndex(int nIndex);
     void BuildToolTips();
