@@ -47,6 +47,10 @@ BEGIN_MESSAGE_MAP(COXPopupBarCtrl, CWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_ACTIVATE()
+    ON_MESSAGE(WM_QUERYNEWPALETTE, &COXPopupBarCtrl::OnPaletteMessage)
+    ON_MESSAGE(WM_PALETTECHANGED, &COXPopupBarCtrl::OnPaletteMessage)
+    ON_MESSAGE(WM_NCACTIVATE, &COXPopupBarCtrl::OnNcActivateMessage)
+    ON_MESSAGE(WM_FLOATSTATUS, &COXPopupBarCtrl::OnFloatStatus)
 END_MESSAGE_MAP()
 
 COXPopupBarCtrl::COXPopupBarCtrl(UINT nButtons, UINT nRows, DWORD dwDefault, int nButtonWidth, int nButtonHeight,
@@ -96,8 +100,10 @@ BOOL COXPopupBarCtrl::Create(CWnd* pParentWnd, DWORD dwPopupBarStyle) {
         if (!::RegisterClassA(&wc))
             return FALSE;
     }
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_DLGFRAME, 0, 0, 0, 0,
-                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr))
+    // A torn-off bar is a small captioned palette; the popup has a plain frame.
+    const DWORD style = m_bTornOff ? WS_POPUP | WS_CAPTION | WS_SYSMENU : WS_POPUP | WS_DLGFRAME;
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, m_bTornOff ? m_sExtraText1 : CString(), style, 0, 0,
+                  0, 0, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr))
         return FALSE;
     if (!m_ctlToolTip.Create(this))
         return FALSE;
@@ -251,6 +257,10 @@ void COXPopupBarCtrl::CalcLayout() {
 BOOL COXPopupBarCtrl::PlaceBar(UINT nAlignment, const CRect& anchor, int dx, int dy, CRect& placed) const {
     CRect work;
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    // Over a topmost main window the bar may use the whole desktop.
+    CWnd* mainWnd = AfxGetMainWnd();
+    if (mainWnd && mainWnd->GetSafeHwnd() && (mainWnd->GetExStyle() & WS_EX_TOPMOST))
+        work.SetRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     const int w = m_nWindowWidth, h = m_nWindowHeight;
     if (w > work.Width() || h > work.Height())
         return FALSE;
@@ -322,8 +332,9 @@ void COXPopupBarCtrl::RepostClick(const MSG& click) {
 }
 
 BOOL COXPopupBarCtrl::Pick(UINT nAlignment, CRect* pParentRect, int nOffsetX, int nOffsetY) {
-    if (m_bTornOff && GetSafeHwnd()) {
-        DestroyWindow();
+    if (m_bTornOff) {
+        if (GetSafeHwnd())
+            DestroyWindow();
         m_bTornOff = FALSE;
     }
     if (!GetSafeHwnd() && !Create(m_pParentWnd, m_dwPopupBarStyle))
@@ -407,14 +418,72 @@ BOOL COXPopupBarCtrl::Pick(UINT nAlignment, CRect* pParentRect, int nOffsetX, in
         ::SetCapture(oldCapture);
     if (clickEnded)
         RepostClick(clickThatEnded);
+    if (m_nResult == ResultTearOff)
+        TearOff();
     return chosen;
+}
+
+void COXPopupBarCtrl::TearOff() {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect barRect;
+    GetWindowRect(&barRect);
+    // The outline follows the mouse until the button goes up (the bar floats there) or
+    // Escape is pressed (nothing floats).
+    const CSize size = barRect.Size();
+    CRect outline(cursor, size);
+    CRect last;
+    CWindowDC screen(nullptr);
+    const CSize frame(2, 2);
+    screen.DrawDragRect(outline, frame, nullptr, frame);
+    last = outline;
+    SetCapture();
+    bool place = false;
+    MSG msg;
+    while (::GetCapture() == GetSafeHwnd()) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            ::GetCursorPos(&cursor);
+            outline = CRect(cursor, size);
+            screen.DrawDragRect(outline, frame, last, frame);
+            last = outline;
+        } else if (msg.message == WM_LBUTTONUP) {
+            place = true;
+            break;
+        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            break;
+        } else if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR) {
+            ::DispatchMessage(&msg);
+        }
+    }
+    screen.DrawDragRect(CRect(0, 0, 0, 0), CSize(0, 0), last, frame);
+    if (::GetCapture() == GetSafeHwnd())
+        ::ReleaseCapture();
+    if (!place)
+        return;
+    DestroyWindow();
+    m_bTornOff = TRUE;
+    if (!Create(m_pParentWnd, m_dwPopupBarStyle | POPUPBAR_NOTEAROFF)) {
+        m_bTornOff = FALSE;
+        return;
+    }
+    CalcLayout();
+    SetWindowPos(CWnd::FromHandle(HWND_TOPMOST), outline.left, outline.top, m_nWindowWidth, m_nWindowHeight,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    BuildToolTips();
 }
 
 // ---- Choosing ---------------------------------------------------------------------------
 
 void COXPopupBarCtrl::ChooseIndex(int nIndex) {
     if (nIndex == CustomIndex() && HasCustom()) {
-        PostMessage(WM_POPUPBAR_CUSTOMBUTTONPICKED);
+        if (!m_bTornOff)
+            PostMessage(WM_POPUPBAR_CUSTOMBUTTONPICKED);
+        else if (OnCustomButton() && m_pParentWnd)
+            m_pParentWnd->PostMessage(WM_POPUPBAR_CHANGED, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
         return;
     }
     if (!IsValidIndex(nIndex)) {
@@ -571,6 +640,28 @@ void COXPopupBarCtrl::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void COXPopupBarCtrl::OnClose() { ShowWindow(SW_HIDE); }
+
+LRESULT COXPopupBarCtrl::OnPaletteMessage(WPARAM, LPARAM) {
+    Invalidate();
+    return TRUE;
+}
+
+LRESULT COXPopupBarCtrl::OnNcActivateMessage(WPARAM wParam, LPARAM) {
+    // A floating bar's caption stays active together with its top-level window.
+    BOOL active = static_cast<BOOL>(wParam);
+    if (m_bTornOff && m_pParentWnd) {
+        CWnd* top = m_pParentWnd->GetTopLevelParent();
+        if (top && top->GetSafeHwnd() == ::GetActiveWindow())
+            active = TRUE;
+    }
+    return DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(active), 0);
+}
+
+LRESULT COXPopupBarCtrl::OnFloatStatus(WPARAM wParam, LPARAM) {
+    if (m_bTornOff && (wParam & (FS_ACTIVATE | FS_DEACTIVATE)))
+        SendMessage(WM_NCACTIVATE, (wParam & FS_ACTIVATE) != 0);
+    return 0;
+}
 
 void COXPopupBarCtrl::OnDestroy() {
     if (m_nTimerID)

@@ -115,6 +115,8 @@ protected:
     void Navigate(UINT nChar);
     void Choose(UINT nChar);
     void RepostClick(const MSG& click);
+    // Drags the outline of a torn-off bar and leaves a floating bar where it is dropped.
+    void TearOff();
 
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -129,6 +131,9 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg LRESULT OnPaletteMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcActivateMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CArray<DWORD, DWORD> m_arrData;
@@ -172,4 +177,7 @@ protected:
     int m_nResult = ResultNone;
     BOOL m_bLooping = FALSE;
     BOOL m_bClickCancelled = FALSE;
+
+public:
+    BOOL IsTornOff() const { return m_bTornOff; }
 };

@@ -123,3 +123,46 @@ TEST_F(OXPopupBarTest, QuitWhilePickingEndsTheLoopAndStaysQueued) {
 }
 
 }  // namespace
+
+namespace {
+
+class TearOffTest : public OXPopupBarTest {};
+
+TEST_F(TearOffTest, DraggedOffTheBarFloatsAndReportsChoices) {
+    COXPopupBarCtrl bar(4, 1, 99, 20, 20, "Default", "Custom");
+    const DWORD values[] = {1, 2, 3, 4};
+    bar.SetButtonData(values, 4);
+    ASSERT_TRUE(bar.Create(Parent()));
+    CRect anchor(30, 30, 80, 50);
+    bar.CalcLayout();
+    // Press on the tear-off bar, leave it, and drop the outline elsewhere.
+    const CRect tear = CRect(bar.GetButtonRect(0).left, 0, bar.GetButtonRect(3).right, 0);
+    CRect placed(anchor.left, anchor.bottom, anchor.left + bar.GetBarSize().cx, anchor.bottom + bar.GetBarSize().cy);
+    const int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+    const POINT press{placed.left + frameX + tear.left + 5, placed.top + frameY + 3};
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, press);
+    corvale::user::InjectMouseMove(POINT{press.x, press.y + 60});
+    corvale::user::InjectMouseMove(POINT{300, 200});
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, POINT{300, 200});
+    EXPECT_FALSE(bar.Pick(ID_POPUPBAR_ALIGNBOTTOM, &anchor));
+    EXPECT_EQ(COXPopupBarCtrl::ResultTearOff, bar.GetLastResult());
+    ASSERT_TRUE(bar.IsTornOff());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(bar.GetStyle() & WS_CAPTION);
+    CRect floating;
+    bar.GetWindowRect(&floating);
+    EXPECT_EQ(CPoint(300, 200), floating.TopLeft());
+
+    s_messages.clear();
+    Wait(1000);
+    corvale::user::ClickAt(bar.m_hWnd, bar.GetButtonRect(2).CenterPoint());
+    Pump();
+    auto changes = MessagesOf(WM_POPUPBAR_CHANGED);
+    ASSERT_EQ(1u, changes.size());
+    EXPECT_EQ(reinterpret_cast<LPARAM>(bar.m_hWnd), changes[0].lParam);
+    EXPECT_EQ(3u, bar.GetSelectedData());
+    bar.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(bar.IsWindowVisible()) << "closing hides a floating bar";
+}
+
+}  // namespace
