@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -618,6 +619,15 @@ BOOL COXBitmapButton::LoadIcon(UINT nIconID, BOOL bResize, UINT nWidth, UINT nHe
     if (!icon)
         return FALSE;
     CloseAnimation();
+    ICONINFO iconInfo{};
+    if (::GetIconInfo(icon, &iconInfo)) {
+        // Palette devices show the icon in its own colours.
+        BuildPaletteFromBitmap(iconInfo.hbmColor);
+        if (iconInfo.hbmColor)
+            ::DeleteObject(iconInfo.hbmColor);
+        if (iconInfo.hbmMask)
+            ::DeleteObject(iconInfo.hbmMask);
+    }
     m_imageList.DeleteImageList();
     m_imageList.Create(cx, cy, ILC_COLORDDB | ILC_MASK, 0, kImageGrow);
     m_imageList.Add(icon);
@@ -645,11 +655,8 @@ BOOL COXBitmapButton::LoadInactiveIcon(UINT nIconID) {
     return TRUE;
 }
 
-BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
+BOOL COXBitmapButton::PutBitmapImage(int nImage, CBitmap& bitmap, COLORREF crMask) {
     if (nImage < 1 || nImage > 2 || !m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
-        return FALSE;
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapID))
         return FALSE;
     // A missing image before this one takes the normal image.
     while (m_imageList.GetImageCount() < nImage) {
@@ -664,6 +671,75 @@ BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMas
         m_imageList.Remove(added);
         ::DestroyIcon(icon);
     }
+    return TRUE;
+}
+
+BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
+    if (!m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
+        return FALSE;
+    HBITMAP handle = static_cast<HBITMAP>(
+        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!handle)
+        return FALSE;
+    CBitmap bitmap;
+    bitmap.Attach(handle);
+    BuildPaletteFromBitmap(handle);
+    return PutBitmapImage(nImage, bitmap, crMask);
+}
+
+BOOL COXBitmapButton::LoadGrayBitmapImage(int nImage, UINT nBitmapID, COLORREF crTransparent) {
+    if (!m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
+        return FALSE;
+    HBITMAP handle = static_cast<HBITMAP>(
+        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!handle)
+        return FALSE;
+    CBitmap bitmap;
+    bitmap.Attach(handle);
+    if (!MakeGrayBitmap(handle, crTransparent))
+        return FALSE;
+    return PutBitmapImage(nImage, bitmap, crTransparent);
+}
+
+namespace {
+
+// The colour table of a DIB section of at most 8 bits per pixel; empty for deeper ones.
+std::vector<RGBQUAD> ColorTableOf(HBITMAP hBitmap, CDC& dc) {
+    DIBSECTION section{};
+    if (::GetObject(hBitmap, sizeof section, &section) != static_cast<int>(sizeof section) ||
+        section.dsBmih.biBitCount > 8 || section.dsBmih.biBitCount == 0)
+        return {};
+    std::vector<RGBQUAD> table(static_cast<size_t>(1) << section.dsBmih.biBitCount);
+    dc.CreateCompatibleDC(nullptr);
+    ::SelectObject(dc.GetSafeHdc(), hBitmap);
+    table.resize(::GetDIBColorTable(dc.GetSafeHdc(), 0, static_cast<UINT>(table.size()), table.data()));
+    return table;
+}
+
+}  // namespace
+
+BOOL COXBitmapButton::BuildPaletteFromBitmap(HBITMAP hBitmap) {
+    CDC dc;
+    const std::vector<RGBQUAD> table = ColorTableOf(hBitmap, dc);
+    if (table.empty())
+        return FALSE;
+    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * table.size());
+    auto* palette = reinterpret_cast<LOGPALETTE*>(storage.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = static_cast<WORD>(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        palette->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+    m_palette.DeleteObject();
+    return m_palette.CreatePalette(palette);
+}
+
+BOOL COXBitmapButton::MakeGrayBitmap(HBITMAP hBitmap, COLORREF crTransparent) {
+    CDC dc;
+    std::vector<RGBQUAD> table = ColorTableOf(hBitmap, dc);
+    if (table.empty())
+        return FALSE;
+    MakeGrayColorTable(table.data(), static_cast<int>(table.size()), crTransparent);
+    ::SetDIBColorTable(dc.GetSafeHdc(), 0, static_cast<UINT>(table.size()), table.data());
     return TRUE;
 }
 
