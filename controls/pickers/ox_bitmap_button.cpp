@@ -750,12 +750,17 @@ void COXBitmapButton::RemoveImage(BOOL bResize) {
         SizeToContent();
 }
 
-BOOL COXBitmapButton::LoadAnimation(UINT nAnimationID) {
+BOOL COXBitmapButton::LoadAnimation(UINT nAnimationID) { return LoadAnimation(MAKEINTRESOURCE(nAnimationID)); }
+
+BOOL COXBitmapButton::LoadAnimation(LPCTSTR lpszAnimation) {
     if (!GetSafeHwnd())
         return FALSE;
-    if (!m_animation.GetSafeHwnd() && !m_animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(0, 0, 1, 1), this, 1))
+    if (!m_animation.GetSafeHwnd() &&
+        !m_animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(0, 0, 1, 1), this, 1))
         return FALSE;
-    if (!m_animation.Open(nAnimationID)) {
+    // Opened from the program's "AVI" resources, by name or number.
+    if (!m_animation.SendMessage(ACM_OPEN, reinterpret_cast<WPARAM>(AfxGetResourceHandle()),
+                                 reinterpret_cast<LPARAM>(lpszAnimation))) {
         CloseAnimation();
         return FALSE;
     }

@@ -74,6 +74,7 @@ public:
 
     // Animation.
     BOOL LoadAnimation(UINT nAnimationID);
+    BOOL LoadAnimation(LPCTSTR lpszAnimation);
     BOOL PlayAnimation(UINT nFrom = 0, UINT nTo = static_cast<UINT>(-1), UINT nRepeat = static_cast<UINT>(-1));
     void CloseAnimation();
 

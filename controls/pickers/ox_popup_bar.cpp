@@ -641,6 +641,15 @@ void COXPopupBarCtrl::OnTimer(UINT_PTR nIDEvent) {
 
 void COXPopupBarCtrl::OnClose() { ShowWindow(SW_HIDE); }
 
+BOOL COXPopupBarCtrl::PreTranslateMessage(MSG* pMsg) {
+    // A floating bar has no loop of its own: its tips hear the program's messages here.
+    if (m_bTornOff && m_ctlToolTip.GetSafeHwnd()) {
+        m_ctlToolTip.Activate(TRUE);
+        m_ctlToolTip.RelayEvent(pMsg);
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT COXPopupBarCtrl::OnPaletteMessage(WPARAM, LPARAM) {
     Invalidate();
     return TRUE;

@@ -46,6 +46,7 @@ public:
     ~COXPopupBarCtrl() override;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwPopupBarStyle = 0);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     virtual BOOL Pick(UINT nAlignment = ID_POPUPBAR_ALIGNBOTTOM, CRect* pParentRect = nullptr, int nOffsetX = 0,
                       int nOffsetY = 0);
