@@ -156,7 +156,14 @@ TEST_F(GradientProgressTest, FourColoursShareTheLengthEqually) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(100.0 / 3, bar.GetShare(i), 1e-9);
     EXPECT_EQ(RGB(0, 0, 255), bar.GetColour(2));
-    EXPECT_THROW(bar.GetColour(4), CInvalidArgException*);
+    bool threw = false;
+    try {
+        bar.GetColour(4);
+    } catch (CInvalidArgException* e) {
+        threw = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(threw) << "an index past the colours is an invalid argument";
 }
 
 TEST(GradientTest, SharesAndColoursStayWellDefined) {
