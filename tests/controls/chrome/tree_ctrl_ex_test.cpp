@@ -157,3 +157,36 @@ TEST_F(TreeCtrlExTest, LoadFromXmlBuildsTheItems) {
 }
 
 }  // namespace
+
+namespace {
+
+XMLelement* Named(XMLelement* parent, const char* kind, const char* name, const char* expand = nullptr) {
+    auto* e = new XMLelement;
+    e->m_sName = kind;
+    e->AddChild("name", name, false);
+    if (expand)
+        e->AddChild("expand", expand, false);
+    if (parent)
+        parent->m_arrChildren.Add(e);
+    return e;
+}
+
+TEST_F(TreeCtrlExTest, LoadFilesFromXmlBuildsFoldersAndFiles) {
+    std::unique_ptr<XMLelement> root(Named(nullptr, "folder", "root"));
+    XMLelement* closed = Named(root.get(), "folder", "closed", "false");
+    Named(closed, "file", "inner.txt");
+    Named(root.get(), "file", "a.txt");
+    CXMLTreeCtrl tree;
+    Make(tree, 1);
+    HTREEITEM top = tree.LoadFilesFromXml(root.get());
+    EXPECT_STREQ("root", tree.GetItemText(top));
+    EXPECT_TRUE(tree.GetItemState(top, TVIS_EXPANDED) & TVIS_EXPANDED);
+    HTREEITEM folder = tree.GetChildItem(top);
+    EXPECT_STREQ("closed", tree.GetItemText(folder));
+    EXPECT_FALSE(tree.GetItemState(folder, TVIS_EXPANDED) & TVIS_EXPANDED) << "\"false\" keeps it collapsed";
+    EXPECT_STREQ("inner.txt", tree.GetItemText(tree.GetChildItem(folder)));
+    EXPECT_STREQ("a.txt", tree.GetItemText(tree.GetNextSiblingItem(folder)));
+    tree.DestroyWindow();
+}
+
+}  // namespace

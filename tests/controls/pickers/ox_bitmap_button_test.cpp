@@ -265,3 +265,26 @@ TEST_F(OXBitmapButtonTest, GreyImageAndPaletteFromAPalettedBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OXBitmapButtonTest, SizeToContentFitsCaptionMarginsAndArrow) {
+    MakeButton("Caption");
+    CClientDC dc(&button);
+    CFont* old = dc.SelectObject(button.GetTextFont());
+    const CSize text = dc.GetTextExtent("Caption");
+    dc.SelectObject(old);
+    EXPECT_EQ(CSize(text.cx + 14, text.cy + 12), button.GetFitButtonSize()) << "the caption and twice its margins";
+    button.SetStyleEx(OXBB_EX_DROPDOWN);
+    const CSize fit = button.GetFitButtonSize();
+    EXPECT_EQ(text.cx + 14 + button.GetDropDownArrowSize().cx, fit.cx);
+    button.SizeToContent();
+    CRect rect;
+    button.GetWindowRect(&rect);
+    EXPECT_EQ(fit, rect.Size());
+    button.SetWindowText("");
+    button.SetStyleEx(0);
+    EXPECT_EQ(CSize(14, 12), button.GetFitButtonSize()) << "nothing inside: twice the text margin";
+}
+
+}  // namespace
