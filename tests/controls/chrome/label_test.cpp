@@ -161,3 +161,30 @@ TEST_F(LabelTest, OneLineTextWithCenterImageIsCentredBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTest, RotatedTextIsCentred) {
+    ASSERT_TRUE(label.Create("Rotated", WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 210), Parent(), 78));
+    label.SetBkColor(RGB(255, 255, 255));
+    label.SetTextColor(RGB(0, 0, 0));
+    label.SetFontName("DejaVu Sans").SetFontSize(12).SetRotationAngle(90, TRUE);
+    label.RedrawWindow();
+    CRect client;
+    label.GetClientRect(&client);
+    CRect ink(client.right, client.bottom, 0, 0);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (PixelOf(label.m_hWnd, x, y) != RGB(255, 255, 255)) {
+                ink.left = std::min(ink.left, static_cast<LONG>(x));
+                ink.top = std::min(ink.top, static_cast<LONG>(y));
+                ink.right = std::max(ink.right, static_cast<LONG>(x + 1));
+                ink.bottom = std::max(ink.bottom, static_cast<LONG>(y + 1));
+            }
+    ASSERT_FALSE(ink.IsRectEmpty());
+    EXPECT_GT(ink.Height(), ink.Width()) << "the text runs upwards";
+    EXPECT_NEAR(client.CenterPoint().x, ink.CenterPoint().x, 4);
+    EXPECT_NEAR(client.CenterPoint().y, ink.CenterPoint().y, 4);
+}
+
+}  // namespace
