@@ -674,29 +674,26 @@ BOOL COXBitmapButton::PutBitmapImage(int nImage, CBitmap& bitmap, COLORREF crMas
     return TRUE;
 }
 
-BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
+BOOL COXBitmapButton::LoadListBitmap(UINT nBitmapID, CBitmap& bitmap) const {
+    // Images 1 and 2 stand beside a normal image, never alone.
     if (!m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
         return FALSE;
     HBITMAP handle = static_cast<HBITMAP>(
         ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!handle)
-        return FALSE;
+    return handle && bitmap.Attach(handle);
+}
+
+BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
     CBitmap bitmap;
-    bitmap.Attach(handle);
-    BuildPaletteFromBitmap(handle);
+    if (!LoadListBitmap(nBitmapID, bitmap))
+        return FALSE;
+    BuildPaletteFromBitmap(bitmap);
     return PutBitmapImage(nImage, bitmap, crMask);
 }
 
 BOOL COXBitmapButton::LoadGrayBitmapImage(int nImage, UINT nBitmapID, COLORREF crTransparent) {
-    if (!m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
-        return FALSE;
-    HBITMAP handle = static_cast<HBITMAP>(
-        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!handle)
-        return FALSE;
     CBitmap bitmap;
-    bitmap.Attach(handle);
-    if (!MakeGrayBitmap(handle, crTransparent))
+    if (!LoadListBitmap(nBitmapID, bitmap) || !MakeGrayBitmap(bitmap, crTransparent))
         return FALSE;
     return PutBitmapImage(nImage, bitmap, crTransparent);
 }

@@ -130,6 +130,7 @@ protected:
     void Repaint();
     HCURSOR LoadButtonCursor(UINT nCursorID) const;
     BOOL PutBitmapImage(int nImage, CBitmap& bitmap, COLORREF crMask);
+    BOOL LoadListBitmap(UINT nBitmapID, CBitmap& bitmap) const;
     BOOL SetCursorFrom(UINT nCursorID, UINT& nKeptID, HCURSOR& hKept) const;
     // The item state with the disabled bit taken from the button's own enabled test.
     UINT ItemState(UINT nItemState) const;

@@ -220,20 +220,18 @@ void COXPopupBarCtrl::CalcLayout() {
     }
 
     int y = m_rectMargins.top;
-    m_rectTearOffBar.SetRectEmpty();
-    if (HasTearOff()) {
-        y += m_rectTearOffMargins.top;
-        m_rectTearOffBar.SetRect(m_rectMargins.left + m_rectTearOffMargins.left, y,
-                                 clientWidth - m_rectMargins.right - m_rectTearOffMargins.right, y + kTearOffHeight);
-        y += kTearOffHeight + m_rectTearOffMargins.bottom;
-    }
-    m_rectDefaultButton.SetRectEmpty();
-    if (HasDefault()) {
-        y += m_rectDefaultMargins.top;
-        m_rectDefaultButton.SetRect(m_rectMargins.left + m_rectDefaultMargins.left, y,
-                                    clientWidth - m_rectMargins.right - m_rectDefaultMargins.right, y + textHeight);
-        y += textHeight + m_rectDefaultMargins.bottom;
-    }
+    // A full-width row (tear-off strip, default or custom button) inside its margins.
+    auto row = [&](bool present, const CRect& margins, int height, CRect& placed) {
+        placed.SetRectEmpty();
+        if (!present)
+            return;
+        y += margins.top;
+        placed.SetRect(m_rectMargins.left + margins.left, y, clientWidth - m_rectMargins.right - margins.right,
+                       y + height);
+        y += height + margins.bottom;
+    };
+    row(HasTearOff(), m_rectTearOffMargins, kTearOffHeight, m_rectTearOffBar);
+    row(HasDefault(), m_rectDefaultMargins, textHeight, m_rectDefaultButton);
     m_arrButtonRect.RemoveAll();
     for (UINT i = 0; i < m_nButtons; ++i) {
         const int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
@@ -242,13 +240,7 @@ void COXPopupBarCtrl::CalcLayout() {
         m_arrButtonRect.Add(CRect(left, top, left + m_nButtonWidth, top + m_nButtonHeight));
     }
     y += static_cast<int>(m_nRows) * cellHeight;
-    m_rectCustomButton.SetRectEmpty();
-    if (HasCustom()) {
-        y += m_rectCustomMargins.top;
-        m_rectCustomButton.SetRect(m_rectMargins.left + m_rectCustomMargins.left, y,
-                                   clientWidth - m_rectMargins.right - m_rectCustomMargins.right, y + textHeight);
-        y += textHeight + m_rectCustomMargins.bottom;
-    }
+    row(HasCustom(), m_rectCustomMargins, textHeight, m_rectCustomButton);
     y += m_rectMargins.bottom;
     m_nWindowWidth = clientWidth + 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
     m_nWindowHeight = y + 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME) + (m_bTornOff ? ::GetSystemMetrics(SM_CYSMCAPTION) : 0);

@@ -18,15 +18,7 @@ protected:
         combo.DestroyWindow();
         ParentWindowTest::TearDown();
     }
-    std::vector<std::string> Items() {
-        std::vector<std::string> items;
-        for (int i = 0; i < combo.GetCount(); ++i) {
-            CString text;
-            combo.GetLBText(i, text);
-            items.emplace_back(static_cast<LPCTSTR>(text));
-        }
-        return items;
-    }
+    std::vector<std::string> Items() { return corvale::test::ParentWindowTest::ComboItems(combo); }
     std::string Profile(const char* key) {
         return static_cast<LPCTSTR>(app.GetProfileString("History", key, "<none>"));
     }

@@ -146,15 +146,7 @@ TEST_F(LabelTest, OneLineTextWithCenterImageIsCentredBothWays) {
     label.RedrawWindow();
     CRect client;
     label.GetClientRect(&client);
-    CRect ink(client.right, client.bottom, 0, 0);
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            if (PixelOf(label.m_hWnd, x, y) != RGB(255, 255, 255)) {
-                ink.left = std::min(ink.left, static_cast<LONG>(x));
-                ink.top = std::min(ink.top, static_cast<LONG>(y));
-                ink.right = std::max(ink.right, static_cast<LONG>(x + 1));
-                ink.bottom = std::max(ink.bottom, static_cast<LONG>(y + 1));
-            }
+    const CRect ink = InkOf(label.m_hWnd, RGB(255, 255, 255));
     ASSERT_FALSE(ink.IsRectEmpty());
     EXPECT_NEAR(client.CenterPoint().x, ink.CenterPoint().x, 3);
     EXPECT_NEAR(client.CenterPoint().y, ink.CenterPoint().y, 4);
@@ -172,15 +164,7 @@ TEST_F(LabelTest, RotatedTextIsCentred) {
     label.RedrawWindow();
     CRect client;
     label.GetClientRect(&client);
-    CRect ink(client.right, client.bottom, 0, 0);
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x)
-            if (PixelOf(label.m_hWnd, x, y) != RGB(255, 255, 255)) {
-                ink.left = std::min(ink.left, static_cast<LONG>(x));
-                ink.top = std::min(ink.top, static_cast<LONG>(y));
-                ink.right = std::max(ink.right, static_cast<LONG>(x + 1));
-                ink.bottom = std::max(ink.bottom, static_cast<LONG>(y + 1));
-            }
+    const CRect ink = InkOf(label.m_hWnd, RGB(255, 255, 255));
     ASSERT_FALSE(ink.IsRectEmpty());
     EXPECT_GT(ink.Height(), ink.Width()) << "the text runs upwards";
     EXPECT_NEAR(client.CenterPoint().x, ink.CenterPoint().x, 4);
