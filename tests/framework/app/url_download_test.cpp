@@ -1,4 +1,7 @@
-#include "framework/url_download.h"
+#include "framework/app/url_download.h"
+
+#include "framework/app/based_app.h"
+#include "tests/framework/app/app_test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,30 @@ TEST_F(SecureDownloadTest, TrustedCertificateGivesTheBody) {
     setenv("CORVALE_CA_FILE", certificates_->caFile().c_str(), 1);
     EXPECT_STREQ(DownloadUrlText(server_->url("/status/200").c_str(), kAgent, nullptr), "Status 200 body");
     EXPECT_STREQ(DownloadUrlText(server_->url("/status/404").c_str(), kAgent, nullptr), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The application's own download: its agent is the product, its referrer the home page,
+// and a save file is gone once the text is read back from it.
+TEST_F(UrlDownloadTest, TheApplicationNamesItselfAndRemovesTheSaveFile) {
+    corvale::framework::testing::AppInTempFolder folder;
+    CBasedApp& app = folder.app;
+    EXPECT_EQ(std::string(app.GetUrlContent(server_->url("/echo").c_str(), "")),
+              std::string(app.GetUserAgent()) + "\n" + std::string(app.GetHomePageUrl()) + "\n");
+    EXPECT_EQ(app.GetUserAgent(), "Corvale") << "the product (this program has no version), never its path";
+
+    const std::string saveFile = folder.Path("page.html");
+    EXPECT_EQ(std::string(app.GetUrlContent(server_->url("/index.html").c_str(), saveFile.c_str())),
+              "<html><a href=\"/a.html\">a</a></html>");
+    EXPECT_FALSE(FileExists(saveFile));
+
+    const std::string target = folder.Path("body.bin");
+    EXPECT_TRUE(app.DownloadToFile(server_->url("/bytes/3000").c_str(), target.c_str()));
+    EXPECT_EQ(FileText(target).size(), 3000u);
+    EXPECT_FALSE(app.DownloadToFile(server_->url("/status/404").c_str(), folder.Path("none.bin").c_str()));
 }
 
 }  // namespace

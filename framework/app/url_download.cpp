@@ -1,4 +1,4 @@
-#include "framework/url_download.h"
+#include "framework/app/url_download.h"
 
 #include <atomic>
 #include <functional>
