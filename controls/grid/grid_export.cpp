@@ -4,6 +4,7 @@
 
 #include "afxcmn.h"
 #include "afxdlgs.h"
+#include "controls/chrome/file_dialog_st.h"
 #include "controls/grid/grid_ctrl.h"
 #include "shellapi.h"
 
@@ -87,7 +88,7 @@ void OpenWithShell(LPCTSTR lpszFileName) {
 
 // The question for the CSV file: a save dialog that asks before overwriting.
 CString AskCsvFileName() {
-    CFileDialog dialog(FALSE, "csv", nullptr, OFN_OVERWRITEPROMPT, "CSV files (*.csv)|*.csv||");
+    CFileDialogST dialog(FALSE, "csv", nullptr, OFN_OVERWRITEPROMPT, "CSV files (*.csv)|*.csv||");
     if (dialog.DoModal() != IDOK)
         return CString();
     return dialog.GetPathName();
