@@ -581,27 +581,51 @@ TEST(Archive, ObjectsReadBeforeABadElementAreDeleted) {
     EXPECT_EQ(living, CCounted::s_living);
     EXPECT_EQ(1, loadedList.GetCount()) << "what the list held before stays";
 
-    std::vector<BYTE> array = WithBadThirdElement([](CArchive& ar, CObject** objects) {
-        CObArray a;
-        for (int i = 0; i < 3; ++i)
-            a.Add(objects[i]);
-        a.Serialize(ar);
-    });
-    CObArray loadedArray;
-    EXPECT_EQ(CArchiveException::badClass, LoadCause(array, [&](CArchive& ar) { loadedArray.Serialize(ar); }));
-    EXPECT_EQ(living, CCounted::s_living);
-    EXPECT_EQ(0, loadedArray.GetSize());
-
-    std::vector<BYTE> map = WithBadThirdElement([](CArchive& ar, CObject** objects) {
-        CMapWordToOb m;
-        for (WORD i = 0; i < 3; ++i)
-            m.SetAt(i, objects[i]);
-        m.Serialize(ar);
-    });
-    CMapWordToOb loadedMap;
-    EXPECT_EQ(CArchiveException::badClass, LoadCause(map, [&](CArchive& ar) { loadedMap.Serialize(ar); }));
-    EXPECT_EQ(living, CCounted::s_living);
-    EXPECT_EQ(0, loadedMap.GetCount());
+    struct Case {
+        const char* what;
+        std::function<void(CArchive&, CObject**)> store;
+        std::function<INT_PTR(CArchive&)> load;  // the count left after the failed load
+    } cases[] = {
+        {"array",
+         [](CArchive& ar, CObject** objects) {
+             CObArray a;
+             for (int i = 0; i < 3; ++i)
+                 a.Add(objects[i]);
+             a.Serialize(ar);
+         },
+         [](CArchive& ar) {
+             CObArray a;
+             try {
+                 a.Serialize(ar);
+             } catch (CArchiveException*) {
+                 EXPECT_EQ(0, a.GetSize());
+                 throw;
+             }
+             return a.GetSize();
+         }},
+        {"map",
+         [](CArchive& ar, CObject** objects) {
+             CMapWordToOb m;
+             for (WORD i = 0; i < 3; ++i)
+                 m.SetAt(i, objects[i]);
+             m.Serialize(ar);
+         },
+         [](CArchive& ar) {
+             CMapWordToOb m;
+             try {
+                 m.Serialize(ar);
+             } catch (CArchiveException*) {
+                 EXPECT_EQ(0, m.GetCount());
+                 throw;
+             }
+             return m.GetCount();
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = WithBadThirdElement(c.store);
+        EXPECT_EQ(CArchiveException::badClass, LoadCause(bytes, [&](CArchive& ar) { c.load(ar); })) << c.what;
+        EXPECT_EQ(living, CCounted::s_living) << c.what;
+    }
 
     // Read through a pointer, the list itself goes too.
     std::vector<BYTE> owned = WithBadThirdElement([](CArchive& ar, CObject** objects) {

@@ -146,6 +146,13 @@ void PressAt(POINT at) {
         DispatchMessageA(&msg);
 }
 
+// A press at `from`, a move to `to` and the release there, all queued for the drag.
+void PressMoveRelease(POINT from, POINT to) {
+    PressAt(from);
+    corvale::user::InjectMouseMove(to);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, to);
+}
+
 class CountingDropSource : public COleDropSource {
 public:
     BOOL OnBeginDrag(CWnd* pWnd) override {
@@ -194,13 +201,9 @@ TEST_F(OleDataTest, TheDragStartsOnlyWhenTheMouseLeavesTheStartRectangle) {
 
     // Without a rectangle the system's drag distance around the cursor counts.
     dropTarget.calls.clear();
-    PressAt({330, 40});
-    corvale::user::InjectMouseMove({330 + COleDropSource::nDragMinDist - 1, 40});
-    corvale::user::InjectMouseButton(WM_LBUTTONUP, {330 + COleDropSource::nDragMinDist - 1, 40});
+    PressMoveRelease({330, 40}, {330 + COleDropSource::nDragMinDist - 1, 40});
     EXPECT_EQ(DROPEFFECT_NONE, data.DoDragDrop(DROPEFFECT_COPY));
-    PressAt({330, 40});
-    corvale::user::InjectMouseMove({330 + COleDropSource::nDragMinDist + 1, 40});
-    corvale::user::InjectMouseButton(WM_LBUTTONUP, {330 + COleDropSource::nDragMinDist + 1, 40});
+    PressMoveRelease({330, 40}, {330 + COleDropSource::nDragMinDist + 1, 40});
     EXPECT_EQ(DROPEFFECT_COPY, data.DoDragDrop(DROPEFFECT_COPY));
     EXPECT_EQ((std::vector<std::string>{"enter", "drop"}), dropTarget.calls);
 }
@@ -243,9 +246,7 @@ TEST_F(OleDataTest, ASourceThatRefusesToBeginStopsTheDrag) {
     ASSERT_TRUE(dropTarget.Register(CWnd::FromHandle(target)));
     COleDataSource data;
     data.CacheGlobalData(CF_TEXT, TextBlock("refused"));
-    PressAt({50, 50});
-    corvale::user::InjectMouseMove({370, 70});
-    corvale::user::InjectMouseButton(WM_LBUTTONUP, {370, 70});
+    PressMoveRelease({50, 50}, {370, 70});
     CountingDropSource refusing;
     refusing.allow = false;
     EXPECT_EQ(DROPEFFECT_NONE, data.DoDragDrop(DROPEFFECT_COPY, nullptr, &refusing));
@@ -254,9 +255,7 @@ TEST_F(OleDataTest, ASourceThatRefusesToBeginStopsTheDrag) {
 
     // An all-zero rectangle starts at once, without asking.
     Drain();
-    PressAt({50, 50});
-    corvale::user::InjectMouseMove({370, 70});
-    corvale::user::InjectMouseButton(WM_LBUTTONUP, {370, 70});
+    PressMoveRelease({50, 50}, {370, 70});
     const CRect none(0, 0, 0, 0);
     CountingDropSource counting;
     EXPECT_EQ(DROPEFFECT_COPY, data.DoDragDrop(DROPEFFECT_COPY, &none, &counting));
