@@ -91,7 +91,7 @@ int ItemRowHeight(HFONT font, HIMAGELIST images) {
 }
 
 int CopyTextOut(const std::string& text, char* buffer, int capacity) {
-    if (!buffer || capacity <= 0)
+    if (!buffer || IS_INTRESOURCE(buffer) || capacity <= 0)
         return 0;
     size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
     std::memcpy(buffer, text.data(), n);

@@ -89,6 +89,10 @@ std::string AskOwnerForText(HWND control, DispInfo& info, UINT code) {
 // a missing or empty buffer gets nothing. Returns the bytes copied.
 int CopyTextOut(const std::string& text, char* buffer, int capacity);
 
+// A text a caller handed in: nothing for NULL or a string id (a small value is never read as a pointer).
+inline std::string CallerText(LPCSTR text) { return text && !IS_INTRESOURCE(text) ? std::string(text) : std::string(); }
+inline bool IsCallerText(LPCSTR text) { return text && !IS_INTRESOURCE(text); }
+
 // Orders two item texts ignoring ASCII case, as the sorted lists and trees do.
 int CompareText(const std::string& a, const std::string& b);
 
@@ -149,5 +153,14 @@ inline RECT ClientRectOf(HWND hwnd) {
     return r;
 }
 inline bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// A right click the owner left unanswered (NM_RCLICK returned 0) asks for a context menu; the
+// control's own default passes WM_CONTEXTMENU on to its parent.
+inline void ContextMenuUnlessHandled(HWND control, LRESULT answered, POINT client) {
+    if (answered)
+        return;
+    ClientToScreen(control, &client);
+    SendMessageA(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(client.x, client.y));
+}
 
 }  // namespace corvale::controls

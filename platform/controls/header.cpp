@@ -116,7 +116,7 @@ void FillItem(const Column& c, HDITEMA* out) {
 void Apply(Column& c, const HDITEMA* in) {
     if (in->mask & HDI_WIDTH)
         c.width = std::max(0, in->cxy);
-    if ((in->mask & HDI_TEXT) && in->pszText && in->pszText != LPSTR_TEXTCALLBACK)
+    if ((in->mask & HDI_TEXT) && IsCallerText(in->pszText) && in->pszText != LPSTR_TEXTCALLBACK)
         c.text = in->pszText;
     if (in->mask & HDI_FORMAT)
         c.format = in->fmt;

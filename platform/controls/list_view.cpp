@@ -36,6 +36,9 @@ struct ListViewState {
     int selectionMark = -1;
     int hot = -1;
     HWND header = nullptr;
+    // Set while the list itself changes its header's columns: what the header reports then is
+    // the list's own business, not its parent's.
+    bool changingColumns = false;
     HIMAGELIST normalImages = nullptr;
     HIMAGELIST smallImages = nullptr;
     HIMAGELIST stateImages = nullptr;
@@ -252,7 +255,7 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     return index;
 }
 
-void NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
+LRESULT NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
     NMITEMACTIVATE info{};
     info.iItem = index;
     info.iSubItem = sub;
@@ -261,7 +264,7 @@ void NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
         info.uKeyFlags |= 0x0004;  // LVKF_SHIFT
     if (KeyDown(VK_CONTROL))
         info.uKeyFlags |= 0x0002;  // LVKF_CONTROL
-    NotifyParent(hwnd, &info.hdr, code);
+    return NotifyParent(hwnd, &info.hdr, code);
 }
 
 void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r) {
@@ -375,7 +378,7 @@ void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool i
     }
     if (in->mask & LVIF_TEXT) {
         row.callback[sub] = in->pszText == LPSTR_TEXTCALLBACK;
-        row.texts[sub] = (in->pszText && !row.callback[sub]) ? in->pszText : "";
+        row.texts[sub] = row.callback[sub] ? std::string() : CallerText(in->pszText);
     }
     if (in->iSubItem == 0) {
         if (in->mask & LVIF_IMAGE)
@@ -395,7 +398,7 @@ int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
         return -1;
     int at = std::clamp(in->iItem, 0, Count(s));
     DWORD style = Style(hwnd);
-    if ((style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) && (in->mask & LVIF_TEXT) && in->pszText &&
+    if ((style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) && (in->mask & LVIF_TEXT) && IsCallerText(in->pszText) &&
         in->pszText != LPSTR_TEXTCALLBACK) {
         std::string text = in->pszText;
         bool descending = (style & LVS_SORTDESCENDING) != 0;
@@ -448,7 +451,10 @@ int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) 
     if (!find)
         return -1;
     int n = Count(s);
-    int start = after + 1;
+    // A start beyond the last item finds nothing unless the search wraps to the top.
+    int start = after >= -1 && after < n - 1 ? after + 1 : 0;
+    if (after >= n - 1 && !(find->flags & LVFI_WRAP))
+        return -1;
     for (int k = 0; k < n; ++k) {
         int i = start + k;
         if (i >= n) {
@@ -459,7 +465,7 @@ int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) 
         const Row& row = s->rows[static_cast<size_t>(i)];
         if ((find->flags & LVFI_PARAM) && row.param == find->lParam)
             return i;
-        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz) {
+        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && IsCallerText(find->psz)) {
             std::string text = TextOf(hwnd, s, i, 0);
             size_t length = std::strlen(find->psz);
             bool partial = (find->flags & LVFI_PARTIAL) != 0;
@@ -676,7 +682,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int sub = 0;
         POINT p = PointFromLParam(lParam);
         int index = HitTest(hwnd, s, p, &flags, &sub);
-        NotifyActivate(hwnd, msg == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, index, sub, p);
+        LRESULT answered = NotifyActivate(hwnd, msg == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, index, sub, p);
+        if (msg == WM_RBUTTONUP)
+            ContextMenuUnlessHandled(hwnd, answered, p);
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -700,7 +708,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!header || header->hwndFrom != s->header)
             return 0;
         // The header's news reaches the owner as it is, and column clicks as LVN_COLUMNCLICK.
-        LRESULT answer = SendMessageA(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
+        LRESULT answer = s->changingColumns ? 0 : SendMessageA(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
         if (header->code == HDN_ITEMCLICKA && !(Style(hwnd) & LVS_NOSORTHEADER)) {
             NMLISTVIEW info{};
             info.iItem = -1;
@@ -783,9 +791,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_SETITEMSTATE: {
         const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);
-        if (!in)
+        int index = static_cast<int>(wParam);
+        if (!in || (index != -1 && !Valid(s, index)))
             return FALSE;
-        SetState(hwnd, s, static_cast<int>(wParam), in->state, in->stateMask);
+        SetState(hwnd, s, index, in->state, in->stateMask);
         return TRUE;
     }
     case LVM_GETITEMSTATE: {
@@ -916,7 +925,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             item.mask |= HDI_ORDER;
             item.iOrder = in->iOrder;
         }
+        s->changingColumns = true;
         LRESULT at = SendMessageA(s->header, HDM_INSERTITEMA, wParam, reinterpret_cast<LPARAM>(&item));
+        s->changingColumns = false;
         // Sub-items move with their column.
         if (at >= 1)
             for (Row& row : s->rows)
@@ -930,7 +941,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_DELETECOLUMN: {
         int column = static_cast<int>(wParam);
-        if (!s->header || !SendMessageA(s->header, HDM_DELETEITEM, wParam, 0))
+        if (!s->header)
+            return FALSE;
+        s->changingColumns = true;
+        bool deleted = SendMessageA(s->header, HDM_DELETEITEM, wParam, 0) != 0;
+        s->changingColumns = false;
+        if (!deleted)
             return FALSE;
         for (Row& row : s->rows)
             if (column >= 1 && static_cast<size_t>(column) < row.texts.size()) {
@@ -978,7 +994,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             item.mask |= HDI_TEXT;
             item.pszText = column->pszText;
         }
+        s->changingColumns = true;
         LRESULT done = SendMessageA(s->header, HDM_SETITEMA, wParam, reinterpret_cast<LPARAM>(&item));
+        s->changingColumns = false;
         LayoutHeader(hwnd, s);
         Repaint(hwnd, s);
         return done;
@@ -1049,7 +1067,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETSTRINGWIDTHA: {
         LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
-        if (!text)
+        if (!IsCallerText(text))
             return 0;
         ClientDc measure(hwnd);
         DcFont font(measure.dc(), s->font);

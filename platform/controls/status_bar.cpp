@@ -135,7 +135,7 @@ Part* PartAt(StatusState* s, WPARAM index) {
     return (index & 0xFF) < s->parts.size() ? &s->parts[index & 0xFF] : nullptr;
 }
 
-void NotifyMouse(HWND hwnd, StatusState* s, UINT code, POINT p) {
+LRESULT NotifyMouse(HWND hwnd, StatusState* s, UINT code, POINT p) {
     NMMOUSE info{};
     info.pt = p;
     info.dwItemSpec = s->simple ? SB_SIMPLEID : static_cast<DWORD_PTR>(-1);
@@ -145,7 +145,7 @@ void NotifyMouse(HWND hwnd, StatusState* s, UINT code, POINT p) {
             if (PtInRect(&r, p))
                 info.dwItemSpec = i;
         }
-    NotifyParent(hwnd, &info.hdr, code);
+    return NotifyParent(hwnd, &info.hdr, code);
 }
 
 }  // namespace
@@ -174,6 +174,9 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         s->parts[0].text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         InvalidateRect(hwnd, nullptr, FALSE);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    // The bar's own text is its first part's, however it was set.
+    case WM_GETTEXT: return CopyTextOut(s->parts[0].text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->parts[0].text.size());
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
@@ -197,7 +200,12 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_LBUTTONUP: NotifyMouse(hwnd, s, NM_CLICK, PointFromLParam(lParam)); return 0;
     case WM_LBUTTONDBLCLK: NotifyMouse(hwnd, s, NM_DBLCLK, PointFromLParam(lParam)); return 0;
-    case WM_RBUTTONUP: NotifyMouse(hwnd, s, NM_RCLICK, PointFromLParam(lParam)); return 0;
+    case WM_RBUTTONUP: {
+        POINT p = PointFromLParam(lParam);
+        ContextMenuUnlessHandled(hwnd, NotifyMouse(hwnd, s, NM_RCLICK, p), p);
+        return 0;
+    }
+    case WM_RBUTTONDBLCLK: NotifyMouse(hwnd, s, NM_RDBLCLK, PointFromLParam(lParam)); return 0;
     case SB_SETTEXTA: {
         Part* part = PartAt(s, wParam);
         if (!part)
@@ -207,7 +215,7 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             part->ownerData = lParam;
             part->text.clear();
         } else {
-            part->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            part->text = CallerText(reinterpret_cast<LPCSTR>(lParam));
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return TRUE;
@@ -219,7 +227,7 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         if (part->type & SBT_OWNERDRAW)
             return part->ownerData;
-        if (msg == SB_GETTEXTA && lParam)
+        if (msg == SB_GETTEXTA && IsCallerText(reinterpret_cast<LPCSTR>(lParam)))
             std::memcpy(reinterpret_cast<LPSTR>(lParam), part->text.c_str(), part->text.size() + 1);
         return MAKELRESULT(static_cast<WORD>(part->text.size()), static_cast<WORD>(part->type));
     }
@@ -285,13 +293,13 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case SB_SETTIPTEXTA:
         if (Part* part = PartAt(s, wParam))
-            part->tip = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            part->tip = CallerText(reinterpret_cast<LPCSTR>(lParam));
         return 0;
     case SB_GETTIPTEXTA: {
         Part* part = PartAt(s, LOWORD(wParam));
         LPSTR out = reinterpret_cast<LPSTR>(lParam);
         size_t size = HIWORD(wParam);
-        if (part && out && size > 0) {
+        if (part && IsCallerText(out) && size > 0) {
             size_t n = std::min(part->tip.size(), size - 1);
             std::memcpy(out, part->tip.data(), n);
             out[n] = '\0';

@@ -263,7 +263,7 @@ LRESULT GetItem(const TabState* s, int index, TCITEMA* out) {
 }
 
 void SetItemFields(TabItem& item, const TCITEMA* in) {
-    if ((in->mask & TCIF_TEXT) && in->pszText)
+    if ((in->mask & TCIF_TEXT) && IsCallerText(in->pszText))
         item.text = in->pszText;
     if (in->mask & TCIF_IMAGE)
         item.image = in->iImage;
@@ -306,7 +306,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_LBUTTONUP: NotifySimple(hwnd, NM_CLICK); return 0;
-    case WM_RBUTTONUP: NotifySimple(hwnd, NM_RCLICK); return 0;
+    case WM_RBUTTONUP: ContextMenuUnlessHandled(hwnd, NotifySimple(hwnd, NM_RCLICK), PointFromLParam(lParam)); return 0;
     case WM_KEYDOWN: {
         NMTCKEYDOWN key{};
         key.wVKey = static_cast<WORD>(wParam);
@@ -354,10 +354,16 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         TabItem item;
         SetItemFields(item, reinterpret_cast<const TCITEMA*>(lParam));
         s->items.insert(s->items.begin() + index, item);
-        if (s->selected < 0)
+        if (Count(s) == 1) {
+            // The first tab is selected and holds the focus.
             s->selected = 0;
-        else if (index <= s->selected && Count(s) > 1)
-            ++s->selected;
+            s->focus = 0;
+        } else {
+            if (index <= s->selected)
+                ++s->selected;
+            if (index <= s->focus)
+                ++s->focus;
+        }
         Relayout(hwnd, s);
         return index;
     }
@@ -393,8 +399,9 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case TCM_SETCURSEL: {
         int previous = s->selected;
         int index = static_cast<int>(wParam);
-        if (!Valid(s, index))
+        if (index != -1 && !Valid(s, index))
             return -1;
+        // -1 leaves no tab selected.
         s->selected = s->focus = index;
         Relayout(hwnd, s);
         return previous;
@@ -402,10 +409,15 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case TCM_GETCURFOCUS: return s->focus;
     case TCM_SETCURFOCUS: {
         int index = static_cast<int>(wParam);
-        if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS))
+        if (index == -1) {
+            s->focus = -1;
+            if (!(StyleOf(hwnd) & TCS_BUTTONS))
+                s->selected = -1;
+        } else if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS)) {
             SelectByUser(hwnd, s, index);
-        else if (Valid(s, index))
+        } else if (Valid(s, index)) {
             s->focus = index;
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }

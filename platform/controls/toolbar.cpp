@@ -975,8 +975,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(s->hotImages);
     case TB_ADDBITMAP: return AddBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
     case TB_ADDSTRINGA: {
-        if (wParam || !lParam)
-            return -1;  // strings from resources are not kept here
+        // Strings from resources are not kept here, and without a module a small value is a
+        // string id, never a pointer to read.
+        if (wParam || !lParam || IS_INTRESOURCE(lParam))
+            return -1;
         // A list of strings, each ended by a NUL, the list by a second NUL.
         int first = static_cast<int>(s->strings.size());
         for (LPCSTR p = reinterpret_cast<LPCSTR>(lParam); *p; p += std::strlen(p) + 1)
@@ -1081,7 +1083,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             b.width = info->cx;
         if (info->dwMask & TBIF_LPARAM)
             b.data = info->lParam;
-        if ((info->dwMask & TBIF_TEXT) && info->pszText) {
+        if ((info->dwMask & TBIF_TEXT) && info->pszText && !IS_INTRESOURCE(info->pszText)) {
             s->strings.emplace_back(info->pszText);
             b.string = static_cast<INT_PTR>(s->strings.size() - 1);
         }

@@ -56,6 +56,15 @@ int FindTool(const TipState* s, const TOOLINFOA* info) {
 
 bool SizeAccepted(const TOOLINFOA* info) { return info && info->cbSize >= kToolInfoV1Size; }
 
+// A tool's own text, as opposed to a callback or a string id (with or without a module): only
+// then is lpszText a pointer the tooltip may read.
+bool HoldsOwnText(const TOOLINFOA& info) {
+    return info.lpszText && info.lpszText != LPSTR_TEXTCALLBACK && !info.hinst && !IS_INTRESOURCE(info.lpszText);
+}
+
+// The text copied back into a caller's TOOLINFO: its buffer is only known to hold 80 characters.
+constexpr size_t kToolTextBuffer = 80;
+
 UINT InitialDelay(const TipState* s) { return s->initialDelay ? s->initialDelay : GetDoubleClickTime(); }
 UINT PopDelay(const TipState* s) { return s->popDelay ? s->popDelay : GetDoubleClickTime() * 10; }
 
@@ -63,7 +72,7 @@ void StoreTool(Tool& tool, const TOOLINFOA* info) {
     UINT keepSize = tool.info.cbSize;
     std::memcpy(&tool.info, info, std::min<size_t>(info->cbSize, sizeof(TOOLINFOA)));
     tool.info.cbSize = keepSize ? keepSize : info->cbSize;
-    if (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && !info->hinst)
+    if (HoldsOwnText(*info))
         tool.text = info->lpszText;
     else
         tool.text.clear();
@@ -114,8 +123,7 @@ void Show(HWND hwnd, TipState* s, POINT screen) {
     if (s->current < 0 || s->current >= static_cast<int>(s->tools.size()))
         return;
     const Tool& tool = s->tools[static_cast<size_t>(s->current)];
-    bool asks = tool.info.lpszText == LPSTR_TEXTCALLBACK || tool.info.hinst;
-    s->shownText = asks ? ToolTipTextOf(hwnd, tool.info) : tool.text;
+    s->shownText = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
     if (s->shownText.empty())
         return;
     SIZE size = TipSize(hwnd, s, s->shownText);
@@ -227,8 +235,10 @@ void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
     out->cbSize = size;
     out->lpszText = tool.info.lpszText;
     // A caller that gave a buffer gets the tool's own text copied into it.
-    if (buffer && buffer != LPSTR_TEXTCALLBACK && tool.info.lpszText != LPSTR_TEXTCALLBACK && !tool.info.hinst) {
-        std::memcpy(buffer, tool.text.c_str(), tool.text.size() + 1);
+    if (buffer && buffer != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(buffer) && HoldsOwnText(tool.info)) {
+        size_t n = std::min(tool.text.size(), kToolTextBuffer - 1);
+        std::memcpy(buffer, tool.text.data(), n);
+        buffer[n] = '\0';
         out->lpszText = buffer;
     }
 }
@@ -236,7 +246,7 @@ void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
 }  // namespace
 
 std::string ToolTipTextOf(HWND tooltip, const TOOLINFOA& tool) {
-    if (tool.hinst && tool.lpszText && IS_INTRESOURCE(tool.lpszText)) {
+    if (tool.lpszText && IS_INTRESOURCE(tool.lpszText)) {
         char buffer[1024] = {};
         LoadStringA(tool.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(tool.lpszText)), buffer, sizeof(buffer));
         return buffer;
@@ -251,7 +261,7 @@ std::string ToolTipTextOf(HWND tooltip, const TOOLINFOA& tool) {
     info.lParam = tool.lParam;
     info.lpszText = info.szText;
     SendMessageA(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&info));
-    if (info.hinst && info.lpszText && IS_INTRESOURCE(info.lpszText)) {
+    if (info.lpszText && IS_INTRESOURCE(info.lpszText)) {
         char buffer[1024] = {};
         LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText)), buffer, sizeof(buffer));
         return buffer;
@@ -366,7 +376,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         Tool& tool = s->tools[static_cast<size_t>(index)];
         tool.info.lpszText = info->lpszText;
         tool.info.hinst = info->hinst;
-        tool.text = (info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && !info->hinst) ? info->lpszText : "";
+        tool.text = HoldsOwnText(*info) ? info->lpszText : "";
         if (s->shown && index == s->current) {
             s->shownText = tool.text;
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -376,12 +386,12 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TTM_GETTEXTA: {
         TOOLINFOA* info = reinterpret_cast<TOOLINFOA*>(lParam);
         int index = SizeAccepted(info) ? FindTool(s, info) : -1;
-        if (index < 0 || !info->lpszText)
+        if (index < 0 || !info->lpszText || IS_INTRESOURCE(info->lpszText))
             return 0;
         const Tool& tool = s->tools[static_cast<size_t>(index)];
-        bool asks = tool.info.lpszText == LPSTR_TEXTCALLBACK || tool.info.hinst;
-        std::string text = asks ? ToolTipTextOf(hwnd, tool.info) : tool.text;
-        size_t room = wParam ? static_cast<size_t>(wParam) : text.size() + 1;
+        std::string text = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
+        // Without a size the buffer is the classic 80 characters.
+        size_t room = wParam ? static_cast<size_t>(wParam) : kToolTextBuffer;
         size_t n = std::min(text.size(), room - 1);
         std::memcpy(info->lpszText, text.data(), n);
         info->lpszText[n] = '\0';
@@ -494,6 +504,8 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return TRUE;
     }
     case TTM_SETTITLEA:
+        if (lParam && IS_INTRESOURCE(lParam))
+            return FALSE;
         s->title = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         return TRUE;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);

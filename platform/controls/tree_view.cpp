@@ -268,7 +268,7 @@ void DeleteNode(HWND hwnd, TreeState* s, Node* n) {
 void ApplyItem(Node* n, const TVITEMA& item) {
     if (item.mask & TVIF_TEXT) {
         n->textCallback = item.pszText == LPSTR_TEXTCALLBACK;
-        n->text = (item.pszText && !n->textCallback) ? item.pszText : "";
+        n->text = n->textCallback ? std::string() : CallerText(item.pszText);
     }
     if (item.mask & TVIF_IMAGE)
         n->image = item.iImage;
@@ -636,6 +636,9 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         NotifySimple(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
+    // The right click was dealt with as the button went down; the default would ask for a
+    // second context menu.
+    case WM_RBUTTONUP: return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         if (GetFocus() != hwnd)

@@ -69,5 +69,42 @@ TEST_F(StatusBarTest, OwnerDrawnPartIsDrawnByTheParent) {
     EXPECT_EQ(SendMessageA(bar, SB_GETTEXT, 0, 0), 77);
 }
 
+TEST_F(StatusBarTest, WindowTextIsTheFirstPartsText) {
+    HWND bar = Create(STATUSCLASSNAME, "Ready", 0, RECT{0, 0, 0, 0}, 0xE801);
+    SendMessageA(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("Crawling"));
+    EXPECT_EQ(SendMessageA(bar, WM_GETTEXTLENGTH, 0, 0), 8);
+    char text[5] = {};
+    EXPECT_EQ(SendMessageA(bar, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, "Craw") << "WM_GETTEXT keeps to the buffer";
+    EXPECT_EQ(Text(bar), "Crawling");
+}
+
+TEST_F(StatusBarTest, TheGripSizesTheWindowFromItsCorner) {
+    HWND bar = Create(STATUSCLASSNAME, "", SBARS_SIZEGRIP, RECT{0, 0, 0, 0}, 0xE801);
+    RECT r{};
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(r.right - 2, r.bottom - 2)), HTBOTTOMRIGHT);
+    EXPECT_NE(SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(r.left + 2, r.bottom - 2)), HTBOTTOMRIGHT);
+}
+
+struct MouseCase {
+    UINT msg;
+    UINT code;
+};
+
+TEST_F(StatusBarTest, MouseClicksAreNotifiedToTheParent) {
+    const MouseCase cases[] = {
+        {WM_LBUTTONUP, static_cast<UINT>(NM_CLICK)},
+        {WM_LBUTTONDBLCLK, static_cast<UINT>(NM_DBLCLK)},
+        {WM_RBUTTONDBLCLK, static_cast<UINT>(NM_RDBLCLK)},
+    };
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 0, 0}, 0xE801);
+    for (const MouseCase& c : cases) {
+        s_notices.clear();
+        SendMessageA(bar, c.msg, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(s_notices, (std::vector<Notice>{{WM_NOTIFY, 0xE801, c.code}})) << Describe(s_notices);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

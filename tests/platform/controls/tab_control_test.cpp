@@ -119,5 +119,37 @@ TEST_F(TabControlTest, MultiLineTabsWrapIntoRows) {
     EXPECT_NE(hit.flags & TCHT_ONITEM, 0u);
 }
 
+struct SelectionCase {
+    const char* what;
+    DWORD style;
+    UINT msg;
+    WPARAM wParam;
+    LRESULT answer;
+    int selected;
+    int focus;
+    std::vector<UINT> notices;
+};
+
+TEST_F(TabControlTest, SelectionAndFocusFollowTheProgramsRequests) {
+    const SelectionCase cases[] = {
+        {"TCM_SETCURSEL 2", 0, TCM_SETCURSEL, 2, 0, 2, 2, {}},
+        {"TCM_SETCURSEL -1 deselects", 0, TCM_SETCURSEL, static_cast<WPARAM>(-1), 0, -1, -1, {}},
+        {"TCM_SETCURSEL past the end", 0, TCM_SETCURSEL, 7, -1, 0, 0, {}},
+        {"TCM_SETCURFOCUS 1 selects too", 0, TCM_SETCURFOCUS, 1, 0, 1, 1, {TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"TCM_SETCURFOCUS -1 deselects", 0, TCM_SETCURFOCUS, static_cast<WPARAM>(-1), 0, -1, -1, {}},
+        {"TCM_SETCURFOCUS on buttons moves the focus only", TCS_BUTTONS, TCM_SETCURFOCUS, 2, 0, 0, 2, {}},
+    };
+    for (const SelectionCase& c : cases) {
+        HWND tabs = Tabs(c.style, 3);
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), 0) << c.what << ": the first tab inserted holds the focus";
+        s_notices.clear();
+        EXPECT_EQ(SendMessageA(tabs, c.msg, c.wParam, 0), c.answer) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.selected) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), c.focus) << c.what;
+        EXPECT_EQ(CodesFrom(1023), c.notices) << c.what << ": " << Describe(s_notices);
+        DestroyWindow(tabs);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
