@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/chrome/bounded_copy.h"
 #include "mmsystem.h"
 #include "shellapi.h"
 
@@ -72,19 +73,6 @@ CButtonST::~CButtonST() {
     menu.DestroyMenu();
     if (toolTip.GetSafeHwnd())
         toolTip.DestroyWindow();
-}
-
-void CButtonST::CopyBounded(char (&target)[kTextCapacity], LPCSTR text) {
-    target[0] = '\0';
-    if (!text)
-        return;
-    size_t length = strnlen(text, kTextCapacity - 1);
-    // Never cut a character in two.
-    if (length == kTextCapacity - 1 && text[length] != '\0')
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    memcpy(target, text, length);
-    target[length] = '\0';
 }
 
 void CButtonST::PreSubclassWindow() {
@@ -461,7 +449,7 @@ DWORD CButtonST::SetPressedStyle(int offsetX, int offsetY, BOOL repaint) {
 // ---- actions ----
 
 DWORD CButtonST::SetURL(LPCTSTR text) {
-    CopyBounded(url, text);
+    CopyTextBounded(url, sizeof(url), text);
     return BTNST_OK;
 }
 
@@ -501,7 +489,7 @@ DWORD CButtonST::SetSound(LPCTSTR sound, HMODULE module, BOOL byHovering) {
         target.module = module;
         target.flags = SND_ASYNC | SND_NODEFAULT | SND_RESOURCE;
     } else {
-        CopyBounded(target.name, sound);
+        CopyTextBounded(target.name, sizeof(target.name), sound);
         target.pointer = target.name;
         target.module = module;
         target.flags = SND_ASYNC | SND_NODEFAULT | (module ? SND_RESOURCE : SND_FILENAME);

@@ -149,7 +149,6 @@ private:
     static HBITMAP CreateBitmapMask(HBITMAP source, DWORD width, DWORD height, COLORREF transparent);
     static HBITMAP CreateTransformedBitmap(HBITMAP source, DWORD width, DWORD height, COLORREF transparent, bool grey);
     static HICON CreateTransformedIcon(HICON source, bool grey);
-    static void CopyBounded(char (&target)[kTextCapacity], LPCSTR text);
 
 public:
     BOOL flat = TRUE;
