@@ -56,10 +56,11 @@ protected:
         m_app.m_pMainWnd = &m_parent;
     }
     void TearDown() override {
+        // Not the main window any more, or its end would post the quit message.
+        m_app.m_pMainWnd = nullptr;
         if (m_button.GetSafeHwnd())
             m_button.DestroyWindow();
         m_parent.DestroyWindow();
-        m_app.m_pMainWnd = nullptr;
         corvale::shell::SetLauncherRecorder(nullptr);
         corvale::shell::SetSoundService(nullptr);
         corvale::user::ResetAnswers();
