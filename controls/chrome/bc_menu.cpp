@@ -751,16 +751,28 @@ BOOL BCMenu::ModifyOwnerDrawItemA(LPCSTR text, LPCSTR currentText, int imageReso
                                imageResourceId);
 }
 
-BOOL BCMenu::SetItemText(UINT id, const WCHAR* text, UINT flags) {
-    BCMenu* owner = this;
-    int index = -1;
+BCMenuData* BCMenu::RecordOf(UINT item, UINT flags, BCMenu** owner, int* index) {
+    BCMenu* holder = this;
+    int at = -1;
     if (flags & MF_BYPOSITION)
-        index = static_cast<int>(id) - CountForeignLeadingItems();
+        at = static_cast<int>(item) - CountForeignLeadingItems();
     else
-        owner = FindItemOwner(id, index);
-    if (!owner || index < 0 || index >= owner->GetRecordCount())
+        holder = FindItemOwner(item, at);
+    if (!holder || at < 0 || at >= holder->GetRecordCount())
+        return nullptr;
+    if (owner)
+        *owner = holder;
+    if (index)
+        *index = at;
+    return holder->GetRecord(at);
+}
+
+BOOL BCMenu::SetItemText(UINT id, const WCHAR* text, UINT flags) {
+    BCMenu* owner = nullptr;
+    int index = -1;
+    BCMenuData* record = RecordOf(id, flags, &owner, &index);
+    if (!record)
         return FALSE;
-    BCMenuData* record = owner->GetRecord(index);
     record->SetWideText(text);
     if (!(record->flags & MF_OWNERDRAW)) {
         // A plain top-level item shows its text itself.
@@ -777,15 +789,10 @@ BOOL BCMenu::SetItemText(UINT id, LPCSTR text, UINT flags) {
 }
 
 BOOL BCMenu::GetItemText(UINT id, std::u16string& text, UINT flags) {
-    BCMenu* owner = this;
-    int index = -1;
-    if (flags & MF_BYPOSITION)
-        index = static_cast<int>(id) - CountForeignLeadingItems();
-    else
-        owner = FindItemOwner(id, index);
-    if (!owner || index < 0 || index >= owner->GetRecordCount())
+    BCMenuData* record = RecordOf(id, flags, nullptr, nullptr);
+    if (!record)
         return FALSE;
-    const WCHAR* t = owner->GetRecord(index)->text;
+    const WCHAR* t = record->text;
     text = t ? std::u16string(t) : std::u16string();
     return TRUE;
 }
@@ -1203,59 +1210,21 @@ LRESULT BCMenu::HandleMenuChar(UINT key, UINT flags, CMenu* menu) {
 
 // ---- removing and destroying ----
 
-BOOL BCMenu::RemoveMenu(UINT position, UINT flags) {
-    if (!(flags & MF_BYPOSITION)) {
-        int index = -1;
-        BCMenu* owner = FindItemOwner(position, index);
-        if (!owner)
-            return ::RemoveMenu(m_hMenu, position, flags);
-        return owner->RemoveMenu(static_cast<UINT>(index + owner->CountForeignLeadingItems()), MF_BYPOSITION);
-    }
-    int index = static_cast<int>(position) - CountForeignLeadingItems();
-    UINT state = ::GetMenuState(m_hMenu, position, MF_BYPOSITION);
-    HMENU popup = ::GetSubMenu(m_hMenu, static_cast<int>(position));
-    if (popup) {
-        for (INT_PTR i = popupHandles.GetSize() - 1; i >= 0; --i)
-            if (popupHandles[i] == popup)
-                popupHandles.RemoveAt(i);
-        RemoveFromRegistry(popup);
-        BCMenu* sub = BCMenuOf(popup);
-        if (sub)
-            for (int i = sub->GetMenuItemCount() - 1; i >= 0; --i)
-                sub->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
-        for (int i = 0; i < GetRecordCount(); ++i)
-            if (AsMenu(GetRecord(i)->commandId) == popup && (GetRecord(i)->flags & MF_POPUP)) {
-                DeleteRecord(i);
-                break;
-            }
-        BOOL ok = ::RemoveMenu(m_hMenu, position, MF_BYPOSITION);
-        if (sub) {
-            sub->Detach();
-            delete sub;
-        }
-        return ok;
-    }
-    if (state & MF_SEPARATOR) {
-        if (index >= 0 && index < GetRecordCount())
-            DeleteRecord(index);
-    } else if (state != 0xFFFFFFFF) {
-        UINT id = ::GetMenuItemID(m_hMenu, static_cast<int>(position));
-        for (int i = 0; i < GetRecordCount(); ++i)
-            if (GetRecord(i)->commandId == id && !(GetRecord(i)->flags & (MF_POPUP | MF_SEPARATOR))) {
-                DeleteRecord(i);
-                break;
-            }
-    }
-    return ::RemoveMenu(m_hMenu, position, MF_BYPOSITION);
-}
+BOOL BCMenu::RemoveMenu(UINT position, UINT flags) { return TakeOutItem(position, flags, false); }
 
-BOOL BCMenu::DeleteMenu(UINT position, UINT flags) {
+BOOL BCMenu::DeleteMenu(UINT position, UINT flags) { return TakeOutItem(position, flags, true); }
+
+BOOL BCMenu::TakeOutItem(UINT position, UINT flags, bool destroy) {
+    auto platformCall = [&](HMENU menu, UINT item, UINT how) {
+        return destroy ? ::DeleteMenu(menu, item, how) : ::RemoveMenu(menu, item, how);
+    };
     if (!(flags & MF_BYPOSITION)) {
         int index = -1;
         BCMenu* owner = FindItemOwner(position, index);
         if (!owner)
-            return ::DeleteMenu(m_hMenu, position, flags);
-        return owner->DeleteMenu(static_cast<UINT>(index + owner->CountForeignLeadingItems()), MF_BYPOSITION);
+            return platformCall(m_hMenu, position, flags);
+        return owner->TakeOutItem(static_cast<UINT>(index + owner->CountForeignLeadingItems()), MF_BYPOSITION,
+                                  destroy);
     }
     int index = static_cast<int>(position) - CountForeignLeadingItems();
     UINT state = ::GetMenuState(m_hMenu, position, MF_BYPOSITION);
@@ -1268,13 +1237,13 @@ BOOL BCMenu::DeleteMenu(UINT position, UINT flags) {
         BCMenu* sub = BCMenuOf(popup);
         if (sub)
             for (int i = sub->GetMenuItemCount() - 1; i >= 0; --i)
-                sub->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+                sub->TakeOutItem(static_cast<UINT>(i), MF_BYPOSITION, destroy);
         for (int i = 0; i < GetRecordCount(); ++i)
             if (AsMenu(GetRecord(i)->commandId) == popup && (GetRecord(i)->flags & MF_POPUP)) {
                 DeleteRecord(i);
                 break;
             }
-        BOOL ok = ::DeleteMenu(m_hMenu, position, MF_BYPOSITION);
+        BOOL ok = platformCall(m_hMenu, position, MF_BYPOSITION);
         if (sub) {
             sub->Detach();
             delete sub;
@@ -1282,7 +1251,8 @@ BOOL BCMenu::DeleteMenu(UINT position, UINT flags) {
         return ok;
     }
     if (state & MF_SEPARATOR) {
-        if (index >= 0 && index < GetRecordCount() && WideLength(GetRecord(index)->text) == 0)
+        // Deleting keeps a separator record that carries text.
+        if (index >= 0 && index < GetRecordCount() && (!destroy || WideLength(GetRecord(index)->text) == 0))
             DeleteRecord(index);
     } else if (state != 0xFFFFFFFF) {
         UINT id = ::GetMenuItemID(m_hMenu, static_cast<int>(position));
@@ -1292,7 +1262,7 @@ BOOL BCMenu::DeleteMenu(UINT position, UINT flags) {
                 break;
             }
     }
-    return ::DeleteMenu(m_hMenu, position, MF_BYPOSITION);
+    return platformCall(m_hMenu, position, MF_BYPOSITION);
 }
 
 BOOL BCMenu::DestroyMenu() {

@@ -170,6 +170,10 @@ protected:
     void SyncWithPlatformMenu();
     void AlignAccelerators();
     void DeleteRecord(int index);
+    // The record of an item by position or by command (searching the sub-menus).
+    BCMenuData* RecordOf(UINT item, UINT flags, BCMenu** owner, int* index);
+    // RemoveMenu and DeleteMenu: the records follow the items taken out.
+    BOOL TakeOutItem(UINT position, UINT flags, bool destroy);
     BOOL IsRadioItem(HMENU menu, UINT id);
 
     // Drawing parts (bc_menu_draw.cpp).

@@ -574,6 +574,18 @@ void CSizingControlBar::OnNcLButtonDown(UINT hitTest, CPoint) {
         BeginResizeTracking(hitTest);
 }
 
+// The bar an edge between bars trades length with: the previous one for the left or
+// top edge, the next one for the right or bottom edge.
+CSizingControlBar* CSizingControlBar::Neighbour(const std::vector<CSizingControlBar*>& row, UINT hitCode) const {
+    auto self = std::find(row.begin(), row.end(), this);
+    if (self == row.end())
+        return nullptr;
+    bool previous = hitCode == HTLEFT || hitCode == HTTOP;
+    if (previous)
+        return self != row.begin() ? *(self - 1) : nullptr;
+    return self + 1 != row.end() ? *(self + 1) : nullptr;
+}
+
 void CSizingControlBar::BeginResizeTracking(UINT hitCode) {
     SetCapture();
     RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -598,15 +610,7 @@ void CSizingControlBar::BeginResizeTracking(UINT hitCode) {
             m_pDockSite->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &free);
         dragMax = CSize(dragStartSize.cx + free.Width() - 4, dragStartSize.cy + free.Height() - 4);
     } else {
-        auto self = std::find(row.begin(), row.end(), this);
-        CSizingControlBar* neighbour = nullptr;
-        if (self != row.end()) {
-            bool previous = hitCode == HTLEFT || hitCode == HTTOP;
-            if (previous && self != row.begin())
-                neighbour = *(self - 1);
-            else if (!previous && self + 1 != row.end())
-                neighbour = *(self + 1);
-        }
+        CSizingControlBar* neighbour = Neighbour(row, hitCode);
         CSize other = neighbour ? neighbour->DockedSize() : CSize(0, 0);
         CSize otherMin = neighbour ? neighbour->minSize : CSize(0, 0);
         dragMax = CSize(dragStartSize.cx + other.cx - otherMin.cx, dragStartSize.cy + other.cy - otherMin.cy);
@@ -654,16 +658,7 @@ void CSizingControlBar::TrackResizeToPoint(CPoint& point) {
                 bar->sizeDockedVert.cx = size.cx;
         }
     } else {
-        auto self = std::find(row.begin(), row.end(), this);
-        bool previous = dragEdge == HTLEFT || dragEdge == HTTOP;
-        CSizingControlBar* neighbour = nullptr;
-        if (self != row.end()) {
-            if (previous && self != row.begin())
-                neighbour = *(self - 1);
-            else if (!previous && self + 1 != row.end())
-                neighbour = *(self + 1);
-        }
-        if (neighbour) {
+        if (CSizingControlBar* neighbour = Neighbour(row, dragEdge)) {
             if (horz)
                 neighbour->sizeDockedHorz.cx -= size.cx - old.cx;
             else

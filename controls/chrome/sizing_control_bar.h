@@ -78,6 +78,7 @@ private:
     const CSize& DockedSize() const;
     CRect EdgeRect(UINT hitCode) const;
     bool EdgeIsAcrossRow(UINT hitCode) const;
+    CSizingControlBar* Neighbour(const std::vector<CSizingControlBar*>& row, UINT hitCode) const;
     void FitRow(const std::vector<CSizingControlBar*>& bars, int extent);
     void EndResizeOnRelease();
 
