@@ -200,6 +200,21 @@ void Subclass(HWND tip, const TOOLINFOA& info) {
     SetPropA(tool, kSubclassProcProp, reinterpret_cast<HANDLE>(previous));
 }
 
+LRESULT CustomDraw(HWND hwnd, const TipState* s, HDC dc, const RECT& text, UINT format, DWORD stage) {
+    if (s->current < 0 || s->current >= static_cast<int>(s->tools.size()))
+        return CDRF_DODEFAULT;
+    const TOOLINFOA& tool = s->tools[static_cast<size_t>(s->current)].info;
+    NMTTCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = hwnd;
+    draw.nmcd.hdr.idFrom = tool.uId;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = stage;
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = text;
+    draw.uDrawFlags = format;
+    return SendMessageA(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&draw));
+}
+
 void Paint(HWND hwnd, TipState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     COLORREF back = s->back == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : s->back;
@@ -225,7 +240,12 @@ void Paint(HWND hwnd, TipState* s, HDC dc) {
     UINT format = DT_EXPANDTABS | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     if (StyleOf(hwnd) & TTS_NOPREFIX)
         format |= DT_NOPREFIX;
-    look::LabelText(dc, s->shownText.c_str(), static_cast<int>(s->shownText.size()), text, format, false);
+    // The tool's owner may draw the text itself or change its font and colours.
+    LRESULT answer = CustomDraw(hwnd, s, dc, text, format, CDDS_PREPAINT);
+    if (!(answer & CDRF_SKIPDEFAULT))
+        look::LabelText(dc, s->shownText.c_str(), static_cast<int>(s->shownText.size()), text, format, false);
+    if (answer & CDRF_NOTIFYPOSTPAINT)
+        CustomDraw(hwnd, s, dc, text, format, CDDS_POSTPAINT);
 }
 
 void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
@@ -280,8 +300,12 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
-        // A tip floats above everything and never takes the focus.
+        // A tip floats above everything, never takes the focus and is a bare popup whatever
+        // style it was created with.
+        if (!(StyleOf(hwnd) & WS_CHILD))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((StyleOf(hwnd) & ~(WS_DLGFRAME | WS_THICKFRAME)) | WS_POPUP));
         SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     case WM_NCDESTROY: DetachState<TipState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;

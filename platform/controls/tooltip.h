@@ -132,6 +132,11 @@ typedef struct tagNMTTDISPINFOW {
     LPARAM lParam;
 } NMTTDISPINFOW, TOOLTIPTEXTW, *LPNMTTDISPINFOW, *LPTOOLTIPTEXTW;
 
+typedef struct tagNMTTCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    UINT uDrawFlags;  // the DrawText flags the tip uses for its text
+} NMTTCUSTOMDRAW, *LPNMTTCUSTOMDRAW;
+
 #define TOOLTIPS_CLASSA "tooltips_class32"
 #define TOOLTIPS_CLASS TOOLTIPS_CLASSA
 

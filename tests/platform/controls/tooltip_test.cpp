@@ -68,7 +68,7 @@ TEST_F(ToolTipTest, HoveringShowsTheTipAfterTheDelayAndPopsItLater) {
     EXPECT_STREQ(shown, "Save the document");
     Wait(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0) + 1);
     EXPECT_FALSE(IsWindowVisible(tip));
-    std::vector<UINT> expected{TTN_SHOW, TTN_POP};
+    std::vector<UINT> expected{TTN_SHOW, static_cast<UINT>(NM_CUSTOMDRAW), TTN_POP};
     EXPECT_EQ(CodesFrom(7), expected) << Describe(s_notices);
     DestroyWindow(tip);
 }
@@ -167,6 +167,56 @@ TEST_F(ToolTipTest, InactiveTipStaysHidden) {
     Wait(5000);
     EXPECT_FALSE(IsWindowVisible(tip));
     DestroyWindow(tip);
+}
+
+TEST_F(ToolTipTest, TheTipIsABarePopupWhateverItWasCreatedWith) {
+    const DWORD asked[] = {0, WS_POPUP, WS_POPUP | WS_CAPTION, WS_OVERLAPPEDWINDOW};
+    for (DWORD style : asked) {
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", style, 0, 0, 0, 0, m_parent, nullptr, nullptr, nullptr);
+        DWORD got = static_cast<DWORD>(GetWindowLongA(tip, GWL_STYLE));
+        EXPECT_TRUE(got & WS_POPUP) << std::hex << style;
+        EXPECT_NE(got & WS_CAPTION, static_cast<DWORD>(WS_CAPTION)) << std::hex << style << ": no caption";
+        EXPECT_TRUE(GetWindowLongA(tip, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << std::hex << style;
+        DestroyWindow(tip);
+    }
+}
+
+struct TipDrawCase {
+    LRESULT prePaintAnswer;
+    std::vector<DWORD> stages;
+};
+
+TEST_F(ToolTipTest, TheOwnerIsAskedToDrawTheTip) {
+    const TipDrawCase cases[] = {
+        {CDRF_DODEFAULT, {CDDS_PREPAINT}},
+        {CDRF_NOTIFYPOSTPAINT, {CDDS_PREPAINT, CDDS_POSTPAINT}},
+        {CDRF_SKIPDEFAULT, {CDDS_PREPAINT}},
+    };
+    for (const TipDrawCase& c : cases) {
+        HWND tip = Tip();
+        char text[] = "Open";
+        TOOLINFOA tool = Tool(9, RECT{0, 0, 50, 50}, text);
+        SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+        std::vector<DWORD> stages;
+        s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+                return false;
+            const NMTTCUSTOMDRAW* draw = reinterpret_cast<const NMTTCUSTOMDRAW*>(lParam);
+            EXPECT_EQ(draw->nmcd.hdr.hwndFrom, tip);
+            EXPECT_EQ(draw->nmcd.hdr.idFrom, 9u);
+            EXPECT_TRUE(draw->nmcd.hdc);
+            stages.push_back(draw->nmcd.dwDrawStage);
+            *result = draw->nmcd.dwDrawStage == CDDS_PREPAINT ? c.prePaintAnswer : CDRF_DODEFAULT;
+            return true;
+        };
+        Hover(tip, POINT{10, 10});
+        Wait(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 1);
+        ASSERT_TRUE(IsWindowVisible(tip));
+        UpdateWindow(tip);
+        s_handler = nullptr;
+        EXPECT_EQ(stages, c.stages) << "answer " << c.prePaintAnswer;
+        DestroyWindow(tip);
+    }
 }
 
 }  // namespace
