@@ -30,6 +30,10 @@ struct Row {
     int indent = 0;
 };
 
+// The state images of a check box: 1 unchecked, 2 checked.
+constexpr UINT kUncheckedStateImage = 1u << 12;
+constexpr UINT kCheckedStateImage = 2u << 12;
+
 struct ListViewState {
     std::vector<Row> rows;
     int top = 0;
@@ -393,6 +397,13 @@ void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool i
     RepaintRow(hwnd, s, index);
 }
 
+// With check boxes every item shows one: an item without a check state starts unchecked.
+void UncheckedIfNoCheckState(ListViewState* s, int index) {
+    UINT& state = s->rows[static_cast<size_t>(index)].state;
+    if ((s->extendedStyle & LVS_EX_CHECKBOXES) && !(state & LVIS_STATEIMAGEMASK))
+        state |= kUncheckedStateImage;
+}
+
 int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
     if (!in || in->iSubItem != 0)
         return -1;
@@ -419,6 +430,7 @@ int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
     ApplyItem(hwnd, s, at, in, true);
     if (in->mask & LVIF_STATE)
         s->rows[static_cast<size_t>(at)].state = in->state & in->stateMask;
+    UncheckedIfNoCheckState(s, at);
     NMLISTVIEW info{};
     info.iItem = at;
     Notify(hwnd, &info.hdr, LVN_INSERTITEM);
@@ -556,6 +568,12 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
     case VK_PRIOR: target = focused - (PageRows(hwnd, s) - 1); break;
     case VK_NEXT: target = focused + (PageRows(hwnd, s) - 1); break;
     case VK_SPACE:
+        if (focused >= 0 && !KeyDown(VK_CONTROL) && (s->extendedStyle & LVS_EX_CHECKBOXES)) {
+            UINT state = s->rows[static_cast<size_t>(focused)].state & LVIS_STATEIMAGEMASK;
+            ChangeState(hwnd, s, focused, state == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage,
+                        LVIS_STATEIMAGEMASK);
+            return;
+        }
         if (focused >= 0 && KeyDown(VK_CONTROL) && !(Style(hwnd) & LVS_SINGLESEL))
             ChangeState(hwnd, s, focused, s->rows[static_cast<size_t>(focused)].state ^ LVIS_SELECTED, LVIS_SELECTED);
         return;
@@ -1053,6 +1071,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DWORD previous = s->extendedStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
         s->extendedStyle = (s->extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        for (int i = 0; i < Count(s); ++i)
+            UncheckedIfNoCheckState(s, i);
         Repaint(hwnd, s);
         return previous;
     }

@@ -286,6 +286,10 @@ void ApplyItem(Node* n, const TVITEMA& item) {
     }
 }
 
+// The state images of a check box: 1 unchecked, 2 checked.
+constexpr UINT kUncheckedStateImage = 1u << 12;
+constexpr UINT kCheckedStateImage = 2u << 12;
+
 Node* Insert(HWND hwnd, TreeState* s, const TVINSERTSTRUCTA* in) {
     Node* parent = (in->hParent == TVI_ROOT || !in->hParent) ? &s->root : Resolve(s, in->hParent);
     if (!parent)
@@ -293,6 +297,9 @@ Node* Insert(HWND hwnd, TreeState* s, const TVINSERTSTRUCTA* in) {
     auto n = std::make_unique<Node>();
     n->parent = parent;
     ApplyItem(n.get(), in->item);
+    // A tree with check boxes shows one on every item: unchecked unless the item says otherwise.
+    if ((Style(hwnd) & TVS_CHECKBOXES) && !(n->state & TVIS_STATEIMAGEMASK))
+        n->state |= kUncheckedStateImage;
     auto& kids = parent->kids;
     auto at = kids.end();
     if (in->hInsertAfter == TVI_FIRST) {
@@ -577,6 +584,14 @@ void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
     case VK_F2:
         if (Style(hwnd) & TVS_EDITLABELS)
             BeginEdit(hwnd, s, s->selected);
+        break;
+    case VK_SPACE:
+        if ((Style(hwnd) & TVS_CHECKBOXES) && s->selected) {
+            UINT check = s->selected->state & TVIS_STATEIMAGEMASK;
+            s->selected->state = (s->selected->state & ~TVIS_STATEIMAGEMASK) |
+                                 (check == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
         break;
     default: break;
     }

@@ -195,5 +195,98 @@ TEST_F(ListViewTest, LabelEditCanBeSubclassedAndEndsWithConsent) {
     EXPECT_EQ(TextAt(list, 0, 0), "renamed");
 }
 
+struct ColumnClickCase {
+    DWORD style;
+    int column;
+    int expectedSubItem;  // -1: no LVN_COLUMNCLICK
+};
+
+TEST_F(ListViewTest, HeaderClickGivesTheColumnToTheParent) {
+    const ColumnClickCase cases[] = {
+        {LVS_REPORT, 0, 0},
+        {LVS_REPORT, 1, 1},
+        {LVS_REPORT | LVS_NOSORTHEADER, 1, -1},
+    };
+    for (const ColumnClickCase& c : cases) {
+        HWND list = List(c.style);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        int clicked = -1;
+        s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+            if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(LVN_COLUMNCLICK)) {
+                const NMLISTVIEW* info = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                EXPECT_EQ(info->iItem, -1);
+                clicked = info->iSubItem;
+            }
+            return false;
+        };
+        RECT r{};
+        SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(c.column), reinterpret_cast<LPARAM>(&r));
+        user::ClickAt(header, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        Pump();
+        s_handler = nullptr;
+        EXPECT_EQ(clicked, c.expectedSubItem) << "column " << c.column << " style " << std::hex << c.style;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListViewTest, ChangingAColumnKeepsTheHeadersNoticesFromTheParent) {
+    HWND list = List();
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 120;
+    column.pszText = const_cast<LPSTR>("Address");
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMN, 0, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMN, 2, reinterpret_cast<LPARAM>(&column)), 2);
+    EXPECT_TRUE(SendMessageA(list, LVM_DELETECOLUMN, 2, 0));
+    EXPECT_TRUE(s_notices.empty()) << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 120);
+}
+
+struct CheckBoxCase {
+    DWORD extended;
+    UINT before;
+    std::vector<UINT> afterSpaces;  // the check state after each Space
+    std::vector<UINT> notices;      // what the first Space sends
+};
+
+TEST_F(ListViewTest, SpaceTogglesTheFocusedItemsCheckBox) {
+    const CheckBoxCase cases[] = {
+        {LVS_EX_CHECKBOXES, 0x1000, {0x2000, 0x1000},
+         {static_cast<UINT>(LVN_KEYDOWN), static_cast<UINT>(LVN_ITEMCHANGING), static_cast<UINT>(LVN_ITEMCHANGED)}},
+        {0, 0, {0, 0}, {static_cast<UINT>(LVN_KEYDOWN)}},
+    };
+    for (const CheckBoxCase& c : cases) {
+        HWND list = Create(WC_LISTVIEW, "", LVS_REPORT, RECT{10, 10, 410, 210}, 1000);
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, c.extended, c.extended);
+        LVCOLUMN column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 200;
+        SendMessageA(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < 3; ++i) {
+            LVITEM item{};
+            item.iItem = i;
+            item.mask = LVIF_TEXT;
+            item.pszText = const_cast<LPSTR>("page");
+            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), static_cast<LRESULT>(c.before))
+            << "a new item is unchecked";
+        LVITEM focus{};
+        focus.state = focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+        SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&focus));
+        s_notices.clear();
+        for (size_t k = 0; k < c.afterSpaces.size(); ++k) {
+            SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+            if (k == 0) {
+                EXPECT_EQ(CodesFrom(1000), c.notices) << Describe(s_notices);
+            }
+            EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK),
+                      static_cast<LRESULT>(c.afterSpaces[k]))
+                << "after Space " << k + 1;
+        }
+        DestroyWindow(list);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

@@ -236,5 +236,34 @@ TEST_F(TreeViewTest, SelectedLabelIsHighlighted) {
     ReleaseDC(tree, dc);
 }
 
+struct TreeCheckCase {
+    DWORD style;
+    UINT before;
+    std::vector<UINT> afterSpaces;
+};
+
+TEST_F(TreeViewTest, SpaceTogglesTheSelectedItemsCheckBox) {
+    const TreeCheckCase cases[] = {
+        {TVS_CHECKBOXES, 0x1000, {0x2000, 0x1000}},
+        {0, 0, {0, 0}},
+    };
+    for (const TreeCheckCase& c : cases) {
+        HWND tree = Tree(TVS_HASBUTTONS | c.style);
+        HTREEITEM first = Add(tree, TVI_ROOT, "Pages");
+        Add(tree, TVI_ROOT, "Images");
+        EXPECT_EQ(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_STATEIMAGEMASK),
+                  static_cast<LRESULT>(c.before))
+            << "a new item is unchecked";
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
+        for (size_t k = 0; k < c.afterSpaces.size(); ++k) {
+            SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0);
+            EXPECT_EQ(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_STATEIMAGEMASK),
+                      static_cast<LRESULT>(c.afterSpaces[k]))
+                << "after Space " << k + 1;
+        }
+        DestroyWindow(tree);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
