@@ -120,3 +120,6 @@
 #define IDC_URL_LIST 1032
 #define IDC_CHECK_ALL 3
 #define IDC_UNCHECK_ALL 5
+
+// ---- The user's guide, written into the program folder at start-up ----
+#define IDR_HELP_GUIDE 2001

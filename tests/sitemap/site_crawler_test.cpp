@@ -34,6 +34,7 @@ class SiteCrawlerTest : public SitemapTest {
 protected:
     void SetUp() override {
         SitemapTest::SetUp();
+        DropQueuedMessages();
         g_bStopCrawl = 0;
         m_crawler.SetDownload([this](const CString& url) { return Fetch(url); });
     }
