@@ -10,6 +10,7 @@
 #include "sitemap/corvale_view.h"
 #include "sitemap/filter_words.h"
 #include "sitemap/main_frame.h"
+#include "sitemap/url_dialogs.h"
 
 namespace {
 
@@ -24,6 +25,17 @@ const char kAboutText[] =
     "Made by the Corvale developers.\n"
     "Release version.\n"
     "Press Esc to close this dialog";
+
+// Before the sitemap text is built the user may untick URLs (when the defaults ask).
+class CSelectUrlsStep : public CUrlSelection {
+public:
+    void SelectUrls(CCorvaleDoc& doc) override {
+        CSelectUrlsDlg dialog;
+        dialog.SelectUrls(doc);
+    }
+};
+
+CSelectUrlsStep g_selectUrlsStep;
 
 }  // namespace
 
@@ -50,6 +62,7 @@ BOOL CCorvaleApp::InitInstance() {
     const int state = static_cast<int>(GetProfileInt("Settings", "Main Frame State", 2));
     m_SitemapDefaults.Load();
     SetSitemapDefaults(&m_SitemapDefaults);
+    CCorvaleDoc::SetUrlSelection(&g_selectUrlsStep);
     LoadFilterWords(m_arrFilterWords);
     LoadEditorSupport();
     InstallHelpFile();
@@ -69,6 +82,7 @@ BOOL CCorvaleApp::InitInstance() {
 
 int CCorvaleApp::ExitInstance() {
     m_SitemapDefaults.Save();
+    CCorvaleDoc::SetUrlSelection(nullptr);
     if (m_hSciLexer) {
         ::FreeLibrary(m_hSciLexer);
         m_hSciLexer = nullptr;
