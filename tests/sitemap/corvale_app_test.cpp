@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/message_pump.h"
+#include "platform/core/clock.h"
 #include "platform/registry/registry_store.h"
 #include "platform/user/test_answers.h"
 #include "resources/resource.h"
@@ -281,6 +282,72 @@ TEST_F(CorvaleCrawlTest, CloseDuringACrawlStopsItThenCloses) {
         PumpMessages();
     EXPECT_FALSE(::IsWindow(frame));
     m_app->m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Automatic saving on the virtual clock, with a period of one minute.
+class AutoSaveTest : public CorvaleAppTest {
+protected:
+    void SetUp() override {
+        CorvaleAppTest::SetUp();
+        WriteProfile("Settings", "m_bAutoSaveEnable", 1);
+        WriteProfile("Settings", "m_iSaveTime", 1);
+        corvale::clock::UseVirtualClock(true);
+        m_path = corvale::test::MakeTempFolder("autosave") + "/map.qxm";
+    }
+    void TearDown() override {
+        CorvaleAppTest::TearDown();
+        corvale::clock::UseVirtualClock(false);
+    }
+    // One period passes and its timer message is delivered.
+    static void OneMinutePasses() {
+        corvale::clock::Advance(60 * 1000);
+        for (int i = 0; i < 20; ++i)
+            PumpMessages();
+    }
+    void ChangeDocument() {
+        g_pCorvaleDoc->AddLink("http://a.test/new");
+        g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    }
+    std::string m_path;
+};
+
+TEST_F(AutoSaveTest, ATitledModifiedDocumentIsSaved) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    OneMinutePasses();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+    EXPECT_NE(sitemap_test::ReadFileBytes(m_path).find("http://a.test/new"), std::string::npos);
+}
+
+TEST_F(AutoSaveTest, AnUntitledDocumentAndACrawlAreSkipped) {
+    ASSERT_TRUE(Start());
+    ChangeDocument();
+    OneMinutePasses();
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    {
+        CSiteCrawler::RunningScope running;
+        OneMinutePasses();
+        EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    }
+}
+
+TEST_F(AutoSaveTest, TheTimerLivesOnAfterACancelledClose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDCANCEL, {}});
+    g_pMainFrame->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(g_pMainFrame->GetSafeHwnd()));
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    OneMinutePasses();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
 }
 
 }  // namespace
