@@ -32,6 +32,12 @@ const CStringArray& FilterWords() {
 
 }  // namespace
 
+void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip) {
+    button.SetIcon(iconId, 16, 16, 0, 0, 0);
+    button.EnableBalloonTooltip();
+    button.SetTooltipText(tooltip);
+}
+
 void SetGridRefill(GridRefill refill) { g_gridRefill = refill; }
 
 BEGIN_MESSAGE_MAP(CDlgPageGenerateFromSite, CDialog)
@@ -78,6 +84,10 @@ BOOL CDlgPageGenerateFromSite::OnInitDialog() {
         for (int style = 0; style < 100; ++style)
             m_wndEditor.SetBackground(style, ::GetSysColor(COLOR_WINDOW));
     }
+    SetButtonLook(m_btnStart, IDI_START, "Start Generate Site Map");
+    SetButtonLook(m_btnStop, IDI_STOP, "Stop Generate Site Map");
+    SetButtonLook(m_btnSave, IDI_SAVE, "Save Site Map to a file");
+    SetButtonLook(m_btnCopy, IDI_COPY, "Copy Site Map to buffer");
     m_wndSite.LoadTypedUrls();
     CString site = AfxGetApp()->GetProfileString(kSection, "m_Site", kDefaultSite);
     if (g_pCorvaleDoc)

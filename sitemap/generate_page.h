@@ -6,6 +6,7 @@
 #include "afxwin.h"
 #include "afxcmn.h"
 #include "controls/chrome/address_combo.h"
+#include "controls/chrome/button_st.h"
 #include "controls/chrome/gradient_progress.h"
 #include "controls/scintilla_wnd.h"
 #include "sitemap/site_crawler.h"
@@ -15,6 +16,9 @@ class CCorvaleDoc;
 // Called after each crawl so that the edit page refills its grid from the document.
 using GridRefill = void (*)();
 void SetGridRefill(GridRefill refill);
+
+// A 16 x 16 icon from the resources and a balloon tooltip for one of the program's buttons.
+void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip);
 
 class CDlgPageGenerateFromSite : public CDialog, public CCrawlMonitor {
 public:
@@ -43,10 +47,10 @@ public:
     int m_bTextModified = 0;
     CScintillaWnd m_wndEditor;
     CAddressCombo m_wndSite;
-    CButton m_btnStart;
-    CButton m_btnStop;
-    CButton m_btnSave;
-    CButton m_btnCopy;
+    CButtonST m_btnStart;
+    CButtonST m_btnStop;
+    CButtonST m_btnSave;
+    CButtonST m_btnCopy;
     CProgressCtrlX m_wndProgress;
     CStatic m_wndStatus;
     CStatic m_wndCount;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "resources/resource.h"
+#include "sitemap/generate_page.h"
 
 BEGIN_MESSAGE_MAP(CAddUrlDlg, CDialog)
     ON_EN_CHANGE(IDC_URL, &CAddUrlDlg::OnFieldChange)
@@ -30,8 +31,16 @@ CString CAddUrlDlg::NormaliseUrl(CString url) {
     return hasScheme ? url : "http://" + url;
 }
 
+void CAddUrlDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDOK, m_btnOk);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+}
+
 BOOL CAddUrlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    SetButtonLook(m_btnOk, IDI_OK, "OK");
+    SetButtonLook(m_btnCancel, IDI_CANCEL, "Cancel");
     if (m_bEditMode)
         SetWindowText("Edit Selected Item");
     SetDlgItemText(IDC_URL, m_sUrl);
@@ -80,10 +89,18 @@ void CSelectUrlsDlg::SelectUrls(CCorvaleDoc& doc) {
 void CSelectUrlsDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_URL_LIST, m_wndList);
+    DDX_Control(pDX, IDOK, m_btnOk);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_CHECK_ALL, m_btnCheckAll);
+    DDX_Control(pDX, IDC_UNCHECK_ALL, m_btnUncheckAll);
 }
 
 BOOL CSelectUrlsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    SetButtonLook(m_btnOk, IDI_OK, "OK");
+    SetButtonLook(m_btnCancel, IDI_CANCEL, "Cancel");
+    SetButtonLook(m_btnCheckAll, IDI_CHECK_ALL, "Select All Urls");
+    SetButtonLook(m_btnUncheckAll, IDI_UNCHECK_ALL, "Deselect All Urls");
     m_arrIndex.clear();
     CCorvaleDoc* pDoc = m_pDoc ? m_pDoc : g_pCorvaleDoc;
     m_pDoc = pDoc;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "controls/chrome/button_st.h"
 #include "sitemap/corvale_doc.h"
 
 class CAddUrlDlg : public CDialog {
@@ -19,8 +20,11 @@ public:
     CString m_sPriority;
     CString m_sPeriod;
     bool m_bEditMode = false;
+    CButtonST m_btnOk;
+    CButtonST m_btnCancel;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnFieldChange();
@@ -39,6 +43,10 @@ public:
     void SelectUrls(CCorvaleDoc& doc) override;
 
     CCheckListBox m_wndList;
+    CButtonST m_btnOk;
+    CButtonST m_btnCancel;
+    CButtonST m_btnCheckAll;
+    CButtonST m_btnUncheckAll;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
