@@ -231,6 +231,22 @@ TEST_F(CorvaleCrawlTest, StartCrawlsShowsTheSitemapAndMarksTheDocument) {
     EXPECT_EQ(m_app->GetProfileString("CDlgPageGenerateFromSite", "m_Site", ""), CString(m_site.c_str()));
 }
 
+TEST_F(CorvaleCrawlTest, StartOverAModifiedDocumentAsksToSaveFirst) {
+    ASSERT_TRUE(Start());
+    TypeSite();
+    g_pCorvaleDoc->AddLink("http://kept.test/");
+    g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    // Cancel: nothing happens.
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDCANCEL, {}});
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://kept.test/"}));
+    EXPECT_EQ(m_server->requestCount("/"), 0);
+    // No: the crawl replaces the list.
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 3);
+}
+
 TEST_F(CorvaleCrawlTest, AnEmptySiteIsRefused) {
     ASSERT_TRUE(Start());
     g_pCrawlPage->m_wndSite.SetWindowText("");
