@@ -33,6 +33,14 @@ void CAccelDlgHelper::InitialSetup() {
         Selchange();
 }
 
+void CAccelDlgHelper::AddChordItem(CAccelsOb* accel) {
+    CString text;
+    accel->GetString(text);
+    const int index = m_pCurrentKeys->AddString(text);
+    if (index >= 0)
+        m_pCurrentKeys->SetItemData(index, reinterpret_cast<DWORD_PTR>(accel));
+}
+
 CCmdAccelOb* CAccelDlgHelper::SelectedCommand() const {
     const int selected = m_pCommands->GetCurSel();
     if (selected == LB_ERR)
@@ -48,14 +56,8 @@ void CAccelDlgHelper::Selchange() {
         return;
     m_pCurrentKeys->ResetContent();
     if (CCmdAccelOb* command = SelectedCommand()) {
-        for (POSITION pos = command->m_Accels.GetHeadPosition(); pos;) {
-            CAccelsOb* accel = command->m_Accels.GetNext(pos);
-            CString text;
-            accel->GetString(text);
-            const int index = m_pCurrentKeys->AddString(text);
-            if (index >= 0)
-                m_pCurrentKeys->SetItemData(index, reinterpret_cast<DWORD_PTR>(accel));
-        }
+        for (POSITION pos = command->m_Accels.GetHeadPosition(); pos;)
+            AddChordItem(command->m_Accels.GetNext(pos));
     }
     m_pKeyEdit->ResetKey();
 }
@@ -93,11 +95,7 @@ void CAccelDlgHelper::Assign() {
         flags |= FSHIFT;
     auto* accel = new CAccelsOb(flags, key);
     command->Add(accel);
-    CString text;
-    accel->GetString(text);
-    const int index = m_pCurrentKeys->AddString(text);
-    if (index >= 0)
-        m_pCurrentKeys->SetItemData(index, reinterpret_cast<DWORD_PTR>(accel));
+    AddChordItem(accel);
     m_pKeyEdit->ResetKey();
 }
 

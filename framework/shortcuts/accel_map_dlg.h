@@ -28,6 +28,8 @@ public:
 
 private:
     CCmdAccelOb* SelectedCommand() const;
+    // Lists the chord in the current-keys list, the chord as the item's data.
+    void AddChordItem(CAccelsOb* accel);
 
     CAcceleratorManager* m_pManager = nullptr;
     CKeyboardEdit* m_pKeyEdit = nullptr;
