@@ -347,12 +347,15 @@ TEST_F(LayoutDialogTest, TheTemplateIdNamesTheRecordAndAChildStoresNone) {
     EXPECT_TRUE(child.m_sAutoPosName.IsEmpty());
     EXPECT_TRUE(child.UsesScrollPosition());
 
-    class CChild : public cdxCDynamicChildDlg {};
+    class CChild : public cdxCDynamicChildDlg {
+    public:
+        CChild() : cdxCDynamicChildDlg(0x68) {}
+    };
     CChild page;
     ASSERT_TRUE(page.CreateIndirect(m_template.Bytes().data()));
     page.DestroyWindow();
-    CRegistry registry;
-    EXPECT_FALSE(registry.OpenByName(HKEY_CURRENT_USER, CString(kRegistryRoot) + "\\WindowPositions"));
+    EXPECT_EQ(Profile("WindowPositions\\ID=0x00000068", "(valid)"), -99);
+    EXPECT_EQ(Profile("WindowPositions\\", "(valid)"), -99);
 }
 
 TEST_F(LayoutDialogTest, AMaximisedDialogShowsNoGripAndNoSizingCursor) {
