@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "framework/exceptions/se_exception.h"
+#include "framework/windows/about_dlg.h"
 #include "framework/app/url_download.h"
 #include "foundation/folder_functions.h"
 #include "platform/core/program_paths.h"
@@ -159,7 +160,12 @@ int CBasedApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) { return CWinThread::PreTranslateMessage(pMsg); }
+BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) {
+    // A key or a click while the splash is up only removes the splash.
+    if (PreTranslateSplashMessage(pMsg))
+        return TRUE;
+    return CWinThread::PreTranslateMessage(pMsg);
+}
 
 CString CBasedApp::GetModuleFilePath() {
     char path[MAX_PATH * 4] = {};
