@@ -1,10 +1,11 @@
 // Resource ids of the trace-log window.
 #pragma once
 
+#include "trace_resources.h"
+
 #define IDR_TRACE_LOG_WINDOW 121
 #define IDD_TRACE_LOG 130
 #define IDD_TRACE_NOTE 132
-#define IDS_TRACE_LOG_TITLE 5005
 #define IDS_TRACE_SAMPLE_COMMENT 145
 #define IDS_TRACE_SAMPLE_ERROR 147
 #define IDS_TRACE_TESTED_ONCE 136
