@@ -7,6 +7,9 @@ IMPLEMENT_DYNAMIC(CBaseDlg, cdxCDynamicDialog)
 BEGIN_MESSAGE_MAP(CBaseDlg, cdxCDynamicDialog)
     ON_WM_SIZE()
     ON_WM_CONTEXTMENU()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MEASUREITEM()
+    ON_WM_MENUCHAR()
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -90,4 +93,20 @@ void CBaseDlg::OnDestroy() {
         if (m_arrLabels[i]->m_hWnd)
             m_arrLabels[i]->Detach();
     cdxCDynamicDialog::OnDestroy();
+}
+
+void CBaseDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+    cdxCDynamicDialog::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    OnOwnerDrawnMenuPopup(pPopupMenu, bSysMenu);
+}
+
+void CBaseDlg::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+    cdxCDynamicDialog::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+LRESULT CBaseDlg::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+    LRESULT result = 0;
+    if (OwnerDrawnMenuChar(nChar, nFlags, pMenu, result))
+        return result;
+    return cdxCDynamicDialog::OnMenuChar(nChar, nFlags, pMenu);
 }

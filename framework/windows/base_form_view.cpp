@@ -13,6 +13,9 @@ constexpr const char* kCurrentTab = "CurrentTab";
 
 BEGIN_MESSAGE_MAP(CBaseFormView, cdxCDynamicFormView)
     ON_WM_CONTEXTMENU()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MEASUREITEM()
+    ON_WM_MENUCHAR()
 END_MESSAGE_MAP()
 
 CBaseFormView::CBaseFormView(UINT nIDTemplate)
@@ -63,4 +66,20 @@ void CBaseTabCtrlFormView::OnDestroy() {
     if (m_TabCtrl.m_hWnd && ::IsWindow(m_TabCtrl.m_hWnd))
         AfxGetApp()->WriteProfileInt(m_strSection, kCurrentTab, m_TabCtrl.GetCurSel());
     CBaseFormView::OnDestroy();
+}
+
+void CBaseFormView::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+    cdxCDynamicFormView::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    OnOwnerDrawnMenuPopup(pPopupMenu, bSysMenu);
+}
+
+void CBaseFormView::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+    cdxCDynamicFormView::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+LRESULT CBaseFormView::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+    LRESULT result = 0;
+    if (OwnerDrawnMenuChar(nChar, nFlags, pMenu, result))
+        return result;
+    return cdxCDynamicFormView::OnMenuChar(nChar, nFlags, pMenu);
 }

@@ -1,5 +1,7 @@
 #include "framework/windows/mirrored_context_menu.h"
 
+#include "controls/chrome/bc_menu.h"
+
 void MirrorButtonStates(CWnd* owner, CMenu* popup) {
     if (!owner || !popup)
         return;
@@ -18,12 +20,26 @@ void MirrorButtonStates(CWnd* owner, CMenu* popup) {
 void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point) {
     if (menuId == kNoContextMenu || !owner || !::IsWindow(owner->m_hWnd))
         return;
-    CMenu menu;
+    // The menus draw their items themselves, with images 32 pixels square.
+    BCMenu::SetImageSize(32, 32);
+    BCMenu menu;
     if (!menu.LoadMenu(menuId))
         return;
-    if (CMenu* popup = menu.GetSubMenu(0)) {
+    if (CMenu* popup = menu.GetSubMenu(static_cast<int>(0))) {
         MirrorButtonStates(owner, popup);
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, owner);
     }
     menu.DestroyMenu();
+}
+
+void OnOwnerDrawnMenuPopup(CMenu* pPopupMenu, BOOL bSysMenu) {
+    if (!bSysMenu && pPopupMenu && BCMenu::IsRegisteredMenu(pPopupMenu))
+        BCMenu::UpdateOwnerDrawItems(pPopupMenu);
+}
+
+bool OwnerDrawnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu, LRESULT& result) {
+    if (!pMenu || !BCMenu::IsRegisteredMenu(pMenu))
+        return false;
+    result = BCMenu::HandleMenuChar(nChar, nFlags, pMenu);
+    return true;
 }

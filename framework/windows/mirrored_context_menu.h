@@ -14,3 +14,9 @@ void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point);
 // Enables or greys every item of `popup` whose id is a child control of `owner`, like
 // that control; separators and other items stay as the resource has them.
 void MirrorButtonStates(CWnd* owner, CMenu* popup);
+
+// The menu handling the framework's forms and dialogs share: an owner-drawn popup is
+// brought up to date before it opens, and its keyboard shortcuts are looked up by the
+// owner-drawn menu (false: not an owner-drawn menu, the default handling answers).
+void OnOwnerDrawnMenuPopup(CMenu* pPopupMenu, BOOL bSysMenu);
+bool OwnerDrawnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu, LRESULT& result);
