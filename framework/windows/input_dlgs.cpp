@@ -4,13 +4,15 @@ namespace {
 constexpr const char* kDateFormat = "dddd : dd - MMMM - yyyy  ---  (HH : mm : ss)";
 }
 
+void SetUpIconButton(CButtonST& button, UINT iconId, LPCTSTR tooltip) {
+    button.SetIcon(static_cast<int>(iconId), 16, 16, 0, 0, 0);
+    button.SetFlat(TRUE);
+    button.SetTooltipText(tooltip);
+}
+
 void SetUpOkCancelButtons(CButtonST& ok, CButtonST& cancel) {
-    ok.SetIcon(static_cast<int>(IDI_SAVE_OK), 16, 16, 0, 0, 0);
-    ok.SetFlat(TRUE);
-    ok.SetTooltipText("Save and Close");
-    cancel.SetIcon(static_cast<int>(IDI_CLOSE_CANCEL), 16, 16, 0, 0, 0);
-    cancel.SetFlat(TRUE);
-    cancel.SetTooltipText("Close without saving");
+    SetUpIconButton(ok, IDI_SAVE_OK, "Save and Close");
+    SetUpIconButton(cancel, IDI_CLOSE_CANCEL, "Close without saving");
 }
 
 // ---- one line of text ----

@@ -50,6 +50,7 @@ protected:
     CButtonST m_btnCancel;
 };
 
-// The OK and Cancel buttons of the framework's small dialogs: 16 x 16 icons, flat, with
-// tooltips.
+// A button of the framework's dialogs: a 16 x 16 icon, flat, with a tooltip.
+void SetUpIconButton(CButtonST& button, UINT iconId, LPCTSTR tooltip);
+// The OK and Cancel buttons of the small input dialogs.
 void SetUpOkCancelButtons(CButtonST& ok, CButtonST& cancel);

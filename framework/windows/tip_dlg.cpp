@@ -4,6 +4,7 @@
 
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
+#include "framework/windows/input_dlgs.h"
 
 namespace {
 
@@ -111,12 +112,8 @@ BOOL CTipDlg::OnInitDialog() {
     CBaseDlg::OnInitDialog();
     if (!m_pStream)
         GetDlgItem(IDC_TIP_NEXT)->EnableWindow(FALSE);
-    m_btnClose.SetIcon(160, 16, 16, 0, 0, 0);
-    m_btnClose.SetFlat(TRUE);
-    m_btnClose.SetTooltipText("Close this dialog");
-    m_btnNext.SetIcon(static_cast<int>(IDI_NEXT), 16, 16, 0, 0, 0);
-    m_btnNext.SetFlat(TRUE);
-    m_btnNext.SetTooltipText("Show next tip");
+    SetUpIconButton(m_btnClose, IDI_CLOSE_CANCEL, "Close this dialog");
+    SetUpIconButton(m_btnNext, IDI_NEXT, "Show next tip");
     SetDlgItemText(IDC_TIP_NEXT, Ui("Next Tip"));
     SetDlgItemText(IDCANCEL, Ui("Close"));
     SetDlgItemText(IDC_TIP_STARTUP, Ui("Show Tips on StartUp"));
