@@ -8,8 +8,7 @@
 
 #include "controls/chrome/dialog_tab_ctrl.h"
 #include "framework/layout/dynamic_form_view.h"
-
-class CBaseDlg;
+#include "framework/windows/base_dlg.h"
 
 class CBaseFormView : public cdxCDynamicFormView {
     DECLARE_DYNAMIC(CBaseFormView)
