@@ -7,6 +7,7 @@
 #include "framework/windows/base_form_view.h"
 #include "platform/user/message_queue.h"
 #include "tests/framework/test_app/test_application.h"
+#include "tests/framework/test_app/view_frame.h"
 
 namespace {
 
@@ -45,26 +46,9 @@ protected:
         Close();
         m_run.Stop();
     }
-    void Open() {
-        m_doc.m_bAutoDelete = FALSE;
-        CCreateContext context;
-        context.m_pCurrentDoc = &m_doc;
-        context.m_pNewViewClass = RUNTIME_CLASS(CTestTabView);
-        m_frame = new CFrameWnd;
-        ASSERT_TRUE(m_frame->Create(nullptr, "Forms", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500),
-                                    nullptr, nullptr, 0, &context));
-        m_frame->InitialUpdateFrame(&m_doc, TRUE);
-        m_frame->RecalcLayout();
-        corvale::user::PumpPending();
-    }
-    void Close() {
-        if (m_frame) {
-            m_frame->DestroyWindow();
-            m_frame = nullptr;
-            corvale::user::PumpPending();
-        }
-    }
-    CTestTabView* View() { return static_cast<CTestTabView*>(m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST)); }
+    void Open() { ASSERT_TRUE(m_view.Open(RUNTIME_CLASS(CTestTabView), "Forms")); }
+    void Close() { m_view.Close(); }
+    CTestTabView* View() { return static_cast<CTestTabView*>(m_view.View()); }
     CRect ItemRect(int id) {
         CRect rect;
         View()->GetDlgItem(id)->GetWindowRect(&rect);
@@ -77,16 +61,15 @@ protected:
         for (int i = 0; i < 2; ++i) {
             CRect client, frame;
             View()->GetClientRect(&client);
-            m_frame->GetWindowRect(&frame);
-            m_frame->SetWindowPos(nullptr, 0, 0, frame.Width() + cx - client.Width(),
+            m_view.Frame()->GetWindowRect(&frame);
+            m_view.Frame()->SetWindowPos(nullptr, 0, 0, frame.Width() + cx - client.Width(),
                                   frame.Height() + cy - client.Height(), SWP_NOMOVE | SWP_NOZORDER);
-            m_frame->RecalcLayout();
+            m_view.Frame()->RecalcLayout();
             corvale::user::PumpPending();
         }
     }
     TestAppRun m_run;
-    CBasedDocument m_doc;
-    CFrameWnd* m_frame = nullptr;
+    corvale::framework::testing::ViewFrame m_view;
 };
 
 TEST_F(FormViewsTest, ControlsFollowALargerViewAndStayInASmallerOne) {

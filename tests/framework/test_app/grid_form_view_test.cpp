@@ -6,6 +6,7 @@
 
 #include "platform/user/message_queue.h"
 #include "tests/framework/test_app/test_application.h"
+#include "tests/framework/test_app/view_frame.h"
 
 namespace {
 
@@ -52,29 +53,12 @@ protected:
         Close();
         m_run.Stop();
     }
-    void Open() {
-        m_doc.m_bAutoDelete = FALSE;
-        CCreateContext context;
-        context.m_pCurrentDoc = &m_doc;
-        context.m_pNewViewClass = RUNTIME_CLASS(CRecordsView);
-        m_frame = new CFrameWnd;
-        ASSERT_TRUE(m_frame->Create(nullptr, "Records", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500),
-                                    nullptr, nullptr, 0, &context));
-        m_frame->InitialUpdateFrame(&m_doc, TRUE);
-        corvale::user::PumpPending();
-    }
-    void Close() {
-        if (m_frame) {
-            m_frame->DestroyWindow();
-            m_frame = nullptr;
-            corvale::user::PumpPending();
-        }
-    }
-    CRecordsView* View() { return static_cast<CRecordsView*>(m_frame->GetDescendantWindow(AFX_IDW_PANE_FIRST)); }
+    void Open() { ASSERT_TRUE(m_view.Open(RUNTIME_CLASS(CRecordsView), "Records")); }
+    void Close() { m_view.Close(); }
+    CRecordsView* View() { return static_cast<CRecordsView*>(m_view.View()); }
     int Setting(const char* key) { return static_cast<int>(AfxGetApp()->GetProfileInt("CRecordsView", key, -99)); }
     TestAppRun m_run;
-    CBasedDocument m_doc;
-    CFrameWnd* m_frame = nullptr;
+    corvale::framework::testing::ViewFrame m_view;
 };
 
 TEST_F(GridFormViewTest, FirstUseHidesDefaultHiddenColumnsAndCloseStoresTheSettings) {
