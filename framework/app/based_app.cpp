@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "framework/exceptions/exception_report.h"
 #include "framework/exceptions/se_exception.h"
 #include "framework/windows/about_dlg.h"
 #include "framework/app/url_download.h"
@@ -99,8 +100,11 @@ BOOL CBasedApp::InitInstance() {
     SetRegistryKey(m_sRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
 
-    // 7. Faults of this thread go to the exception report.
+    // 7. Faults of this thread go to the exception report; reports of an earlier run
+    // are offered now, in a sound process.
     InstallSeTranslator();
+    InstallExceptionReport();
+    OfferNewExceptionReports();
 
     // 8. The folders beside the program; failures leave them to be made later.
     ::CreateDirectory(GetTempFolder(), nullptr);
