@@ -20,9 +20,20 @@ constexpr const char* kViewSection = "CLogWindowView";
 constexpr const char* kDesired = "desired";
 constexpr const char* kSampleData = "This is some sample data";
 
-CString LoadText(UINT id) {
+// A text of the program's string table, or the built-in English one when the table
+// has none.
+CString LoadText(UINT id, LPCTSTR fallback) {
     CString text;
-    text.LoadString(id);
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+CString TestedText(int count) {
+    CString format = count == 1 ? LoadText(IDS_TRACE_TESTED_ONCE, "This function has been tested %d time")
+                                : LoadText(IDS_TRACE_TESTED_TIMES, "This function has been tested %d times");
+    CString text;
+    text.Format(format, count);
     return text;
 }
 
@@ -156,7 +167,7 @@ void CLogWindowView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     StretchList();
     if (CFrameWnd* frame = GetParentFrame())
-        frame->SetWindowText(LoadText(IDS_TRACE_LOG_TITLE));
+        frame->SetWindowText(LoadText(IDS_TRACE_LOG_TITLE, "Trace Log"));
     CBasedApp* based = GetBasedApp();
     const int defaultDisk = based ? based->m_bLogToDisk : 1;
     const CString defaultFile = based ? based->m_sLogFile : CString();
@@ -273,21 +284,23 @@ void CLogWindowView::OnEditDelete() { m_List.DeleteSelected(); }
 void CLogWindowView::OnEditClear() { m_List.Clear(); }
 void CLogWindowView::OnEditSelectAll() { m_List.SelectAll(); }
 
-void CLogWindowView::OnTestComment() { Log(new TraceComment(-1, LoadText(IDS_TRACE_SAMPLE_COMMENT))); }
+void CLogWindowView::OnTestComment() {
+    Log(new TraceComment(-1, LoadText(IDS_TRACE_SAMPLE_COMMENT, "This is a sample comment")));
+}
 
 void CLogWindowView::OnTestError() {
     Log(new TraceError(-1, CString('=', 14)));
-    Log(new TraceError(-1, LoadText(IDS_TRACE_SAMPLE_ERROR)));
+    Log(new TraceError(-1, LoadText(IDS_TRACE_SAMPLE_ERROR, "A sample error message")));
 }
 
 void CLogWindowView::OnTestFormatError() {
     ++m_nTestCounter;
-    Log(new TraceFormatError(-1, m_nTestCounter == 1 ? IDS_TRACE_TESTED_ONCE : IDS_TRACE_TESTED_TIMES,
-                             m_nTestCounter));
+    Log(new TraceFormatError(-1, "%s", static_cast<LPCTSTR>(TestedText(m_nTestCounter))));
 }
 
 void CLogWindowView::OnTestFormatMessage() {
-    Log(new TraceError(-1, LoadText(IDS_TRACE_FORMATS_ACCESS_DENIED)));
+    Log(new TraceError(-1,
+                       LoadText(IDS_TRACE_FORMATS_ACCESS_DENIED, "The following line formats ERROR_ACCESS_DENIED")));
     Log(new TraceFormatMessage(-1, ERROR_ACCESS_DENIED));
 }
 
