@@ -16,8 +16,8 @@
 
 namespace {
 
-CString g_supportAddress = "support@brackwen.com";
-CString g_downloadPage = "http://www.brackwen.com/corvale/";
+CString g_supportAddress = "support@brackwen.example";
+CString g_downloadPage = "https://brackwen.example/corvale/";
 
 // Whether the debugging-help library was there at start-up: without it no report.
 bool g_reportAvailable = false;
