@@ -10,6 +10,7 @@
 
 #include "framework/exceptions/exception_report.h"
 #include "framework/exceptions/se_exception.h"
+#include "framework/windows/about_dlg.h"
 #include "framework/app/url_download.h"
 #include "foundation/folder_functions.h"
 #include "platform/core/program_paths.h"
@@ -163,7 +164,12 @@ int CBasedApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) { return CWinThread::PreTranslateMessage(pMsg); }
+BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) {
+    // A key or a click while the splash is up only removes the splash.
+    if (PreTranslateSplashMessage(pMsg))
+        return TRUE;
+    return CWinThread::PreTranslateMessage(pMsg);
+}
 
 CString CBasedApp::GetModuleFilePath() {
     char path[MAX_PATH * 4] = {};
