@@ -212,6 +212,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         NoteGeometryChange(w, oldScreen);
     }
+    if (moved || sized)
+        CropUpdateToVisible(w);
 
     // A window that comes to the front is active, and a window that appears has its
     // frame and background at once, before it hears that it moved.
