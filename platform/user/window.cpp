@@ -14,6 +14,7 @@
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
+#include "platform/user/window_internal_ops.h"
 #include "platform/user/window_pos.h"
 #include "platform/user/window_tree_ops.h"
 
@@ -386,8 +387,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     cs.cx = std::max(cs.cx, 0);
     cs.cy = std::max(cs.cy, 0);
     w->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-    w->client = w->rect;
     w->normalRect = w->rect;
+    // Created maximized or minimized: the given rectangle is the restored one.
+    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+        w->rect = (style & WS_MAXIMIZE) ? MaximizedRect(w) : MinimizedRect(w);
+        cs.x = w->rect.left;
+        cs.y = w->rect.top;
+        cs.cx = w->rect.right - w->rect.left;
+        cs.cy = w->rect.bottom - w->rect.top;
+    }
+    w->client = w->rect;
     CreateWindowResources(w);
 
     if (!SendToWindow(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -411,10 +420,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     if (!FromHandle(hwnd))
         return nullptr;
-    if (!w->sentSizeMove) {
+    if (IsTopLevel(w)) {
+        w->sizeMoveOnShow = true;
+    } else if (!w->sentSizeMove) {
         RECT client = w->client;
-        SendToWindow(w, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : ((style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        SendToWindow(w, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
         SendToWindow(w, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     }
     if (!FromHandle(hwnd))
