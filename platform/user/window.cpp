@@ -526,22 +526,21 @@ HWND SetParent(HWND childHandle, HWND newParentHandle) {
             return nullptr;  // a window cannot become its own descendant
     Window* oldParent = w->parent;
     HWND oldHandle = oldParent == Desktop() ? GetDesktopWindow() : oldParent->handle;
-    bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    if (wasVisible)
-        ShowWindow(childHandle, SW_HIDE);
-    // Keep the window where it was on the screen.
-    RECT onScreen = WindowRectOnScreen(w);
-    POINT newOrigin = ClientOriginOnScreen(newParent);
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    RECT oldScreen = WindowRectOnScreen(w);
+    // What the window covered in its old parent is painted again there.
+    if (visible && oldParent != Desktop())
+        InvalidateParentArea(oldParent, w->rect);
     UnlinkChild(w);
     LinkChild(newParent, w, HWND_TOP);
-    int dx = onScreen.left - newOrigin.x - w->rect.left;
-    int dy = onScreen.top - newOrigin.y - w->rect.top;
-    w->rect = OffsetRectValue(w->rect, dx, dy);
-    w->client = OffsetRectValue(w->client, dx, dy);
-    w->normalRect = OffsetRectValue(w->normalRect, dx, dy);
     OnParentChanged(w, oldParent);
-    if (wasVisible)
-        ShowWindow(childHandle, SW_SHOWNA);
+    // The window keeps its coordinates, now in the new parent's client area: it moves
+    // with the parent's origin and is drawn again there, without being hidden.
+    if (visible) {
+        InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        NoteGeometryChange(w, oldScreen);
+    }
+    SetWindowPos(childHandle, HWND_TOP, w->rect.left, w->rect.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     return oldHandle;
 }
 
