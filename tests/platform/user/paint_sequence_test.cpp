@@ -248,5 +248,38 @@ TEST_F(PaintSequenceTest, UpdateRegionsFollowMovesAndSizes) {
     EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
 }
 
+// A frame that lays its two children out side by side in WM_SIZE.
+LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SIZE) {
+        int half = LOWORD(lParam) / 2;
+        MoveWindow(GetDlgItem(hwnd, 1), 0, 0, half, HIWORD(lParam), TRUE);
+        MoveWindow(GetDlgItem(hwnd, 2), half, 0, LOWORD(lParam) - half, HIWORD(lParam), TRUE);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(PaintSequenceTest, ResizingAFramePaintsEachWindowOnce) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = LayoutProc;
+    wc.lpszClassName = "CorvaleLayoutFrame";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    RegisterClassA(&wc);
+    HWND frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, RECT{100, 100, 500, 400}, "CorvaleLayoutFrame");
+    HWND left = CreateChild(frame, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 1, BrushClass());
+    HWND right = CreateChild(frame, RECT{10, 0, 20, 10}, WS_CHILD | WS_VISIBLE, 2, BrushClass());
+    ShowWindow(frame, SW_SHOW);
+    Pump();
+    MessageSpy spy;
+    spy.WatchAll();
+    SetWindowPos(frame, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    for (HWND h : {frame, left, right}) {
+        int paints = 0;
+        for (const SpyMessage& m : spy.Messages())
+            paints += m.hwnd == h && m.message == WM_PAINT;
+        EXPECT_EQ(paints, 1) << (h == frame ? "the frame" : (h == left ? "the left child" : "the right child"));
+    }
+}
+
 }  // namespace
 }  // namespace corvale::user::testing
