@@ -15,6 +15,12 @@ if(CORVALE_WERROR AND NOT CORVALE_FUZZ)
   # The fuzz build uses another compiler; its extra warnings must not stop fuzzing.
   list(APPEND CORVALE_WARNINGS -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 sees overlapping copies inside std::string's own operator+ and
+  # replace (a false positive of that version's -Wrestrict, found in every folder).
+  list(APPEND CORVALE_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 # corvale_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 # A library target for one folder. DEPS are our own targets (the layering rule is

@@ -287,9 +287,7 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
         }
         // A numbered title (an icon of a static) is passed as "#number", the form
         // the resource calls read as that number.
-        std::string title = item.title.text;
-        if (item.title.isNumber)
-            title = std::string("#").append(std::to_string(item.title.number));
+        std::string title = item.title.isNumber ? "#" + std::to_string(item.title.number) : item.title.text;
         RECT r = DialogUnitsToPixels(item.x, item.y, item.cx, item.cy);
         HWND control = CreateWindowExA(
             item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, r.left, r.top,

@@ -103,7 +103,7 @@ void RefreshWindowMenu(ClientState& s) {
         if (listed == 0 && s.menuBaseCount > 0)
             AppendMenuA(s.windowMenu, MF_SEPARATOR, 0, nullptr);
         ++listed;
-        std::string text = std::string("&").append(std::to_string(listed)).append(" ").append(TextOf(child));
+        std::string text = "&" + std::to_string(listed) + " " + TextOf(child);
         UINT flags = MF_STRING | (child == s.active ? MF_CHECKED : MF_UNCHECKED);
         AppendMenuA(s.windowMenu, flags, s.idFirst + i, text.c_str());
     }
