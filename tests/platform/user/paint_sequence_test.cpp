@@ -13,18 +13,7 @@ constexpr unsigned kInDefProc = kSpySent | kSpyDefWindowProc;
 constexpr unsigned kPostedPaint = kSpyPosted;
 
 // The default procedure with a class brush, so that WM_ERASEBKGND is answered.
-const char* BrushClass() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "CorvalePaintSequence";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    return "CorvalePaintSequence";
-}
+const char* BrushClass() { return TestClass("CorvalePaintSequence", DefWindowProcA, COLOR_WINDOW); }
 
 class PaintSequenceTest : public WindowTest {
 protected:
@@ -259,12 +248,8 @@ LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(PaintSequenceTest, ResizingAFramePaintsEachWindowOnce) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = LayoutProc;
-    wc.lpszClassName = "CorvaleLayoutFrame";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    RegisterClassA(&wc);
-    HWND frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, RECT{100, 100, 500, 400}, "CorvaleLayoutFrame");
+    HWND frame = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, RECT{100, 100, 500, 400},
+                                TestClass("CorvaleLayoutFrame", LayoutProc, COLOR_WINDOW));
     HWND left = CreateChild(frame, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 1, BrushClass());
     HWND right = CreateChild(frame, RECT{10, 0, 20, 10}, WS_CHILD | WS_VISIBLE, 2, BrushClass());
     ShowWindow(frame, SW_SHOW);

@@ -21,17 +21,7 @@ LRESULT CALLBACK StateProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-const char* StateClass() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = StateProc;
-        wc.lpszClassName = "CorvaleStateWindow";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    return "CorvaleStateWindow";
-}
+const char* StateClass() { return TestClass("CorvaleStateWindow", StateProc); }
 
 enum class State { Normal, Maximized, Minimized, MinimizedFromMaximized };
 
