@@ -18,10 +18,10 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 at -O3 sees overlapping copies inside std::string's operator+, writes
-  # before a growing array and copies past the end of vector::insert that cannot
-  # happen (the version's known false positives, found in every folder). The same
-  # checks still run in the -O2 builds, developers' and the sanitizers'.
-  foreach(check IN ITEMS restrict stringop-overflow array-bounds)
+  # before a growing array and reads and copies past the ends of vector::insert that
+  # cannot happen (the version's known false positives, found in every folder). The
+  # same checks still run in the -O2 builds, developers' and the sanitizers'.
+  foreach(check IN ITEMS restrict stringop-overflow stringop-overread array-bounds)
     list(APPEND CORVALE_WARNINGS $<$<CONFIG:Release>:-Wno-${check}>)
   endforeach()
 endif()
