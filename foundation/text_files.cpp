@@ -2,9 +2,12 @@
 
 #include "foundation/file_handle.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "afxwin.h"
+#include "shlobj.h"
 
 namespace {
 
@@ -133,6 +136,45 @@ void SplitTextToArray(CStringArray& list, CString text, CString separator) {
     }
     list.Add(text);
 }
+namespace {
+
+// Writes `size` bytes in one write to a temporary file beside `path`, which replaces the
+// file only when the whole block is in it; failures are told in a message box.
+bool WriteWholeBlock(const void* bytes, SIZE_T size, const CString& path) {
+    std::unique_ptr<CFileHandle> file;
+    try {
+        file = std::make_unique<CFileHandle>(path);
+        file->Create();
+    } catch (const CString&) {
+        MessageBox(nullptr, "Unable to create file", nullptr, MB_OK);
+        return false;
+    }
+    try {
+        if (size > 0xFFFFFFFFu)  // more than one write can take
+            throw CString("Error writing to file");
+        file->WriteBlock(bytes, static_cast<DWORD>(size));
+        file->Close();
+        return true;
+    } catch (const CString& error) {
+        MessageBox(nullptr, error, nullptr, MB_OK | MB_ICONERROR);
+        return false;  // the temporary file goes with the handle; the old file stays
+    }
+}
+
+}  // namespace
+
+bool WriteMemoryToFile(HGLOBAL block, const CString& path) {
+    if (!block)
+        return false;
+    const SIZE_T size = GlobalSize(block);
+    const void* bytes = GlobalLock(block);
+    if (!bytes && size != 0)
+        return false;
+    const bool written = WriteWholeBlock(bytes, size, path);
+    if (bytes)
+        GlobalUnlock(block);
+    return written;
+}
 
 int ExtractHtmlList(CStringArray& list, const CString& page, const CString& startMarker,
                     const CString& endMarker, int startPosition, const CString& textToRemove,
@@ -167,6 +209,65 @@ int ExtractHtmlList(CStringArray& list, const CString& page, const CString& star
         list[i] = item;
     }
     return end;
+}
+
+namespace {
+
+constexpr int kTableRowCells = 10;
+const char kCellEnd[] = "</td>";
+
+// One cell's text as a number: "1,234" and "(5)" become "1234" and "-5".
+CString CleanNumber(CString value) {
+    value.Remove(',');
+    value.Remove(' ');
+    value.Replace('(', '-');
+    value.Remove(')');
+    return value;
+}
+
+}  // namespace
+
+bool ParseTableRowNumbers(CStringArray& list, const CString& page, const CString& anchor, const CString& blockEnd,
+                          const CString& cellStart, const CString& name, const CString& secondBlockEnd) {
+    auto fail = [&name] {
+        MessageBox(nullptr, "Error of parsing file for " + name, "Error", MB_OK | MB_ICONERROR);
+        return false;
+    };
+    // Every search stays inside the page: the page comes from outside and may hold anything.
+    const int anchorAt = anchor.IsEmpty() ? -1 : page.Find(anchor);
+    if (anchorAt < 0 || cellStart.IsEmpty())
+        return fail();
+    const int blockStart = page.Find(cellStart, anchorAt);
+    if (blockStart < 0)
+        return fail();
+    int blockStop = blockEnd.IsEmpty() ? -1 : page.Find(blockEnd, blockStart);
+    if (blockStop < 0)
+        blockStop = secondBlockEnd.IsEmpty() ? -1 : page.Find(secondBlockEnd, blockStart);
+    if (blockStop < 0)
+        return fail();
+    const CString block = page.Mid(blockStart, blockStop - blockStart);
+    const int startLength = cellStart.GetLength();
+    int from = 0;
+    for (int cell = 0; cell < kTableRowCells; ++cell) {
+        const int at = block.Find(cellStart, from);
+        if (at < 0)
+            return fail();
+        const int contentStart = at + startLength;
+        const int contentEnd = block.Find(kCellEnd, contentStart);
+        if (contentEnd < 0)
+            return fail();
+        CString value;
+        if (block[contentStart + 1] == '\n') {
+            // A cell laid out over lines: two characters of line break on either side.
+            const int first = contentStart + 2;
+            value = block.Mid(first, std::max(0, contentEnd - 2 - first));
+        } else {
+            value = block.Mid(contentStart, contentEnd - contentStart);
+        }
+        list.Add(CleanNumber(value));
+        from = contentEnd;
+    }
+    return true;
 }
 
 void SortStringArray(CStringArray& list) {
@@ -210,6 +311,20 @@ CString GetTempFolderPath() {
     char buffer[256] = {};
     DWORD length = GetTempPath(255, buffer);
     return (length == 0 || length > 255) ? CString() : CString(buffer);
+}
+
+CString GetSpecialFolderPath(int csidl) {
+    LPITEMIDLIST items = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) || !items)
+        return CString();
+    char path[MAX_PATH] = {};
+    const BOOL resolved = SHGetPathFromIDList(items, path);
+    LPMALLOC shellAllocator = nullptr;
+    if (SUCCEEDED(SHGetMalloc(&shellAllocator))) {
+        shellAllocator->Free(items);
+        shellAllocator->Release();
+    }
+    return resolved ? CString(path) : CString();
 }
 
 CString GetComputerNameText() {

@@ -16,6 +16,11 @@ bool GetClipboardText(CString& text);
 // text is "No file".
 CString ReadTextFile(const CString& path, bool* failed = nullptr);
 
+// Writes the whole global memory block to `path` in one write, through a temporary file
+// beside it that replaces the old file only when complete: true on success. A file that
+// cannot be created or written is reported in a message box.
+bool WriteMemoryToFile(HGLOBAL block, const CString& path);
+
 // Appends the items of `text` separated by `separator` to `list`, each trimmed.
 void SplitTextToArray(CStringArray& list, CString text, CString separator);
 
@@ -24,6 +29,13 @@ void SplitTextToArray(CStringArray& list, CString text, CString separator);
 int ExtractHtmlList(CStringArray& list, const CString& page, const CString& startMarker,
                     const CString& endMarker, int startPosition, const CString& textToRemove,
                     const CString& itemSeparator);
+
+// Reads the ten cells of a table row that follows `anchor` in a page into `list` as
+// numbers (thousands commas and blanks dropped, a bracketed value made negative): true
+// when all ten were read. A missing marker or cell is reported in a message box naming
+// `name`; the cells read before it stay in the list.
+bool ParseTableRowNumbers(CStringArray& list, const CString& page, const CString& anchor, const CString& blockEnd,
+                          const CString& cellStart, const CString& name, const CString& secondBlockEnd);
 
 void SortStringArray(CStringArray& list);
 
@@ -34,6 +46,8 @@ CString GetFolderFromPath(CString path);
 CString GetFileNameFromPath(const CString& path);
 CString GetFileExtension(CString name);
 CString GetTempFolderPath();
+// The path of a shell folder (a CSIDL number); empty for a folder without one.
+CString GetSpecialFolderPath(int csidl);
 CString GetComputerNameText();
 
 // Writes `text` to `path` through a temporary file that replaces the old one only when

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/url_download.h"
+#include "framework/app/url_download.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 

@@ -25,21 +25,21 @@ CDialogTabCtrl::~CDialogTabCtrl() {
     m_images.DeleteImageList();
 }
 
-void CDialogTabCtrl::AddTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog* pPage) {
+void CDialogTabCtrl::InsertTabItem(int nIndex, LPCTSTR lpszText, int nImage) {
     TCITEM item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = const_cast<LPTSTR>(lpszText);
     item.iImage = nImage;
     InsertItem(nIndex, &item);
+}
+
+void CDialogTabCtrl::AddTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog* pPage) {
+    InsertTabItem(nIndex, lpszText, nImage);
     m_pages.Add(pPage);
 }
 
 void CDialogTabCtrl::InsertTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog* pPage) {
-    TCITEM item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = const_cast<LPTSTR>(lpszText);
-    item.iImage = nImage;
-    InsertItem(nIndex, &item);
+    InsertTabItem(nIndex, lpszText, nImage);
     m_pages.InsertAt(nIndex, pPage);
 }
 

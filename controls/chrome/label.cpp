@@ -1,6 +1,7 @@
 #include "controls/chrome/label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shellapi.h"
 
@@ -400,9 +401,14 @@ void CLabel::OnPaint() {
         }
     } else {
         pDC->SetTextAlign(TA_BASELINE);
-        CSize size = pDC->GetTextExtent(text);
+        // The baseline runs along the escapement; the text's middle sits on the centre.
+        const CSize size = pDC->GetTextExtent(text);
+        const double angle = m_lf.lfEscapement / 10.0 * 3.14159265358979 / 180.0;
+        const double along = size.cx / 2.0, across = size.cy / 2.0;
         const CPoint centre = rc.CenterPoint();
-        pDC->TextOut(centre.x - size.cx / 2, centre.y + size.cy / 2, text);
+        const int x = static_cast<int>(std::lround(centre.x - along * std::cos(angle) + across * std::sin(angle)));
+        const int y = static_cast<int>(std::lround(centre.y + along * std::sin(angle) + across * std::cos(angle)));
+        pDC->TextOut(x, y, text);
     }
     pDC->SelectObject(pOldFont);
 

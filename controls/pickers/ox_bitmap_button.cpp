@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -251,22 +252,22 @@ HCURSOR COXBitmapButton::LoadButtonCursor(UINT nCursorID) const {
     return cursor;
 }
 
-BOOL COXBitmapButton::SetDefaultCursor(UINT nCursorID) {
+BOOL COXBitmapButton::SetCursorFrom(UINT nCursorID, UINT& nKeptID, HCURSOR& hKept) const {
     HCURSOR cursor = nCursorID ? LoadButtonCursor(nCursorID) : nullptr;
+    // A cursor that cannot be loaded leaves the one there was.
     if (nCursorID && !cursor)
         return FALSE;
-    m_nDefaultCursorID = nCursorID;
-    m_hDefaultCursor = cursor;
+    nKeptID = nCursorID;
+    hKept = cursor;
     return TRUE;
 }
 
+BOOL COXBitmapButton::SetDefaultCursor(UINT nCursorID) {
+    return SetCursorFrom(nCursorID, m_nDefaultCursorID, m_hDefaultCursor);
+}
+
 BOOL COXBitmapButton::SetDisabledCursor(UINT nCursorID) {
-    HCURSOR cursor = nCursorID ? LoadButtonCursor(nCursorID) : nullptr;
-    if (nCursorID && !cursor)
-        return FALSE;
-    m_nDisabledCursorID = nCursorID;
-    m_hDisabledCursor = cursor;
-    return TRUE;
+    return SetCursorFrom(nCursorID, m_nDisabledCursorID, m_hDisabledCursor);
 }
 
 void COXBitmapButton::SetStyleEx(DWORD dwStyleEx, BOOL bRedraw) {
@@ -618,6 +619,15 @@ BOOL COXBitmapButton::LoadIcon(UINT nIconID, BOOL bResize, UINT nWidth, UINT nHe
     if (!icon)
         return FALSE;
     CloseAnimation();
+    ICONINFO iconInfo{};
+    if (::GetIconInfo(icon, &iconInfo)) {
+        // Palette devices show the icon in its own colours.
+        BuildPaletteFromBitmap(iconInfo.hbmColor);
+        if (iconInfo.hbmColor)
+            ::DeleteObject(iconInfo.hbmColor);
+        if (iconInfo.hbmMask)
+            ::DeleteObject(iconInfo.hbmMask);
+    }
     m_imageList.DeleteImageList();
     m_imageList.Create(cx, cy, ILC_COLORDDB | ILC_MASK, 0, kImageGrow);
     m_imageList.Add(icon);
@@ -645,11 +655,8 @@ BOOL COXBitmapButton::LoadInactiveIcon(UINT nIconID) {
     return TRUE;
 }
 
-BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
+BOOL COXBitmapButton::PutBitmapImage(int nImage, CBitmap& bitmap, COLORREF crMask) {
     if (nImage < 1 || nImage > 2 || !m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
-        return FALSE;
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapID))
         return FALSE;
     // A missing image before this one takes the normal image.
     while (m_imageList.GetImageCount() < nImage) {
@@ -667,6 +674,72 @@ BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMas
     return TRUE;
 }
 
+BOOL COXBitmapButton::LoadListBitmap(UINT nBitmapID, CBitmap& bitmap) const {
+    // Images 1 and 2 stand beside a normal image, never alone.
+    if (!m_imageList.GetSafeHandle() || m_imageList.GetImageCount() == 0)
+        return FALSE;
+    HBITMAP handle = static_cast<HBITMAP>(
+        ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmapID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return handle && bitmap.Attach(handle);
+}
+
+BOOL COXBitmapButton::LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask) {
+    CBitmap bitmap;
+    if (!LoadListBitmap(nBitmapID, bitmap))
+        return FALSE;
+    BuildPaletteFromBitmap(bitmap);
+    return PutBitmapImage(nImage, bitmap, crMask);
+}
+
+BOOL COXBitmapButton::LoadGrayBitmapImage(int nImage, UINT nBitmapID, COLORREF crTransparent) {
+    CBitmap bitmap;
+    if (!LoadListBitmap(nBitmapID, bitmap) || !MakeGrayBitmap(bitmap, crTransparent))
+        return FALSE;
+    return PutBitmapImage(nImage, bitmap, crTransparent);
+}
+
+namespace {
+
+// The colour table of a DIB section of at most 8 bits per pixel; empty for deeper ones.
+std::vector<RGBQUAD> ColorTableOf(HBITMAP hBitmap, CDC& dc) {
+    DIBSECTION section{};
+    if (::GetObject(hBitmap, sizeof section, &section) != static_cast<int>(sizeof section) ||
+        section.dsBmih.biBitCount > 8 || section.dsBmih.biBitCount == 0)
+        return {};
+    std::vector<RGBQUAD> table(static_cast<size_t>(1) << section.dsBmih.biBitCount);
+    dc.CreateCompatibleDC(nullptr);
+    ::SelectObject(dc.GetSafeHdc(), hBitmap);
+    table.resize(::GetDIBColorTable(dc.GetSafeHdc(), 0, static_cast<UINT>(table.size()), table.data()));
+    return table;
+}
+
+}  // namespace
+
+BOOL COXBitmapButton::BuildPaletteFromBitmap(HBITMAP hBitmap) {
+    CDC dc;
+    const std::vector<RGBQUAD> table = ColorTableOf(hBitmap, dc);
+    if (table.empty())
+        return FALSE;
+    std::vector<BYTE> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * table.size());
+    auto* palette = reinterpret_cast<LOGPALETTE*>(storage.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = static_cast<WORD>(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        palette->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+    m_palette.DeleteObject();
+    return m_palette.CreatePalette(palette);
+}
+
+BOOL COXBitmapButton::MakeGrayBitmap(HBITMAP hBitmap, COLORREF crTransparent) {
+    CDC dc;
+    std::vector<RGBQUAD> table = ColorTableOf(hBitmap, dc);
+    if (table.empty())
+        return FALSE;
+    MakeGrayColorTable(table.data(), static_cast<int>(table.size()), crTransparent);
+    ::SetDIBColorTable(dc.GetSafeHdc(), 0, static_cast<UINT>(table.size()), table.data());
+    return TRUE;
+}
+
 void COXBitmapButton::RemoveImage(BOOL bResize) {
     CloseAnimation();
     m_imageList.DeleteImageList();
@@ -674,12 +747,17 @@ void COXBitmapButton::RemoveImage(BOOL bResize) {
         SizeToContent();
 }
 
-BOOL COXBitmapButton::LoadAnimation(UINT nAnimationID) {
+BOOL COXBitmapButton::LoadAnimation(UINT nAnimationID) { return LoadAnimation(MAKEINTRESOURCE(nAnimationID)); }
+
+BOOL COXBitmapButton::LoadAnimation(LPCTSTR lpszAnimation) {
     if (!GetSafeHwnd())
         return FALSE;
-    if (!m_animation.GetSafeHwnd() && !m_animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(0, 0, 1, 1), this, 1))
+    if (!m_animation.GetSafeHwnd() &&
+        !m_animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(0, 0, 1, 1), this, 1))
         return FALSE;
-    if (!m_animation.Open(nAnimationID)) {
+    // Opened from the program's "AVI" resources, by name or number.
+    if (!m_animation.SendMessage(ACM_OPEN, reinterpret_cast<WPARAM>(AfxGetResourceHandle()),
+                                 reinterpret_cast<LPARAM>(lpszAnimation))) {
         CloseAnimation();
         return FALSE;
     }
@@ -960,6 +1038,21 @@ void COXBitmapButton::DrawDropDownArrow(CDC* pDC, UINT nState, CRect arrowRect) 
     pDC->SelectObject(pOld);
 }
 
+UINT COXBitmapButton::ItemState(UINT nItemState) const {
+    UINT state = nItemState & ~ODS_DISABLED;
+    if (!IsButtonEnabled())
+        state |= ODS_DISABLED;
+    return state;
+}
+
+void COXBitmapButton::LayoutItem(UINT nState, const CRect& item, CRect& button, CRect& imageRect, CRect& textRect) {
+    button = item;
+    const CSize arrow = GetDropDownArrowSize();
+    button.right -= arrow.cx;
+    button.bottom -= arrow.cy;
+    DistributeSpace(nState, button, imageRect, textRect);
+}
+
 void COXBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pTarget = CDC::FromHandle(lpDrawItemStruct->hDC);
     const CRect item(lpDrawItemStruct->rcItem);
@@ -971,16 +1064,9 @@ void COXBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CFont* pOldFont = memDC.SelectObject(pTarget->GetCurrentFont());
     memDC.SetWindowOrg(item.left, item.top);
 
-    UINT state = lpDrawItemStruct->itemState & ~ODS_DISABLED;
-    if (!IsButtonEnabled())
-        state |= ODS_DISABLED;
-
-    CRect button = item;
-    const CSize arrow = GetDropDownArrowSize();
-    button.right -= arrow.cx;
-    button.bottom -= arrow.cy;
-    CRect imageRect, textRect;
-    DistributeSpace(state, button, imageRect, textRect);
+    const UINT state = ItemState(lpDrawItemStruct->itemState);
+    CRect button, imageRect, textRect;
+    LayoutItem(state, item, button, imageRect, textRect);
     CPalette* pOldPalette = SelectButtonPalette(&memDC);
     DrawButtonFrame(&memDC, state, item);
     DrawButtonImage(&memDC, state, imageRect);

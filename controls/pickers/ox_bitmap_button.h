@@ -59,6 +59,13 @@ public:
     BOOL LoadIcon(UINT nIconID, BOOL bResize = TRUE, UINT nWidth = 0, UINT nHeight = 0);
     BOOL LoadInactiveIcon(UINT nIconID);
     BOOL LoadBitmapImage(int nImage, UINT nBitmapID, COLORREF crMask);
+    // A grey version of a bitmap resource of at most 8 bits per pixel as image 1 or 2.
+    BOOL LoadGrayBitmapImage(int nImage, UINT nBitmapID, COLORREF crTransparent);
+    // The button's palette from the colour table of a bitmap of at most 8 bits per pixel.
+    BOOL BuildPaletteFromBitmap(HBITMAP hBitmap);
+    CPalette* GetPalette() { return m_palette.GetSafeHandle() ? &m_palette : nullptr; }
+    // Turns the colour table of such a bitmap grey, keeping the transparent colour.
+    static BOOL MakeGrayBitmap(HBITMAP hBitmap, COLORREF crTransparent);
     void RemoveImage(BOOL bResize = TRUE);
     CImageList& GetImageList() { return m_imageList; }
     // Replaces each entry of a colour table of at most 256 entries by its grey level,
@@ -67,6 +74,7 @@ public:
 
     // Animation.
     BOOL LoadAnimation(UINT nAnimationID);
+    BOOL LoadAnimation(LPCTSTR lpszAnimation);
     BOOL PlayAnimation(UINT nFrom = 0, UINT nTo = static_cast<UINT>(-1), UINT nRepeat = static_cast<UINT>(-1));
     void CloseAnimation();
 
@@ -121,6 +129,13 @@ protected:
     void RegisterTool();
     void Repaint();
     HCURSOR LoadButtonCursor(UINT nCursorID) const;
+    BOOL PutBitmapImage(int nImage, CBitmap& bitmap, COLORREF crMask);
+    BOOL LoadListBitmap(UINT nBitmapID, CBitmap& bitmap) const;
+    BOOL SetCursorFrom(UINT nCursorID, UINT& nKeptID, HCURSOR& hKept) const;
+    // The item state with the disabled bit taken from the button's own enabled test.
+    UINT ItemState(UINT nItemState) const;
+    // The button less its arrow area, and the image and text places within it.
+    void LayoutItem(UINT nState, const CRect& item, CRect& button, CRect& imageRect, CRect& textRect);
 
     afx_msg void OnSysColorChange();
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -207,10 +207,11 @@ BOOL COXToolTipCtrl::HitTest(CWnd* pWnd, CPoint point, OXTOOLINFO* pToolInfo) {
     return TRUE;
 }
 
-COXToolTipInfo* COXToolTipCtrl::ToolUnderCursor() {
+COXToolTipInfo* COXToolTipCtrl::ToolUnderCursor() { return ToolAtScreenPoint(CursorPos()); }
+
+COXToolTipInfo* COXToolTipCtrl::ToolAtScreenPoint(CPoint screen) {
     if (!m_pParentWnd)
         return nullptr;
-    CPoint screen = CursorPos();
     HWND under = ::WindowFromPoint(screen);
     HWND parent = m_pParentWnd->GetSafeHwnd();
     if (!under || (under != parent && !::IsChild(parent, under)))
@@ -302,7 +303,12 @@ void COXToolTipCtrl::RelayEvent(MSG* pMsg) {
         return;
     switch (pMsg->message) {
         case WM_MOUSEMOVE: {
-            COXToolTipInfo* tool = ToolUnderCursor();
+            CPoint screen(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
+            if (pMsg->hwnd)
+                ::ClientToScreen(pMsg->hwnd, &screen);
+            else
+                screen = CursorPos();
+            COXToolTipInfo* tool = ToolAtScreenPoint(screen);
             if (tool) {
                 if (tool == m_pCurrentTool)
                     return;

@@ -77,6 +77,7 @@ protected:
     COXToolTipInfo* FindTool(HWND hWnd, UINT nIDTool) const;
     COXToolTipInfo* FindToolAt(HWND hStart, CPoint ptParent) const;
     COXToolTipInfo* ToolUnderCursor();
+    COXToolTipInfo* ToolAtScreenPoint(CPoint screen);
     CRect ToParent(CWnd* pWnd, LPCRECT lpRect) const;
     CString FetchToolText(COXToolTipInfo* pTool);
     void ShowTip(CPoint point, BOOL bExpanded);

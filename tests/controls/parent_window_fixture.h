@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "afxwin.h"
@@ -83,6 +85,34 @@ protected:
                 found.push_back(m);
         return found;
     }
+public:
+    static std::vector<std::string> ComboItems(CComboBox& combo) {
+        std::vector<std::string> items;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            CString text;
+            combo.GetLBText(i, text);
+            items.emplace_back(static_cast<LPCTSTR>(text));
+        }
+        return items;
+    }
+    // The smallest rectangle holding every pixel of a window that is not `background`.
+    static CRect InkOf(HWND hwnd, COLORREF background) {
+        CRect client;
+        ::GetClientRect(hwnd, &client);
+        CRect ink(client.right, client.bottom, 0, 0);
+        HDC dc = ::GetDC(hwnd);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                if (::GetPixel(dc, x, y) != background) {
+                    ink.left = std::min(ink.left, static_cast<LONG>(x));
+                    ink.top = std::min(ink.top, static_cast<LONG>(y));
+                    ink.right = std::max(ink.right, static_cast<LONG>(x + 1));
+                    ink.bottom = std::max(ink.bottom, static_cast<LONG>(y + 1));
+                }
+        ::ReleaseDC(hwnd, dc);
+        return ink;
+    }
+protected:
     static COLORREF PixelOf(HWND hwnd, int x, int y) {
         HDC dc = ::GetDC(hwnd);
         COLORREF c = ::GetPixel(dc, x, y);

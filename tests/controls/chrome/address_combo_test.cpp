@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/test_answers.h"
+#include "tests/controls/parent_window_fixture.h"
 
 namespace {
 
@@ -42,15 +43,7 @@ protected:
         return combo.Create(WS_CHILD | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 200, 120), CWnd::FromHandle(parent),
                             1015);
     }
-    std::vector<std::string> Items() {
-        std::vector<std::string> items;
-        for (int i = 0; i < combo.GetCount(); ++i) {
-            CString text;
-            combo.GetLBText(i, text);
-            items.emplace_back(static_cast<LPCTSTR>(text));
-        }
-        return items;
-    }
+    std::vector<std::string> Items() { return corvale::test::ParentWindowTest::ComboItems(combo); }
 
     HWND parent = nullptr;
     CAddressCombo combo;

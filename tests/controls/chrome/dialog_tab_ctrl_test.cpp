@@ -106,7 +106,14 @@ TEST_F(DialogTabCtrlTest, SetActiveTabShowsTheLastPage) {
     EXPECT_EQ((std::vector<bool>{false, false, false}), Visible()) << "-1 only selects";
     ClickTab(0);
     EXPECT_EQ((std::vector<bool>{true, false, false}), Visible());
-    EXPECT_THROW(tabs.GetPage(3), CInvalidArgException*);
+    bool threw = false;
+    try {
+        tabs.GetPage(3);
+    } catch (CInvalidArgException* e) {
+        threw = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(threw) << "an index past the pages is an invalid argument";
 }
 
 TEST_F(DialogTabCtrlTest, ControlWithoutPagesOnlyRedraws) {

@@ -156,7 +156,14 @@ TEST_F(GradientProgressTest, FourColoursShareTheLengthEqually) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(100.0 / 3, bar.GetShare(i), 1e-9);
     EXPECT_EQ(RGB(0, 0, 255), bar.GetColour(2));
-    EXPECT_THROW(bar.GetColour(4), CInvalidArgException*);
+    bool threw = false;
+    try {
+        bar.GetColour(4);
+    } catch (CInvalidArgException* e) {
+        threw = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(threw) << "an index past the colours is an invalid argument";
 }
 
 TEST(GradientTest, SharesAndColoursStayWellDefined) {
@@ -261,6 +268,46 @@ TEST(SelectAndRestoreTest, PutsBackTheFirstValueItReplaced) {
         EXPECT_EQ(font.m_hObject, dc.GetCurrentFont()->m_hObject);
     }
     EXPECT_EQ(before->m_hObject, dc.GetCurrentFont()->m_hObject);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GradientProgressTest, SnakePaintsFromItsTailToItsHead) {
+    const COLORREF blue = RGB(0, 0, 200);
+    bar.SetGradientColors(blue, blue);
+    bar.ModifyBarStyle(0, PBS_X_SNAKE);
+    bar.SetPos(60);
+    ASSERT_EQ(20, bar.GetSnakeTail());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(face, PixelAt(30, 10)) << "behind the tail";
+    EXPECT_EQ(blue, PixelAt(50, 10));
+    EXPECT_EQ(blue, PixelAt(110, 10));
+    EXPECT_EQ(face, PixelAt(130, 10)) << "ahead of the head";
+}
+
+TEST_F(GradientProgressTest, VerticalBarsGrowUpwardsAndReversedOnesDown) {
+    const COLORREF red = RGB(200, 0, 0);
+    bar.SetWindowPos(nullptr, 0, 0, 20, 100, SWP_NOMOVE | SWP_NOZORDER);
+    bar.SetGradientColors(red, red);
+    bar.ModifyBarStyle(0, PBS_X_VERTICAL);
+    bar.SetPos(30);
+    EXPECT_EQ(red, PixelAt(10, 95));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(10, 5));
+    bar.ModifyBarStyle(0, PBS_X_REVERSE);
+    EXPECT_EQ(red, PixelAt(10, 5));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(10, 95));
+}
+
+TEST_F(GradientProgressTest, RubberBarStretchesTheGradientOverTheFilledPart) {
+    bar.SetGradientColors(RGB(0, 0, 0), RGB(200, 0, 0));
+    bar.ModifyBarStyle(0, PBS_X_RUBBER_BAR);
+    bar.SetPos(50);
+    EXPECT_EQ(RGB(0, 0, 0), PixelAt(0, 10));
+    EXPECT_LE(ChannelDistance(RGB(200, 0, 0), PixelAt(99, 10)), 2) << "the whole gradient within the filled half";
+    bar.ModifyBarStyle(PBS_X_RUBBER_BAR, 0);
+    EXPECT_LE(ChannelDistance(RGB(100, 0, 0), PixelAt(99, 10)), 2) << "without it the filled part reveals half";
 }
 
 }  // namespace

@@ -136,3 +136,39 @@ TEST_F(LabelTest, ChainedFontSettersRebuildTheFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTest, OneLineTextWithCenterImageIsCentredBothWays) {
+    MakeLabel("Hi", SS_CENTERIMAGE);
+    label.SetBkColor(RGB(255, 255, 255));
+    label.SetTextColor(RGB(0, 0, 0));
+    label.RedrawWindow();
+    CRect client;
+    label.GetClientRect(&client);
+    const CRect ink = InkOf(label.m_hWnd, RGB(255, 255, 255));
+    ASSERT_FALSE(ink.IsRectEmpty());
+    EXPECT_NEAR(client.CenterPoint().x, ink.CenterPoint().x, 3);
+    EXPECT_NEAR(client.CenterPoint().y, ink.CenterPoint().y, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LabelTest, RotatedTextIsCentred) {
+    ASSERT_TRUE(label.Create("Rotated", WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 210), Parent(), 78));
+    label.SetBkColor(RGB(255, 255, 255));
+    label.SetTextColor(RGB(0, 0, 0));
+    label.SetFontName("DejaVu Sans").SetFontSize(12).SetRotationAngle(90, TRUE);
+    label.RedrawWindow();
+    CRect client;
+    label.GetClientRect(&client);
+    const CRect ink = InkOf(label.m_hWnd, RGB(255, 255, 255));
+    ASSERT_FALSE(ink.IsRectEmpty());
+    EXPECT_GT(ink.Height(), ink.Width()) << "the text runs upwards";
+    EXPECT_NEAR(client.CenterPoint().x, ink.CenterPoint().x, 4);
+    EXPECT_NEAR(client.CenterPoint().y, ink.CenterPoint().y, 4);
+}
+
+}  // namespace

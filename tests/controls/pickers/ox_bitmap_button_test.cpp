@@ -1,5 +1,6 @@
 #include "controls/pickers/ox_bitmap_button.h"
 
+#include "platform/user/resource_table.h"
 #include "tests/controls/parent_window_fixture.h"
 
 namespace {
@@ -203,6 +204,87 @@ TEST(OXBitmapButtonGreyTest, GreyLevelsFromLuminance) {
     EXPECT_EQ(255, table[2].rgbBlue);
     EXPECT_EQ(128, table[3].rgbRed);  // green: 153
     EXPECT_EQ(30, table[4].rgbRed) << "the transparent colour is kept";
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 bitmap of 8 bits per pixel: red on the left half, white on the right.
+std::vector<BYTE> PalettedBitmap() {
+    const int width = 16, height = 16;
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD) + width * height);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    header->biClrUsed = 2;
+    auto* table = reinterpret_cast<RGBQUAD*>(dib.data() + sizeof(BITMAPINFOHEADER));
+    table[0] = RGBQUAD{0, 0, 255, 0};
+    table[1] = RGBQUAD{255, 255, 255, 0};
+    BYTE* bits = dib.data() + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bits[y * width + x] = x < 8 ? 0 : 1;
+    return dib;
+}
+
+TEST_F(OXBitmapButtonTest, GreyImageAndPaletteFromAPalettedBitmap) {
+    static const std::vector<BYTE> dib = PalettedBitmap();
+    corvale::user::RegisterResource({2, nullptr}, {4712, nullptr}, dib.data(), dib.size());
+    MakeButton();
+    EXPECT_FALSE(button.LoadGrayBitmapImage(2, 4712, RGB(255, 255, 255))) << "no normal image yet";
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CBitmap plain;
+    plain.CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_TRUE(button.GetImageList().Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 5));
+    button.GetImageList().Add(&plain, RGB(1, 2, 3));
+    ASSERT_TRUE(button.LoadGrayBitmapImage(2, 4712, RGB(255, 255, 255)));
+    EXPECT_EQ(3, button.GetImageList().GetImageCount()) << "image 1 takes the normal image";
+
+    CBitmap target;
+    target.CreateBitmap(16, 16, 1, 32, nullptr);
+    CBitmap* old = screen.SelectObject(&target);
+    screen.FillSolidRect(0, 0, 16, 16, RGB(0, 0, 255));
+    button.GetImageList().Draw(&screen, 2, CPoint(0, 0), ILD_TRANSPARENT);
+    EXPECT_EQ(RGB(128, 128, 128), screen.GetPixel(3, 3)) << "red turned grey";
+    EXPECT_EQ(RGB(0, 0, 255), screen.GetPixel(12, 3)) << "white stayed transparent";
+    screen.SelectObject(old);
+
+    HBITMAP handle = static_cast<HBITMAP>(::LoadImage(nullptr, MAKEINTRESOURCE(4712), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_TRUE(button.BuildPaletteFromBitmap(handle));
+    PALETTEENTRY entries[2]{};
+    EXPECT_EQ(2u, button.GetPalette()->GetPaletteEntries(0, 2, entries));
+    EXPECT_EQ(255, entries[0].peRed);
+    ::DeleteObject(handle);
+    EXPECT_FALSE(button.BuildPaletteFromBitmap(static_cast<HBITMAP>(plain.GetSafeHandle()))) << "too many colours";
+    corvale::user::UnregisterResource({2, nullptr}, {4712, nullptr});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OXBitmapButtonTest, SizeToContentFitsCaptionMarginsAndArrow) {
+    MakeButton("Caption");
+    CClientDC dc(&button);
+    CFont* old = dc.SelectObject(button.GetTextFont());
+    const CSize text = dc.GetTextExtent("Caption");
+    dc.SelectObject(old);
+    EXPECT_EQ(CSize(text.cx + 14, text.cy + 12), button.GetFitButtonSize()) << "the caption and twice its margins";
+    button.SetStyleEx(OXBB_EX_DROPDOWN);
+    const CSize fit = button.GetFitButtonSize();
+    EXPECT_EQ(text.cx + 14 + button.GetDropDownArrowSize().cx, fit.cx);
+    button.SizeToContent();
+    CRect rect;
+    button.GetWindowRect(&rect);
+    EXPECT_EQ(fit, rect.Size());
+    button.SetWindowText("");
+    button.SetStyleEx(0);
+    EXPECT_EQ(CSize(14, 12), button.GetFitButtonSize()) << "nothing inside: twice the text margin";
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Sitemap text comes from any file or the clipboard: reading it must never crash, and
+// when it finds no url element the document must stay as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "sitemap/sitemap_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    CCorvaleDoc doc;
+    doc.AddLink("kept");
+    bool found = ReadSitemapXml(text, doc);
+    if (!found && (doc.m_arrLinks.GetSize() != 1 || doc.m_arrLinks[0]->m_sUrl != "kept" || doc.IsModified()))
+        std::abort();
+    if (found && (doc.m_arrLinks.GetSize() == 0 || !doc.IsModified()))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,69 @@
+// The program's one document: the site address last typed and the ordered list of URLs
+// that make up the sitemap. It is saved and opened as a ".qxm" file.
+#pragma once
+
+#include "framework/app/based_document.h"
+#include "sitemap/link_entry.h"
+
+class CCorvaleDoc;
+
+// What the document asks of the window that shows it (the view with its pages).
+class CCorvaleDocObserver {
+public:
+    virtual ~CCorvaleDocObserver() = default;
+    // The list was emptied: the pages show nothing.
+    virtual void ClearPages() = 0;
+    // A file was read: the pages show the new list.
+    virtual void RefreshPages() = 0;
+};
+
+// The step that lets the user untick URLs before the sitemap text is built. On confirm
+// it removes the unticked records with RemoveLink; on cancel it changes nothing.
+class CUrlSelection {
+public:
+    virtual ~CUrlSelection() = default;
+    virtual void SelectUrls(CCorvaleDoc& doc) = 0;
+};
+
+class CCorvaleDoc : public CBasedDocument {
+    DECLARE_DYNCREATE(CCorvaleDoc)
+public:
+    CCorvaleDoc();
+    ~CCorvaleDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+
+    void DeleteAllLinks();
+    void SortLinksByUrl();
+    // The sitemap XML of the list (after the URL selection when the defaults ask for it).
+    CString BuildSitemapXml();
+
+    CLinkEntry* AddLink(const CString& url);
+    // Deletes the record at `index`; the later records move down by one.
+    void RemoveLink(INT_PTR index);
+    // Takes the records of `links` over, appended after the present ones.
+    void AppendLinks(CLinkEntryArray& links);
+
+    // The view registers itself here and unregisters (NULL) before it goes.
+    void SetObserver(CCorvaleDocObserver* pObserver) { m_pObserver = pObserver; }
+    // The application installs the selection dialog here; with none nothing is asked.
+    static void SetUrlSelection(CUrlSelection* pSelection);
+
+    CString m_sSite;  // not stored in the file
+    CLinkEntryArray m_arrLinks;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CCorvaleDocObserver* m_pObserver = nullptr;
+};
+
+extern CCorvaleDoc* g_pCorvaleDoc;
+
+// Deletes every record of a list that is not (or no longer) the document's.
+void DeleteLinkEntries(CLinkEntryArray& links);

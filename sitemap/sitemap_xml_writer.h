@@ -1,0 +1,9 @@
+// The sitemap XML text of a list of URLs: what the program is for. Lines end with CR LF,
+// every url element holds loc, lastmod, changefreq and priority in that order, and the
+// field texts go out as stored, with only the markup characters escaped.
+#pragma once
+
+#include "sitemap/link_entry.h"
+
+// The whole text for a list of at least one record.
+CString FormatSitemapXml(const CLinkEntryArray& links);

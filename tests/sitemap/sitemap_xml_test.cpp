@@ -1,0 +1,262 @@
+// The sitemap XML the document builds, the URL selection before it, and reading such
+// text back into the document.
+#include <cstdlib>
+#include <set>
+
+#include "sitemap/sitemap_reader.h"
+#include "tests/sitemap/sitemap_test_support.h"
+
+using namespace sitemap_test;
+
+namespace {
+
+const char kHead[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+    "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n";
+
+CLinkEntry* Add(CCorvaleDoc& doc, const char* url, const char* date, const char* period, const char* priority) {
+    CLinkEntry* p = doc.AddLink(url);
+    p->m_sDate = date;
+    p->m_sPeriod = period;
+    p->m_sPriority = priority;
+    return p;
+}
+
+std::string Record(const std::string& loc, const std::string& date, const std::string& period,
+                   const std::string& priority) {
+    return "<url>\r\n<loc>" + loc + "</loc>\r\n<lastmod>" + date + "</lastmod>\r\n<changefreq>" + period +
+           "</changefreq>\r\n<priority>" + priority + "</priority>\r\n</url>\r\n\r\n";
+}
+
+// Unticks the given URLs and confirms, or cancels.
+class CScriptedSelection : public CUrlSelection {
+public:
+    CScriptedSelection(std::set<std::string> untick, bool confirm) : m_untick(std::move(untick)), m_confirm(confirm) {}
+    void SelectUrls(CCorvaleDoc& doc) override {
+        ++m_shown;
+        if (!m_confirm)
+            return;
+        for (INT_PTR i = doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
+            if (m_untick.count(doc.m_arrLinks[i]->m_sUrl.GetString()))
+                doc.RemoveLink(i);
+        }
+    }
+    int m_shown = 0;
+
+private:
+    std::set<std::string> m_untick;
+    bool m_confirm;
+};
+
+class SitemapXmlTest : public SitemapTest {
+protected:
+    // Writes `text` to a file and asks xmllint whether it is well-formed XML.
+    static bool XmllintAccepts(const CString& text) {
+        std::string folder = corvale::test::MakeTempFolder("xml-");
+        std::string path = folder + "/sitemap.xml";
+        WriteFileBytes(path, text.GetString());
+        std::string command = "xmllint --noout '" + path + "' 2>/dev/null";
+        bool ok = std::system(command.c_str()) == 0;
+        std::filesystem::remove_all(folder);
+        return ok;
+    }
+    static bool HaveXmllint() { return std::filesystem::exists("/usr/bin/xmllint"); }
+};
+
+// ---- writing ----
+
+TEST_F(SitemapXmlTest, OneRecordGivesExactlyTheseLines) {
+    CCorvaleDoc doc;
+    Add(doc, "A", "D", "P", "Q");
+    std::string expected = std::string(kHead) + Record("A", "D", "P", "Q") + "</urlset>\r\n";
+    EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
+}
+
+TEST_F(SitemapXmlTest, EmptyFieldsAndNoTrimming) {
+    CCorvaleDoc doc;
+    Add(doc, " a b ", "", "", "");
+    Add(doc, "second", "d", "p", "q")->m_sPageRank = "9";
+    std::string expected =
+        std::string(kHead) + Record(" a b ", "", "", "") + Record("second", "d", "p", "q") + "</urlset>\r\n";
+    EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
+}
+
+TEST_F(SitemapXmlTest, MarkupCharactersAreEscapedInEveryField) {
+    CCorvaleDoc doc;
+    Add(doc, "http://s/a?x=1&y=<2>", "it's", "\"q\"", "&amp;");
+    std::string expected = std::string(kHead) +
+                           Record("http://s/a?x=1&amp;y=&lt;2&gt;", "it&apos;s", "&quot;q&quot;", "&amp;amp;") +
+                           "</urlset>\r\n";
+    EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
+}
+
+TEST_F(SitemapXmlTest, NonAsciiPassesAsUtf8) {
+    CCorvaleDoc doc;
+    Add(doc, "http://s/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5", "d", "p", "q");
+    std::string text = doc.BuildSitemapXml().GetString();
+    EXPECT_NE(std::string::npos, text.find("<loc>http://s/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5</loc>"));
+}
+
+TEST_F(SitemapXmlTest, EmptyListGivesTheNotFoundText) {
+    CCorvaleDoc doc;
+    EXPECT_STREQ("Not found URLs for Site Maps", doc.BuildSitemapXml());
+}
+
+TEST_F(SitemapXmlTest, SelectionRemovesTheUntickedURLsForGoodAndMarksTheDocument) {
+    m_defaults.m_bShowSelDlg = 1;
+    CCorvaleDoc doc;
+    for (const char* url : {"a", "b", "c"})
+        doc.AddLink(url);
+    CScriptedSelection firstAndLast({"a", "c"}, true);
+    CCorvaleDoc::SetUrlSelection(&firstAndLast);
+    std::string text = doc.BuildSitemapXml().GetString();
+    EXPECT_EQ(1, firstAndLast.m_shown);
+    EXPECT_EQ((std::vector<std::string>{"b"}), Urls(doc));
+    EXPECT_NE(std::string::npos, text.find("<loc>b</loc>"));
+    EXPECT_TRUE(doc.IsModified());
+
+    CScriptedSelection all({"b"}, true);
+    CCorvaleDoc::SetUrlSelection(&all);
+    EXPECT_STREQ("Not found URLs for Site Maps", doc.BuildSitemapXml());
+    EXPECT_EQ(0, doc.m_arrLinks.GetSize());
+}
+
+TEST_F(SitemapXmlTest, CancelledOrUnchangedSelectionChangesNothing) {
+    m_defaults.m_bShowSelDlg = 1;
+    CCorvaleDoc doc;
+    for (const char* url : {"a", "b"})
+        doc.AddLink(url);
+    for (bool confirm : {false, true}) {
+        CScriptedSelection selection(confirm ? std::set<std::string>{} : std::set<std::string>{"a", "b"}, confirm);
+        CCorvaleDoc::SetUrlSelection(&selection);
+        doc.BuildSitemapXml();
+        EXPECT_EQ(1, selection.m_shown);
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), Urls(doc));
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(SitemapXmlTest, SelectionIsNotShownWhenTheSwitchIsOff) {
+    CCorvaleDoc doc;
+    doc.AddLink("a");
+    CScriptedSelection selection({"a"}, true);
+    CCorvaleDoc::SetUrlSelection(&selection);
+    doc.BuildSitemapXml();
+    EXPECT_EQ(0, selection.m_shown);
+    EXPECT_EQ(1, doc.m_arrLinks.GetSize());
+}
+
+// ---- reading back ----
+
+std::vector<Row> SampleRows(int count) {
+    const char* urls[] = {"http://s/a&b", "http://s/p?x=1&y=2", "http://s/with inner  blanks",
+                          "http://s/\xC3\xA9t\xC3\xA9", "http://s/q=\"1\"&r='2'", "http://s/<tag>"};
+    std::vector<Row> rows;
+    for (int i = 0; i < count; ++i) {
+        Row row;
+        row.url = std::string(urls[i % 6]) + "/" + std::to_string(i);
+        row.date = "2024-01-" + std::to_string(10 + i % 20);
+        row.priority = i % 2 ? "0.5" : "1.0";
+        row.period = i % 3 ? "weekly" : "never";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(SitemapXmlTest, WrittenTextReadsBackAndIsWellFormed) {
+    for (int count : {1, 2, 500}) {
+        CCorvaleDoc written;
+        std::vector<Row> rows = SampleRows(count);
+        for (const Row& row : rows)
+            Add(written, row.url.c_str(), row.date.c_str(), row.period.c_str(), row.priority.c_str())->m_bVisited = 1;
+        CString text = written.BuildSitemapXml();
+        CCorvaleDoc read;
+        read.AddLink("replaced");
+        EXPECT_TRUE(ReadSitemapXml(text, read)) << count;
+        EXPECT_EQ(rows, Rows(read)) << count;
+        EXPECT_TRUE(read.IsModified());
+        if (HaveXmllint()) {
+            EXPECT_TRUE(XmllintAccepts(text)) << count;
+        }
+    }
+    if (!HaveXmllint())
+        GTEST_SKIP() << "xmllint is not installed: the well-formedness check did not run";
+}
+
+TEST_F(SitemapXmlTest, ReadsSitemapsAsOtherToolsWriteThem) {
+    const char* text =
+        "<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<!-- generated elsewhere <url><loc>not this</loc></url> -->\n"
+        "<sm:urlset xmlns:sm=\"http://www.sitemaps.org/schemas/sitemap/0.9\"\n"
+        "  xmlns:image=\"http://example.org/schemas/image/1.0\">\n"
+        "  <sm:url id=\"first\">\n"
+        "    <sm:loc>\n      http://s/one?a=1&amp;b=2\n    </sm:loc>\n"
+        "    <!-- a comment -->\n"
+        "    <image:image><image:loc>http://s/i.png</image:loc></image:image>\n"
+        "    <sm:priority>0.3</sm:priority>\n"
+        "  </sm:url>\n"
+        "  <url><loc>http://s/&#233;</loc><lastmod>2023-03-04</lastmod><changefreq>daily</changefreq></url>\n"
+        "</sm:urlset>\n";
+    CCorvaleDoc doc;
+    ASSERT_TRUE(ReadSitemapXml(text, doc));
+    std::vector<Row> rows = Rows(doc);
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("http://s/one?a=1&b=2", rows[0].url);
+    EXPECT_EQ("0.3", rows[0].priority);
+    EXPECT_EQ(std::string(m_defaults.m_sDate.GetString()), rows[0].date);
+    EXPECT_EQ("monthly", rows[0].period);
+    EXPECT_EQ("http://s/\xC3\xA9", rows[1].url);
+    EXPECT_EQ("2023-03-04", rows[1].date);
+    EXPECT_EQ("daily", rows[1].period);
+    EXPECT_EQ("1.0", rows[1].priority);
+}
+
+TEST_F(SitemapXmlTest, TextsAreTakenVerbatimButTrimmed) {
+    CCorvaleDoc doc;
+    ASSERT_TRUE(ReadSitemapXml("<url><loc> page1 </loc></url><url><loc>p?x = 1 &lt;b&gt;</loc></url>", doc));
+    EXPECT_EQ((std::vector<std::string>{"page1", "p?x = 1 <b>"}), Urls(doc));
+    ASSERT_TRUE(ReadSitemapXml("<url><loc>p?x=1</loc><loc>later wins</loc></url>", doc));
+    EXPECT_EQ((std::vector<std::string>{"later wins"}), Urls(doc));
+}
+
+TEST_F(SitemapXmlTest, UpperCaseChildIsAnotherName) {
+    m_defaults.m_sDate = "2000-01-01";
+    CCorvaleDoc doc;
+    ASSERT_TRUE(ReadSitemapXml("<url><LOC>page</LOC></url>", doc));
+    EXPECT_EQ((std::vector<Row>{{"", "2000-01-01", "1.0", "monthly", "", 0}}), Rows(doc));
+}
+
+TEST_F(SitemapXmlTest, CompleteElementsBeforeAFaultAreKept) {
+    CCorvaleDoc doc;
+    ASSERT_TRUE(ReadSitemapXml("junk <url><loc>a</loc></url>\r\n<url><loc>b</loc></url> other text <url>", doc));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), Urls(doc));
+    ASSERT_TRUE(ReadSitemapXml("<?xml broken <url><loc>c</loc></url><url><loc>d</loc>", doc));
+    EXPECT_EQ((std::vector<std::string>{"c"}), Urls(doc));
+}
+
+TEST_F(SitemapXmlTest, TextWithoutACompleteUrlElementLeavesTheDocumentAlone) {
+    const char* texts[] = {
+        "<URL><loc>upper</loc></URL>",
+        "<urlset><page>nothing</page></urlset>",
+        "<url>",
+        "",
+        "Not found URLs for Site Maps",
+        "<urlset/><!-- <url><loc>x</loc></url> -->",
+    };
+    for (const char* text : texts) {
+        CCorvaleDoc doc;
+        doc.AddLink("kept");
+        EXPECT_FALSE(ReadSitemapXml(text, doc)) << text;
+        EXPECT_EQ((std::vector<std::string>{"kept"}), Urls(doc)) << text;
+        EXPECT_FALSE(doc.IsModified()) << text;
+    }
+}
+
+TEST_F(SitemapXmlTest, ReadingLeavesTheSiteAlone) {
+    CCorvaleDoc doc;
+    doc.m_sSite = "http://s/";
+    ASSERT_TRUE(ReadSitemapXml("<url><loc>a</loc></url>", doc));
+    EXPECT_STREQ("http://s/", doc.m_sSite);
+}
+
+}  // namespace
