@@ -143,6 +143,18 @@ void DrawOwnerDrawn(HWND hwnd, HDC dc, ButtonState* s, UINT action) {
     SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// The owner of an owner-drawn button draws the focus change at once, told only that
+// the focus moved; other buttons paint it with everything else.
+void RepaintFocus(HWND hwnd, ButtonState* s) {
+    if (KindOf(hwnd) != BS_OWNERDRAW) {
+        Repaint(hwnd);
+        return;
+    }
+    HDC dc = GetDC(hwnd);
+    DrawOwnerDrawn(hwnd, dc, s, ODA_FOCUS);
+    ReleaseDC(hwnd, dc);
+}
+
 void Paint(HWND hwnd, HDC dc, ButtonState* s) {
     UINT kind = KindOf(hwnd);
     DWORD style = StyleOf(hwnd);
@@ -268,7 +280,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:
         s->state |= BST_FOCUS;
-        Repaint(hwnd);
+        RepaintFocus(hwnd, s);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
         return 0;
@@ -280,7 +292,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             SetPushed(hwnd, s, false);
         }
-        Repaint(hwnd);
+        RepaintFocus(hwnd, s);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_KILLFOCUS);
         return 0;

@@ -60,13 +60,21 @@ void Paint(HWND hwnd, ProgressState* s, HDC dc) {
     }
 }
 
+// A new position shows before the call returns, as a long task moves the bar without
+// letting messages through. A bar that grows only paints over itself; one that shrinks
+// has its background erased first.
+void MoveTo(HWND hwnd, ProgressState* s, int pos) {
+    if (pos == s->pos)
+        return;
+    bool shrinks = pos < s->pos;
+    s->pos = pos;
+    InvalidateRect(hwnd, nullptr, shrinks ? TRUE : FALSE);
+    UpdateWindow(hwnd);
+}
+
 int SetPosition(HWND hwnd, ProgressState* s, int pos) {
     int previous = s->pos;
-    pos = std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high));
-    if (pos != s->pos) {
-        s->pos = pos;
-        InvalidateRect(hwnd, nullptr, FALSE);
-    }
+    MoveTo(hwnd, s, std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high)));
     return previous;
 }
 
@@ -117,9 +125,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             next = low + (next - high);
         else if (next < low)
             next = high - (low - next);
-        next = std::clamp(next, std::min(s->low, s->high), std::max(s->low, s->high));
-        s->pos = next;
-        InvalidateRect(hwnd, nullptr, FALSE);
+        MoveTo(hwnd, s, std::clamp(next, low, high));
         return previous;
     }
     case PBM_SETBARCOLOR: {

@@ -63,5 +63,48 @@ TEST_F(ProgressTest, SmoothBarFillsItsShareInTheBarColour) {
     ReleaseDC(bar, dc);
 }
 
+TEST_F(ProgressTest, PositionChangesPaintBeforeTheCallReturns) {
+    constexpr unsigned kSent = user::kSpySent;
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool erases;  // a shrinking bar has its background erased first
+    } const cases[] = {
+        {"PBM_SETPOS growing", PBM_SETPOS, 60, false},
+        {"PBM_SETPOS shrinking", PBM_SETPOS, 20, true},
+        {"PBM_DELTAPOS growing", PBM_DELTAPOS, 5, false},
+        {"PBM_DELTAPOS shrinking", PBM_DELTAPOS, static_cast<WPARAM>(-5), true},
+        {"PBM_STEPIT", PBM_STEPIT, 0, false},
+        {"PBM_STEPIT past the end", PBM_STEPIT, 0, true},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar();
+        SendMessageA(bar, PBM_SETPOS, 40, 0);
+        if (std::string(c.name) == "PBM_STEPIT past the end")
+            SendMessageA(bar, PBM_SETPOS, 95, 0);
+        Pump();
+        user::MessageSpy spy;
+        spy.Watch(bar);
+        SendMessageA(bar, c.message, c.wParam, 0);
+        std::vector<user::ExpectedMessage> expected = {{c.message, kSent}, {WM_PAINT, kSent}};
+        if (c.erases)
+            expected.push_back({WM_ERASEBKGND, kSent});
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), expected), "") << c.name;
+        EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE)) << c.name << " must leave nothing to paint";
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressTest, UnchangedPositionPaintsNothing) {
+    HWND bar = Bar();
+    SendMessageA(bar, PBM_SETPOS, 30, 0);
+    Pump();
+    user::MessageSpy spy;
+    spy.Watch(bar);
+    SendMessageA(bar, PBM_SETPOS, 30, 0);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{PBM_SETPOS, user::kSpySent}}), "");
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
