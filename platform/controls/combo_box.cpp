@@ -526,8 +526,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC: return ForwardChildColorRequest(hwnd, msg, wParam, lParam);
     case WM_SETTEXT:
         if (s->edit) {
-            SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
-            return TRUE;
+            return SendMessageA(s->edit, WM_SETTEXT, 0, lParam);
         } else {
             LRESULT found = ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
             if (found < 0)
@@ -536,7 +535,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ShowSelection(hwnd, s);
             return TRUE;
         }
-    case WM_GETTEXT: return GetText(hwnd, s, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXT: return GetText(hwnd, s, wParam, PointerArgument<char>(lParam));
     case WM_GETTEXTLENGTH: {
         if (s->edit)
             return SendMessageA(s->edit, WM_GETTEXTLENGTH, 0, 0);
@@ -614,7 +613,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &r);
         if (IsDropDown(hwnd))
             r.bottom = DroppedRect(hwnd, s).bottom;
-        *reinterpret_cast<RECT*>(lParam) = r;
+        RECT* out = PointerArgument<RECT>(lParam);
+        if (!out)
+            return CB_ERR;
+        *out = r;
         return TRUE;
     }
     case CB_SETITEMHEIGHT:

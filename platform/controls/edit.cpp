@@ -739,7 +739,7 @@ LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
     if (IsMultiLine(hwnd)) {
         code |= DLGC_WANTALLKEYS;
         // Escape still closes the dialog, and Return only goes in with ES_WANTRETURN.
-        const MSG* message = reinterpret_cast<const MSG*>(lParam);
+        const MSG* message = PointerArgument<const MSG>(lParam);
         if (message && message->message == WM_KEYDOWN &&
             (message->wParam == VK_ESCAPE || (message->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN))))
             code &= ~DLGC_WANTALLKEYS;
@@ -788,12 +788,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT: {
-        DefWindowProcA(hwnd, msg, wParam, lParam);
-        SetAllText(hwnd, s, reinterpret_cast<LPCSTR>(lParam));
+        LPCSTR text = TextArgument(lParam);
+        if (!text && lParam)
+            return FALSE;
+        DefWindowProcA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(text));
+        SetAllText(hwnd, s, text);
         SendChangeNotifications(hwnd);
         return TRUE;
     }
-    case WM_GETTEXT: return CopyOut(s->text, reinterpret_cast<LPSTR>(lParam), wParam);
+    case WM_GETTEXT: return CopyOut(s->text, PointerArgument<char>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -894,10 +897,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETSEL: {
         DWORD start = static_cast<DWORD>(SelStart(s));
         DWORD end = static_cast<DWORD>(SelEnd(s));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = start;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = end;
+        if (DWORD* out = PointerArgument<DWORD>(static_cast<LPARAM>(wParam)))
+            *out = start;
+        if (DWORD* out = PointerArgument<DWORD>(lParam))
+            *out = end;
         return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
     }
     case EM_SETSEL: {
@@ -915,7 +918,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case EM_REPLACESEL: {
-        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        LPCSTR text = TextArgument(lParam);
         ReplaceSelection(hwnd, s, text ? text : "", wParam != 0, false);
         return 0;
     }
@@ -961,7 +964,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE: {
         LineTable starts = LineStarts(hwnd, s->text);
         size_t line = static_cast<size_t>(wParam);
-        LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
+        LPSTR buffer = PointerArgument<char>(lParam);
         if (line >= starts.size() || !buffer)
             return 0;
         // The buffer's first word holds its size; the line is copied without a terminator.
@@ -983,13 +986,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         return VerticalScroll(hwnd, s, static_cast<int>(wParam));
     case EM_GETRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
+        if (RECT* out = PointerArgument<RECT>(lParam))
+            *out = FormatRect(hwnd, s);
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
-        if (lParam) {
-            s->formatRect = *reinterpret_cast<const RECT*>(lParam);
+        if (const RECT* in = PointerArgument<const RECT>(lParam)) {
+            s->formatRect = *in;
             s->customRect = true;
         } else {
             s->customRect = false;

@@ -16,6 +16,8 @@ namespace {
 constexpr int kWheelLines = 3;
 constexpr int kDefaultColumnWidth = 120;
 constexpr int kTextIndent = 2;
+// More rows than any list can show: a request beyond it is refused rather than allocated.
+constexpr size_t kMostItems = 0x7FFFFFF;
 
 struct Item {
     std::string text;
@@ -56,6 +58,10 @@ bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
 bool IsMultiple(HWND hwnd) { return (Style(hwnd) & LBS_MULTIPLESEL) != 0; }
 bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
 bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
+// A virtual list keeps no items of its own: the owner draws rows by index.
+bool IsNoData(HWND hwnd) { return (Style(hwnd) & LBS_NODATA) && !(Style(hwnd) & (LBS_HASSTRINGS | LBS_SORT)); }
+// Index messages take an INT in their WPARAM: the high half of a wider value is ignored.
+size_t Index(WPARAM wParam) { return static_cast<size_t>(static_cast<int>(wParam)); }
 int Count(const ListState* s) { return static_cast<int>(s->items.size()); }
 bool Valid(const ListState* s, int index) { return index >= 0 && index < Count(s); }
 
@@ -323,7 +329,9 @@ void MeasureItem(HWND hwnd, ListState* s, int index) {
 LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
     Item item;
     if (HasStrings(hwnd)) {
-        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        LPCSTR text = TextArgument(lParam);
+        if (!text && lParam)
+            return LB_ERR;
         item.text = text ? text : "";
     } else {
         item.data = static_cast<ULONG_PTR>(lParam);
@@ -401,7 +409,8 @@ void Reset(HWND hwnd, ListState* s) {
 
 int Find(HWND hwnd, const ListState* s, int after, LPCSTR text, bool exact) {
     int n = Count(s);
-    if (n == 0)
+    // A virtual list has nothing to search, and a string list needs a string to read.
+    if (n == 0 || IsNoData(hwnd) || (HasStrings(hwnd) && IS_INTRESOURCE(text)))
         return LB_ERR;
     int start = (after < -1 || after >= n) ? -1 : after;
     std::string wanted = text ? text : "";
@@ -691,6 +700,21 @@ void InitialHeights(HWND hwnd, ListState* s) {
     }
 }
 
+// A virtual list takes its number of rows from the owner and keeps nothing else.
+LRESULT SetCount(HWND hwnd, ListState* s, int count) {
+    if (!IsNoData(hwnd) || count < 0 || static_cast<size_t>(count) > kMostItems)
+        return LB_ERR;
+    s->items.resize(static_cast<size_t>(count));
+    if (s->selected >= count)
+        s->selected = -1;
+    if (s->caret >= count)
+        s->caret = count - 1;
+    s->top = std::clamp(s->top, 0, MaxTop(hwnd, s));
+    UpdateScrollBars(hwnd, s);
+    Repaint(hwnd, s);
+    return LB_OKAY;
+}
+
 LRESULT CopyText(const ListState* s, int index, LPSTR buffer, bool hasStrings) {
     if (!Valid(s, index))
         return LB_ERR;
@@ -810,19 +834,19 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_DELETESTRING: return Delete(hwnd, s, static_cast<int>(wParam));
     case LB_RESETCONTENT: Reset(hwnd, s); return 0;
     case LB_GETCOUNT: return Count(s);
-    case LB_GETTEXT: return CopyText(s, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam), HasStrings(hwnd));
+    case LB_GETTEXT: return CopyText(s, static_cast<int>(wParam), PointerArgument<char>(lParam), HasStrings(hwnd));
     case LB_GETTEXTLEN:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        return HasStrings(hwnd) ? static_cast<LRESULT>(s->items[wParam].text.size()) : sizeof(ULONG_PTR);
+        return HasStrings(hwnd) ? static_cast<LRESULT>(s->items[Index(wParam)].text.size()) : sizeof(ULONG_PTR);
     case LB_GETITEMDATA:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        return static_cast<LRESULT>(s->items[wParam].data);
+        return static_cast<LRESULT>(s->items[Index(wParam)].data);
     case LB_SETITEMDATA:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        s->items[wParam].data = static_cast<ULONG_PTR>(lParam);
+        s->items[Index(wParam)].data = static_cast<ULONG_PTR>(lParam);
         return TRUE;
     case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
     case LB_FINDSTRINGEXACT: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), true);
@@ -888,8 +912,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_GETSELITEMS: {
         if (!IsMultiSelect(hwnd))
             return LB_ERR;
-        INT* out = reinterpret_cast<INT*>(lParam);
+        INT* out = PointerArgument<INT>(lParam);
         int capacity = static_cast<int>(wParam);
+        if (!out && capacity > 0)
+            return LB_ERR;
         int n = 0;
         for (int i = 0; i < Count(s) && n < capacity; ++i)
             if (s->items[static_cast<size_t>(i)].selected)
@@ -930,7 +956,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (IsVariable(hwnd)) {
             if (!Valid(s, static_cast<int>(wParam)))
                 return LB_ERR;
-            s->items[wParam].height = height;
+            s->items[Index(wParam)].height = height;
         } else {
             s->itemHeight = height;
         }
@@ -940,9 +966,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case LB_GETITEMRECT: {
         int index = static_cast<int>(wParam);
-        if (!Valid(s, index) && !(index == 0 && Count(s) == 0))
+        RECT* out = PointerArgument<RECT>(lParam);
+        if (!out || (!Valid(s, index) && !(index == 0 && Count(s) == 0)))
             return LB_ERR;
-        *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, index);
+        *out = ItemRect(hwnd, s, index);
         return LB_OKAY;
     }
     case LB_ITEMFROMPOINT: {
@@ -964,9 +991,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case LB_SETTABSTOPS: return TRUE;
     case LB_INITSTORAGE:
+        if (static_cast<int>(wParam) < 0 || wParam > kMostItems)
+            return LB_ERRSPACE;
         s->items.reserve(s->items.size() + wParam);
         return static_cast<LRESULT>(s->items.capacity());
-    case LB_SETCOUNT: return LB_ERR;
+    case LB_SETCOUNT: return SetCount(hwnd, s, static_cast<int>(wParam));
     case LB_GETLOCALE:
     case LB_SETLOCALE: return 0x0409;
     case LB_DIR:

@@ -93,7 +93,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case PBM_SETRANGE: return SetRange(hwnd, s, LOWORD(lParam), HIWORD(lParam));
     case PBM_SETRANGE32: return SetRange(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam));
     case PBM_GETRANGE: {
-        if (PBRANGE* range = reinterpret_cast<PBRANGE*>(lParam)) {
+        if (PBRANGE* range = PointerArgument<PBRANGE>(lParam)) {
             range->iLow = s->low;
             range->iHigh = s->high;
         }

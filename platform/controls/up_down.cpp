@@ -244,10 +244,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->pos = Clamp(s, s->pos);
         return 0;
     case UDM_GETRANGE32:
-        if (wParam)
-            *reinterpret_cast<LPINT>(wParam) = s->lower;
-        if (lParam)
-            *reinterpret_cast<LPINT>(lParam) = s->upper;
+        if (INT* out = PointerArgument<INT>(static_cast<LPARAM>(wParam)))
+            *out = s->lower;
+        if (INT* out = PointerArgument<INT>(lParam))
+            *out = s->upper;
         return 0;
     case UDM_SETPOS:
     case UDM_SETPOS32: {
@@ -262,10 +262,11 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT pos = GetPosition(s, &error, hwnd);
         return MAKELRESULT(static_cast<WORD>(pos), error ? 1 : 0);
     }
-    case UDM_GETPOS32: return GetPosition(s, reinterpret_cast<BOOL*>(lParam), hwnd);
+    case UDM_GETPOS32: return GetPosition(s, PointerArgument<BOOL>(lParam), hwnd);
     case UDM_SETBUDDY: {
         HWND previous = s->buddy;
-        AttachBuddy(hwnd, s, reinterpret_cast<HWND>(wParam));
+        HWND buddy = reinterpret_cast<HWND>(wParam);
+        AttachBuddy(hwnd, s, IsWindow(buddy) ? buddy : nullptr);
         return reinterpret_cast<LRESULT>(previous);
     }
     case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
@@ -280,8 +281,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case UDM_GETBASE: return s->base;
     case UDM_SETACCEL: return TRUE;
     case UDM_GETACCEL: {
-        if (wParam > 0 && lParam) {
-            UDACCEL* accel = reinterpret_cast<UDACCEL*>(lParam);
+        UDACCEL* accel = PointerArgument<UDACCEL>(lParam);
+        if (static_cast<int>(wParam) > 0 && accel) {
             accel[0] = UDACCEL{0, 1};
         }
         return 1;
