@@ -46,6 +46,9 @@ struct EditState {
     char passwordChar = 0;
     bool focused = false;
     bool selecting = false;
+    // A dialog manager asked for the box's keys (WM_GETDLGCODE with a message): a
+    // multi-line box then moves the focus on Tab and hands Enter and Escape to the dialog.
+    bool dialogMode = false;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
     // A character arrives as the bytes of the code page, one WM_CHAR each.
@@ -375,7 +378,7 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUnd
     size_t end = SelEnd(s);
     size_t remaining = s->text.size() - (end - start);
     bool truncated = false;
-    if (typed && remaining + inserted.size() > s->limit) {
+    if (remaining + inserted.size() > s->limit) {
         size_t room = s->limit > remaining ? s->limit - remaining : 0;
         size_t cut = std::min(room, inserted.size());
         while (cut > 0 && cut < inserted.size() && IsContinuation(inserted[cut]))
@@ -502,9 +505,47 @@ size_t WordLeft(const std::string& t, size_t pos) {
     return pos;
 }
 
+// The default button of the dialog holding the box, pressed as the dialog's Enter would.
+void PressDefaultButton(HWND dialog) {
+    LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(def) != DC_HASDEFID)
+        return;
+    HWND button = GetDlgItem(dialog, LOWORD(def));
+    if (button && !IsWindowEnabled(button))
+        return;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(LOWORD(def), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// Tab, Enter and Escape in a multi-line box of a dialog: true when the dialog took the key.
+bool DialogKey(HWND hwnd, EditState* s, WPARAM key, bool shift, bool ctrl) {
+    HWND dialog = GetParent(hwnd);
+    if (!s->dialogMode || !IsMultiLine(hwnd) || !dialog)
+        return false;
+    switch (key) {
+    case VK_TAB:
+        if (ctrl) {
+            // Ctrl+Tab types a tab: the keyboard makes no character of it.
+            if (!IsReadOnly(hwnd))
+                ReplaceSelection(hwnd, s, "\t", true, true);
+            return true;
+        }
+        SendMessageA(dialog, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+        return true;
+    case VK_RETURN:
+        if ((Style(hwnd) & ES_WANTRETURN) || ctrl)
+            return false;
+        PressDefaultButton(dialog);
+        return true;
+    case VK_ESCAPE: PostMessageA(dialog, WM_CLOSE, 0, 0); return true;
+    default: return false;
+    }
+}
+
 void KeyPressed(HWND hwnd, EditState* s, WPARAM key) {
     bool shift = controls::KeyDown(VK_SHIFT);
     bool ctrl = controls::KeyDown(VK_CONTROL);
+    if (DialogKey(hwnd, s, key, shift, ctrl))
+        return;
     LineTable starts = LineStarts(hwnd, s->text);
     size_t line = LineOf(starts, s->caret);
     auto moveVertically = [&](int lines) {
@@ -616,11 +657,16 @@ void Char(HWND hwnd, EditState* s, WPARAM code) {
         Clear(hwnd, s);
         return;
     case '\r':
-        if (IsMultiLine(hwnd))
+        // In a dialog, Enter belongs to the default button unless the box wants it.
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd) && (!s->dialogMode || (Style(hwnd) & ES_WANTRETURN)))
+            ReplaceSelection(hwnd, s, "\r\n", true, true);
+        return;
+    case '\n':  // Ctrl+Enter breaks the line even where Enter does not
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd))
             ReplaceSelection(hwnd, s, "\r\n", true, true);
         return;
     case '\t':
-        if (IsMultiLine(hwnd))
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd) && !s->dialogMode)
             ReplaceSelection(hwnd, s, "\t", true, true);
         return;
     default:
@@ -689,12 +735,6 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
 void SetAllText(HWND hwnd, EditState* s, const char* text) {
     s->text = text ? text : "";
     ++s->textVersion;
-    if (!IsMultiLine(hwnd)) {
-        // A single-line box shows one line: what follows a line break is dropped.
-        size_t lineBreak = s->text.find_first_of("\r\n");
-        if (lineBreak != std::string::npos)
-            s->text.resize(lineBreak);
-    }
     s->anchor = s->caret = 0;
     s->firstLine = 0;
     s->xOffset = 0;
@@ -734,16 +774,14 @@ LRESULT VerticalScroll(HWND hwnd, EditState* s, int request) {
     return MAKELRESULT(static_cast<WORD>(moved), TRUE);
 }
 
-LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
+// A multi-line box wants every key; it deals with Tab, Enter and Escape itself once a
+// dialog manager has asked (see DialogKey).
+LRESULT DialogCode(HWND hwnd, EditState* s, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (IsMultiLine(hwnd)) {
+    if (IsMultiLine(hwnd))
         code |= DLGC_WANTALLKEYS;
-        // Escape still closes the dialog, and Return only goes in with ES_WANTRETURN.
-        const MSG* message = PointerArgument<const MSG>(lParam);
-        if (message && message->message == WM_KEYDOWN &&
-            (message->wParam == VK_ESCAPE || (message->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN))))
-            code &= ~DLGC_WANTALLKEYS;
-    }
+    if (PointerArgument<const MSG>(lParam))
+        s->dialogMode = true;
     return code;
 }
 
@@ -775,7 +813,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CREATE: UpdateScrollBars(hwnd, s); return 0;
     case WM_NCDESTROY: DetachState<EditState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: return DialogCode(hwnd, lParam);
+    case WM_GETDLGCODE: return DialogCode(hwnd, s, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (s->focused) {
@@ -793,7 +831,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         DefWindowProcA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(text));
         SetAllText(hwnd, s, text);
-        SendChangeNotifications(hwnd);
+        // A multi-line box reports no change for text set by a message.
+        if (!IsMultiLine(hwnd))
+            SendChangeNotifications(hwnd);
         return TRUE;
     }
     case WM_GETTEXT: return CopyOut(s->text, PointerArgument<char>(lParam), wParam);
@@ -875,7 +915,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         VerticalScroll(hwnd, s, LOWORD(wParam));
         return 0;
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
-    case WM_CHAR: Char(hwnd, s, wParam); return 0;
+    case WM_CHAR: Char(hwnd, s, wParam); return 1;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;
     case WM_PASTE:
