@@ -15,6 +15,7 @@ struct ButtonState {
     HANDLE image = nullptr;
     bool tracking = false;  // the mouse went down on the button and is held
     bool spaceDown = false;
+    bool focusByMouse = false;  // the focus comes from a click, which does its own
 };
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
@@ -59,8 +60,16 @@ void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
         return;
     s->state = next;
     Repaint(hwnd);
-    if (StyleOf(hwnd) & BS_NOTIFY)
+    // Only buttons that ask for notifications (and the old user buttons) report it.
+    if ((StyleOf(hwnd) & BS_NOTIFY) || KindOf(hwnd) == BS_USERBUTTON)
         NotifyCommand(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
+}
+
+// A press, by the mouse or the Space key: the button holds the mouse and shows itself
+// pushed through BM_SETSTATE, so that subclasses see the same messages either way.
+void Press(HWND hwnd) {
+    SetCapture(hwnd);
+    SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
 }
 
 void SetCheck(HWND hwnd, ButtonState* s, UINT check) {
@@ -107,6 +116,8 @@ void UncheckGroupSiblings(HWND hwnd) {
 }
 
 void Click(HWND hwnd, ButtonState* s) {
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
     switch (KindOf(hwnd)) {
     case BS_AUTOCHECKBOX: SetCheck(hwnd, s, (s->state & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED); break;
     case BS_AUTO3STATE: SetCheck(hwnd, s, ((s->state & 3) + 1) % 3); break;
@@ -271,6 +282,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Repaint(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
+        // An automatic radio button reached by the keyboard becomes the group's choice.
+        if (KindOf(hwnd) == BS_AUTORADIOBUTTON && !s->focusByMouse && !(s->state & BST_CHECKED) &&
+            GetCapture() != hwnd)
+            Click(hwnd, s);
         return 0;
     case WM_KILLFOCUS:
         s->state &= ~BST_FOCUS;
@@ -291,11 +306,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         [[fallthrough]];
     case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
         s->tracking = true;
-        if (GetFocus() != hwnd)
+        if (GetFocus() != hwnd) {
+            s->focusByMouse = true;
             SetFocus(hwnd);
-        SetPushed(hwnd, s, true);
+            s->focusByMouse = false;
+        }
+        Press(hwnd);
         return 0;
     case WM_MOUSEMOVE:
         if (s->tracking && GetCapture() == hwnd)
@@ -306,30 +323,30 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         s->tracking = false;
         bool inside = ClientContains(hwnd, PointFromLParam(lParam));
-        SetPushed(hwnd, s, false);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
+        SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
         if (inside)
             Click(hwnd, s);
+        else if (GetCapture() == hwnd)
+            ReleaseCapture();
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (s->tracking) {
-            s->tracking = false;
+        if (s->tracking || s->spaceDown) {
+            s->tracking = s->spaceDown = false;
             SetPushed(hwnd, s, false);
         }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !s->spaceDown) {
             s->spaceDown = true;
-            SetPushed(hwnd, s, true);
+            Press(hwnd);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYUP:
         if (wParam == VK_SPACE && s->spaceDown) {
             s->spaceDown = false;
-            SetPushed(hwnd, s, false);
+            SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
             Click(hwnd, s);
             return 0;
         }
@@ -339,7 +356,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE: return s->state;
     case BM_SETSTATE: SetPushed(hwnd, s, wParam != 0); return 0;
     case BM_SETSTYLE: {
-        DWORD style = (StyleOf(hwnd) & 0xFFFF0000u) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+        // Only the kind of button changes; alignment and the other bits stay.
+        DWORD style = (StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
         SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
         if (LOWORD(lParam))
             Repaint(hwnd);
