@@ -15,7 +15,6 @@ struct ButtonState {
     HANDLE image = nullptr;
     bool tracking = false;  // the mouse went down on the button and is held
     bool spaceDown = false;
-    bool focusByMouse = false;  // the focus comes from a click, which does its own
 };
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
@@ -65,12 +64,7 @@ void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
         NotifyCommand(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
 }
 
-// A press, by the mouse or the Space key: the button holds the mouse and shows itself
-// pushed through BM_SETSTATE, so that subclasses see the same messages either way.
-void Press(HWND hwnd) {
-    SetCapture(hwnd);
-    SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
-}
+
 
 void SetCheck(HWND hwnd, ButtonState* s, UINT check) {
     UINT kind = KindOf(hwnd);
@@ -115,19 +109,32 @@ void UncheckGroupSiblings(HWND hwnd) {
     }
 }
 
+// The end of a click: an automatic button changes its check (through BM_SETCHECK, which
+// subclasses see), lets the mouse go and tells its parent.
 void Click(HWND hwnd, ButtonState* s) {
-    if (GetCapture() == hwnd)
-        ReleaseCapture();
     switch (KindOf(hwnd)) {
-    case BS_AUTOCHECKBOX: SetCheck(hwnd, s, (s->state & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED); break;
-    case BS_AUTO3STATE: SetCheck(hwnd, s, ((s->state & 3) + 1) % 3); break;
+    case BS_AUTOCHECKBOX:
+        SendMessageA(hwnd, BM_SETCHECK, (s->state & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+    case BS_AUTO3STATE: SendMessageA(hwnd, BM_SETCHECK, ((s->state & 3) + 1) % 3, 0); break;
     case BS_AUTORADIOBUTTON:
-        SetCheck(hwnd, s, BST_CHECKED);
+        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
         UncheckGroupSiblings(hwnd);
         break;
     default: break;
     }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
     NotifyCommand(hwnd, BN_CLICKED);
+}
+
+// The release of a press, by the mouse (`inside` the button or not) or the Space key.
+void Release(HWND hwnd, ButtonState* s, bool inside) {
+    SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
+    if (inside)
+        Click(hwnd, s);
+    else if (GetCapture() == hwnd)
+        ReleaseCapture();
 }
 
 bool ClientContains(HWND hwnd, POINT p) {
@@ -282,9 +289,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Repaint(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
-        // An automatic radio button reached by the keyboard becomes the group's choice.
-        if (KindOf(hwnd) == BS_AUTORADIOBUTTON && !s->focusByMouse && !(s->state & BST_CHECKED) &&
-            GetCapture() != hwnd)
+        // An automatic radio button reached by the keyboard becomes the group's choice (a
+        // click holds the mouse already and makes its own choice).
+        if (KindOf(hwnd) == BS_AUTORADIOBUTTON && !(s->state & BST_CHECKED) && GetCapture() != hwnd)
             Click(hwnd, s);
         return 0;
     case WM_KILLFOCUS:
@@ -306,13 +313,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         [[fallthrough]];
     case WM_LBUTTONDOWN:
+        SetCapture(hwnd);
         s->tracking = true;
-        if (GetFocus() != hwnd) {
-            s->focusByMouse = true;
+        if (GetFocus() != hwnd)
             SetFocus(hwnd);
-            s->focusByMouse = false;
-        }
-        Press(hwnd);
+        SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
         return 0;
     case WM_MOUSEMOVE:
         if (s->tracking && GetCapture() == hwnd)
@@ -322,12 +327,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!s->tracking)
             return 0;
         s->tracking = false;
-        bool inside = ClientContains(hwnd, PointFromLParam(lParam));
-        SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
-        if (inside)
-            Click(hwnd, s);
-        else if (GetCapture() == hwnd)
-            ReleaseCapture();
+        Release(hwnd, s, ClientContains(hwnd, PointFromLParam(lParam)));
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -339,15 +339,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !s->spaceDown) {
             s->spaceDown = true;
-            Press(hwnd);
+            SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+            SetCapture(hwnd);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYUP:
         if (wParam == VK_SPACE && s->spaceDown) {
             s->spaceDown = false;
-            SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
-            Click(hwnd, s);
+            Release(hwnd, s, true);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
