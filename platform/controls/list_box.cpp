@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/list_box_internal.h"
+#include "platform/core/clock.h"
 
 namespace corvale::controls {
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kWheelLines = 3;
 constexpr int kDefaultColumnWidth = 120;
 constexpr int kTextIndent = 2;
+constexpr DWORD kTypeAheadPause = 1000;  // ms between letters that still extend the prefix
 // More rows than any list can show: a request beyond it is refused rather than allocated.
 constexpr size_t kMostItems = 0x7FFFFFF;
 
@@ -29,9 +31,20 @@ struct Item {
 struct ListState {
     std::vector<Item> items;
     int top = 0;
-    int caret = -1;
+    // Where the keyboard stands and where a range selection starts: the focus rectangle
+    // begins on the first row, the anchor nowhere.
+    int caret = 0;
     int selected = -1;  // single selection
-    int anchor = 0;
+    int anchor = -1;
+    // The selection kind is taken at creation: style bits changed later do not change it.
+    DWORD selectionStyle = 0;
+    bool created = false;
+    // Type-ahead in a sorted list: the letters typed in quick succession and when the last came.
+    std::string typed;
+    DWORD typedAt = 0;
+    // What changed while drawing was off, repainted when it comes back on.
+    bool pendingAll = false;
+    std::vector<RECT> pendingRects;
     HFONT font = nullptr;
     int itemHeight = 0;
     int horizontalExtent = 0;
@@ -55,8 +68,12 @@ bool HasStrings(HWND hwnd) {
 bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool IsVariable(HWND hwnd) { return (Style(hwnd) & LBS_OWNERDRAWVARIABLE) != 0; }
 bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
-bool IsMultiple(HWND hwnd) { return (Style(hwnd) & LBS_MULTIPLESEL) != 0; }
-bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
+DWORD SelectionStyle(HWND hwnd) {
+    const ListState* s = StateOf<ListState>(hwnd);
+    return s && s->created ? s->selectionStyle : Style(hwnd);
+}
+bool IsMultiple(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_MULTIPLESEL) != 0; }
+bool IsExtended(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_EXTENDEDSEL) != 0; }
 bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
 // A virtual list keeps no items of its own: the owner draws rows by index.
 bool IsNoData(HWND hwnd) { return (Style(hwnd) & LBS_NODATA) && !(Style(hwnd) & (LBS_HASSTRINGS | LBS_SORT)); }
@@ -204,17 +221,37 @@ void UpdateScrollBars(HWND hwnd, const ListState* s) {
         UpdateScrollBar(hwnd, SB_HORZ, s->horizontalExtent, ClientRectOf(hwnd).right, s->xOffset, disable);
 }
 
-void Repaint(HWND hwnd, const ListState* s) {
+void Repaint(HWND hwnd, ListState* s) {
     if (s->redraw)
         InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        s->pendingAll = true;
 }
 
-void RepaintItem(HWND hwnd, const ListState* s, int index) {
-    if (!s->redraw || !Valid(s, index))
+void RepaintItem(HWND hwnd, ListState* s, int index) {
+    if (!Valid(s, index))
         return;
     RECT r = ItemRect(hwnd, s, index);
-    InvalidateRect(hwnd, &r, TRUE);
+    if (s->redraw)
+        InvalidateRect(hwnd, &r, TRUE);
+    else
+        s->pendingRects.push_back(r);
 }
+
+// Drawing comes back on: only what changed meanwhile is painted again.
+void RepaintPending(HWND hwnd, ListState* s) {
+    if (s->pendingAll)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        for (const RECT& r : s->pendingRects)
+            InvalidateRect(hwnd, &r, TRUE);
+    s->pendingAll = false;
+    s->pendingRects.clear();
+}
+
+// The start of a range selection ending at `index`: the anchor, or the item itself when
+// there is none yet.
+int RangeStart(const ListState* s, int index) { return s->anchor >= 0 ? s->anchor : index; }
 
 void SetTop(HWND hwnd, ListState* s, int top) {
     top = std::clamp(top, 0, MaxTop(hwnd, s));
@@ -315,13 +352,13 @@ int CompareItems(HWND hwnd, const ListState* s, const Item& a, int indexB) {
                                          reinterpret_cast<LPARAM>(&compare)));
 }
 
-void MeasureItem(HWND hwnd, ListState* s, int index) {
+void MeasureItem(HWND hwnd, ListState* s, int index, ULONG_PTR data) {
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = OwnerKind(s);
     measure.CtlID = OwnerId(hwnd, s);
     measure.itemID = static_cast<UINT>(index);
     measure.itemHeight = static_cast<UINT>(s->itemHeight);
-    measure.itemData = s->items[static_cast<size_t>(index)].data;
+    measure.itemData = data;
     SendMessageA(DrawTarget(hwnd, s), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
     s->items[static_cast<size_t>(index)].height = std::max(1, static_cast<int>(measure.itemHeight));
 }
@@ -357,8 +394,9 @@ LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
         ++s->selected;
     if (s->caret >= index && Count(s) > 1)
         ++s->caret;
+    // The owner measures the item by what the caller gave: its data, or its string.
     if (IsVariable(hwnd))
-        MeasureItem(hwnd, s, index);
+        MeasureItem(hwnd, s, index, static_cast<ULONG_PTR>(lParam));
     UpdateScrollBars(hwnd, s);
     Repaint(hwnd, s);
     return index;
@@ -401,8 +439,9 @@ void Reset(HWND hwnd, ListState* s) {
     s->items.clear();
     s->top = 0;
     s->selected = -1;
-    s->caret = -1;
-    s->anchor = 0;
+    s->caret = 0;
+    s->anchor = -1;
+    s->typed.clear();
     UpdateScrollBars(hwnd, s);
     Repaint(hwnd, s);
 }
@@ -508,7 +547,8 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
         SetCaret(hwnd, s, to);
         if (KeyDown(VK_SHIFT)) {
             for (int i = 0; i < Count(s); ++i)
-                changed |= SetItemSelected(hwnd, s, i, (i >= std::min(s->anchor, to) && i <= std::max(s->anchor, to)));
+                changed |= SetItemSelected(hwnd, s, i,
+                                           i >= std::min(RangeStart(s, to), to) && i <= std::max(RangeStart(s, to), to));
         } else if (!KeyDown(VK_CONTROL)) {
             s->anchor = to;
             for (int i = 0; i < Count(s); ++i)
@@ -522,6 +562,8 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
     if (changed)
         Notify(hwnd, s, LBN_SELCHANGE);
 }
+
+bool Unchosen(HWND hwnd, const ListState* s) { return s->caret < 0 || (!IsMultiSelect(hwnd) && s->selected < 0); }
 
 void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     if ((Style(hwnd) & LBS_WANTKEYBOARDINPUT) && GetParent(hwnd)) {
@@ -539,8 +581,9 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     int page = PageSize(hwnd, s);
     int rows = IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : 1;
     switch (key) {
-    case VK_UP: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret - 1); break;
-    case VK_DOWN: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret + 1); break;
+    // With nothing chosen yet in a single-selection list, the first arrow chooses the caret's row.
+    case VK_UP: MoveByKeyboard(hwnd, s, Unchosen(hwnd, s) ? caret : caret - 1); break;
+    case VK_DOWN: MoveByKeyboard(hwnd, s, Unchosen(hwnd, s) ? caret : caret + 1); break;
     case VK_LEFT: MoveByKeyboard(hwnd, s, caret - rows); break;
     case VK_RIGHT: MoveByKeyboard(hwnd, s, caret + rows); break;
     case VK_PRIOR: MoveByKeyboard(hwnd, s, caret - std::max(1, page - 1)); break;
@@ -560,8 +603,13 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
 void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
     if (!HasStrings(hwnd) || code < 0x20 || code >= 0x80)
         return;
-    char text[2] = {static_cast<char>(code), 0};
-    int found = Find(hwnd, s, s->caret, text, false);
+    // A sorted list gathers the letters typed in quick succession into one prefix; the
+    // search for it starts at the caret's own row, which may still match.
+    DWORD now = static_cast<DWORD>(clock::NowMs());
+    bool gathering = (Style(hwnd) & LBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
+    s->typed = gathering ? s->typed + static_cast<char>(code) : std::string(1, static_cast<char>(code));
+    s->typedAt = now;
+    int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, s->typed.c_str(), false);
     if (found != LB_ERR)
         MoveByKeyboard(hwnd, s, found);
 }
@@ -572,8 +620,10 @@ bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed
         return false;
     bool changed = false;
     if (IsMultiple(hwnd)) {
-        if (pressed)
+        if (pressed) {
             changed = SetItemSelected(hwnd, s, index, !s->items[static_cast<size_t>(index)].selected);
+            s->anchor = index;
+        }
         SetCaret(hwnd, s, index);
     } else if (IsExtended(hwnd)) {
         if (pressed && (keys & MK_CONTROL) && !(keys & MK_SHIFT)) {
@@ -583,8 +633,9 @@ bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed
             if (pressed && !(keys & MK_SHIFT))
                 s->anchor = index;
             for (int i = 0; i < Count(s); ++i)
-                changed |=
-                    SetItemSelected(hwnd, s, i, i >= std::min(s->anchor, index) && i <= std::max(s->anchor, index));
+                changed |= SetItemSelected(hwnd, s, i,
+                                           i >= std::min(RangeStart(s, index), index) &&
+                                               i <= std::max(RangeStart(s, index), index));
         }
         SetCaret(hwnd, s, index);
     } else {
@@ -737,6 +788,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: {
+        s->selectionStyle = Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+        s->created = true;
         s->scrollStyles = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
         // Without the no-redraw style a list paints as it changes.
         s->redraw = !(Style(hwnd) & LBS_NOREDRAW);
@@ -775,7 +828,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->redraw = wParam != 0;
         if (s->redraw) {
             UpdateScrollBars(hwnd, s);
-            InvalidateRect(hwnd, nullptr, TRUE);
+            RepaintPending(hwnd, s);
         }
         return 0;
     case WM_SIZE:
@@ -795,6 +848,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_KILLFOCUS:
         s->focused = false;
+        // Losing the focus ends a drag: the mouse is let go.
+        if (s->tracking && GetCapture() == hwnd)
+            ReleaseCapture();
         RepaintItem(hwnd, s, s->caret);
         if (Count(s) == 0)
             Repaint(hwnd, s);
@@ -867,8 +923,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         int index = static_cast<int>(wParam);
         SelectSingle(hwnd, s, index);
-        if (Valid(s, index))
+        if (Valid(s, index)) {
+            SetCaret(hwnd, s, index);
+            s->anchor = index;
             EnsureVisible(hwnd, s, index);
+        }
         return Valid(s, index) ? index : LB_ERR;
     }
     case LB_GETSEL:
@@ -886,6 +945,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (!Valid(s, index))
             return LB_ERR;
         SetItemSelected(hwnd, s, index, wParam != 0);
+        // The item set becomes where the keyboard stands and where a Shift range starts.
+        SetCaret(hwnd, s, index);
+        s->anchor = index;
         return LB_OKAY;
     }
     case LB_SELITEMRANGE:
