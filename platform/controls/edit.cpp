@@ -49,6 +49,9 @@ struct EditState {
     // A dialog manager asked for the box's keys (WM_GETDLGCODE with a message): a
     // multi-line box then moves the focus on Tab and hands Enter and Escape to the dialog.
     bool dialogMode = false;
+    // The local-memory block a multi-line box hands out through EM_GETHANDLE or was given
+    // through EM_SETHANDLE; the box owns it and frees it when it goes.
+    HLOCAL handle = nullptr;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
     // A character arrives as the bytes of the code page, one WM_CHAR each.
@@ -785,6 +788,33 @@ LRESULT DialogCode(HWND hwnd, EditState* s, LPARAM lParam) {
     return code;
 }
 
+// The box's text in its local-memory block, ended with a zero.
+HLOCAL TextHandle(EditState* s) {
+    SIZE_T size = s->text.size() + 1;
+    HLOCAL block = s->handle ? LocalReAlloc(s->handle, size, LMEM_MOVEABLE) : LocalAlloc(LMEM_MOVEABLE, size);
+    if (!block)
+        return s->handle;
+    s->handle = block;
+    if (char* bytes = static_cast<char*>(LocalLock(block))) {
+        std::memcpy(bytes, s->text.c_str(), size);
+        LocalUnlock(block);
+    }
+    return block;
+}
+
+// The program hands the box a block of text to edit; the block it had before is the
+// program's to free.
+void TakeTextHandle(HWND hwnd, EditState* s, HLOCAL block) {
+    const char* bytes = block ? static_cast<const char*>(LocalLock(block)) : nullptr;
+    if (!bytes)
+        return;
+    std::string text(bytes, strnlen(bytes, LocalSize(block)));
+    LocalUnlock(block);
+    s->handle = block;
+    SetAllText(hwnd, s, text.c_str());
+    s->modified = false;
+}
+
 LRESULT CopyOut(const std::string& text, LPSTR buffer, size_t size) {
     if (!buffer || size == 0)
         return 0;
@@ -812,7 +842,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_CREATE: UpdateScrollBars(hwnd, s); return 0;
-    case WM_NCDESTROY: DetachState<EditState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY:
+        if (s->handle)
+            LocalFree(s->handle);
+        DetachState<EditState>(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DialogCode(hwnd, s, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -1064,8 +1098,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_SETTABSTOPS: return TRUE;
     case EM_FMTLINES: return wParam != 0;
-    case EM_GETHANDLE:
+    case EM_GETHANDLE: return IsMultiLine(hwnd) ? reinterpret_cast<LRESULT>(TextHandle(s)) : 0;
     case EM_SETHANDLE:
+        if (IsMultiLine(hwnd))
+            TakeTextHandle(hwnd, s, reinterpret_cast<HLOCAL>(wParam));
+        return 0;
     case EM_GETTHUMB:
     case EM_SETWORDBREAKPROC:
     case EM_GETWORDBREAKPROC: return 0;

@@ -3,6 +3,10 @@
 // WM_KEYDOWN return and what WM_GETDLGCODE answers.
 #include "platform/controls/edit.h"
 
+#include <cstring>
+
+#include "platform/core/global_memory.h"
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -130,6 +134,29 @@ TEST_F(EditMessagesTest, DialogCodeWantsEveryKeyOnlyInAMultiLineBox) {
         EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, c.key, lParam), c.expected) << c.what;
         DestroyWindow(edit);
     }
+}
+
+TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
+    HWND single = Edit(ES_AUTOHSCROLL, "one");
+    EXPECT_EQ(SendMessageA(single, EM_GETHANDLE, 0, 0), 0) << "a single-line box has no block to give";
+
+    HWND edit = Edit(ES_MULTILINE, "one\r\ntwo");
+    HLOCAL block = reinterpret_cast<HLOCAL>(SendMessageA(edit, EM_GETHANDLE, 0, 0));
+    ASSERT_NE(block, nullptr);
+    const char* bytes = static_cast<const char*>(LocalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_STREQ(bytes, "one\r\ntwo");
+    LocalUnlock(block);
+
+    HLOCAL mine = LocalAlloc(LMEM_MOVEABLE, 16);
+    std::memcpy(LocalLock(mine), "given", 6);
+    LocalUnlock(mine);
+    s_notices.clear();
+    SendMessageA(edit, EM_SETHANDLE, reinterpret_cast<WPARAM>(mine), 0);
+    EXPECT_EQ(Text(edit), "given");
+    EXPECT_EQ(SendMessageA(edit, EM_GETHANDLE, 0, 0), reinterpret_cast<LRESULT>(mine)) << "the box edits the block given";
+    EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    LocalFree(block);  // the block it had before is the program's to free
 }
 
 }  // namespace
