@@ -29,6 +29,7 @@ TEST_F(ProgressTest, StepItWrapsPastTheEnd) {
         int low, high, step, start, expected;
     } const cases[] = {
         {0, 100, 10, 0, 10}, {0, 100, 10, 95, 5}, {0, 100, 10, 100, 10}, {-10, 10, 5, 8, -7}, {0, 100, -10, 5, 95},
+        {0, 10, 25, 0, 5},   {0, 10, -25, 10, 5}, {5, 5, 3, 5, 5},       {0, 100, 0, 40, 40},
     };
     for (const Case& c : cases) {
         HWND bar = Bar();
@@ -39,6 +40,25 @@ TEST_F(ProgressTest, StepItWrapsPastTheEnd) {
         EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), c.expected)
             << "range " << c.low << ".." << c.high << " step " << c.step << " from " << c.start;
         DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressTest, StateIsKeptAndTheOldOneReturned) {
+    HWND bar = Bar();
+    struct Case {
+        WPARAM state;
+        LRESULT returned;
+        LRESULT after;
+    } const cases[] = {
+        {PBST_ERROR, PBST_NORMAL, PBST_ERROR},
+        {PBST_PAUSED, PBST_ERROR, PBST_PAUSED},
+        {7, 0, PBST_PAUSED},  // no such state: refused
+        {PBST_NORMAL, PBST_PAUSED, PBST_NORMAL},
+    };
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), PBST_NORMAL);
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageA(bar, PBM_SETSTATE, c.state, 0), c.returned) << "PBM_SETSTATE " << c.state;
+        EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), c.after) << "after PBM_SETSTATE " << c.state;
     }
 }
 
