@@ -25,8 +25,7 @@ bool ShowFileProperties(CString path) {
     info.lpVerb = "properties";
     info.lpFile = path;
     info.nShow = SW_SHOWNORMAL;
-    ShellExecuteEx(&info);
-    return true;
+    return ShellExecuteEx(&info) != FALSE;
 }
 
 bool SelectFileRemembered(CString& path, CString valueName) {

@@ -5,7 +5,9 @@
 #include "platform/core/cstring.h"
 #include "platform/gdi/gdi_types.h"
 
-// Asks the shell for the file's properties sheet; always true.
+// Asks the shell for the file's properties sheet: true only when the shell showed it.
+// The desktop this runs on has no properties sheet, so the answer is false (the last
+// error ERROR_NO_ASSOCIATION) and the caller's own failure path runs.
 bool ShowFileProperties(CString path);
 // The Open dialog, starting from the path remembered under "CMainFrame" and the value
 // name (when one is given), else from `path`; the chosen path is remembered again.

@@ -1,23 +1,68 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds
-# (default 60); a target's folder may hold a file "seconds" with its own time. Fails on
-# the first crash, leak or sanitizer report.
+# (default 60); names after the time run only those targets. A target's folder may hold
+# a file "seconds" with its own time, seed inputs under "seeds/", and an executable
+# "make_seeds" that writes more seeds into the folder it is given.
+#
+# Any crash, leak, time-out or sanitizer report (undefined behaviour included) fails the
+# target. Every target's whole output is kept in build-fuzz/logs/<target>.log, and a
+# failing target's log is shown in full; the run goes on with the other targets and
+# fails at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift || true
 dir="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVALE_FUZZ=ON -DCORVALE_TESTS=OFF -DCORVALE_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)"
+
+# Whatever the build chose, a sanitizer report stops the target with an error.
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+logs="$dir/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
 mapfile -t fuzzers < <(find "$dir/fuzz" -type f -name '*_fuzzer' -perm -u+x | sort)
+failed=()
+ran=0
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
+  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx -e "$name" -e "${name%_fuzzer}"; then
+    continue
+  fi
+  folder="$root/fuzz/$(basename "$(dirname "$f")")"
   corpus="$dir/corpus/$name"
-  own="$root/fuzz/${name%_fuzzer}/seconds"
-  time=$seconds
-  [ -f "$own" ] && time=$(tr -dc '0-9' < "$own")
   mkdir -p "$corpus"
+  inputs=("$corpus")
+  [ -d "$folder/seeds" ] && inputs+=("$folder/seeds")
+  if [ -x "$folder/make_seeds" ]; then
+    made="$dir/seeds/$name"
+    rm -rf "$made"
+    mkdir -p "$made"
+    "$folder/make_seeds" "$made"
+    inputs+=("$made")
+  fi
+  time=$seconds
+  [ -f "$folder/seconds" ] && time=$(tr -dc '0-9' < "$folder/seconds")
+  log="$logs/$name.log"
   echo "Fuzzing $name for ${time}s"
-  "$f" -max_total_time="$time" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 5
+  status=0
+  "$f" -max_total_time="$time" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$logs/$name-" "${inputs[@]}" >"$log" 2>&1 || status=$?
+  ran=$((ran + 1))
+  # A report that did not stop the target still fails it.
+  if [ "$status" -ne 0 ] || grep -q -e 'runtime error:' -e 'ERROR: [A-Za-z]*Sanitizer' -e 'ERROR: libFuzzer' "$log"; then
+    echo "FAILED: $name (exit $status). Its whole log, kept in $log:"
+    cat "$log"
+    failed+=("$name")
+  else
+    tail -n 5 "$log"
+  fi
 done
-echo "Fuzzing done: ${#fuzzers[@]} targets, no crash."
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing failed: ${failed[*]} (logs and inputs in $logs)"
+  exit 1
+fi
+echo "Fuzzing done: $ran targets, no crash or sanitizer report."

@@ -1,6 +1,6 @@
 #include "framework/app/url_download.h"
 
-#include <atomic>
+#include <random>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +33,7 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
     CInternetSession session(agent, 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connectMs);
     session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.receiveMs);
+    session.SetOption(INTERNET_OPTION_TOTAL_TIMEOUT, timeouts.totalMs);
     std::unique_ptr<CHttpConnection> connection;
     std::unique_ptr<CHttpFile> file;
     bool ok = false;
@@ -47,7 +48,8 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
 
         connection.reset(session.GetHttpConnection(server, port, nullptr, nullptr));
         // Secure transport follows the URL's own scheme, not a mention of one elsewhere in it.
-        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+        // Moving up to https is followed; falling back from https to http fails the request.
+        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
         if (service == AFX_INET_SERVICE_HTTPS) flags |= INTERNET_FLAG_SECURE;
         file.reset(connection->OpenRequest("GET", object, referrer, 1, nullptr, nullptr, flags));
         file->SendRequest();
@@ -67,14 +69,6 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
     return ok;
 }
 
-// A name beside the target for the body while it arrives.
-CString TemporaryNameFor(LPCTSTR fileName) {
-    static std::atomic<unsigned> counter{0};
-    CString name;
-    name.Format("%s.%lu-%u.download", fileName, static_cast<unsigned long>(GetCurrentProcessId()), counter++);
-    return name;
-}
-
 }  // namespace
 
 CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts) {
@@ -89,11 +83,24 @@ CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlD
     return CString(body.data(), static_cast<int>(end == std::string::npos ? body.size() : end));
 }
 
+HANDLE CreateDownloadTemporary(LPCTSTR fileName, CString& temporary) {
+    if (fileName == nullptr || *fileName == '\0') return INVALID_HANDLE_VALUE;
+    std::random_device source;
+    // A name taken meanwhile (or a link planted under it) only costs another draw.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const unsigned long long high = source(), low = source();
+        temporary.Format("%s.%08llx%08llx.download", fileName, high & 0xFFFFFFFFull, low & 0xFFFFFFFFull);
+        HANDLE handle = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 BOOL DownloadUrlToFile(LPCTSTR url, LPCTSTR fileName, LPCTSTR agent, LPCTSTR referrer,
                        const UrlDownloadTimeouts& timeouts) {
     if (fileName == nullptr || *fileName == '\0') return FALSE;
-    const CString temporary = TemporaryNameFor(fileName);
-    HANDLE handle = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    CString temporary;
+    HANDLE handle = CreateDownloadTemporary(fileName, temporary);
     if (handle == INVALID_HANDLE_VALUE) return FALSE;
 
     const bool fetched = FetchBody(url, agent, referrer, timeouts, kUrlFileLimit - kReadChunk, [handle](const char* data, UINT length) {

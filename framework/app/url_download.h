@@ -9,16 +9,20 @@
 constexpr DWORD kUrlTextLimit = 9999000;
 constexpr DWORD kUrlFileLimit = 99999000;
 
-// How long a download waits to connect, and for each piece of the answer.
+// How long a download waits to connect, and for each piece of the answer, and how long
+// the whole download may take however steadily the server trickles it.
 struct UrlDownloadTimeouts {
     DWORD connectMs = 30000;
     DWORD receiveMs = 30000;
+    DWORD totalMs = 120000;
 };
 
 // The body of the URL (http or https) up to kUrlTextLimit bytes and its first NUL byte.
 // Every failure gives the empty text and tells no one: a server that cannot be reached
 // or does not answer in time, a failed certificate check, a 404 answer. Any other
-// status gives the body the server sent with it. `agent` names the program to the
+// status gives the body the server sent with it. A redirect from http to https is
+// followed; one from https to plain http is not, and fails the download: a page asked
+// for over a secure connection is never read in the clear. `agent` names the program to the
 // server (for example "Corvale/1.0"); `referrer` may be null or empty.
 CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts = {});
 
@@ -27,3 +31,8 @@ CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlD
 // DownloadUrlText, and a file that cannot be written) give FALSE and leave it alone.
 BOOL DownloadUrlToFile(LPCTSTR url, LPCTSTR fileName, LPCTSTR agent, LPCTSTR referrer,
                        const UrlDownloadTimeouts& timeouts = {});
+
+// Creates a new, empty file beside `fileName` for a download to write into, under a name
+// no one can guess, and never through a link someone placed there. Its name goes to
+// `temporary`; INVALID_HANDLE_VALUE when no such file can be made.
+HANDLE CreateDownloadTemporary(LPCTSTR fileName, CString& temporary);

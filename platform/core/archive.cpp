@@ -594,6 +594,20 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     return pOb;
 }
 
+void CArchive::DeleteObjectsLoadedSince(size_t nMark, const std::vector<CObject*>& objects) {
+    for (CObject* pOb : objects) {
+        if (pOb == nullptr)
+            continue;
+        for (size_t i = nMark; i < m_loadArray.size(); ++i) {
+            if (m_loadArray[i].pObject == pOb) {
+                m_loadArray[i].pObject = nullptr;
+                delete pOb;
+                break;
+            }
+        }
+    }
+}
+
 UINT CArchive::GetObjectSchema() {
     UINT nResult = m_nObjectSchema;
     m_nObjectSchema = static_cast<UINT>(-1);

@@ -69,6 +69,12 @@ class CArchive {
     UINT GetObjectSchema();
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
+    // Loading: a mark of the objects loaded so far, then the deletion of those of the
+    // given objects that were loaded after the mark (each once; later references to them
+    // fail). A collection whose load fails gives back the objects it read this way.
+    size_t LoadedObjectMark() const { return m_loadArray.size(); }
+    void DeleteObjectsLoadedSince(size_t nMark, const std::vector<CObject*>& objects);
+
     // Throws endOfFile unless the stream can still give nBytes: loaders call it before
     // allocating room for a stored count.
     void EnsureAvailable(ULONGLONG nBytes);
@@ -201,6 +207,36 @@ template <class TYPE> constexpr ULONGLONG MinimumStoredBytes() {
         return sizeof(TYPE) == 0 ? 1 : sizeof(TYPE);
 }
 
+// The object pointers a collection has read during one load. An element that is the
+// collection itself is refused: a collection never contains itself. When the load
+// fails, the objects first loaded during it are deleted, since nothing else owns them.
+template <class TYPE> class LoadedElements {
+  public:
+    static constexpr bool kObjects =
+        std::is_pointer_v<TYPE> && std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<TYPE>>>;
+
+    LoadedElements(CArchive& ar, const CObject* pCollection)
+        : m_ar(ar), m_pCollection(pCollection), m_nMark(ar.LoadedObjectMark()) {}
+
+    void Note(const TYPE& element) {
+        if constexpr (kObjects) {
+            if (static_cast<const CObject*>(element) == m_pCollection)
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            m_objects.push_back(const_cast<CObject*>(static_cast<const CObject*>(element)));
+        }
+    }
+    void GiveBack() {
+        if constexpr (kObjects)
+            m_ar.DeleteObjectsLoadedSince(m_nMark, m_objects);
+    }
+
+  private:
+    CArchive& m_ar;
+    const CObject* m_pCollection;
+    size_t m_nMark;
+    std::vector<CObject*> m_objects;
+};
+
 template <class ARRAY> void SerializeArray(ARRAY& array, CArchive& ar) {
     using Element = std::remove_reference_t<decltype(array.ElementAt(0))>;
     if (ar.IsStoring()) {
@@ -211,7 +247,23 @@ template <class ARRAY> void SerializeArray(ARRAY& array, CArchive& ar) {
     DWORD_PTR nCount = ar.ReadCount();
     ar.EnsureAvailable(static_cast<ULONGLONG>(nCount), MinimumStoredBytes<Element>());
     array.SetSize(static_cast<INT_PTR>(nCount));
-    SerializeElements<Element>(ar, array.GetData(), array.GetSize());
+    if constexpr (!LoadedElements<Element>::kObjects) {
+        SerializeElements<Element>(ar, array.GetData(), array.GetSize());
+    } else {
+        LoadedElements<Element> loaded(ar, &array);
+        try {
+            for (INT_PTR i = 0; i < array.GetSize(); ++i) {
+                Element element{};
+                SerializeElements<Element>(ar, &element, 1);
+                loaded.Note(element);
+                array.GetData()[i] = element;
+            }
+        } catch (...) {
+            array.SetSize(0);
+            loaded.GiveBack();
+            throw;
+        }
+    }
 }
 
 template <class LIST> void SerializeList(LIST& list, CArchive& ar) {
@@ -224,10 +276,23 @@ template <class LIST> void SerializeList(LIST& list, CArchive& ar) {
     }
     DWORD_PTR nCount = ar.ReadCount();
     ar.EnsureAvailable(static_cast<ULONGLONG>(nCount), MinimumStoredBytes<Element>());
-    for (DWORD_PTR i = 0; i < nCount; ++i) {
-        Element element{};
-        SerializeElements<Element>(ar, &element, 1);
-        list.AddTail(element);
+    LoadedElements<Element> loaded(ar, &list);
+    DWORD_PTR nAdded = 0;
+    try {
+        for (DWORD_PTR i = 0; i < nCount; ++i) {
+            Element element{};
+            SerializeElements<Element>(ar, &element, 1);
+            loaded.Note(element);
+            list.AddTail(element);
+            ++nAdded;
+        }
+    } catch (...) {
+        if constexpr (LoadedElements<Element>::kObjects) {
+            while (nAdded-- > 0)
+                list.RemoveTail();
+            loaded.GiveBack();
+        }
+        throw;
     }
 }
 
@@ -245,12 +310,26 @@ template <class MAP> void SerializeMap(MAP& map, CArchive& ar) {
     DWORD_PTR nCount = ar.ReadCount();
     ar.EnsureAvailable(static_cast<ULONGLONG>(nCount),
                        MinimumStoredBytes<Key>() + MinimumStoredBytes<Value>());
-    for (DWORD_PTR i = 0; i < nCount; ++i) {
-        Key key{};
-        Value value{};
-        SerializeElements<Key>(ar, &key, 1);
-        SerializeElements<Value>(ar, &value, 1);
-        map.SetAt(key, value);
+    LoadedElements<Value> loaded(ar, &map);
+    std::vector<Key> keys;
+    try {
+        for (DWORD_PTR i = 0; i < nCount; ++i) {
+            Key key{};
+            Value value{};
+            SerializeElements<Key>(ar, &key, 1);
+            SerializeElements<Value>(ar, &value, 1);
+            loaded.Note(value);
+            map.SetAt(key, value);
+            if constexpr (LoadedElements<Value>::kObjects)
+                keys.push_back(key);
+        }
+    } catch (...) {
+        if constexpr (LoadedElements<Value>::kObjects) {
+            for (const Key& key : keys)
+                map.RemoveKey(key);
+            loaded.GiveBack();
+        }
+        throw;
     }
 }
 

@@ -412,8 +412,11 @@ HBITMAP BitmapFromBmpFile(const void* data, std::size_t size, bool dibSection) {
     if (!ParseInfo(reinterpret_cast<const BITMAPINFO*>(aligned.data()), aligned.size(), DIB_RGB_COLORS, nullptr, &f,
                    &headerBytes))
         return nullptr;
+    if (!DecodedSizeAcceptable(f.width, f.height)) return nullptr;
+    // An offset past the end names bits that are not there: the file is damaged.
+    if (file.bfOffBits >= size) return nullptr;
     std::size_t bitsAt = kBitmapFileHeaderSize + headerBytes;
-    if (file.bfOffBits >= bitsAt && file.bfOffBits < size) bitsAt = file.bfOffBits;
+    if (file.bfOffBits >= bitsAt) bitsAt = file.bfOffBits;
     std::size_t bitsBytes = static_cast<std::size_t>(f.Stride()) * f.height;
     if (bitsAt + bitsBytes > size) return nullptr;
     std::vector<std::uint8_t> packed(aligned.begin(), aligned.begin() + headerBytes);

@@ -63,6 +63,15 @@ constexpr bool BitmapSizeAcceptable(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxBitmapWidth && height <= kMaxBitmapWidth &&
            width * height <= kMaxBitmapPixels;
 }
+// The largest image a decoder (BMP, PNG, JPEG, GIF, icons and cursors) accepts from a
+// file, checked against the sizes its header declares before any pixel memory is taken:
+// a file of a few kilobytes may declare gigabytes of pixels.
+constexpr int kMaxDecodedSide = 1 << 15;
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t(1) << 24;
+constexpr bool DecodedSizeAcceptable(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
+           width * height <= kMaxDecodedPixels;
+}
 
 // A bitmap from a packed DIB (header, colour table, bits), checked against `size`.
 // Null when the data is not a DIB this layer reads.

@@ -33,6 +33,9 @@ struct IconObject : GdiObject {
 
 IconObject* IconOf(HICON icon) { return Lookup<IconObject>(icon, ObjectKind::Icon); }
 
+// Icons are small: anything past this size is not an icon image.
+constexpr LONG kMaxIconSide = 1024;
+
 HBITMAP CopyBitmap(HBITMAP source) {
     if (!source) return nullptr;
     BITMAP bm{};
@@ -69,6 +72,16 @@ HICON IconFromIconImage(const void* data, std::size_t size, bool isIcon, POINT h
     if (!data || size < 8) return nullptr;
     // Large icons may be stored as PNG images: their alpha makes the mask.
     if (std::memcmp(data, "\x89PNG", 4) == 0) {
+        // The size is read from the header first: an icon that claims to be larger than
+        // any icon is refused before its pixels are decoded.
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        auto bigEndian = [&](std::size_t at) {
+            return (std::uint32_t(bytes[at]) << 24) | (std::uint32_t(bytes[at + 1]) << 16) |
+                   (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        };
+        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0 || bigEndian(16) == 0 || bigEndian(16) > std::uint32_t(kMaxIconSide) ||
+            bigEndian(20) == 0 || bigEndian(20) > std::uint32_t(kMaxIconSide))
+            return nullptr;
         DecodedImage png;
         if (!DecodeImage(static_cast<const std::uint8_t*>(data), size, &png)) return nullptr;
         HBITMAP mask = CreateBitmap(png.width, png.height, 1, 1, nullptr);
@@ -87,8 +100,6 @@ HICON IconFromIconImage(const void* data, std::size_t size, bool isIcon, POINT h
     if (size < kBitmapInfoHeaderSize) return nullptr;
     BITMAPINFOHEADER header;
     std::memcpy(&header, data, sizeof(header));
-    // Icons are small: anything past this size is not an icon image.
-    constexpr LONG kMaxIconSide = 1024;
     if (header.biSize < kBitmapInfoHeaderSize || header.biSize > size || header.biWidth <= 0 || header.biHeight <= 0 ||
         header.biWidth > kMaxIconSide || header.biHeight > 2 * kMaxIconSide || header.biHeight % 2 ||
         header.biBitCount == 0 || header.biBitCount > 32)

@@ -19,7 +19,7 @@ namespace corvale::gdi {
 
 namespace {
 
-bool SizeAcceptable(std::int64_t width, std::int64_t height) { return BitmapSizeAcceptable(width, height); }
+bool SizeAcceptable(std::int64_t width, std::int64_t height) { return DecodedSizeAcceptable(width, height); }
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, DecodedImage* out) {
     HBITMAP bitmap = BitmapFromBmpFile(data, size, true);
@@ -118,38 +118,87 @@ int GifRead(GifFileType* gif, GifByteType* buffer, int length) {
     return static_cast<int>(n);
 }
 
+// Reads the extensions before the first frame; keeps the transparent index a graphic
+// control block names.
+bool SkipExtension(GifFileType* gif, int* transparent) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
+        GraphicsControlBlock gcb{};
+        if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) *transparent = gcb.TransparentColor;
+    }
+    while (block) {
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    }
+    return true;
+}
+
+// Only the first frame is shown. Its place is checked against the logical screen, and
+// the screen against the decoder limit, before any line is decompressed; later frames
+// are never read.
+bool DecodeFirstGifFrame(GifFileType* gif, DecodedImage* out) {
+    if (!SizeAcceptable(gif->SWidth, gif->SHeight)) return false;
+    int transparent = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return false;
+        if (record == EXTENSION_RECORD_TYPE) {
+            if (!SkipExtension(gif, &transparent)) return false;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) return false;
+        break;
+    }
+    if (DGifGetImageDesc(gif) != GIF_OK) return false;
+    const GifImageDesc& desc = gif->Image;
+    ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!map || desc.Left < 0 || desc.Top < 0 || desc.Width < 0 || desc.Height < 0 ||
+        std::int64_t(desc.Left) + desc.Width > gif->SWidth || std::int64_t(desc.Top) + desc.Height > gif->SHeight)
+        return false;
+    out->width = gif->SWidth;
+    out->height = gif->SHeight;
+    out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+    auto paint = [&](int y) {
+        for (int x = 0; x < desc.Width; ++x) {
+            int index = line[std::size_t(x)];
+            if (index == transparent || index >= map->ColorCount) continue;
+            const GifColorType& c = map->Colors[index];
+            out->pixels[std::size_t(desc.Top + y) * out->width + desc.Left + x] =
+                0xFF000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
+        }
+    };
+    if (desc.Width == 0 || desc.Height == 0) {
+        // An empty frame leaves the screen clear.
+    } else if (desc.Interlace) {
+        // Interlaced frames come in four passes of rows.
+        static constexpr int kStart[] = {0, 4, 2, 1};
+        static constexpr int kStep[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) {
+                if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return false;
+                paint(y);
+            }
+        }
+    } else {
+        for (int y = 0; y < desc.Height; ++y) {
+            if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) return false;
+            paint(y);
+        }
+    }
+    out->mimeType = "image/gif";
+    return true;
+}
+
 bool DecodeGif(const std::uint8_t* data, std::size_t size, DecodedImage* out) {
     MemoryReader reader{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, GifRead, &error);
     if (!gif) return false;
-    bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && SizeAcceptable(gif->SWidth, gif->SHeight);
-    if (ok) {
-        const SavedImage& frame = gif->SavedImages[0];
-        const GifImageDesc& desc = frame.ImageDesc;
-        ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, 0, &gcb);
-        ok = map != nullptr && desc.Left >= 0 && desc.Top >= 0 && desc.Width >= 0 && desc.Height >= 0 &&
-             std::int64_t(desc.Left) + desc.Width <= gif->SWidth && std::int64_t(desc.Top) + desc.Height <= gif->SHeight;
-        if (ok) {
-            out->width = gif->SWidth;
-            out->height = gif->SHeight;
-            out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
-            for (int y = 0; y < desc.Height; ++y) {
-                for (int x = 0; x < desc.Width; ++x) {
-                    int index = frame.RasterBits[std::size_t(y) * desc.Width + x];
-                    if (index == gcb.TransparentColor || index >= map->ColorCount) continue;
-                    const GifColorType& c = map->Colors[index];
-                    out->pixels[std::size_t(desc.Top + y) * out->width + desc.Left + x] =
-                        0xFF000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
-                }
-            }
-            out->mimeType = "image/gif";
-        }
-    }
+    bool ok = DecodeFirstGifFrame(gif, out);
     DGifCloseFile(gif, &error);
+    if (!ok) *out = DecodedImage{};
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/global_memory.h"
+#include "platform/core/time_api.h"
 
 namespace {
 
@@ -31,20 +32,64 @@ BOOL AfxOleInit() { return SUCCEEDED(OleInitialize(nullptr)); }
 
 // ---- COleDropSource ----
 
-COleDropSource::COleDropSource() : m_dwButtonDrop(MK_LBUTTON) {}
+int COleDropSource::nDragMinDist = 2;
+int COleDropSource::nDragDelay = 200;
+
+COleDropSource::COleDropSource()
+    : m_dwButtonDrop(MK_LBUTTON), m_dwButtonCancel(MK_RBUTTON), m_bDragStarted(FALSE) {}
 COleDropSource::~COleDropSource() = default;
 
 SCODE COleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
-    if (bEscapePressed)
+    if (bEscapePressed || (dwKeyState & m_dwButtonCancel)) {
+        m_bDragStarted = FALSE;
         return DRAGDROP_S_CANCEL;
+    }
     if (!(dwKeyState & m_dwButtonDrop))
-        return DRAGDROP_S_DROP;
+        return m_bDragStarted ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
     return S_OK;
 }
 
 SCODE COleDropSource::GiveFeedback(DROPEFFECT) { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
-BOOL COleDropSource::OnBeginDrag(CWnd*) { return TRUE; }
+BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
+    m_bDragStarted = FALSE;
+    HWND hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    if (hwnd)
+        ::SetCapture(hwnd);
+    // A thread timer wakes the wait when the delay runs out with nothing moving.
+    const DWORD start = GetTickCount();
+    UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(nDragDelay), nullptr);
+    bool cancelled = false;
+    while (!m_bDragStarted && !cancelled) {
+        // Something else took the mouse away: no drag.
+        if (hwnd && ::GetCapture() != hwnd)
+            break;
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD) ||
+            PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD)) {
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_LBUTTONDOWN ||
+                msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
+                cancelled = true;
+                continue;
+            }
+            if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+                m_bDragStarted = !m_rectStartDrag.PtInRect(msg.pt);
+            continue;
+        }
+        if (GetTickCount() - start >= static_cast<DWORD>(nDragDelay)) {
+            m_bDragStarted = TRUE;
+            continue;
+        }
+        WaitMessage();
+        // The timer's message only wakes the wait.
+        PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE);
+    }
+    if (timer)
+        KillTimer(nullptr, timer);
+    if (hwnd && ::GetCapture() == hwnd)
+        ::ReleaseCapture();
+    return m_bDragStarted;
+}
 
 namespace {
 
@@ -125,9 +170,33 @@ void COleDataSource::FlushClipboard() {
     }
 }
 
-DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource* pDropSource) {
+DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, COleDropSource* pDropSource) {
     COleDropSource defaultSource;
     COleDropSource* source = pDropSource ? pDropSource : &defaultSource;
+    source->m_bDragStarted = FALSE;
+    if (lpRectStartDrag) {
+        source->m_rectStartDrag = *lpRectStartDrag;
+    } else {
+        // Around where the mouse was for the message being handled (the press that
+        // begins the drag), not where it has got to since.
+        const DWORD at = GetMessagePos();
+        const int x = static_cast<short>(LOWORD(at)), y = static_cast<short>(HIWORD(at));
+        source->m_rectStartDrag = CRect(x, y, x, y);
+    }
+    if (source->m_rectStartDrag.IsRectNull())
+        source->m_bDragStarted = TRUE;  // no wait for the mouse to move
+    else if (source->m_rectStartDrag.IsRectEmpty())
+        source->m_rectStartDrag.InflateRect(COleDropSource::nDragMinDist, COleDropSource::nDragMinDist);
+    // The button held now drops; the other one cancels.
+    if (GetKeyState(VK_LBUTTON) < 0) {
+        source->m_dwButtonDrop = MK_LBUTTON;
+        source->m_dwButtonCancel = MK_RBUTTON;
+    } else if (GetKeyState(VK_RBUTTON) < 0) {
+        source->m_dwButtonDrop = MK_RBUTTON;
+        source->m_dwButtonCancel = MK_LBUTTON;
+    }
+    if (!source->m_bDragStarted && !source->OnBeginDrag(CWnd::GetFocus()))
+        return DROPEFFECT_NONE;
     DropSourceBridge bridge(source);
     DWORD effect = DROPEFFECT_NONE;
     HRESULT result = ::DoDragDrop(m_pData, &bridge, dwEffects, &effect);

@@ -15,12 +15,24 @@ public:
     COleDropSource();
     ~COleDropSource() override;
 
-    // Escape cancels; releasing the button that started the drag drops.
+    // Escape or the other mouse button cancels; releasing the button that started the
+    // drag drops, once the drag has started (before, it cancels).
     virtual SCODE QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState);
     virtual SCODE GiveFeedback(DROPEFFECT dropEffect);
+    // Waits, with the mouse captured by the window, until the mouse leaves
+    // m_rectStartDrag or the drag delay passes with the button held: TRUE, the drag
+    // starts. Releasing the button, pressing a button or Escape first: FALSE, no drag.
     virtual BOOL OnBeginDrag(CWnd* pWnd);
 
-    DWORD m_dwButtonDrop;  // the mouse button whose release drops (MK_LBUTTON by default)
+    // How far (pixels each way) the mouse moves before a drag starts when no rectangle
+    // is given, and how long (milliseconds) holding the button still starts it anyway.
+    static int nDragMinDist;
+    static int nDragDelay;
+
+    DWORD m_dwButtonDrop;    // the mouse button whose release drops (MK_LBUTTON by default)
+    DWORD m_dwButtonCancel;  // the mouse button whose press cancels (MK_RBUTTON by default)
+    BOOL m_bDragStarted;
+    CRect m_rectStartDrag;   // screen coordinates
 };
 
 class COleDataSource : public CCmdTarget {
@@ -39,6 +51,10 @@ public:
     static COleDataSource* GetClipboardOwner();
     static void FlushClipboard();
 
+    // Drags the data once the drop source's OnBeginDrag lets it start. lpRectStartDrag
+    // (screen coordinates) is where the mouse may move without starting; NULL: a square
+    // of nDragMinDist around the point of the message being handled (the press that
+    // begins the drag); an all-zero rectangle starts at once.
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
                           LPCRECT lpRectStartDrag = nullptr, COleDropSource* pDropSource = nullptr);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -25,9 +26,36 @@ constexpr std::size_t kBufferHighWater = 64 * 1024;
 // The longest single wait on the sockets before the transfer's clocks are checked again.
 constexpr int kLongestPollMs = 1000;
 
-// The environment variable naming an extra certificate authority file to trust instead
-// of the system's; certificates are verified either way.
+// The environment variable naming a file of extra certificate authorities to trust
+// besides the system's; certificates are verified either way.
 constexpr const char* kCaFileVariable = "CORVALE_CA_FILE";
+
+std::string FileText(const char* path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        char piece[16 * 1024];
+        std::size_t got = 0;
+        while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The system's authorities and, when the environment names a file, its authorities too,
+// as the PEM text the TLS library reads; empty when the library's own store serves alone.
+std::string TrustedAuthorities(CURL* easy, const std::string& systemCaFile) {
+    const char* extra = std::getenv(kCaFileVariable);
+    if (extra == nullptr || *extra == '\0') return {};
+    std::string system = systemCaFile;
+    if (system.empty()) {
+        char* builtIn = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn != nullptr) system = builtIn;
+    }
+    std::string bundle = system.empty() ? std::string() : FileText(system.c_str());
+    bundle += "\n";
+    bundle += FileText(extra);
+    return bundle;
+}
 
 // libcurl's caches of one thread: connections, DNS answers and TLS sessions, shared by
 // every session of the thread, so that a host's connection is kept alive between
@@ -92,6 +120,42 @@ bool HasLocationHeader(std::string_view headers) {
     return false;
 }
 
+// The URL a redirect's Location header leads to, resolved against the URL that answered.
+std::string RedirectTarget(std::string_view headers, const std::string& from) {
+    std::string location;
+    std::size_t pos = 0;
+    while ((pos = headers.find("\r\n", pos)) != std::string_view::npos) {
+        pos += 2;
+        if (!StartsWithNoCase(headers.substr(pos), "location:")) continue;
+        std::string_view value = headers.substr(pos + 9);
+        value = value.substr(0, value.find("\r\n"));
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        location.assign(value);
+        break;
+    }
+    std::string target;
+    CURLU* parsed = curl_url();
+    char* text = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+        target = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(parsed);
+    return target;
+}
+
+bool IsPlainUrl(std::string_view url) { return StartsWithNoCase(url, "http://"); }
+
+// A redirect between a secure and a plain URL is followed only when the request allows it.
+DWORD RedirectRefusal(const TransferSettings& settings, const std::string& from, const std::string& to) {
+    if (IsSecureUrl(from) && IsPlainUrl(to) && !settings.allowRedirectToHttp) return ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR;
+    if (IsPlainUrl(from) && IsSecureUrl(to) && !settings.allowRedirectToHttps) return ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR;
+    return 0;
+}
+
 DWORD ParseStatusLine(std::string_view line) {
     std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return 0;
@@ -136,6 +200,8 @@ struct HttpTransfer::State {
     bool responseNotified = false;
     std::string serverAddress;
     unsigned long long activity = 0;  // header lines and body pieces seen; a change means progress
+    std::chrono::steady_clock::time_point started;
+    DWORD redirectRefused = 0;  // the error of a redirect across schemes that was not followed
     DWORD error = 0;
 
     std::size_t Available() const { return buffer.size() - bufferPos; }
@@ -173,6 +239,8 @@ struct HttpTransfer::State {
         connected = false;
         responseNotified = false;
         activity = 0;
+        started = std::chrono::steady_clock::now();
+        redirectRefused = 0;
         error = 0;
     }
 
@@ -233,9 +301,15 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const bool followed = s->settings.followRedirects && IsRedirectStatus(s->pendingStatus) &&
                           HasLocationHeader(s->pendingHeaders);
     if (followed) {
-        char* target = nullptr;
-        curl_easy_getinfo(s->easy, CURLINFO_REDIRECT_URL, &target);
-        s->NotifyText(INTERNET_STATUS_REDIRECT, target != nullptr ? target : "");
+        char* current = nullptr;
+        curl_easy_getinfo(s->easy, CURLINFO_EFFECTIVE_URL, &current);
+        const std::string from = current != nullptr ? current : s->url;
+        const std::string target = RedirectTarget(s->pendingHeaders, from);
+        if (DWORD refusal = RedirectRefusal(s->settings, from, target)) {
+            s->redirectRefused = refusal;
+            return 0;  // ends the transfer before the redirect is followed
+        }
+        s->NotifyText(INTERNET_STATUS_REDIRECT, target);
         s->responseNotified = false;
     }
     if (!interim && !followed) {
@@ -310,8 +384,12 @@ bool HttpTransfer::State::Setup() {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const char* caFile = std::getenv(kCaFileVariable); caFile != nullptr && *caFile != '\0')
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile);
+    if (std::string authorities = TrustedAuthorities(easy, settings.systemCaFile); !authorities.empty()) {
+        curl_blob blob{authorities.data(), authorities.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    } else if (!settings.systemCaFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.systemCaFile.c_str());
+    }
     if (settings.directOnly) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     } else if (!settings.proxy.empty()) {
@@ -364,10 +442,12 @@ bool HttpTransfer::State::Setup() {
 }
 
 // Drives the transfer until `ready` holds or the transfer ends. Once connected, a wait
-// longer than the receive time-out without any progress fails the transfer.
+// longer than the receive time-out without any progress fails the transfer, and so does
+// the whole transfer outlasting its total time, progress or not.
 bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
     using Clock = std::chrono::steady_clock;
     const auto idleLimit = std::chrono::milliseconds(settings.receiveTimeoutMs);
+    const auto deadline = started + std::chrono::milliseconds(settings.totalTimeoutMs);
     unsigned long long seen = activity;
     auto lastProgress = Clock::now();
     for (;;) {
@@ -390,14 +470,19 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
             seen = activity;
             lastProgress = now;
         }
-        int waitMs = kLongestPollMs;
+        const auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (untilDeadline.count() <= 0) {
+            error = ERROR_INTERNET_TIMEOUT;
+            return false;
+        }
+        int waitMs = static_cast<int>(std::min<long long>(untilDeadline.count(), kLongestPollMs));
         if (connected) {
             const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + idleLimit - now);
             if (remaining.count() <= 0) {
                 error = ERROR_INTERNET_TIMEOUT;
                 return false;
             }
-            waitMs = static_cast<int>(std::min<long long>(remaining.count(), kLongestPollMs));
+            waitMs = static_cast<int>(std::min<long long>(remaining.count(), waitMs));
         }
         curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
     }
@@ -478,7 +563,7 @@ bool HttpTransfer::Send(const void* body, std::size_t bodyLength) {
     s.requestBody.assign(static_cast<const char*>(body != nullptr ? body : ""), body != nullptr ? bodyLength : 0);
     bool ok = s.Setup() && s.Pump([](const State& st) { return st.headersFinal; });
     if (ok && s.done && s.result != CURLE_OK) {
-        s.error = s.ErrorFromResult(s.result);
+        s.error = s.redirectRefused != 0 ? s.redirectRefused : s.ErrorFromResult(s.result);
         ok = false;
     }
     if (ok && !s.headersFinal) {

@@ -22,7 +22,15 @@ struct TransferSettings {
     bool directOnly = false;   // no proxy at all, whatever the environment says
     DWORD connectTimeoutMs = 30000;
     DWORD receiveTimeoutMs = 30000;
+    DWORD totalTimeoutMs = 120000;  // from the request's sending to the body's end
     bool followRedirects = true;
+    // A redirect that leaves https for http fails with ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR,
+    // and one from http to https with ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR, unless allowed.
+    bool allowRedirectToHttp = false;
+    bool allowRedirectToHttps = false;
+    // The file of the system's trusted certificate authorities; empty: the TLS library's
+    // own. CORVALE_CA_FILE adds its authorities to these, it never replaces them.
+    std::string systemCaFile;
 };
 
 // Told of each step of the exchange with the status codes of the internet callbacks.

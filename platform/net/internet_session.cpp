@@ -16,6 +16,7 @@ IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 namespace {
 
 constexpr DWORD kDefaultTimeoutMs = 30000;
+constexpr DWORD kDefaultTotalTimeoutMs = 120000;
 
 // Internet handles are small numbers, unique for the life of the process.
 HINTERNET NewInternetHandle() {
@@ -66,6 +67,7 @@ CInternetSession::CInternetSession(LPCTSTR pstrAgent, DWORD_PTR dwContext, DWORD
       m_dwConnectTimeout(kDefaultTimeoutMs),
       m_dwReceiveTimeout(kDefaultTimeoutMs),
       m_dwSendTimeout(kDefaultTimeoutMs),
+      m_dwTotalTimeout(kDefaultTotalTimeoutMs),
       m_bCallbackEnabled(FALSE),
       m_hSession(NewInternetHandle()) {}
 
@@ -82,7 +84,8 @@ BOOL CInternetSession::SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBuffer
     case INTERNET_OPTION_RECEIVE_TIMEOUT:
     case INTERNET_OPTION_DATA_RECEIVE_TIMEOUT:
     case INTERNET_OPTION_SEND_TIMEOUT:
-    case INTERNET_OPTION_DATA_SEND_TIMEOUT: {
+    case INTERNET_OPTION_DATA_SEND_TIMEOUT:
+    case INTERNET_OPTION_TOTAL_TIMEOUT: {
         if (lpBuffer == nullptr || dwBufferLength != sizeof(DWORD)) {
             SetLastError(ERROR_INTERNET_BAD_OPTION_LENGTH);
             return FALSE;
@@ -91,6 +94,8 @@ BOOL CInternetSession::SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBuffer
         std::memcpy(&value, lpBuffer, sizeof value);
         if (dwOption == INTERNET_OPTION_CONNECT_TIMEOUT) {
             m_dwConnectTimeout = value;
+        } else if (dwOption == INTERNET_OPTION_TOTAL_TIMEOUT) {
+            m_dwTotalTimeout = value;
         } else if (dwOption == INTERNET_OPTION_SEND_TIMEOUT || dwOption == INTERNET_OPTION_DATA_SEND_TIMEOUT) {
             m_dwSendTimeout = value;
         } else {
@@ -139,6 +144,9 @@ BOOL CInternetSession::QueryOption(DWORD dwOption, DWORD& dwValue) const {
     case INTERNET_OPTION_DATA_SEND_TIMEOUT:
         dwValue = m_dwSendTimeout;
         return TRUE;
+    case INTERNET_OPTION_TOTAL_TIMEOUT:
+        dwValue = m_dwTotalTimeout;
+        return TRUE;
     default:
         SetLastError(ERROR_INTERNET_INVALID_OPTION);
         return FALSE;
@@ -150,6 +158,7 @@ corvale::net::TransferSettings CInternetSession::MakeTransferSettings() const {
     settings.agent = static_cast<LPCTSTR>(m_strAgent);
     settings.connectTimeoutMs = m_dwConnectTimeout;
     settings.receiveTimeoutMs = m_dwReceiveTimeout;
+    settings.totalTimeoutMs = m_dwTotalTimeout;
     if (m_dwAccessType == INTERNET_OPEN_TYPE_PROXY && !m_strProxy.IsEmpty()) {
         settings.proxy = static_cast<LPCTSTR>(m_strProxy);
         settings.proxyBypass = BypassList(m_strProxyBypass);
@@ -281,6 +290,8 @@ void CInternetFile::PrepareTransfer(const std::string& extraHeaders) {
     settings.referrer = static_cast<LPCTSTR>(m_strReferrer);
     settings.extraHeaders = extraHeaders;
     settings.followRedirects = (m_dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
+    settings.allowRedirectToHttp = (m_dwFlags & INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP) != 0;
+    settings.allowRedirectToHttps = (m_dwFlags & INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS) != 0;
     corvale::net::StatusObserver observer;
     if (m_pSession != nullptr) observer = m_pSession->MakeStatusObserver(m_dwContext);
     m_transfer = std::make_unique<corvale::net::HttpTransfer>(std::string(static_cast<LPCTSTR>(m_strUrl)),

@@ -29,7 +29,8 @@ public:
     virtual void Close();
 
     // Time-outs (INTERNET_OPTION_CONNECT_TIMEOUT, _RECEIVE_TIMEOUT, _DATA_RECEIVE_TIMEOUT,
-    // _SEND_TIMEOUT, _DATA_SEND_TIMEOUT, in milliseconds), INTERNET_OPTION_PROXY with an
+    // _SEND_TIMEOUT, _DATA_SEND_TIMEOUT, and this platform's _TOTAL_TIMEOUT for a whole
+    // transfer, default two minutes; in milliseconds), INTERNET_OPTION_PROXY with an
     // INTERNET_PROXY_INFO, INTERNET_OPTION_USER_AGENT with a text. Other options fail
     // with ERROR_INTERNET_INVALID_OPTION.
     BOOL SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBufferLength, DWORD dwFlags = 0);
@@ -70,6 +71,7 @@ protected:
     DWORD m_dwConnectTimeout;
     DWORD m_dwReceiveTimeout;
     DWORD m_dwSendTimeout;
+    DWORD m_dwTotalTimeout;
     BOOL m_bCallbackEnabled;
     HINTERNET m_hSession;
 };

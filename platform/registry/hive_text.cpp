@@ -249,6 +249,20 @@ std::optional<RegistryValue> ReadValueData(std::string name, std::string_view da
     return value;
 }
 
+// A line that carries more hex data of the value above: pairs of hex digits and commas,
+// ending in a backslash when yet another line follows.
+bool IsContinuationLine(std::string_view piece) {
+    if (piece.ends_with('\\'))
+        piece.remove_suffix(1);
+    if (piece.empty())
+        return false;
+    for (char c : piece) {
+        if (HexDigit(c) < 0 && c != ',' && c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
 class HiveReader {
   public:
     HiveReader(std::string_view text, std::string_view rootName) : m_text(text), m_rootName(rootName) {
@@ -336,10 +350,17 @@ class HiveReader {
         if (rest.starts_with("hex") && rest.ends_with('\\')) {
             joined.assign(rest.substr(0, rest.size() - 1));
             while (true) {
+                // Only a line of hex data continues the value: a section or value line
+                // after a stray backslash stays what it is.
+                const std::size_t before = m_position;
                 auto next = NextLine();
                 if (!next)
                     break;
                 std::string_view piece = TrimLeft(TrimRight(*next));
+                if (!IsContinuationLine(piece)) {
+                    m_position = before;
+                    break;
+                }
                 if (piece.ends_with('\\')) {
                     joined += piece.substr(0, piece.size() - 1);
                 } else {

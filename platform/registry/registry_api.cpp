@@ -401,6 +401,9 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD /*Reserved*/, DWORD 
                        DWORD cbData) {
     if (!lpData && cbData)
         return error::kInvalidParameter;
+    // Larger values are not kept in a hive: every change rewrites the whole file.
+    if (cbData > kMaxValueBytes)
+        return error::kInvalidParameter;
     std::string name = lpValueName ? lpValueName : "";
     std::vector<BYTE> data(lpData, lpData + cbData);
     return ChangeValues(hKey, [&](RegistryKey& key, bool& changed) -> LSTATUS {

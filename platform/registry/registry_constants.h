@@ -13,6 +13,9 @@
 #define HKEY_CURRENT_CONFIG (reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<LONG>(0x80000005))))
 
 typedef DWORD REGSAM;
+
+// The largest value a hive keeps: 1 MB.
+inline constexpr DWORD kMaxValueBytes = 1024 * 1024;
 typedef LONG LSTATUS;
 
 #define REG_NONE 0

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/core/process_api.h"
 #include "platform/core/user_folders.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry_constants.h"
@@ -261,6 +262,8 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
     state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
     state.unreadable = !text;
     ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
+    ++m_fileReads;
+    state.damaged = parsed.damagedLines > 0;
     // Keys read from the file were last written when the file was.
     constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
     std::uint64_t fileTime =
@@ -284,7 +287,30 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
     return !state.unreadable;
 }
 
+void RegistryStore::KeepDamagedFile(const HiveState& state) {
+    struct stat info {};
+    std::optional<std::string> old = ReadWholeFile(state.path, info);
+    if (!old)
+        return;
+    const std::string keep = state.path + ".bad";
+    const std::string temporary = keep + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    bool written = WriteAll(fd, *old) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), keep.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    const std::string message = "Registry: " + state.path +
+                                " held lines that could not be read; the file as it was is kept in " + keep + "\n";
+    OutputDebugString(message.c_str());
+}
+
 bool RegistryStore::Save(Hive hive, HiveState& state) {
+    if (state.damaged && state.seen.exists)
+        KeepDamagedFile(state);
     std::string text = WriteHiveText(*state.root, HiveRootName(hive));
     std::string temporary = state.path + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -303,6 +329,7 @@ bool RegistryStore::Save(Hive hive, HiveState& state) {
     }
     SyncFolder(state.path);
     state.seen = Signature(state.path);
+    state.damaged = false;
     return true;
 }
 
@@ -319,8 +346,10 @@ LONG RegistryStore::Apply(Hive hive, const Change& change) {
     if (!lock.Held())
         return error::kWriteFault;
     // A file that is there but cannot be read is never replaced by what little this
-    // process knows: that would lose every value in it.
-    if (!Load(hive, state))
+    // process knows: that would lose every value in it. An unchanged file is not read
+    // again: the tree already holds it.
+    const bool current = !state.stale && state.root && Signature(state.path) == state.seen;
+    if (!current && !Load(hive, state))
         return error::kAccessDenied;
     bool storedChanged = false;
     LONG result = change(*state.root, storedChanged);

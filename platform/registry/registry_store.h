@@ -6,8 +6,11 @@
 // save leaves the old file or the new one. Two processes that change the same hive
 // do not lose each other's values: a change takes an exclusive lock on the hive's
 // lock file, reads the file as it is now, applies only its own change to it, writes
-// it and unlocks. Reads notice when another process replaced the file and read it
-// again.
+// it and unlocks. Reads and changes notice when another process replaced the file and
+// read it again; an unchanged file is not read again.
+//
+// A file with lines the reader could not understand is copied to "<file>.bad" before
+// the first save over it, which would drop those lines.
 //
 // Volatile keys live in this process's memory only; system keys are read-only
 // answers the platform gives for keys of the system it stands in for (the processor
@@ -59,6 +62,10 @@ class RegistryStore {
     // Called in the middle of every save, when half of the new text is written.
     void SetMidSaveHook(std::function<void()> hook) { m_midSaveHook = std::move(hook); }
 
+    // How many times a hive's file has been read and parsed: a change re-reads the file
+    // only when it changed since this process last read or wrote it.
+    unsigned long long FileReads() const { return m_fileReads; }
+
   private:
     struct FileSignature {
         bool exists = false;
@@ -72,18 +79,24 @@ class RegistryStore {
         FileSignature seen;
         bool stale = true;
         bool unreadable = false;
+        // The file held lines the reader could not understand; they would be lost by
+        // the next save, so the file is kept aside first.
+        bool damaged = false;
     };
 
     HiveState& State(Hive hive);
     // False when the file is there but cannot be read (the tree then holds no stored keys).
     bool Load(Hive hive, HiveState& state);
     bool Save(Hive hive, HiveState& state);
+    // Keeps a hive file that did not read back whole beside it (".bad", one copy).
+    static void KeepDamagedFile(const HiveState& state);
     static FileSignature Signature(const std::string& path);
     static FileSignature SignatureOf(const struct stat& info);
 
     std::mutex m_mutex;
     HiveState m_hives[kHiveCount];
     std::function<void()> m_midSaveHook;
+    unsigned long long m_fileReads = 0;
 };
 
 } // namespace corvale::registry

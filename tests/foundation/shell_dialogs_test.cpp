@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/core/win_error.h"
 #include "platform/mfc/win_app.h"
 #include "platform/shell/launcher.h"
 #include "platform/user/test_answers.h"
@@ -70,8 +73,18 @@ TEST_F(ShellDialogsTest, FontChosenOrLeftAlone) {
     EXPECT_EQ(color, RGB(255, 0, 0));
 }
 
-TEST_F(ShellDialogsTest, PropertiesAreAskedForAndAlwaysTrue) {
-    EXPECT_TRUE(ShowFileProperties("/no/such/file.txt"));
+TEST_F(ShellDialogsTest, PropertiesThatNoOneCanShowAreReportedAsNotShown) {
+    // A file that exists: the shell is asked, has no properties sheet, and says so.
+    const CString file = CString(std::getenv("CORVALE_HOME")) + "/notes.txt";
+    std::FILE* created = std::fopen(file, "w");
+    ASSERT_NE(nullptr, created);
+    std::fclose(created);
+    const std::size_t launches = corvale::shell::HeadlessLaunches().launches.size();
+    SetLastError(0);
+    EXPECT_FALSE(ShowFileProperties(file));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_ASSOCIATION), GetLastError());
+    EXPECT_EQ(launches, corvale::shell::HeadlessLaunches().launches.size()) << "no opener was started instead";
+    EXPECT_FALSE(ShowFileProperties("/no/such/file.txt"));
 }
 
 } // namespace

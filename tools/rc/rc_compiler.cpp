@@ -17,7 +17,7 @@ namespace {
 // Resource types by number.
 constexpr std::uint16_t kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6,
                         kAccelerator = 9, kRcData = 10, kGroupCursor = 12, kGroupIcon = 14, kVersion = 16,
-                        kHtml = 23, kToolbar = 241;
+                        kHtml = 23, kDlgInit = 240, kToolbar = 241;
 
 // Menu item flags of the templates.
 constexpr std::uint16_t kMfGrayed = 0x01, kMfDisabled = 0x02, kMfChecked = 0x08, kMfPopup = 0x10,
@@ -349,7 +349,9 @@ private:
         else if (type == "CURSOR") IconGroup(name, at, false);
         else if (type == "HTML") FileResource(ResourceId{kHtml, {}}, name, at);
         else if (type == "VERSIONINFO") VersionInfo(name, at);
-        else if (type == "TEXTINCLUDE" || type == "DLGINIT" || type == "DESIGNINFO" || type == "GUIDELINES") {
+        // The records that fill a dialog's list and combo boxes: raw data, as written.
+        else if (type == "DLGINIT") FileOrData(ResourceId{kDlgInit, {}}, name, at);
+        else if (type == "TEXTINCLUDE" || type == "DESIGNINFO" || type == "GUIDELINES") {
             // Editor bookkeeping that the program never reads.
             SkipMemoryOptions();
             SkipBlock();

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "tests/support/net/https_server_test.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
@@ -156,7 +158,60 @@ TEST_F(UrlDownloadTest, ServerThatNeverAnswersGivesEmptyTextAfterTheTimeout) {
     EXPECT_FALSE(FileExists(target));
 }
 
+TEST_F(UrlDownloadTest, TemporaryFilesHaveUnguessableNamesAndAreMadeAnew) {
+    const std::string folder = corvale::test::MakeTempFolder("corvale-download");
+    const std::string target = folder + "/page.bin";
+    CString first, second;
+    HANDLE a = CreateDownloadTemporary(target.c_str(), first);
+    HANDLE b = CreateDownloadTemporary(target.c_str(), second);
+    ASSERT_NE(a, INVALID_HANDLE_VALUE);
+    ASSERT_NE(b, INVALID_HANDLE_VALUE);
+    CloseHandle(a);
+    CloseHandle(b);
+    EXPECT_STRNE(first, second);
+    // The part between the target's name and ".download" carries 64 random bits.
+    const std::string name = static_cast<LPCTSTR>(first);
+    ASSERT_EQ(name.rfind(target + ".", 0), 0u);
+    EXPECT_EQ(name.size(), target.size() + 1 + 16 + std::string(".download").size());
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_TRUE(FileExists(static_cast<LPCTSTR>(second)));
+    EXPECT_EQ(CreateDownloadTemporary("", first), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(UrlDownloadTest, LinkPlantedBesideTheTargetIsNeverWrittenThrough) {
+    const std::string folder = corvale::test::MakeTempFolder("corvale-download");
+    const std::string target = folder + "/page.bin";
+    const std::string victim = folder + "/victim.txt";
+    std::ofstream(victim) << "precious";
+    // Links under the names the download once used: the process number and a counter.
+    for (int n = 0; n < 4; ++n) {
+        const std::string planted = target + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(n) + ".download";
+        ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+    }
+    ASSERT_TRUE(DownloadUrlToFile(server_->url("/status/200").c_str(), target.c_str(), kAgent, nullptr));
+    EXPECT_EQ(FileText(target), "Status 200 body");
+    EXPECT_EQ(FileText(victim), "precious");
+}
+
+TEST_F(UrlDownloadTest, TrickledBodyEndsAtTheTotalLimit) {
+    UrlDownloadTimeouts limits;
+    EXPECT_EQ(limits.totalMs, 120000u);
+    limits.totalMs = 800;
+    EXPECT_STREQ(DownloadUrlText(server_->url("/trickle/50").c_str(), kAgent, nullptr, limits), "");
+}
+
 class SecureDownloadTest : public corvale::test::HttpsServerTest {};
+
+TEST_F(SecureDownloadTest, RedirectsMayMoveUpToHttpsButNeverDownToHttp) {
+    setenv("CORVALE_CA_FILE", certificates_->caFile().c_str(), 1);
+    TestHttpServer plain;
+    ASSERT_TRUE(plain.running());
+    const std::string down = server_->url("/goto?to=" + plain.url("/status/200"));
+    EXPECT_STREQ(DownloadUrlText(down.c_str(), kAgent, nullptr), "");
+    EXPECT_EQ(plain.requestCount("/status/200"), 0);
+    const std::string up = plain.url("/goto?to=" + server_->url("/status/200"));
+    EXPECT_STREQ(DownloadUrlText(up.c_str(), kAgent, nullptr), "Status 200 body");
+}
 
 TEST_F(SecureDownloadTest, UntrustedCertificateGivesEmptyText) {
     EXPECT_STREQ(DownloadUrlText(server_->url("/status/200").c_str(), kAgent, nullptr), "");

@@ -26,8 +26,39 @@ protected:
     }
 };
 
-TEST_F(RebarTest, RecordSizeOfThirtyTwoBitProgramsIsKnown) {
-    EXPECT_EQ(kRebarBandInfoStoredSize, 80u);
+TEST_F(RebarTest, BandRecordsOfTheSizesProgramsStateAreAcceptedAndShorterOnesRefused) {
+    HWND bar = Bar();
+    struct Case {
+        UINT cbSize;
+        bool accepted;
+    } cases[] = {
+        {kRebarBandInfoStoredSize, true},  // what a 32-bit program puts in cbSize
+        {kRebarBandInfoV3Size, true},
+        {static_cast<UINT>(sizeof(REBARBANDINFO)), true},
+        {kRebarBandInfoV3Size - 1, false},
+        {0, false},
+    };
+    UINT id = 100;
+    for (const Case& c : cases) {
+        HWND child = Create(WC_STATIC, "x", 0, RECT{0, 0, 10, 10}, static_cast<int>(id));
+        REBARBANDINFO band = BandWith(child, id, 100, 0);
+        band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_ID;
+        band.cbSize = c.cbSize;
+        const LRESULT before = SendMessageA(bar, RB_GETBANDCOUNT, 0, 0);
+        EXPECT_EQ(SendMessageA(bar, RB_INSERTBAND, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)) != 0,
+                  c.accepted)
+            << c.cbSize;
+        EXPECT_EQ(SendMessageA(bar, RB_GETBANDCOUNT, 0, 0), before + (c.accepted ? 1 : 0)) << c.cbSize;
+        if (c.accepted) {
+            REBARBANDINFO got{};
+            got.cbSize = c.cbSize;
+            got.fMask = RBBIM_ID | RBBIM_CHILD;
+            ASSERT_TRUE(SendMessageA(bar, RB_GETBANDINFO, static_cast<WPARAM>(before), reinterpret_cast<LPARAM>(&got)));
+            EXPECT_EQ(got.wID, id) << c.cbSize;
+            EXPECT_EQ(got.hwndChild, child) << c.cbSize;
+        }
+        ++id;
+    }
 }
 
 TEST_F(RebarTest, BandsPlaceTheirChildrenAndTheBarTakesTheirHeight) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -528,4 +529,165 @@ TEST(Archive, ObjectListsShareObjectsWithinOneArchive) {
     EXPECT_EQ(first2.GetHead(), second2.GetHead()) << "one object stored twice loads as one object";
     EXPECT_EQ(nullptr, second2.GetTail());
     delete first2.GetHead();
+}
+
+namespace {
+
+// A record that counts its living instances, to see what a failed load leaves behind.
+class CCounted : public CObject {
+    DECLARE_SERIAL(CCounted)
+  public:
+    CCounted() { ++s_living; }
+    ~CCounted() override { --s_living; }
+    LONG m_value = 0;
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_value;
+        else
+            ar >> m_value;
+    }
+    static int s_living;
+};
+IMPLEMENT_SERIAL(CCounted, CObject, 1)
+int CCounted::s_living = 0;
+
+// Three counted objects, then the bytes of the third replaced by an unknown class.
+std::vector<BYTE> WithBadThirdElement(const std::function<void(CArchive&, CObject**)>& store) {
+    CCounted a, b;
+    CRecord bad;
+    CObject* objects[3] = {&a, &b, &bad};
+    std::vector<BYTE> bytes = Stored([&](CArchive& ar) { store(ar, objects); });
+    // The record's class name comes after the counted ones; spoil its first letter.
+    static const char kName[] = "CRecord";
+    auto at = std::search(bytes.begin(), bytes.end(), kName, kName + 7);
+    EXPECT_NE(bytes.end(), at);
+    *at = 'X';
+    return bytes;
+}
+
+} // namespace
+
+TEST(Archive, ObjectsReadBeforeABadElementAreDeleted) {
+    const int living = CCounted::s_living;
+    std::vector<BYTE> list = WithBadThirdElement([](CArchive& ar, CObject** objects) {
+        CObList l;
+        for (int i = 0; i < 3; ++i)
+            l.AddTail(objects[i]);
+        l.Serialize(ar);
+    });
+    CObList loadedList;
+    loadedList.AddTail(static_cast<CObject*>(nullptr));
+    EXPECT_EQ(CArchiveException::badClass, LoadCause(list, [&](CArchive& ar) { loadedList.Serialize(ar); }));
+    EXPECT_EQ(living, CCounted::s_living);
+    EXPECT_EQ(1, loadedList.GetCount()) << "what the list held before stays";
+
+    struct Case {
+        const char* what;
+        std::function<void(CArchive&, CObject**)> store;
+        std::function<INT_PTR(CArchive&)> load;  // the count left after the failed load
+    } cases[] = {
+        {"array",
+         [](CArchive& ar, CObject** objects) {
+             CObArray a;
+             for (int i = 0; i < 3; ++i)
+                 a.Add(objects[i]);
+             a.Serialize(ar);
+         },
+         [](CArchive& ar) {
+             CObArray a;
+             try {
+                 a.Serialize(ar);
+             } catch (CArchiveException*) {
+                 EXPECT_EQ(0, a.GetSize());
+                 throw;
+             }
+             return a.GetSize();
+         }},
+        {"map",
+         [](CArchive& ar, CObject** objects) {
+             CMapWordToOb m;
+             for (WORD i = 0; i < 3; ++i)
+                 m.SetAt(i, objects[i]);
+             m.Serialize(ar);
+         },
+         [](CArchive& ar) {
+             CMapWordToOb m;
+             try {
+                 m.Serialize(ar);
+             } catch (CArchiveException*) {
+                 EXPECT_EQ(0, m.GetCount());
+                 throw;
+             }
+             return m.GetCount();
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = WithBadThirdElement(c.store);
+        EXPECT_EQ(CArchiveException::badClass, LoadCause(bytes, [&](CArchive& ar) { c.load(ar); })) << c.what;
+        EXPECT_EQ(living, CCounted::s_living) << c.what;
+    }
+
+    // Read through a pointer, the list itself goes too.
+    std::vector<BYTE> owned = WithBadThirdElement([](CArchive& ar, CObject** objects) {
+        CObList l;
+        for (int i = 0; i < 3; ++i)
+            l.AddTail(objects[i]);
+        ar << &l;
+    });
+    EXPECT_EQ(CArchiveException::badClass, LoadCause(owned, [](CArchive& ar) {
+        CObject* p = nullptr;
+        ar >> p;
+        delete p;
+    }));
+    EXPECT_EQ(living, CCounted::s_living);
+}
+
+TEST(Archive, ObjectsOwnedByAnEarlierCollectionSurviveALaterFailure) {
+    CCounted shared;
+    CRecord bad;
+    CObList first, second;
+    first.AddTail(&shared);
+    second.AddTail(&shared);
+    second.AddTail(&bad);
+    std::vector<BYTE> bytes = Stored([&](CArchive& ar) {
+        first.Serialize(ar);
+        second.Serialize(ar);
+    });
+    static const char kName[] = "CRecord";
+    *std::search(bytes.begin(), bytes.end(), kName, kName + 7) = 'X';
+    const int living = CCounted::s_living;
+    CObList first2, second2;
+    EXPECT_EQ(CArchiveException::badClass, LoadCause(bytes, [&](CArchive& ar) {
+        first2.Serialize(ar);
+        second2.Serialize(ar);
+    }));
+    ASSERT_EQ(1, first2.GetCount());
+    EXPECT_EQ(living + 1, CCounted::s_living) << "the first list's object is still its own";
+    EXPECT_EQ(0, second2.GetCount());
+    delete first2.GetHead();
+}
+
+TEST(Archive, ACollectionNeverLoadsAsItsOwnElement) {
+    const int living = CCounted::s_living;
+    CObList list;
+    list.AddTail(new CCounted);
+    list.AddTail(static_cast<CObject*>(&list));
+    CObArray array;
+    array.Add(&array);
+    CMapStringToOb map;
+    map.SetAt("me", &map);
+    std::vector<std::vector<BYTE>> stored = {
+        Stored([&](CArchive& ar) { ar << &list; }),
+        Stored([&](CArchive& ar) { ar << &array; }),
+        Stored([&](CArchive& ar) { ar << &map; }),
+    };
+    delete list.GetHead();
+    for (const auto& bytes : stored) {
+        EXPECT_EQ(CArchiveException::badIndex, LoadCause(bytes, [](CArchive& ar) {
+            CObject* p = nullptr;
+            ar >> p;
+            delete p;
+        }));
+    }
+    EXPECT_EQ(living, CCounted::s_living);
 }

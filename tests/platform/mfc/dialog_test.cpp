@@ -162,6 +162,15 @@ TEST_F(TemplatePageTest, InitialisationRecordsFillListsAndCombosInOrder) {
     EXPECT_EQ(Item(kComboId, 0, CB_GETLBTEXT), "daily");
 }
 
+TEST_F(TemplatePageTest, InitialisationRecordsCompiledFromAScriptFillTheBoxes) {
+    EXPECT_TRUE(m_page.ExecuteDlgInit(MAKEINTRESOURCE(320)));
+    EXPECT_EQ(m_page.SendDlgItemMessage(kListId, LB_GETCOUNT), 2);
+    EXPECT_EQ(Item(kListId, 0, LB_GETTEXT), "alpha");
+    EXPECT_EQ(Item(kListId, 1, LB_GETTEXT), "beta");
+    EXPECT_EQ(m_page.SendDlgItemMessage(kComboId, CB_GETCOUNT), 1);
+    EXPECT_EQ(Item(kComboId, 0, CB_GETLBTEXT), "daily");
+}
+
 TEST_F(TemplatePageTest, DamagedInitialisationRecordsFailWithoutReadingPastTheEnd) {
     std::vector<BYTE> records;
     AddRecord(records, kListId, 0x0401, "alpha");

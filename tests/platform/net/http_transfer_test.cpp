@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -212,7 +213,81 @@ TEST_F(HttpTransferTest, ClosingDuringTheBodyClosesTheConnection) {
     EXPECT_TRUE(steps.empty());
 }
 
+TEST_F(HttpTransferTest, TrickledBodyEndsAtTheTotalLimit) {
+    // A byte every 50 ms keeps the receive time-out from ever firing; the total limit ends it.
+    TransferSettings settings;
+    settings.receiveTimeoutMs = 60000;
+    settings.totalTimeoutMs = 1000;
+    HttpTransfer transfer(server_->url("/trickle/50"), "GET", settings);
+    ASSERT_TRUE(transfer.Send()) << "error " << transfer.LastError();
+    std::string body;
+    char byte = 0;
+    std::size_t got = 0;
+    while (transfer.Read(&byte, 1, got) && got > 0) body += byte;
+    EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_GT(body.size(), 1u) << "bytes kept arriving until the limit";
+    EXPECT_EQ(TransferSettings{}.totalTimeoutMs, 120000u) << "two minutes unless set";
+}
+
+TEST_F(HttpTransferTest, RedirectToHttpsFailsUnlessAllowed) {
+    const std::string secure = "https://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/status/200";
+    HttpTransfer refused(server_->url("/goto?to=" + secure), "GET", {});
+    EXPECT_FALSE(refused.Send());
+    EXPECT_EQ(refused.LastError(), static_cast<DWORD>(ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR));
+    // Allowed, the redirect is followed: to a port where nothing listens.
+    TransferSettings settings;
+    settings.allowRedirectToHttps = true;
+    HttpTransfer followed(server_->url("/goto?to=" + secure), "GET", settings);
+    EXPECT_FALSE(followed.Send());
+    EXPECT_EQ(followed.LastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+    // Redirects within one scheme are never in question.
+    HttpTransfer plain(server_->url("/goto?to=" + server_->url("/status/200")), "GET", {});
+    ASSERT_TRUE(plain.Send());
+    EXPECT_EQ(ReadAll(plain), "Status 200 body");
+}
+
 class HttpsTransferTest : public corvale::test::HttpsServerTest {};
+
+TEST_F(HttpsTransferTest, RedirectFromHttpsToHttpFailsUnlessAllowed) {
+    setenv("CORVALE_CA_FILE", certificates_->caFile().c_str(), 1);
+    TestHttpServer plain;
+    ASSERT_TRUE(plain.running());
+    const std::string url = server_->url("/goto?to=" + plain.url("/status/200"));
+    std::vector<DWORD> steps;
+    HttpTransfer refused(url, "GET", {}, [&steps](DWORD status, const void*, DWORD) { steps.push_back(status); });
+    EXPECT_FALSE(refused.Send());
+    EXPECT_EQ(refused.LastError(), static_cast<DWORD>(ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR));
+    EXPECT_EQ(plain.requestCount("/status/200"), 0) << "nothing went out in the clear";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), DWORD(INTERNET_STATUS_REDIRECT)), 0);
+
+    TransferSettings settings;
+    settings.allowRedirectToHttp = true;
+    HttpTransfer followed(url, "GET", settings);
+    ASSERT_TRUE(followed.Send()) << "error " << followed.LastError();
+    EXPECT_EQ(followed.EffectiveUrl(), plain.url("/status/200"));
+    std::string body;
+    char buffer[64];
+    std::size_t got = 0;
+    while (followed.Read(buffer, sizeof buffer, got) && got > 0) body.append(buffer, got);
+    EXPECT_EQ(body, "Status 200 body");
+}
+
+TEST_F(HttpsTransferTest, ExtraAuthoritiesAddToTheSystemStoreRatherThanReplaceIt) {
+    corvale::test::TestCertificates other;
+    ASSERT_TRUE(other.ok());
+    setenv("CORVALE_CA_FILE", other.caFile().c_str(), 1);
+    // The server's authority is among the system's: the extra file leaves it trusted.
+    TransferSettings settings;
+    settings.systemCaFile = certificates_->caFile();
+    HttpTransfer kept(server_->url("/status/200"), "GET", settings);
+    ASSERT_TRUE(kept.Send()) << "error " << kept.LastError();
+    EXPECT_EQ(kept.StatusCode(), 200u);
+    // Trusted by neither the system nor the extra file: still refused.
+    settings.systemCaFile = other.caFile();
+    HttpTransfer unknown(server_->url("/status/200"), "GET", settings);
+    EXPECT_FALSE(unknown.Send());
+    EXPECT_EQ(unknown.LastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_CA));
+}
 
 TEST_F(HttpsTransferTest, UntrustedAuthorityIsRefused) {
     HttpTransfer transfer(server_->url("/status/200"), "GET", {});

@@ -299,6 +299,54 @@ TEST_F(InternetSessionTest, TimeoutOptionsAreKept) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INTERNET_INVALID_OPTION));
 }
 
+TEST_F(InternetSessionTest, TotalTimeoutIsSettableAndEndsATrickledBody) {
+    CInternetSession session;
+    DWORD value = 0;
+    ASSERT_TRUE(session.QueryOption(INTERNET_OPTION_TOTAL_TIMEOUT, value));
+    EXPECT_EQ(value, 120000u);
+    ASSERT_TRUE(session.SetOption(INTERNET_OPTION_TOTAL_TIMEOUT, 800u));
+    ASSERT_TRUE(session.QueryOption(INTERNET_OPTION_TOTAL_TIMEOUT, value));
+    EXPECT_EQ(value, 800u);
+    std::unique_ptr<CHttpConnection> connection;
+    std::unique_ptr<CHttpFile> file;
+    ASSERT_EQ(Send(session, "/trickle/50", connection, file), 0u);
+    DWORD error = 0;
+    try {
+        ReadAll(*file);
+    } catch (CInternetException* e) {
+        error = e->m_dwError;
+        e->Delete();
+    }
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
+TEST_F(InternetSessionTest, RedirectAcrossSchemesFollowsTheRequestFlags) {
+    const std::string secure = "https://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/";
+    const std::string path = "/goto?to=" + secure;
+    CInternetSession session;
+    std::unique_ptr<CHttpConnection> connection(
+        session.GetHttpConnection("127.0.0.1", static_cast<INTERNET_PORT>(server_->port())));
+    struct Case {
+        DWORD flags;
+        DWORD error;
+    } cases[] = {
+        {0, ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR},
+        {INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP, ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR},
+        {INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS, ERROR_INTERNET_CANNOT_CONNECT},  // followed, to a closed port
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", path.c_str(), nullptr, 1, nullptr, nullptr, c.flags));
+        DWORD error = 0;
+        try {
+            file->SendRequest();
+        } catch (CInternetException* e) {
+            error = e->m_dwError;
+            e->Delete();
+        }
+        EXPECT_EQ(error, c.error) << std::hex << c.flags;
+    }
+}
+
 TEST_F(InternetSessionTest, NamedProxyIsUsed) {
     // The loopback server stands in as the proxy: the request reaches it naming the
     // whole URL of a server that does not exist.

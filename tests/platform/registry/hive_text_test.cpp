@@ -215,5 +215,29 @@ TEST(HiveTextTest, TruncatedContinuationIsDamagedNotMisread) {
     EXPECT_EQ(nullptr, key->FindValue("cut"));
 }
 
+TEST(HiveTextTest, ABackslashBeforeASectionOrValueLineDoesNotSwallowIt) {
+    const std::string text = "Windows Registry Editor Version 5.00\n"
+                             "[HKEY_CURRENT_USER\\K]\n"
+                             "\"v\"=hex:01,02\\\n"
+                             "[HKEY_CURRENT_USER\\L]\n"
+                             "\"w\"=hex:0a,\\\n"
+                             "\"x\"=dword:00000002\n"
+                             "\"y\"=hex:03,\\\n"
+                             "  04\n";
+    ParsedHive parsed = ReadHiveText(text, "HKEY_CURRENT_USER");
+    RegistryKey* k = parsed.root->FindSubkey("K");
+    RegistryKey* l = parsed.root->FindSubkey("L");
+    ASSERT_NE(nullptr, k);
+    ASSERT_NE(nullptr, l) << "the section after the backslash is read";
+    ASSERT_NE(nullptr, k->FindValue("v"));
+    EXPECT_EQ((std::vector<BYTE>{1, 2}), k->FindValue("v")->data);
+    EXPECT_EQ(nullptr, l->FindValue("w")) << "data that ends in a comma is damaged";
+    ASSERT_NE(nullptr, l->FindValue("x"));
+    EXPECT_EQ(Dword(2), l->FindValue("x")->data);
+    ASSERT_NE(nullptr, l->FindValue("y"));
+    EXPECT_EQ((std::vector<BYTE>{3, 4}), l->FindValue("y")->data);
+    EXPECT_EQ(1, parsed.damagedLines);
+}
+
 } // namespace
 } // namespace corvale::registry

@@ -220,5 +220,75 @@ TEST_F(RegistryStoreTest, ReloadFromDiskPicksUpAnEditedFile) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryStoreTest, ValuesLargerThanOneMegabyteAreRefused) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Big", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, &key, nullptr));
+    std::vector<BYTE> data(kMaxValueBytes + 1, 0x5A);
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(key, "over", 0, REG_BINARY, data.data(), kMaxValueBytes + 1));
+    DWORD size = 0;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(key, "over", nullptr, nullptr, nullptr, &size));
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "limit", 0, REG_BINARY, data.data(), kMaxValueBytes));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "limit", nullptr, nullptr, nullptr, &size));
+    EXPECT_EQ(kMaxValueBytes, size);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryStoreTest, AChangeReadsTheHiveFileAgainOnlyWhenItChanged) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Large", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, &key, nullptr));
+    std::vector<BYTE> large(kMaxValueBytes, 0x11);
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, name, 0, REG_BINARY, large.data(), kMaxValueBytes));
+    RegistryStore& store = RegistryStore::Instance();
+    const unsigned long long reads = store.FileReads();
+    for (DWORD i = 0; i < 5; ++i)
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "small", 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4));
+    EXPECT_EQ(reads, store.FileReads()) << "the file was only written by this process";
+
+    // Another process changes the file: the next change reads it and keeps that value.
+    pid_t child = Spawn([] {
+        ForgetMemoryState();
+        return SeedDword(HKEY_CURRENT_USER, "Software\\Large", "theirs", 7) == ERROR_SUCCESS ? 0 : 1;
+    });
+    ASSERT_EQ(0, ExitStatus(child));
+    DWORD mine = 9;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "mine", 0, REG_DWORD, reinterpret_cast<BYTE*>(&mine), 4));
+    EXPECT_EQ(reads + 1, store.FileReads());
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "theirs", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(7u, value);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryStoreTest, AHiveThatDidNotReadBackWholeIsKeptAsideBeforeTheFirstWrite) {
+    const std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    const std::string damaged = "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_CURRENT_USER\\Software\\Kept]\n"
+                                "\"good\"=dword:00000001\n"
+                                "\"odd\"=something only a newer writer knows\n";
+    std::ofstream(path) << damaged;
+    ReloadFromDisk();
+    setenv("CORVALE_DEBUG", "1", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\Kept", "new", 2));
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\Kept", "newer", 3));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("CORVALE_DEBUG");
+    EXPECT_EQ(damaged, FileText(path + ".bad"));
+    EXPECT_NE(std::string::npos, said.find(path + ".bad"));
+    EXPECT_EQ(said.find(".bad"), said.rfind(".bad")) << "said once: " << said;
+    const std::string saved = FileText(path);
+    EXPECT_NE(std::string::npos, saved.find("\"good\"=dword:00000001"));
+    EXPECT_NE(std::string::npos, saved.find("\"newer\"=dword:00000003"));
+
+    // A whole file is written over without a copy; the one copy stays as it was.
+    std::ofstream(path + ".bad") << "older copy";
+    EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\Kept", "newest", 4));
+    EXPECT_EQ("older copy", FileText(path + ".bad"));
+}
+
 } // namespace
 } // namespace corvale::registry

@@ -123,6 +123,21 @@ void TestHttpServer::Start(const std::string& siteFolder) {
                                           return sink.write(piece.data(), piece.size());
                                       });
     });
+    server.Get(R"(/trickle/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto interval = std::chrono::milliseconds(std::stoi(request.matches[1]));
+        response.set_chunked_content_provider("text/plain", [this, interval](std::size_t offset, httplib::DataSink& sink) {
+            if (offset > 0) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_stopped.wait_for(lock, interval, [this] { return m_stopping; })) return false;
+            }
+            return sink.write(Pattern(offset, 1).data(), 1);
+        });
+    });
+    server.Get("/goto", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = kRedirectStatus;
+        response.set_header("Location", request.get_param_value("to"));
+        response.set_content("Elsewhere", "text/plain");
+    });
     server.Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
         response.set_content(request.get_header_value("User-Agent") + "\n" + request.get_header_value("Referer") + "\n",
                              "text/plain");

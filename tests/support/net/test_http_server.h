@@ -25,6 +25,8 @@ namespace corvale::test {
 //   /nul                 "before" NUL "after"
 //   /bytes/<n>           n bytes of a repeating pattern (BodyByte(i) is byte i)
 //   /echo                the request's User-Agent and Referer, one per line
+//   /trickle/<ms>        an endless chunked body of one byte every <ms> milliseconds
+//   /goto?to=<url>       302 to that URL, whatever its scheme and server
 class TestHttpServer {
 public:
     // A plain HTTP server; `siteFolder` may be empty.

@@ -260,6 +260,30 @@ TEST(RcCompiler, CustomTypesByNameAndNamedResources) {
     EXPECT_EQ(Hex(logo->data), Hex(Bytes{1, 0, 2, 0, 0, 0, 'a', 'b'}));
 }
 
+TEST(RcCompiler, DialogInitialisationBlocksKeepEveryByte) {
+    // As the dialog editor writes them: control, message, length as two words, the text
+    // packed in words (odd lengths padded), and a closing 0.
+    auto all = Compile(
+        "#define IDC_LIST 1001\n"
+        "#define IDC_COMBO 1002\n"
+        "101 DLGINIT\n"
+        "BEGIN\n"
+        "    IDC_COMBO, 0x403, 4, 0\n"
+        "0x6e4f, 0x0065, \n"
+        "    IDC_LIST, 0x401, 3, 0\n"
+        "0x7754, \"\\000\" \n"
+        "    0\n"
+        "END\n");
+    const CompiledResource* init = Find(all, 240, 101);
+    ASSERT_NE(init, nullptr);
+    const Bytes expected = {
+        0xEA, 0x03, 0x03, 0x04, 0x04, 0x00, 0x00, 0x00, 'O', 'n', 'e', 0x00,  // combo: "One"
+        0xE9, 0x03, 0x01, 0x04, 0x03, 0x00, 0x00, 0x00, 'T', 'w', 0x00,       // list: "Tw"
+        0x00, 0x00,                                                            // the end
+    };
+    EXPECT_EQ(Hex(init->data), Hex(expected));
+}
+
 TEST(RcCompiler, GeneratedSourceRegistersEveryResource) {
     auto all = Compile("1 TOOLBAR 1, 1 BEGIN BUTTON 2 END\nX HTML \"page.htm\"\n");
     std::string source = GenerateSource(all);

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/grid/grid_ctrl.h"
+#include "platform/core/clock.h"
+#include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
+#include "tests/controls/grid/grid_test_support.h"
+
+namespace {
+
+using corvale::grid_testing::GridNotice;
+using corvale::grid_testing::GridTest;
+using corvale::grid_testing::kGridId;
+using namespace corvale::user;
+
+constexpr int kSelChanging = -100;
+constexpr int kSelChanged = -101;
+constexpr int kClick = -2;
+constexpr int kDoubleClick = -3;
+constexpr int kRightClick = -5;
+constexpr int kBeginEdit = -105;
+constexpr int kEndEdit = -106;
+
+class GridInputTest : public GridTest {
+  protected:
+    std::unique_ptr<CGridCtrl> EditableGrid() {
+        auto grid = MakeGrid(10, 3);
+        FillTexts(*grid);
+        grid->SetEditable(TRUE);
+        return grid;
+    }
+    HWND Editor(CGridCtrl& grid) { return ::GetDlgItem(grid.m_hWnd, IDC_INPLACE_CONTROL); }
+    std::string Text(HWND hwnd) {
+        char buffer[256] = {};
+        ::GetWindowTextA(hwnd, buffer, sizeof(buffer));
+        return buffer;
+    }
+};
+
+TEST_F(GridInputTest, AClickOnADataCellNotifiesThenPostsTheCommand) {
+    auto grid = MakeGrid(10, 3);
+    Click(*grid, CellCentre(*grid, 2, 1));
+    std::vector<GridNotice> expected = {
+        {WM_NOTIFY, kGridId, kSelChanging, 2, 1},
+        {WM_NOTIFY, kGridId, kSelChanged, 2, 1},
+        {WM_NOTIFY, kGridId, kClick, 2, 1},
+        {WM_COMMAND, kGridId, 0},
+    };
+    EXPECT_EQ(expected, s_notices) << corvale::grid_testing::Describe(s_notices);
+    EXPECT_EQ(CCellID(2, 1), grid->GetFocusCell());
+    EXPECT_TRUE(grid->IsCellSelected(2, 1));
+}
+
+TEST_F(GridInputTest, DownMovesTheFocusAndSelectsTheNewRow) {
+    auto grid = MakeGrid(10, 3);
+    Click(*grid, CellCentre(*grid, 2, 1));
+    s_notices.clear();
+    PressKey(VK_DOWN);
+    Pump();
+    std::vector<GridNotice> expected = {
+        {WM_NOTIFY, kGridId, kSelChanging, 3, 1},
+        {WM_NOTIFY, kGridId, kSelChanged, 3, 1},
+    };
+    EXPECT_EQ(expected, s_notices) << corvale::grid_testing::Describe(s_notices);
+    EXPECT_EQ(CCellID(3, 1), grid->GetFocusCell());
+    for (int col = 0; col < 3; col++)
+        EXPECT_TRUE(grid->IsCellSelected(3, col)) << "the whole row";
+    EXPECT_FALSE(grid->IsCellSelected(2, 1));
+    PressKey(VK_DOWN, kShift);
+    Pump();
+    EXPECT_TRUE(grid->IsCellSelected(3, 0)) << "Shift extends from the anchor row";
+    EXPECT_TRUE(grid->IsCellSelected(4, 2));
+}
+
+TEST_F(GridInputTest, TypingALetterOpensAnEditorHoldingOnlyThatLetter) {
+    auto grid = EditableGrid();
+    Click(*grid, CellCentre(*grid, 2, 1));
+    s_notices.clear();
+    TypeText("q");
+    Pump();
+    ASSERT_EQ(1u, NoticesOf(kBeginEdit).size());
+    EXPECT_EQ(2, NoticesOf(kBeginEdit)[0].row);
+    HWND editor = Editor(*grid);
+    ASSERT_NE(nullptr, editor) << "an edit with control id 8";
+    EXPECT_EQ("q", Text(editor));
+    EXPECT_TRUE(grid->IsItemEditing(2, 1));
+}
+
+TEST_F(GridInputTest, EnterEndsTheEditThroughTheGridToTheParent) {
+    auto grid = EditableGrid();
+    Click(*grid, CellCentre(*grid, 2, 1));
+    TypeText("new");
+    Pump();
+    s_notices.clear();
+    MessageSpy spy;
+    spy.Watch(grid->m_hWnd);
+    PressKey(VK_RETURN);
+    Pump();
+    bool fromEditor = false;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.message == WM_NOTIFY && m.wParam == IDC_INPLACE_CONTROL)
+            fromEditor = true;
+    EXPECT_TRUE(fromEditor) << "the editor reports to the grid with its own id";
+    ASSERT_EQ(1u, NoticesOf(kEndEdit).size());
+    EXPECT_EQ(2, NoticesOf(kEndEdit)[0].row);
+    EXPECT_STREQ("new", grid->GetItemText(2, 1));
+    EXPECT_EQ(nullptr, Editor(*grid)) << "the editor closed itself";
+    EXPECT_FALSE(grid->IsItemEditing(2, 1));
+}
+
+TEST_F(GridInputTest, AParentRefusingTheEditGetsTheOldTextBack) {
+    auto grid = EditableGrid();
+    s_answer = [](const NMHDR* header) -> LRESULT {
+        return static_cast<int>(header->code) == kEndEdit ? -1 : 0;
+    };
+    Click(*grid, CellCentre(*grid, 2, 1));
+    TypeText("refused");
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_STREQ("r2c1", grid->GetItemText(2, 1));
+}
+
+// A grid that notes the key each end-of-edit report from its editor carries.
+class KeyNotingGrid : public CGridCtrl {
+  public:
+    std::vector<LPARAM> exitKeys;
+
+  protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (wParam == IDC_INPLACE_CONTROL && header->code == GVN_ENDLABELEDIT)
+            exitKeys.push_back(reinterpret_cast<const GV_DISPINFO*>(lParam)->item.lParam);
+        return CGridCtrl::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+TEST_F(GridInputTest, EscapePutsTheOldTextBackAndReportsKey27) {
+    KeyNotingGrid grid;
+    grid.SetRowCount(5);
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    ASSERT_TRUE(grid.Create(CRect(10, 10, 410, 310), &m_parentWnd, corvale::grid_testing::kGridId));
+    FillTexts(grid);
+    grid.SetEditable(TRUE);
+    Click(grid, CellCentre(grid, 2, 1));
+    TypeText("zz");
+    Pump();
+    ASSERT_NE(nullptr, Editor(grid));
+    PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_STREQ("r2c1", grid.GetItemText(2, 1));
+    EXPECT_EQ(1u, NoticesOf(kEndEdit).size()) << "the end is still reported";
+    ASSERT_EQ(1u, grid.exitKeys.size());
+    EXPECT_EQ(27, grid.exitKeys[0]);
+}
+
+TEST_F(GridInputTest, TabEndsTheEditMovesAndOpensTheNextEditor) {
+    auto grid = EditableGrid();
+    Click(*grid, CellCentre(*grid, 2, 0));
+    TypeText("a");
+    Pump();
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_STREQ("a", grid->GetItemText(2, 0));
+    EXPECT_EQ(CCellID(2, 1), grid->GetFocusCell());
+    HWND editor = Editor(*grid);
+    ASSERT_NE(nullptr, editor) << "the next cell's editor is open at once";
+    EXPECT_EQ("r2c1", Text(editor));
+    EXPECT_TRUE(grid->IsItemEditing(2, 1));
+}
+
+TEST_F(GridInputTest, AMouseStartedEditKeepsTheArrowsUnlessCtrlIsDown) {
+    auto grid = EditableGrid();
+    Click(*grid, CellCentre(*grid, 2, 1));
+    Click(*grid, CellCentre(*grid, 2, 1)); // a press on the focus cell's text starts editing
+    HWND editor = Editor(*grid);
+    ASSERT_NE(nullptr, editor);
+    PressKey(VK_LEFT);
+    Pump();
+    EXPECT_EQ(editor, Editor(*grid)) << "the arrow moves the caret";
+    PressKey(VK_DOWN, kCtrl);
+    Pump();
+    EXPECT_EQ(CCellID(3, 1), grid->GetFocusCell()) << "Ctrl+Down ends the edit and moves";
+    EXPECT_TRUE(grid->IsItemEditing(3, 1)) << "and the next cell's editor opens";
+    EXPECT_FALSE(grid->IsItemEditing(2, 1));
+}
+
+TEST_F(GridInputTest, TheEditorWidensToItsTextButNotPastTheGrid) {
+    auto grid = EditableGrid();
+    grid->SetColumnWidth(2, 60);
+    Click(*grid, CellCentre(*grid, 2, 2));
+    TypeText("w");
+    Pump();
+    HWND editor = Editor(*grid);
+    ASSERT_NE(nullptr, editor);
+    CRect before;
+    ::GetWindowRect(editor, before);
+    TypeText(std::string(120, 'W'));
+    Pump();
+    CRect after, gridRect;
+    ::GetWindowRect(editor, after);
+    grid->GetWindowRect(gridRect);
+    CRect client;
+    grid->GetClientRect(client);
+    grid->ClientToScreen(client);
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_EQ(client.right, after.right) << "stops at the grid's right edge";
+}
+
+TEST_F(GridInputTest, ARightClickSelectsTheRowAndNotifies) {
+    auto grid = MakeGrid(10, 3);
+    ClickAt(grid->m_hWnd, CellCentre(*grid, 4, 2), WM_RBUTTONDOWN);
+    Pump();
+    ASSERT_EQ(1u, NoticesOf(kRightClick).size());
+    EXPECT_EQ(4, NoticesOf(kRightClick)[0].row);
+    EXPECT_EQ(CCellID(4, 2), grid->GetFocusCell());
+    EXPECT_TRUE(grid->IsCellSelected(4, 0));
+}
+
+TEST_F(GridInputTest, ColumnBordersDragToAWidthAndDoubleClickToFit) {
+    auto grid = MakeGrid(5, 3);
+    grid->SetColumnWidth(0, 80);
+    grid->SetItemText(3, 0, "a rather long text to fit");
+    int y = grid->GetRowHeight(0) / 2;
+    DragFromTo(grid->m_hWnd, CPoint(79, y), CPoint(130, y));
+    Pump();
+    EXPECT_EQ(130, grid->GetColumnWidth(0));
+    corvale::clock::Advance(1000);
+    InjectMouseMove(ScreenPointOf(grid->m_hWnd, POINT{129, y}));
+    Pump();
+    DoubleClickAt(grid->m_hWnd, POINT{129, y});
+    Pump();
+    EXPECT_EQ(grid->GetCell(3, 0)->GetCellExtent(nullptr).cx, grid->GetColumnWidth(0))
+        << "fits the widest text";
+}
+
+TEST_F(GridInputTest, HeaderClicksSortDescendingThenAscending) {
+    auto grid = MakeGrid(6, 2);
+    const char* values[] = {"b", "d", "a", "e", "c"};
+    for (int row = 1; row < 6; row++)
+        grid->SetItemText(row, 0, values[row - 1]);
+    grid->SetHeaderSort(TRUE);
+    Click(*grid, CellCentre(*grid, 0, 0));
+    EXPECT_STREQ("e", grid->GetItemText(1, 0)) << "a new column sorts descending";
+    EXPECT_STREQ("a", grid->GetItemText(5, 0));
+    EXPECT_FALSE(grid->GetSortAscending());
+    EXPECT_EQ(CCellID(1, 0), grid->GetFocusCell());
+    Click(*grid, CellCentre(*grid, 0, 0));
+    EXPECT_STREQ("a", grid->GetItemText(1, 0)) << "a second click sorts ascending";
+    EXPECT_TRUE(grid->GetSortAscending());
+}
+
+TEST_F(GridInputTest, ControlClicksSelectRowsPastSixtyFiveThousand) {
+    auto grid = MakeGrid(70000, 2);
+    grid->SetListMode(TRUE);
+    grid->SetSingleRowSelection(FALSE); // Ctrl adds rows to the selection
+    grid->SetItemText(1, 0, "first");
+    grid->SetItemText(1, 1, "row");
+    grid->SetItemText(65537, 0, "far");
+    grid->SetItemText(65537, 1, "row");
+    Click(*grid, CellCentre(*grid, 1, 0));
+    EXPECT_TRUE(grid->IsCellSelected(1, 1)) << "after the first click";
+    grid->EnsureVisible(65537, 0);
+    Click(*grid, CellCentre(*grid, 65537, 0), kCtrl);
+    EXPECT_TRUE(grid->IsCellSelected(1, 1));
+    EXPECT_TRUE(grid->IsCellSelected(65537, 1));
+    EXPECT_FALSE(grid->IsCellSelected(65536, 1));
+    EXPECT_FALSE(grid->IsCellSelected(2, 1));
+    grid->OnEditCopy();
+    std::string text = ClipboardText();
+    EXPECT_EQ(0u, text.find("first\trow\n")) << "the first row leads";
+    EXPECT_NE(std::string::npos, text.find("\nfar\trow")) << "and the far row follows";
+    EXPECT_EQ(text.size() - 7, text.rfind("far\trow"));
+    Click(*grid, CellCentre(*grid, grid->GetTopleftNonFixedCell().row + 2, 0));
+    EXPECT_FALSE(grid->IsCellSelected(1, 0));
+    EXPECT_FALSE(grid->IsCellSelected(65537, 0)) << "no longer drawn as selected";
+    EXPECT_FALSE(grid->GetItemState(65537, 1) & GVIS_SELECTED);
+}
+
+TEST_F(GridInputTest, SelectAllThenCopyTakesEveryDataRow) {
+    auto grid = MakeGrid(4, 2);
+    FillTexts(*grid);
+    Click(*grid, CellCentre(*grid, 1, 0));
+    PressKey('A', kCtrl);
+    PressKey('C', kCtrl);
+    Pump();
+    EXPECT_EQ("r1c0\tr1c1\nr2c0\tr2c1\nr3c0\tr3c1", ClipboardText());
+}
+
+TEST_F(GridInputTest, NavigationKeysMoveTheFocusAsATable) {
+    auto grid = MakeGrid(50, 4, 1, 1);
+    struct Case {
+        CCellID from;
+        BYTE key;
+        unsigned modifiers;
+        CCellID to;
+    };
+    const Case cases[] = {
+        {CCellID(2, 3), VK_TAB, kNoModifier, CCellID(3, 1)},   // Tab wraps to the next row's first data column
+        {CCellID(3, 1), VK_TAB, kShift, CCellID(2, 3)},        // Shift+Tab wraps back
+        {CCellID(1, 1), VK_TAB, kShift, CCellID(1, 1)},        // nowhere before the first data cell
+        {CCellID(49, 3), VK_TAB, kNoModifier, CCellID(49, 3)}, // nor after the last
+        {CCellID(5, 2), VK_HOME, kNoModifier, CCellID(5, 1)},
+        {CCellID(5, 2), VK_END, kNoModifier, CCellID(5, 3)},
+        {CCellID(5, 2), VK_END, kCtrl, CCellID(49, 3)},
+        {CCellID(40, 2), VK_HOME, kCtrl, CCellID(1, 1)},
+        {CCellID(1, 1), VK_UP, kNoModifier, CCellID(1, 1)},
+        {CCellID(1, 2), VK_LEFT, kNoModifier, CCellID(1, 1)},
+    };
+    for (const Case& c : cases) {
+        grid->SetFocusCell(c.from);
+        grid->SetFocus();
+        PressKey(c.key, c.modifiers);
+        Pump();
+        EXPECT_EQ(c.to, grid->GetFocusCell()) << "key " << int(c.key) << " from " << c.from.row << "," << c.from.col;
+        if (c.from != c.to) {
+            EXPECT_TRUE(grid->IsCellVisible(c.to)) << "the new focus cell is in view: key " << int(c.key);
+        }
+    }
+}
+
+TEST_F(GridInputTest, PageDownMovesTheFocusByTheRowsTheViewMoved) {
+    auto grid = MakeGrid(200, 2);
+    grid->SetFocusCell(3, 0);
+    grid->SetFocus();
+    PressKey(VK_NEXT);
+    Pump();
+    int moved = grid->GetTopleftNonFixedCell().row - 1;
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(3 + moved, grid->GetFocusCell().row);
+}
+
+} // namespace
