@@ -138,29 +138,33 @@ DWORD CWebGrab::Download(LPCTSTR szURL, CString& buffer, LPCTSTR szAgentName, CW
             delete pFile;
             return 0;
         }
-        // Chunks go into one growing text whose capacity doubles, so a large body
-        // costs a linear number of copies.
-        std::string body;
+        // The announced length is room made once; without one the text grows by
+        // doubling. Either way a large body costs a linear number of copies.
+        ULONGLONG announced = pFile->GetLength();
+        if (announced > 0 && announced < 0x40000000ULL) {
+            buffer.GetBuffer(static_cast<int>(announced));
+            buffer.ReleaseBuffer(0);
+        }
+        DWORD total = 0;
         UINT nRead = 0;
         while ((nRead = pFile->Read(work.get(), kChunk)) > 0) {
-            body.append(work.get(), nRead);
+            buffer.Append(work.get(), static_cast<int>(nRead));
+            total += nRead;
             double seconds = (CBasedApp::GetCurrentDateTime() - start).GetTotalSeconds();
-            int total = static_cast<int>(body.size());
             if (seconds > 0) {
-                m_transferRate = static_cast<double>(body.size()) / 1024.0 / seconds;
-                m_pSession->ShowStatus("Read %d bytes (%0.1f Kb/s)", total, m_transferRate);
+                m_transferRate = static_cast<double>(total) / 1024.0 / seconds;
+                m_pSession->ShowStatus("Read %d bytes (%0.1f Kb/s)", static_cast<int>(total), m_transferRate);
             } else {
-                m_transferRate = static_cast<double>(body.size());
-                m_pSession->ShowStatus("Read %d bytes", total);
+                m_transferRate = static_cast<double>(total);
+                m_pSession->ShowStatus("Read %d bytes", static_cast<int>(total));
             }
         }
-        buffer = CString(body.data(), static_cast<int>(body.size()));
         pFile->QueryInfoStatusCode(m_infoStatusCode);
         pFile->QueryInfo(HTTP_QUERY_RAW_HEADERS_CRLF, m_rawHeaders);
         pFile->Close();
         delete pFile;
         m_pSession->ClearStatusText();
-        return static_cast<DWORD>(body.size());
+        return total;
     } catch (CInternetException* e) {
         TCHAR message[256] = {};
         e->GetErrorMessage(message, 255);
