@@ -158,9 +158,17 @@ void Layout(HWND hwnd, RebarState* s) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The bytes of a record its cbSize covers: a program that states the whole record's
+// 32-bit size (80) means the whole record; the oldest form ends after wID.
+size_t RecordBytes(UINT cbSize) {
+    if (cbSize >= kRebarBandInfoStoredSize)
+        return sizeof(REBARBANDINFOA);
+    return std::min<size_t>(cbSize, sizeof(REBARBANDINFOA));
+}
+
 void Store(Band& b, const REBARBANDINFOA* in) {
     UINT mask = in->fMask;
-    size_t size = std::min<size_t>(in->cbSize, sizeof(REBARBANDINFOA));
+    size_t size = RecordBytes(in->cbSize);
     REBARBANDINFOA copy{};
     std::memcpy(&copy, in, size);
     if (mask & RBBIM_STYLE)
@@ -278,7 +286,7 @@ void PushChevron(HWND hwnd, RebarState* s, int index, LPARAM appData) {
 
 void Fill(HWND hwnd, const RebarState* s, const Band& b, REBARBANDINFOA* out) {
     UINT mask = out->fMask;
-    size_t size = std::min<size_t>(out->cbSize, sizeof(REBARBANDINFOA));
+    size_t size = RecordBytes(out->cbSize);
     REBARBANDINFOA copy = b.info;
     copy.cbSize = out->cbSize;
     copy.fMask = mask;

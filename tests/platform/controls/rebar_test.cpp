@@ -61,6 +61,25 @@ TEST_F(RebarTest, BandRecordsOfTheSizesProgramsStateAreAcceptedAndShorterOnesRef
     }
 }
 
+TEST_F(RebarTest, ARecordOfTheStatedSizeCarriesItsIdealSizeBothWays) {
+    HWND bar = Bar();
+    HWND child = Create(WC_STATIC, "tools", 0, RECT{0, 0, 100, 22}, 5);
+    REBARBANDINFO band = BandWith(child, 59392, 300, 100);
+    band.cbSize = kRebarBandInfoStoredSize;
+    ASSERT_TRUE(SendMessageA(bar, RB_INSERTBAND, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)));
+    REBARBANDINFO change{};
+    change.cbSize = kRebarBandInfoStoredSize;
+    change.fMask = RBBIM_IDEALSIZE;
+    change.cxIdeal = 230;
+    ASSERT_TRUE(SendMessageA(bar, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&change)));
+    REBARBANDINFO got{};
+    got.cbSize = kRebarBandInfoStoredSize;
+    got.fMask = RBBIM_IDEALSIZE | RBBIM_ID;
+    ASSERT_TRUE(SendMessageA(bar, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&got)));
+    EXPECT_EQ(got.cxIdeal, 230u);
+    EXPECT_EQ(got.wID, 59392u);
+}
+
 TEST_F(RebarTest, BandsPlaceTheirChildrenAndTheBarTakesTheirHeight) {
     HWND bar = Bar();
     HWND child = Create(WC_STATIC, "tools", 0, RECT{0, 0, 100, 22}, 5);
