@@ -1,9 +1,29 @@
 # Helpers every folder uses, so that targets are declared the same way everywhere.
 
-set(CORVALE_WARNINGS -Wall -Wextra -Werror)
-if(CORVALE_FUZZ)
+# Warnings stop our own builds (CI, scripts/build.sh, a developer's git checkout) but
+# not a user's: a newer compiler or another optimisation level finds new warnings,
+# often inside the standard library, and a user's build must not fail on them.
+if(EXISTS "${PROJECT_SOURCE_DIR}/.git")
+  set(CORVALE_WERROR_DEFAULT ON)
+else()
+  set(CORVALE_WERROR_DEFAULT OFF)
+endif()
+option(CORVALE_WERROR "Treat compiler warnings as errors" ${CORVALE_WERROR_DEFAULT})
+
+set(CORVALE_WARNINGS -Wall -Wextra)
+if(CORVALE_WERROR AND NOT CORVALE_FUZZ)
   # The fuzz build uses another compiler; its extra warnings must not stop fuzzing.
-  set(CORVALE_WARNINGS -Wall -Wextra)
+  list(APPEND CORVALE_WARNINGS -Werror)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 sees overlapping copies inside std::string's operator+, writes
+  # before a growing array and reads and copies past the ends of vector::insert that
+  # cannot happen (the version's known false positives, found in every folder). The
+  # same checks still run in the -O2 builds, developers' and the sanitizers'.
+  foreach(check IN ITEMS restrict stringop-overflow stringop-overread array-bounds)
+    list(APPEND CORVALE_WARNINGS $<$<CONFIG:Release>:-Wno-${check}>)
+  endforeach()
 endif()
 
 # corvale_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])

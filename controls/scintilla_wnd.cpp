@@ -380,10 +380,21 @@ int CScintillaWnd::ReplaceAll(LPCTSTR find, LPCTSTR replace, BOOL selectionOnly)
     LONG hit = static_cast<LONG>(SendText(SCI_SEARCHINTARGET, findLength, find));
     int count = 0;
     while (hit >= 0 && hit < end) {
+        const bool emptyMatch = Send(SCI_GETTARGETEND) == static_cast<LRESULT>(hit);
         LONG inserted = static_cast<LONG>(SendText(ReplaceTargetMessage(), replaceLength, replace));
         ++count;
         end = selectionOnly ? GetSelectionEnd() : static_cast<LONG>(Send(SCI_GETTEXTLENGTH));
-        Send(SCI_SETTARGETSTART, static_cast<WPARAM>(hit + inserted));
+        LONG next = hit + inserted;
+        // An expression that matches nothing (such as "x*") would match at the same place
+        // for ever: step over one whole character before searching again.
+        if (emptyMatch) {
+            if (next >= end)
+                break;
+            ++next;
+            while (next < end && (static_cast<unsigned char>(Send(SCI_GETCHARAT, static_cast<WPARAM>(next))) & 0xC0) == 0x80)
+                ++next;
+        }
+        Send(SCI_SETTARGETSTART, static_cast<WPARAM>(next));
         Send(SCI_SETTARGETEND, static_cast<WPARAM>(end));
         hit = static_cast<LONG>(SendText(SCI_SEARCHINTARGET, findLength, find));
     }

@@ -15,7 +15,10 @@ shift || true
 dir="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVALE_FUZZ=ON -DCORVALE_TESTS=OFF -DCORVALE_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# Only the fuzz targets and the libraries they link: the rest of the tree is built and
+# tested by the other builds.
+mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' | sort -u)
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 
 # Whatever the build chose, a sanitizer report stops the target with an error.
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
@@ -25,17 +28,14 @@ logs="$dir/logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 mapfile -t fuzzers < <(find "$dir/fuzz" -type f -name '*_fuzzer' -perm -u+x | sort)
-failed=()
-ran=0
-for f in "${fuzzers[@]}"; do
+# One target's run; its verdict is a file beside its log, so targets can run side by side.
+run_target() {
+  local f=$1 name folder corpus made time log status=0
   name=$(basename "$f")
-  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx -e "$name" -e "${name%_fuzzer}"; then
-    continue
-  fi
   folder="$root/fuzz/$(basename "$(dirname "$f")")"
   corpus="$dir/corpus/$name"
   mkdir -p "$corpus"
-  inputs=("$corpus")
+  local inputs=("$corpus")
   [ -d "$folder/seeds" ] && inputs+=("$folder/seeds")
   if [ -x "$folder/make_seeds" ]; then
     made="$dir/seeds/$name"
@@ -48,16 +48,38 @@ for f in "${fuzzers[@]}"; do
   [ -f "$folder/seconds" ] && time=$(tr -dc '0-9' < "$folder/seconds")
   log="$logs/$name.log"
   echo "Fuzzing $name for ${time}s"
-  status=0
   "$f" -max_total_time="$time" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$logs/$name-" "${inputs[@]}" >"$log" 2>&1 || status=$?
-  ran=$((ran + 1))
   # A report that did not stop the target still fails it.
   if [ "$status" -ne 0 ] || grep -q -e 'runtime error:' -e 'ERROR: [A-Za-z]*Sanitizer' -e 'ERROR: libFuzzer' "$log"; then
-    echo "FAILED: $name (exit $status). Its whole log, kept in $log:"
+    echo "$status" > "$logs/$name.failed"
+  fi
+}
+
+# Each target is single-threaded: run as many side by side as there are cores.
+jobs_max=$(nproc)
+selected=()
+for f in "${fuzzers[@]}"; do
+  name=$(basename "$f")
+  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx -e "$name" -e "${name%_fuzzer}"; then
+    continue
+  fi
+  selected+=("$f")
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
+  run_target "$f" &
+done
+wait
+failed=()
+ran=${#selected[@]}
+for f in "${selected[@]}"; do
+  name=$(basename "$f")
+  log="$logs/$name.log"
+  if [ -f "$logs/$name.failed" ]; then
+    echo "FAILED: $name (exit $(cat "$logs/$name.failed")). Its whole log, kept in $log:"
     cat "$log"
     failed+=("$name")
   else
+    echo "== $name"
     tail -n 5 "$log"
   fi
 done

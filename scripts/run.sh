@@ -10,4 +10,5 @@ if [ -x "$program" ]; then
   "$root/scripts/install-desktop-entry.sh" "$program" || echo "Could not register the document type with the desktop."
   exec "$program" "$@"
 fi
-echo "The program itself is not built yet: only the platform and its tests exist so far."
+echo "The program was not built: see the build output above." >&2
+exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-# With --sanitize the tests are built and run with ASan and UBSan in build-asan/.
+# The plain run builds the release type (what users build); with --sanitize the tests
+# are built and run with ASan and UBSan in build-asan/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -11,6 +12,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir="$root/build"
-  "$root/scripts/build.sh" "$dir"
+  "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release
 fi
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -8,7 +8,9 @@
 
 #include <cstring>
 
+#include "framework/exceptions/exception_report.h"
 #include "framework/exceptions/se_exception.h"
+#include "framework/windows/about_dlg.h"
 #include "framework/app/url_download.h"
 #include "foundation/folder_functions.h"
 #include "platform/core/program_paths.h"
@@ -98,8 +100,11 @@ BOOL CBasedApp::InitInstance() {
     SetRegistryKey(m_sRegistryKey);
     LoadStdProfileSettings(kRecentFiles);
 
-    // 7. Faults of this thread go to the exception report.
+    // 7. Faults of this thread go to the exception report; reports of an earlier run
+    // are offered now, in a sound process.
     InstallSeTranslator();
+    InstallExceptionReport();
+    OfferNewExceptionReports();
 
     // 8. The folders beside the program; failures leave them to be made later.
     ::CreateDirectory(GetTempFolder(), nullptr);
@@ -159,7 +164,12 @@ int CBasedApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) { return CWinThread::PreTranslateMessage(pMsg); }
+BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) {
+    // A key or a click while the splash is up only removes the splash.
+    if (PreTranslateSplashMessage(pMsg))
+        return TRUE;
+    return CWinThread::PreTranslateMessage(pMsg);
+}
 
 CString CBasedApp::GetModuleFilePath() {
     char path[MAX_PATH * 4] = {};

@@ -48,7 +48,11 @@ public:
     // to be used and there is one.
     bool Save(bool useStoredName);
     bool SetDisk(bool on);
+    // Prints the selected or all entries, one file line each, after the print dialog.
+    void Print();
     bool GetDisk() const { return m_bDisk; }
+    // The restored switch: the stored file is appended to without asking for one.
+    void SetDiskFlag(bool on) { m_bDisk = on; }
 
     int GetLimit() const { return m_nLimit; }
     bool IsLimitEnabled() const { return m_bLimitEnabled; }

@@ -11,3 +11,4 @@
 #include "platform/com/data_object.h"
 #include "platform/com/drag_drop.h"
 #include "platform/com/ole_clipboard.h"
+#include "platform/com/ole_control.h"

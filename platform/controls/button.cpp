@@ -59,9 +59,12 @@ void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
         return;
     s->state = next;
     Repaint(hwnd);
-    if (StyleOf(hwnd) & BS_NOTIFY)
+    // Only buttons that ask for notifications (and the old user buttons) report it.
+    if ((StyleOf(hwnd) & BS_NOTIFY) || KindOf(hwnd) == BS_USERBUTTON)
         NotifyCommand(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
 }
+
+
 
 void SetCheck(HWND hwnd, ButtonState* s, UINT check) {
     UINT kind = KindOf(hwnd);
@@ -106,17 +109,32 @@ void UncheckGroupSiblings(HWND hwnd) {
     }
 }
 
+// The end of a click: an automatic button changes its check (through BM_SETCHECK, which
+// subclasses see), lets the mouse go and tells its parent.
 void Click(HWND hwnd, ButtonState* s) {
     switch (KindOf(hwnd)) {
-    case BS_AUTOCHECKBOX: SetCheck(hwnd, s, (s->state & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED); break;
-    case BS_AUTO3STATE: SetCheck(hwnd, s, ((s->state & 3) + 1) % 3); break;
+    case BS_AUTOCHECKBOX:
+        SendMessageA(hwnd, BM_SETCHECK, (s->state & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+    case BS_AUTO3STATE: SendMessageA(hwnd, BM_SETCHECK, ((s->state & 3) + 1) % 3, 0); break;
     case BS_AUTORADIOBUTTON:
-        SetCheck(hwnd, s, BST_CHECKED);
+        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
         UncheckGroupSiblings(hwnd);
         break;
     default: break;
     }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
     NotifyCommand(hwnd, BN_CLICKED);
+}
+
+// The release of a press, by the mouse (`inside` the button or not) or the Space key.
+void Release(HWND hwnd, ButtonState* s, bool inside) {
+    SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
+    if (inside)
+        Click(hwnd, s);
+    else if (GetCapture() == hwnd)
+        ReleaseCapture();
 }
 
 bool ClientContains(HWND hwnd, POINT p) {
@@ -141,6 +159,18 @@ void DrawOwnerDrawn(HWND hwnd, HDC dc, ButtonState* s, UINT action) {
     item.hDC = dc;
     item.rcItem = ClientRectOf(hwnd);
     SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+// The owner of an owner-drawn button draws the focus change at once, told only that
+// the focus moved; other buttons paint it with everything else.
+void RepaintFocus(HWND hwnd, ButtonState* s) {
+    if (KindOf(hwnd) != BS_OWNERDRAW) {
+        Repaint(hwnd);
+        return;
+    }
+    HDC dc = GetDC(hwnd);
+    DrawOwnerDrawn(hwnd, dc, s, ODA_FOCUS);
+    ReleaseDC(hwnd, dc);
 }
 
 void Paint(HWND hwnd, HDC dc, ButtonState* s) {
@@ -261,16 +291,20 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
     case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        LRESULT r = SetTextArgument(hwnd, wParam, lParam);
         Repaint(hwnd);
         return r;
     }
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:
         s->state |= BST_FOCUS;
-        Repaint(hwnd);
+        RepaintFocus(hwnd, s);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
+        // An automatic radio button reached by the keyboard becomes the group's choice (a
+        // click holds the mouse already and makes its own choice).
+        if (KindOf(hwnd) == BS_AUTORADIOBUTTON && !(s->state & BST_CHECKED) && GetCapture() != hwnd)
+            Click(hwnd, s);
         return 0;
     case WM_KILLFOCUS:
         s->state &= ~BST_FOCUS;
@@ -280,7 +314,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             SetPushed(hwnd, s, false);
         }
-        Repaint(hwnd);
+        RepaintFocus(hwnd, s);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_KILLFOCUS);
         return 0;
@@ -295,7 +329,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->tracking = true;
         if (GetFocus() != hwnd)
             SetFocus(hwnd);
-        SetPushed(hwnd, s, true);
+        SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
         return 0;
     case WM_MOUSEMOVE:
         if (s->tracking && GetCapture() == hwnd)
@@ -305,32 +339,27 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!s->tracking)
             return 0;
         s->tracking = false;
-        bool inside = ClientContains(hwnd, PointFromLParam(lParam));
-        SetPushed(hwnd, s, false);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (inside)
-            Click(hwnd, s);
+        Release(hwnd, s, ClientContains(hwnd, PointFromLParam(lParam)));
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (s->tracking) {
-            s->tracking = false;
+        if (s->tracking || s->spaceDown) {
+            s->tracking = s->spaceDown = false;
             SetPushed(hwnd, s, false);
         }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !s->spaceDown) {
             s->spaceDown = true;
-            SetPushed(hwnd, s, true);
+            SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+            SetCapture(hwnd);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_KEYUP:
         if (wParam == VK_SPACE && s->spaceDown) {
             s->spaceDown = false;
-            SetPushed(hwnd, s, false);
-            Click(hwnd, s);
+            Release(hwnd, s, true);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -339,7 +368,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE: return s->state;
     case BM_SETSTATE: SetPushed(hwnd, s, wParam != 0); return 0;
     case BM_SETSTYLE: {
-        DWORD style = (StyleOf(hwnd) & 0xFFFF0000u) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+        // Only the kind of button changes; alignment and the other bits stay.
+        DWORD style = (StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
         SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
         if (LOWORD(lParam))
             Repaint(hwnd);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kFieldPadding = 3;  // border and gap above and below the field text
 constexpr int kDefaultDroppedItems = 8;
+constexpr int kDefaultMinVisible = 30;  // what CB_GETMINVISIBLE answers until it is set
 
 struct ComboState {
     HWND edit = nullptr;
@@ -25,6 +26,8 @@ struct ComboState {
     bool settingText = false;  // the combo itself changes the edit's text
     bool extendedUi = false;
     int droppedHeight = 0;
+    int minVisible = kDefaultMinVisible;
+    bool minVisibleSet = false;  // CB_SETMINVISIBLE sizes the dropped list from then on
     int droppedWidth = 0;
     int fieldHeight = 0;
     // The selection the field shows and the parent last heard of; while the list is down
@@ -83,10 +86,11 @@ bool ListHasStrings(HWND hwnd) {
 // Shows the selected item in the field: the edit's text, or a repaint of a list-only combo.
 void ShowSelection(HWND hwnd, ComboState* s) {
     s->committedSelection = Selection(s);
-    if (s->edit) {
+    // A list without strings has no text to give: the edit is its owner's to fill.
+    if (s->edit && ListHasStrings(hwnd)) {
         int selection = s->committedSelection;
         s->settingText = true;
-        SetWindowTextA(s->edit, selection >= 0 && ListHasStrings(hwnd) ? ItemText(s, selection).c_str() : "");
+        SetWindowTextA(s->edit, selection >= 0 ? ItemText(s, selection).c_str() : "");
         if (s->focused)
             SendMessageA(s->edit, EM_SETSEL, 0, -1);
         s->settingText = false;
@@ -96,11 +100,14 @@ void ShowSelection(HWND hwnd, ComboState* s) {
 
 // Makes the list's selection the combo's: shown in the field and reported to the parent,
 // once, when it differs from what the parent last heard.
+// The parent hears of the change while the field still shows the old text, and reads the
+// new one from the list.
 void CommitSelection(HWND hwnd, ComboState* s) {
     if (Selection(s) == s->committedSelection)
         return;
-    ShowSelection(hwnd, s);
+    s->committedSelection = Selection(s);
     NotifyCommand(hwnd, CBN_SELCHANGE);
+    ShowSelection(hwnd, s);
 }
 
 void SelectByUser(HWND hwnd, ComboState* s, int index) {
@@ -120,8 +127,9 @@ RECT DroppedRect(HWND hwnd, const ComboState* s) {
     GetWindowRect(hwnd, &window);
     int width = std::max(static_cast<int>(window.right - window.left), s->droppedWidth);
     int height = s->droppedHeight;
-    if (height <= 2) {
-        int items = std::max(1, std::min(kDefaultDroppedItems, static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0))));
+    if (height <= 2 || s->minVisibleSet) {
+        int rows = s->minVisibleSet ? s->minVisible : kDefaultDroppedItems;
+        int items = std::max(1, std::min(rows, static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0))));
         height = items * static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)) + 2;
     }
     return RECT{window.left, window.bottom, window.left + width, window.bottom + height};
@@ -180,6 +188,9 @@ void FocusLeft(HWND hwnd, ComboState* s, HWND newFocus) {
         return;
     s->focused = false;
     CloseUp(hwnd, s, false);
+    // The edit keeps its text but not its selection.
+    if (s->edit)
+        SendMessageA(s->edit, EM_SETSEL, 0, 0);
     InvalidateRect(hwnd, nullptr, FALSE);
     NotifyCommand(hwnd, CBN_KILLFOCUS);
 }
@@ -382,8 +393,9 @@ LRESULT ChildCommand(HWND hwnd, ComboState* s, WORD code, HWND from) {
         case LBN_SELCHANGE:
             // The dropped list reports only when it closes; a simple combo's list at once.
             if (!s->dropped) {
-                ShowSelection(hwnd, s);
+                s->committedSelection = Selection(s);
                 NotifyCommand(hwnd, CBN_SELCHANGE);
+                ShowSelection(hwnd, s);
             }
             break;
         case LBN_DBLCLK:
@@ -396,6 +408,18 @@ LRESULT ChildCommand(HWND hwnd, ComboState* s, WORD code, HWND from) {
         }
     }
     return 0;
+}
+
+LRESULT ComboBoxInfo(HWND hwnd, const ComboState* s, COMBOBOXINFO* info) {
+    if (!info || info->cbSize != sizeof(COMBOBOXINFO))
+        return FALSE;
+    info->rcItem = TextRect(hwnd, s);
+    info->rcButton = IsDropDown(hwnd) ? ButtonRect(hwnd, s) : RECT{};
+    info->stateButton = !IsDropDown(hwnd) ? STATE_SYSTEM_INVISIBLE : s->dropped ? STATE_SYSTEM_PRESSED : 0;
+    info->hwndCombo = hwnd;
+    info->hwndItem = s->edit ? s->edit : hwnd;
+    info->hwndList = s->list;
+    return TRUE;
 }
 
 LRESULT GetText(HWND hwnd, ComboState* s, WPARAM size, LPSTR buffer) {
@@ -503,6 +527,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CHAR:
+        // Characters sent to the combo are the edit's to type.
+        if (s->edit)
+            return SendMessageA(s->edit, msg, wParam, lParam);
         if (!s->edit && wParam >= 0x20 && ListHasStrings(hwnd)) {
             char text[2] = {static_cast<char>(wParam), 0};
             LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(text));
@@ -526,8 +553,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC: return ForwardChildColorRequest(hwnd, msg, wParam, lParam);
     case WM_SETTEXT:
         if (s->edit) {
-            SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
-            return TRUE;
+            return SendMessageA(s->edit, WM_SETTEXT, 0, lParam);
         } else {
             LRESULT found = ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
             if (found < 0)
@@ -536,7 +562,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ShowSelection(hwnd, s);
             return TRUE;
         }
-    case WM_GETTEXT: return GetText(hwnd, s, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXT: return GetText(hwnd, s, wParam, PointerArgument<char>(lParam));
     case WM_GETTEXTLENGTH: {
         if (s->edit)
             return SendMessageA(s->edit, WM_GETTEXTLENGTH, 0, 0);
@@ -614,7 +640,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &r);
         if (IsDropDown(hwnd))
             r.bottom = DroppedRect(hwnd, s).bottom;
-        *reinterpret_cast<RECT*>(lParam) = r;
+        RECT* out = PointerArgument<RECT>(lParam);
+        if (!out)
+            return CB_ERR;
+        *out = r;
         return TRUE;
     }
     case CB_SETITEMHEIGHT:
@@ -638,6 +667,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
     case CB_GETDROPPEDWIDTH: return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
     case CB_DIR: return CB_ERR;
+    case CB_GETMINVISIBLE: return s->minVisible;
+    case CB_SETMINVISIBLE:
+        if (static_cast<int>(wParam) <= 0)
+            return FALSE;
+        s->minVisible = static_cast<int>(wParam);
+        s->minVisibleSet = true;
+        return TRUE;
+    case CB_GETCOMBOBOXINFO: return ComboBoxInfo(hwnd, s, PointerArgument<COMBOBOXINFO>(lParam));
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

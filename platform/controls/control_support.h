@@ -146,6 +146,22 @@ private:
     HDC m_dc;
 };
 
+// The text a caller passes by pointer, or null when there is none to read: a null pointer
+// or a resource id (MAKEINTRESOURCE) in place of the text.
+inline LPCSTR TextArgument(LPARAM lParam) {
+    LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+    return IS_INTRESOURCE(text) ? nullptr : text;
+}
+// A caller's buffer or structure, null when the pointer cannot be one.
+template <class T>
+T* PointerArgument(LPARAM lParam) {
+    return IS_INTRESOURCE(lParam) ? nullptr : reinterpret_cast<T*>(lParam);
+}
+
+// WM_SETTEXT through the default procedure with the caller's text checked first: FALSE
+// for a resource id where text belongs, nothing read.
+LRESULT SetTextArgument(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
 inline POINT PointFromLParam(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 inline RECT ClientRectOf(HWND hwnd) {
     RECT r{};

@@ -46,6 +46,12 @@ struct EditState {
     char passwordChar = 0;
     bool focused = false;
     bool selecting = false;
+    // A dialog manager asked for the box's keys (WM_GETDLGCODE with a message): a
+    // multi-line box then moves the focus on Tab and hands Enter and Escape to the dialog.
+    bool dialogMode = false;
+    // The local-memory block a multi-line box hands out through EM_GETHANDLE or was given
+    // through EM_SETHANDLE; the box owns it and frees it when it goes.
+    HLOCAL handle = nullptr;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
     // A character arrives as the bytes of the code page, one WM_CHAR each.
@@ -375,7 +381,7 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUnd
     size_t end = SelEnd(s);
     size_t remaining = s->text.size() - (end - start);
     bool truncated = false;
-    if (typed && remaining + inserted.size() > s->limit) {
+    if (remaining + inserted.size() > s->limit) {
         size_t room = s->limit > remaining ? s->limit - remaining : 0;
         size_t cut = std::min(room, inserted.size());
         while (cut > 0 && cut < inserted.size() && IsContinuation(inserted[cut]))
@@ -502,9 +508,47 @@ size_t WordLeft(const std::string& t, size_t pos) {
     return pos;
 }
 
+// The default button of the dialog holding the box, pressed as the dialog's Enter would.
+void PressDefaultButton(HWND dialog) {
+    LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    if (HIWORD(def) != DC_HASDEFID)
+        return;
+    HWND button = GetDlgItem(dialog, LOWORD(def));
+    if (button && !IsWindowEnabled(button))
+        return;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(LOWORD(def), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// Tab, Enter and Escape in a multi-line box of a dialog: true when the dialog took the key.
+bool DialogKey(HWND hwnd, EditState* s, WPARAM key, bool shift, bool ctrl) {
+    HWND dialog = GetParent(hwnd);
+    if (!s->dialogMode || !IsMultiLine(hwnd) || !dialog)
+        return false;
+    switch (key) {
+    case VK_TAB:
+        if (ctrl) {
+            // Ctrl+Tab types a tab: the keyboard makes no character of it.
+            if (!IsReadOnly(hwnd))
+                ReplaceSelection(hwnd, s, "\t", true, true);
+            return true;
+        }
+        SendMessageA(dialog, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
+        return true;
+    case VK_RETURN:
+        if ((Style(hwnd) & ES_WANTRETURN) || ctrl)
+            return false;
+        PressDefaultButton(dialog);
+        return true;
+    case VK_ESCAPE: PostMessageA(dialog, WM_CLOSE, 0, 0); return true;
+    default: return false;
+    }
+}
+
 void KeyPressed(HWND hwnd, EditState* s, WPARAM key) {
     bool shift = controls::KeyDown(VK_SHIFT);
     bool ctrl = controls::KeyDown(VK_CONTROL);
+    if (DialogKey(hwnd, s, key, shift, ctrl))
+        return;
     LineTable starts = LineStarts(hwnd, s->text);
     size_t line = LineOf(starts, s->caret);
     auto moveVertically = [&](int lines) {
@@ -616,11 +660,16 @@ void Char(HWND hwnd, EditState* s, WPARAM code) {
         Clear(hwnd, s);
         return;
     case '\r':
-        if (IsMultiLine(hwnd))
+        // In a dialog, Enter belongs to the default button unless the box wants it.
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd) && (!s->dialogMode || (Style(hwnd) & ES_WANTRETURN)))
+            ReplaceSelection(hwnd, s, "\r\n", true, true);
+        return;
+    case '\n':  // Ctrl+Enter breaks the line even where Enter does not
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd))
             ReplaceSelection(hwnd, s, "\r\n", true, true);
         return;
     case '\t':
-        if (IsMultiLine(hwnd))
+        if (IsMultiLine(hwnd) && !IsReadOnly(hwnd) && !s->dialogMode)
             ReplaceSelection(hwnd, s, "\t", true, true);
         return;
     default:
@@ -689,12 +738,6 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
 void SetAllText(HWND hwnd, EditState* s, const char* text) {
     s->text = text ? text : "";
     ++s->textVersion;
-    if (!IsMultiLine(hwnd)) {
-        // A single-line box shows one line: what follows a line break is dropped.
-        size_t lineBreak = s->text.find_first_of("\r\n");
-        if (lineBreak != std::string::npos)
-            s->text.resize(lineBreak);
-    }
     s->anchor = s->caret = 0;
     s->firstLine = 0;
     s->xOffset = 0;
@@ -734,17 +777,42 @@ LRESULT VerticalScroll(HWND hwnd, EditState* s, int request) {
     return MAKELRESULT(static_cast<WORD>(moved), TRUE);
 }
 
-LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
+// A multi-line box wants every key; it deals with Tab, Enter and Escape itself once a
+// dialog manager has asked (see DialogKey).
+LRESULT DialogCode(HWND hwnd, EditState* s, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (IsMultiLine(hwnd)) {
+    if (IsMultiLine(hwnd))
         code |= DLGC_WANTALLKEYS;
-        // Escape still closes the dialog, and Return only goes in with ES_WANTRETURN.
-        const MSG* message = reinterpret_cast<const MSG*>(lParam);
-        if (message && message->message == WM_KEYDOWN &&
-            (message->wParam == VK_ESCAPE || (message->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN))))
-            code &= ~DLGC_WANTALLKEYS;
-    }
+    if (PointerArgument<const MSG>(lParam))
+        s->dialogMode = true;
     return code;
+}
+
+// The box's text in its local-memory block, ended with a zero.
+HLOCAL TextHandle(EditState* s) {
+    SIZE_T size = s->text.size() + 1;
+    HLOCAL block = s->handle ? LocalReAlloc(s->handle, size, LMEM_MOVEABLE) : LocalAlloc(LMEM_MOVEABLE, size);
+    if (!block)
+        return s->handle;
+    s->handle = block;
+    if (char* bytes = static_cast<char*>(LocalLock(block))) {
+        std::memcpy(bytes, s->text.c_str(), size);
+        LocalUnlock(block);
+    }
+    return block;
+}
+
+// The program hands the box a block of text to edit; the block it had before is the
+// program's to free.
+void TakeTextHandle(HWND hwnd, EditState* s, HLOCAL block) {
+    const char* bytes = block ? static_cast<const char*>(LocalLock(block)) : nullptr;
+    if (!bytes)
+        return;
+    std::string text(bytes, strnlen(bytes, LocalSize(block)));
+    LocalUnlock(block);
+    s->handle = block;
+    SetAllText(hwnd, s, text.c_str());
+    s->modified = false;
 }
 
 LRESULT CopyOut(const std::string& text, LPSTR buffer, size_t size) {
@@ -774,8 +842,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_CREATE: UpdateScrollBars(hwnd, s); return 0;
-    case WM_NCDESTROY: DetachState<EditState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: return DialogCode(hwnd, lParam);
+    case WM_NCDESTROY:
+        if (s->handle)
+            LocalFree(s->handle);
+        DetachState<EditState>(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: return DialogCode(hwnd, s, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (s->focused) {
@@ -788,12 +860,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_SETTEXT: {
-        DefWindowProcA(hwnd, msg, wParam, lParam);
-        SetAllText(hwnd, s, reinterpret_cast<LPCSTR>(lParam));
-        SendChangeNotifications(hwnd);
+        LPCSTR text = TextArgument(lParam);
+        if (!text && lParam)
+            return FALSE;
+        DefWindowProcA(hwnd, msg, wParam, reinterpret_cast<LPARAM>(text));
+        SetAllText(hwnd, s, text);
+        // A multi-line box reports no change for text set by a message.
+        if (!IsMultiLine(hwnd))
+            SendChangeNotifications(hwnd);
         return TRUE;
     }
-    case WM_GETTEXT: return CopyOut(s->text, reinterpret_cast<LPSTR>(lParam), wParam);
+    case WM_GETTEXT: return CopyOut(s->text, PointerArgument<char>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(s->text.size());
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -872,7 +949,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         VerticalScroll(hwnd, s, LOWORD(wParam));
         return 0;
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
-    case WM_CHAR: Char(hwnd, s, wParam); return 0;
+    case WM_CHAR: Char(hwnd, s, wParam); return 1;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;
     case WM_PASTE:
@@ -894,10 +971,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETSEL: {
         DWORD start = static_cast<DWORD>(SelStart(s));
         DWORD end = static_cast<DWORD>(SelEnd(s));
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = start;
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = end;
+        if (DWORD* out = PointerArgument<DWORD>(static_cast<LPARAM>(wParam)))
+            *out = start;
+        if (DWORD* out = PointerArgument<DWORD>(lParam))
+            *out = end;
         return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
     }
     case EM_SETSEL: {
@@ -915,7 +992,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case EM_REPLACESEL: {
-        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        LPCSTR text = TextArgument(lParam);
         ReplaceSelection(hwnd, s, text ? text : "", wParam != 0, false);
         return 0;
     }
@@ -961,7 +1038,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE: {
         LineTable starts = LineStarts(hwnd, s->text);
         size_t line = static_cast<size_t>(wParam);
-        LPSTR buffer = reinterpret_cast<LPSTR>(lParam);
+        LPSTR buffer = PointerArgument<char>(lParam);
         if (line >= starts.size() || !buffer)
             return 0;
         // The buffer's first word holds its size; the line is copied without a terminator.
@@ -983,13 +1060,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         return VerticalScroll(hwnd, s, static_cast<int>(wParam));
     case EM_GETRECT:
-        if (lParam)
-            *reinterpret_cast<RECT*>(lParam) = FormatRect(hwnd, s);
+        if (RECT* out = PointerArgument<RECT>(lParam))
+            *out = FormatRect(hwnd, s);
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
-        if (lParam) {
-            s->formatRect = *reinterpret_cast<const RECT*>(lParam);
+        if (const RECT* in = PointerArgument<const RECT>(lParam)) {
+            s->formatRect = *in;
             s->customRect = true;
         } else {
             s->customRect = false;
@@ -1021,8 +1098,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_SETTABSTOPS: return TRUE;
     case EM_FMTLINES: return wParam != 0;
-    case EM_GETHANDLE:
+    case EM_GETHANDLE: return IsMultiLine(hwnd) ? reinterpret_cast<LRESULT>(TextHandle(s)) : 0;
     case EM_SETHANDLE:
+        if (IsMultiLine(hwnd))
+            TakeTextHandle(hwnd, s, reinterpret_cast<HLOCAL>(wParam));
+        return 0;
     case EM_GETTHUMB:
     case EM_SETWORDBREAKPROC:
     case EM_GETWORDBREAKPROC: return 0;

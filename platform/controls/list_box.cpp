@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/list_box_internal.h"
+#include "platform/core/clock.h"
 
 namespace corvale::controls {
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int kWheelLines = 3;
 constexpr int kDefaultColumnWidth = 120;
 constexpr int kTextIndent = 2;
+constexpr DWORD kTypeAheadPause = 1000;  // ms between letters that still extend the prefix
+// More rows than any list can show: a request beyond it is refused rather than allocated.
+constexpr size_t kMostItems = 0x7FFFFFF;
 
 struct Item {
     std::string text;
@@ -27,9 +31,20 @@ struct Item {
 struct ListState {
     std::vector<Item> items;
     int top = 0;
-    int caret = -1;
+    // Where the keyboard stands and where a range selection starts: the focus rectangle
+    // begins on the first row, the anchor nowhere.
+    int caret = 0;
     int selected = -1;  // single selection
-    int anchor = 0;
+    int anchor = -1;
+    // The selection kind is taken at creation: style bits changed later do not change it.
+    DWORD selectionStyle = 0;
+    bool created = false;
+    // Type-ahead in a sorted list: the letters typed in quick succession and when the last came.
+    std::string typed;
+    DWORD typedAt = 0;
+    // What changed while drawing was off, repainted when it comes back on.
+    bool pendingAll = false;
+    std::vector<RECT> pendingRects;
     HFONT font = nullptr;
     int itemHeight = 0;
     int horizontalExtent = 0;
@@ -53,9 +68,17 @@ bool HasStrings(HWND hwnd) {
 bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool IsVariable(HWND hwnd) { return (Style(hwnd) & LBS_OWNERDRAWVARIABLE) != 0; }
 bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
-bool IsMultiple(HWND hwnd) { return (Style(hwnd) & LBS_MULTIPLESEL) != 0; }
-bool IsExtended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
+DWORD SelectionStyle(HWND hwnd) {
+    const ListState* s = StateOf<ListState>(hwnd);
+    return s && s->created ? s->selectionStyle : Style(hwnd);
+}
+bool IsMultiple(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_MULTIPLESEL) != 0; }
+bool IsExtended(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_EXTENDEDSEL) != 0; }
 bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
+// A virtual list keeps no items of its own: the owner draws rows by index.
+bool IsNoData(HWND hwnd) { return (Style(hwnd) & LBS_NODATA) && !(Style(hwnd) & (LBS_HASSTRINGS | LBS_SORT)); }
+// Index messages take an INT in their WPARAM: the high half of a wider value is ignored.
+size_t Index(WPARAM wParam) { return static_cast<size_t>(static_cast<int>(wParam)); }
 int Count(const ListState* s) { return static_cast<int>(s->items.size()); }
 bool Valid(const ListState* s, int index) { return index >= 0 && index < Count(s); }
 
@@ -198,17 +221,37 @@ void UpdateScrollBars(HWND hwnd, const ListState* s) {
         UpdateScrollBar(hwnd, SB_HORZ, s->horizontalExtent, ClientRectOf(hwnd).right, s->xOffset, disable);
 }
 
-void Repaint(HWND hwnd, const ListState* s) {
+void Repaint(HWND hwnd, ListState* s) {
     if (s->redraw)
         InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        s->pendingAll = true;
 }
 
-void RepaintItem(HWND hwnd, const ListState* s, int index) {
-    if (!s->redraw || !Valid(s, index))
+void RepaintItem(HWND hwnd, ListState* s, int index) {
+    if (!Valid(s, index))
         return;
     RECT r = ItemRect(hwnd, s, index);
-    InvalidateRect(hwnd, &r, TRUE);
+    if (s->redraw)
+        InvalidateRect(hwnd, &r, TRUE);
+    else
+        s->pendingRects.push_back(r);
 }
+
+// Drawing comes back on: only what changed meanwhile is painted again.
+void RepaintPending(HWND hwnd, ListState* s) {
+    if (s->pendingAll)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    else
+        for (const RECT& r : s->pendingRects)
+            InvalidateRect(hwnd, &r, TRUE);
+    s->pendingAll = false;
+    s->pendingRects.clear();
+}
+
+// The start of a range selection ending at `index`: the anchor, or the item itself when
+// there is none yet.
+int RangeStart(const ListState* s, int index) { return s->anchor >= 0 ? s->anchor : index; }
 
 void SetTop(HWND hwnd, ListState* s, int top) {
     top = std::clamp(top, 0, MaxTop(hwnd, s));
@@ -309,13 +352,13 @@ int CompareItems(HWND hwnd, const ListState* s, const Item& a, int indexB) {
                                          reinterpret_cast<LPARAM>(&compare)));
 }
 
-void MeasureItem(HWND hwnd, ListState* s, int index) {
+void MeasureItem(HWND hwnd, ListState* s, int index, ULONG_PTR data) {
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = OwnerKind(s);
     measure.CtlID = OwnerId(hwnd, s);
     measure.itemID = static_cast<UINT>(index);
     measure.itemHeight = static_cast<UINT>(s->itemHeight);
-    measure.itemData = s->items[static_cast<size_t>(index)].data;
+    measure.itemData = data;
     SendMessageA(DrawTarget(hwnd, s), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
     s->items[static_cast<size_t>(index)].height = std::max(1, static_cast<int>(measure.itemHeight));
 }
@@ -323,7 +366,9 @@ void MeasureItem(HWND hwnd, ListState* s, int index) {
 LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
     Item item;
     if (HasStrings(hwnd)) {
-        LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+        LPCSTR text = TextArgument(lParam);
+        if (!text && lParam)
+            return LB_ERR;
         item.text = text ? text : "";
     } else {
         item.data = static_cast<ULONG_PTR>(lParam);
@@ -349,8 +394,9 @@ LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
         ++s->selected;
     if (s->caret >= index && Count(s) > 1)
         ++s->caret;
+    // The owner measures the item by what the caller gave: its data, or its string.
     if (IsVariable(hwnd))
-        MeasureItem(hwnd, s, index);
+        MeasureItem(hwnd, s, index, static_cast<ULONG_PTR>(lParam));
     UpdateScrollBars(hwnd, s);
     Repaint(hwnd, s);
     return index;
@@ -393,15 +439,17 @@ void Reset(HWND hwnd, ListState* s) {
     s->items.clear();
     s->top = 0;
     s->selected = -1;
-    s->caret = -1;
-    s->anchor = 0;
+    s->caret = 0;
+    s->anchor = -1;
+    s->typed.clear();
     UpdateScrollBars(hwnd, s);
     Repaint(hwnd, s);
 }
 
 int Find(HWND hwnd, const ListState* s, int after, LPCSTR text, bool exact) {
     int n = Count(s);
-    if (n == 0)
+    // A virtual list has nothing to search, and a string list needs a string to read.
+    if (n == 0 || IsNoData(hwnd) || (HasStrings(hwnd) && IS_INTRESOURCE(text)))
         return LB_ERR;
     int start = (after < -1 || after >= n) ? -1 : after;
     std::string wanted = text ? text : "";
@@ -499,7 +547,8 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
         SetCaret(hwnd, s, to);
         if (KeyDown(VK_SHIFT)) {
             for (int i = 0; i < Count(s); ++i)
-                changed |= SetItemSelected(hwnd, s, i, (i >= std::min(s->anchor, to) && i <= std::max(s->anchor, to)));
+                changed |= SetItemSelected(hwnd, s, i,
+                                           i >= std::min(RangeStart(s, to), to) && i <= std::max(RangeStart(s, to), to));
         } else if (!KeyDown(VK_CONTROL)) {
             s->anchor = to;
             for (int i = 0; i < Count(s); ++i)
@@ -513,6 +562,8 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
     if (changed)
         Notify(hwnd, s, LBN_SELCHANGE);
 }
+
+bool Unchosen(HWND hwnd, const ListState* s) { return s->caret < 0 || (!IsMultiSelect(hwnd) && s->selected < 0); }
 
 void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     if ((Style(hwnd) & LBS_WANTKEYBOARDINPUT) && GetParent(hwnd)) {
@@ -530,8 +581,9 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     int page = PageSize(hwnd, s);
     int rows = IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : 1;
     switch (key) {
-    case VK_UP: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret - 1); break;
-    case VK_DOWN: MoveByKeyboard(hwnd, s, s->caret < 0 ? 0 : caret + 1); break;
+    // With nothing chosen yet in a single-selection list, the first arrow chooses the caret's row.
+    case VK_UP: MoveByKeyboard(hwnd, s, Unchosen(hwnd, s) ? caret : caret - 1); break;
+    case VK_DOWN: MoveByKeyboard(hwnd, s, Unchosen(hwnd, s) ? caret : caret + 1); break;
     case VK_LEFT: MoveByKeyboard(hwnd, s, caret - rows); break;
     case VK_RIGHT: MoveByKeyboard(hwnd, s, caret + rows); break;
     case VK_PRIOR: MoveByKeyboard(hwnd, s, caret - std::max(1, page - 1)); break;
@@ -551,8 +603,13 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
 void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
     if (!HasStrings(hwnd) || code < 0x20 || code >= 0x80)
         return;
-    char text[2] = {static_cast<char>(code), 0};
-    int found = Find(hwnd, s, s->caret, text, false);
+    // A sorted list gathers the letters typed in quick succession into one prefix; the
+    // search for it starts at the caret's own row, which may still match.
+    DWORD now = static_cast<DWORD>(clock::NowMs());
+    bool gathering = (Style(hwnd) & LBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
+    s->typed = gathering ? s->typed + static_cast<char>(code) : std::string(1, static_cast<char>(code));
+    s->typedAt = now;
+    int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, s->typed.c_str(), false);
     if (found != LB_ERR)
         MoveByKeyboard(hwnd, s, found);
 }
@@ -563,8 +620,10 @@ bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed
         return false;
     bool changed = false;
     if (IsMultiple(hwnd)) {
-        if (pressed)
+        if (pressed) {
             changed = SetItemSelected(hwnd, s, index, !s->items[static_cast<size_t>(index)].selected);
+            s->anchor = index;
+        }
         SetCaret(hwnd, s, index);
     } else if (IsExtended(hwnd)) {
         if (pressed && (keys & MK_CONTROL) && !(keys & MK_SHIFT)) {
@@ -574,8 +633,9 @@ bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed
             if (pressed && !(keys & MK_SHIFT))
                 s->anchor = index;
             for (int i = 0; i < Count(s); ++i)
-                changed |=
-                    SetItemSelected(hwnd, s, i, i >= std::min(s->anchor, index) && i <= std::max(s->anchor, index));
+                changed |= SetItemSelected(hwnd, s, i,
+                                           i >= std::min(RangeStart(s, index), index) &&
+                                               i <= std::max(RangeStart(s, index), index));
         }
         SetCaret(hwnd, s, index);
     } else {
@@ -691,6 +751,21 @@ void InitialHeights(HWND hwnd, ListState* s) {
     }
 }
 
+// A virtual list takes its number of rows from the owner and keeps nothing else.
+LRESULT SetCount(HWND hwnd, ListState* s, int count) {
+    if (!IsNoData(hwnd) || count < 0 || static_cast<size_t>(count) > kMostItems)
+        return LB_ERR;
+    s->items.resize(static_cast<size_t>(count));
+    if (s->selected >= count)
+        s->selected = -1;
+    if (s->caret >= count)
+        s->caret = count - 1;
+    s->top = std::clamp(s->top, 0, MaxTop(hwnd, s));
+    UpdateScrollBars(hwnd, s);
+    Repaint(hwnd, s);
+    return LB_OKAY;
+}
+
 LRESULT CopyText(const ListState* s, int index, LPSTR buffer, bool hasStrings) {
     if (!Valid(s, index))
         return LB_ERR;
@@ -713,6 +788,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: {
+        s->selectionStyle = Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+        s->created = true;
         s->scrollStyles = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
         // Without the no-redraw style a list paints as it changes.
         s->redraw = !(Style(hwnd) & LBS_NOREDRAW);
@@ -751,7 +828,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->redraw = wParam != 0;
         if (s->redraw) {
             UpdateScrollBars(hwnd, s);
-            InvalidateRect(hwnd, nullptr, TRUE);
+            RepaintPending(hwnd, s);
         }
         return 0;
     case WM_SIZE:
@@ -771,6 +848,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_KILLFOCUS:
         s->focused = false;
+        // Losing the focus ends a drag: the mouse is let go.
+        if (s->tracking && GetCapture() == hwnd)
+            ReleaseCapture();
         RepaintItem(hwnd, s, s->caret);
         if (Count(s) == 0)
             Repaint(hwnd, s);
@@ -810,19 +890,19 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_DELETESTRING: return Delete(hwnd, s, static_cast<int>(wParam));
     case LB_RESETCONTENT: Reset(hwnd, s); return 0;
     case LB_GETCOUNT: return Count(s);
-    case LB_GETTEXT: return CopyText(s, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam), HasStrings(hwnd));
+    case LB_GETTEXT: return CopyText(s, static_cast<int>(wParam), PointerArgument<char>(lParam), HasStrings(hwnd));
     case LB_GETTEXTLEN:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        return HasStrings(hwnd) ? static_cast<LRESULT>(s->items[wParam].text.size()) : sizeof(ULONG_PTR);
+        return HasStrings(hwnd) ? static_cast<LRESULT>(s->items[Index(wParam)].text.size()) : sizeof(ULONG_PTR);
     case LB_GETITEMDATA:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        return static_cast<LRESULT>(s->items[wParam].data);
+        return static_cast<LRESULT>(s->items[Index(wParam)].data);
     case LB_SETITEMDATA:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
-        s->items[wParam].data = static_cast<ULONG_PTR>(lParam);
+        s->items[Index(wParam)].data = static_cast<ULONG_PTR>(lParam);
         return TRUE;
     case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
     case LB_FINDSTRINGEXACT: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), true);
@@ -843,8 +923,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         int index = static_cast<int>(wParam);
         SelectSingle(hwnd, s, index);
-        if (Valid(s, index))
+        if (Valid(s, index)) {
+            SetCaret(hwnd, s, index);
+            s->anchor = index;
             EnsureVisible(hwnd, s, index);
+        }
         return Valid(s, index) ? index : LB_ERR;
     }
     case LB_GETSEL:
@@ -862,6 +945,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (!Valid(s, index))
             return LB_ERR;
         SetItemSelected(hwnd, s, index, wParam != 0);
+        // The item set becomes where the keyboard stands and where a Shift range starts.
+        SetCaret(hwnd, s, index);
+        s->anchor = index;
         return LB_OKAY;
     }
     case LB_SELITEMRANGE:
@@ -888,8 +974,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_GETSELITEMS: {
         if (!IsMultiSelect(hwnd))
             return LB_ERR;
-        INT* out = reinterpret_cast<INT*>(lParam);
+        INT* out = PointerArgument<INT>(lParam);
         int capacity = static_cast<int>(wParam);
+        if (!out && capacity > 0)
+            return LB_ERR;
         int n = 0;
         for (int i = 0; i < Count(s) && n < capacity; ++i)
             if (s->items[static_cast<size_t>(i)].selected)
@@ -930,7 +1018,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (IsVariable(hwnd)) {
             if (!Valid(s, static_cast<int>(wParam)))
                 return LB_ERR;
-            s->items[wParam].height = height;
+            s->items[Index(wParam)].height = height;
         } else {
             s->itemHeight = height;
         }
@@ -940,9 +1028,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case LB_GETITEMRECT: {
         int index = static_cast<int>(wParam);
-        if (!Valid(s, index) && !(index == 0 && Count(s) == 0))
+        RECT* out = PointerArgument<RECT>(lParam);
+        if (!out || (!Valid(s, index) && !(index == 0 && Count(s) == 0)))
             return LB_ERR;
-        *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, index);
+        *out = ItemRect(hwnd, s, index);
         return LB_OKAY;
     }
     case LB_ITEMFROMPOINT: {
@@ -964,9 +1053,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case LB_SETTABSTOPS: return TRUE;
     case LB_INITSTORAGE:
+        if (static_cast<int>(wParam) < 0 || wParam > kMostItems)
+            return LB_ERRSPACE;
         s->items.reserve(s->items.size() + wParam);
         return static_cast<LRESULT>(s->items.capacity());
-    case LB_SETCOUNT: return LB_ERR;
+    case LB_SETCOUNT: return SetCount(hwnd, s, static_cast<int>(wParam));
     case LB_GETLOCALE:
     case LB_SETLOCALE: return 0x0409;
     case LB_DIR:

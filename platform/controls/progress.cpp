@@ -17,12 +17,25 @@ struct ProgressState {
     int high = 100;
     int pos = 0;
     int step = 10;
+    int state = PBST_NORMAL;
     COLORREF barColor = CLR_DEFAULT;
     COLORREF backColor = CLR_DEFAULT;
 };
 
 // How much of `length` pixels the position fills. An empty range fills nothing rather
 // than dividing by zero.
+constexpr COLORREF kErrorBar = RGB(0xC0, 0x00, 0x00);
+constexpr COLORREF kPausedBar = RGB(0xC0, 0xC0, 0x00);
+
+// An error or a pause shows in the bar's colour, over the one the program chose.
+COLORREF BarColor(const ProgressState* s) {
+    if (s->state == PBST_ERROR)
+        return kErrorBar;
+    if (s->state == PBST_PAUSED)
+        return kPausedBar;
+    return s->barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : s->barColor;
+}
+
 int FilledLength(const ProgressState* s, int length) {
     long long span = static_cast<long long>(s->high) - s->low;
     if (span <= 0)
@@ -40,7 +53,7 @@ void Paint(HWND hwnd, ProgressState* s, HDC dc) {
     else
         look::FillSolid(dc, inner, s->backColor);
     InflateRect(&inner, -(kInset - 1), -(kInset - 1));
-    COLORREF bar = s->barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : s->barColor;
+    COLORREF bar = BarColor(s);
     bool vertical = (StyleOf(hwnd) & PBS_VERTICAL) != 0;
     int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
     int filled = FilledLength(s, length);
@@ -60,14 +73,38 @@ void Paint(HWND hwnd, ProgressState* s, HDC dc) {
     }
 }
 
+// A new position shows before the call returns, as a long task moves the bar without
+// letting messages through. A bar that grows only paints over itself; one that shrinks
+// has its background erased first.
+void MoveTo(HWND hwnd, ProgressState* s, int pos) {
+    if (pos == s->pos)
+        return;
+    bool shrinks = pos < s->pos;
+    s->pos = pos;
+    InvalidateRect(hwnd, nullptr, shrinks ? TRUE : FALSE);
+    UpdateWindow(hwnd);
+}
+
 int SetPosition(HWND hwnd, ProgressState* s, int pos) {
     int previous = s->pos;
-    pos = std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high));
-    if (pos != s->pos) {
-        s->pos = pos;
-        InvalidateRect(hwnd, nullptr, FALSE);
-    }
+    MoveTo(hwnd, s, std::clamp(pos, std::min(s->low, s->high), std::max(s->low, s->high)));
     return previous;
+}
+
+// One step on: past the end the bar starts again from the beginning, as far past it as the
+// step went (and a step back below the start comes round from the end).
+int Stepped(const ProgressState* s) {
+    long long low = std::min(s->low, s->high);
+    long long high = std::max(s->low, s->high);
+    long long next = static_cast<long long>(s->pos) + s->step;
+    long long range = high - low;
+    if (range == 0)
+        return static_cast<int>(low);
+    if (next > high)
+        next = low + (next - low) % range;
+    else if (next < low)
+        next = high - (low - next) % range;
+    return static_cast<int>(next);
 }
 
 LRESULT SetRange(HWND hwnd, ProgressState* s, int low, int high) {
@@ -93,7 +130,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case PBM_SETRANGE: return SetRange(hwnd, s, LOWORD(lParam), HIWORD(lParam));
     case PBM_SETRANGE32: return SetRange(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam));
     case PBM_GETRANGE: {
-        if (PBRANGE* range = reinterpret_cast<PBRANGE*>(lParam)) {
+        if (PBRANGE* range = PointerArgument<PBRANGE>(lParam)) {
             range->iLow = s->low;
             range->iHigh = s->high;
         }
@@ -108,18 +145,19 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return previous;
     }
     case PBM_STEPIT: {
-        // Past the end the bar starts again from the beginning.
         int previous = s->pos;
-        int next = s->pos + s->step;
-        int low = std::min(s->low, s->high);
-        int high = std::max(s->low, s->high);
-        if (next > high)
-            next = low + (next - high);
-        else if (next < low)
-            next = high - (low - next);
-        next = std::clamp(next, std::min(s->low, s->high), std::max(s->low, s->high));
-        s->pos = next;
-        InvalidateRect(hwnd, nullptr, FALSE);
+        MoveTo(hwnd, s, Stepped(s));
+        return previous;
+    }
+    case PBM_GETSTATE: return s->state;
+    case PBM_SETSTATE: {
+        int wanted = static_cast<int>(wParam);
+        if (wanted != PBST_NORMAL && wanted != PBST_ERROR && wanted != PBST_PAUSED)
+            return 0;
+        int previous = s->state;
+        s->state = wanted;
+        if (wanted != previous)
+            InvalidateRect(hwnd, nullptr, FALSE);
         return previous;
     }
     case PBM_SETBARCOLOR: {

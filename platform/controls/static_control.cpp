@@ -117,6 +117,13 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
                     !IsWindowEnabled(hwnd));
 }
 
+// A new image shows before the call returns: the old one is erased and the new one
+// drawn at once.
+void RepaintNow(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+}
+
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -144,7 +151,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
     case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        LRESULT r = SetTextArgument(hwnd, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
@@ -164,7 +171,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_SETICON: {
         HICON old = s->icon;
         s->icon = reinterpret_cast<HICON>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
+        RepaintNow(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON: return reinterpret_cast<LRESULT>(s->icon);
@@ -177,7 +184,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             old = reinterpret_cast<LRESULT>(s->icon);
             s->icon = reinterpret_cast<HICON>(lParam);
         }
-        InvalidateRect(hwnd, nullptr, TRUE);
+        RepaintNow(hwnd);
         return old;
     }
     case STM_GETIMAGE:

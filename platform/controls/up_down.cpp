@@ -23,6 +23,8 @@ struct UpDownState {
     int base = 10;
     HWND buddy = nullptr;
     int pressed = 0;  // +1 the up arrow, -1 the down arrow, 0 none
+    // Whether the buddy shows the number: taken at creation, later style changes aside.
+    bool setsBuddyInt = false;
 };
 
 bool IsHorizontal(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) != 0; }
@@ -63,7 +65,7 @@ bool ReadBuddy(const UpDownState* s, int* value) {
 }
 
 void ShowInBuddy(HWND hwnd, UpDownState* s) {
-    if (s->buddy && (StyleOf(hwnd) & UDS_SETBUDDYINT))
+    if (s->buddy && s->setsBuddyInt)
         SetWindowTextA(s->buddy, Format(hwnd, s, s->pos).c_str());
 }
 
@@ -73,7 +75,7 @@ int Clamp(const UpDownState* s, int value) {
 
 // One step towards the upper end (+1) or the lower end (-1), as the user asks it.
 void Step(HWND hwnd, UpDownState* s, int direction) {
-    if (s->buddy && (StyleOf(hwnd) & UDS_SETBUDDYINT)) {
+    if (s->buddy && s->setsBuddyInt) {
         int typed = 0;
         if (ReadBuddy(s, &typed))
             s->pos = Clamp(s, typed);
@@ -185,7 +187,8 @@ void Paint(HWND hwnd, UpDownState* s, HDC dc) {
 
 LRESULT GetPosition(UpDownState* s, BOOL* error, HWND hwnd) {
     bool failed = false;
-    if (s->buddy && (StyleOf(hwnd) & UDS_SETBUDDYINT)) {
+    (void)hwnd;
+    if (s->buddy && s->setsBuddyInt) {
         int typed = 0;
         if (ReadBuddy(s, &typed))
             s->pos = Clamp(s, typed);
@@ -205,6 +208,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
+        s->setsBuddyInt = (StyleOf(hwnd) & UDS_SETBUDDYINT) != 0;
         if (StyleOf(hwnd) & UDS_AUTOBUDDY)
             AttachBuddy(hwnd, s, GetWindow(hwnd, GW_HWNDPREV));
         return 0;
@@ -215,6 +219,9 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        // A click on the arrows puts the focus in the buddy, where the number is typed.
+        if (s->buddy && GetFocus() != s->buddy)
+            SetFocus(s->buddy);
         SetCapture(hwnd);
         s->pressed = ArrowAt(hwnd, PointFromLParam(lParam));
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -244,17 +251,19 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->pos = Clamp(s, s->pos);
         return 0;
     case UDM_GETRANGE32:
-        if (wParam)
-            *reinterpret_cast<LPINT>(wParam) = s->lower;
-        if (lParam)
-            *reinterpret_cast<LPINT>(lParam) = s->upper;
+        if (INT* out = PointerArgument<INT>(static_cast<LPARAM>(wParam)))
+            *out = s->lower;
+        if (INT* out = PointerArgument<INT>(lParam))
+            *out = s->upper;
         return 0;
     case UDM_SETPOS:
     case UDM_SETPOS32: {
         int previous = s->pos;
         int wanted = msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
         s->pos = Clamp(s, wanted);
-        ShowInBuddy(hwnd, s);
+        // The buddy is written only when the number changes: what the user typed stays.
+        if (s->pos != previous)
+            ShowInBuddy(hwnd, s);
         return previous;
     }
     case UDM_GETPOS: {
@@ -262,10 +271,11 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT pos = GetPosition(s, &error, hwnd);
         return MAKELRESULT(static_cast<WORD>(pos), error ? 1 : 0);
     }
-    case UDM_GETPOS32: return GetPosition(s, reinterpret_cast<BOOL*>(lParam), hwnd);
+    case UDM_GETPOS32: return GetPosition(s, PointerArgument<BOOL>(lParam), hwnd);
     case UDM_SETBUDDY: {
         HWND previous = s->buddy;
-        AttachBuddy(hwnd, s, reinterpret_cast<HWND>(wParam));
+        HWND buddy = reinterpret_cast<HWND>(wParam);
+        AttachBuddy(hwnd, s, IsWindow(buddy) ? buddy : nullptr);
         return reinterpret_cast<LRESULT>(previous);
     }
     case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
@@ -280,8 +290,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case UDM_GETBASE: return s->base;
     case UDM_SETACCEL: return TRUE;
     case UDM_GETACCEL: {
-        if (wParam > 0 && lParam) {
-            UDACCEL* accel = reinterpret_cast<UDACCEL*>(lParam);
+        UDACCEL* accel = PointerArgument<UDACCEL>(lParam);
+        if (static_cast<int>(wParam) > 0 && accel) {
             accel[0] = UDACCEL{0, 1};
         }
         return 1;

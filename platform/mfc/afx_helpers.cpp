@@ -204,7 +204,6 @@ BOOL AfxInitRichEdit() {
     return TRUE;
 }
 BOOL AfxInitRichEdit2() { return AfxInitRichEdit(); }
-void AfxEnableControlContainer() {}
 
 CWaitCursor::CWaitCursor() {
     if (CWinApp* pApp = AfxGetApp())

@@ -38,7 +38,9 @@ CString AfxLoadFrameworkString(UINT nID);
 // Controls the framework initialises on demand; both are always available here.
 BOOL AfxInitRichEdit();
 BOOL AfxInitRichEdit2();
-void AfxEnableControlContainer();
+class COccManager;
+// Lets windows host controls; pOccManager makes their sites (NULL: the default).
+void AfxEnableControlContainer(COccManager* pOccManager = nullptr);
 
 // The module state of a component; one module here, so this only marks the scope.
 struct AFX_MODULE_STATE {

@@ -35,3 +35,5 @@
 #include "platform/mfc/splitter.h"
 #include "platform/mfc/sync_objects.h"
 #include "platform/mfc/mdi.h"
+#include "platform/mfc/ole_container.h"
+#include "platform/mfc/html_view.h"

@@ -1,4 +1,5 @@
 #include "platform/mfc/wnd.h"
+#include "platform/mfc/ole_container.h"
 
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,7 @@ BOOL AfxIsDescendant(HWND hWndParent, HWND hWndChild) {
 CWnd::CWnd() : m_hWnd(nullptr), m_pfnSuper(nullptr), m_nModalResult(0), m_bModalLoop(FALSE) {}
 
 CWnd::~CWnd() {
+    corvale::mfc::ForgetControlHosting(this);
     // A window that outlives its object would call a dead object; end it here.
     if (m_hWnd && Maps().permanent.count(m_hWnd) && Maps().permanent[m_hWnd] == this)
         DestroyWindow();
@@ -299,6 +301,7 @@ void CWnd::OnNcDestroy() {
             SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*pOld));
     }
     *pOld = nullptr;
+    corvale::mfc::ReleaseHostedControls(this);
     Detach();
     PostNcDestroy();
 }

@@ -10,6 +10,7 @@
 #include "platform/controls/tooltip.h"
 #include "platform/core/cstring.h"
 #include "platform/core/geometry.h"
+#include "platform/com/dispatch.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/user/user_types.h"
 
@@ -50,6 +51,9 @@ struct _AFX_THREAD_STATE {
     CWnd* m_pWndFiltered = nullptr;
 };
 _AFX_THREAD_STATE* AfxGetThreadState();
+
+class COleControlContainer;
+class COleControlSite;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -107,6 +111,21 @@ public:
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
     static BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = nullptr);
+
+    // Hosting controls made by class id (AfxEnableControlContainer must have run).
+    // The control becomes a child of pParentWnd and this object its window.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    // The hosted control's object, when this window is one.
+    LPUNKNOWN GetControlUnknown() const;
+    // The container's answer to an ambient-property question of one of its controls;
+    // FALSE leaves the property unanswered.
+    virtual BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar);
+    // Lets a window give its controls sites of its own; FALSE takes the manager's.
+    virtual BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
+                                   REFCLSID clsid);
+    COleControlContainer* m_pCtrlCont = nullptr;  // the controls this window hosts
+    COleControlSite* m_pCtrlSite = nullptr;       // the site of the control this window is
 
     // Data exchange with the controls of a dialog or form.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

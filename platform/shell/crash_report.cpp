@@ -1,6 +1,7 @@
 #include "platform/shell/crash_report.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,8 +16,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
+#include "platform/core/process_api.h"
 #include "platform/core/user_folders.h"
 #include "platform/shell/system_info.h"
 
@@ -48,6 +51,25 @@ CrashReportIdentity g_identity;
 
 thread_local _se_translator_function t_translator = nullptr;
 
+// The fault being handled, as the translator and WriteCrashReport see it.
+struct FaultState {
+    int signalNumber = 0;
+    siginfo_t* info = nullptr;
+    void* context = nullptr;
+    EXCEPTION_RECORD record{};
+    CONTEXT registers{};
+    EXCEPTION_POINTERS pointers{};
+    bool reportWritten = false;
+    char reportPath[kPathCapacity] = {};
+};
+FaultState g_fault;
+
+// Memory figures that do not change while the program runs, taken at start-up.
+std::uint64_t g_totalVirtual = 0;
+std::uint64_t g_workingSetMin = 0;
+std::uint64_t g_workingSetMax = 0;
+char g_modulePath[kPathCapacity];
+
 // A small buffered writer on a file descriptor.
 class ReportWriter {
 public:
@@ -68,6 +90,12 @@ public:
             value >>= 4;
         }
         Bytes(text, static_cast<size_t>(digits));
+    }
+    // As many digits as the value needs, at least `minimumDigits`.
+    void HexAtLeast(std::uint64_t value, int minimumDigits) {
+        int digits = 1;
+        while (digits < 16 && (value >> (4 * digits)) != 0) ++digits;
+        Hex(value, digits > minimumDigits ? digits : minimumDigits);
     }
     void Decimal(std::uint64_t value, int minimumDigits = 1) {
         char text[21];
@@ -237,30 +265,17 @@ bool FindMapping(std::uint64_t address, MapLine* found) {
     return false;
 }
 
-void WriteModuleAndOffset(ReportWriter& out, std::uint64_t address) {
-    MapLine mapping;
-    if (FindMapping(address, &mapping) && mapping.pathLength > 0) {
-        out.Bytes(mapping.path, mapping.pathLength);
-        out.Text("+");
-        out.Hex(address - mapping.start + mapping.offset, 8);
-    } else {
-        out.Text("(no module)");
-    }
-}
-
-void WriteFrame(ReportWriter& out, void* frame) {
-    std::uint64_t address = reinterpret_cast<std::uintptr_t>(frame);
-    out.Hex(address, 16);
-    out.Text("  ");
-    Dl_info info{};
-    if (dladdr(frame, &info) && info.dli_sname && info.dli_saddr) {
-        out.Text(info.dli_sname);
-        out.Text("+");
-        out.Hex(address - reinterpret_cast<std::uintptr_t>(info.dli_saddr), 1);
-        out.Text("  ");
-    }
-    WriteModuleAndOffset(out, address);
-    out.Text("\r\n");
+// The pages the process maps, from /proc/self/statm (its first field).
+std::uint64_t ProcessVirtualBytes() {
+    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64];
+    ssize_t got = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    if (got <= 0) return 0;
+    std::uint64_t pages = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
 void WriteMemoryLine(ReportWriter& out) {
@@ -273,22 +288,195 @@ void WriteMemoryLine(ReportWriter& out) {
     std::uint64_t unit = machine.mem_unit ? machine.mem_unit : 1;
     std::uint64_t total = static_cast<std::uint64_t>(machine.totalram) * unit;
     std::uint64_t available = static_cast<std::uint64_t>(machine.freeram + machine.bufferram) * unit;
+    std::uint64_t used = ProcessVirtualBytes();
+    std::uint64_t availableVirtual = used < g_totalVirtual ? g_totalVirtual - used : 0;
     out.Text("Memory Used ");
     out.Decimal(total ? (total - available) * 100 / total : 0);
     out.Text("%, Total Physical Memory ");
     out.Decimal(total / 1024);
     out.Text("KB, Physical Memory Available ");
     out.Decimal(available / 1024);
-    out.Text("KB.\r\n");
+    out.Text("KB, Total Virtual Memory ");
+    out.Decimal(g_totalVirtual / 1024);
+    out.Text("KB, Available Virtual Memory ");
+    out.Decimal(availableVirtual / 1024);
+    out.Text("KB, Working Set Min: ");
+    out.Decimal(g_workingSetMin / 1024);
+    out.Text("KB Max: ");
+    out.Decimal(g_workingSetMax / 1024);
+    out.Text("KB .\r\n");
+}
+
+// A mapped ELF file opened for pread: its descriptor, header and the address its
+// section addresses are relative to.
+struct ElfModule {
+    int fd = -1;
+    Elf64_Ehdr header{};
+    std::uint64_t relative = 0;  // the looked-up address, relative to the module
+    ~ElfModule() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool OpenElfModule(std::uint64_t address, const MapLine& mapping, ElfModule* module) {
+    if (mapping.pathLength == 0 || mapping.pathLength >= sizeof(g_modulePath) || mapping.path[0] != '/') return false;
+    std::memcpy(g_modulePath, mapping.path, mapping.pathLength);
+    g_modulePath[mapping.pathLength] = '\0';
+    // The module's load base: the start of its mapping at file offset 0.
+    std::uint64_t base = 0;
+    bool haveBase = false;
+    MapLine line;
+    for (const char* at = NextMapLine(g_maps, &line); at; at = NextMapLine(at, &line)) {
+        if (line.offset == 0 && line.pathLength == mapping.pathLength &&
+            std::memcmp(line.path, mapping.path, mapping.pathLength) == 0) {
+            base = line.start;
+            haveBase = true;
+            break;
+        }
+        if (!*at) break;
+    }
+    if (!haveBase) return false;
+    module->fd = ::open(g_modulePath, O_RDONLY | O_CLOEXEC);
+    if (module->fd < 0) return false;
+    Elf64_Ehdr& header = module->header;
+    if (::pread(module->fd, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header)) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shentsize != sizeof(Elf64_Shdr))
+        return false;
+    // Executables that are not position-independent carry their load addresses.
+    module->relative = address - (header.e_type == ET_EXEC ? 0 : base);
+    return true;
+}
+
+bool ReadSection(const ElfModule& module, DWORD index, Elf64_Shdr* entry) {
+    off_t at = static_cast<off_t>(module.header.e_shoff + static_cast<std::uint64_t>(index) * sizeof(Elf64_Shdr));
+    return ::pread(module.fd, entry, sizeof(*entry), at) == static_cast<ssize_t>(sizeof(*entry));
+}
+
+// The ELF section (its index in the file's section table) and the offset into it.
+bool SectionOfAddress(const ElfModule& module, DWORD* section, std::uint64_t* offset) {
+    for (DWORD index = 1; index < module.header.e_shnum; ++index) {
+        Elf64_Shdr entry{};
+        if (!ReadSection(module, index, &entry)) return false;
+        if (!(entry.sh_flags & SHF_ALLOC)) continue;
+        if (module.relative >= entry.sh_addr && module.relative <= entry.sh_addr + entry.sh_size) {
+            *section = index;
+            *offset = module.relative - entry.sh_addr;
+            return true;
+        }
+    }
+    return false;
+}
+
+Elf64_Sym g_symbols[1024];
+char g_symbolName[512];
+
+// The function of the module's full symbol table that holds the address, when the
+// file still carries one; the name goes to g_symbolName.
+bool FunctionOfAddress(const ElfModule& module, std::uint64_t* displacement) {
+    for (DWORD index = 1; index < module.header.e_shnum; ++index) {
+        Elf64_Shdr table{};
+        if (!ReadSection(module, index, &table)) return false;
+        if (table.sh_type != SHT_SYMTAB || table.sh_entsize != sizeof(Elf64_Sym)) continue;
+        Elf64_Shdr strings{};
+        if (!ReadSection(module, table.sh_link, &strings)) return false;
+        std::uint64_t count = table.sh_size / sizeof(Elf64_Sym);
+        for (std::uint64_t first = 0; first < count; first += std::size(g_symbols)) {
+            std::uint64_t chunk = count - first < std::size(g_symbols) ? count - first : std::size(g_symbols);
+            size_t bytes = static_cast<size_t>(chunk * sizeof(Elf64_Sym));
+            if (::pread(module.fd, g_symbols, bytes, static_cast<off_t>(table.sh_offset + first * sizeof(Elf64_Sym))) !=
+                static_cast<ssize_t>(bytes))
+                return false;
+            for (std::uint64_t i = 0; i < chunk; ++i) {
+                const Elf64_Sym& symbol = g_symbols[i];
+                if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_size == 0) continue;
+                if (module.relative < symbol.st_value || module.relative >= symbol.st_value + symbol.st_size) continue;
+                if (symbol.st_name >= strings.sh_size) return false;
+                ssize_t got = ::pread(module.fd, g_symbolName, sizeof(g_symbolName) - 1,
+                                      static_cast<off_t>(strings.sh_offset + symbol.st_name));
+                if (got <= 0) return false;
+                g_symbolName[got] = '\0';
+                *displacement = module.relative - symbol.st_value;
+                return g_symbolName[0] != '\0';
+            }
+        }
+    }
+    return false;
+}
+
+// "<section>:<offset> <module>", the section with `sectionDigits` digits.
+void WriteLogicalAddress(ReportWriter& out, std::uint64_t address, int sectionDigits) {
+    MapLine mapping;
+    if (!FindMapping(address, &mapping) || mapping.pathLength == 0) {
+        out.Text("(no module)");
+        return;
+    }
+    DWORD section = 0;
+    std::uint64_t offset = 0;
+    ElfModule module;
+    if (!OpenElfModule(address, mapping, &module) || !SectionOfAddress(module, &section, &offset))
+        offset = address - mapping.start + mapping.offset;
+    out.Hex(section, sectionDigits);
+    out.Text(":");
+    out.HexAtLeast(offset, 8);
+    out.Text(" ");
+    out.Bytes(mapping.path, mapping.pathLength);
+}
+
+void WriteFrame(ReportWriter& out, void* frame, std::uint64_t framePointer) {
+    std::uint64_t address = reinterpret_cast<std::uintptr_t>(frame);
+    out.Hex(address, 16);
+    out.Text("  ");
+    out.Hex(framePointer, 16);
+    out.Text("  ");
+    Dl_info info{};
+    MapLine mapping;
+    ElfModule module;
+    std::uint64_t displacement = 0;
+    if (FindMapping(address, &mapping) && OpenElfModule(address, mapping, &module) &&
+        FunctionOfAddress(module, &displacement)) {
+        out.Text(g_symbolName);
+        out.Text("+");
+        out.HexAtLeast(displacement, 1);
+    } else if (dladdr(frame, &info) && info.dli_sname && info.dli_saddr) {
+        out.Text(info.dli_sname);
+        out.Text("+");
+        out.HexAtLeast(address - reinterpret_cast<std::uintptr_t>(info.dli_saddr), 1);
+    } else {
+        WriteLogicalAddress(out, address, 4);
+    }
+    out.Text("\r\n");
 }
 
 std::uint64_t FaultProgramCounter(void* context) {
+    if (!context) return 0;
 #if defined(__x86_64__)
     return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
 #elif defined(__aarch64__)
     return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
 #else
-    (void)context;
+    return 0;
+#endif
+}
+
+std::uint64_t FaultFramePointer(void* context) {
+    if (!context) return 0;
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RBP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.regs[29]);
+#else
+    return 0;
+#endif
+}
+
+std::uint64_t FaultStackPointer(void* context) {
+    if (!context) return 0;
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uint64_t>(static_cast<ucontext_t*>(context)->uc_mcontext.sp);
+#else
     return 0;
 #endif
 }
@@ -303,20 +491,14 @@ void WriteReport(int fd, int signalNumber, siginfo_t* info, void* context) {
     out.Hex(code, 8);
     out.Text(" ");
     out.Text(name ? name : "UNKNOWN");
-    out.Text("\r\nSignal:         ");
-    out.Decimal(static_cast<std::uint64_t>(signalNumber));
-    out.Text(" ");
-    out.Text(SignalName(signalNumber));
-    out.Text("\r\nAccessed:       ");
-    out.Hex(info ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0, 16);
     std::uint64_t pc = FaultProgramCounter(context);
     out.Text("\r\nFault address:  ");
     out.Hex(pc, 16);
     out.Text(" ");
-    WriteModuleAndOffset(out, pc);
+    WriteLogicalAddress(out, pc, 2);
     out.Text("\r\n");
 
-    out.Text("\r\nCall stack:\r\n-----------\r\n\r\nAddress           Function\t\t\tModule\r\n");
+    out.Text("\r\nCall stack:\r\n-----------\r\n\r\nAddress   Frame     Function\t\t\tSourceFile\r\n");
     int count = backtrace(g_frames, kMaxFrames);
     // The first frames are this handler's own; the program's stack starts at the
     // faulting instruction.
@@ -327,7 +509,15 @@ void WriteReport(int fd, int signalNumber, siginfo_t* info, void* context) {
             break;
         }
     }
-    for (int i = first; i < count; ++i) WriteFrame(out, g_frames[i]);
+    // Only the faulting frame's frame pointer is known: the walk gives return addresses.
+    for (int i = first; i < count; ++i) WriteFrame(out, g_frames[i], i == first ? FaultFramePointer(context) : 0);
+    out.Text("\r\nSignal:         ");
+    out.Decimal(static_cast<std::uint64_t>(signalNumber));
+    out.Text(" ");
+    out.Text(SignalName(signalNumber));
+    out.Text("\r\nAccessed:       ");
+    out.Hex(info ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0, 16);
+    out.Text("\r\n");
 
     out.Text("\r\nModules:\r\n--------\r\n\r\n");
     MapLine line;
@@ -346,6 +536,18 @@ void WriteReport(int fd, int signalNumber, siginfo_t* info, void* context) {
 
 long CurrentThreadId() { return ::syscall(SYS_gettid); }
 
+bool WriteFaultReport() {
+    if (g_fault.signalNumber == 0) return false;
+    ReadMaps();
+    int fd = CreateUniqueReport(g_fault.reportPath, sizeof(g_fault.reportPath));
+    if (fd < 0) return false;
+    WriteReport(fd, g_fault.signalNumber, g_fault.info, g_fault.context);
+    ::fsync(fd);
+    ::close(fd);
+    g_fault.reportWritten = true;
+    return true;
+}
+
 void OnFatalSignal(int signalNumber, siginfo_t* info, void* context) {
     int self = static_cast<int>(CurrentThreadId());
     int expected = 0;
@@ -355,21 +557,35 @@ void OnFatalSignal(int signalNumber, siginfo_t* info, void* context) {
         if (expected == self) ::_exit(CrashExitStatus(signalNumber));
         for (;;) ::pause();
     }
-    ReadMaps();
-    char path[kPathCapacity];
-    int fd = CreateUniqueReport(path, sizeof(path));
-    if (fd >= 0) {
-        WriteReport(fd, signalNumber, info, context);
-        ::fsync(fd);
-        ::close(fd);
+    g_fault.signalNumber = signalNumber;
+    g_fault.info = info;
+    g_fault.context = context;
+    DWORD code = ExceptionCodeForSignal(signalNumber, info ? info->si_code : 0);
+    std::uint64_t pc = FaultProgramCounter(context);
+    g_fault.record.ExceptionCode = code;
+    g_fault.record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+    g_fault.record.ExceptionAddress = reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(pc));
+    if (signalNumber == SIGSEGV || signalNumber == SIGBUS) {
+        g_fault.record.NumberParameters = 2;
+        g_fault.record.ExceptionInformation[1] = info ? reinterpret_cast<ULONG_PTR>(info->si_addr) : 0;
     }
+    g_fault.registers.Rip = pc;
+    g_fault.registers.Rbp = FaultFramePointer(context);
+    g_fault.registers.Rsp = FaultStackPointer(context);
+    g_fault.registers.Eip = static_cast<DWORD>(g_fault.registers.Rip);
+    g_fault.registers.Ebp = static_cast<DWORD>(g_fault.registers.Rbp);
+    g_fault.registers.Esp = static_cast<DWORD>(g_fault.registers.Rsp);
+    g_fault.pointers.ExceptionRecord = &g_fault.record;
+    g_fault.pointers.ContextRecord = &g_fault.registers;
+    if (t_translator) t_translator(code, &g_fault.pointers);
+    if (!g_fault.reportWritten) WriteFaultReport();
     ReportWriter err(STDERR_FILENO);
     err.Text(g_applicationName);
     err.Text(": fatal ");
     err.Text(SignalName(signalNumber));
-    if (fd >= 0) {
+    if (g_fault.reportWritten) {
         err.Text("; exception report written to ");
-        err.Text(path);
+        err.Text(g_fault.reportPath);
     } else {
         err.Text("; the exception report could not be written");
     }
@@ -395,9 +611,18 @@ void PreparePreamble() {
         text += "Could not get OS version";
     text += "\r\nProcessor Information: " + ProcessorName() + ", Number Of Processors: " +
             std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) + "\r\n";
-    CopyText(g_preamble, sizeof(g_preamble), text);
+    CopyText(g_preamble, sizeof(g_preamble), g_identity.preamble.empty() ? text : g_identity.preamble);
     CopyText(g_applicationName, sizeof(g_applicationName), g_identity.applicationName);
-    std::string folder = CrashReportFolder();
+    MEMORYSTATUS memory{};
+    ::GlobalMemoryStatus(&memory);
+    g_totalVirtual = memory.dwTotalVirtual;
+    SIZE_T minimum = 0, maximum = 0;
+    if (::GetProcessWorkingSetSize(::GetCurrentProcess(), &minimum, &maximum)) {
+        g_workingSetMin = minimum;
+        g_workingSetMax = maximum;
+    }
+    std::string folder = g_identity.folder.empty() ? CrashReportFolder() : g_identity.folder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     EnsureFolder(folder);
     CopyText(g_folder, sizeof(g_folder), folder);
 }
@@ -408,6 +633,17 @@ void SetCrashReportIdentity(const CrashReportIdentity& identity) {
     std::lock_guard<std::mutex> lock(g_installMutex);
     g_identity = identity;
     if (g_installed) PreparePreamble();
+}
+
+bool WriteCrashReport(char* path, size_t capacity) {
+    if (!WriteFaultReport()) return false;
+    if (path && capacity > 0) {
+        size_t length = std::strlen(g_fault.reportPath);
+        if (length >= capacity) length = capacity - 1;
+        std::memcpy(path, g_fault.reportPath, length);
+        path[length] = '\0';
+    }
+    return true;
 }
 
 std::string CrashReportFolder() { return ProgramFolder() + "/Reports"; }

@@ -14,8 +14,11 @@
 
 typedef void (*_se_translator_function)(unsigned int code, EXCEPTION_POINTERS* pointers);
 
-// Records the thread's translator and installs the fatal-signal handlers. The
-// translator is never called: a fault is reported and ends the process (above).
+// Records the thread's translator and installs the fatal-signal handlers. On a fault
+// the handler calls the faulting thread's translator with the exception's code and
+// records; a translator runs inside the signal handler, so it may only do
+// async-signal-safe work (WriteCrashReport below, _exit). When it returns, the
+// platform writes its own report unless the translator wrote one, and ends the process.
 // Returns the thread's previous translator.
 _se_translator_function _set_se_translator(_se_translator_function translator);
 
@@ -25,12 +28,23 @@ namespace corvale::shell {
 struct CrashReportIdentity {
     std::string applicationName = "Corvale";
     std::string versionText = "Corvale";
+    // The report's opening up to and with the processor line, as the program words it;
+    // empty: the platform's own.
+    std::string preamble;
+    // Where reports go; empty: CrashReportFolder().
+    std::string folder;
 };
 void SetCrashReportIdentity(const CrashReportIdentity& identity);
 
 // Installs the handlers for the whole process (once; later calls only refresh the
 // system details the report carries).
 void InstallCrashHandler();
+
+// For a translator while a fault is handled: writes the report of that fault into a
+// new file ("<application>-<date>-<time>-<pid>.err", created exclusively, never
+// through a link, readable by the user only) and gives its path. Async-signal-safe.
+// False when no fault is being handled or no file could be created.
+bool WriteCrashReport(char* path, size_t capacity);
 
 // The folder reports go to: "Reports" in the per-user program folder.
 std::string CrashReportFolder();

@@ -580,8 +580,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
             if (next && next != focus) {
                 UINT nextCode = DlgCode(next);
                 SetDialogFocus(dialog, next);
-                // Arrows move the choice along a group of radio buttons.
-                if (nextCode & DLGC_RADIOBUTTON) SendMessageA(next, BM_CLICK, 0, 0);
+                // Arrows move the choice along a group of radio buttons; an automatic one
+                // reached by the keyboard has already chosen itself.
+                if ((nextCode & DLGC_RADIOBUTTON) && SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
+                    SendMessageA(next, BM_CLICK, 0, 0);
             }
             return TRUE;
         }

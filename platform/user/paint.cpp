@@ -1,5 +1,7 @@
 #include "platform/user/paint.h"
 
+#include <algorithm>
+
 #include "platform/core/clock.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -7,6 +9,7 @@
 #include "platform/user/caret.h"
 #include "platform/user/input.h"
 #include "platform/user/queue_sources.h"
+#include "platform/user/system_params.h"
 #include "platform/user/window.h"
 #include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
@@ -134,25 +137,63 @@ void SendNcPaintAndErase(Window* w) {
     }
 }
 
+// RDW_ERASENOW draws the frame and the background at once; RDW_UPDATENOW sends
+// WM_PAINT, whose BeginPaint draws them when nothing asked for them earlier.
 void UpdateNow(HWND hwnd, UINT flags) {
     Window* w = FromHandle(hwnd);
     if (!w || !IsVisibleChain(w))
         return;
     if (NeedsPaint(w)) {
-        // The frame and the background come first, then the paint itself.
-        SendNcPaintAndErase(w);
+        if (flags & RDW_ERASENOW)
+            SendNcPaintAndErase(w);
         w = FromHandle(hwnd);
         if (w && (flags & RDW_UPDATENOW) && NeedsPaint(w))
             SendToWindow(w, WM_PAINT, 0, 0);
     }
     w = FromHandle(hwnd);
-    if (!w || (flags & RDW_NOCHILDREN))
+    if (!w || !RecursesIntoChildren(w, flags))
         return;
     std::vector<HWND> children;
     for (Window* c : w->children)
         children.push_back(c->handle);
     for (HWND c : children)
         UpdateNow(c, flags);
+}
+
+// A parent that clips its children cannot paint under them: once a child paints, that
+// part of the parent's update region (and of each clipping ancestor's) is done.
+void ValidateUnderChild(Window* child) {
+    RECT under = WindowRectOnScreen(child);
+    for (Window* p = child->parent; p && p != Desktop() && (p->style & WS_CLIPCHILDREN); p = p->parent) {
+        RECT origin = WindowRectOnScreen(p);
+        p->update.Subtract(OffsetRectValue(under, -origin.left, -origin.top));
+        if (p->update.Empty())
+            p->eraseNeeded = false;
+    }
+}
+
+void CropToVisible(Window* w, const RECT& visibleOnScreen) {
+    RECT screen = WindowRectOnScreen(w);
+    RECT visible;
+    if (!IntersectRects(&visible, screen, visibleOnScreen)) {
+        w->update.Clear();
+        w->eraseNeeded = false;
+        w->frameUpdate.Clear();
+        w->frameNeeded = false;
+    } else {
+        RECT inWindow = OffsetRectValue(visible, -screen.left, -screen.top);
+        w->update.Intersect(inWindow);
+        if (w->update.Empty())
+            w->eraseNeeded = false;
+        w->frameUpdate.Intersect(inWindow);
+        if (w->frameUpdate.Empty())
+            w->frameNeeded = false;
+    }
+    RECT clientVisible;
+    if (!IntersectRects(&clientVisible, ClientRectOnScreen(w), visibleOnScreen))
+        clientVisible = RECT{};
+    for (Window* c : w->children)
+        CropToVisible(c, clientVisible);
 }
 
 Window* FindPaintTarget(Window* w, DWORD threadId, const MessageFilter& filter) {
@@ -202,6 +243,14 @@ std::vector<RECT> UpdateRectsOf(HWND hwnd) {
     return r.Rects();
 }
 
+void CropUpdateToVisible(Window* w) {
+    RECT visible{0, 0, ScreenWidth(), ScreenHeight()};
+    for (Window* p = w->parent; p && p != Desktop(); p = p->parent)
+        if (!IntersectRects(&visible, visible, ClientRectOnScreen(p)))
+            visible = RECT{};
+    CropToVisible(w, visible);
+}
+
 void InvalidateFrame(Window* w) {
     if (!(w->style & WS_VISIBLE))
         return;
@@ -221,15 +270,50 @@ HWND LockedWindow() { return FromHandle(g_lockedWindow) ? g_lockedWindow : nullp
 
 using namespace corvale::user;
 
-BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
-    if (!hwnd) {
-        std::vector<HWND> tops;
-        for (Window* w : Desktop()->children)
+namespace {
+
+RECT Normalized(const RECT& r) {
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
+// A null window is the desktop: its rectangle or region is in screen coordinates and
+// every top-level window takes its part of it.
+BOOL RedrawDesktop(const RECT* rect, HRGN region, UINT flags) {
+    std::vector<HWND> tops;
+    for (Window* w : Desktop()->children)
+        if (w->style & WS_VISIBLE)
             tops.push_back(w->handle);
-        for (HWND h : tops)
-            RedrawWindow(h, rect, region, flags | RDW_ALLCHILDREN);
-        return TRUE;
+    std::vector<RECT> screenArea;
+    if (rect)
+        screenArea.push_back(Normalized(*rect));
+    else if (region)
+        screenArea = RegionRects(region);
+    for (HWND h : tops) {
+        Window* w = FromHandle(h);
+        if (!w)
+            continue;
+        if (!rect && !region) {
+            RedrawWindow(h, nullptr, nullptr, flags | RDW_FRAME);
+            continue;
+        }
+        POINT origin = ClientOriginOnScreen(w);
+        RectList part;
+        for (const RECT& r : screenArea)
+            part.Add(r);
+        part.Offset(-origin.x, -origin.y);
+        HRGN made = MakeRegion(part);
+        RedrawWindow(h, nullptr, made, flags | RDW_FRAME);
+        DeleteObject(made);
     }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+    if (!hwnd)
+        return RedrawDesktop(rect, region, flags);
     Window* w = FromHandle(hwnd);
     if (!w) {
         SetInvalidHandleError();
@@ -238,7 +322,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
     RectList area;
     POINT o = ClientOffset(w);
     if (rect) {
-        area.Add(OffsetRectValue(*rect, o.x, o.y));
+        area.Add(OffsetRectValue(Normalized(*rect), o.x, o.y));
     } else if (region) {
         for (const RECT& r : RegionRects(region))
             area.Add(OffsetRectValue(r, o.x, o.y));
@@ -253,6 +337,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    // The whole screen is drawn again at once, frames and backgrounds included.
+    if (!hwnd)
+        return RedrawWindow(nullptr, rect, nullptr,
+                            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_ALLCHILDREN);
     return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
 }
 
@@ -261,7 +349,11 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
-    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+    if (!hwnd)
+        return RedrawWindow(nullptr, nullptr, region,
+                            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW | RDW_ALLCHILDREN);
+    RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+    return TRUE;  // always nonzero, even for a window that is gone
 }
 
 BOOL ValidateRgn(HWND hwnd, HRGN region) {
@@ -299,7 +391,7 @@ int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
 BOOL UpdateWindow(HWND hwnd) {
     if (!IsWindow(hwnd))
         return FALSE;
-    return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW);
+    return RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
@@ -321,21 +413,22 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     Window* w = FromHandle(hwnd);
     if (!w || !ps)
         return nullptr;
-    RectList clientUpdate = w->update;
-    clientUpdate.Intersect(ClientInWindow(w));
-    POINT o = ClientOffset(w);
-    clientUpdate.Offset(-o.x, -o.y);
-    bool frame = w->frameNeeded;
-    bool erase = w->eraseNeeded;
-    w->update.Clear();
-    w->internalPaint = false;
-    w->eraseNeeded = false;
     HideCaret(hwnd);
-    if (frame) {
+    // Inside WM_PAINT: the frame first, then the background, then the caller paints.
+    if (w->frameNeeded) {
         SendNcPaint(w);
         if (!(w = FromHandle(hwnd)))
             return nullptr;
     }
+    RectList clientUpdate = w->update;
+    clientUpdate.Intersect(ClientInWindow(w));
+    POINT o = ClientOffset(w);
+    clientUpdate.Offset(-o.x, -o.y);
+    bool erase = w->eraseNeeded;
+    w->update.Clear();
+    w->internalPaint = false;
+    w->eraseNeeded = false;
+    ValidateUnderChild(w);
     *ps = PAINTSTRUCT{};
     ps->hdc = AcquireWindowDC(w, false, &clientUpdate);
     ps->rcPaint = clientUpdate.Bounds();

@@ -775,6 +775,8 @@
 // that the default procedure knows whether to send WM_SIZE and WM_MOVE.
 #define SWP_NOCLIENTSIZE 0x0800
 #define SWP_NOCLIENTMOVE 0x1000
+// The window was minimized, maximized or restored by this move.
+#define SWP_STATECHANGED 0x8000
 
 // ChildWindowFromPointEx.
 #define CWP_ALL 0x0000

@@ -14,6 +14,7 @@
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
+#include "platform/user/window_internal_ops.h"
 #include "platform/user/window_pos.h"
 #include "platform/user/window_tree_ops.h"
 
@@ -386,8 +387,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     cs.cx = std::max(cs.cx, 0);
     cs.cy = std::max(cs.cy, 0);
     w->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-    w->client = w->rect;
     w->normalRect = w->rect;
+    // Created maximized or minimized: the given rectangle is the restored one.
+    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+        w->rect = (style & WS_MAXIMIZE) ? MaximizedRect(w) : MinimizedRect(w);
+        cs.x = w->rect.left;
+        cs.y = w->rect.top;
+        cs.cx = w->rect.right - w->rect.left;
+        cs.cy = w->rect.bottom - w->rect.top;
+    }
+    w->client = w->rect;
     CreateWindowResources(w);
 
     if (!SendToWindow(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -411,10 +420,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     if (!FromHandle(hwnd))
         return nullptr;
-    if (!w->sentSizeMove) {
+    if (IsTopLevel(w)) {
+        w->sizeMoveOnShow = true;
+    } else if (!w->sentSizeMove) {
         RECT client = w->client;
-        SendToWindow(w, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : ((style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        SendToWindow(w, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
         SendToWindow(w, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     }
     if (!FromHandle(hwnd))
@@ -515,22 +526,21 @@ HWND SetParent(HWND childHandle, HWND newParentHandle) {
             return nullptr;  // a window cannot become its own descendant
     Window* oldParent = w->parent;
     HWND oldHandle = oldParent == Desktop() ? GetDesktopWindow() : oldParent->handle;
-    bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    if (wasVisible)
-        ShowWindow(childHandle, SW_HIDE);
-    // Keep the window where it was on the screen.
-    RECT onScreen = WindowRectOnScreen(w);
-    POINT newOrigin = ClientOriginOnScreen(newParent);
+    bool visible = (w->style & WS_VISIBLE) != 0;
+    RECT oldScreen = WindowRectOnScreen(w);
+    // What the window covered in its old parent is painted again there.
+    if (visible && oldParent != Desktop())
+        InvalidateParentArea(oldParent, w->rect);
     UnlinkChild(w);
     LinkChild(newParent, w, HWND_TOP);
-    int dx = onScreen.left - newOrigin.x - w->rect.left;
-    int dy = onScreen.top - newOrigin.y - w->rect.top;
-    w->rect = OffsetRectValue(w->rect, dx, dy);
-    w->client = OffsetRectValue(w->client, dx, dy);
-    w->normalRect = OffsetRectValue(w->normalRect, dx, dy);
     OnParentChanged(w, oldParent);
-    if (wasVisible)
-        ShowWindow(childHandle, SW_SHOWNA);
+    // The window keeps its coordinates, now in the new parent's client area: it moves
+    // with the parent's origin and is drawn again there, without being hidden.
+    if (visible) {
+        InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        NoteGeometryChange(w, oldScreen);
+    }
+    SetWindowPos(childHandle, HWND_TOP, w->rect.left, w->rect.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     return oldHandle;
 }
 

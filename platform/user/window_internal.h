@@ -175,6 +175,7 @@ struct Window {
     bool destroying = false;     // DestroyWindow under way
     bool destroyed = false;      // WM_NCDESTROY sent; only the record stays until unlinked
     bool sentSizeMove = false;   // WM_WINDOWPOSCHANGED seen, so creation sends no WM_SIZE/WM_MOVE
+    bool sizeMoveOnShow = false;  // a top-level window hears WM_SIZE/WM_MOVE when first shown
     bool hiddenWithOwner = false;  // hidden because its owner was minimized
 
     RECT normalRect{};  // restored position (parent client coordinates)

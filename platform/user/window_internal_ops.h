@@ -17,6 +17,9 @@ void InvalidateParentArea(Window* parent, const RECT& clientArea);
 void NoteScreenChanged(const RECT& screenArea);
 // Only the non-client area needs drawing again (caption state, title).
 void InvalidateFrame(Window* w);
+// After a move or size: what waits to be painted keeps only the part of the window
+// (and of each descendant) still visible inside its parents and on the screen.
+void CropUpdateToVisible(Window* w);
 
 // Activation and focus around showing and hiding.
 void ActivateFromShow(Window* w);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/user/hooks.h"
+#include "platform/user/input_internal.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
@@ -19,6 +20,8 @@ constexpr int kMinimizedPosition = -32000;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
 
 RECT MaximizedRect(Window* w) {
     MINMAXINFO info = QueryMinMaxInfo(w);
@@ -42,8 +45,6 @@ RECT MinimizedRect(Window* w) {
     int h = Height(parentClient);
     return RECT{0, h - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED), h};
 }
-
-}  // namespace
 
 MINMAXINFO QueryMinMaxInfo(Window* w) {
     RECT work = WorkArea();
@@ -177,6 +178,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         pos.flags |= SWP_NOCLIENTSIZE;
     if (w->client.left == oldClient.left && w->client.top == oldClient.top)
         pos.flags |= SWP_NOCLIENTMOVE;
+    // The first show of a top-level window tells it its size and place.
+    if ((flags & SWP_SHOWWINDOW) && w->sizeMoveOnShow) {
+        w->sizeMoveOnShow = false;
+        pos.flags &= ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
+    }
     if (!moved)
         pos.flags |= SWP_NOMOVE;
     if (!sized)
@@ -212,6 +218,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         NoteGeometryChange(w, oldScreen);
     }
+    if (moved || sized)
+        CropUpdateToVisible(w);
 
     // A window that comes to the front is active, and a window that appears has its
     // frame and background at once, before it hears that it moved.
@@ -239,6 +247,16 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+
+// The min/max state a restoring command leads to: a window minimized from the maximized
+// state goes back to it.
+DWORD RestoredState(const Window* w) {
+    return (w->style & WS_MINIMIZE) && w->restoreToMaximized ? WS_MAXIMIZE : 0;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = FromHandle(hwnd);
     if (!w || w == Desktop()) {
@@ -246,15 +264,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return FALSE;
     }
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    UINT flags = SWP_NOSIZE | SWP_NOMOVE;
+    DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    DWORD newState = oldState;
     bool show = true;
     bool activate = true;
-    RECT target = w->rect;
-    DWORD newState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
     switch (command) {
     case SW_HIDE:
-        if (!wasVisible)
-            return FALSE;
         show = false;
         activate = false;
         break;
@@ -262,28 +277,29 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_FORCEMINIMIZE:
         activate = false;
-        [[fallthrough]];
-    case SW_SHOWMINIMIZED:
         newState = WS_MINIMIZE;
         break;
+    case SW_SHOWMINIMIZED: newState = WS_MINIMIZE; break;
     case SW_SHOWMAXIMIZED: newState = WS_MAXIMIZE; break;
-    case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE: activate = false; break;
+    case SW_SHOWNA: activate = false; break;
     case SW_SHOW: break;
+    case SW_SHOWNOACTIVATE:
+        // The most recent normal size and place, without activation.
+        activate = false;
+        newState = RestoredState(w);
+        break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        if (newState & WS_MINIMIZE)
-            newState = w->restoreToMaximized ? WS_MAXIMIZE : 0;
-        else
-            newState = 0;
-        if (command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT)
-            newState = (w->style & WS_MINIMIZE) && w->restoreToMaximized ? WS_MAXIMIZE : 0;
-        break;
+    case SW_SHOWDEFAULT: newState = RestoredState(w); break;
     default: return FALSE;
     }
+    // A window already in the state asked for hears nothing more and keeps its place in
+    // the activation order.
+    if (show == wasVisible && newState == oldState)
+        return wasVisible ? TRUE : FALSE;
 
-    DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    UINT flags = SWP_NOSIZE | SWP_NOMOVE;
+    RECT target = w->rect;
     if (show && newState != oldState) {
         int minmax = newState == WS_MINIMIZE ? SW_MINIMIZE : (newState == WS_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
         if (CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), minmax, nullptr))
@@ -300,7 +316,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         else
             target = w->normalRect;
         flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
-        flags |= SWP_FRAMECHANGED;
+        // The old pixels are of no use in the new state: the whole window paints again.
+        flags |= SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
     }
 
     if (show != wasVisible) {
@@ -308,7 +325,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (!FromHandle(hwnd))
             return wasVisible;
     }
-    flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    if (show != wasVisible)
+        flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
     // Showing or hiding a child keeps its place among its siblings (and so the tab order
     // of a dialog); only top-level windows come forward when shown.
     if (w->style & WS_CHILD)
@@ -319,8 +337,14 @@ BOOL ShowWindow(HWND hwnd, int command) {
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags);
-    if (newState == WS_MINIMIZE && CurrentThread().active == hwnd)
-        OnWindowHidden(w);
+    if (IsWindow(hwnd) && IsTopLevel(w) && newState == WS_MINIMIZE) {
+        // SW_SHOWMINIMIZED keeps the minimized window active; the other minimizing
+        // commands hand the activation on.
+        if (command == SW_SHOWMINIMIZED)
+            ActivateTopLevel(w, false);
+        else if (CurrentThread().active == hwnd)
+            OnWindowHidden(w);
+    }
     // Popups go away with their minimized owner and come back with it.
     if (IsWindow(hwnd) && IsTopLevel(w) && show && newState != oldState) {
         if (newState == WS_MINIMIZE)
@@ -616,7 +640,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
     if (!w || !placement)
         return FALSE;
     placement->length = kWindowPlacementSize;
-    placement->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    // Only a minimized window restores to anything but its normal rectangle.
+    placement->flags = (w->style & WS_MINIMIZE) && w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     if (w->style & WS_MINIMIZE)
         placement->showCmd = SW_SHOWMINIMIZED;
     else if (w->style & WS_MAXIMIZE)
@@ -652,7 +677,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     }
     w->minPosition = placement->ptMinPosition;
     w->maxPosition = placement->ptMaxPosition;
-    w->restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+    bool restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
     if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         w->normalRect = normal;
     } else {
@@ -661,10 +686,16 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     }
     if (!IsWindow(hwnd))
         return FALSE;
+    // The show command is carried out as ShowWindow would: a hidden window is shown
+    // unless the command is SW_HIDE.
     UINT command = placement->showCmd;
-    bool visible = (w->style & WS_VISIBLE) != 0;
-    if (command == SW_SHOWNORMAL && !visible)
-        return TRUE;  // the normal position alone, for a window not shown yet
+    if (command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE) {
+        ShowWindow(hwnd, static_cast<int>(command));
+        if (IsWindow(hwnd))
+            w->restoreToMaximized = restoreToMaximized;  // what the restored window becomes
+        return IsWindow(hwnd);
+    }
+    w->restoreToMaximized = restoreToMaximized;
     ShowWindow(hwnd, static_cast<int>(command));
     if (IsWindow(hwnd) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && (w->rect.left != normal.left || w->rect.top != normal.top ||
                                                                          Width(w->rect) != Width(normal) ||

@@ -18,6 +18,9 @@ void OnParentChanged(Window* w, Window* oldParent);
 MINMAXINFO QueryMinMaxInfo(Window* w);
 // Asks the window for its client area (WM_NCCALCSIZE) and stores it; returns the answer.
 LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos);
+// Where the window lies when maximized or minimized (parent client coordinates).
+RECT MaximizedRect(Window* w);
+RECT MinimizedRect(Window* w);
 
 // Queue.
 void PurgePostedMessages(Window* w);

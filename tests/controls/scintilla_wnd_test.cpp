@@ -94,6 +94,15 @@ TEST_F(ScintillaWndTest, ReplaceAllCountsAndEnds) {
     EXPECT_STREQ("xybxy", Text());
 }
 
+TEST_F(ScintillaWndTest, ReplaceAllOfAnExpressionMatchingNothingMovesOn) {
+    editor.SetSearchFlags(SCFIND_REGEXP);
+    ::SendMessage(editor.m_hWnd, SCI_SETSEARCHFLAGS, SCFIND_REGEXP, 0);
+    editor.SetText("ab\xC3\xA9");
+    const int count = editor.ReplaceAll("x*", "", FALSE);
+    EXPECT_GE(count, 1) << "the empty matches are replaced, one a place";
+    EXPECT_STREQ("ab\xC3\xA9", Text()) << "replacing empty matches by nothing changes nothing and ends";
+}
+
 TEST_F(ScintillaWndTest, SearchesMoveTheSelection) {
     editor.SetText("abc abc abc");
     EXPECT_TRUE(editor.SearchForward("abc"));

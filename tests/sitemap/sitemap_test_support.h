@@ -56,6 +56,13 @@ inline std::vector<std::string> Urls(const CCorvaleDoc& doc) {
     return urls;
 }
 
+// A main window's end posts the quit message; a later test's message pump must not see it.
+inline void DropQueuedMessages() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
 // An application whose profile is its own: the name differs per test.
 class CProfileApp : public CWinApp {
 public:

@@ -122,6 +122,7 @@ public:
     }
 
 private:
+    bool styleWritten_ = false;  // whether the control statement being read wrote a style
     // Tokens.
     bool AtEnd() const { return pos_ >= tokens_.size(); }
     const Token& Peek(std::size_t ahead = 0) const {
@@ -620,7 +621,9 @@ private:
 
     // The rest of a control after its position: style, extended style and help id.
     void ControlTail(DialogControl& c, bool extended) {
+        styleWritten_ = false;
         if (AcceptPunct(",")) {
+            styleWritten_ = true;
             c.style = Style(c.style);
             if (AcceptPunct(",")) {
                 c.exStyle = Expression();
@@ -687,11 +690,18 @@ private:
         for (const PlainControl& p : kPlainControls) {
             if (word != p.word) continue;
             c.windowClass = NameOrId{true, p.atom, {}};
-            c.style = base | p.style;
+            // A combo box's kind (simple, drop-down, drop-down list) is a number in its
+            // low bits, not a flag: the default kind holds only when no style is written.
+            const bool kindIsDefault = p.atom == 0x85;
+            const std::uint32_t defaultKind = kindIsDefault ? 0x3 & p.style : 0;
+            c.style = base | (p.style & ~defaultKind);
             c.id = Expression();
             ExpectComma();
             Rect(c);
+            const std::uint32_t before = c.style;
             ControlTail(c, extended);
+            if (kindIsDefault && c.style == before && !styleWritten_)
+                c.style |= defaultKind;
             return c;
         }
         if (word == "ICON") {

@@ -123,6 +123,34 @@ TEST_F(ButtonTest, OwnerDrawnButtonIsDrawnByItsParentWithItsState) {
     EXPECT_NE(states.back() & ODS_DISABLED, 0u);
 }
 
+TEST_F(ButtonTest, OwnerDrawnButtonDrawsAFocusChangeAtOnce) {
+    std::vector<std::pair<UINT, UINT>> drawn;  // action, state
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DRAWITEM)
+            return false;
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        drawn.emplace_back(item->itemAction, item->itemState & ODS_FOCUS);
+        *result = TRUE;
+        return true;
+    };
+    HWND button = Create(WC_BUTTON, "", BS_OWNERDRAW, RECT{10, 10, 90, 40}, 7);
+    HWND other = Create(WC_BUTTON, "Other", BS_PUSHBUTTON, RECT{100, 10, 180, 40}, 8);
+    Pump();
+    struct Step {
+        const char* name;
+        HWND focus;
+        UINT focusState;
+    } const steps[] = {{"gaining the focus", button, ODS_FOCUS}, {"losing the focus", other, 0}};
+    for (const Step& step : steps) {
+        drawn.clear();
+        SetFocus(step.focus);
+        ASSERT_EQ(drawn.size(), 1u) << step.name << ": one WM_DRAWITEM during SetFocus";
+        EXPECT_EQ(drawn[0].first, static_cast<UINT>(ODA_FOCUS)) << step.name;
+        EXPECT_EQ(drawn[0].second, step.focusState) << step.name;
+        EXPECT_FALSE(GetUpdateRect(button, nullptr, FALSE)) << step.name << " must leave nothing to paint";
+    }
+}
+
 TEST_F(ButtonTest, DialogCodesTellTheKindOfButton) {
     struct Case {
         DWORD style;

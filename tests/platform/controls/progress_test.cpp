@@ -29,6 +29,7 @@ TEST_F(ProgressTest, StepItWrapsPastTheEnd) {
         int low, high, step, start, expected;
     } const cases[] = {
         {0, 100, 10, 0, 10}, {0, 100, 10, 95, 5}, {0, 100, 10, 100, 10}, {-10, 10, 5, 8, -7}, {0, 100, -10, 5, 95},
+        {0, 10, 25, 0, 5},   {0, 10, -25, 10, 5}, {5, 5, 3, 5, 5},       {0, 100, 0, 40, 40},
     };
     for (const Case& c : cases) {
         HWND bar = Bar();
@@ -39,6 +40,25 @@ TEST_F(ProgressTest, StepItWrapsPastTheEnd) {
         EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), c.expected)
             << "range " << c.low << ".." << c.high << " step " << c.step << " from " << c.start;
         DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressTest, StateIsKeptAndTheOldOneReturned) {
+    HWND bar = Bar();
+    struct Case {
+        WPARAM state;
+        LRESULT returned;
+        LRESULT after;
+    } const cases[] = {
+        {PBST_ERROR, PBST_NORMAL, PBST_ERROR},
+        {PBST_PAUSED, PBST_ERROR, PBST_PAUSED},
+        {7, 0, PBST_PAUSED},  // no such state: refused
+        {PBST_NORMAL, PBST_PAUSED, PBST_NORMAL},
+    };
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), PBST_NORMAL);
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageA(bar, PBM_SETSTATE, c.state, 0), c.returned) << "PBM_SETSTATE " << c.state;
+        EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), c.after) << "after PBM_SETSTATE " << c.state;
     }
 }
 
@@ -61,6 +81,49 @@ TEST_F(ProgressTest, SmoothBarFillsItsShareInTheBarColour) {
     EXPECT_EQ(GetPixel(dc, 20, 10), RGB(0, 128, 0));
     EXPECT_EQ(GetPixel(dc, 180, 10), GetSysColor(COLOR_BTNFACE));
     ReleaseDC(bar, dc);
+}
+
+TEST_F(ProgressTest, PositionChangesPaintBeforeTheCallReturns) {
+    constexpr unsigned kSent = user::kSpySent;
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool erases;  // a shrinking bar has its background erased first
+    } const cases[] = {
+        {"PBM_SETPOS growing", PBM_SETPOS, 60, false},
+        {"PBM_SETPOS shrinking", PBM_SETPOS, 20, true},
+        {"PBM_DELTAPOS growing", PBM_DELTAPOS, 5, false},
+        {"PBM_DELTAPOS shrinking", PBM_DELTAPOS, static_cast<WPARAM>(-5), true},
+        {"PBM_STEPIT", PBM_STEPIT, 0, false},
+        {"PBM_STEPIT past the end", PBM_STEPIT, 0, true},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar();
+        SendMessageA(bar, PBM_SETPOS, 40, 0);
+        if (std::string(c.name) == "PBM_STEPIT past the end")
+            SendMessageA(bar, PBM_SETPOS, 95, 0);
+        Pump();
+        user::MessageSpy spy;
+        spy.Watch(bar);
+        SendMessageA(bar, c.message, c.wParam, 0);
+        std::vector<user::ExpectedMessage> expected = {{c.message, kSent}, {WM_PAINT, kSent}};
+        if (c.erases)
+            expected.push_back({WM_ERASEBKGND, kSent});
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), expected), "") << c.name;
+        EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE)) << c.name << " must leave nothing to paint";
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressTest, UnchangedPositionPaintsNothing) {
+    HWND bar = Bar();
+    SendMessageA(bar, PBM_SETPOS, 30, 0);
+    Pump();
+    user::MessageSpy spy;
+    spy.Watch(bar);
+    SendMessageA(bar, PBM_SETPOS, 30, 0);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{PBM_SETPOS, user::kSpySent}}), "");
 }
 
 }  // namespace

@@ -61,5 +61,39 @@ TEST_F(StaticTest, EtchedAndFilledKindsDrawTheirColours) {
     ReleaseDC(rect, dc);
 }
 
+TEST_F(StaticTest, NewImagePaintsBeforeTheCallReturns) {
+    BYTE andBits[32 * 4] = {};
+    BYTE xorBits[32 * 4] = {};
+    HICON icon = CreateIcon(nullptr, 32, 32, 1, 1, andBits, xorBits);
+    HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    struct Case {
+        const char* name;
+        DWORD style;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } const cases[] = {
+        {"STM_SETIMAGE icon", SS_ICON, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)},
+        {"STM_SETIMAGE bitmap", SS_BITMAP, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)},
+        {"STM_SETICON", SS_ICON, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0},
+    };
+    for (const Case& c : cases) {
+        HWND image = Create(WC_STATIC, "", c.style, RECT{10, 10, 42, 42}, 5);
+        Pump();
+        user::MessageSpy spy;
+        spy.Watch(image);
+        SendMessageA(image, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), {{c.message, user::kSpySent},
+                                                         {WM_PAINT, user::kSpySent},
+                                                         {WM_ERASEBKGND, user::kSpySent}}),
+                  "")
+            << c.name;
+        EXPECT_FALSE(GetUpdateRect(image, nullptr, FALSE)) << c.name << " must leave nothing to paint";
+        DestroyWindow(image);
+    }
+    DeleteObject(bitmap);
+    DestroyIcon(icon);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

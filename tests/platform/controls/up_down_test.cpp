@@ -85,6 +85,40 @@ TEST_F(UpDownTest, GetPosReadsWhatWasTypedAndFlagsNonsense) {
     EXPECT_EQ(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 1);
 }
 
+TEST_F(UpDownTest, TheBuddyIsWrittenOnlyWhenThePositionChanges) {
+    HWND buddy = nullptr;
+    HWND spin = Spin(0, &buddy);
+    SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+    SendMessageA(spin, UDM_SETPOS32, 0, 5);
+    EXPECT_EQ(Text(buddy), "5");
+    SetWindowTextA(buddy, "typed");
+    EXPECT_EQ(SendMessageA(spin, UDM_SETPOS32, 0, 5), 5);
+    EXPECT_EQ(Text(buddy), "typed") << "the same position leaves what the user typed";
+    SendMessageA(spin, UDM_SETPOS32, 0, 6);
+    EXPECT_EQ(Text(buddy), "6");
+}
+
+TEST_F(UpDownTest, SetBuddyIntIsTakenAtCreation) {
+    HWND buddy = nullptr;
+    HWND spin = Spin(0, &buddy);
+    SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+    SetWindowLongA(spin, GWL_STYLE, GetWindowLongA(spin, GWL_STYLE) & ~UDS_SETBUDDYINT);
+    SendMessageA(spin, UDM_SETPOS32, 0, 9);
+    EXPECT_EQ(Text(buddy), "9") << "clearing the style later changes nothing";
+    SetWindowTextA(buddy, "x");
+    EXPECT_EQ(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 1) << "and the buddy's text is still read";
+}
+
+TEST_F(UpDownTest, AClickPutsTheFocusInTheBuddy) {
+    HWND buddy = nullptr;
+    HWND spin = Spin(0, &buddy);
+    SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+    SetFocus(m_parent);
+    user::ClickWindow(spin);
+    Pump();
+    EXPECT_EQ(GetFocus(), buddy);
+}
+
 TEST_F(UpDownTest, ArrowKeysInTheBuddyStep) {
     HWND buddy = nullptr;
     HWND spin = Spin(UDS_ARROWKEYS, &buddy);

@@ -101,6 +101,8 @@ TEST_F(WndTest, ObjectIsBoundBeforeItsWindowGetsAnyMessage) {
     EXPECT_EQ(wnd.events, (std::vector<std::string>{"create"}));
     EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
     EXPECT_EQ(CWnd::FromHandle(wnd.m_hWnd), &wnd);
+    // A top-level window hears its size when first shown.
+    wnd.ShowWindow(SW_SHOW);
     EXPECT_GT(wnd.sizeCx, 0) << "WM_SIZE did not reach the map with its unpacked size";
     wnd.DestroyWindow();
     EXPECT_EQ(wnd.m_hWnd, nullptr);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -49,7 +50,8 @@ int FaultInChild(void (*fault)()) {
         corvale::shell::CrashReportIdentity identity;
         identity.versionText = "Corvale 1.0 (test)";
         corvale::shell::SetCrashReportIdentity(identity);
-        _set_se_translator([](unsigned int, EXCEPTION_POINTERS*) { _exit(0); });
+        // A translator that returns leaves the report to the platform.
+        _set_se_translator([](unsigned int, EXCEPTION_POINTERS*) {});
         fault();
         _exit(0);  // not reached: the fault ends the process
     }
@@ -85,7 +87,9 @@ TEST(CrashReport, FaultWritesAReportAndEndsTheProcess) {
         EXPECT_EQ(report.rfind("Exception report created by Corvale 1.0 (test)\r\n", 0), 0u) << report;
         EXPECT_NE(report.find(c.exceptionLine), std::string::npos) << c.name << "\n" << report;
         EXPECT_NE(report.find("Signal:         " + std::to_string(c.signalNumber)), std::string::npos) << report;
-        EXPECT_NE(report.find("Fault address:  "), std::string::npos) << report;
+        EXPECT_TRUE(std::regex_search(report, std::regex("\r\nFault address:  [0-9A-F]{16} [0-9A-F]{2}:[0-9A-F]{8,16} /")))
+            << "address, ELF section:offset and module path\n"
+            << report;
         EXPECT_NE(report.find("Call stack:\r\n"), std::string::npos) << report;
         EXPECT_NE(report.find("Modules:\r\n"), std::string::npos) << report;
         EXPECT_NE(report.find("platform_shell_tests"), std::string::npos) << "the test program is among the modules";
@@ -99,9 +103,11 @@ TEST(CrashReport, NamesTheFaultingFunction) {
         if (before.count(path)) continue;
         std::string report = ReadFile(path);
         std::string stack = report.substr(report.find("Call stack:"));
-        // The symbol of a function in the test program is known when it is exported;
-        // its module and offset are there in every case.
-        EXPECT_NE(stack.find("platform_shell_tests+"), std::string::npos) << stack;
+        // The program keeps its symbol table: the faulting frame names its function.
+        std::smatch first;
+        ASSERT_TRUE(std::regex_search(stack, first, std::regex("\r\n[0-9A-F]{16}  [0-9A-F]{16}  (\\S+)\\+[0-9A-F]+\r\n")))
+            << stack;
+        EXPECT_NE(first[1].str().find("WriteThroughNull"), std::string::npos) << stack;
     }
 }
 
@@ -117,6 +123,38 @@ TEST(CrashReport, SecondReportDoesNotReplaceTheFirst) {
         EXPECT_EQ(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none)
             << "a report is the user's own";
     }
+}
+
+// The translator runs inside the handler with the fault's records and may write the
+// report itself; the process then ends as the translator decides.
+TEST(CrashReport, TheTranslatorReceivesTheFaultAndMayWriteTheReport) {
+    std::set<std::string> before = Reports();
+    pid_t child = fork();
+    if (child == 0) {
+        _set_se_translator([](unsigned int code, EXCEPTION_POINTERS* pointers) {
+            bool records = code == EXCEPTION_ACCESS_VIOLATION && pointers && pointers->ExceptionRecord &&
+                           pointers->ExceptionRecord->ExceptionCode == code &&
+                           pointers->ExceptionRecord->ExceptionAddress != nullptr && pointers->ContextRecord &&
+                           pointers->ContextRecord->Rip ==
+                               reinterpret_cast<std::uintptr_t>(pointers->ExceptionRecord->ExceptionAddress);
+            char path[4096];
+            bool written = corvale::shell::WriteCrashReport(path, sizeof path);
+            _exit(!records ? 5 : written ? 6 : 7);
+        });
+        WriteThroughNull();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 6) << "5: wrong records, 7: no report";
+    EXPECT_EQ(Reports().size(), before.size() + 1) << "the translator's report only";
+}
+
+TEST(CrashReport, NoReportOutsideAFault) {
+    char path[64] = "unchanged";
+    EXPECT_FALSE(corvale::shell::WriteCrashReport(path, sizeof path));
+    EXPECT_STREQ(path, "unchanged");
 }
 
 TEST(CrashReport, SignalsMapToExceptionCodes) {

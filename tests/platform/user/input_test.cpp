@@ -25,7 +25,9 @@ TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
                          {WM_SETFOCUS, kSpySent | kSpyDefWindowProc},
                          {WM_NCPAINT, kSpySent, 1},
                          {WM_ERASEBKGND},
-                         {WM_WINDOWPOSCHANGED}};
+                         {WM_WINDOWPOSCHANGED},
+                         {WM_MOVE, kSpySent | kSpyDefWindowProc},
+                         {WM_SIZE, kSpySent | kSpyDefWindowProc, SIZE_RESTORED}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);

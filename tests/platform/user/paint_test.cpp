@@ -265,15 +265,18 @@ TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
     spy.Watch(h);
     RECT captionPart{10, -15, 40, -5};  // client coordinates: above the client area
     RedrawWindow(h, &captionPart, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-    ASSERT_FALSE(spy.Messages().empty());
-    const SpyMessage& nc = spy.Messages().front();
+    // The frame is drawn from BeginPaint, inside WM_PAINT.
+    ASSERT_GE(spy.Messages().size(), 2u);
+    EXPECT_EQ(spy.Messages()[0].message, static_cast<UINT>(WM_PAINT));
+    const SpyMessage& nc = spy.Messages()[1];
     ASSERT_EQ(nc.message, static_cast<UINT>(WM_NCPAINT));
     ASSERT_GT(nc.wParam, 1u) << "a region, not the whole frame";
     spy.Clear();
     SendMessageA(h, WM_NCACTIVATE, FALSE, 0);
     UpdateWindow(h);
     ASSERT_FALSE(spy.Messages().empty());
-    EXPECT_EQ(CompareMessages({spy.Messages().back()}, {{WM_NCPAINT, kSpySent, 1}}), "");
+    EXPECT_EQ(CompareMessages({spy.Messages().back()}, {{WM_NCPAINT, kSpySent | kSpyDefWindowProc, 1}}), "")
+        << "drawn from BeginPaint in the default WM_PAINT";
     EXPECT_EQ(ScreenPixel(250, 110), GetSysColor(COLOR_INACTIVECAPTION));
 }
 

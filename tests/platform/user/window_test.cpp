@@ -14,8 +14,8 @@ TEST_F(WindowLifeTest, TopLevelCreationSendsMessagesInSystemOrder) {
     spy.WatchAll();
     HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
     ASSERT_TRUE(h);
-    Expected expected = {{WM_GETMINMAXINFO}, {WM_NCCREATE},    {WM_NCCALCSIZE, kSpySent, FALSE},
-                         {WM_CREATE},        {WM_SIZE, kSpySent, SIZE_RESTORED}, {WM_MOVE}};
+    // A top-level window hears its size and place when first shown, not at creation.
+    Expected expected = {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, kSpySent, FALSE}, {WM_CREATE}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
 }
 

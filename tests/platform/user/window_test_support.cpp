@@ -27,6 +27,19 @@ void RegisterTestClasses() {
 
 }  // namespace
 
+const char* TestClass(const char* name, WNDPROC proc, int backgroundColor) {
+    WNDCLASSA existing{};
+    if (GetClassInfoA(nullptr, name, &existing))
+        return name;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    if (backgroundColor >= 0)
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(backgroundColor + 1));
+    RegisterClassA(&wc);
+    return name;
+}
+
 void WindowTest::SetUp() {
     clock::UseVirtualClock(true);
     ResetSystemParameters();

@@ -17,6 +17,10 @@ extern const char* const kPlainClass;
 // The same with CS_DBLCLKS.
 extern const char* const kDoubleClickClass;
 
+// Registers a test's own class once (with a system-colour background brush when
+// `backgroundColor` is not negative) and gives back its name.
+const char* TestClass(const char* name, WNDPROC proc, int backgroundColor = -1);
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -193,6 +193,25 @@ TEST(RcCompiler, StylesAddAndRemoveWithNot) {
     EXPECT_EQ(dword(52), 0x40000001u);  // WS_CHILD | SS_CENTER, not visible
 }
 
+TEST(RcCompiler, AComboBoxKindIsReplacedNotAddedTo) {
+    struct Case {
+        const char* style;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"", 0x50010001u},                               // default: simple, tab stop
+        {", CBS_DROPDOWN", 0x50010002u},                 // a drop-down keeps its edit
+        {", CBS_DROPDOWN | CBS_SORT", 0x50010102u},
+        {", CBS_DROPDOWNLIST | WS_VSCROLL", 0x50210003u},
+    };
+    for (const Case& c : cases) {
+        auto all = Compile(std::string("1 DIALOG 0,0,1,1\nBEGIN\n  COMBOBOX 5, 0, 0, 1, 1") + c.style + "\nEND\n");
+        const Bytes& d = Find(all, 5, 1)->data;
+        const std::uint32_t style = static_cast<std::uint32_t>(d[24] | d[25] << 8 | d[26] << 16 | d[27] << 24);
+        EXPECT_EQ(style, c.expected) << "COMBOBOX" << c.style;
+    }
+}
+
 TEST(RcCompiler, StringsAreWrittenInBlocksOfSixteen) {
     auto all = Compile("STRINGTABLE\nBEGIN\n  1 \"ab\"\n  17, \"c\"\nEND\nSTRINGTABLE BEGIN 2 \"\"\"q\"\"\" END\n");
     const CompiledResource* first = Find(all, 6, 1);

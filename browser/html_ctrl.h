@@ -1,0 +1,61 @@
+// The web browser as an ordinary child control of a dialog or pane: it hosts the
+// browser with the program's own site, answers its ambient questions, turns "app:"
+// links into commands and trims its context menu.
+#pragma once
+
+#include <afxwin.h>
+
+#include "browser/dhtml_event_sink.h"
+#include "browser/doc_host_site.h"
+#include "foundation/file_parser.h"
+#include "platform/mfc/html_view.h"
+
+class CHtmlCtrl : public CHtmlView {
+    DECLARE_DYNCREATE(CHtmlCtrl)
+public:
+    CHtmlCtrl();
+    ~CHtmlCtrl() override;
+
+    using CHtmlView::Create;
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext, BOOL bScrollBars, BOOL b3DBorder);
+    // Takes the place of a static control of a dialog template.
+    BOOL CreateFromStatic(UINT nID, CWnd* pParent);
+    // An "app:" link with the command "0" to "3"; a derived control acts on it.
+    virtual void OnAppCmd(LPCTSTR lpszCmd);
+    void SetStandardContextMenu(bool bStandard) { m_bStandardContextMenu = bStandard; }
+    bool IsInterfaceSupported(IUnknown* pUnknown);
+    const CString& GetLastAppCommand() const { return m_sLastAppCmd; }
+
+    BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
+    BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
+                           REFCLSID clsid) override;
+    HRESULT OnShowContextMenu(DWORD dwID, LPPOINT ppt, LPUNKNOWN pcmdtReserved, LPDISPATCH pdispReserved) override;
+    void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
+                           LPCTSTR lpszHeaders, BOOL* pbCancel) override;
+    void OnStatusTextChange(LPCTSTR lpszText) override;
+    void OnDownloadComplete() override;
+    void OnNewWindow2(LPDISPATCH* ppDisp, BOOL* Cancel) override;
+    void OnDocumentComplete(LPCTSTR lpszURL) override;
+    void OnNavigateError(LPCTSTR lpszURL, LPCTSTR lpszFrame, DWORD dwError, BOOL* pbCancel) override;
+
+    // The page-event sinks this control connected; it deletes them with its window.
+    CArray<CDHTMLEventSink*, CDHTMLEventSink*> m_arrEventSinks;
+    CString m_sUserAgent;
+    CHtml_Host_Handlers* m_pHandler = nullptr;
+    CDocHostOccManager* m_pOccManager = nullptr;
+
+protected:
+    // The owner holds the control as a member.
+    void PostNcDestroy() override {}
+    afx_msg void OnDestroy();
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    DECLARE_MESSAGE_MAP()
+
+    int m_nPendingCount = 0;
+    CStringArray m_arrSiteLinks;
+    CFileParser m_parser;
+    CString m_sLastAppCmd;
+    bool m_bStandardContextMenu = false;
+};

@@ -1,0 +1,13 @@
+// Ids of the shortcut editor's template and controls.
+#pragma once
+
+#define IDD_ACCEL_MAP 290
+#define IDC_ACCEL_COMMANDS 1254
+#define IDC_ACCEL_CURRENT_KEYS 1264
+#define IDC_ACCEL_ASSIGN 1267
+#define IDC_ACCEL_REMOVE 1006
+#define IDC_ACCEL_RESET_ALL 1271
+#define IDC_ACCEL_AFFECTED_TO 1273
+#define IDC_ACCEL_NEW_KEY 1277
+#define IDC_ACCEL_NEW_KEY_LABEL 1390
+#define IDC_ACCEL_AFFECTED_LABEL 1486

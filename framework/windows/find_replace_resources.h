@@ -1,0 +1,18 @@
+// Ids of the find and replace dialogs' templates and controls.
+#pragma once
+
+#define IDD_REPLACE 158
+#define IDD_FIND 211
+#define IDC_FIND_PREVIOUS 1004
+#define IDC_FIND_NEXT 1005
+#define IDC_REPLACE 1013
+#define IDC_REPLACE_TEXT 1015
+#define IDC_REPLACE_ALL 1018
+#define IDC_SELECTION_ONLY 1019
+#define IDC_SEARCH_LABEL 1035
+#define IDC_OPTIONS_GROUP 1036
+#define IDC_REPLACE_LABEL 1037
+#define IDC_SEARCH_TEXT 1097
+#define IDC_MATCH_CASE 1099
+#define IDC_WHOLE_WORDS 1102
+#define IDC_REGULAR_EXPRESSIONS 1105

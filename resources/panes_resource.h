@@ -1,0 +1,22 @@
+// Ids of the settings dialogs, the docking-pane dialogs and their icons.
+#pragma once
+
+#define IDD_SETTINGS_PAGE_GENERAL 112
+#define IDD_SETTINGS_DIALOG 127
+#define IDD_STOP_WORDS 149
+#define IDI_CANCEL_SMALL 160
+#define IDI_OK_SMALL 161
+#define IDI_SET_DEFAULT 174
+#define IDD_LEFT_TOP 1382
+#define IDD_LEFT_BOTTOM 1383
+#define IDD_BOTTOM_LEFT 1384
+#define IDD_BOTTOM_RIGHT 1385
+#define IDD_TREE_PAGE 1387
+#define IDD_HTML_PAGE 1388
+#define IDD_ERROR_READER 1389
+#define IDD_SETTINGS_PAGE_SITEMAP 1394
+
+#define IDC_PANE_TAB 1025
+#define IDC_PANE_PLACEHOLDER 1030
+#define IDC_PANE_TREE 1016
+#define IDC_HTML_CONTROL 1330

@@ -1,0 +1,45 @@
+// The program's application object: it puts the program together at start-up (the
+// framework, the sitemap defaults and filter words, the editor component and its
+// search histories, the document template, the start-up document, the first show of
+// the main window) and writes the defaults back at the end.
+#pragma once
+
+#include "framework/app/based_app.h"
+#include "sitemap/sitemap_defaults.h"
+
+class CSingleDocTemplate;
+
+class CCorvaleApp : public CBasedApp {
+public:
+    CCorvaleApp();
+    ~CCorvaleApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // Loads the editor component and the editor's search histories.
+    void LoadEditorSupport();
+    // Reads up to 100 non-blank strings "<prefix>0", "<prefix>1"... of section "EDIT".
+    void LoadHistory(LPCTSTR countKey, LPCTSTR prefix, CStringArray& history);
+    // Shows the main window as the stored first-show state asks.
+    void ShowMainWindow(int state);
+    // Writes the bundled user's guide into the program folder; its path, or empty.
+    CString InstallHelpFile();
+    // The user's guide in the program folder.
+    CString GetHelpFilePath() const;
+
+    afx_msg void OnFileClose();
+
+    int m_iLanguage = 1;
+    CSitemapDefaults m_SitemapDefaults;
+    CStringArray m_arrFilterWords;
+    CString m_sSciLexerVersion;
+    CString m_sSciLexerPath;
+    CString m_sSciLexerProductName;
+    HMODULE m_hSciLexer = nullptr;
+    CStringArray m_arrFindHistory;
+    CStringArray m_arrReplaceHistory;
+    CSingleDocTemplate* m_pDocTemplate = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,295 @@
+#include "sitemap/generate_page.h"
+
+#include <algorithm>
+
+#include "controls/chrome/file_dialog_st.h"
+#include "foundation/text_files.h"
+#include "framework/app/based_app.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_app.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/main_frame.h"
+
+CDlgPageGenerateFromSite* g_pCrawlPage = nullptr;
+
+namespace {
+
+GridRefill g_gridRefill = nullptr;
+
+const char kSection[] = "CDlgPageGenerateFromSite";
+const char kDefaultSite[] = "http://localhost/";
+const int kMargin = 6;
+
+// The lexer the editor colours XML with.
+const int kXmlLexer = 3;
+
+const CStringArray& FilterWords() {
+    static const CStringArray none;
+    if (CCorvaleApp* pApp = dynamic_cast<CCorvaleApp*>(AfxGetApp()))
+        return pApp->m_arrFilterWords;
+    return none;
+}
+
+}  // namespace
+
+void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip) {
+    button.SetIcon(iconId, 16, 16, 0, 0, 0);
+    button.EnableBalloonTooltip();
+    button.SetTooltipText(tooltip);
+}
+
+void SetGridRefill(GridRefill refill) { g_gridRefill = refill; }
+
+BEGIN_MESSAGE_MAP(CDlgPageGenerateFromSite, CDialog)
+    ON_BN_CLICKED(IDC_START, &CDlgPageGenerateFromSite::OnStart)
+    ON_BN_CLICKED(IDC_STOP, &CDlgPageGenerateFromSite::OnStop)
+    ON_BN_CLICKED(IDC_SAVE_XML, &CDlgPageGenerateFromSite::OnSave)
+    ON_BN_CLICKED(IDC_COPY_XML, &CDlgPageGenerateFromSite::OnCopy)
+    ON_WM_CONTEXTMENU()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDlgPageGenerateFromSite::CDlgPageGenerateFromSite(CWnd* pParent) : CDialog(IDD_PAGE_GENERATE, pParent) {
+    g_pCrawlPage = this;
+    g_bStopCrawl = 0;
+}
+
+CDlgPageGenerateFromSite::~CDlgPageGenerateFromSite() {
+    if (g_pCrawlPage == this)
+        g_pCrawlPage = nullptr;
+}
+
+void CDlgPageGenerateFromSite::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SITE, m_wndSite);
+    DDX_Control(pDX, IDC_START, m_btnStart);
+    DDX_Control(pDX, IDC_STOP, m_btnStop);
+    DDX_Control(pDX, IDC_SAVE_XML, m_btnSave);
+    DDX_Control(pDX, IDC_COPY_XML, m_btnCopy);
+    DDX_Control(pDX, IDC_PROGRESS, m_wndProgress);
+    DDX_Control(pDX, IDC_STATUS, m_wndStatus);
+    DDX_Control(pDX, IDC_URL_COUNT, m_wndCount);
+}
+
+BOOL CDlgPageGenerateFromSite::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CRect client;
+    GetClientRect(&client);
+    if (m_wndEditor.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
+                           EditorRect(client.Width(), client.Height()), this, IDC_SITEMAP_EDITOR)) {
+        m_wndEditor.Init();
+        m_wndEditor.SetDisplayLineNumbers(FALSE);
+        m_wndEditor.SetDisplayFolding(FALSE);
+        m_wndEditor.SetLexer(kXmlLexer);
+        for (int style = 0; style < 100; ++style)
+            m_wndEditor.SetBackground(style, ::GetSysColor(COLOR_WINDOW));
+    }
+    SetButtonLook(m_btnStart, IDI_START, "Start Generate Site Map");
+    SetButtonLook(m_btnStop, IDI_STOP, "Stop Generate Site Map");
+    SetButtonLook(m_btnSave, IDI_SAVE, "Save Site Map to a file");
+    SetButtonLook(m_btnCopy, IDI_COPY, "Copy Site Map to buffer");
+    m_wndSite.LoadTypedUrls();
+    CString site = AfxGetApp()->GetProfileString(kSection, "m_Site", kDefaultSite);
+    if (g_pCorvaleDoc)
+        g_pCorvaleDoc->m_sSite = site;
+    m_wndSite.SetWindowText(site);
+    m_wndProgress.SetRange(0, 100);
+    ShowRunning(false);
+    ShowUrlCount();
+    return TRUE;
+}
+
+CRect CDlgPageGenerateFromSite::EditorRect(int cx, int cy) const {
+    CRect progress(0, 0, 0, 0), save(0, 0, 0, 0);
+    if (m_wndProgress.GetSafeHwnd()) {
+        m_wndProgress.GetWindowRect(&progress);
+        ScreenToClient(&progress);
+    }
+    if (CWnd* pSave = GetDlgItem(IDC_SAVE_XML)) {
+        pSave->GetWindowRect(&save);
+        ScreenToClient(&save);
+    }
+    const int top = progress.bottom + kMargin;
+    const int right = save.left > 0 ? save.left - kMargin : cx - kMargin;
+    CWnd* pCount = GetDlgItem(IDC_URL_COUNT);
+    int bottom = cy - kMargin;
+    if (pCount) {
+        CRect count;
+        pCount->GetWindowRect(&count);
+        ScreenToClient(&count);
+        bottom = count.top - 2;
+    }
+    return CRect(kMargin, top, std::max(kMargin + 1, right), std::max(top + 1, bottom));
+}
+
+void CDlgPageGenerateFromSite::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_btnStart.GetSafeHwnd() || cx <= 0 || cy <= 0)
+        return;
+    // Start and Stop keep to the right edge; Save and Copy to the bottom right; the
+    // address, status and progress lines stretch; the count line keeps to the bottom.
+    CRect start;
+    m_btnStart.GetWindowRect(&start);
+    ScreenToClient(&start);
+    const int right = cx - kMargin;
+    const int buttonLeft = right - start.Width();
+    auto place = [&](CWnd& wnd, int left, int top) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        wnd.SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    auto stretch = [&](CWnd& wnd) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        wnd.SetWindowPos(nullptr, 0, 0, std::max(1, buttonLeft - kMargin - rc.left), rc.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    CRect stop, save, copy, count;
+    m_btnStop.GetWindowRect(&stop);
+    ScreenToClient(&stop);
+    m_btnCopy.GetWindowRect(&copy);
+    ScreenToClient(&copy);
+    m_btnSave.GetWindowRect(&save);
+    ScreenToClient(&save);
+    m_wndCount.GetWindowRect(&count);
+    ScreenToClient(&count);
+    place(m_btnStart, buttonLeft, start.top);
+    place(m_btnStop, buttonLeft, stop.top);
+    place(m_btnCopy, buttonLeft, cy - kMargin - copy.Height());
+    place(m_btnSave, buttonLeft, cy - kMargin - copy.Height() - 2 - save.Height());
+    place(m_wndCount, count.left, cy - kMargin - count.Height());
+    stretch(m_wndSite);
+    stretch(m_wndStatus);
+    stretch(m_wndProgress);
+    if (m_wndEditor.GetSafeHwnd())
+        m_wndEditor.MoveWindow(EditorRect(cx, cy));
+}
+
+BOOL CDlgPageGenerateFromSite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader && m_wndEditor.GetSafeHwnd() && pHeader->hwndFrom == m_wndEditor.GetSafeHwnd()) {
+        switch (pHeader->code) {
+        case SCN_UPDATEUI:
+            m_wndEditor.UpdateBraceHighlight();
+            return TRUE;
+        case SCN_MODIFIED:
+            m_bTextModified = 1;
+            return TRUE;
+        case SCN_MARGINCLICK: {
+            const SCNotification* pNotify = reinterpret_cast<const SCNotification*>(lParam);
+            m_wndEditor.OnMarginClick(pNotify->margin, static_cast<LONG>(pNotify->position));
+            return TRUE;
+        }
+        default:
+            break;
+        }
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgPageGenerateFromSite::OnOK() { OnStart(); }
+
+void CDlgPageGenerateFromSite::ShowRunning(bool running) {
+    m_btnStart.EnableWindow(!running);
+    m_btnStop.EnableWindow(running);
+}
+
+void CDlgPageGenerateFromSite::ShowCrawlStatus(const CString& text) {
+    m_wndStatus.SetWindowText(text);
+    m_wndStatus.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CDlgPageGenerateFromSite::ShowCrawlProgress(int percent) {
+    m_wndProgress.SetPos(percent);
+    if (percent == 0)
+        m_wndProgress.Invalidate();
+}
+
+void CDlgPageGenerateFromSite::SetSitemapText(const CString& text) {
+    if (m_wndEditor.GetSafeHwnd())
+        m_wndEditor.SetText(text);
+}
+
+CString CDlgPageGenerateFromSite::GetSitemapText() {
+    CString text;
+    if (m_wndEditor.GetSafeHwnd())
+        m_wndEditor.GetText(text);
+    return text;
+}
+
+void CDlgPageGenerateFromSite::ShowUrlCount() {
+    CString text;
+    text.Format("Urls Count: %d", g_pCorvaleDoc ? static_cast<int>(g_pCorvaleDoc->m_arrLinks.GetSize()) : 0);
+    m_wndCount.SetWindowText(text);
+}
+
+void CDlgPageGenerateFromSite::OnStart() {
+    // One crawl at a time: Enter, the button and the menu command all come here.
+    if (CSiteCrawler::IsRunning() || !g_pCorvaleDoc)
+        return;
+    CSiteCrawler::RunningScope running;
+    CCorvaleDoc& doc = *g_pCorvaleDoc;
+    // The crawl replaces the list: unsaved changes are offered for saving first.
+    if (doc.IsModified() && !doc.SaveModified())
+        return;
+    SetSitemapText("");
+    ShowRunning(true);
+    g_bStopCrawl = 0;
+    CString site;
+    m_wndSite.GetWindowText(site);
+    doc.m_sSite = site;
+    if (site.IsEmpty()) {
+        InfoMessage("Please enter a site", this);
+        ShowRunning(false);
+        return;
+    }
+    AfxGetApp()->WriteProfileString(kSection, "m_Site", site);
+    const TCHAR last = site[site.GetLength() - 1];
+    if (last == '\\' || last == '/')
+        doc.m_sSite = site.Left(site.GetLength() - 1);
+    CSiteCrawler crawler(doc, FilterWords(), *this);
+    m_pCrawler = &crawler;
+    crawler.CrawlSite(doc.m_sSite);
+    m_pCrawler = nullptr;
+    SetSitemapText(doc.BuildSitemapXml());
+    if (g_gridRefill)
+        g_gridRefill();
+    ShowRunning(false);
+    ShowUrlCount();
+    doc.SetModifiedFlag(TRUE);
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
+}
+
+void CDlgPageGenerateFromSite::OnStop() { CSiteCrawler::AskStop(); }
+
+void CDlgPageGenerateFromSite::OnSave() {
+    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT,
+                         "XML files (*.xml)|*.xml|All files (*.*)|*.*||", AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString text = GetSitemapText();
+    if (text.IsEmpty())
+        return;
+    const CString path = dialog.GetPathName();
+    if (!CBasedApp::WriteTextFile(path, text, true))
+        ErrorMessage("Can't save the site map to \"" + path + "\"");
+}
+
+void CDlgPageGenerateFromSite::OnCopy() {
+    const CString text = GetSitemapText();
+    if (text.IsEmpty())
+        return;
+    if (!CopyTextToClipboard(text))
+        ErrorMessage("Can't copy the site map to the clipboard");
+}
+
+void CDlgPageGenerateFromSite::OnContextMenu(CWnd*, CPoint point) {
+    CWnd* pMain = AfxGetMainWnd();
+    CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+    CMenu* pPopup = pMenu ? pMenu->GetSubMenu(2) : nullptr;
+    if (pPopup)
+        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pMain);
+}

@@ -1,0 +1,78 @@
+// The crawl page: the first tab of the main view. The user types a site, starts and
+// stops a crawl, watches its progress and gets the sitemap XML in an editor, which can
+// be saved to a file or copied to the clipboard.
+#pragma once
+
+#include "afxwin.h"
+#include "afxcmn.h"
+#include "controls/chrome/address_combo.h"
+#include "controls/chrome/button_st.h"
+#include "controls/chrome/gradient_progress.h"
+#include "controls/scintilla_wnd.h"
+#include "sitemap/site_crawler.h"
+
+class CCorvaleDoc;
+
+// Called after each crawl so that the edit page refills its grid from the document.
+using GridRefill = void (*)();
+void SetGridRefill(GridRefill refill);
+
+// A 16 x 16 icon from the resources and a balloon tooltip for one of the program's buttons.
+void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip);
+
+class CDlgPageGenerateFromSite : public CDialog, public CCrawlMonitor {
+public:
+    explicit CDlgPageGenerateFromSite(CWnd* pParent = nullptr);
+    ~CDlgPageGenerateFromSite() override;
+
+    afx_msg void OnStart();
+    afx_msg void OnStop();
+    afx_msg void OnSave();
+    afx_msg void OnCopy();
+
+    // The crawl's status line and progress bar.
+    void ShowCrawlStatus(const CString& text) override;
+    void ShowCrawlProgress(int percent) override;
+    void BeginCrawlWait() override { BeginWaitCursor(); }
+    void EndCrawlWait() override { EndWaitCursor(); }
+
+    // The sitemap text shown in the editor.
+    void SetSitemapText(const CString& text);
+    CString GetSitemapText();
+    // "Urls Count: " and the document's number of URLs.
+    void ShowUrlCount();
+    // True while Start waits for a crawl to end.
+    bool IsCrawling() const { return CSiteCrawler::IsRunning(); }
+
+    int m_bTextModified = 0;
+    CScintillaWnd m_wndEditor;
+    CAddressCombo m_wndSite;
+    CButtonST m_btnStart;
+    CButtonST m_btnStop;
+    CButtonST m_btnSave;
+    CButtonST m_btnCopy;
+    CProgressCtrlX m_wndProgress;
+    CStatic m_wndStatus;
+    CStatic m_wndCount;
+    CSiteCrawler* m_pCrawler = nullptr;  // the running crawl, or null
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnOK() override;
+    // Esc must not close a page of the view.
+    void OnCancel() override {}
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Start and Stop as an idle (or running) page shows them.
+    void ShowRunning(bool running);
+    // Where the editor goes in a page of this size.
+    CRect EditorRect(int cx, int cy) const;
+};
+
+// The page while it exists, for the main frame's Generate commands.
+extern CDlgPageGenerateFromSite* g_pCrawlPage;

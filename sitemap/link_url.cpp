@@ -1,0 +1,179 @@
+#include "sitemap/link_url.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsSchemeChar(char c, bool first) {
+    if (std::isalpha(static_cast<unsigned char>(c)))
+        return true;
+    return !first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
+}
+
+// The length of the scheme at the start of `url` (before its ":"), or 0.
+size_t SchemeLength(const std::string& url) {
+    size_t i = 0;
+    while (i < url.size() && IsSchemeChar(url[i], i == 0))
+        ++i;
+    return (i > 0 && i < url.size() && url[i] == ':') ? i : 0;
+}
+
+int DefaultPort(const std::string& scheme) {
+    const std::string lower = Lower(scheme);
+    if (lower == "http")
+        return 80;
+    if (lower == "https")
+        return 443;
+    return 0;
+}
+
+// "/a/b/../c/./d" -> "/a/c/d": the standard removal of dot segments.
+std::string RemoveDotSegments(std::string input) {
+    std::string output;
+    while (!input.empty()) {
+        if (input.rfind("../", 0) == 0) {
+            input.erase(0, 3);
+        } else if (input.rfind("./", 0) == 0) {
+            input.erase(0, 2);
+        } else if (input.rfind("/./", 0) == 0) {
+            input.erase(0, 2);
+        } else if (input == "/.") {
+            input = "/";
+        } else if (input.rfind("/../", 0) == 0 || input == "/..") {
+            input = input.size() == 3 ? std::string("/") : input.substr(3);
+            const size_t cut = output.rfind('/');
+            output.erase(cut == std::string::npos ? 0 : cut);
+        } else if (input == "." || input == "..") {
+            input.clear();
+        } else {
+            const size_t next = input.find('/', input[0] == '/' ? 1 : 0);
+            output += input.substr(0, next);
+            input.erase(0, next == std::string::npos ? input.size() : next);
+        }
+    }
+    return output;
+}
+
+// Splits a reference into path, query (with "?") and fragment (with "#").
+void SplitTail(const std::string& text, std::string& path, std::string& query, std::string& fragment) {
+    const size_t hash = text.find('#');
+    const std::string beforeHash = text.substr(0, hash);
+    fragment = hash == std::string::npos ? std::string() : text.substr(hash);
+    const size_t question = beforeHash.find('?');
+    path = beforeHash.substr(0, question);
+    query = question == std::string::npos ? std::string() : beforeHash.substr(question);
+}
+
+void SplitAuthority(LinkUrlParts& parts) {
+    std::string hostPort = parts.authority;
+    const size_t at = hostPort.rfind('@');
+    if (at != std::string::npos)
+        hostPort.erase(0, at + 1);
+    size_t colon = std::string::npos;
+    if (!hostPort.empty() && hostPort[0] == '[') {
+        const size_t close = hostPort.find(']');
+        if (close != std::string::npos && close + 1 < hostPort.size() && hostPort[close + 1] == ':')
+            colon = close + 1;
+    } else {
+        colon = hostPort.rfind(':');
+    }
+    parts.port = DefaultPort(parts.scheme);
+    if (colon != std::string::npos) {
+        const std::string digits = hostPort.substr(colon + 1);
+        hostPort.erase(colon);
+        const bool numeric = std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits.empty() && numeric && digits.size() <= 5)
+            parts.port = std::stoi(digits);
+        else if (!digits.empty())
+            parts.port = -1;  // not a port: matches no site
+    }
+    parts.host = hostPort;
+}
+
+std::string Join(const LinkUrlParts& parts) {
+    std::string result = parts.scheme + ":";
+    if (parts.hasAuthority)
+        result += "//" + parts.authority;
+    return result + parts.path + parts.query;
+}
+
+}  // namespace
+
+bool SplitLinkUrl(const std::string& url, LinkUrlParts& parts) {
+    parts = LinkUrlParts();
+    const size_t schemeLength = SchemeLength(url);
+    if (schemeLength == 0)
+        return false;
+    parts.scheme = url.substr(0, schemeLength);
+    std::string rest = url.substr(schemeLength + 1);
+    if (rest.rfind("//", 0) == 0) {
+        const size_t end = rest.find_first_of("/?#", 2);
+        parts.hasAuthority = true;
+        parts.authority = rest.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+        rest.erase(0, end == std::string::npos ? rest.size() : end);
+        SplitAuthority(parts);
+    }
+    SplitTail(rest, parts.path, parts.query, parts.fragment);
+    return true;
+}
+
+std::string ResolveLinkUrl(const std::string& base, const std::string& reference) {
+    LinkUrlParts target;
+    if (SplitLinkUrl(reference, target)) {
+        target.path = RemoveDotSegments(target.path);
+        return Join(target);
+    }
+    LinkUrlParts baseParts;
+    if (!SplitLinkUrl(base, baseParts))
+        return reference.substr(0, reference.find('#'));
+    if (reference.rfind("//", 0) == 0) {
+        SplitLinkUrl(baseParts.scheme + ":" + reference, target);
+        target.path = RemoveDotSegments(target.path);
+        return Join(target);
+    }
+    target.scheme = baseParts.scheme;
+    target.hasAuthority = baseParts.hasAuthority;
+    target.authority = baseParts.authority;
+    std::string path, query, fragment;
+    SplitTail(reference, path, query, fragment);
+    if (path.empty()) {
+        target.path = baseParts.path;
+        target.query = query.empty() ? baseParts.query : query;
+    } else if (path[0] == '/') {
+        target.path = RemoveDotSegments(path);
+        target.query = query;
+    } else {
+        std::string merged;
+        if (baseParts.hasAuthority && baseParts.path.empty()) {
+            merged = "/" + path;
+        } else {
+            const size_t slash = baseParts.path.rfind('/');
+            merged = (slash == std::string::npos ? std::string() : baseParts.path.substr(0, slash + 1)) + path;
+        }
+        target.path = RemoveDotSegments(merged);
+        target.query = query;
+    }
+    return Join(target);
+}
+
+bool IsLinkInSite(const std::string& url, const std::string& site) {
+    LinkUrlParts link, home;
+    if (!SplitLinkUrl(url, link) || !SplitLinkUrl(site, home))
+        return false;
+    if (Lower(link.scheme) != Lower(home.scheme) || Lower(link.host) != Lower(home.host) || link.port != home.port ||
+        link.hasAuthority != home.hasAuthority)
+        return false;
+    std::string sitePath = home.path;
+    while (!sitePath.empty() && sitePath.back() == '/')
+        sitePath.pop_back();
+    if (sitePath.empty())
+        return true;
+    return link.path == sitePath || link.path.rfind(sitePath + "/", 0) == 0;
+}

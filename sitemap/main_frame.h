@@ -1,0 +1,46 @@
+// The main window of the program: the status bar, the Generate and Edit Map commands
+// routed to the view's pages (each group enabled only on its own tab), the automatic
+// save on timer 45, and a close that waits for a running crawl to stop.
+#pragma once
+
+#include "afxwin.h"
+#include "afxext.h"
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // True for a command that changes the document (refused during a crawl).
+    static bool ChangesDocument(UINT nID);
+
+    // The automatic save: a titled, modified document is saved unless a crawl runs.
+    void AutoSave();
+    // Runs the close that came during a crawl, once the crawl has returned.
+    void CloseIfAsked();
+    // (Re)starts timer 45 with the application's period when automatic saving is on.
+    void StartAutoSaveTimer();
+
+    static constexpr UINT_PTR kAutoSaveTimer = 45;
+    CStatusBar m_wndStatusBar;
+    // A close asked for while a crawl ran: it runs once the crawl has returned.
+    bool m_bCloseAfterCrawl = false;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnGenerateStart();
+    afx_msg void OnGenerateStop();
+    afx_msg void OnGenerateCopy();
+    afx_msg void OnGenerateSave();
+    afx_msg void OnUpdateGenerateCommand(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditMapCommand(CCmdUI* pCmdUI);
+    // During a crawl the commands that change the document are disabled and refused.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CMainFrame* g_pMainFrame;

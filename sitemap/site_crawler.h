@@ -1,0 +1,88 @@
+// The crawl: turns a site address into the document's list of URLs. It fetches the
+// site's pages one after another on the user-interface thread, keeps the links of each
+// page that stay inside the site, and at the end drops the URLs holding a filter word
+// and sorts the list. Between steps it dispatches pending messages itself, so the
+// window answers and Stop can be pressed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+
+#include "afx.h"
+#include "afxtempl.h"
+
+class CCorvaleDoc;
+
+// The stop request: set by Stop (or by a quit message met while pumping), read by the
+// crawl at each link, before each fetch and between pages; cleared by Start.
+extern BYTE g_bStopCrawl;
+
+// What the crawl shows while it runs: the page's status line and progress bar.
+class CCrawlMonitor {
+public:
+    virtual ~CCrawlMonitor() = default;
+    // One status text; the line is redrawn at once.
+    virtual void ShowCrawlStatus(const CString& text) = 0;
+    virtual void ShowCrawlProgress(int percent) = 0;
+    virtual void BeginCrawlWait() {}
+    virtual void EndCrawlWait() {}
+};
+
+class CSiteCrawler {
+public:
+    // Fetches one URL; the empty text for every failure.
+    using Download = std::function<CString(const CString& url)>;
+
+    CSiteCrawler(CCorvaleDoc& doc, const CStringArray& filterWords, CCrawlMonitor& monitor);
+
+    // Replaces the document's list by the URLs of `site` (its one trailing slash already
+    // cut). Ends at the last page, on a stop request, or at an exception (the list then
+    // stays as it was at that moment).
+    void CrawlSite(const CString& site);
+
+    // The download the crawl uses; by default the application's URL download.
+    void SetDownload(Download download) { m_download = std::move(download); }
+
+    // Records found but not yet fetched during a crawl.
+    int m_nPending = 0;
+
+    // True from the start of a crawl command to its end: commands that change the
+    // document, and a second Start, are refused meanwhile.
+    static bool IsRunning() { return s_nRunning > 0; }
+    // Marks a crawl command as running for its lifetime.
+    class RunningScope {
+    public:
+        RunningScope() { ++s_nRunning; }
+        ~RunningScope() { --s_nRunning; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+    };
+
+    // Stop: asks "Are you sure ?" and on Yes sets the stop request.
+    static void AskStop();
+
+    // The excluded file extensions, compared case-sensitively with the text after a
+    // link's last ".".
+    static bool IsExcludedExtension(const CString& extension);
+
+    // The crawl's status texts.
+    static CString PageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count);
+    static CString CompleteStatus(INT_PTR count, double seconds);
+
+private:
+    // Pumps pending messages; a quit message met there becomes a stop request.
+    static void Pump();
+    bool StopRequested();
+    // Applies the link rules to one found link; the empty text when it is not kept.
+    CString KeepLink(CString link, const CString& pageUrl, const CString& site) const;
+    void ApplyFilters();
+
+    CCorvaleDoc& m_doc;
+    const CStringArray& m_filterWords;
+    CCrawlMonitor& m_monitor;
+    Download m_download;
+    std::unordered_set<std::string> m_known;
+
+    static int s_nRunning;
+};

@@ -1,0 +1,128 @@
+// Small page objects answering the element and event interfaces, for the browser
+// host's tests: an element with attributes, and the event it raised.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/com/api.h"
+#include "platform/web/blank_browser.h"
+#include "platform/web/html_interfaces.h"
+
+namespace corvale::browser::testing {
+
+// The IDispatch members nobody calls in these tests.
+template <class Interface>
+class TestDispatchObject : public Interface {
+public:
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override { return --m_references; }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    ULONG References() const { return m_references; }
+
+protected:
+    ULONG m_references = 1;
+};
+
+class TestAnchor : public TestDispatchObject<IHTMLAnchorElement> {
+public:
+    std::string href;
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
+            IsEqualIID(riid, IID_IHTMLAnchorElement)) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP get_href(BSTR* value) override {
+        *value = corvale::web::BstrOfText(href);
+        return S_OK;
+    }
+};
+
+class TestElement : public TestDispatchObject<IHTMLElement> {
+public:
+    std::string tag;
+    std::string id;
+    std::string innerText;
+    std::map<std::string, std::string> attributes;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IHTMLElement)) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP getAttribute(BSTR name, LONG, VARIANT* value) override {
+        VariantInit(value);
+        auto it = attributes.find(corvale::web::TextOfBstr(name));
+        if (it == attributes.end()) {
+            value->vt = VT_NULL;
+            return S_OK;
+        }
+        value->vt = VT_BSTR;
+        value->bstrVal = corvale::web::BstrOfText(it->second);
+        return S_OK;
+    }
+    STDMETHODIMP get_id(BSTR* value) override {
+        *value = corvale::web::BstrOfText(id);
+        return S_OK;
+    }
+    STDMETHODIMP get_tagName(BSTR* value) override {
+        *value = corvale::web::BstrOfText(tag);
+        return S_OK;
+    }
+    STDMETHODIMP get_innerText(BSTR* value) override {
+        *value = corvale::web::BstrOfText(innerText);
+        return S_OK;
+    }
+};
+
+class TestEvent : public TestDispatchObject<IHTMLEventObj> {
+public:
+    explicit TestEvent(TestElement* source) : m_source(source) {}
+    VARIANT_BOOL cancelBubble = VARIANT_FALSE;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IHTMLEventObj)) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP get_srcElement(IHTMLElement** element) override {
+        *element = m_source;
+        if (m_source)
+            m_source->AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP put_cancelBubble(VARIANT_BOOL cancel) override {
+        cancelBubble = cancel;
+        return S_OK;
+    }
+    STDMETHODIMP get_cancelBubble(VARIANT_BOOL* cancel) override {
+        *cancel = cancelBubble;
+        return S_OK;
+    }
+
+private:
+    TestElement* m_source;
+};
+
+}  // namespace corvale::browser::testing

@@ -1,0 +1,142 @@
+// The combo box's documented answers and sequences as tables: the dropped list's rows,
+// CB_GETMINVISIBLE/CB_SETMINVISIBLE, CB_GETCOMBOBOXINFO, the field's text while the parent
+// hears CBN_SELCHANGE, characters sent to the combo and the edit's selection when the
+// focus leaves.
+#include "platform/controls/combo_box.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+constexpr int kComboId = 1600;
+
+class ComboBoxMessagesTest : public ControlTest {
+protected:
+    HWND Combo(DWORD style, int items, int height = 200) {
+        HWND combo = Create(WC_COMBOBOX, "", style | WS_VSCROLL | WS_VISIBLE | WS_TABSTOP, RECT{10, 10, 210, 10 + height},
+                            kComboId);
+        for (int i = 0; i < items; ++i)
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+        Pump();
+        return combo;
+    }
+    static COMBOBOXINFO Info(HWND combo) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        EXPECT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+        return info;
+    }
+};
+
+TEST_F(ComboBoxMessagesTest, MinVisibleSizesTheDroppedList) {
+    struct Case {
+        const char* what;
+        int creationHeight;
+        int minVisible;  // 0: not set
+        int items;
+        int rows;
+    };
+    const Case cases[] = {
+        {"three rows asked for", 200, 3, 10, 3},
+        {"more rows asked for than items", 200, 20, 5, 5},
+        {"no creation height, nothing asked", 0, 0, 20, 8},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(CBS_DROPDOWNLIST, c.items, c.creationHeight);
+        EXPECT_EQ(SendMessageA(combo, CB_GETMINVISIBLE, 0, 0), 30) << c.what;
+        if (c.minVisible) {
+            EXPECT_EQ(SendMessageA(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(c.minVisible), 0), TRUE) << c.what;
+            EXPECT_EQ(SendMessageA(combo, CB_GETMINVISIBLE, 0, 0), c.minVisible) << c.what;
+        }
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list{};
+        GetWindowRect(Info(combo).hwndList, &list);
+        int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(list.bottom - list.top, c.rows * row + 2) << c.what;
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+    HWND combo = Combo(CBS_DROPDOWN, 1);
+    EXPECT_EQ(SendMessageA(combo, CB_SETMINVISIBLE, 0, 0), FALSE) << "no rows is refused";
+}
+
+TEST_F(ComboBoxMessagesTest, ComboBoxInfoNamesItsParts) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool ownEdit;
+        DWORD buttonState;
+    };
+    const Case cases[] = {
+        {"drop-down", CBS_DROPDOWN, true, 0},
+        {"drop-down list", CBS_DROPDOWNLIST, false, 0},
+        {"simple", CBS_SIMPLE, true, STATE_SYSTEM_INVISIBLE},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(c.style, 3);
+        COMBOBOXINFO wrong{};
+        wrong.cbSize = 4;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&wrong)), FALSE) << c.what;
+        COMBOBOXINFO info = Info(combo);
+        EXPECT_EQ(info.hwndCombo, combo) << c.what;
+        EXPECT_EQ(info.hwndItem, c.ownEdit ? GetDlgItem(combo, kComboEditId) : combo) << c.what;
+        EXPECT_NE(info.hwndList, nullptr) << c.what;
+        EXPECT_EQ(info.stateButton, c.buttonState) << c.what;
+        if (c.style != CBS_SIMPLE) {
+            SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+            EXPECT_EQ(Info(combo).stateButton, static_cast<DWORD>(STATE_SYSTEM_PRESSED)) << c.what;
+            SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        }
+        DestroyWindow(combo);
+    }
+}
+
+TEST_F(ComboBoxMessagesTest, SelChangeArrivesWhileTheFieldShowsTheOldText) {
+    HWND combo = Combo(CBS_DROPDOWN, 3);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    std::vector<std::string> seen;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+        if (msg == WM_COMMAND && LOWORD(wParam) == kComboId && HIWORD(wParam) == CBN_SELCHANGE) {
+            char text[64] = {};
+            GetWindowTextA(combo, text, sizeof(text));
+            seen.push_back(text);
+        }
+        return false;
+    };
+    SetFocus(combo);
+    Pump();
+    user::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(seen, std::vector<std::string>{"item 0"});
+    EXPECT_EQ(Text(combo), "item 1") << "and the new text once the parent has heard";
+}
+
+TEST_F(ComboBoxMessagesTest, CharactersSentToTheComboReachItsEdit) {
+    HWND combo = Combo(CBS_DROPDOWN, 0);
+    SetFocus(combo);
+    Pump();
+    EXPECT_EQ(SendMessageA(combo, WM_CHAR, 'x', 0), 1);
+    EXPECT_EQ(Text(combo), "x");
+}
+
+TEST_F(ComboBoxMessagesTest, TheEditsSelectionCollapsesWhenTheFocusLeaves) {
+    HWND combo = Combo(CBS_DROPDOWN, 3);
+    HWND other = Create(WC_BUTTON, "Other", BS_PUSHBUTTON | WS_VISIBLE, RECT{300, 10, 380, 40}, 1601);
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
+    SetFocus(combo);
+    Pump();
+    HWND edit = GetDlgItem(combo, kComboEditId);
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end - start, 6u) << "the text is selected while the combo has the focus";
+    SetFocus(other);
+    Pump();
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(Text(combo), "item 1");
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,163 @@
+// The edit control's answers and notifications as the window system documents them, in
+// tables: what WM_SETTEXT reports, where the text limit holds, what WM_CHAR and
+// WM_KEYDOWN return and what WM_GETDLGCODE answers.
+#include "platform/controls/edit.h"
+
+#include <cstring>
+
+#include "platform/core/global_memory.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+constexpr int kEditId = 1300;
+
+class EditMessagesTest : public ControlTest {
+protected:
+    HWND Edit(DWORD style, const char* text = "") {
+        HWND edit = Create(WC_EDIT, text, style | WS_BORDER | WS_VISIBLE, RECT{10, 10, 210, 110}, kEditId);
+        Pump();
+        s_notices.clear();
+        return edit;
+    }
+};
+
+TEST_F(EditMessagesTest, SetTextReportsAChangeOnlyInASingleLineBox) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        const char* text;
+        std::vector<UINT> codes;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"single line", ES_AUTOHSCROLL, "one", {EN_UPDATE, EN_CHANGE}, "one"},
+        {"single line keeps what follows a line break", ES_AUTOHSCROLL, "one\r\ntwo", {EN_UPDATE, EN_CHANGE},
+         "one\r\ntwo"},
+        {"multi-line", ES_MULTILINE, "one\r\ntwo", {}, "one\r\ntwo"},
+        {"multi-line read-only", ES_MULTILINE | ES_READONLY, "x", {}, "x"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style);
+        EXPECT_EQ(SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text)), TRUE) << c.what;
+        EXPECT_EQ(CodesFrom(kEditId), c.codes) << c.what << ": " << Describe(s_notices);
+        EXPECT_EQ(Text(edit), c.kept) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, TheTextLimitHoldsForEveryWayInAndReportsMaxText) {
+    enum class Way { Typing, ReplaceSel, Paste };
+    struct Case {
+        const char* what;
+        DWORD style;
+        Way way;
+    };
+    const Case cases[] = {
+        {"typing, single line", ES_AUTOHSCROLL, Way::Typing},
+        {"EM_REPLACESEL, single line", ES_AUTOHSCROLL, Way::ReplaceSel},
+        {"paste, single line", ES_AUTOHSCROLL, Way::Paste},
+        {"typing, multi-line", ES_MULTILINE, Way::Typing},
+        {"EM_REPLACESEL, multi-line", ES_MULTILINE, Way::ReplaceSel},
+        {"paste, multi-line", ES_MULTILINE, Way::Paste},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "ab");
+        SendMessageA(edit, EM_SETLIMITTEXT, 3, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 3) << c.what;
+        SendMessageA(edit, EM_SETSEL, 2, 2);
+        SetFocus(edit);
+        Pump();
+        s_notices.clear();
+        switch (c.way) {
+        case Way::Typing:
+            for (char ch : std::string("cde"))
+                SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 0);
+            break;
+        case Way::ReplaceSel: SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("cde")); break;
+        case Way::Paste:
+            SetClipboardText("cde");
+            SendMessageA(edit, WM_PASTE, 0, 0);
+            break;
+        }
+        EXPECT_EQ(Text(edit), "abc") << c.what;
+        std::vector<UINT> codes = CodesFrom(kEditId);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(EN_MAXTEXT)), codes.end())
+            << c.what << ": EN_MAXTEXT must report the refused text; got " << Describe(s_notices);
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, KeyboardMessagesReturnWhatTheSystemReturns) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        WPARAM key;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"WM_CHAR a letter", ES_AUTOHSCROLL, WM_CHAR, 'x', 1},
+        {"WM_CHAR backspace", ES_AUTOHSCROLL, WM_CHAR, VK_BACK, 1},
+        {"WM_CHAR in a multi-line box", ES_MULTILINE, WM_CHAR, 'x', 1},
+        {"WM_KEYDOWN an arrow", ES_AUTOHSCROLL, WM_KEYDOWN, VK_LEFT, 0},
+        {"WM_KEYDOWN Delete", ES_MULTILINE, WM_KEYDOWN, VK_DELETE, 0},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "ab");
+        EXPECT_EQ(SendMessageA(edit, c.message, c.key, 0), c.expected) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, DialogCodeWantsEveryKeyOnlyInAMultiLineBox) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        WPARAM key;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"single line, no message", ES_AUTOHSCROLL, 0, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
+        {"single line, Enter", ES_AUTOHSCROLL, VK_RETURN, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
+        {"multi-line, Enter", ES_MULTILINE, VK_RETURN, 0x8D},
+        {"multi-line, Escape", ES_MULTILINE, VK_ESCAPE, 0x8D},
+        {"multi-line, Tab", ES_MULTILINE, VK_TAB, 0x8D},
+        {"multi-line wanting Return, Enter", ES_MULTILINE | ES_WANTRETURN, VK_RETURN, 0x8D},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style);
+        MSG msg{edit, WM_KEYDOWN, c.key, 0, 0, {}};
+        LPARAM lParam = c.key ? reinterpret_cast<LPARAM>(&msg) : 0;
+        EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, c.key, lParam), c.expected) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
+    HWND single = Edit(ES_AUTOHSCROLL, "one");
+    EXPECT_EQ(SendMessageA(single, EM_GETHANDLE, 0, 0), 0) << "a single-line box has no block to give";
+
+    HWND edit = Edit(ES_MULTILINE, "one\r\ntwo");
+    HLOCAL block = reinterpret_cast<HLOCAL>(SendMessageA(edit, EM_GETHANDLE, 0, 0));
+    ASSERT_NE(block, nullptr);
+    const char* bytes = static_cast<const char*>(LocalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_STREQ(bytes, "one\r\ntwo");
+    LocalUnlock(block);
+
+    HLOCAL mine = LocalAlloc(LMEM_MOVEABLE, 16);
+    std::memcpy(LocalLock(mine), "given", 6);
+    LocalUnlock(mine);
+    s_notices.clear();
+    SendMessageA(edit, EM_SETHANDLE, reinterpret_cast<WPARAM>(mine), 0);
+    EXPECT_EQ(Text(edit), "given");
+    EXPECT_EQ(SendMessageA(edit, EM_GETHANDLE, 0, 0), reinterpret_cast<LRESULT>(mine)) << "the box edits the block given";
+    EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    LocalFree(block);  // the block it had before is the program's to free
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,204 @@
+// The list box's documented behaviour as tables: where the anchor and the caret start and
+// how clicks and messages move them, the selection kind fixed at creation, what the owner
+// is told in WM_MEASUREITEM and WM_COMPAREITEM, virtual lists, drawing switched off and
+// on, the mouse let go with the focus, and type-ahead in sorted lists.
+#include <set>
+
+#include "platform/controls/list_box.h"
+#include "platform/core/clock.h"
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+constexpr int kListId = 1500;
+
+class ListBoxMessagesTest : public ControlTest {
+protected:
+    HWND List(DWORD style, int items = 0) {
+        HWND list = Create(WC_LISTBOX, "", style | WS_VSCROLL | WS_BORDER | WS_VISIBLE, RECT{10, 10, 210, 210}, kListId);
+        for (int i = 0; i < items; ++i)
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+        return list;
+    }
+    static LPARAM ItemPoint(HWND list, int index) {
+        RECT r{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static std::set<int> Selected(HWND list) {
+        std::set<int> out;
+        int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i)
+            if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                out.insert(i);
+        return out;
+    }
+};
+
+TEST_F(ListBoxMessagesTest, AnchorStartsNowhereAndTheCaretOnTheFirstRow) {
+    for (DWORD style : {DWORD{0}, DWORD{LBS_EXTENDEDSEL}, DWORD{LBS_MULTIPLESEL}}) {
+        HWND list = List(style, 3);
+        EXPECT_EQ(SendMessageA(list, LB_GETANCHORINDEX, 0, 0), -1) << std::hex << style;
+        EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 0) << std::hex << style;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxMessagesTest, ClicksAndMessagesMoveTheAnchorAndTheCaretSoRangesWork) {
+    HWND list = List(LBS_EXTENDEDSEL | LBS_NOTIFY, 10);
+    enum class Do { SetSel, Click, ShiftClick, CtrlClick };
+    struct Step {
+        const char* what;
+        Do action;
+        int index;
+        std::set<int> selected;
+        int anchor;
+        int caret;
+    };
+    const Step steps[] = {
+        {"LB_SETSEL selects and moves both", Do::SetSel, 2, {2}, 2, 2},
+        {"Shift+click selects from the anchor", Do::ShiftClick, 5, {2, 3, 4, 5}, 2, 5},
+        {"a click starts again", Do::Click, 7, {7}, 7, 7},
+        {"Shift+click upwards", Do::ShiftClick, 4, {4, 5, 6, 7}, 7, 4},
+        {"Ctrl+click adds one and moves the anchor", Do::CtrlClick, 9, {4, 5, 6, 7, 9}, 9, 9},
+        {"Shift+click from the new anchor", Do::ShiftClick, 8, {8, 9}, 9, 8},
+    };
+    for (const Step& step : steps) {
+        switch (step.action) {
+        case Do::SetSel:
+            EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, step.index), LB_OKAY) << step.what;
+            break;
+        case Do::Click:
+        case Do::ShiftClick:
+        case Do::CtrlClick: {
+            WPARAM keys = MK_LBUTTON | (step.action == Do::ShiftClick  ? MK_SHIFT
+                                        : step.action == Do::CtrlClick ? MK_CONTROL
+                                                                       : 0);
+            SendMessageA(list, WM_LBUTTONDOWN, keys, ItemPoint(list, step.index));
+            SendMessageA(list, WM_LBUTTONUP, keys & ~MK_LBUTTON, ItemPoint(list, step.index));
+            break;
+        }
+        }
+        EXPECT_EQ(Selected(list), step.selected) << step.what;
+        EXPECT_EQ(SendMessageA(list, LB_GETANCHORINDEX, 0, 0), step.anchor) << step.what;
+        EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), step.caret) << step.what;
+    }
+}
+
+TEST_F(ListBoxMessagesTest, SetCurSelMovesTheCaretAndTheSelectionKindIsFixedAtCreation) {
+    HWND list = List(LBS_NOTIFY, 5);
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 3, 0), 3);
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 3);
+    SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LBS_EXTENDEDSEL);
+    EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, 1), LB_ERR) << "still a single-selection list";
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), LB_ERR);
+}
+
+TEST_F(ListBoxMessagesTest, MeasureItemCarriesWhatTheCallerGave) {
+    std::vector<ULONG_PTR> measured;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_MEASUREITEM)
+            return false;
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        measured.push_back(m->itemData);
+        m->itemHeight = 20;
+        *result = TRUE;
+        return true;
+    };
+    HWND data = List(LBS_OWNERDRAWVARIABLE);
+    measured.clear();
+    SendMessageA(data, LB_ADDSTRING, 0, 77);
+    EXPECT_EQ(measured, std::vector<ULONG_PTR>{77});
+    EXPECT_EQ(SendMessageA(data, LB_GETITEMHEIGHT, 0, 0), 20);
+
+    HWND strings = List(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS);
+    measured.clear();
+    const char* text = "measured";
+    SendMessageA(strings, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(measured, std::vector<ULONG_PTR>{reinterpret_cast<ULONG_PTR>(text)}) << "a string list passes the string";
+}
+
+TEST_F(ListBoxMessagesTest, CompareItemGetsTheNewItemFirst) {
+    struct Compared {
+        UINT id1;
+        ULONG_PTR data1;
+        UINT id2;
+        ULONG_PTR data2;
+    };
+    std::vector<Compared> compared;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_COMPAREITEM)
+            return false;
+        auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
+        compared.push_back({c->itemID1, c->itemData1, c->itemID2, c->itemData2});
+        *result = c->itemData1 < c->itemData2 ? -1 : c->itemData1 > c->itemData2 ? 1 : 0;
+        return true;
+    };
+    HWND list = List(LBS_OWNERDRAWFIXED | LBS_SORT);
+    SendMessageA(list, LB_ADDSTRING, 0, 20);
+    EXPECT_TRUE(compared.empty()) << "nothing to compare with yet";
+    EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, 10), 0);
+    ASSERT_EQ(compared.size(), 1u);
+    EXPECT_EQ(compared[0].id1, static_cast<UINT>(-1)) << "the item being inserted is item 1";
+    EXPECT_EQ(compared[0].data1, 10u);
+    EXPECT_EQ(compared[0].id2, 0u) << "the list's item is item 2";
+    EXPECT_EQ(compared[0].data2, 20u);
+}
+
+TEST_F(ListBoxMessagesTest, AVirtualListTakesItsCount) {
+    HWND list = List(LBS_NODATA | LBS_OWNERDRAWFIXED);
+    EXPECT_EQ(SendMessageA(list, LB_SETCOUNT, 1000, 0), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1000);
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 999, 0), 999);
+    EXPECT_EQ(SendMessageA(list, LB_SETCOUNT, 10, 0), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "the selection went with its row";
+}
+
+TEST_F(ListBoxMessagesTest, RedrawOnRepaintsOnlyWhatChangedMeanwhile) {
+    HWND list = List(LBS_NOTIFY, 10);
+    UpdateWindow(list);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    RECT none{};
+    EXPECT_FALSE(GetUpdateRect(list, &none, FALSE)) << "nothing is painted while drawing is off";
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(list, &update, FALSE));
+    RECT expected{};
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&expected));
+    EXPECT_TRUE(update.left == expected.left && update.top == expected.top && update.right == expected.right &&
+                update.bottom == expected.bottom)
+        << "update was (" << update.left << "," << update.top << ")-(" << update.right << "," << update.bottom
+        << ") instead of the one row that changed";
+}
+
+TEST_F(ListBoxMessagesTest, LosingTheFocusLetsTheMouseGo) {
+    HWND list = List(LBS_NOTIFY, 5);
+    SetFocus(list);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, ItemPoint(list, 1));
+    ASSERT_EQ(GetCapture(), list);
+    SetFocus(nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ListBoxMessagesTest, TypeAheadInASortedListBuildsAPrefix) {
+    HWND list = Create(WC_LISTBOX, "", LBS_SORT | LBS_NOTIFY | WS_VISIBLE, RECT{10, 10, 210, 210}, kListId);
+    for (const char* word : {"apple", "apricot", "banana", "berry", "blue"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(word));
+    struct Step {
+        char typed;
+        std::uint64_t pauseMs;
+        int selected;
+    };
+    const Step steps[] = {{'b', 0, 2}, {'e', 100, 3}, {'a', 2000, 0}, {'p', 100, 0}, {'r', 100, 1}};
+    for (const Step& step : steps) {
+        clock::Advance(step.pauseMs);
+        SendMessageA(list, WM_CHAR, static_cast<WPARAM>(step.typed), 0);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), step.selected) << "after '" << step.typed << "'";
+    }
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,369 @@
+// The program started as its main starts it, headless with a fresh home: the first
+// show, the pages, the help file, the editor's search histories, Close, and a crawl
+// through the crawl page with the commands that must wait while it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "foundation/message_pump.h"
+#include "platform/core/clock.h"
+#include "platform/registry/registry_store.h"
+#include "platform/user/test_answers.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_app.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/corvale_view.h"
+#include "sitemap/generate_page.h"
+#include "sitemap/html_page.h"
+#include "sitemap/main_frame.h"
+#include "tests/sitemap/sitemap_test_support.h"
+#include "tests/support/net/test_http_server.h"
+#include "tests/support/temp_home.h"
+
+using corvale::test::TestHttpServer;
+using corvale::user::ModalKind;
+
+namespace {
+
+void WriteProfile(const char* section, const char* key, int value) {
+    CWinApp probe("Corvale");
+    probe.SetRegistryKey("Brackwen");
+    probe.WriteProfileInt(section, key, value);
+}
+void WriteProfile(const char* section, const char* key, const char* value) {
+    CWinApp probe("Corvale");
+    probe.SetRegistryKey("Brackwen");
+    probe.WriteProfileString(section, key, value);
+}
+
+class CorvaleAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::user::ResetAnswers();
+        corvale::registry::RegistryStore::Instance().Forget();
+        sitemap_test::DropQueuedMessages();
+        // The tip of the day stays away, as a user who switched it off has it.
+        WriteProfile("Tip", "StartUp", 1);
+    }
+    void TearDown() override {
+        if (m_app)
+            Stop();
+        corvale::user::ResetAnswers();
+    }
+
+    BOOL Start() {
+        m_app = std::make_unique<CCorvaleApp>();
+        static char name[] = "corvale";
+        char* argv[] = {name};
+        if (!AfxWinInit(1, argv))
+            return FALSE;
+        return m_app->InitInstance();
+    }
+    void Stop() {
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+        corvale::registry::RegistryStore::Instance().Forget();
+        sitemap_test::DropQueuedMessages();
+    }
+
+    // Runs the command-update of `id` on the frame: true unless it was disabled.
+    static bool IsEnabled(UINT id) {
+        struct Probe : CCmdUI {
+            bool enabled = true;
+            void Enable(BOOL on = TRUE) override {
+                enabled = on != FALSE;
+                m_bEnableChanged = TRUE;
+            }
+        } probe;
+        probe.m_nID = id;
+        probe.DoUpdate(g_pMainFrame, FALSE);
+        return probe.enabled;
+    }
+
+    corvale::test::TempHome m_home;
+    std::unique_ptr<CCorvaleApp> m_app;
+};
+
+TEST_F(CorvaleAppTest, EmptyProfileStartsMaximisedWithTheThreePages) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(g_pMainFrame, nullptr);
+    EXPECT_TRUE(g_pMainFrame->IsZoomed());
+    EXPECT_TRUE(g_pMainFrame->IsWindowVisible());
+    EXPECT_TRUE(g_pMainFrame->m_wndStatusBar.IsWindowVisible());
+    ASSERT_NE(g_pCorvaleView, nullptr);
+    EXPECT_EQ(g_pCorvaleView->m_wndTabs.GetPageCount(), 3);
+    ASSERT_NE(g_pCrawlPage, nullptr);
+    EXPECT_EQ(g_pCorvaleDoc->m_sSite, "http://localhost/");
+    CString site;
+    g_pCrawlPage->m_wndSite.GetWindowText(site);
+    EXPECT_STREQ(site.GetString(), "http://localhost/");
+    EXPECT_TRUE(g_pCrawlPage->m_btnStart.IsWindowEnabled());
+    EXPECT_FALSE(g_pCrawlPage->m_btnStop.IsWindowEnabled());
+    CString count;
+    g_pCrawlPage->m_wndCount.GetWindowText(count);
+    EXPECT_EQ(count, "Urls Count: 0");
+    char title[256] = {};
+    ::GetWindowText(g_pMainFrame->GetSafeHwnd(), title, sizeof title);
+    EXPECT_NE(std::string(title).find("Corvale"), std::string::npos) << title;
+}
+
+TEST_F(CorvaleAppTest, HelpPageNavigatesToTheInstalledGuide) {
+    ASSERT_TRUE(Start());
+    const CString path = m_app->GetHelpFilePath();
+    ASSERT_FALSE(path.IsEmpty());
+    std::string file = path.GetString();
+    std::replace(file.begin(), file.end(), '\\', '/');
+    const std::string text = sitemap_test::ReadFileBytes(file);
+    EXPECT_NE(text.find("Corvale - building a sitemap"), std::string::npos);
+    ASSERT_NE(g_pHelpPage, nullptr);
+    EXPECT_EQ(g_pHelpPage->GetNavigatedUrl(), LocalFileUrl(path));
+    EXPECT_EQ(g_pHelpPage->GetNavigatedUrl().Left(8), "file:///");
+}
+
+TEST_F(CorvaleAppTest, FirstShowFollowsTheStoredState) {
+    struct Case {
+        int state;
+        bool visible;
+        bool zoomed;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{0, true, false}, Case{7, true, false}}) {
+        WriteProfile("Settings", "Main Frame State", c.state);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(g_pMainFrame->IsWindowVisible() != FALSE, c.visible) << c.state;
+        if (c.visible) {
+            EXPECT_EQ(g_pMainFrame->IsZoomed() != FALSE, c.zoomed) << c.state;
+        }
+        Stop();
+        WriteProfile("Tip", "StartUp", 1);
+    }
+}
+
+TEST_F(CorvaleAppTest, SearchHistoriesLoadAtMostAHundredNonBlankStrings) {
+    WriteProfile("EDIT", "FINDSTRINGCOUNT", 250);
+    for (int i = 0; i < 250; ++i) {
+        CString key;
+        key.Format("FINDSTRING%d", i);
+        CString value;
+        value.Format("  find%d", i);
+        WriteProfile("EDIT", key, i == 3 ? "   " : value.GetString());
+    }
+    WriteProfile("EDIT", "REPLACESTRINGCOUNT", 2);
+    WriteProfile("EDIT", "REPLACESTRING0", "");
+    WriteProfile("EDIT", "REPLACESTRING1", "with");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_app->m_arrFindHistory.GetSize(), 99);
+    EXPECT_EQ(m_app->m_arrFindHistory[0], "find0");
+    EXPECT_EQ(m_app->m_arrFindHistory[3], "find4");
+    EXPECT_EQ(m_app->m_arrFindHistory[98], "find99");
+    ASSERT_EQ(m_app->m_arrReplaceHistory.GetSize(), 1);
+    EXPECT_EQ(m_app->m_arrReplaceHistory[0], "with");
+}
+
+TEST_F(CorvaleAppTest, CloseLeavesANewEmptyDocument) {
+    ASSERT_TRUE(Start());
+    g_pCorvaleDoc->AddLink("http://a.test/x");
+    g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_DOCUMENT);
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 0);
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(CorvaleAppTest, GenerateCommandsOnTheCrawlTabOnly) {
+    ASSERT_TRUE(Start());
+    for (UINT id : {35016u, 35029u, 35017u, 35018u})
+        EXPECT_TRUE(IsEnabled(id)) << id;
+    EXPECT_FALSE(IsEnabled(35019));
+    g_pCorvaleView->m_wndTabs.SetActiveTab(1);
+    EXPECT_FALSE(IsEnabled(35016));
+    EXPECT_TRUE(IsEnabled(35030));
+    g_pCorvaleView->m_wndTabs.SetActiveTab(2);
+    EXPECT_FALSE(IsEnabled(35016));
+    EXPECT_FALSE(IsEnabled(35019));
+}
+
+class CorvaleCrawlTest : public CorvaleAppTest {
+protected:
+    void SetUp() override {
+        CorvaleAppTest::SetUp();
+        TestHttpServer::BypassProxiesForLoopback();
+        m_folder = corvale::test::MakeTempFolder("app-site");
+        sitemap_test::WriteFileBytes(m_folder + "/index.html", "<a href=\"a.html\">a</a><a href=\"b.html\">b</a>");
+        sitemap_test::WriteFileBytes(m_folder + "/a.html", "<a href=\"/\">home</a>");
+        sitemap_test::WriteFileBytes(m_folder + "/b.html", "none");
+        m_server = std::make_unique<TestHttpServer>(m_folder);
+        m_site = m_server->url("/");
+    }
+    void TearDown() override {
+        CorvaleAppTest::TearDown();
+        m_server.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+    void TypeSite() { g_pCrawlPage->m_wndSite.SetWindowText(m_site.c_str()); }
+
+    std::string m_folder;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::string m_site;
+};
+
+TEST_F(CorvaleCrawlTest, StartCrawlsShowsTheSitemapAndMarksTheDocument) {
+    ASSERT_TRUE(Start());
+    TypeSite();
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_GENERATE_START);
+    const std::string root = m_site.substr(0, m_site.size() - 1);
+    EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc),
+              (std::vector<std::string>{root, root + "/a.html", root + "/b.html"}));
+    const CString xml = g_pCrawlPage->GetSitemapText();
+    EXPECT_EQ(xml, g_pCorvaleDoc->BuildSitemapXml());
+    EXPECT_NE(xml.Find(CString((root + "/a.html").c_str())), -1);
+    CString count;
+    g_pCrawlPage->m_wndCount.GetWindowText(count);
+    EXPECT_EQ(count, "Urls Count: 3");
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    EXPECT_TRUE(g_pCrawlPage->m_btnStart.IsWindowEnabled());
+    EXPECT_FALSE(g_pCrawlPage->m_btnStop.IsWindowEnabled());
+    EXPECT_EQ(m_app->GetProfileString("CDlgPageGenerateFromSite", "m_Site", ""), CString(m_site.c_str()));
+}
+
+TEST_F(CorvaleCrawlTest, StartOverAModifiedDocumentAsksToSaveFirst) {
+    ASSERT_TRUE(Start());
+    TypeSite();
+    g_pCorvaleDoc->AddLink("http://kept.test/");
+    g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    // Cancel: nothing happens.
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDCANCEL, {}});
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://kept.test/"}));
+    EXPECT_EQ(m_server->requestCount("/"), 0);
+    // No: the crawl replaces the list.
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 3);
+}
+
+TEST_F(CorvaleCrawlTest, AnEmptySiteIsRefused) {
+    ASSERT_TRUE(Start());
+    g_pCrawlPage->m_wndSite.SetWindowText("");
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pCrawlPage->OnStart();
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ(corvale::user::ModalRecords().back().text, "Please enter a site");
+    EXPECT_TRUE(g_pCrawlPage->m_btnStart.IsWindowEnabled());
+    EXPECT_FALSE(g_pCrawlPage->m_btnStop.IsWindowEnabled());
+}
+
+TEST_F(CorvaleCrawlTest, CommandsThatChangeTheDocumentWaitForTheCrawl) {
+    ASSERT_TRUE(Start());
+    TypeSite();
+    // Delivered by the crawl's own message pump, while it runs.
+    g_pMainFrame->PostMessage(WM_COMMAND, ID_GENERATE_START);
+    g_pMainFrame->PostMessage(WM_COMMAND, 57600);
+    g_pMainFrame->PostMessage(WM_COMMAND, ID_FILE_CLOSE_DOCUMENT);
+    g_pCrawlPage->OnStart();
+    // The second Start was refused (every page fetched once) and New and Close were
+    // refused, so the crawl's list stands.
+    EXPECT_EQ(m_server->requestCount("/"), 1);
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 3);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(CorvaleCrawlTest, DocumentCommandsAreDisabledDuringACrawl) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(IsEnabled(57600));
+    CSiteCrawler::RunningScope running;
+    for (UINT id : {57600u, 57601u, 35031u, 57616u, 35021u, 35030u, 35019u})
+        EXPECT_FALSE(IsEnabled(id)) << id;
+    EXPECT_TRUE(IsEnabled(35029));
+}
+
+TEST_F(CorvaleCrawlTest, CloseDuringACrawlStopsItThenCloses) {
+    ASSERT_TRUE(Start());
+    TypeSite();
+    g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    g_pMainFrame->PostMessage(WM_CLOSE);
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(g_bStopCrawl, 1);
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 1);
+    // The close comes once the crawl has returned; the document is modified by the
+    // crawl, so the platform asks, and No lets the window go.
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    HWND frame = g_pMainFrame->GetSafeHwnd();
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame));
+    m_app->m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Automatic saving on the virtual clock, with a period of one minute.
+class AutoSaveTest : public CorvaleAppTest {
+protected:
+    void SetUp() override {
+        CorvaleAppTest::SetUp();
+        WriteProfile("Settings", "m_bAutoSaveEnable", 1);
+        WriteProfile("Settings", "m_iSaveTime", 1);
+        corvale::clock::UseVirtualClock(true);
+        m_path = corvale::test::MakeTempFolder("autosave") + "/map.qxm";
+    }
+    void TearDown() override {
+        CorvaleAppTest::TearDown();
+        corvale::clock::UseVirtualClock(false);
+    }
+    // One period passes and its timer message is delivered.
+    static void OneMinutePasses() {
+        corvale::clock::Advance(60 * 1000);
+        for (int i = 0; i < 20; ++i)
+            PumpMessages();
+    }
+    void ChangeDocument() {
+        g_pCorvaleDoc->AddLink("http://a.test/new");
+        g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    }
+    std::string m_path;
+};
+
+TEST_F(AutoSaveTest, ATitledModifiedDocumentIsSaved) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    OneMinutePasses();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+    EXPECT_NE(sitemap_test::ReadFileBytes(m_path).find("http://a.test/new"), std::string::npos);
+}
+
+TEST_F(AutoSaveTest, AnUntitledDocumentAndACrawlAreSkipped) {
+    ASSERT_TRUE(Start());
+    ChangeDocument();
+    OneMinutePasses();
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    {
+        CSiteCrawler::RunningScope running;
+        OneMinutePasses();
+        EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    }
+}
+
+TEST_F(AutoSaveTest, TheTimerLivesOnAfterACancelledClose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDCANCEL, {}});
+    g_pMainFrame->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(::IsWindow(g_pMainFrame->GetSafeHwnd()));
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    OneMinutePasses();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+}
+
+}  // namespace
