@@ -45,7 +45,7 @@ std::string RemoveDotSegments(std::string input) {
         } else if (input.rfind("/./", 0) == 0) {
             input.erase(0, 2);
         } else if (input == "/.") {
-            input = "/";
+            input.assign(1, '/');
         } else if (input.rfind("/../", 0) == 0 || input == "/..") {
             input = input.size() == 3 ? std::string("/") : input.substr(3);
             const size_t cut = output.rfind('/');
