@@ -79,9 +79,11 @@ void CMainFrame::OnClose() {
         return;
     }
     KillTimer(kAutoSaveTimer);
+    // A frame that really closes deletes itself inside the call: remember only its handle.
+    const HWND hwnd = m_hWnd;
     CFrameWnd::OnClose();
     // The user kept the window (cancelled the save question): automatic saving goes on.
-    if (GetSafeHwnd() && ::IsWindow(GetSafeHwnd()))
+    if (::IsWindow(hwnd))
         StartAutoSaveTimer();
 }
 

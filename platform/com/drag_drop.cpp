@@ -175,8 +175,12 @@ HRESULT RegisterDragDrop(HWND window, LPDROPTARGET target) {
 
 HRESULT RevokeDragDrop(HWND window) {
     using namespace corvale::com;
-    if (!IsWindow(window)) return DRAGDROP_E_INVALIDHWND;
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!IsWindow(window)) {
+        // The window went first: its target is let go of now rather than held for ever.
+        ForgetDestroyedWindows();
+        return DRAGDROP_E_INVALIDHWND;
+    }
     auto it = Targets().find(window);
     if (it == Targets().end()) return DRAGDROP_E_NOTREGISTERED;
     IDropTarget* target = it->second;

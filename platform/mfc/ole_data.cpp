@@ -408,7 +408,7 @@ BOOL COleDropTarget::Register(CWnd* pWnd) {
 void COleDropTarget::Revoke() {
     if (!m_pSink)
         return;
-    if (m_hWnd && IsWindow(m_hWnd))
+    if (m_hWnd)
         RevokeDragDrop(m_hWnd);
     m_pSink->Forget();
     m_pSink->Release();
