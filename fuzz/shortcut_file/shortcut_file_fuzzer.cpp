@@ -28,10 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.LoadFileBytes(file.empty() ? nullptr : file.data(), file.size());
     const std::vector<BYTE> loaded = manager.GetFileBytes();
 
+    // A command left without chords of the user's is not written, so its defaults come
+    // back at the next load: the first file written may differ from the second, but from
+    // then on a written file loads and writes back the same.
     CAcceleratorManager again;
     Register(again);
     again.LoadFileBytes(loaded.data(), loaded.size());
-    if (again.GetFileBytes() != loaded)
-        std::abort();  // what was loaded did not survive a write and a load
+    const std::vector<BYTE> settled = again.GetFileBytes();
+
+    CAcceleratorManager third;
+    Register(third);
+    third.LoadFileBytes(settled.data(), settled.size());
+    if (third.GetFileBytes() != settled)
+        std::abort();  // a written file did not survive a load and a write
     return 0;
 }
