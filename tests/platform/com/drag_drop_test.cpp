@@ -207,3 +207,17 @@ TEST(DragDropWithoutOle, RegistrationNeedsOle) {
 }
 
 }  // namespace
+
+// Windows answers a revoke for a window that is gone with DRAGDROP_E_INVALIDHWND; the
+// target registered for it must still be let go of, not held until the next registration.
+TEST_F(DragDrop, RevokingForADestroyedWindowFailsAndReleasesItsTarget) {
+    HWND doomed = CreateWindowExA(0, "CorvaleDragTestWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+    RecordingTarget lonely;
+    ASSERT_EQ(RegisterDragDrop(doomed, &lonely), S_OK);
+    EXPECT_EQ(lonely.references.load(), 2u) << "registering holds one reference";
+    DestroyWindow(doomed);
+    EXPECT_EQ(RevokeDragDrop(doomed), DRAGDROP_E_INVALIDHWND);
+    EXPECT_EQ(lonely.references.load(), 1u) << "the destroyed window's registration is released";
+    EXPECT_EQ(RevokeDragDrop(target), DRAGDROP_E_NOTREGISTERED) << "other windows are untouched";
+}
