@@ -291,7 +291,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
     case WM_SETTEXT: {
-        LRESULT r = SetTextArgument(hwnd, wParam, lParam);
+        LRESULT r = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
         Repaint(hwnd);
         return r;
     }

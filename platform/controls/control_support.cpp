@@ -149,11 +149,4 @@ LRESULT ForwardChildColorRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-LRESULT SetTextArgument(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    LPCSTR text = TextArgument(lParam);
-    if (!text && lParam)
-        return FALSE;
-    return DefWindowProcA(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(text));
-}
-
 }  // namespace corvale::controls

@@ -89,10 +89,6 @@ std::string AskOwnerForText(HWND control, DispInfo& info, UINT code) {
 // a missing or empty buffer gets nothing. Returns the bytes copied.
 int CopyTextOut(const std::string& text, char* buffer, int capacity);
 
-// A text a caller handed in: nothing for NULL or a string id (a small value is never read as a pointer).
-inline std::string CallerText(LPCSTR text) { return text && !IS_INTRESOURCE(text) ? std::string(text) : std::string(); }
-inline bool IsCallerText(LPCSTR text) { return text && !IS_INTRESOURCE(text); }
-
 // Orders two item texts ignoring ASCII case, as the sorted lists and trees do.
 int CompareText(const std::string& a, const std::string& b);
 
@@ -152,15 +148,14 @@ inline LPCSTR TextArgument(LPARAM lParam) {
     LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
     return IS_INTRESOURCE(text) ? nullptr : text;
 }
+// A text a caller handed in: nothing for NULL or a string id (a small value is never read as a pointer).
+inline bool IsCallerText(LPCSTR text) { return TextArgument(reinterpret_cast<LPARAM>(text)) != nullptr; }
+inline std::string CallerText(LPCSTR text) { return IsCallerText(text) ? std::string(text) : std::string(); }
 // A caller's buffer or structure, null when the pointer cannot be one.
 template <class T>
 T* PointerArgument(LPARAM lParam) {
     return IS_INTRESOURCE(lParam) ? nullptr : reinterpret_cast<T*>(lParam);
 }
-
-// WM_SETTEXT through the default procedure with the caller's text checked first: FALSE
-// for a resource id where text belongs, nothing read.
-LRESULT SetTextArgument(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
 inline POINT PointFromLParam(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 inline RECT ClientRectOf(HWND hwnd) {

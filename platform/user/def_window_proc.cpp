@@ -467,6 +467,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(hwnd);
         return 0;
     case WM_SETTEXT:
+        // A resource id where the text belongs is refused, never read as a pointer.
+        if (lParam && IS_INTRESOURCE(lParam))
+            return FALSE;
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
             InvalidateFrame(w);

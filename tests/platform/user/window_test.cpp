@@ -145,6 +145,17 @@ TEST_F(WindowLifeTest, OwnedPopupReportsOwnerAsParentAndDiesWithIt) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
+// The default procedure refuses a resource id where WM_SETTEXT expects text (FALSE, the
+// old text kept) instead of reading the small number as a pointer; NULL empties the text.
+TEST_F(WindowLifeTest, DefaultSetTextRefusesAResourceIdAndTakesNullAsEmpty) {
+    HWND h = CreateTopLevel();
+    ASSERT_TRUE(SetWindowTextA(h, "kept"));
+    EXPECT_EQ(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(42))), FALSE);
+    EXPECT_EQ(GetWindowTextLengthA(h), 4) << "a refused text leaves the old one";
+    EXPECT_EQ(SendMessageA(h, WM_SETTEXT, 0, 0), TRUE);
+    EXPECT_EQ(GetWindowTextLengthA(h), 0);
+}
+
 TEST_F(WindowLifeTest, TextThroughMessagesAndFindWindow) {
     HWND h = CreateTopLevel();
     SetWindowTextA(h, "Sitemap Gravisk test");
