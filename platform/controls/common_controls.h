@@ -76,6 +76,8 @@ static_assert(sizeof(INITCOMMONCONTROLSEX) == kInitCommonControlsExSize);
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define I_IMAGECALLBACK (-1)
 #define I_IMAGENONE (-2)
+// A state image index in the state bits of a list or tree item (bits 12 to 15).
+#define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
 #define I_CHILDRENCALLBACK (-1)
 
 typedef struct tagNMKEY {
