@@ -166,6 +166,13 @@ typedef struct tagNMTVITEMCHANGE {
     LPARAM lParam;
 } NMTVITEMCHANGE;
 
+typedef struct tagNMTVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iLevel;
+} NMTVCUSTOMDRAW, *LPNMTVCUSTOMDRAW;
+
 typedef struct tagTVITEMA {
     UINT mask;
     HTREEITEM hItem;
