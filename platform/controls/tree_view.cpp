@@ -384,18 +384,71 @@ RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
     return g;
 }
 
+LRESULT CustomDraw(HWND hwnd, NMTVCUSTOMDRAW* draw, DWORD stage) {
+    draw->nmcd.dwDrawStage = stage;
+    return Notify(hwnd, &draw->nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+// Paints the rows shown, asking the owner at the custom-draw stages its pre-paint answer
+// signed up for; an item's answer may skip it, change its colours or its font.
+void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, const NMTVCUSTOMDRAW& draw);
+
 void Paint(HWND hwnd, TreeState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
+    NMTVCUSTOMDRAW whole{};
+    whole.nmcd.hdc = dc;
+    whole.nmcd.rc = client;
+    LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
+    if (answer & CDRF_SKIPDEFAULT)
+        return;
     COLORREF back = s->back == CLR_NONE ? GetSysColor(COLOR_WINDOW) : s->back;
     look::FillSolid(dc, client, back);
     DcFont font(dc, s->font);
-    std::vector<Node*> rows = VisibleRows(s);
+    // The rows by handle: the owner may delete items while it is asked to draw them.
+    std::vector<HTREEITEM> rows;
+    for (Node* n : VisibleRows(s))
+        rows.push_back(Handle(n));
     int height = ItemHeight(s);
-    DWORD style = Style(hwnd);
-    COLORREF lineColour = s->lines == CLR_DEFAULT ? GetSysColor(COLOR_GRAYTEXT) : s->lines;
     for (int r = s->top; r < static_cast<int>(rows.size()) && (r - s->top) * height < client.bottom; ++r) {
-        Node* n = rows[static_cast<size_t>(r)];
+        Node* n = Resolve(s, rows[static_cast<size_t>(r)]);
+        if (!n)
+            continue;
         RowGeometry g = Geometry(hwnd, s, n, r, dc);
+        NMTVCUSTOMDRAW item{};
+        item.nmcd.hdc = dc;
+        item.nmcd.rc = g.row;
+        item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(Handle(n));
+        item.nmcd.uItemState = (n == s->selected ? CDIS_SELECTED : 0) | (n == s->selected && s->focused ? CDIS_FOCUS : 0);
+        item.nmcd.lItemlParam = n->param;
+        item.clrText = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        item.clrTextBk = back;
+        item.iLevel = Depth(n);
+        LRESULT itemAnswer = CDRF_DODEFAULT;
+        if (answer & CDRF_NOTIFYITEMDRAW) {
+            itemAnswer = CustomDraw(hwnd, &item, CDDS_ITEMPREPAINT);
+            if (!Resolve(s, rows[static_cast<size_t>(r)]))
+                continue;  // the owner deleted the item while it was being painted
+        }
+        if (!(itemAnswer & CDRF_SKIPDEFAULT))
+            PaintItem(hwnd, s, dc, n, g, item);
+        if (itemAnswer & CDRF_NOTIFYPOSTPAINT)
+            CustomDraw(hwnd, &item, CDDS_ITEMPOSTPAINT);
+        if (itemAnswer & CDRF_NEWFONT)
+            SelectObject(dc, FontOrDefault(s->font));
+    }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMTVCUSTOMDRAW after{};
+        after.nmcd.hdc = dc;
+        after.nmcd.rc = client;
+        CustomDraw(hwnd, &after, CDDS_POSTPAINT);
+    }
+}
+
+void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, const NMTVCUSTOMDRAW& draw) {
+    DWORD style = Style(hwnd);
+    int height = ItemHeight(s);
+    COLORREF lineColour = s->lines == CLR_DEFAULT ? GetSysColor(COLOR_GRAYTEXT) : s->lines;
+    {
         int middle = (g.row.top + g.row.bottom) / 2;
         if ((style & TVS_HASLINES) && g.level > 0) {
             look::DottedLine(dc, POINT{g.buttonCentre, middle}, POINT{g.level * s->indent, middle}, lineColour);
@@ -426,9 +479,11 @@ void Paint(HWND hwnd, TreeState* s, HDC dc) {
             ImageList_Draw(s->images, image, dc, g.image.left, g.image.top + (height - (g.image.bottom - g.image.top)) / 2,
                            ILD_TRANSPARENT);
         }
-        bool selected = n == s->selected || n == s->dropHighlight;
+        bool selected = ((draw.nmcd.uItemState & CDIS_SELECTED) && n == s->selected) || n == s->dropHighlight;
         bool showSelection = selected && (s->focused || (style & TVS_SHOWSELALWAYS) || n == s->dropHighlight);
-        COLORREF ink = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        COLORREF ink = draw.clrText;
+        if (draw.clrTextBk != GetSysColor(COLOR_WINDOW) && draw.clrTextBk != CLR_NONE && draw.clrTextBk != CLR_DEFAULT)
+            look::FillSolid(dc, g.label, draw.clrTextBk);
         if (showSelection) {
             bool active = s->focused || n == s->dropHighlight;
             look::FillSysColor(dc, g.label, active ? COLOR_HIGHLIGHT : COLOR_BTNFACE);

@@ -361,6 +361,8 @@ TEST_F(ListFidelityTest, CustomDrawAsksAtTheStagesTheOwnerSignsUpFor) {
     std::vector<Stage> stages;
     LRESULT itemAnswer = CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     customDraw = [&](NMLVCUSTOMDRAW* draw) -> LRESULT {
+        if (draw->nmcd.hdr.hwndFrom != list)
+            return CDRF_DODEFAULT;  // the list's own header asks too
         stages.push_back({draw->nmcd.dwDrawStage, draw->nmcd.dwItemSpec, draw->iSubItem});
         switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
