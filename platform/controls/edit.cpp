@@ -508,15 +508,18 @@ size_t WordLeft(const std::string& t, size_t pos) {
     return pos;
 }
 
-// The default button of the dialog holding the box, pressed as the dialog's Enter would.
-void PressDefaultButton(HWND dialog) {
+// Enter in a dialog's box that does not want it: the focus moves to the default button
+// and the key follows it there, so the dialog manager presses the button as its own
+// Enter would.
+void PassEnterToDefaultButton(HWND dialog) {
     LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
     if (HIWORD(def) != DC_HASDEFID)
         return;
     HWND button = GetDlgItem(dialog, LOWORD(def));
-    if (button && !IsWindowEnabled(button))
+    if (!button || !IsWindowEnabled(button))
         return;
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(LOWORD(def), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
 }
 
 // Tab, Enter and Escape in a multi-line box of a dialog: true when the dialog took the key.
@@ -537,7 +540,7 @@ bool DialogKey(HWND hwnd, EditState* s, WPARAM key, bool shift, bool ctrl) {
     case VK_RETURN:
         if ((Style(hwnd) & ES_WANTRETURN) || ctrl)
             return false;
-        PressDefaultButton(dialog);
+        PassEnterToDefaultButton(dialog);
         return true;
     case VK_ESCAPE: PostMessageA(dialog, WM_CLOSE, 0, 0); return true;
     default: return false;
