@@ -13,7 +13,6 @@ namespace corvale::controls {
 
 namespace {
 
-constexpr int kDefaultMargin = 1;
 constexpr int kWheelLines = 3;
 constexpr UINT kNoLimit = 0x7FFFFFFE;
 
@@ -41,8 +40,9 @@ struct EditState {
     int xOffset = 0;
     bool customRect = false;
     RECT formatRect{};
-    int leftMargin = kDefaultMargin;
-    int rightMargin = kDefaultMargin;
+    // A box without a font has no margins; WM_SETFONT gives it the font's.
+    int leftMargin = 0;
+    int rightMargin = 0;
     char passwordChar = 0;
     bool focused = false;
     bool selecting = false;
@@ -118,13 +118,55 @@ std::string Shown(const EditState* s, size_t from, size_t to) {
 
 int LineHeight(const EditState* s) { return FontHeight(s->font); }
 
+// The rectangle the text is laid out in: the client area inside the margins, or what the
+// program set. A single-line box keeps one line of it; a multi-line box the whole lines
+// that fit, so that no line shows cut at the bottom.
 RECT FormatRect(HWND hwnd, const EditState* s) {
-    if (s->customRect)
-        return s->formatRect;
-    RECT r = ClientRectOf(hwnd);
-    r.left += s->leftMargin;
-    r.right -= s->rightMargin;
+    RECT r = s->formatRect;
+    if (!s->customRect) {
+        r = ClientRectOf(hwnd);
+        r.left += s->leftMargin;
+        r.right -= s->rightMargin;
+    }
+    int line = std::max(1, LineHeight(s));
+    int height = r.bottom - r.top;
+    if (!(Style(hwnd) & ES_MULTILINE))
+        r.bottom = r.top + line;
+    else if (height >= line)
+        r.bottom = r.top + height / line * line;
     return r;
+}
+
+// The narrow margin EC_USEFONTINFO asks for: a quarter of the font's average character,
+// none without a font.
+int FontInfoMargin(HFONT font) {
+    if (!font)
+        return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm.tmAveCharWidth / 4;
+}
+
+// Sets the margins the flags name (EC_USEFONTINFO for the font's own); a rectangle the
+// program set moves its edges by the change.
+void SetMargins(HWND hwnd, EditState* s, WPARAM which, int left, int right) {
+    if (which & EC_LEFTMARGIN) {
+        int margin = left == EC_USEFONTINFO ? FontInfoMargin(s->font) : left;
+        if (s->customRect)
+            s->formatRect.left += margin - s->leftMargin;
+        s->leftMargin = margin;
+    }
+    if (which & EC_RIGHTMARGIN) {
+        int margin = right == EC_USEFONTINFO ? FontInfoMargin(s->font) : right;
+        if (s->customRect)
+            s->formatRect.right -= margin - s->rightMargin;
+        s->rightMargin = margin;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 bool Wraps(HWND hwnd) {
@@ -853,6 +895,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DialogCode(hwnd, s, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
+        // A new font brings its own margins and lays the text out in the client area again.
+        s->customRect = false;
+        SetMargins(hwnd, s, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, EC_USEFONTINFO);
         if (s->focused) {
             CreateCaret(hwnd, nullptr, 1, LineHeight(s));
             ShowCaret(hwnd);
@@ -885,6 +930,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
     case WM_SIZE:
+        // A new size lays the text out in the new client area: a rectangle the program set
+        // is forgotten.
+        s->customRect = false;
         UpdateScrollBars(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -1068,23 +1116,21 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
+        // Only a multi-line box takes a rectangle; none gives back the client area.
+        if (!IsMultiLine(hwnd))
+            return 0;
         if (const RECT* in = PointerArgument<const RECT>(lParam)) {
             s->formatRect = *in;
             s->customRect = true;
         } else {
             s->customRect = false;
         }
+        UpdateScrollBars(hwnd, s);
         if (msg == EM_SETRECT)
             InvalidateRect(hwnd, nullptr, TRUE);
         PlaceCaret(hwnd, s);
         return 0;
-    case EM_SETMARGINS:
-        if (wParam & EC_LEFTMARGIN)
-            s->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : LOWORD(lParam);
-        if (wParam & EC_RIGHTMARGIN)
-            s->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : HIWORD(lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+    case EM_SETMARGINS: SetMargins(hwnd, s, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
     case EM_GETMARGINS: return MAKELRESULT(s->leftMargin, s->rightMargin);
     case EM_POSFROMCHAR: {
         size_t pos = static_cast<size_t>(wParam);

@@ -1,10 +1,11 @@
 // The edit control's answers and notifications as the window system documents them, in
 // tables: what WM_SETTEXT reports, where the text limit holds, what WM_CHAR and
-// WM_KEYDOWN return and what WM_GETDLGCODE answers.
+// WM_KEYDOWN return, what WM_GETDLGCODE answers, the margins and the format rectangle.
 #include "platform/controls/edit.h"
 
 #include <cstring>
 
+#include "platform/controls/control_support.h"
 #include "platform/core/global_memory.h"
 
 #include "tests/platform/controls/control_test_support.h"
@@ -157,6 +158,128 @@ TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
     EXPECT_EQ(SendMessageA(edit, EM_GETHANDLE, 0, 0), reinterpret_cast<LRESULT>(mine)) << "the box edits the block given";
     EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
     LocalFree(block);  // the block it had before is the program's to free
+}
+
+// The margins a font gives: a quarter of its average character.
+int FontMargin(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm.tmAveCharWidth / 4;
+}
+
+TEST_F(EditMessagesTest, MarginsFollowTheFlagsAndTheFont) {
+    HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    int fontMargin = FontMargin(font);
+    struct Case {
+        const char* what;
+        bool withFont;
+        WPARAM flags;
+        LPARAM margins;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"a new box without a font has none", false, 0, 0, 0, 0},
+        {"a font brings its own", true, 0, 0, fontMargin, fontMargin},
+        {"both set", false, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(10, 20), 10, 20},
+        {"only the left", false, EC_LEFTMARGIN, MAKELONG(7, 30), 7, 0},
+        {"only the right", false, EC_RIGHTMARGIN, MAKELONG(30, 9), 0, 9},
+        {"no flags change nothing", false, 0, MAKELONG(5, 5), 0, 0},
+        {"font information without a font gives none", false, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+         MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO), 0, 0},
+        {"font information with a font", true, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+         MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO), fontMargin, fontMargin},
+        {"font information on one side only", true, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(EC_USEFONTINFO, 12),
+         fontMargin, 12},
+    };
+    for (DWORD style : {DWORD{ES_AUTOHSCROLL}, DWORD{ES_MULTILINE}}) {
+        for (const Case& c : cases) {
+            HWND edit = Edit(style);
+            if (c.withFont)
+                SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            EXPECT_EQ(SendMessageA(edit, EM_SETMARGINS, c.flags, c.margins), 0) << c.what;
+            EXPECT_EQ(SendMessageA(edit, EM_GETMARGINS, 0, 0), MAKELONG(c.left, c.right)) << c.what;
+            RECT client{}, format{};
+            GetClientRect(edit, &client);
+            SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+            EXPECT_EQ(format.left, client.left + c.left) << c.what;
+            EXPECT_EQ(format.right, client.right - c.right) << c.what;
+            DestroyWindow(edit);
+        }
+    }
+}
+
+TEST_F(EditMessagesTest, TheFormatRectangleHoldsWholeLines) {
+    HWND single = Edit(ES_AUTOHSCROLL);
+    HWND multi = Edit(ES_MULTILINE);
+    int line = FontHeight(nullptr);
+    RECT client{}, format{};
+    GetClientRect(single, &client);
+    SendMessageA(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.top, client.top);
+    EXPECT_EQ(format.bottom - format.top, line) << "a single-line box lays out one line";
+    SendMessageA(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.top, client.top);
+    EXPECT_EQ(format.bottom - format.top, (client.bottom - client.top) / line * line)
+        << "a multi-line box shows no line cut at the bottom";
+}
+
+TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
+    RECT asked{5, 6, 150, 6 + 3 * FontHeight(nullptr)};
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        bool repaints;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"EM_SETRECT, multi-line", ES_MULTILINE, EM_SETRECT, true, true},
+        {"EM_SETRECTNP, multi-line", ES_MULTILINE, EM_SETRECTNP, false, true},
+        {"EM_SETRECT, single line", ES_AUTOHSCROLL, EM_SETRECT, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "text");
+        UpdateWindow(edit);
+        RECT before{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&before));
+        EXPECT_EQ(SendMessageA(edit, c.message, 0, reinterpret_cast<LPARAM>(&asked)), 0) << c.what;
+        EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+        RECT format{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        const RECT& expected = c.taken ? asked : before;
+        EXPECT_EQ(format.left, expected.left) << c.what;
+        EXPECT_EQ(format.top, expected.top) << c.what;
+        EXPECT_EQ(format.right, expected.right) << c.what;
+        EXPECT_EQ(format.bottom, expected.bottom) << c.what;
+        // No rectangle, or a new size, gives back the client area.
+        SendMessageA(edit, c.message, 0, 0);
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, before.left) << c.what;
+        EXPECT_EQ(format.right, before.right) << c.what;
+        SendMessageA(edit, c.message, 0, reinterpret_cast<LPARAM>(&asked));
+        SetWindowPos(edit, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{};
+        GetClientRect(edit, &client);
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, client.left) << c.what;
+        EXPECT_EQ(format.right, client.right) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {
+    HWND edit = Edit(ES_MULTILINE);
+    RECT asked{5, 6, 150, 6 + 3 * FontHeight(nullptr)};
+    SendMessageA(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&asked));
+    SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 3));
+    RECT format{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.left, asked.left + 4);
+    EXPECT_EQ(format.right, asked.right - 3);
 }
 
 }  // namespace
