@@ -139,17 +139,7 @@ RECT FormatRect(HWND hwnd, const EditState* s) {
 
 // The narrow margin EC_USEFONTINFO asks for: a quarter of the font's average character,
 // none without a font.
-int FontInfoMargin(HFONT font) {
-    if (!font)
-        return 0;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return tm.tmAveCharWidth / 4;
-}
+int FontInfoMargin(HFONT font) { return font ? FontMetrics(font).tmAveCharWidth / 4 : 0; }
 
 // Sets the margins the flags name (EC_USEFONTINFO for the font's own); a rectangle the
 // program set moves its edges by the change.

@@ -160,20 +160,9 @@ TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
     LocalFree(block);  // the block it had before is the program's to free
 }
 
-// The margins a font gives: a quarter of its average character.
-int FontMargin(HFONT font) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return tm.tmAveCharWidth / 4;
-}
-
 TEST_F(EditMessagesTest, MarginsFollowTheFlagsAndTheFont) {
     HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    int fontMargin = FontMargin(font);
+    int fontMargin = FontMetrics(font).tmAveCharWidth / 4;  // a quarter of the average character
     struct Case {
         const char* what;
         bool withFont;
