@@ -14,7 +14,10 @@ namespace corvale::controls {
 namespace {
 
 constexpr int kWheelLines = 3;
-constexpr UINT kNoLimit = 0x7FFFFFFE;
+// What EM_LIMITTEXT(0) sets: the most a single-line box takes, and no limit at all for a
+// multi-line one.
+constexpr UINT kNoLimitSingleLine = 0x7FFFFFFE;
+constexpr UINT kNoLimitMultiLine = 0xFFFFFFFF;
 
 // The lines of the text: a line ends at CR LF, and in a multi-line box that does not
 // scroll sideways, also where the next word would not fit (the text keeps no mark there).
@@ -258,6 +261,22 @@ int ShownWidth(HWND hwnd, const EditState* s, size_t from, size_t to) {
     return TextSize(client.dc(), shown.c_str(), static_cast<int>(shown.size())).cx;
 }
 
+// The first character of a single-line box not scrolled out on the left.
+size_t FirstVisibleCharacter(HWND hwnd, const EditState* s) {
+    size_t low = 0;
+    size_t high = s->text.size();
+    while (low < high) {
+        size_t mid = (low + high) / 2;
+        while (mid > low && IsContinuation(s->text[mid]))
+            --mid;
+        if (ShownWidth(hwnd, s, 0, mid) < s->xOffset)
+            low = NextChar(s->text, mid);
+        else
+            high = mid;
+    }
+    return low;
+}
+
 // Where a line's text starts horizontally in the format rectangle, before scrolling.
 int LineIndent(HWND hwnd, const EditState* s, size_t lineStart, size_t lineEnd) {
     DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
@@ -391,17 +410,12 @@ void SaveUndo(EditState* s) {
     s->canUndo = true;
 }
 
-bool IsDigits(const std::string& t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Replaces the selection; `typed` marks changes from the user, which the limit,
-// read-only and number-only rules apply to. False when nothing could be inserted.
+// Replaces the selection within the limit; `typed` marks changes from the user, which the
+// read-only rule and the width of a box that does not scroll apply to. False when nothing
+// could be inserted.
 bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUndo, bool typed) {
     DWORD style = Style(hwnd);
     if (typed && (style & ES_READONLY))
-        return false;
-    if (typed && (style & ES_NUMBER) && !IsDigits(inserted))
         return false;
     if (style & ES_UPPERCASE)
         std::transform(inserted.begin(), inserted.end(), inserted.begin(),
@@ -710,6 +724,9 @@ void Char(HWND hwnd, EditState* s, WPARAM code) {
     default:
         if (code < 0x20)
             return;
+        // A number box refuses other characters typed; what is pasted goes in whole.
+        if ((Style(hwnd) & ES_NUMBER) && !(code >= '0' && code <= '9'))
+            return;
         if (code >= 0x80 && code <= 0xFF) {
             unsigned char byte = static_cast<unsigned char>(code);
             if ((byte & 0xC0) != 0x80)
@@ -1003,8 +1020,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_UNDO:
     case EM_UNDO:
+        // A single-line box answers TRUE whether or not there was anything to undo.
         if (!s->canUndo)
-            return FALSE;
+            return IsMultiLine(hwnd) ? FALSE : TRUE;
         Undo(hwnd, s);
         return TRUE;
     case EM_CANUNDO: return s->canUndo;
@@ -1016,7 +1034,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             *out = start;
         if (DWORD* out = PointerArgument<DWORD>(lParam))
             *out = end;
-        return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+        // Positions past what a word holds make the packed answer -1.
+        if (start > 0xFFFF || end > 0xFFFF)
+            return -1;
+        return MAKELRESULT(start, end);
     }
     case EM_SETSEL: {
         int start = static_cast<int>(wParam);
@@ -1040,7 +1061,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SCROLLCARET: ScrollCaretIntoView(hwnd, s); return TRUE;
     case EM_GETMODIFY: return s->modified;
     case EM_SETMODIFY: s->modified = wParam != 0; return 0;
-    case EM_LIMITTEXT: s->limit = wParam ? static_cast<UINT>(wParam) : kNoLimit; return 0;
+    case EM_LIMITTEXT:
+        s->limit = wParam ? static_cast<UINT>(wParam) : IsMultiLine(hwnd) ? kNoLimitMultiLine : kNoLimitSingleLine;
+        return 0;
     case EM_GETLIMITTEXT: return s->limit;
     case EM_SETREADONLY: {
         DWORD style = StyleOf(hwnd);
@@ -1048,10 +1071,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
-    case EM_SETPASSWORDCHAR:
+    case EM_SETPASSWORDCHAR: {
+        // A multi-line box has no password form; in a single-line one the character
+        // switches the ES_PASSWORD style on, none switches it off.
+        if (IsMultiLine(hwnd))
+            return 0;
         s->passwordChar = static_cast<char>(wParam);
+        DWORD style = StyleOf(hwnd);
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    }
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->passwordChar);
     case EM_GETLINECOUNT: return static_cast<LRESULT>(LineStarts(hwnd, s->text).size());
     case EM_LINEINDEX: {
@@ -1078,7 +1108,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_GETLINE: {
         LineTable starts = LineStarts(hwnd, s->text);
-        size_t line = static_cast<size_t>(wParam);
+        size_t line = IsMultiLine(hwnd) ? static_cast<size_t>(wParam) : 0;  // one line: the index is not read
         LPSTR buffer = PointerArgument<char>(lParam);
         if (line >= starts.size() || !buffer)
             return 0;
@@ -1090,7 +1120,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::memcpy(buffer, text.data(), n);
         return static_cast<LRESULT>(n);
     }
-    case EM_GETFIRSTVISIBLELINE: return IsMultiLine(hwnd) ? s->firstLine : 0;
+    case EM_GETFIRSTVISIBLELINE:
+        return IsMultiLine(hwnd) ? s->firstLine : static_cast<LRESULT>(FirstVisibleCharacter(hwnd, s));
     case EM_LINESCROLL:
         if (!IsMultiLine(hwnd))
             return FALSE;
@@ -1123,8 +1154,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SETMARGINS: SetMargins(hwnd, s, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
     case EM_GETMARGINS: return MAKELRESULT(s->leftMargin, s->rightMargin);
     case EM_POSFROMCHAR: {
+        // Only a character has a position: the end of the text has none.
         size_t pos = static_cast<size_t>(wParam);
-        if (pos > s->text.size())
+        if (pos >= s->text.size())
             return -1;
         POINT p = PositionOf(hwnd, s, pos);
         return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));

@@ -271,5 +271,124 @@ TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {
     EXPECT_EQ(format.right, asked.right - 3);
 }
 
+TEST_F(EditMessagesTest, AnswersDependOnTheKindOfBox) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        const char* text;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"EM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", EM_UNDO, 0, 0, TRUE},
+        {"EM_UNDO with nothing to undo, multi-line", ES_MULTILINE, "ab", EM_UNDO, 0, 0, FALSE},
+        {"WM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", WM_UNDO, 0, 0, TRUE},
+        {"EM_POSFROMCHAR past the last character", ES_AUTOHSCROLL, "ab", EM_POSFROMCHAR, 2, 0, -1},
+        {"EM_POSFROMCHAR of an empty box", ES_MULTILINE, "", EM_POSFROMCHAR, 0, 0, -1},
+        {"EM_GETFIRSTVISIBLELINE, single line not scrolled", ES_AUTOHSCROLL, "abc", EM_GETFIRSTVISIBLELINE, 0, 0, 0},
+        {"EM_LINESCROLL, single line", ES_AUTOHSCROLL, "ab", EM_LINESCROLL, 0, 1, FALSE},
+        {"EM_LINESCROLL, multi-line", ES_MULTILINE, "a\r\nb", EM_LINESCROLL, 0, 1, TRUE},
+        {"EM_SETREADONLY", ES_AUTOHSCROLL, "", EM_SETREADONLY, TRUE, 0, TRUE},
+        {"EM_GETLINECOUNT of an empty box", ES_MULTILINE, "", EM_GETLINECOUNT, 0, 0, 1},
+        {"EM_LINEINDEX past the last line", ES_MULTILINE, "a\r\nb", EM_LINEINDEX, 2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, c.text);
+        EXPECT_EQ(SendMessageA(edit, c.message, c.wParam, c.lParam), c.expected) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, LimitZeroMeansTheMostEachKindTakes) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        LRESULT limit;
+    };
+    const Case cases[] = {
+        {"single line", ES_AUTOHSCROLL, 0x7FFFFFFE},
+        {"multi-line", ES_MULTILINE, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style);
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 30000) << c.what;
+        SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), c.limit) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, GetSelAnswersMinusOneBeyondAWord) {
+    HWND edit = Edit(ES_MULTILINE);
+    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    std::string big(70000, 'x');
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(big.c_str()));
+    SendMessageA(edit, EM_SETSEL, 10, 20);
+    EXPECT_EQ(SendMessageA(edit, EM_GETSEL, 0, 0), MAKELONG(10, 20));
+    SendMessageA(edit, EM_SETSEL, 10, 66000);
+    DWORD start = 0, end = 0;
+    EXPECT_EQ(SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)), -1);
+    EXPECT_EQ(start, 10u) << "the out-parameters still hold the whole positions";
+    EXPECT_EQ(end, 66000u);
+}
+
+TEST_F(EditMessagesTest, ASingleLineBoxReadsItsOneLineWhateverTheIndex) {
+    HWND edit = Edit(ES_AUTOHSCROLL, "hello");
+    char buffer[16] = {};
+    WORD capacity = sizeof(buffer);
+    std::memcpy(buffer, &capacity, sizeof(capacity));
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 3, reinterpret_cast<LPARAM>(buffer)), 5);
+    EXPECT_EQ(std::string(buffer, 5), "hello");
+}
+
+TEST_F(EditMessagesTest, ASingleLineBoxNamesItsFirstVisibleCharacter) {
+    HWND edit = Create(WC_EDIT, "", ES_AUTOHSCROLL | WS_VISIBLE, RECT{10, 10, 60, 30}, kEditId);
+    std::string text(200, 'w');
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(edit, EM_SETSEL, 200, 200);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    LRESULT first = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 150) << "scrolled to the end, the first visible character is near it";
+    EXPECT_LT(first, 200);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(EditMessagesTest, PasswordCharacterSwitchesTheStyleOfASingleLineBoxOnly) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        WPARAM character;
+        LRESULT answer;
+        bool passwordStyle;
+    };
+    const Case cases[] = {
+        {"single line given a character", ES_AUTOHSCROLL, '#', '#', true},
+        {"password box given none", ES_AUTOHSCROLL | ES_PASSWORD, 0, 0, false},
+        {"multi-line box ignores it", ES_MULTILINE, '#', 0, false},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "secret");
+        SendMessageA(edit, EM_SETPASSWORDCHAR, c.character, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), c.answer) << c.what;
+        EXPECT_EQ((GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) != 0, c.passwordStyle) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, ANumberBoxRefusesTypedLettersButTakesAPaste) {
+    HWND edit = Edit(ES_NUMBER | ES_AUTOHSCROLL);
+    SetFocus(edit);
+    for (char ch : std::string("1a2"))
+        SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 0);
+    EXPECT_EQ(Text(edit), "12");
+    SetClipboardText("x3");
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), "12x3") << "the system lets a paste put anything in";
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
