@@ -629,9 +629,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                      static_cast<short>(HIWORD(lParam)));
         return TRUE;
     case CB_LIMITTEXT:
-        if (!s->edit)
-            return CB_ERR;
-        SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
+        // Always TRUE, with or without an edit to limit.
+        if (s->edit)
+            SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_SHOWDROPDOWN:
         if (wParam)

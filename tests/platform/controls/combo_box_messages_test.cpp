@@ -171,5 +171,30 @@ TEST_F(ComboBoxMessagesTest, TheEditsSelectionCollapsesWhenTheFocusLeaves) {
     EXPECT_EQ(Text(combo), "item 1");
 }
 
+TEST_F(ComboBoxMessagesTest, AnswersForTheEditFollowTheKind) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"CB_LIMITTEXT, drop-down", CBS_DROPDOWN, CB_LIMITTEXT, 5, 0, TRUE},
+        {"CB_LIMITTEXT, drop-down list without an edit", CBS_DROPDOWNLIST, CB_LIMITTEXT, 5, 0, TRUE},
+        {"CB_SETEDITSEL, drop-down", CBS_DROPDOWN, CB_SETEDITSEL, 0, MAKELPARAM(0, -1), TRUE},
+        {"CB_SETEDITSEL, drop-down list", CBS_DROPDOWNLIST, CB_SETEDITSEL, 0, MAKELPARAM(0, -1), CB_ERR},
+        {"CB_GETEDITSEL, drop-down list", CBS_DROPDOWNLIST, CB_GETEDITSEL, 0, 0, CB_ERR},
+        {"CB_SETCURSEL to none", CBS_DROPDOWN, CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR},
+        {"CB_SHOWDROPDOWN", CBS_DROPDOWNLIST, CB_SHOWDROPDOWN, FALSE, 0, TRUE},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(c.style, 3);
+        EXPECT_EQ(SendMessageA(combo, c.message, c.wParam, c.lParam), c.expected) << c.what;
+        DestroyWindow(combo);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
