@@ -91,28 +91,6 @@ TEST_F(EditMessagesTest, TheTextLimitHoldsForEveryWayInAndReportsMaxText) {
     }
 }
 
-TEST_F(EditMessagesTest, KeyboardMessagesReturnWhatTheSystemReturns) {
-    struct Case {
-        const char* what;
-        DWORD style;
-        UINT message;
-        WPARAM key;
-        LRESULT expected;
-    };
-    const Case cases[] = {
-        {"WM_CHAR a letter", ES_AUTOHSCROLL, WM_CHAR, 'x', 1},
-        {"WM_CHAR backspace", ES_AUTOHSCROLL, WM_CHAR, VK_BACK, 1},
-        {"WM_CHAR in a multi-line box", ES_MULTILINE, WM_CHAR, 'x', 1},
-        {"WM_KEYDOWN an arrow", ES_AUTOHSCROLL, WM_KEYDOWN, VK_LEFT, 0},
-        {"WM_KEYDOWN Delete", ES_MULTILINE, WM_KEYDOWN, VK_DELETE, 0},
-    };
-    for (const Case& c : cases) {
-        HWND edit = Edit(c.style, "ab");
-        EXPECT_EQ(SendMessageA(edit, c.message, c.key, 0), c.expected) << c.what;
-        DestroyWindow(edit);
-    }
-}
-
 TEST_F(EditMessagesTest, DialogCodeWantsEveryKeyOnlyInAMultiLineBox) {
     struct Case {
         const char* what;
@@ -271,7 +249,7 @@ TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {
     EXPECT_EQ(format.right, asked.right - 3);
 }
 
-TEST_F(EditMessagesTest, AnswersDependOnTheKindOfBox) {
+TEST_F(EditMessagesTest, AnswersAreWhatTheSystemReturnsForEachKindOfBox) {
     struct Case {
         const char* what;
         DWORD style;
@@ -282,6 +260,11 @@ TEST_F(EditMessagesTest, AnswersDependOnTheKindOfBox) {
         LRESULT expected;
     };
     const Case cases[] = {
+        {"WM_CHAR a letter", ES_AUTOHSCROLL, "ab", WM_CHAR, 'x', 0, 1},
+        {"WM_CHAR backspace", ES_AUTOHSCROLL, "ab", WM_CHAR, VK_BACK, 0, 1},
+        {"WM_CHAR in a multi-line box", ES_MULTILINE, "ab", WM_CHAR, 'x', 0, 1},
+        {"WM_KEYDOWN an arrow", ES_AUTOHSCROLL, "ab", WM_KEYDOWN, VK_LEFT, 0, 0},
+        {"WM_KEYDOWN Delete", ES_MULTILINE, "ab", WM_KEYDOWN, VK_DELETE, 0, 0},
         {"EM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", EM_UNDO, 0, 0, TRUE},
         {"EM_UNDO with nothing to undo, multi-line", ES_MULTILINE, "ab", EM_UNDO, 0, 0, FALSE},
         {"WM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", WM_UNDO, 0, 0, TRUE},
