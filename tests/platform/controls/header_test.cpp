@@ -9,13 +9,7 @@ class HeaderTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        // Paint-time questions are not what these tests look at.
-        s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
-                return false;
-            *result = CDRF_DODEFAULT;
-            return true;
-        };
+        AnswerCustomDrawByDefault();
     }
     HWND Header(DWORD style = HDS_BUTTONS) {
         HWND header = Create(WC_HEADER, "", style, RECT{10, 10, 410, 32}, 77);

@@ -9,13 +9,7 @@ class ListViewTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        // Paint-time questions are not what these tests look at.
-        s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
-                return false;
-            *result = CDRF_DODEFAULT;
-            return true;
-        };
+        AnswerCustomDrawByDefault();
     }
     HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
         HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 210}, 1000);

@@ -12,13 +12,7 @@ class TreeViewTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        // Paint-time questions are not what these tests look at.
-        s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
-                return false;
-            *result = CDRF_DODEFAULT;
-            return true;
-        };
+        AnswerCustomDrawByDefault();
     }
     HWND Tree(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS) {
         return Create(WC_TREEVIEW, "", style | WS_BORDER, RECT{10, 10, 310, 210}, 1016);
