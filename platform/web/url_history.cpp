@@ -147,8 +147,9 @@ public:
         return done == celt ? S_OK : S_FALSE;
     }
     STDMETHODIMP Skip(ULONG celt) override {
-        m_next = std::min(m_visits.size(), m_next + celt);
-        return m_next < m_visits.size() ? S_OK : S_FALSE;
+        const std::size_t left = m_visits.size() - m_next;
+        m_next += std::min<std::size_t>(celt, left);
+        return celt <= left ? S_OK : S_FALSE;
     }
     STDMETHODIMP Reset() override {
         m_next = 0;
