@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 const char kTagOpen = '<';
@@ -230,10 +229,93 @@ bool IsLinkTagName(const char* name, const char* nameEnd) {
 
 bool IsHrefName(const Scanner::Attribute& a) { return EqualsNoCase(a.name, a.nameLength, "href"); }
 
+// What an attribute list starting at a given position comes to: where its tag ends
+// (0 when the list fails) and its first href. Lists that the scan walks again, because
+// a later "<" lies inside one already walked (nested or unterminated markup), are
+// remembered here so that no list is walked twice from the same position.
+struct ListOutcome {
+    std::uint32_t end = 0;
+    std::uint32_t hrefStart = kNoHref;
+    std::uint32_t hrefLength = 0;
+    static constexpr std::uint32_t kNoHref = 0xFFFFFFFFu;
+};
+
+// Open addressing keyed by position. Positions behind the scan's current "<" can never
+// be asked for again, so growing first drops them: on a page of constructs that never
+// end the table stays as small as the stretch of markup still open.
+class OutcomeMemo {
+public:
+    const ListOutcome* Find(std::uint32_t position) const {
+        if (m_slots.empty())
+            return nullptr;
+        for (std::size_t i = Home(position);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.key == 0)
+                return nullptr;
+            if (slot.key == position + 1)
+                return &slot.outcome;
+        }
+    }
+
+    // `live` is the lowest position still wanted when the table has to grow.
+    void Set(std::uint32_t position, const ListOutcome& outcome, std::uint32_t live) {
+        if ((m_used + 1) * 2 > m_slots.size())
+            Rebuild(live);
+        Slot& slot = Place(position);
+        if (slot.key == 0) {
+            slot.key = position + 1;
+            ++m_used;
+        }
+        slot.outcome = outcome;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t key = 0;  // position + 1; 0 for an empty slot
+        ListOutcome outcome;
+    };
+
+    std::size_t Home(std::uint32_t position) const {
+        return static_cast<std::size_t>((position * 0x9E3779B1u) >> 7) & m_mask;
+    }
+
+    Slot& Place(std::uint32_t position) {
+        for (std::size_t i = Home(position);; i = (i + 1) & m_mask)
+            if (m_slots[i].key == 0 || m_slots[i].key == position + 1)
+                return m_slots[i];
+    }
+
+    void Rebuild(std::uint32_t live) {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        std::size_t kept = 0;
+        for (const Slot& slot : old)
+            if (slot.key != 0 && slot.key - 1 >= live)
+                ++kept;
+        std::size_t size = 1024;
+        while (size < (kept + 1) * 4)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        m_mask = size - 1;
+        m_used = 0;
+        for (const Slot& slot : old) {
+            if (slot.key != 0 && slot.key - 1 >= live) {
+                Place(slot.key - 1) = slot;
+                ++m_used;
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_used = 0;
+};
+
 // The whole-page link scan. It gives exactly the links that trying a link tag at every
-// "<" gives, in time linear in the page: what an attribute list starting at a given
-// position comes to is remembered, so a later "<" whose tag runs into the same list
-// (nested or unterminated markup) does not parse it again.
+// "<" gives, in time linear in the page. A list that starts behind everything walked so
+// far is walked plainly; one that starts inside walked markup goes through the memo,
+// after the plain walks it may run into have been entered there, so that every list
+// is walked once from any position however the tags nest.
 class LinkScan {
 public:
     LinkScan(const char* text, std::size_t length)
@@ -246,12 +328,11 @@ public:
             if (!hit)
                 break;
             const char* tag = static_cast<const char*>(hit);
-            const char* name = nullptr;
-            const char* nameEnd = nullptr;
-            const char* attributes = m_scanner.ParseTagHead(tag, &name, &nameEnd);
-            if (attributes && IsLinkTagName(name, nameEnd)) {
-                const Outcome& outcome = ListOutcome(static_cast<std::uint32_t>(attributes - m_text));
-                if (outcome.end != 0 && outcome.hrefStart >= 0) {
+            const char* attributes = LinkAttributes(tag);
+            if (attributes) {
+                m_tag = static_cast<std::uint32_t>(tag - m_text);
+                const ListOutcome outcome = Outcome(static_cast<std::uint32_t>(attributes - m_text));
+                if (outcome.end != 0 && outcome.hrefStart != ListOutcome::kNoHref) {
                     links.Add(CFileParser::DecodeCharacterReferences(
                         CString(m_text + outcome.hrefStart, static_cast<int>(outcome.hrefLength))));
                     at = outcome.end;
@@ -263,67 +344,164 @@ public:
     }
 
 private:
-    struct Outcome {
-        std::uint32_t end = 0;  // index behind ">", 0 when the list fails
-        std::int64_t hrefStart = -1;
-        std::uint32_t hrefLength = 0;
+    // The attribute list of a link tag at the "<" `tag`; null when it is no link tag.
+    const char* LinkAttributes(const char* tag) const {
+        const char next = tag[1];
+        if (next == 'a' || next == 'A') {
+            // Most tags are told apart here: "a" must stand alone and a blank or a
+            // comment must follow it.
+            if (!IsBlank(tag[2]) && !StartsComment(tag + 2))
+                return nullptr;
+            return m_scanner.SkipBlanks(tag + 2);
+        }
+        if (!IsBlank(next) && next != '<')
+            return nullptr;
+        const char* name = nullptr;
+        const char* nameEnd = nullptr;
+        const char* attributes = m_scanner.ParseTagHead(tag, &name, &nameEnd);
+        return attributes && IsLinkTagName(name, nameEnd) ? attributes : nullptr;
+    }
+
+    struct Step {
+        std::uint32_t at;
+        std::uint32_t valueStart;
+        std::uint32_t valueLength;
+        bool href;
     };
 
-    const Outcome& ListOutcome(std::uint32_t start) {
-        if (auto found = m_memo.find(start); found != m_memo.end())
-            return found->second;
+    // One attribute from `pos`: false when the list fails there. Otherwise `*next` is
+    // the next attribute, or `*end` is set behind the tag's ">".
+    bool Advance(const char* pos, Step* step, const char** next, std::uint32_t* end) const {
+        Scanner::Attribute attribute;
+        const char* p = m_scanner.ParseAttribute(pos, &attribute);
+        if (!p)
+            return false;
+        step->at = static_cast<std::uint32_t>(pos - m_text);
+        step->href = IsHrefName(attribute);
+        step->valueStart = static_cast<std::uint32_t>(attribute.value - m_text);
+        step->valueLength = static_cast<std::uint32_t>(attribute.valueLength);
+        if (const char* after = m_scanner.SkipBlanks(p))
+            p = after;
+        if (*p == '/')
+            ++p;
+        *end = *p == '>' ? static_cast<std::uint32_t>(p - m_text) + 1 : 0;
+        *next = p;
+        return true;
+    }
 
-        // Walk attribute by attribute until the tag ends, fails, or meets a list
-        // already known; then fill in every step on the way back.
-        struct Step {
-            std::uint32_t at;
-            Scanner::Attribute attribute;
-        };
-        std::vector<Step> steps;
-        Outcome tail;
+    ListOutcome Outcome(std::uint32_t start) {
+        if (m_walked && start <= m_frontier) {
+            EnterPlainWalksFrom(start);
+            return MemoWalk(start);
+        }
+        return PlainWalk(start);
+    }
+
+    // A walk nothing remembers: the list lies behind all markup walked before.
+    ListOutcome PlainWalk(std::uint32_t start) {
+        ListOutcome outcome;
         const char* pos = m_text + start;
+        std::uint32_t last = start;
         for (;;) {
-            std::uint32_t here = static_cast<std::uint32_t>(pos - m_text);
-            if (!steps.empty()) {
-                if (auto found = m_memo.find(here); found != m_memo.end()) {
-                    tail = found->second;
-                    break;
-                }
-            }
-            Scanner::Attribute attribute;
-            const char* next = m_scanner.ParseAttribute(pos, &attribute);
-            if (!next) {
-                tail = Outcome{};
-                m_memo[here] = tail;
+            Step step;
+            const char* next = nullptr;
+            std::uint32_t end = 0;
+            last = static_cast<std::uint32_t>(pos - m_text);
+            if (!Advance(pos, &step, &next, &end)) {
+                outcome = ListOutcome{};
                 break;
             }
-            steps.push_back({here, attribute});
-            if (const char* after = m_scanner.SkipBlanks(next))
-                next = after;
-            if (*next == '/')
-                ++next;
-            if (*next == '>') {
-                tail = Outcome{};
-                tail.end = static_cast<std::uint32_t>(next - m_text) + 1;
+            if (step.href && outcome.hrefStart == ListOutcome::kNoHref) {
+                outcome.hrefStart = step.valueStart;
+                outcome.hrefLength = step.valueLength;
+            }
+            if (end != 0) {
+                outcome.end = end;
                 break;
             }
             pos = next;
         }
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-            if (tail.end != 0 && IsHrefName(step->attribute)) {
-                tail.hrefStart = step->attribute.value - m_text;
-                tail.hrefLength = static_cast<std::uint32_t>(step->attribute.valueLength);
-            }
-            m_memo[step->at] = tail;
-        }
-        return m_memo[start];
+        m_plain.push_back({start, last});
+        Reached(last);
+        return outcome;
     }
+
+    // Plain walks that reach `start` or beyond are walked again into the memo (each
+    // once), so the memo holds every list outcome a walk from `start` may meet.
+    void EnterPlainWalksFrom(std::uint32_t start) {
+        while (!m_plain.empty() && m_plain.back().last >= start) {
+            const std::uint32_t from = m_plain.back().start;
+            m_plain.pop_back();
+            MemoWalk(from);
+        }
+    }
+
+    // Walks attribute by attribute until the tag ends, fails, or meets a list already
+    // known; then records every step on the way back.
+    ListOutcome MemoWalk(std::uint32_t start) {
+        if (const ListOutcome* known = m_memo.Find(start))
+            return *known;
+        m_steps.clear();
+        ListOutcome tail;
+        const char* pos = m_text + start;
+        std::uint32_t last = start;
+        for (;;) {
+            const std::uint32_t here = static_cast<std::uint32_t>(pos - m_text);
+            last = here;
+            if (!m_steps.empty()) {
+                if (const ListOutcome* known = m_memo.Find(here)) {
+                    tail = *known;
+                    break;
+                }
+            }
+            Step step;
+            const char* next = nullptr;
+            std::uint32_t end = 0;
+            if (!Advance(pos, &step, &next, &end)) {
+                tail = ListOutcome{};
+                m_memo.Set(here, tail, m_tag);
+                break;
+            }
+            m_steps.push_back(step);
+            if (end != 0) {
+                tail = ListOutcome{};
+                tail.end = end;
+                break;
+            }
+            pos = next;
+        }
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+            if (tail.end != 0 && step->href) {
+                tail.hrefStart = step->valueStart;
+                tail.hrefLength = step->valueLength;
+            }
+            m_memo.Set(step->at, tail, m_tag);
+        }
+        Reached(last);
+        return tail;
+    }
+
+    void Reached(std::uint32_t last) {
+        if (!m_walked || last > m_frontier)
+            m_frontier = last;
+        m_walked = true;
+    }
+
+    struct PlainRange {
+        std::uint32_t start;
+        std::uint32_t last;
+    };
 
     const char* m_text;
     std::size_t m_length;
     ForwardSearch m_search;
     Scanner m_scanner;
-    std::unordered_map<std::uint32_t, Outcome> m_memo;
+    OutcomeMemo m_memo;
+    std::vector<Step> m_steps;
+    std::vector<PlainRange> m_plain;
+    std::uint32_t m_tag = 0;       // the "<" being tried: no later walk goes back past it
+    std::uint32_t m_frontier = 0;  // the furthest attribute position any walk reached
+    bool m_walked = false;
 };
 
 template <typename List>
@@ -410,7 +588,7 @@ LPCTSTR CFileParser::GetNextLink(LPCTSTR pos, CString* link) {
     return end;
 }
 
-void CFileParser::GetLinks(CString text, CStringList_t& links) {
+void CFileParser::GetLinks(const CString& text, CStringList_t& links) {
     links.RemoveAll();
     const char* buffer = text;
     // The page is a NUL-terminated text: a NUL byte ends it.
