@@ -18,6 +18,26 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 inline bool IsDelimiter(char c) { return c == '=' || c == '<' || c == '>' || c == '"' || c == '\''; }
 
+// What ends a word (a blank, a delimiter or the text's end; a comment starts with "<",
+// a delimiter) and what ends an unquoted value (a blank, ">" or the end), in one table
+// for the loops that run over every byte of a tag.
+enum : unsigned char { kEndsWord = 1, kEndsValue = 2 };
+
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (unsigned char c : {'\0', ' ', '\t', '\n', '\r'})
+            of[c] = kEndsWord | kEndsValue;
+        for (unsigned char c : {'=', '<', '>', '"', '\''})
+            of[c] |= kEndsWord;
+        of[static_cast<unsigned char>('>')] |= kEndsValue;
+    }
+};
+
+constexpr CharClasses kCharClasses;
+
+inline bool Ends(char c, unsigned char what) { return (kCharClasses.of[static_cast<unsigned char>(c)] & what) != 0; }
+
 inline bool StartsComment(const char* p) {
     return p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-';
 }
@@ -105,8 +125,15 @@ public:
     }
 
     const char* SkipBlanks(const char* pos) const {
-        if (!pos || (!StartsComment(pos) && !IsBlank(*pos)))
+        if (!pos || !StartsBlanks(pos))
             return nullptr;
+        return SkipBlanksFrom(pos);
+    }
+
+    static bool StartsBlanks(const char* pos) { return IsBlank(*pos) || StartsComment(pos); }
+
+    // Behind the blanks and comments at `pos`, which starts with one of them.
+    const char* SkipBlanksFrom(const char* pos) const {
         for (;;) {
             if (StartsComment(pos))
                 pos = SkipComment(pos);
@@ -122,7 +149,7 @@ public:
         if (!pos || IsBlank(*pos) || StartsComment(pos) || IsDelimiter(*pos))
             return nullptr;
         const char* p = pos;
-        while (*p && !IsBlank(*p) && !IsDelimiter(*p) && !StartsComment(p))
+        while (!Ends(*p, kEndsWord))
             ++p;
         if (wordEnd)
             *wordEnd = p;
@@ -145,16 +172,16 @@ public:
             return nullptr;
         out->name = pos;
         out->nameLength = static_cast<std::size_t>(nameEnd - pos);
-        if (const char* after = SkipBlanks(p))
-            p = after;
+        if (StartsBlanks(p))
+            p = SkipBlanksFrom(p);
         if (*p != '=') {
             out->value = p;
             out->valueLength = 0;
             return p;
         }
         ++p;
-        if (const char* after = SkipBlanks(p))
-            p = after;
+        if (StartsBlanks(p))
+            p = SkipBlanksFrom(p);
         if (*p == '"' || *p == '\'') {
             const char quote = *p++;
             const char* close = FindQuote(quote, p);
@@ -164,7 +191,7 @@ public:
         }
         // An unquoted value ends at white space or at the tag's ">".
         const char* end = p;
-        while (*end && !IsBlank(*end) && *end != '>')
+        while (!Ends(*end, kEndsValue))
             ++end;
         out->value = p;
         out->valueLength = static_cast<std::size_t>(end - p);
@@ -333,8 +360,7 @@ public:
                 m_tag = static_cast<std::uint32_t>(tag - m_text);
                 const ListOutcome outcome = Outcome(static_cast<std::uint32_t>(attributes - m_text));
                 if (outcome.end != 0 && outcome.hrefStart != ListOutcome::kNoHref) {
-                    links.Add(CFileParser::DecodeCharacterReferences(
-                        CString(m_text + outcome.hrefStart, static_cast<int>(outcome.hrefLength))));
+                    AddLink(links, m_text + outcome.hrefStart, outcome.hrefLength);
                     at = outcome.end;
                     continue;
                 }
@@ -344,6 +370,16 @@ public:
     }
 
 private:
+    // The link is built once, in its place; only a value holding "&" is decoded.
+    static void AddLink(CStringList_t& links, const char* value, std::uint32_t length) {
+        CString link(value, static_cast<int>(length));
+        if (std::memchr(value, '&', length))
+            link = CFileParser::DecodeCharacterReferences(link);
+        const INT_PTR index = links.GetSize();
+        links.SetSize(index + 1);
+        links[index] = std::move(link);
+    }
+
     // The attribute list of a link tag at the "<" `tag`; null when it is no link tag.
     const char* LinkAttributes(const char* tag) const {
         const char next = tag[1];
@@ -380,8 +416,8 @@ private:
         step->href = IsHrefName(attribute);
         step->valueStart = static_cast<std::uint32_t>(attribute.value - m_text);
         step->valueLength = static_cast<std::uint32_t>(attribute.valueLength);
-        if (const char* after = m_scanner.SkipBlanks(p))
-            p = after;
+        if (Scanner::StartsBlanks(p))
+            p = m_scanner.SkipBlanksFrom(p);
         if (*p == '/')
             ++p;
         *end = *p == '>' ? static_cast<std::uint32_t>(p - m_text) + 1 : 0;
