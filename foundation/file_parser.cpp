@@ -312,28 +312,27 @@ private:
                 return m_slots[i];
     }
 
+    // Keeps the live entries in a table of the same size, or of twice the size when
+    // they would fill more than a quarter of it.
     void Rebuild(std::uint32_t live) {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        std::size_t kept = 0;
-        for (const Slot& slot : old)
+        m_live.clear();
+        for (const Slot& slot : m_slots)
             if (slot.key != 0 && slot.key - 1 >= live)
-                ++kept;
-        std::size_t size = 1024;
-        while (size < (kept + 1) * 4)
+                m_live.push_back(slot);
+        std::size_t size = m_slots.empty() ? 4096 : m_slots.size();
+        while (size < (m_live.size() + 1) * 4)
             size *= 2;
-        m_slots.assign(size, Slot{});
+        if (size != m_slots.size())
+            m_slots.resize(size);
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
         m_mask = size - 1;
-        m_used = 0;
-        for (const Slot& slot : old) {
-            if (slot.key != 0 && slot.key - 1 >= live) {
-                Place(slot.key - 1) = slot;
-                ++m_used;
-            }
-        }
+        for (const Slot& slot : m_live)
+            Place(slot.key - 1) = slot;
+        m_used = m_live.size();
     }
 
     std::vector<Slot> m_slots;
+    std::vector<Slot> m_live;  // scratch of Rebuild
     std::size_t m_mask = 0;
     std::size_t m_used = 0;
 };
@@ -433,42 +432,78 @@ private:
         return PlainWalk(start);
     }
 
-    // A walk nothing remembers: the list lies behind all markup walked before.
+    // A walk nothing is looked up for: the list lies behind all markup walked before.
+    // Its steps are kept until the next plain walk, in case a later tag starts inside.
     ListOutcome PlainWalk(std::uint32_t start) {
-        ListOutcome outcome;
+        m_plainSteps.clear();
+        ListOutcome tail;
         const char* pos = m_text + start;
-        std::uint32_t last = start;
         for (;;) {
             Step step;
             const char* next = nullptr;
             std::uint32_t end = 0;
-            last = static_cast<std::uint32_t>(pos - m_text);
             if (!Advance(pos, &step, &next, &end)) {
-                outcome = ListOutcome{};
+                m_plainFailure = static_cast<std::uint32_t>(pos - m_text);
+                tail = ListOutcome{};
                 break;
             }
-            if (step.href && outcome.hrefStart == ListOutcome::kNoHref) {
-                outcome.hrefStart = step.valueStart;
-                outcome.hrefLength = step.valueLength;
-            }
+            m_plainSteps.push_back(step);
             if (end != 0) {
-                outcome.end = end;
+                m_plainFailure = kNone;
+                tail.end = end;
                 break;
             }
             pos = next;
         }
+        m_plainTail = tail;
+        const std::uint32_t last = m_plainFailure != kNone ? m_plainFailure : m_plainSteps.back().at;
         m_plain.push_back({start, last});
+        m_plainStepsAtHand = true;
         Reached(last);
-        return outcome;
+        return Outcome(tail, m_plainSteps);
     }
 
-    // Plain walks that reach `start` or beyond are walked again into the memo (each
-    // once), so the memo holds every list outcome a walk from `start` may meet.
+    // The outcome of a list from its first step: the tag's end with the first href.
+    static ListOutcome Outcome(ListOutcome tail, const std::vector<Step>& steps) {
+        if (tail.end != 0) {
+            for (const Step& step : steps) {
+                if (step.href) {
+                    tail.hrefStart = step.valueStart;
+                    tail.hrefLength = step.valueLength;
+                    break;
+                }
+            }
+        }
+        return tail;
+    }
+
+    // Records every step of a walk, from the last back to the first.
+    void Remember(ListOutcome tail, const std::vector<Step>& steps) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (tail.end != 0 && step->href) {
+                tail.hrefStart = step->valueStart;
+                tail.hrefLength = step->valueLength;
+            }
+            m_memo.Set(step->at, tail, m_tag);
+        }
+    }
+
+    // Plain walks that reach `start` or beyond go into the memo (each once), so the memo
+    // holds every list outcome a walk from `start` may meet. The latest one's steps are
+    // at hand; an earlier one (a tag hidden in a comment between "a" and its list) is
+    // walked again.
     void EnterPlainWalksFrom(std::uint32_t start) {
         while (!m_plain.empty() && m_plain.back().last >= start) {
             const std::uint32_t from = m_plain.back().start;
             m_plain.pop_back();
-            MemoWalk(from);
+            if (m_plainStepsAtHand) {
+                if (m_plainFailure != kNone)
+                    m_memo.Set(m_plainFailure, ListOutcome{}, m_tag);
+                Remember(m_plainTail, m_plainSteps);
+                m_plainStepsAtHand = false;
+            } else {
+                MemoWalk(from);
+            }
         }
     }
 
@@ -506,15 +541,9 @@ private:
             }
             pos = next;
         }
-        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
-            if (tail.end != 0 && step->href) {
-                tail.hrefStart = step->valueStart;
-                tail.hrefLength = step->valueLength;
-            }
-            m_memo.Set(step->at, tail, m_tag);
-        }
+        Remember(tail, m_steps);
         Reached(last);
-        return tail;
+        return Outcome(tail, m_steps);
     }
 
     void Reached(std::uint32_t last) {
@@ -533,8 +562,15 @@ private:
     ForwardSearch m_search;
     Scanner m_scanner;
     OutcomeMemo m_memo;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     std::vector<Step> m_steps;
     std::vector<PlainRange> m_plain;
+    // The latest plain walk: its steps, where it failed (kNone when its tag ended), and
+    // what its last step came to.
+    std::vector<Step> m_plainSteps;
+    std::uint32_t m_plainFailure = kNone;
+    ListOutcome m_plainTail;
+    bool m_plainStepsAtHand = false;  // the latest plain walk is not in the memo yet
     std::uint32_t m_tag = 0;       // the "<" being tried: no later walk goes back past it
     std::uint32_t m_frontier = 0;  // the furthest attribute position any walk reached
     bool m_walked = false;
