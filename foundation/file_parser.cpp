@@ -14,7 +14,10 @@ namespace {
 const char kCommentOpen[] = "<!--";
 const char kCommentClose[] = "-->";
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Blanks are all below "!": one comparison turns nearly every other byte away.
+inline bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+}
 
 inline bool IsDelimiter(char c) { return c == '=' || c == '<' || c == '>' || c == '"' || c == '\''; }
 
@@ -135,12 +138,11 @@ public:
     // Behind the blanks and comments at `pos`, which starts with one of them.
     const char* SkipBlanksFrom(const char* pos) const {
         for (;;) {
-            if (StartsComment(pos))
-                pos = SkipComment(pos);
-            else if (IsBlank(*pos))
+            while (IsBlank(*pos))
                 ++pos;
-            else
+            if (!StartsComment(pos))
                 return pos;
+            pos = SkipComment(pos);
         }
     }
 
@@ -254,7 +256,13 @@ bool IsLinkTagName(const char* name, const char* nameEnd) {
     return EqualsNoCase(name, static_cast<std::size_t>(nameEnd - name), "a");
 }
 
-bool IsHrefName(const Scanner::Attribute& a) { return EqualsNoCase(a.name, a.nameLength, "href"); }
+// Setting the 0x20 bit lowers a capital letter and leaves its small letter as it is, and
+// no other byte becomes one of these letters.
+bool IsHrefName(const Scanner::Attribute& a) {
+    const char* n = a.name;
+    return a.nameLength == 4 && (n[0] | 0x20) == 'h' && (n[1] | 0x20) == 'r' && (n[2] | 0x20) == 'e' &&
+           (n[3] | 0x20) == 'f';
+}
 
 // What an attribute list starting at a given position comes to: where its tag ends
 // (0 when the list fails) and its first href. Lists that the scan walks again, because
@@ -424,16 +432,20 @@ private:
         return true;
     }
 
+    // A list starting a few bytes inside markup already walked is walked plainly too:
+    // that re-reads at most kRewalk bytes per tag. Deeper inside, the memo answers.
+    static constexpr std::uint32_t kRewalk = 32;
+
     ListOutcome Outcome(std::uint32_t start) {
-        if (m_walked && start <= m_frontier) {
+        if (m_walked && start <= m_frontier && m_frontier - start > kRewalk) {
             EnterPlainWalksFrom(start);
             return MemoWalk(start);
         }
         return PlainWalk(start);
     }
 
-    // A walk nothing is looked up for: the list lies behind all markup walked before.
-    // Its steps are kept until the next plain walk, in case a later tag starts inside.
+    // A walk nothing is looked up for. Its steps are kept until the next plain walk, in
+    // case a later tag starts deep inside.
     ListOutcome PlainWalk(std::uint32_t start) {
         m_plainSteps.clear();
         ListOutcome tail;
@@ -457,6 +469,9 @@ private:
         }
         m_plainTail = tail;
         const std::uint32_t last = m_plainFailure != kNone ? m_plainFailure : m_plainSteps.back().at;
+        // A walk that ended before this tag can never be met again.
+        if (!m_plain.empty() && m_plain.back().last < m_tag)
+            m_plain.pop_back();
         m_plain.push_back({start, last});
         m_plainStepsAtHand = true;
         Reached(last);
@@ -490,19 +505,27 @@ private:
 
     // Plain walks that reach `start` or beyond go into the memo (each once), so the memo
     // holds every list outcome a walk from `start` may meet. The latest one's steps are
-    // at hand; an earlier one (a tag hidden in a comment between "a" and its list) is
-    // walked again.
+    // at hand; an earlier one is walked again. Walks that ended before the current tag
+    // are dropped.
     void EnterPlainWalksFrom(std::uint32_t start) {
-        while (!m_plain.empty() && m_plain.back().last >= start) {
-            const std::uint32_t from = m_plain.back().start;
-            m_plain.pop_back();
-            if (m_plainStepsAtHand) {
+        std::vector<PlainRange> pending;
+        pending.swap(m_plain);
+        const bool latestAtHand = m_plainStepsAtHand;
+        m_plainStepsAtHand = false;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const PlainRange& walk = pending[i];
+            if (walk.last < m_tag)
+                continue;
+            if (walk.last < start) {
+                m_plain.push_back(walk);
+                continue;
+            }
+            if (latestAtHand && i + 1 == pending.size()) {
                 if (m_plainFailure != kNone)
                     m_memo.Set(m_plainFailure, ListOutcome{}, m_tag);
                 Remember(m_plainTail, m_plainSteps);
-                m_plainStepsAtHand = false;
             } else {
-                MemoWalk(from);
+                MemoWalk(walk.start);
             }
         }
     }
