@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/com/api.h"
+#include "platform/core/codepage.h"
 #include "platform/web/blank_browser.h"
 
 namespace corvale::web {
@@ -87,7 +88,10 @@ STDMETHODIMP ScriptObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
         return E_INVALIDARG;
     for (UINT i = 0; i < count; ++i)
         ids[i] = DISPID_UNKNOWN;
-    std::string name = TextOfBstr(names[0]);
+    if (!names[0])
+        return E_INVALIDARG;
+    // The names are plain strings, not BSTRs: no length stands before them.
+    std::string name = text::Utf16ToUtf8(std::u16string_view(names[0]));
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i] == name) {
             ids[0] = static_cast<DISPID>(i + 1);
