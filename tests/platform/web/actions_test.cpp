@@ -139,5 +139,21 @@ TEST_F(ActionsTest, PagesAreFetchedWithTheAmbientUserAgent) {
     EXPECT_EQ(m_events.events.back(), "error:" + m_server.Url("/missing.html"));
 }
 
+TEST_F(ActionsTest, CookiesSetByAnAnswerOrThePageGoBackWithTheNextRequests) {
+    m_server.Serve("/set.html", "<p>set</p>", "text/html", {{"Set-Cookie", "session=abc; Path=/"}});
+    m_server.Serve("/next.html", "<p>next</p>");
+    ASSERT_TRUE(Navigate(m_server.Url("/set.html")));
+    BSTR cookie = nullptr;
+    m_document->get_cookie(&cookie);
+    EXPECT_EQ(Text(cookie), "session=abc");
+    BSTR put = BstrOfText("page=1; path=/");
+    m_document->put_cookie(put);
+    SysFreeString(put);
+    ASSERT_TRUE(Navigate(m_server.Url("/next.html")));
+    std::string sent = m_server.Requests().back().cookie;
+    EXPECT_NE(sent.find("session=abc"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("page=1"), std::string::npos) << sent;
+}
+
 }  // namespace
 }  // namespace corvale::web::testing
