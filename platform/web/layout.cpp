@@ -386,10 +386,19 @@ void DrawField(HDC dc, const Node& node, const RECT& box) {
                  DT_NOPREFIX);
 }
 
-void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset) {
+bool Meets(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Draws what of the node falls within `visible` (device coordinates).
+void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset, const RECT& visible) {
     if (node.kind == NodeKind::Text) {
-        for (auto& run : node.runs)
-            TextOut(dc, run.x + offset.x, run.y + offset.y, run.text.c_str(), static_cast<int>(run.text.size()));
+        const int lineHeight = Font().lineHeight;
+        for (auto& run : node.runs) {
+            int x = run.x + offset.x, y = run.y + offset.y;
+            if (y < visible.bottom && y + lineHeight > visible.top && x < visible.right)
+                TextOut(dc, x, y, run.text.c_str(), static_cast<int>(run.text.size()));
+        }
         return;
     }
     if (node.kind != NodeKind::Element && node.kind != NodeKind::Document)
@@ -398,6 +407,9 @@ void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset) {
         return;
     RECT box = node.box;
     OffsetRect(&box, offset.x, offset.y);
+    // What an element holds lies within its box; a box out of sight is skipped whole.
+    if (node.kind == NodeKind::Element && box.right > box.left && box.bottom > box.top && !Meets(box, visible))
+        return;
     if (node.tag == "img") {
         if (node.image)
             DrawImage(dc, *node.image, box);
@@ -418,7 +430,9 @@ void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset) {
                 innerDocument->Layout();
                 int saved = SaveDC(dc);
                 IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
-                DrawTree(dc, *innerDocument, innerDocument->Root(), POINT{box.left, box.top});
+                RECT inside = box;
+                IntersectRect(&inside, &inside, &visible);
+                DrawTree(dc, *innerDocument, innerDocument->Root(), POINT{box.left, box.top}, inside);
                 RestoreDC(dc, saved);
                 inner->Release();
             }
@@ -431,7 +445,7 @@ void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset) {
         return;
     }
     for (auto& child : node.children)
-        DrawTree(dc, document, *child, offset);
+        DrawTree(dc, document, *child, offset, visible);
 }
 
 }  // namespace
@@ -495,7 +509,10 @@ void DrawNode(HDC dc, HtmlDocument& document, Node& node, POINT origin) {
         RECT area{origin.x, origin.y, origin.x + node.box.right - node.box.left, origin.y + node.box.bottom - node.box.top};
         FillBox(dc, area, RGB(255, 255, 255));
     }
-    DrawTree(dc, document, node, offset);
+    RECT visible{};
+    if (GetClipBox(dc, &visible) == ERROR)
+        visible = RECT{-32768, -32768, 32767, 32767};
+    DrawTree(dc, document, node, offset, visible);
     RestoreDC(dc, saved);
 }
 
