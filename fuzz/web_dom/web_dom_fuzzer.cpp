@@ -7,6 +7,7 @@
 
 #include "platform/com/api.h"
 #include "platform/web/api.h"
+#include "platform/web/blank_browser.h"
 #include "platform/web/layout.h"
 #include "platform/web/loader.h"
 

@@ -31,42 +31,6 @@ ElementCollection::ElementCollection(HtmlDocument* document, std::vector<Node*> 
 
 ElementCollection::~ElementCollection() { m_document->Release(); }
 
-STDMETHODIMP ElementCollection::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) &&
-        !IsEqualIID(riid, IID_IHTMLElementCollection))
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLElementCollection*>(this);
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) ElementCollection::AddRef() { return ++m_references; }
-
-STDMETHODIMP_(ULONG) ElementCollection::Release() {
-    ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-STDMETHODIMP ElementCollection::GetTypeInfoCount(UINT* count) {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP ElementCollection::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-STDMETHODIMP ElementCollection::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
-
-STDMETHODIMP ElementCollection::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 STDMETHODIMP ElementCollection::get_length(LONG* length) {
     if (!length)
         return E_POINTER;

@@ -300,28 +300,16 @@ STDMETHODIMP HtmlElement::put_defer(VARIANT_BOOL defer) {
 STDMETHODIMP HtmlElement::get_rows(IHTMLElementCollection** rows) {
     if (!rows)
         return E_POINTER;
-    std::vector<Node*> found;
     // Every row of the table, not those of tables nested in its cells.
-    std::vector<Node*> pending{m_node};
-    while (!pending.empty()) {
-        Node* node = pending.back();
-        pending.pop_back();
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-            Node* child = it->get();
-            if (child->kind != NodeKind::Element)
-                continue;
-            if (child->tag == "tr")
-                found.push_back(child);
-            else if (child->tag == "thead" || child->tag == "tbody" || child->tag == "tfoot")
-                pending.push_back(child);
-        }
-    }
-    // The walk above pushes sections in reverse; put the rows in document order.
     std::vector<Node*> ordered;
     ForEachElement(*m_node, [&](Node* node) {
-        for (Node* row : found)
-            if (row == node)
-                ordered.push_back(node);
+        if (node->tag != "tr")
+            return;
+        Node* table = node->parent;
+        while (table && table->tag != "table")
+            table = table->parent;
+        if (table == m_node)
+            ordered.push_back(node);
     });
     *rows = new ElementCollection(m_document, std::move(ordered));
     return S_OK;

@@ -12,38 +12,6 @@ EventObject::~EventObject() {
     VariantClear(&m_returnValue);
 }
 
-STDMETHODIMP EventObject::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) && !IsEqualIID(riid, IID_IHTMLEventObj))
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLEventObj*>(this);
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) EventObject::AddRef() { return ++m_references; }
-
-STDMETHODIMP_(ULONG) EventObject::Release() {
-    ULONG left = --m_references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-STDMETHODIMP EventObject::GetTypeInfoCount(UINT* count) {
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-STDMETHODIMP EventObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-STDMETHODIMP EventObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
-STDMETHODIMP EventObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
-
 STDMETHODIMP EventObject::get_srcElement(IHTMLElement** element) {
     if (!element)
         return E_POINTER;

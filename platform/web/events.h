@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/web/counted_dispatch.h"
 #include "platform/web/dom.h"
 #include "platform/web/html_interfaces.h"
 
@@ -13,21 +14,10 @@ namespace corvale::web {
 
 class HtmlDocument;
 
-class EventObject final : public IHTMLEventObj {
+class EventObject final : public CountedDispatch<IHTMLEventObj> {
 public:
     // Created with one reference.
     EventObject() { VariantInit(&m_returnValue); }
-    EventObject(const EventObject&) = delete;
-    EventObject& operator=(const EventObject&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override;
-    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
-    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                        EXCEPINFO* exception, UINT* argumentError) override;
     STDMETHODIMP get_srcElement(IHTMLElement** element) override;
     STDMETHODIMP put_cancelBubble(VARIANT_BOOL cancel) override;
     STDMETHODIMP get_cancelBubble(VARIANT_BOOL* cancel) override;
@@ -53,8 +43,8 @@ public:
     bool DefaultPrevented() const;
 
 private:
-    ~EventObject();
-    ULONG m_references = 1;
+    ~EventObject() override;
+    const IID& InterfaceId() const override { return IID_IHTMLEventObj; }
     IHTMLElement* m_source = nullptr;
     bool m_cancelBubble = false;
     VARIANT m_returnValue;

@@ -46,7 +46,7 @@ public:
     IDispatch* AsDispatch() { return static_cast<IHTMLElement*>(this); }
     // Whether the element answers the interface (the kind rules).
     bool Answers(REFIID riid) const;
-    // The element's sinks of HTMLElementEvents2, made on first use.
+    // The element's sinks of HTMLElementEvents2.
     com::DispatchConnectionPoint& Events() { return m_events; }
 
     // IUnknown

@@ -6,47 +6,12 @@
 
 namespace corvale::web {
 
-#define CORVALE_PLAIN_DISPATCH(Class)                                                               \
-    STDMETHODIMP Class::GetTypeInfoCount(UINT* count) {                                             \
-        if (!count)                                                                                 \
-            return E_POINTER;                                                                       \
-        *count = 0;                                                                                 \
-        return S_OK;                                                                                \
-    }                                                                                               \
-    STDMETHODIMP Class::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }                  \
-    STDMETHODIMP Class::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; } \
-    STDMETHODIMP Class::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {       \
-        return DISP_E_MEMBERNOTFOUND;                                                               \
-    }                                                                                               \
-    STDMETHODIMP_(ULONG) Class::AddRef() { return ++m_references; }                                 \
-    STDMETHODIMP_(ULONG) Class::Release() {                                                         \
-        ULONG left = --m_references;                                                                \
-        if (left == 0)                                                                              \
-            delete this;                                                                            \
-        return left;                                                                                \
-    }
-
-CORVALE_PLAIN_DISPATCH(TextRange)
-CORVALE_PLAIN_DISPATCH(SelectionObject)
-#undef CORVALE_PLAIN_DISPATCH
-
 TextRange::TextRange(HtmlDocument* document, Node* element, bool collapsed, bool atEnd)
     : m_document(document), m_element(element), m_collapsed(collapsed), m_atEnd(atEnd) {
     m_document->AddRef();
 }
 
 TextRange::~TextRange() { m_document->Release(); }
-
-STDMETHODIMP TextRange::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) && !IsEqualIID(riid, IID_IHTMLTxtRange))
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLTxtRange*>(this);
-    AddRef();
-    return S_OK;
-}
 
 bool TextRange::IsField() const { return m_element && (m_element->tag == "textarea" || m_element->tag == "input"); }
 
@@ -103,18 +68,6 @@ STDMETHODIMP TextRange::select() {
 SelectionObject::SelectionObject(HtmlDocument* document) : m_document(document) { m_document->AddRef(); }
 
 SelectionObject::~SelectionObject() { m_document->Release(); }
-
-STDMETHODIMP SelectionObject::QueryInterface(REFIID riid, void** object) {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch) &&
-        !IsEqualIID(riid, IID_IHTMLSelectionObject))
-        return E_NOINTERFACE;
-    *object = static_cast<IHTMLSelectionObject*>(this);
-    AddRef();
-    return S_OK;
-}
 
 STDMETHODIMP SelectionObject::get_type(BSTR* type) {
     if (!type)

@@ -4,6 +4,7 @@
 
 #include "tests/platform/web/page_fixture.h"
 #include "tests/platform/web/page_server.h"
+#include "tests/support/net/test_certificates.h"
 
 namespace corvale::web::testing {
 namespace {
@@ -153,6 +154,17 @@ TEST_F(ActionsTest, CookiesSetByAnAnswerOrThePageGoBackWithTheNextRequests) {
     std::string sent = m_server.Requests().back().cookie;
     EXPECT_NE(sent.find("session=abc"), std::string::npos) << sent;
     EXPECT_NE(sent.find("page=1"), std::string::npos) << sent;
+}
+
+TEST_F(ActionsTest, AServerWithAnUntrustedCertificateIsNeverFetched) {
+    corvale::test::TestCertificates certificates;
+    ASSERT_TRUE(certificates.ok());
+    corvale::test::TestHttpServer server(m_folder, certificates.serverCertFile(), certificates.serverKeyFile());
+    ASSERT_TRUE(server.running());
+    WriteFile("secure.html", "<p>secret</p>");
+    Navigate(server.url("/secure.html"));
+    ASSERT_FALSE(m_events.events.empty());
+    EXPECT_EQ(m_events.events.back(), "error:" + server.url("/secure.html"));
 }
 
 }  // namespace
