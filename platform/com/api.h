@@ -13,3 +13,7 @@
 #include "platform/com/drag_drop.h"
 #include "platform/com/ole_clipboard.h"
 #include "platform/com/ole_control.h"
+#include "platform/com/connection_point.h"
+#include "platform/com/ole_container.h"
+#include "platform/com/persist_file.h"
+#include "platform/com/command_target.h"
