@@ -27,13 +27,6 @@ CRect PlaceholderRect(CWnd& dialog, CEdit& placeholder) {
     return rect;
 }
 
-template <class Page>
-void AddPage(CDialogTabCtrl& tabs, int index, LPCTSTR title, UINT templateId) {
-    auto* page = new Page(&tabs);
-    page->Create(templateId, &tabs);
-    tabs.AddTab(index, title, 0, page);
-}
-
 }  // namespace
 
 bool CreateBrowserOverPlaceholder(CWnd& dialog, CEdit& placeholder, CHtmlCtrl& browser) {
@@ -166,7 +159,7 @@ CLeftTopDlg::CLeftTopDlg()
 
 CLeftTopDlg::~CLeftTopDlg() { g_pLeftTopDlg = nullptr; }
 
-void CLeftTopDlg::CreatePages() { AddPage<CTreeDlg>(m_wndTabCtrl, 0, "Sites", IDD_TREE_PAGE); }
+void CLeftTopDlg::CreatePages() { AddDialogPage<CTreeDlg>(m_wndTabCtrl, 0, "Sites", 0, IDD_TREE_PAGE); }
 
 CLeftBottomDlg::CLeftBottomDlg()
     : CBrowserPaneDlg(IDD_LEFT_BOTTOM, "CMainFrame::OnCreate() left bottom dlg created") {
@@ -183,8 +176,8 @@ CBottomLeftDlg::CBottomLeftDlg()
 CBottomLeftDlg::~CBottomLeftDlg() { g_pBottomLeftDlg = nullptr; }
 
 void CBottomLeftDlg::CreatePages() {
-    AddPage<CHtmlDlg>(m_wndTabCtrl, 0, "Html1", IDD_HTML_PAGE);
-    AddPage<CHtmlDlg>(m_wndTabCtrl, 1, "Html2", IDD_HTML_PAGE);
+    AddDialogPage<CHtmlDlg>(m_wndTabCtrl, 0, "Html1", 0, IDD_HTML_PAGE);
+    AddDialogPage<CHtmlDlg>(m_wndTabCtrl, 1, "Html2", 0, IDD_HTML_PAGE);
 }
 
 CBottomRightDlg::CBottomRightDlg()

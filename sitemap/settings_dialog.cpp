@@ -47,14 +47,6 @@ bool ParseSavePeriod(const CString& text, int& minutes) {
     return true;
 }
 
-template <class Page>
-void AddPage(CDialogTabCtrl& tabs, int index, LPCTSTR title, UINT templateId) {
-    auto* page = new Page(&tabs);
-    page->Create(templateId, &tabs);
-    tabs.AddTab(index, title, -1, page);
-    page->RedrawWindow(nullptr, nullptr, kRedrawNow);
-}
-
 }  // namespace
 
 void SetAutoSaveTimerHook(AutoSaveTimerHook hook) { TimerHook() = std::move(hook); }
@@ -90,8 +82,10 @@ BOOL CSettingsDialog::OnInitDialog() {
     CBaseDlg::OnInitDialog();
     SetButtonLook(m_btnOk, IDI_OK, "Set new settings");
     SetButtonLook(m_btnCancel, IDI_CANCEL, "Close this dialog without change settings");
-    AddPage<CSettingPageGeneral>(m_wndTabCtrl, 0, "Common", IDD_SETTINGS_PAGE_GENERAL);
-    AddPage<CSettingsPageDlg>(m_wndTabCtrl, 1, "Site Map", IDD_SETTINGS_PAGE_SITEMAP);
+    AddDialogPage<CSettingPageGeneral>(m_wndTabCtrl, 0, "Common", -1, IDD_SETTINGS_PAGE_GENERAL)
+        ->RedrawWindow(nullptr, nullptr, kRedrawNow);
+    AddDialogPage<CSettingsPageDlg>(m_wndTabCtrl, 1, "Site Map", -1, IDD_SETTINGS_PAGE_SITEMAP)
+        ->RedrawWindow(nullptr, nullptr, kRedrawNow);
     m_wndTabCtrl.ShowFirstTab();
     ShowStoredTab(m_wndTabCtrl, GetProfileInt("CurrentTab", 0));
     if (CDialog* page = m_wndTabCtrl.GetPage(m_wndTabCtrl.GetCurSel() < 0 ? 0 : m_wndTabCtrl.GetCurSel())) {

@@ -21,6 +21,16 @@ void SetAutoSaveTimerHook(AutoSaveTimerHook hook);
 // Shows the page of the stored tab; an index that names no tab leaves the first page.
 void ShowStoredTab(CDialogTabCtrl& tabs, int index);
 
+// Makes a page from its template as a child of the tab control and adds it as a tab;
+// the tab control owns it from then on.
+template <class Page>
+Page* AddDialogPage(CDialogTabCtrl& tabs, int index, LPCTSTR title, int image, UINT templateId) {
+    auto* page = new Page(&tabs);
+    page->Create(templateId, &tabs);
+    tabs.AddTab(index, title, image, page);
+    return page;
+}
+
 class CSettingsDialog : public CBaseDlg {
 public:
     explicit CSettingsDialog(CWnd* pParent = nullptr);
