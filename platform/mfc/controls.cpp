@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/user/keyboard.h"
 #include "platform/user/scrollbar.h"
 #include "platform/user/window.h"
 
@@ -285,13 +286,32 @@ int CListBox::SelectString(int nStartAfter, LPCTSTR lpszItem) {
 }
 void CListBox::SetHorizontalExtent(int cxExtent) { SendMessage(kLbSethorizontalextent, static_cast<WPARAM>(cxExtent)); }
 
+// The check state (0, 1 or 2) lives in the top two bits of the list's item data, the
+// caller's data in the rest.
+namespace {
+constexpr int kCheckShift = 62;
+constexpr DWORD_PTR kCheckMask = DWORD_PTR{3} << kCheckShift;
+}  // namespace
+
 void CCheckListBox::SetCheck(int nIndex, int nCheck) {
-    SetItemData(nIndex, static_cast<DWORD_PTR>(nCheck));
+    const DWORD_PTR data = CListBox::GetItemData(nIndex) & ~kCheckMask;
+    CListBox::SetItemData(nIndex, data | ((static_cast<DWORD_PTR>(nCheck) << kCheckShift) & kCheckMask));
     RECT rect;
     if (GetItemRect(nIndex, &rect) != kListError)
         InvalidateRect(&rect);
 }
-int CCheckListBox::GetCheck(int nIndex) { return static_cast<int>(GetItemData(nIndex)); }
+int CCheckListBox::GetCheck(int nIndex) {
+    const DWORD_PTR data = CListBox::GetItemData(nIndex);
+    return data == static_cast<DWORD_PTR>(kListError) ? 0 : static_cast<int>((data & kCheckMask) >> kCheckShift);
+}
+DWORD_PTR CCheckListBox::GetItemData(int nIndex) const {
+    const DWORD_PTR data = CListBox::GetItemData(nIndex);
+    return data == static_cast<DWORD_PTR>(kListError) ? data : data & ~kCheckMask;
+}
+int CCheckListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    const DWORD_PTR check = CListBox::GetItemData(nIndex) & kCheckMask;
+    return CListBox::SetItemData(nIndex, (dwItemData & ~kCheckMask) | check);
+}
 
 // ---- CComboBox ----
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -456,3 +476,34 @@ void CHotKeyCtrl::GetHotKey(WORD& wVirtualKeyCode, WORD& wModifiers) const {
     wModifiers = HIBYTE(LOWORD(hotKey));
 }
 void CHotKeyCtrl::SetRules(WORD wInvalidComb, WORD wModifiers) { SendMessage(kHkmSetrules, wInvalidComb, MAKELPARAM(wModifiers, 0)); }
+namespace {
+// The hot-key control's modifier flags.
+constexpr WORD kHotKeyShift = 0x01;
+constexpr WORD kHotKeyControl = 0x02;
+constexpr WORD kHotKeyAlt = 0x04;
+constexpr WORD kHotKeyExtended = 0x08;
+}  // namespace
+
+CString CHotKeyCtrl::GetKeyName(UINT vk, BOOL fExtended) {
+    LONG scan = static_cast<LONG>(::MapVirtualKey(vk, 0)) << 16;
+    if (fExtended)
+        scan |= 0x01000000L;
+    char name[64] = {};
+    ::GetKeyNameText(scan, name, static_cast<int>(sizeof name));
+    return name;
+}
+CString CHotKeyCtrl::GetHotKeyName() const {
+    WORD code = 0;
+    WORD modifiers = 0;
+    GetHotKey(code, modifiers);
+    CString text;
+    if (code == 0 && modifiers == 0)
+        return text;
+    if (modifiers & kHotKeyControl)
+        text += GetKeyName(VK_CONTROL, FALSE) + " + ";
+    if (modifiers & kHotKeyShift)
+        text += GetKeyName(VK_SHIFT, FALSE) + " + ";
+    if (modifiers & kHotKeyAlt)
+        text += GetKeyName(VK_MENU, FALSE) + " + ";
+    return text + GetKeyName(code, (modifiers & kHotKeyExtended) != 0);
+}

@@ -98,9 +98,12 @@ public:
 class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)
 public:
-    // The check state of an item, kept in the item's data by the owner-drawn list.
+    // The check state of an item, kept beside the caller's item data, which the list
+    // hands back unchanged.
     void SetCheck(int nIndex, int nCheck);
     int GetCheck(int nIndex);
+    DWORD_PTR GetItemData(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
 };
 
 class CComboBox : public CWnd {
@@ -202,4 +205,8 @@ public:
     DWORD GetHotKey() const;
     void GetHotKey(WORD& wVirtualKeyCode, WORD& wModifiers) const;
     void SetRules(WORD wInvalidComb, WORD wModifiers);
+    // The key as text: "Ctrl + Shift + A"; empty without a key or modifier.
+    CString GetHotKeyName() const;
+    // The keyboard's name of a virtual key; `fExtended` for the extended keys.
+    static CString GetKeyName(UINT vk, BOOL fExtended);
 };
