@@ -31,9 +31,9 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, I
 
 // The current tab of the view, or -1 when there is no tab control window.
 int CurrentTab() {
-    if (!g_pCorvaleView || !g_pCorvaleView->m_wndTabs.GetSafeHwnd())
+    if (!g_pCorvaleView || !g_pCorvaleView->m_TabCtrl.GetSafeHwnd())
         return -1;
-    return g_pCorvaleView->m_wndTabs.GetCurrentPage();
+    return g_pCorvaleView->m_TabCtrl.GetCurrentPage();
 }
 
 }  // namespace

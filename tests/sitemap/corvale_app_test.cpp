@@ -97,7 +97,7 @@ TEST_F(CorvaleAppTest, EmptyProfileStartsMaximisedWithTheThreePages) {
     EXPECT_TRUE(g_pMainFrame->IsWindowVisible());
     EXPECT_TRUE(g_pMainFrame->m_wndStatusBar.IsWindowVisible());
     ASSERT_NE(g_pCorvaleView, nullptr);
-    EXPECT_EQ(g_pCorvaleView->m_wndTabs.GetPageCount(), 3);
+    EXPECT_EQ(g_pCorvaleView->m_TabCtrl.GetPageCount(), 3);
     ASSERT_NE(g_pCrawlPage, nullptr);
     EXPECT_EQ(g_pCorvaleDoc->m_sSite, "http://localhost/");
     CString site;
@@ -180,10 +180,10 @@ TEST_F(CorvaleAppTest, GenerateCommandsOnTheCrawlTabOnly) {
     for (UINT id : {35016u, 35029u, 35017u, 35018u})
         EXPECT_TRUE(IsEnabled(id)) << id;
     EXPECT_FALSE(IsEnabled(35019));
-    g_pCorvaleView->m_wndTabs.SetActiveTab(1);
+    g_pCorvaleView->ChooseTab(1);
     EXPECT_FALSE(IsEnabled(35016));
     EXPECT_TRUE(IsEnabled(35030));
-    g_pCorvaleView->m_wndTabs.SetActiveTab(2);
+    g_pCorvaleView->ChooseTab(2);
     EXPECT_FALSE(IsEnabled(35016));
     EXPECT_FALSE(IsEnabled(35019));
 }
