@@ -9,8 +9,7 @@
 
 #include "controls/grid/grid_ctrl.h"
 #include "framework/windows/base_form_view.h"
-
-constexpr UINT IDC_RECORD_GRID = 1014;
+#include "framework/windows/record_grid.h"
 
 class CBaseGridFormView : public CBaseFormView {
     DECLARE_DYNAMIC(CBaseGridFormView)
@@ -50,7 +49,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int Profile(const CString& key, int nDefault);
-    void WriteProfile(const CString& key, int value);
-    void SelectWholeRow(int row);
+    CRecordGridProfile Profile() const { return CRecordGridProfile(m_strSection); }
+    RecordGridColours Colours() const;
 };

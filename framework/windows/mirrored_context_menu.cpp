@@ -17,11 +17,11 @@ void MirrorButtonStates(CWnd* owner, CMenu* popup) {
     }
 }
 
-void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point) {
+void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point, int imageSize) {
     if (menuId == kNoContextMenu || !owner || !::IsWindow(owner->m_hWnd))
         return;
-    // The menus draw their items themselves, with images 32 pixels square.
-    BCMenu::SetImageSize(32, 32);
+    // The menus draw their items themselves, with square images.
+    BCMenu::SetImageSize(imageSize, imageSize);
     BCMenu menu;
     if (!menu.LoadMenu(menuId))
         return;

@@ -7,9 +7,10 @@
 // The "no context menu" value of a window's menu id.
 constexpr UINT kNoContextMenu = static_cast<UINT>(-1);
 
-// Shows the first popup of menu resource `menuId` at `point` (screen) for `owner`;
-// nothing when the id is kNoContextMenu or the menu cannot be loaded.
-void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point);
+// Shows the first popup of menu resource `menuId` at `point` (screen) for `owner`, with
+// menu images `imageSize` pixels square; nothing when the id is kNoContextMenu or the
+// menu cannot be loaded.
+void ShowMirroredContextMenu(CWnd* owner, UINT menuId, CPoint point, int imageSize = 32);
 
 // Enables or greys every item of `popup` whose id is a child control of `owner`, like
 // that control; separators and other items stay as the resource has them.

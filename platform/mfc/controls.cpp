@@ -285,13 +285,32 @@ int CListBox::SelectString(int nStartAfter, LPCTSTR lpszItem) {
 }
 void CListBox::SetHorizontalExtent(int cxExtent) { SendMessage(kLbSethorizontalextent, static_cast<WPARAM>(cxExtent)); }
 
+// The check state (0, 1 or 2) lives in the top two bits of the list's item data, the
+// caller's data in the rest.
+namespace {
+constexpr int kCheckShift = 62;
+constexpr DWORD_PTR kCheckMask = DWORD_PTR{3} << kCheckShift;
+}  // namespace
+
 void CCheckListBox::SetCheck(int nIndex, int nCheck) {
-    SetItemData(nIndex, static_cast<DWORD_PTR>(nCheck));
+    const DWORD_PTR data = CListBox::GetItemData(nIndex) & ~kCheckMask;
+    CListBox::SetItemData(nIndex, data | ((static_cast<DWORD_PTR>(nCheck) << kCheckShift) & kCheckMask));
     RECT rect;
     if (GetItemRect(nIndex, &rect) != kListError)
         InvalidateRect(&rect);
 }
-int CCheckListBox::GetCheck(int nIndex) { return static_cast<int>(GetItemData(nIndex)); }
+int CCheckListBox::GetCheck(int nIndex) {
+    const DWORD_PTR data = CListBox::GetItemData(nIndex);
+    return data == static_cast<DWORD_PTR>(kListError) ? 0 : static_cast<int>((data & kCheckMask) >> kCheckShift);
+}
+DWORD_PTR CCheckListBox::GetItemData(int nIndex) const {
+    const DWORD_PTR data = CListBox::GetItemData(nIndex);
+    return data == static_cast<DWORD_PTR>(kListError) ? data : data & ~kCheckMask;
+}
+int CCheckListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
+    const DWORD_PTR check = CListBox::GetItemData(nIndex) & kCheckMask;
+    return CListBox::SetItemData(nIndex, (dwItemData & ~kCheckMask) | check);
+}
 
 // ---- CComboBox ----
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

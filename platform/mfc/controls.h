@@ -98,9 +98,12 @@ public:
 class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)
 public:
-    // The check state of an item, kept in the item's data by the owner-drawn list.
+    // The check state of an item, kept beside the caller's item data, which the list
+    // hands back unchanged.
     void SetCheck(int nIndex, int nCheck);
     int GetCheck(int nIndex);
+    DWORD_PTR GetItemData(int nIndex) const;
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
 };
 
 class CComboBox : public CWnd {

@@ -632,3 +632,23 @@ TEST_F(CommonControlWrappersTest, IpAddressFieldsAndRanges) {
 }
 
 }  // namespace
+
+TEST_F(CommonControlWrappersTest, CheckListBoxKeepsChecksApartFromItemData) {
+    CCheckListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 200, 100),
+                            m_frame, 14));
+    ASSERT_EQ(0, list.AddString("URL"));
+    ASSERT_EQ(1, list.AddString("Priority"));
+    list.SetItemData(0, 7);
+    list.SetCheck(0, 1);
+    list.SetItemData(1, 9);
+    EXPECT_EQ(7u, list.GetItemData(0)) << "ticking an item keeps its data";
+    EXPECT_EQ(1, list.GetCheck(0));
+    EXPECT_EQ(0, list.GetCheck(1));
+    list.SetItemData(0, 3);
+    EXPECT_EQ(1, list.GetCheck(0)) << "new data keeps the tick";
+    list.SetCheck(0, 0);
+    EXPECT_EQ(3u, list.GetItemData(0));
+    EXPECT_EQ(0, list.GetCheck(0));
+    EXPECT_EQ(LB_ERR, static_cast<int>(list.GetItemData(5)));
+}

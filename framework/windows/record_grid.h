@@ -1,0 +1,58 @@
+// What the grid form view and the grid dialog share: a grid shown as a read-only list
+// of records with a header row, its columns, sort and colours kept in a profile
+// section, and a refill that keeps the sort and the selected row.
+#pragma once
+
+#include <afxtempl.h>
+#include <afxwin.h>
+
+#include <functional>
+
+#include "controls/grid/grid_ctrl.h"
+
+constexpr UINT IDC_RECORD_GRID = 1014;
+// The list view's item-changed code, which the grid sends when its selection changes.
+constexpr int kRecordGridSelectionChanged = -101;
+
+// The four colours a record grid keeps.
+struct RecordGridColours {
+    COLORREF background = 0;
+    COLORREF textBackground = 0;
+    COLORREF textForeground = 0;
+    COLORREF gridLines = 0;
+};
+
+// The profile section of one record grid.
+class CRecordGridProfile {
+public:
+    explicit CRecordGridProfile(const CString& section) : m_strSection(section) {}
+    int Get(const CString& key, int nDefault) const;
+    void Write(const CString& key, int value) const;
+
+private:
+    CString m_strSection;
+};
+
+// Grid options for a read-only list with whole-row selection and header sorting, the
+// header text colour, the numeric compare and `columns` columns with only the header row.
+void SetUpRecordGrid(CGridCtrl& grid, int columns, BOOL ascending);
+// The stored colours, the grid's current ones as defaults.
+RecordGridColours LoadRecordGridColours(CGridCtrl& grid, const CRecordGridProfile& profile);
+void ApplyRecordGridColours(CGridCtrl& grid, const RecordGridColours& colours);
+// The header cell of column i: its title, item data i and black text.
+void SetRecordGridHeader(CGridCtrl& grid, int column, const CString& title);
+// The width that columns stored as -1 get: an equal share of the client width.
+int SharedColumnWidth(CWnd& owner, int columns);
+// Sorts the rows by the stored column and direction.
+void SortRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int defaultColumn);
+// Refills the grid through `fill`, keeping sort and selection; `selectedRow` is the row
+// kept across the refill (-1 none).
+void RefillRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int& selectedRow,
+                      const std::function<void()>& fill);
+// The first row of the selection, -1 when nothing is selected.
+int FirstSelectedRow(CGridCtrl& grid);
+void SelectWholeRow(CGridCtrl& grid, int row);
+void DeleteRecordRows(CGridCtrl& grid);
+// Column widths, visibility (width above 0), sort and colours, as the grid has them now.
+void StoreRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, const CStringArray& columnNames,
+                     const RecordGridColours& colours);
