@@ -14,6 +14,8 @@
 #define IDD_PAGE_EDIT_XML 1393
 #define IDD_SELECT_URLS 1395
 #define IDD_ADD_URL 1396
+#define IDD_INPUT_STRING 126
+#define IDC_INPUT_TEXT 1208
 
 // ---- Toolbar image strips ----
 #define IDB_TOOLBAR 115

@@ -1,6 +1,7 @@
 #include "sitemap/corvale_view.h"
 
 #include "resources/resource.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
 
@@ -35,7 +36,7 @@ void CCorvaleView::OnInitialUpdate() {
         m_bPagesMade = true;
         // The tab control owns the pages and deletes them with itself.
         m_pCrawlPage = new CDlgPageGenerateFromSite();
-        m_pEditPage = new CBaseDlg(IDD_PAGE_HTML);
+        m_pEditPage = new CDlgPageEditXML();
         m_pHelpPage = new CDlgPageHtml();
         AddTab("Generate Site Map from Site", m_pCrawlPage);
         AddTab("Edit Site Map", m_pEditPage);
@@ -74,6 +75,9 @@ void CCorvaleView::ChooseTab(int index) {
 void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
     CCorvaleDoc* pDoc = GetDocument();
     if (pDoc && m_pCrawlPage && GetCurrentTab() == kCrawlTab) {
+        // In-place edits of the grid reach the records before the text is built.
+        if (m_pEditPage)
+            m_pEditPage->WriteGridToLinks();
         m_pCrawlPage->SetSitemapText("");
         m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
     }
@@ -92,12 +96,16 @@ void CCorvaleView::ClearPages() {
         m_pCrawlPage->SetSitemapText("");
         m_pCrawlPage->ShowUrlCount();
     }
+    if (m_pEditPage && m_pEditPage->GetSafeHwnd())
+        m_pEditPage->RefreshGrid();
 }
 
 void CCorvaleView::RefreshPages() {
     CCorvaleDoc* pDoc = GetDocument();
     if (!pDoc || !m_pCrawlPage || !m_pCrawlPage->GetSafeHwnd())
         return;
+    if (m_pEditPage && m_pEditPage->GetSafeHwnd())
+        m_pEditPage->RefreshGrid();
     m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
     m_pCrawlPage->ShowUrlCount();
 }

@@ -8,6 +8,7 @@
 #include "sitemap/corvale_doc.h"
 
 class CDlgPageGenerateFromSite;
+class CDlgPageEditXML;
 class CDlgPageHtml;
 
 class CCorvaleView : public CBaseTabCtrlFormView, public CCorvaleDocObserver {
@@ -31,8 +32,7 @@ public:
     void ChooseTab(int index);
 
     CDlgPageGenerateFromSite* m_pCrawlPage = nullptr;
-    // The edit page's tab holds a blank page until the edit page is built.
-    CBaseDlg* m_pEditPage = nullptr;
+    CDlgPageEditXML* m_pEditPage = nullptr;
     CDlgPageHtml* m_pHelpPage = nullptr;
 
 protected:

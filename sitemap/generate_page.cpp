@@ -8,13 +8,12 @@
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/main_frame.h"
 
 CDlgPageGenerateFromSite* g_pCrawlPage = nullptr;
 
 namespace {
-
-GridRefill g_gridRefill = nullptr;
 
 const char kSection[] = "CDlgPageGenerateFromSite";
 const char kDefaultSite[] = "http://localhost/";
@@ -37,8 +36,6 @@ void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip) {
     button.EnableBalloonTooltip();
     button.SetTooltipText(tooltip);
 }
-
-void SetGridRefill(GridRefill refill) { g_gridRefill = refill; }
 
 IMPLEMENT_DYNAMIC(CDlgPageGenerateFromSite, CBaseDlg)
 
@@ -154,6 +151,8 @@ void CDlgPageGenerateFromSite::OnOK() { OnStart(); }
 void CDlgPageGenerateFromSite::ShowRunning(bool running) {
     m_btnStart.EnableWindow(!running);
     m_btnStop.EnableWindow(running);
+    if (g_pEditPage)
+        g_pEditPage->UpdateButtons();
 }
 
 void CDlgPageGenerateFromSite::ShowCrawlStatus(const CString& text) {
@@ -189,11 +188,27 @@ void CDlgPageGenerateFromSite::OnStart() {
     // One crawl at a time: Enter, the button and the menu command all come here.
     if (CSiteCrawler::IsRunning() || !g_pCorvaleDoc)
         return;
-    CSiteCrawler::RunningScope running;
-    CCorvaleDoc& doc = *g_pCorvaleDoc;
+    bool crawled = false;
+    {
+        CSiteCrawler::RunningScope running;
+        crawled = Crawl(*g_pCorvaleDoc);
+    }
+    // The edit page's buttons come back (and its grid shows the new list) only once the
+    // crawl has let go of the list.
+    if (g_pEditPage) {
+        if (crawled)
+            g_pEditPage->RefreshGrid();
+        else
+            g_pEditPage->UpdateButtons();
+    }
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
+}
+
+bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
     // The crawl replaces the list: unsaved changes are offered for saving first.
     if (doc.IsModified() && !doc.SaveModified())
-        return;
+        return false;
     SetSitemapText("");
     ShowRunning(true);
     g_bStopCrawl = 0;
@@ -203,7 +218,7 @@ void CDlgPageGenerateFromSite::OnStart() {
     if (site.IsEmpty()) {
         InfoMessage("Please enter a site", this);
         ShowRunning(false);
-        return;
+        return false;
     }
     AfxGetApp()->WriteProfileString(kSection, "m_Site", site);
     const TCHAR last = site[site.GetLength() - 1];
@@ -214,13 +229,10 @@ void CDlgPageGenerateFromSite::OnStart() {
     crawler.CrawlSite(doc.m_sSite);
     m_pCrawler = nullptr;
     SetSitemapText(doc.BuildSitemapXml());
-    if (g_gridRefill)
-        g_gridRefill();
     ShowRunning(false);
     ShowUrlCount();
     doc.SetModifiedFlag(TRUE);
-    if (g_pMainFrame)
-        g_pMainFrame->CloseIfAsked();
+    return true;
 }
 
 void CDlgPageGenerateFromSite::OnStop() { CSiteCrawler::AskStop(); }

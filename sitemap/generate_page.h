@@ -14,10 +14,6 @@
 
 class CCorvaleDoc;
 
-// Called after each crawl so that the edit page refills its grid from the document.
-using GridRefill = void (*)();
-void SetGridRefill(GridRefill refill);
-
 // A 16 x 16 icon from the resources and a balloon tooltip for one of the program's buttons.
 void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip);
 
@@ -70,6 +66,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The crawl of the typed site into `doc`; false when it did not start.
+    bool Crawl(CCorvaleDoc& doc);
     // Start and Stop as an idle (or running) page shows them.
     void ShowRunning(bool running);
     // Where the editor goes: below the progress bar, left of Save, above the count line.

@@ -4,6 +4,7 @@
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/site_crawler.h"
 
@@ -19,6 +20,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_GENERATE_STOP, &CMainFrame::OnGenerateStop)
     ON_COMMAND(ID_GENERATE_COPY, &CMainFrame::OnGenerateCopy)
     ON_COMMAND(ID_GENERATE_SAVE, &CMainFrame::OnGenerateSave)
+    ON_COMMAND(ID_EDITMAP_ADD, &CMainFrame::OnEditMapAdd)
+    ON_COMMAND(ID_EDITMAP_EDIT, &CMainFrame::OnEditMapEdit)
+    ON_COMMAND(ID_EDITMAP_DELETE, &CMainFrame::OnEditMapDelete)
+    ON_COMMAND(ID_EDITMAP_DELETE_ALL, &CMainFrame::OnEditMapDeleteAll)
+    ON_COMMAND(ID_EDITMAP_SET_DATE, &CMainFrame::OnEditMapSetDate)
+    ON_COMMAND(ID_EDITMAP_SET_PRIORITY, &CMainFrame::OnEditMapSetPriority)
+    ON_COMMAND(ID_EDITMAP_SET_PERIOD, &CMainFrame::OnEditMapSetPeriod)
+    ON_COMMAND(ID_EDITMAP_PASTE, &CMainFrame::OnEditMapPaste)
+    ON_COMMAND(ID_EDITMAP_COPY, &CMainFrame::OnEditMapCopy)
+    ON_COMMAND(ID_EDITMAP_OPEN, &CMainFrame::OnEditMapOpen)
+    ON_COMMAND(ID_EDITMAP_SAVE, &CMainFrame::OnEditMapSave)
     ON_UPDATE_COMMAND_UI_RANGE(ID_GENERATE_START, ID_GENERATE_SAVE, &CMainFrame::OnUpdateGenerateCommand)
     ON_UPDATE_COMMAND_UI(ID_GENERATE_STOP, &CMainFrame::OnUpdateGenerateCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EDITMAP_ADD, ID_EDITMAP_SAVE, &CMainFrame::OnUpdateEditMapCommand)
@@ -149,6 +161,25 @@ void CMainFrame::OnGenerateSave() {
     if (g_pCrawlPage)
         g_pCrawlPage->OnSave();
 }
+
+// Each Edit Map command is the edit page's button of the same name.
+#define EDIT_MAP_COMMAND(Handler, PageHandler) \
+    void CMainFrame::Handler() {               \
+        if (g_pEditPage)                       \
+            g_pEditPage->PageHandler();        \
+    }
+EDIT_MAP_COMMAND(OnEditMapAdd, OnAdd)
+EDIT_MAP_COMMAND(OnEditMapEdit, OnEdit)
+EDIT_MAP_COMMAND(OnEditMapDelete, OnDelete)
+EDIT_MAP_COMMAND(OnEditMapDeleteAll, OnDeleteAll)
+EDIT_MAP_COMMAND(OnEditMapSetDate, OnSetDate)
+EDIT_MAP_COMMAND(OnEditMapSetPriority, OnSetPriority)
+EDIT_MAP_COMMAND(OnEditMapSetPeriod, OnSetPeriod)
+EDIT_MAP_COMMAND(OnEditMapPaste, OnPaste)
+EDIT_MAP_COMMAND(OnEditMapCopy, OnCopy)
+EDIT_MAP_COMMAND(OnEditMapOpen, OnOpen)
+EDIT_MAP_COMMAND(OnEditMapSave, OnSave)
+#undef EDIT_MAP_COMMAND
 
 void CMainFrame::OnUpdateGenerateCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(CurrentTab() == 0); }
 

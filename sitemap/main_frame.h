@@ -36,6 +36,17 @@ protected:
     afx_msg void OnGenerateStop();
     afx_msg void OnGenerateCopy();
     afx_msg void OnGenerateSave();
+    afx_msg void OnEditMapAdd();
+    afx_msg void OnEditMapEdit();
+    afx_msg void OnEditMapDelete();
+    afx_msg void OnEditMapDeleteAll();
+    afx_msg void OnEditMapSetDate();
+    afx_msg void OnEditMapSetPriority();
+    afx_msg void OnEditMapSetPeriod();
+    afx_msg void OnEditMapPaste();
+    afx_msg void OnEditMapCopy();
+    afx_msg void OnEditMapOpen();
+    afx_msg void OnEditMapSave();
     afx_msg void OnUpdateGenerateCommand(CCmdUI* pCmdUI);
     afx_msg void OnUpdateEditMapCommand(CCmdUI* pCmdUI);
     // During a crawl the commands that change the document are disabled and refused.
