@@ -6,3 +6,7 @@
 #if __has_include("platform/net/api.h")
 #include "platform/net/api.h"
 #endif
+#if __has_include("platform/web/url_cache.h")
+#include "platform/web/url_cache.h"
+#include "platform/web/connection_options.h"
+#endif

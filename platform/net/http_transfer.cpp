@@ -394,7 +394,8 @@ bool HttpTransfer::State::Setup() {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
     } else if (!settings.proxy.empty()) {
         curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxy.c_str());
-        if (!settings.proxyBypass.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, settings.proxyBypass.c_str());
+        // The caller's bypass list replaces the environment's, even when it is empty.
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, settings.proxyBypass.c_str());
     }
     if (!settings.agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.agent.c_str());
     if (!settings.referrer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, settings.referrer.c_str());
