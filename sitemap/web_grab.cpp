@@ -141,10 +141,8 @@ DWORD CWebGrab::Download(LPCTSTR szURL, CString& buffer, LPCTSTR szAgentName, CW
         // The announced length is room made once; without one the text grows by
         // doubling. Either way a large body costs a linear number of copies.
         ULONGLONG announced = pFile->GetLength();
-        if (announced > 0 && announced < 0x40000000ULL) {
-            buffer.GetBuffer(static_cast<int>(announced));
-            buffer.ReleaseBuffer(0);
-        }
+        if (announced > 0 && announced < 0x40000000ULL)
+            buffer.Preallocate(static_cast<int>(announced));
         DWORD total = 0;
         UINT nRead = 0;
         while ((nRead = pFile->Read(work.get(), kChunk)) > 0) {

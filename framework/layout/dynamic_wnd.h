@@ -72,6 +72,8 @@ public:
     bool IsWindow() const;
     CWnd* Window() const { return m_pWnd; }
     int Freedom() const { return m_freedom; }
+    // A dialog that must keep its designed size sets fdNone after construction.
+    void SetFreedom(int freedom) { m_freedom = freedom; }
     UINT Flags() const { return m_flags; }
     CSize InitialClientSize() const { return m_initialSize; }
     CSize MinimumClientSize() const { return m_minimumSize; }

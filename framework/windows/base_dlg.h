@@ -25,6 +25,9 @@ public:
     void OnCancel() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     virtual bool CanBeShown() { return true; }
+    // Stores what the dialog shows; a page of a dialog that cannot store returns false
+    // and keeps its dialog open.
+    virtual bool StoreData() { return true; }
 
     CString m_strName;
     HBRUSH m_hBackgroundBrush = nullptr;

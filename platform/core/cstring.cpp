@@ -1,5 +1,7 @@
 #include "platform/core/cstring.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -622,6 +624,33 @@ void CStringT<CharT>::Preallocate(int length) {
     if (length > 0)
         m_text.reserve(static_cast<std::size_t>(length));
 }
+
+namespace corvale::text {
+
+namespace {
+// Blocks from this size on are aligned to, and advised as, large pages.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+}  // namespace
+
+void* AllocateTextBlock(std::size_t bytes) noexcept {
+    if (bytes < kLargeBlock)
+        return ::operator new(bytes, std::nothrow);
+    const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* block = ::operator new(rounded, std::align_val_t{kLargePage}, std::nothrow);
+    if (block)
+        ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: small pages still work
+    return block;
+}
+
+void FreeTextBlock(void* block, std::size_t bytes) noexcept {
+    if (bytes < kLargeBlock)
+        ::operator delete(block);
+    else
+        ::operator delete(block, std::align_val_t{kLargePage});
+}
+
+}  // namespace corvale::text
 
 template class CStringT<char>;
 template class CStringT<WCHAR>;

@@ -32,6 +32,11 @@ void SetStringResourceLoader(StringResourceLoader loader);
 
 namespace corvale::text {
 
+// Blocks of text; a large block is backed by large pages, so that filling it (a big
+// download, a big file) does not fault once per small page. Null when out of memory.
+void* AllocateTextBlock(std::size_t bytes) noexcept;
+void FreeTextBlock(void* block, std::size_t bytes) noexcept;
+
 // The storage of a CString: when memory runs out it raises the class library's memory
 // exception (a CMemoryException*), which is what callers of a CString catch.
 template <typename T>
@@ -44,12 +49,12 @@ struct MemoryExceptionAllocator {
     T* allocate(std::size_t n) {
         if (n > max_size())
             AfxThrowMemoryException();
-        void* p = ::operator new(n * sizeof(T), std::nothrow);
+        void* p = AllocateTextBlock(n * sizeof(T));
         if (p == nullptr)
             AfxThrowMemoryException();
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeTextBlock(p, n * sizeof(T)); }
     friend bool operator==(const MemoryExceptionAllocator&, const MemoryExceptionAllocator&) { return true; }
 };
 
