@@ -1,6 +1,11 @@
 #include "sitemap/main_frame.h"
 
 #include "framework/app/based_app.h"
+#include "framework/shortcuts/accel_map_dlg.h"
+#include "framework/shortcuts/accelerator_manager.h"
+#include "sitemap/corvale_app.h"
+#include "sitemap/error_reader_dlg.h"
+#include "sitemap/settings_dialog.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
@@ -15,6 +20,10 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_SETTINGS, &CMainFrame::OnSettings)
+    ON_COMMAND(ID_ERROR_REPORTS, &CMainFrame::OnErrorReports)
+    ON_COMMAND(ID_EDIT_ACCELS, &CMainFrame::OnEditAccels)
     ON_WM_TIMER()
     ON_COMMAND(ID_GENERATE_START, &CMainFrame::OnGenerateStart)
     ON_COMMAND(ID_GENERATE_STOP, &CMainFrame::OnGenerateStop)
@@ -50,11 +59,109 @@ int CurrentTab() {
 
 }  // namespace
 
-CMainFrame::CMainFrame() { g_pMainFrame = this; }
+namespace {
+
+// A pane goes with its dialog's window first, then its own.
+template <class Bar>
+void DeletePane(Bar*& pBar) {
+    if (!pBar)
+        return;
+    if (pBar->m_dialog.GetSafeHwnd())
+        pBar->m_dialog.DestroyWindow();
+    if (pBar->GetSafeHwnd())
+        pBar->DestroyWindow();
+    delete pBar;
+    pBar = nullptr;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+    : m_wndLeftTop(new cdxCDynamicBarT<CLeftTopDlg>),
+      m_wndLeftBottom(new cdxCDynamicBarT<CLeftBottomDlg>),
+      m_wndBottomLeft(new cdxCDynamicBarT<CBottomLeftDlg>),
+      m_wndBottomRight(new cdxCDynamicBarT<CBottomRightDlg>) {
+    g_pMainFrame = this;
+}
 
 CMainFrame::~CMainFrame() {
+    // A frame whose window was never made still owns its pane bars.
+    DeletePane(m_wndLeftTop);
+    DeletePane(m_wndLeftBottom);
+    DeletePane(m_wndBottomLeft);
+    DeletePane(m_wndBottomRight);
+    SetAutoSaveTimerHook(nullptr);
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
+}
+
+std::array<CMainFrame::Pane, 4> CMainFrame::Panes() const {
+    return {Pane{m_wndLeftTop, "m_wndLeftTop"}, Pane{m_wndLeftBottom, "m_wndLeftBottom"},
+            Pane{m_wndBottomLeft, "m_wndBottomLeft"}, Pane{m_wndBottomRight, "m_wndBottomRight"}};
+}
+
+bool CMainFrame::CreatePanes() {
+    struct Creation {
+        cdxCDynamicBar* bar;
+        const char* title;
+        CSize size;
+        UINT id;
+        UINT dockBar;
+        cdxCDynamicBar* beside;  // docked in the same row, at this bar's place
+        const char* created;
+        const char* docked;
+    };
+    const Creation panes[] = {
+        {m_wndBottomRight, "Tools", CSize(240, 100), 0xE821, AFX_IDW_DOCKBAR_BOTTOM, nullptr,
+         "CMainFrame::OnCreate() create tools dialog", "CMainFrame::OnCreate() dock tools dialog"},
+        {m_wndBottomLeft, "Properties", CSize(640, 100), 0xE822, AFX_IDW_DOCKBAR_BOTTOM, m_wndBottomRight,
+         "CMainFrame::OnCreate() create propertiers dialog", "CMainFrame::OnCreate() dock propertiers dialog"},
+        {m_wndLeftBottom, "Extended Information panel", CSize(240, 100), 0xE823, AFX_IDW_DOCKBAR_LEFT, nullptr,
+         "CMainFrame::OnCreate() create Extended Inforamtion dialog",
+         "CMainFrame::OnCreate() dock Extended Inforamtion dialog"},
+        {m_wndLeftTop, "Sites", CSize(240, 500), 0xE824, AFX_IDW_DOCKBAR_LEFT, m_wndLeftBottom,
+         "CMainFrame::OnCreate() create Sites dialog", "CMainFrame::OnCreate() dock Sites dialog"},
+    };
+    CBasedApp* pApp = GetBasedApp();
+    const DWORD kPaneStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP;
+    const DWORD kPaneBarStyle = CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    for (const Creation& pane : panes) {
+        if (!pane.bar->Create(pane.title, this, pane.size, TRUE, pane.id, kPaneStyle))
+            return false;
+        if (pApp)
+            pApp->AppendLog(pane.created, "log.txt");
+        pane.bar->SetBarStyle(pane.bar->GetBarStyle() | kPaneBarStyle);
+        pane.bar->EnableDocking(CBRS_ALIGN_ANY);
+        if (pane.beside) {
+            // The place of the bar docked before it is known only after a layout.
+            RecalcLayout();
+            CRect place;
+            pane.beside->GetWindowRect(&place);
+            DockControlBar(pane.bar, pane.dockBar, &place);
+        } else {
+            DockControlBar(pane.bar, pane.dockBar);
+            RecalcLayout();
+        }
+        if (pApp)
+            pApp->AppendLog(pane.docked, "log.txt");
+    }
+    return true;
+}
+
+void CMainFrame::LoadPaneState(const CString& prefix) {
+    for (const Pane& pane : Panes())
+        ShowControlBar(pane.bar, AfxGetApp()->GetProfileInt(prefix + pane.name, "IsWindowVisible", 0) != 0, TRUE);
+    for (const Pane& pane : Panes())
+        pane.bar->LoadState(prefix + pane.name);
+}
+
+void CMainFrame::SavePaneState(const CString&) {
+    for (const Pane& pane : Panes()) {
+        if (!pane.bar->GetSafeHwnd())
+            continue;
+        AfxGetApp()->WriteProfileInt(pane.name, "IsWindowVisible", pane.bar->IsWindowVisible() ? 1 : 0);
+        pane.bar->SaveState(pane.name);
+    }
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -72,8 +179,50 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
         return -1;
     EnableDocking(CBRS_ALIGN_ANY);
+    if (!CreatePanes())
+        return -1;
+    LoadPaneState("");
     StartAutoSaveTimer();
+    // The settings dialog restarts automatic saving with the period the user chose.
+    const HWND hwnd = m_hWnd;
+    SetAutoSaveTimerHook([hwnd](int minutes) {
+        if (::IsWindow(hwnd) && minutes > 0)
+            ::SetTimer(hwnd, kAutoSaveTimer, static_cast<UINT>(minutes) * 60u * 1000u, nullptr);
+    });
     return 0;
+}
+
+void CMainFrame::OnDestroy() {
+    SetAutoSaveTimerHook(nullptr);
+    DeletePane(m_wndLeftTop);
+    DeletePane(m_wndLeftBottom);
+    DeletePane(m_wndBottomLeft);
+    DeletePane(m_wndBottomRight);
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnSettings() {
+    CSettingsDialog dialog;
+    dialog.DoModal();
+}
+
+void CMainFrame::OnErrorReports() {
+    CErrorReaderDlg dialog;
+    dialog.DoModal();
+}
+
+void CMainFrame::OnEditAccels() {
+    CCorvaleApp* pApp = dynamic_cast<CCorvaleApp*>(AfxGetApp());
+    if (!pApp || !pApp->m_pAcceleratorManager)
+        return;
+    // The editor works on a copy: Cancel leaves the shortcuts as they were.
+    CAcceleratorManager copy;
+    copy = *pApp->m_pAcceleratorManager;
+    CAccelMapDlg dialog(&copy, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    *pApp->m_pAcceleratorManager = copy;
+    pApp->m_pAcceleratorManager->UpdateWndTable();
 }
 
 void CMainFrame::StartAutoSaveTimer() {
@@ -90,6 +239,7 @@ void CMainFrame::OnClose() {
         m_bCloseAfterCrawl = true;
         return;
     }
+    SavePaneState("");
     KillTimer(kAutoSaveTimer);
     // A frame that really closes deletes itself inside the call: remember only its handle.
     const HWND hwnd = m_hWnd;
