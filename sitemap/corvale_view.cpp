@@ -11,6 +11,7 @@ IMPLEMENT_DYNCREATE(CCorvaleView, CBaseTabCtrlFormView)
 
 BEGIN_MESSAGE_MAP(CCorvaleView, CBaseTabCtrlFormView)
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
     ON_WM_DESTROY()
     ON_NOTIFY(TCN_SELCHANGE, CBaseTabCtrlFormView::kTabCtrlId, &CCorvaleView::OnTabChanged)
 END_MESSAGE_MAP()
@@ -59,6 +60,15 @@ void CCorvaleView::OnSize(UINT nType, int cx, int cy) {
     const int current = m_TabCtrl.GetCurrentPage();
     if (current >= 0 && current < m_TabCtrl.GetPageCount())
         m_TabCtrl.GetPage(current)->RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+void CCorvaleView::OnSetFocus(CWnd* pOldWnd) {
+    // On the crawl tab the keyboard goes to the address box: the site is typed first.
+    if (GetCurrentTab() == kCrawlTab && m_pCrawlPage && m_pCrawlPage->m_wndSite.GetSafeHwnd()) {
+        m_pCrawlPage->m_wndSite.SetFocus();
+        return;
+    }
+    CBaseTabCtrlFormView::OnSetFocus(pOldWnd);
 }
 
 int CCorvaleView::GetCurrentTab() const { return m_TabCtrl.GetSafeHwnd() ? m_TabCtrl.GetCurrentPage() : -1; }

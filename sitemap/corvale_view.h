@@ -38,6 +38,7 @@ public:
 protected:
     void OnDraw(CDC*) override {}
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnTabChanged(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
