@@ -20,8 +20,6 @@ BEGIN_MESSAGE_MAP(CButtonST, CButton)
     ON_WM_GETDLGCODE()
     ON_WM_SYSCOLORCHANGE()
     ON_WM_CTLCOLOR_REFLECT()
-    ON_WM_MEASUREITEM()
-    ON_WM_DRAWITEM()
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CButtonST::OnClicked)
     ON_MESSAGE(BM_SETSTYLE, &CButtonST::OnSetStyle)
     ON_MESSAGE(BM_SETCHECK, &CButtonST::OnSetCheckMessage)
@@ -652,22 +650,6 @@ LRESULT CButtonST::OnSetCheckMessage(WPARAM wParam, LPARAM) {
 
 LRESULT CButtonST::OnGetCheckMessage(WPARAM, LPARAM) { return checkBox ? checked : 0; }
 
-void CButtonST::OnMeasureItem(int id, LPMEASUREITEMSTRUCT lpMIS) {
-    if (lpMIS->CtlType == ODT_MENU && menu.GetSafeHmenu() && lpMIS->itemData) {
-        menu.MeasureItem(lpMIS);
-        return;
-    }
-    CButton::OnMeasureItem(id, lpMIS);
-}
-
-void CButtonST::OnDrawItem(int id, LPDRAWITEMSTRUCT lpDIS) {
-    if (lpDIS->CtlType == ODT_MENU && BCMenu::IsRegisteredHandle(reinterpret_cast<HMENU>(lpDIS->hwndItem))) {
-        menu.DrawItem(lpDIS);
-        return;
-    }
-    CButton::OnDrawItem(id, lpDIS);
-}
-
 // ---- the click ----
 
 BOOL CButtonST::OnClicked() {
@@ -697,8 +679,8 @@ BOOL CButtonST::OnClicked() {
                               callbackLParam);
             CRect window;
             GetWindowRect(&window);
-            int command = ::TrackPopupMenuEx(popup->GetSafeHmenu(), kMenuTrackFlags, window.left, window.bottom,
-                                             GetSafeHwnd(), nullptr);
+            // Tracked through the class library, whose owner-draw routing finds the menu.
+            int command = popup->TrackPopupMenuEx(kMenuTrackFlags, window.left, window.bottom, this, nullptr);
             menuPushed = FALSE;
             Invalidate();
             if (command > 0 && menuTarget)

@@ -113,8 +113,6 @@ protected:
     afx_msg void OnSysColorChange();
     afx_msg HBRUSH CtlColor(CDC* dc, UINT ctlColor);
     afx_msg BOOL OnClicked();
-    afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT lpMIS);
-    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT lpDIS);
     afx_msg LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetCheckMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetCheckMessage(WPARAM wParam, LPARAM lParam);

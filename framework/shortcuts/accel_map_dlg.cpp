@@ -131,7 +131,7 @@ void CAccelDlgHelper::ResetAll() {
     InitialSetup();
 }
 
-BEGIN_MESSAGE_MAP(CAccelMapDlg, CAccelMapDlgBase)
+BEGIN_MESSAGE_MAP(CAccelMapDlg, CBaseDlg)
     ON_BN_CLICKED(IDC_ACCEL_ASSIGN, &CAccelMapDlg::OnAssign)
     ON_BN_CLICKED(IDC_ACCEL_REMOVE, &CAccelMapDlg::OnRemove)
     ON_BN_CLICKED(IDC_ACCEL_RESET_ALL, &CAccelMapDlg::OnResetAll)
@@ -139,10 +139,12 @@ BEGIN_MESSAGE_MAP(CAccelMapDlg, CAccelMapDlgBase)
 END_MESSAGE_MAP()
 
 CAccelMapDlg::CAccelMapDlg(CAcceleratorManager* manager, CWnd* parent)
-    : CAccelMapDlgBase(IDD_ACCEL_MAP, parent), m_pManager(manager) {}
+    : CBaseDlg(IDD_ACCEL_MAP, parent), m_pManager(manager) {
+    m_strName = "CAccelMapDlg";
+}
 
 void CAccelMapDlg::DoDataExchange(CDataExchange* dx) {
-    CAccelMapDlgBase::DoDataExchange(dx);
+    CBaseDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_ACCEL_AFFECTED_TO, m_cAffectedTo);
     DDX_Control(dx, IDC_ACCEL_NEW_KEY, m_cKeyEdit);
     DDX_Control(dx, IDC_ACCEL_CURRENT_KEYS, m_cCurrentKeys);
@@ -150,7 +152,7 @@ void CAccelMapDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CAccelMapDlg::OnInitDialog() {
-    CAccelMapDlgBase::OnInitDialog();
+    CBaseDlg::OnInitDialog();
     if (!m_pManager) {
         EndDialog(IDCANCEL);
         return FALSE;

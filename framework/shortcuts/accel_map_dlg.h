@@ -7,10 +7,7 @@
 
 #include "framework/shortcuts/accel_controls.h"
 #include "framework/shortcuts/accelerator_manager.h"
-
-// The framework's base dialog is not in this tree yet: the editor stands on the class
-// library's dialog until it is.
-using CAccelMapDlgBase = CDialog;
+#include "framework/windows/base_dlg.h"
 
 // The logic behind the editor's buttons.
 class CAccelDlgHelper {
@@ -38,7 +35,7 @@ private:
     CStatic* m_pAffectedTo = nullptr;
 };
 
-class CAccelMapDlg : public CAccelMapDlgBase {
+class CAccelMapDlg : public CBaseDlg {
 public:
     CAccelMapDlg(CAcceleratorManager* manager, CWnd* parent);
 

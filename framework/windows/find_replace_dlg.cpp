@@ -2,8 +2,14 @@
 
 #include "framework/app/based_app.h"
 #include "framework/windows/find_replace_resources.h"
+#include "framework/windows/input_dlgs.h"
 
 namespace {
+
+constexpr UINT kReplaceAllIcon = 184;
+constexpr UINT kReplaceIcon = 185;
+constexpr UINT kFindNextIcon = 186;
+constexpr UINT kFindPreviousIcon = 187;
 
 constexpr DWORD kWholeWord = 2;
 constexpr DWORD kMatchCase = 4;
@@ -32,6 +38,11 @@ void FillFromHistory(CComboBox& combo, const CStringArray& history) {
     combo.ResetContent();
     for (INT_PTR i = history.GetSize() - 1; i >= 0; --i)
         combo.AddString(history[i]);
+}
+
+// A 16 x 16 icon and a tooltip in the user's language.
+void SetUpButton(CButtonST& button, UINT iconId, LPCTSTR tooltip) {
+    SetUpIconButton(button, iconId, Translate(tooltip));
 }
 
 void SetTexts(CWnd& dialog, std::initializer_list<std::pair<int, LPCTSTR>> texts) {
@@ -82,15 +93,15 @@ CStringArray& GetReplaceHistory() {
     return history;
 }
 
-BEGIN_MESSAGE_MAP(CFindDlg, CFindReplaceDlgBase)
+BEGIN_MESSAGE_MAP(CFindDlg, CBaseDlg)
     ON_BN_CLICKED(IDC_FIND_NEXT, &CFindDlg::OnFindNext)
     ON_BN_CLICKED(IDC_FIND_PREVIOUS, &CFindDlg::OnFindPrevious)
 END_MESSAGE_MAP()
 
-CFindDlg::CFindDlg(CWnd* parent) : CFindReplaceDlgBase(IDD_FIND, parent) {}
+CFindDlg::CFindDlg(CWnd* parent) : CBaseDlg(IDD_FIND, parent) { m_strName = "CFindDlg"; }
 
 void CFindDlg::DoDataExchange(CDataExchange* dx) {
-    CFindReplaceDlgBase::DoDataExchange(dx);
+    CBaseDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_SEARCH_TEXT, m_cSearchText);
     DDX_Control(dx, IDOK, m_btnClose);
     DDX_Control(dx, IDC_FIND_NEXT, m_btnFindNext);
@@ -101,7 +112,7 @@ void CFindDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CFindDlg::OnInitDialog() {
-    CFindReplaceDlgBase::OnInitDialog();
+    CBaseDlg::OnInitDialog();
     return InitTexts();
 }
 
@@ -115,6 +126,9 @@ BOOL CFindDlg::InitTexts() {
                      {IDC_MATCH_CASE, "Match Case"},
                      {IDC_WHOLE_WORDS, "Match whole words only"},
                      {IDC_REGULAR_EXPRESSIONS, "Regular expressions"}});
+    SetUpButton(m_btnClose, IDI_CLOSE_CANCEL, "Close this dialog");
+    SetUpButton(m_btnFindNext, kFindNextIcon, "Find Next");
+    SetUpButton(m_btnFindPrevious, kFindPreviousIcon, "Find Previous");
     if (m_pEditor) {
         FillFromHistory(m_cSearchText, GetFindHistory());
         TakeSelection(m_pEditor, m_cSearchText);
@@ -135,11 +149,11 @@ void CFindDlg::OnOK() { DestroyWindow(); }
 void CFindDlg::OnCancel() { DestroyWindow(); }
 
 void CFindDlg::PostNcDestroy() {
-    CFindReplaceDlgBase::PostNcDestroy();
+    CBaseDlg::PostNcDestroy();
     ForgetAndDelete(this, m_ppOwnerPointer);
 }
 
-BEGIN_MESSAGE_MAP(CReplaceDlg, CFindReplaceDlgBase)
+BEGIN_MESSAGE_MAP(CReplaceDlg, CBaseDlg)
     ON_BN_CLICKED(IDC_FIND_NEXT, &CReplaceDlg::OnFindNext)
     ON_BN_CLICKED(IDC_FIND_PREVIOUS, &CReplaceDlg::OnFindPrevious)
     ON_BN_CLICKED(IDC_REPLACE, &CReplaceDlg::OnReplace)
@@ -148,10 +162,10 @@ BEGIN_MESSAGE_MAP(CReplaceDlg, CFindReplaceDlgBase)
     ON_BN_CLICKED(IDOK, &CReplaceDlg::OnCancel)
 END_MESSAGE_MAP()
 
-CReplaceDlg::CReplaceDlg(CWnd* parent) : CFindReplaceDlgBase(IDD_REPLACE, parent) {}
+CReplaceDlg::CReplaceDlg(CWnd* parent) : CBaseDlg(IDD_REPLACE, parent) { m_strName = "CReplaceDlg"; }
 
 void CReplaceDlg::DoDataExchange(CDataExchange* dx) {
-    CFindReplaceDlgBase::DoDataExchange(dx);
+    CBaseDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_SEARCH_TEXT, m_cSearchText);
     DDX_Control(dx, IDC_REPLACE_TEXT, m_cReplaceText);
     DDX_Check(dx, IDC_MATCH_CASE, m_bMatchCase);
@@ -166,7 +180,7 @@ void CReplaceDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CReplaceDlg::OnInitDialog() {
-    CFindReplaceDlgBase::OnInitDialog();
+    CBaseDlg::OnInitDialog();
     return InitTexts();
 }
 
@@ -184,6 +198,11 @@ BOOL CReplaceDlg::InitTexts() {
                      {IDC_WHOLE_WORDS, "Match whole words only"},
                      {IDC_REGULAR_EXPRESSIONS, "Regular expressions"},
                      {IDC_SELECTION_ONLY, "Replace in selection only"}});
+    SetUpButton(m_btnClose, IDI_CLOSE_CANCEL, "Close this dialog");
+    SetUpButton(m_btnReplace, kReplaceIcon, "Replace selected");
+    SetUpButton(m_btnFindNext, kFindNextIcon, "Find Next");
+    SetUpButton(m_btnFindPrevious, kFindPreviousIcon, "Find Previous");
+    SetUpButton(m_btnReplaceAll, kReplaceAllIcon, "Replace All");
     if (m_pEditor) {
         FillFromHistory(m_cSearchText, GetFindHistory());
         FillFromHistory(m_cReplaceText, GetReplaceHistory());
@@ -252,6 +271,6 @@ void CReplaceDlg::OnSelectionOnly() {
 void CReplaceDlg::OnCancel() { DestroyWindow(); }
 
 void CReplaceDlg::PostNcDestroy() {
-    CFindReplaceDlgBase::PostNcDestroy();
+    CBaseDlg::PostNcDestroy();
     ForgetAndDelete(this, m_ppOwnerPointer);
 }

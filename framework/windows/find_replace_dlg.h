@@ -4,19 +4,16 @@
 
 #include <afxwin.h>
 
+#include "controls/chrome/button_st.h"
 #include "controls/scintilla_wnd.h"
-
-// The framework's base dialog and bitmap button are not in this tree yet: the dialogs
-// stand on the class library's dialog and buttons until they are.
-using CFindReplaceDlgBase = CDialog;
-using CFindReplaceButton = CButton;
+#include "framework/windows/base_dlg.h"
 
 // The search and replacement histories the application keeps for its life (filled
 // from the profile at start-up); entries are appended and shown newest first.
 CStringArray& GetFindHistory();
 CStringArray& GetReplaceHistory();
 
-class CFindDlg : public CFindReplaceDlgBase {
+class CFindDlg : public CBaseDlg {
 public:
     explicit CFindDlg(CWnd* parent = nullptr);
     // Where the owner keeps its pointer to this dialog; cleared when the window goes.
@@ -28,9 +25,9 @@ public:
     int m_bMatchCase = 0;
     int m_bRegularExpressions = 0;
     int m_bWholeWords = 0;
-    CFindReplaceButton m_btnClose;
-    CFindReplaceButton m_btnFindNext;
-    CFindReplaceButton m_btnFindPrevious;
+    CButtonST m_btnClose;
+    CButtonST m_btnFindNext;
+    CButtonST m_btnFindPrevious;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -47,7 +44,7 @@ private:
     CFindDlg** m_ppOwnerPointer = nullptr;
 };
 
-class CReplaceDlg : public CFindReplaceDlgBase {
+class CReplaceDlg : public CBaseDlg {
 public:
     explicit CReplaceDlg(CWnd* parent = nullptr);
     void SetOwnerPointer(CReplaceDlg** pointer) { m_ppOwnerPointer = pointer; }
@@ -61,11 +58,11 @@ public:
     int m_bRegularExpressions = 0;
     int m_bWholeWords = 0;
     int m_bSelectionOnly = 0;
-    CFindReplaceButton m_btnReplace;
-    CFindReplaceButton m_btnFindNext;
-    CFindReplaceButton m_btnFindPrevious;
-    CFindReplaceButton m_btnReplaceAll;
-    CFindReplaceButton m_btnClose;
+    CButtonST m_btnReplace;
+    CButtonST m_btnFindNext;
+    CButtonST m_btnFindPrevious;
+    CButtonST m_btnReplaceAll;
+    CButtonST m_btnClose;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/user/keyboard.h"
 #include "platform/user/scrollbar.h"
 #include "platform/user/window.h"
 
@@ -475,3 +476,34 @@ void CHotKeyCtrl::GetHotKey(WORD& wVirtualKeyCode, WORD& wModifiers) const {
     wModifiers = HIBYTE(LOWORD(hotKey));
 }
 void CHotKeyCtrl::SetRules(WORD wInvalidComb, WORD wModifiers) { SendMessage(kHkmSetrules, wInvalidComb, MAKELPARAM(wModifiers, 0)); }
+namespace {
+// The hot-key control's modifier flags.
+constexpr WORD kHotKeyShift = 0x01;
+constexpr WORD kHotKeyControl = 0x02;
+constexpr WORD kHotKeyAlt = 0x04;
+constexpr WORD kHotKeyExtended = 0x08;
+}  // namespace
+
+CString CHotKeyCtrl::GetKeyName(UINT vk, BOOL fExtended) {
+    LONG scan = static_cast<LONG>(::MapVirtualKey(vk, 0)) << 16;
+    if (fExtended)
+        scan |= 0x01000000L;
+    char name[64] = {};
+    ::GetKeyNameText(scan, name, static_cast<int>(sizeof name));
+    return name;
+}
+CString CHotKeyCtrl::GetHotKeyName() const {
+    WORD code = 0;
+    WORD modifiers = 0;
+    GetHotKey(code, modifiers);
+    CString text;
+    if (code == 0 && modifiers == 0)
+        return text;
+    if (modifiers & kHotKeyControl)
+        text += GetKeyName(VK_CONTROL, FALSE) + " + ";
+    if (modifiers & kHotKeyShift)
+        text += GetKeyName(VK_SHIFT, FALSE) + " + ";
+    if (modifiers & kHotKeyAlt)
+        text += GetKeyName(VK_MENU, FALSE) + " + ";
+    return text + GetKeyName(code, (modifiers & kHotKeyExtended) != 0);
+}

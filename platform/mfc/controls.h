@@ -205,4 +205,8 @@ public:
     DWORD GetHotKey() const;
     void GetHotKey(WORD& wVirtualKeyCode, WORD& wModifiers) const;
     void SetRules(WORD wInvalidComb, WORD wModifiers);
+    // The key as text: "Ctrl + Shift + A"; empty without a key or modifier.
+    CString GetHotKeyName() const;
+    // The keyboard's name of a virtual key; `fExtended` for the extended keys.
+    static CString GetKeyName(UINT vk, BOOL fExtended);
 };

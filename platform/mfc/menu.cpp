@@ -103,12 +103,85 @@ int CMenu::GetMenuString(UINT nIDItem, LPTSTR lpString, int nMaxCount, UINT nFla
 CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
 BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos) { return ::SetMenuDefaultItem(m_hMenu, uItem, fByPos); }
 #if __has_include("platform/user/menu_loop.h")
+namespace {
+// While a popup is tracked the thread remembers it, so the owner's WM_MEASUREITEM can
+// find the menu object of an item that is not in the owner's own menu.
+class TrackingScope {
+public:
+    TrackingScope(HMENU hMenu, CWnd* pWnd) {
+        _AFX_THREAD_STATE* state = AfxGetThreadState();
+        m_hOldWindow = state->m_hTrackingWindow;
+        m_hOldMenu = state->m_hTrackingMenu;
+        state->m_hTrackingWindow = pWnd ? pWnd->m_hWnd : nullptr;
+        state->m_hTrackingMenu = hMenu;
+    }
+    ~TrackingScope() {
+        _AFX_THREAD_STATE* state = AfxGetThreadState();
+        state->m_hTrackingWindow = m_hOldWindow;
+        state->m_hTrackingMenu = m_hOldMenu;
+    }
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+
+private:
+    HWND m_hOldWindow;
+    HMENU m_hOldMenu;
+};
+}  // namespace
+
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+    TrackingScope scope(m_hMenu, pWnd);
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : nullptr, lpRect);
+}
+BOOL CMenu::TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, tagTPMPARAMS* lptpm) {
+    TrackingScope scope(m_hMenu, pWnd);
+    return ::TrackPopupMenuEx(m_hMenu, nFlags, x, y, pWnd ? pWnd->m_hWnd : nullptr, lptpm);
 }
 #else
 BOOL CMenu::TrackPopupMenu(UINT, int, int, CWnd*, LPCRECT) { return FALSE; }
+BOOL CMenu::TrackPopupMenuEx(UINT, int, int, CWnd*, tagTPMPARAMS*) { return FALSE; }
 #endif
+
+namespace {
+// The menu object of the popup, at any depth of `hMenu`, that holds the command `nID`;
+// null when no popup holds it or its popup has no permanent object.
+CMenu* FindPopupMenuFromId(HMENU hMenu, UINT nID) {
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU hPopup = ::GetSubMenu(hMenu, i)) {
+            if (CMenu* found = FindPopupMenuFromId(hPopup, nID))
+                return found;
+        } else if (::GetMenuItemID(hMenu, i) == nID) {
+            return CMenu::FromHandlePermanent(hMenu);
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+// An owner-drawn menu item is drawn and measured by its menu's object, as a control
+// is by its own; everything else takes the default handling.
+void CWnd::OnDrawItem(int, tagDRAWITEMSTRUCT* lpDrawItemStruct) {
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        if (CMenu* pMenu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem))) {
+            pMenu->DrawItem(lpDrawItemStruct);
+            return;
+        }
+    }
+    Default();
+}
+
+void CWnd::OnMeasureItem(int, tagMEASUREITEMSTRUCT* lpMeasureItemStruct) {
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        _AFX_THREAD_STATE* state = AfxGetThreadState();
+        HMENU hMenu = state->m_hTrackingMenu ? state->m_hTrackingMenu : GetMenuHandle();
+        if (CMenu* pMenu = hMenu ? FindPopupMenuFromId(hMenu, lpMeasureItemStruct->itemID) : nullptr) {
+            pMenu->MeasureItem(lpMeasureItemStruct);
+            return;
+        }
+    }
+    Default();
+}
 
 #else
 
@@ -143,5 +216,8 @@ int CMenu::GetMenuString(UINT, LPTSTR lpString, int nMaxCount, UINT) const {
 CMenu* CMenu::GetSubMenu(int) const { return nullptr; }
 BOOL CMenu::SetDefaultItem(UINT, BOOL) { return FALSE; }
 BOOL CMenu::TrackPopupMenu(UINT, int, int, CWnd*, LPCRECT) { return FALSE; }
+BOOL CMenu::TrackPopupMenuEx(UINT, int, int, CWnd*, tagTPMPARAMS*) { return FALSE; }
+void CWnd::OnDrawItem(int, tagDRAWITEMSTRUCT*) { Default(); }
+void CWnd::OnMeasureItem(int, tagMEASUREITEMSTRUCT*) { Default(); }
 
 #endif

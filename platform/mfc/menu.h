@@ -25,6 +25,7 @@
 
 struct tagDRAWITEMSTRUCT;
 struct tagMEASUREITEMSTRUCT;
+struct tagTPMPARAMS;
 class CWnd;
 
 class CMenu : public CObject {
@@ -64,6 +65,7 @@ public:
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
     CMenu* GetSubMenu(int nPos) const;
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+    BOOL TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, tagTPMPARAMS* lptpm);
     BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
 
     virtual void DrawItem(tagDRAWITEMSTRUCT* lpDrawItemStruct);

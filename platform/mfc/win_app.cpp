@@ -435,9 +435,11 @@ void CWinApp::WinHelp(DWORD_PTR, UINT) {
 }
 
 void CWinApp::HideApplication() {
+    // Hidden and sent to the bottom of the z-order, so nothing activates it; showing it
+    // again (minimised or not) is the caller's business.
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         m_pMainWnd->ShowWindow(SW_HIDE);
-        m_pMainWnd->ShowWindow(SW_MINIMIZE);
+        ::SetWindowPos(m_pMainWnd->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

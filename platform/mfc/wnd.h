@@ -49,6 +49,9 @@ struct _AFX_THREAD_STATE {
     CWnd* m_pLastStatus = nullptr;
     // The window whose tooltips the pre-translate walk filtered for the message at hand.
     CWnd* m_pWndFiltered = nullptr;
+    // The popup menu being tracked through CMenu, and its owner.
+    HWND m_hTrackingWindow = nullptr;
+    HMENU m_hTrackingMenu = nullptr;
 };
 _AFX_THREAD_STATE* AfxGetThreadState();
 

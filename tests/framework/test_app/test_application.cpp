@@ -5,6 +5,25 @@
 namespace corvale::framework::testing {
 
 IMPLEMENT_DYNCREATE(CTestView, CView)
+IMPLEMENT_DYNCREATE(CTestMainFrame, CBasedMainFrame)
+
+BEGIN_MESSAGE_MAP(CTestMainFrame, CBasedMainFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+BOOL CTestMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    m_commands.push_back(LOWORD(wParam));
+    return CBasedMainFrame::OnCommand(wParam, lParam);
+}
+
+int CTestMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CBasedMainFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 1))
+        return -1;
+    return 0;
+}
 
 BEGIN_MESSAGE_MAP(CTestBasedApp, CBasedApp)
     ON_COMMAND(CTestBasedApp::kCrashCommand, &CTestBasedApp::OnCrash)
@@ -20,7 +39,7 @@ void CTestBasedApp::OnCrash() {
 BOOL CTestBasedApp::InitInstance() {
     if (!CBasedApp::InitInstance())
         return FALSE;
-    m_pTemplate = new CSingleDocTemplate(128, RUNTIME_CLASS(CBasedDocument), RUNTIME_CLASS(CFrameWnd),
+    m_pTemplate = new CSingleDocTemplate(128, RUNTIME_CLASS(CBasedDocument), RUNTIME_CLASS(CTestMainFrame),
                                          RUNTIME_CLASS(CTestView));
     AddDocTemplate(m_pTemplate);
     return OpenStartupDocument("qxm");
@@ -31,6 +50,11 @@ int CTestBasedApp::ExitInstance() { return CBasedApp::ExitInstance(); }
 CDocument* CTestBasedApp::OpenDocument() {
     POSITION pos = m_pTemplate ? m_pTemplate->GetFirstDocPosition() : nullptr;
     return pos ? m_pTemplate->GetNextDoc(pos) : nullptr;
+}
+
+CTestMainFrame* CTestBasedApp::MainFrame() {
+    CWnd* main = m_pMainWnd;
+    return main && main->IsKindOf(RUNTIME_CLASS(CTestMainFrame)) ? static_cast<CTestMainFrame*>(main) : nullptr;
 }
 
 TestAppRun::~TestAppRun() {

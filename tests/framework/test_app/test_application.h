@@ -8,6 +8,7 @@
 
 #include "framework/app/based_app.h"
 #include "framework/app/based_document.h"
+#include "framework/windows/based_main_frame.h"
 #include "tests/support/temp_home.h"
 
 namespace corvale::framework::testing {
@@ -18,6 +19,20 @@ public:
     void OnDraw(CDC*) override {}
 };
 
+// The program's main frame as a program makes it: the framework's frame with a status
+// bar and its progress pane.
+class CTestMainFrame : public CBasedMainFrame {
+    DECLARE_DYNCREATE(CTestMainFrame)
+public:
+    // Every command the frame was sent, oldest first.
+    std::vector<UINT> m_commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CTestBasedApp : public CBasedApp {
 public:
     CTestBasedApp();
@@ -26,6 +41,8 @@ public:
     CSingleDocTemplate* m_pTemplate = nullptr;
     // The document open after start-up, or null.
     CDocument* OpenDocument();
+    // The main frame made by the template, or null.
+    CTestMainFrame* MainFrame();
     // A command whose handler faults, for the fault test.
     static constexpr UINT kCrashCommand = 40000;
     afx_msg void OnCrash();

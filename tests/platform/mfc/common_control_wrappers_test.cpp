@@ -652,3 +652,14 @@ TEST_F(CommonControlWrappersTest, CheckListBoxKeepsChecksApartFromItemData) {
     EXPECT_EQ(0, list.GetCheck(0));
     EXPECT_EQ(LB_ERR, static_cast<int>(list.GetItemData(5)));
 }
+
+TEST_F(CommonControlWrappersTest, HotKeyNameNamesTheModifiersThenTheKey) {
+    CHotKeyCtrl hotKey;
+    ASSERT_TRUE(hotKey.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), m_frame, 15));
+    EXPECT_EQ(hotKey.GetHotKeyName(), "") << "no key, no name";
+    hotKey.SetHotKey('K', HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    EXPECT_EQ(hotKey.GetHotKeyName(), "Ctrl + Shift + K");
+    hotKey.SetHotKey(VK_F7, HOTKEYF_ALT);
+    EXPECT_EQ(hotKey.GetHotKeyName(), "Alt + F7");
+    EXPECT_EQ(CHotKeyCtrl::GetKeyName(VK_CONTROL, FALSE), "Ctrl");
+}

@@ -181,3 +181,19 @@ TEST(ApplicationStartTest, StartUpNamesTheHelpFileBesideTheProgramAndReadsTheCom
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HideApplicationTest, TheMainWindowIsHiddenAndStaysHidden) {
+    CWinApp app("Corvale");
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Hidden", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    app.m_pMainWnd = pFrame;
+    app.HideApplication();
+    EXPECT_FALSE(pFrame->IsWindowVisible()) << "hiding the application leaves no window on screen";
+    EXPECT_FALSE(pFrame->IsIconic()) << "the window is only hidden, not minimised again";
+    app.m_pMainWnd = nullptr;
+    pFrame->DestroyWindow();
+}
+
+}  // namespace
