@@ -102,7 +102,7 @@ void CCorvaleApp::RegisterShortcutCommands() {
     m_pAcceleratorManager->AddCommandFromTable(ID_FILE_NEW, "File - New", true);
     m_pAcceleratorManager->AddCommandFromTable(ID_FILE_OPEN, "File - Open", true);
     m_pAcceleratorManager->AddCommandFromTable(ID_FILE_SAVE, "File - Save", true);
-    m_pAcceleratorManager->AddCommandFromTable(ID_FILE_PROPERTIES, "File - Properties ...", true);
+    m_pAcceleratorManager->AddCommandFromTable(IDM_FILE_PROPERTIES, "File - Properties ...", true);
     m_pAcceleratorManager->AddCommand(ID_FILE_MRU_FILE1, "File - Open Last File");
     m_pAcceleratorManager->AddCommand(ID_APP_EXIT, "File - Exit");
 }

@@ -15,9 +15,9 @@
 
 CMainFrame* g_pMainFrame = nullptr;
 
-IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CBasedMainFrame)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CBasedMainFrame)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
@@ -81,6 +81,9 @@ CMainFrame::CMainFrame()
       m_wndLeftBottom(new cdxCDynamicBarT<CLeftBottomDlg>),
       m_wndBottomLeft(new cdxCDynamicBarT<CBottomLeftDlg>),
       m_wndBottomRight(new cdxCDynamicBarT<CBottomRightDlg>) {
+    // The program's toolbar and menu images are 16 pixels.
+    m_nToolBarImageSize = 16;
+    CBasedMainFrame::s_nMenuImageSize = 16;
     g_pMainFrame = this;
 }
 
@@ -165,7 +168,7 @@ void CMainFrame::SavePaneState(const CString&) {
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    if (!CFrameWnd::PreCreateWindow(cs))
+    if (!CBasedMainFrame::PreCreateWindow(cs))
         return FALSE;
     cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_MAXIMIZE;
     cs.lpszName = "Corvale";
@@ -173,11 +176,18 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+    // The base makes the window, the toolbar in its rebar, the tooltip, the tray icon
+    // and the trace log.
+    if (CBasedMainFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
         return -1;
+    // The progress pane needs the status bar, which exists only now.
+    CreateProgressBar();
+    // The toolbar starts hidden, with the rebar that holds it: View/Toolbar shows it.
+    if (m_wndReBar.GetSafeHwnd())
+        ShowControlBar(&m_wndReBar, FALSE, FALSE);
     EnableDocking(CBRS_ALIGN_ANY);
     if (!CreatePanes())
         return -1;
@@ -198,7 +208,7 @@ void CMainFrame::OnDestroy() {
     DeletePane(m_wndLeftBottom);
     DeletePane(m_wndBottomLeft);
     DeletePane(m_wndBottomRight);
-    CFrameWnd::OnDestroy();
+    CBasedMainFrame::OnDestroy();
 }
 
 void CMainFrame::OnSettings() {
@@ -243,7 +253,7 @@ void CMainFrame::OnClose() {
     KillTimer(kAutoSaveTimer);
     // A frame that really closes deletes itself inside the call: remember only its handle.
     const HWND hwnd = m_hWnd;
-    CFrameWnd::OnClose();
+    CBasedMainFrame::OnClose();
     // The user kept the window (cancelled the save question): automatic saving goes on.
     if (::IsWindow(hwnd))
         StartAutoSaveTimer();
@@ -252,7 +262,7 @@ void CMainFrame::OnClose() {
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kAutoSaveTimer)
         AutoSave();
-    CFrameWnd::OnTimer(nIDEvent);
+    CBasedMainFrame::OnTimer(nIDEvent);
 }
 
 void CMainFrame::AutoSave() {
@@ -282,7 +292,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (nCode == CN_COMMAND)
             return TRUE;
     }
-    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CBasedMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CMainFrame::OnGenerateStart() {

@@ -8,9 +8,10 @@
 #include "afxwin.h"
 #include "afxext.h"
 #include "framework/layout/dynamic_bar.h"
+#include "framework/windows/based_main_frame.h"
 #include "sitemap/pane_dialogs.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CBasedMainFrame {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -33,7 +34,6 @@ public:
     void SavePaneState(const CString& prefix);
 
     static constexpr UINT_PTR kAutoSaveTimer = 45;
-    CStatusBar m_wndStatusBar;
     cdxCDynamicBarT<CLeftTopDlg>* m_wndLeftTop;
     cdxCDynamicBarT<CLeftBottomDlg>* m_wndLeftBottom;
     cdxCDynamicBarT<CBottomLeftDlg>* m_wndBottomLeft;

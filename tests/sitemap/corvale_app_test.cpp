@@ -37,6 +37,11 @@ TEST_F(CorvaleAppTest, EmptyProfileStartsMaximisedWithTheThreePages) {
     EXPECT_TRUE(g_pMainFrame->IsZoomed());
     EXPECT_TRUE(g_pMainFrame->IsWindowVisible());
     EXPECT_TRUE(g_pMainFrame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_FALSE(g_pMainFrame->m_wndToolBar.IsWindowVisible()) << "the toolbar starts hidden";
+    for (CWnd* pPane : {static_cast<CWnd*>(g_pMainFrame->m_wndLeftTop), static_cast<CWnd*>(g_pMainFrame->m_wndLeftBottom),
+                        static_cast<CWnd*>(g_pMainFrame->m_wndBottomLeft),
+                        static_cast<CWnd*>(g_pMainFrame->m_wndBottomRight)})
+        EXPECT_FALSE(pPane->IsWindowVisible()) << "no pane shows with an empty profile";
     ASSERT_NE(g_pCorvaleView, nullptr);
     EXPECT_EQ(g_pCorvaleView->m_TabCtrl.GetPageCount(), 3);
     ASSERT_NE(g_pCrawlPage, nullptr);
