@@ -37,3 +37,15 @@ protected:
     ~IOleObject() = default;
 };
 typedef IOleObject* LPOLEOBJECT;
+
+// {B196B288-BAB4-101A-B69C-00AA00341D07}
+extern const IID IID_IOleControl;
+
+interface IOleControl : public IUnknown {
+    // The container says an ambient property changed; the control reads it again.
+    STDMETHOD(OnAmbientPropertyChange)(DISPID dispid) PURE;
+    STDMETHOD(FreezeEvents)(BOOL freeze) PURE;
+
+protected:
+    ~IOleControl() = default;
+};

@@ -9,6 +9,11 @@
 #include "platform/core/geometry.h"
 #include "platform/gdi/api.h"
 #include "platform/user/api.h"
+#include "platform/web/events.h"
+#include "platform/web/html_document.h"
+#include "platform/web/images.h"
+#include "platform/web/layout.h"
+#include "platform/web/loader.h"
 
 namespace corvale::web {
 
@@ -28,44 +33,10 @@ LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    for (std::size_t i = 0; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
-
-std::string PercentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The local path a URL names, or empty when it names none.
-std::string LocalPathOf(const std::string& url) {
-    if (StartsWithNoCase(url, "file:")) {
-        std::string rest = url.substr(5);
-        if (rest.rfind("//", 0) == 0) {
-            rest = rest.substr(2);
-            std::size_t slash = rest.find('/');
-            if (slash == std::string::npos)
-                return {};
-            rest = rest.substr(slash);  // the host part ("localhost" or nothing) is dropped
-        }
-        return PercentDecoded(rest);
-    }
-    if (!url.empty() && url[0] == '/')
-        return url;
-    return {};
-}
+// Frames nest no deeper than this, and no page with its frames loads more than the
+// second number of them: a page that frames itself must end.
+constexpr int kMaxFrameDepth = 8;
+constexpr int kMaxFramesPerPage = 200;
 
 std::string TextOfVariant(const VARIANT* value) {
     if (value && value->vt == VT_BSTR)
@@ -107,7 +78,33 @@ void RegisterWebBrowserClass() {
     });
 }
 
-BlankBrowser::~BlankBrowser() { Close(); }
+BlankBrowser::BlankBrowser() : m_framesLoaded(std::make_shared<int>(0)) {}
+
+BlankBrowser::~BlankBrowser() {
+    Close();
+    DropDocument();
+}
+
+void BlankBrowser::DropDocument() {
+    m_hovered = nullptr;
+    if (m_document) {
+        m_document->Detach();
+        m_document->Release();
+        m_document = nullptr;
+    }
+}
+
+std::string BlankBrowser::Title() const {
+    std::string title, text;
+    ExtractPageText(m_html, title, text);
+    return title;
+}
+
+std::string BlankBrowser::Text() const {
+    std::string title, text;
+    ExtractPageText(m_html, title, text);
+    return text;
+}
 
 STDMETHODIMP BlankBrowser::QueryInterface(REFIID riid, void** object) {
     if (!object)
@@ -119,6 +116,10 @@ STDMETHODIMP BlankBrowser::QueryInterface(REFIID riid, void** object) {
         *object = static_cast<IOleObject*>(this);
     else if (IsEqualIID(riid, IID_IWebBrowserEventSource))
         *object = static_cast<IWebBrowserEventSource*>(this);
+    else if (IsEqualIID(riid, IID_IOleControl))
+        *object = static_cast<IOleControl*>(this);
+    else if (IsEqualIID(riid, IID_IOleCommandTarget))
+        *object = static_cast<IOleCommandTarget*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
@@ -136,9 +137,11 @@ STDMETHODIMP_(ULONG) BlankBrowser::Release() {
 
 STDMETHODIMP BlankBrowser::Navigate(BSTR url, VARIANT* flags, VARIANT* targetFrame, VARIANT* postData,
                                     VARIANT* headers) {
-    (void)postData;
+    std::string post;
+    if (postData && postData->vt == VT_BSTR)
+        post = TextOfBstr(postData->bstrVal);
     return NavigateTo(TextOfBstr(url), NumberOfVariant(flags), TextOfVariant(targetFrame), TextOfVariant(headers),
-                      nullptr, 0);
+                      post);
 }
 
 STDMETHODIMP BlankBrowser::Navigate2(VARIANT* url, VARIANT* flags, VARIANT* targetFrame, VARIANT* postData,
@@ -175,10 +178,10 @@ STDMETHODIMP BlankBrowser::Stop() {
 }
 
 STDMETHODIMP BlankBrowser::Refresh() {
-    std::string html;
+    std::string html, finalUrl;
     HRESULT status = S_OK;
-    if (!m_location.empty() && Load(m_location, html, status))
-        ShowPage(html);
+    if (!m_location.empty() && Load(m_location, {}, {}, html, finalUrl, status))
+        ShowPage(m_location, html);
     return S_OK;
 }
 
@@ -186,7 +189,11 @@ STDMETHODIMP BlankBrowser::get_Document(IDispatch** document) {
     if (!document)
         return E_POINTER;
     *document = nullptr;
-    return S_FALSE;
+    if (!m_document)
+        return S_FALSE;
+    *document = static_cast<IHTMLDocument2*>(m_document);
+    m_document->AddRef();
+    return S_OK;
 }
 
 STDMETHODIMP BlankBrowser::SetClientSite(IOleClientSite* site) {
@@ -225,6 +232,8 @@ void BlankBrowser::ReadAmbientProperties() {
     if (SUCCEEDED(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result,
                                   nullptr, nullptr)))
         m_downloadControl = NumberOfVariant(&result);
+    else
+        m_downloadControl = 0;
     VariantClear(&result);
     ambient->Release();
 }
@@ -298,13 +307,39 @@ STDMETHODIMP BlankBrowser::Advise(IWebBrowserEvents2* sink) {
 
 STDMETHODIMP BlankBrowser::Unadvise() { return Advise(nullptr); }
 
+STDMETHODIMP BlankBrowser::OnAmbientPropertyChange(DISPID dispid) {
+    if ((dispid == DISPID_AMBIENT_DLCONTROL || dispid == DISPID_UNKNOWN) && m_pSite)
+        ReadAmbientProperties();
+    return S_OK;
+}
+
+STDMETHODIMP BlankBrowser::FreezeEvents(BOOL) { return S_OK; }
+
+STDMETHODIMP BlankBrowser::QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT* text) {
+    if (!m_document)
+        return E_UNEXPECTED;
+    return m_document->QueryStatus(group, count, commands, text);
+}
+
+STDMETHODIMP BlankBrowser::Exec(const GUID* group, DWORD id, DWORD options, VARIANT* in, VARIANT* out) {
+    if (!m_document)
+        return E_UNEXPECTED;
+    return m_document->Exec(group, id, options, in, out);
+}
+
+void BlankBrowser::NavigateFromPage(const std::string& url, const std::string& postData, const std::string& headers) {
+    NavigateTo(url, 0, {}, headers, postData);
+}
+
 HRESULT BlankBrowser::NavigateTo(const std::string& url, DWORD flags, const std::string& target,
-                                 const std::string& headers, const BYTE* postData, DWORD postLength) {
+                                 const std::string& headers, const std::string& postData) {
     // The sink may let go of the browser inside an event; keep it alive till the end.
     AddRef();
     BOOL cancel = FALSE;
+    const BYTE* post = postData.empty() ? nullptr : reinterpret_cast<const BYTE*>(postData.data());
     if (m_pSink)
-        m_pSink->BeforeNavigate2(url.c_str(), flags, target.c_str(), postData, postLength, headers.c_str(), &cancel);
+        m_pSink->BeforeNavigate2(url.c_str(), flags, target.c_str(), post, static_cast<DWORD>(postData.size()),
+                                 headers.c_str(), &cancel);
     if (!cancel && target == "_blank" && m_pSink) {
         IDispatch* newBrowser = nullptr;
         m_pSink->NewWindow2(&newBrowser, &cancel);
@@ -317,9 +352,9 @@ HRESULT BlankBrowser::NavigateTo(const std::string& url, DWORD flags, const std:
     }
     m_busy = true;
     m_readyState = READYSTATE_LOADING;
-    std::string html;
+    std::string html, finalUrl;
     HRESULT status = S_OK;
-    if (!Load(url, html, status)) {
+    if (!Load(url, postData, headers, html, finalUrl, status)) {
         BOOL cancelError = FALSE;
         if (m_pSink)
             m_pSink->NavigateError(url.c_str(), target.c_str(), static_cast<DWORD>(status), &cancelError);
@@ -331,7 +366,7 @@ HRESULT BlankBrowser::NavigateTo(const std::string& url, DWORD flags, const std:
         return S_OK;
     }
     m_location = url;
-    ShowPage(html);
+    ShowPage(finalUrl.empty() ? url : finalUrl, html);
     if (m_pSink)
         m_pSink->NavigateComplete2(url.c_str());
     m_busy = false;
@@ -344,30 +379,78 @@ HRESULT BlankBrowser::NavigateTo(const std::string& url, DWORD flags, const std:
     return S_OK;
 }
 
-bool BlankBrowser::Load(const std::string& url, std::string& html, HRESULT& status) const {
-    html.clear();
-    if (StartsWithNoCase(url, "about:blank") && url.size() == 11)
-        return true;
-    std::string path = LocalPathOf(url);
-    if (path.empty()) {
-        status = INET_E_UNKNOWN_PROTOCOL;
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        status = INET_E_RESOURCE_NOT_FOUND;
-        return false;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    html = content.str();
-    return true;
+bool BlankBrowser::Load(const std::string& url, const std::string& postData, const std::string& headers,
+                        std::string& html, std::string& finalUrl, HRESULT& status) const {
+    FetchRequest request{url, m_userAgent, postData, headers};
+    FetchResult result;
+    bool ok = Fetch(request, result);
+    status = result.status;
+    html = std::move(result.body);
+    finalUrl = result.finalUrl;
+    return ok;
 }
 
-void BlankBrowser::ShowPage(const std::string& html) {
-    ExtractPageText(html, m_title, m_text);
+void BlankBrowser::ShowPage(const std::string& url, const std::string& html) {
+    DropDocument();
+    m_html = html;
+    m_document = new HtmlDocument(this, url, ParseDocument(html));
+    if (m_hWnd) {
+        RECT client;
+        GetClientRect(m_hWnd, &client);
+        m_document->SetClientSize(client.right, client.bottom);
+    }
+    LoadImages();
+    LoadFrames();
     if (m_hWnd)
         InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void BlankBrowser::LoadImages() {
+    bool download = (m_downloadControl & DLCTL_DLIMAGES) != 0;
+    for (Node* node : m_document->AllElements()) {
+        if (node->tag != "img")
+            continue;
+        node->image = std::make_shared<ImageState>();
+        const std::string* src = node->Attribute("src");
+        if (!download || !src || src->empty())
+            continue;
+        FetchRequest request{m_document->Resolve(*src), m_userAgent, {}, {}};
+        FetchResult result;
+        if (!Fetch(request, result))
+            continue;
+        ReadImage(result, *node->image);
+    }
+}
+
+void BlankBrowser::LoadFrames() {
+    std::vector<Node*> frames;
+    for (Node* node : m_document->AllElements())
+        if (node->tag == "frame" || node->tag == "iframe")
+            frames.push_back(node);
+    for (Node* node : frames) {
+        auto* frame = new BlankBrowser;
+        frame->m_depth = m_depth + 1;
+        frame->m_framesLoaded = m_framesLoaded;
+        frame->m_userAgent = m_userAgent;
+        frame->m_downloadControl = m_downloadControl;
+        frame->m_hostFlags = m_hostFlags;
+        std::string src = node->AttributeOr("src");
+        bool allowed = frame->m_depth <= kMaxFrameDepth && *m_framesLoaded < kMaxFramesPerPage && !src.empty();
+        if (allowed) {
+            ++*m_framesLoaded;
+            frame->NavigateTo(m_document->Resolve(src), 0, {}, {}, {});
+        }
+        if (!frame->m_document) {
+            // Past the limits (or without a source) a frame holds an empty page.
+            frame->m_location = "about:blank";
+            frame->ShowPage("about:blank", {});
+            frame->m_readyState = READYSTATE_COMPLETE;
+        }
+        m_document->AddFrame(node, frame);
+        frame->Release();
+    }
+    if (m_depth == 0)
+        *m_framesLoaded = 0;
 }
 
 void BlankBrowser::Paint(HWND hwnd) {
@@ -376,21 +459,112 @@ void BlankBrowser::Paint(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    RECT area = client;
-    InflateRect(&area, -4, -4);
-    if (!m_title.empty()) {
-        RECT measured = area;
-        DrawText(dc, m_title.c_str(), -1, &measured, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
-        DrawText(dc, m_title.c_str(), -1, &area, DT_WORDBREAK | DT_NOPREFIX);
-        area.top = measured.bottom + 8;
+    if (m_document) {
+        m_document->SetClientSize(client.right, client.bottom);
+        PageLayout& layout = m_document->Layout();
+        POINT scroll = m_document->Scroll();
+        DrawNode(dc, *m_document, m_document->Root(), POINT{-scroll.x, -scroll.y});
+        if (layout.contentHeight > client.bottom) {
+            // A plain scroll bar: its track and a thumb the size of the part shown.
+            constexpr int kBar = 16;
+            RECT track{client.right - kBar, 0, client.right, client.bottom};
+            FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+            LONG thumbHeight = client.bottom * client.bottom / layout.contentHeight;
+            LONG thumbTop = scroll.y * client.bottom / layout.contentHeight;
+            RECT thumb{track.left + 1, thumbTop, track.right - 1, thumbTop + (thumbHeight > 8 ? thumbHeight : 8)};
+            FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+        }
     }
-    if (!m_text.empty())
-        DrawText(dc, m_text.c_str(), -1, &area, DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
+}
+
+void BlankBrowser::OnMouse(UINT message, LPARAM lParam) {
+    if (!m_document)
+        return;
+    // Events may navigate and replace the document; hold this one to the end.
+    HtmlDocument* document = m_document;
+    document->AddRef();
+    document->Layout();
+    POINT point{static_cast<SHORT>(LOWORD(lParam)) + document->Scroll().x,
+                static_cast<SHORT>(HIWORD(lParam)) + document->Scroll().y};
+    Node* hit = HitTest(document->Root(), point);
+    if (!hit)
+        hit = document->Body();
+    if (hit) {
+        auto fire = [&](DISPID id, LONG button) {
+            auto* event = new EventObject;
+            event->SetType("");
+            event->SetMouse(button, point.x, point.y);
+            bool proceed = FireEvent(*document, hit, id, event);
+            event->Release();
+            return proceed;
+        };
+        switch (message) {
+        case WM_LBUTTONDOWN:
+            if (m_hWnd && GetFocus() != m_hWnd)
+                SetFocus(m_hWnd);
+            fire(DISPID_HTMLELEMENTEVENTS2_ONMOUSEDOWN, 1);
+            break;
+        case WM_LBUTTONUP:
+            fire(DISPID_HTMLELEMENTEVENTS2_ONMOUSEUP, 1);
+            if (hit->tag == "input" || hit->tag == "textarea" || hit->tag == "select" || hit->tag == "button" ||
+                hit->tag == "a")
+                document->SetFocused(hit);
+            ClickElement(*document, hit);
+            break;
+        case WM_LBUTTONDBLCLK:
+            fire(DISPID_HTMLELEMENTEVENTS2_ONDBLCLICK, 1);
+            break;
+        case WM_MOUSEMOVE:
+            if (hit != m_hovered) {
+                m_hovered = hit;
+                fire(DISPID_HTMLELEMENTEVENTS2_ONMOUSEOVER, 0);
+            }
+            fire(DISPID_HTMLELEMENTEVENTS2_ONMOUSEMOVE, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    document->Release();
+}
+
+void BlankBrowser::OnKey(UINT message, WPARAM wParam) {
+    if (!m_document)
+        return;
+    HtmlDocument* document = m_document;
+    document->AddRef();
+    Node* target = document->Focused() ? document->Focused() : document->Body();
+    if (target) {
+        auto* event = new EventObject;
+        event->SetKey(static_cast<LONG>(wParam));
+        DISPID id = message == WM_KEYDOWN   ? DISPID_HTMLELEMENTEVENTS2_ONKEYDOWN
+                    : message == WM_CHAR    ? DISPID_HTMLELEMENTEVENTS2_ONKEYPRESS
+                                            : DISPID_HTMLELEMENTEVENTS2_ONKEYUP;
+        event->SetType(message == WM_KEYDOWN ? "keydown" : message == WM_CHAR ? "keypress" : "keyup");
+        bool proceed = FireEvent(*document, target, id, event);
+        event->Release();
+        if (proceed && message == WM_CHAR) {
+            if (wParam == VK_BACK) {
+                Node* field = document->Focused();
+                if (field && (field->tag == "input" || field->tag == "textarea") && !field->HasAttribute("readonly")) {
+                    std::string value = ValueOf(*field);
+                    // Drop the last character, with its continuation bytes.
+                    while (!value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80)
+                        value.pop_back();
+                    if (!value.empty())
+                        value.pop_back();
+                    field->valueChanged = true;
+                    field->value = value;
+                    document->Changed();
+                }
+            } else if (wParam >= 32 || wParam == '\r') {
+                char typed = static_cast<char>(wParam == '\r' ? '\n' : wParam);
+                document->TypeIntoFocused(std::string(1, typed));
+            }
+        }
+    }
+    document->Release();
 }
 
 LRESULT BlankBrowser::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -400,6 +574,20 @@ LRESULT BlankBrowser::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SIZE:
+        if (m_document)
+            m_document->SetClientSize(LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+        OnMouse(message, lParam);
+        return 0;
+    case WM_CHAR:
+    case WM_KEYUP:
+        OnKey(message, wParam);
+        return 0;
     case WM_RBUTTONUP:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -424,6 +612,10 @@ LRESULT BlankBrowser::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
             handler->Release();
             if (hr == S_OK)
                 return 0;
+        }
+        if (message == WM_KEYDOWN) {
+            OnKey(message, wParam);
+            return 0;
         }
         break;
     }

@@ -1,18 +1,28 @@
-// The browser control before it has a document object model: it navigates to
-// "about:blank" and to local files, fires the navigation events, asks its host's site
-// how to behave, and draws the page's title and text plainly.
+// The browser control: it navigates to "about:blank", local files and http(s)
+// addresses, fires the navigation events, asks its host's site how to behave, builds
+// the page's document (with its frames' browsers and pictures), draws it plainly and
+// turns mouse and keys on the page into element events.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/com/command_target.h"
 #include "platform/web/doc_host.h"
 #include "platform/web/web_browser.h"
 
 namespace corvale::web {
 
-class BlankBrowser : public IWebBrowser2, public IOleObject, public IWebBrowserEventSource {
+class HtmlDocument;
+struct Node;
+
+class BlankBrowser : public IWebBrowser2,
+                     public IOleObject,
+                     public IWebBrowserEventSource,
+                     public IOleControl,
+                     public IOleCommandTarget {
 public:
-    BlankBrowser() = default;
+    BlankBrowser();
     BlankBrowser(const BlankBrowser&) = delete;
     BlankBrowser& operator=(const BlankBrowser&) = delete;
 
@@ -39,13 +49,25 @@ public:
     // IWebBrowserEventSource
     STDMETHODIMP Advise(IWebBrowserEvents2* sink) override;
     STDMETHODIMP Unadvise() override;
+    // IOleControl: DISPID_AMBIENT_DLCONTROL changed reads the download control again.
+    STDMETHODIMP OnAmbientPropertyChange(DISPID dispid) override;
+    STDMETHODIMP FreezeEvents(BOOL freeze) override;
+    // IOleCommandTarget: the document's commands (paste into the focused field).
+    STDMETHODIMP QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT* text) override;
+    STDMETHODIMP Exec(const GUID* group, DWORD id, DWORD options, VARIANT* in, VARIANT* out) override;
+
+    // A navigation the page itself starts (a followed link, a submitted form).
+    void NavigateFromPage(const std::string& url, const std::string& postData, const std::string& headers);
+    // How deep in frames this browser is (0 for the top one).
+    int FrameDepth() const { return m_depth; }
+    HtmlDocument* Document() const { return m_document; }
 
     // What the host answered, and what the page holds.
     const std::string& UserAgent() const { return m_userAgent; }
     DWORD DownloadControl() const { return m_downloadControl; }
     DWORD HostFlags() const { return m_hostFlags; }
-    const std::string& Title() const { return m_title; }
-    const std::string& Text() const { return m_text; }
+    std::string Title() const;
+    std::string Text() const;
     HWND Window() const { return m_hWnd; }
 
     // The window procedure's work.
@@ -54,20 +76,30 @@ public:
 private:
     virtual ~BlankBrowser();
     HRESULT NavigateTo(const std::string& url, DWORD flags, const std::string& target, const std::string& headers,
-                       const BYTE* postData, DWORD postLength);
+                       const std::string& postData);
     // Loads the page of url; false with the failure's status.
-    bool Load(const std::string& url, std::string& html, HRESULT& status) const;
-    void ShowPage(const std::string& html);
+    bool Load(const std::string& url, const std::string& postData, const std::string& headers, std::string& html,
+              std::string& finalUrl, HRESULT& status) const;
+    void ShowPage(const std::string& url, const std::string& html);
+    void LoadImages();
+    void LoadFrames();
+    void DropDocument();
     void ReadAmbientProperties();
     void Paint(HWND hwnd);
+    void OnMouse(UINT message, LPARAM lParam);
+    void OnKey(UINT message, WPARAM wParam);
 
     ULONG m_references = 1;
     IOleClientSite* m_pSite = nullptr;
     IWebBrowserEvents2* m_pSink = nullptr;
     HWND m_hWnd = nullptr;
     std::string m_location;
-    std::string m_title;
-    std::string m_text;
+    std::string m_html;
+    HtmlDocument* m_document = nullptr;
+    int m_depth = 0;
+    // Frames loaded under the top page, shared by all its frames' browsers.
+    std::shared_ptr<int> m_framesLoaded;
+    Node* m_hovered = nullptr;
     std::string m_userAgent;
     DWORD m_downloadControl = 0;
     DWORD m_hostFlags = 0;

@@ -49,6 +49,10 @@ public:
         *value = corvale::web::BstrOfText(href);
         return S_OK;
     }
+    STDMETHODIMP put_href(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_name(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_name(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_target(BSTR*) override { return E_NOTIMPL; }
 };
 
 class TestElement : public TestDispatchObject<IHTMLElement> {
@@ -90,6 +94,24 @@ public:
         *value = corvale::web::BstrOfText(innerText);
         return S_OK;
     }
+    // What these tests never call.
+    STDMETHODIMP setAttribute(BSTR, VARIANT, LONG) override { return E_NOTIMPL; }
+    STDMETHODIMP removeAttribute(BSTR, LONG, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_id(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_className(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_parentElement(IHTMLElement**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_document(IDispatch**) override { return E_NOTIMPL; }
+    STDMETHODIMP click() override { return E_NOTIMPL; }
+    STDMETHODIMP get_innerHTML(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP put_innerHTML(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP put_innerText(BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP get_outerHTML(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_offsetLeft(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_offsetTop(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_offsetWidth(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_offsetHeight(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_all(IDispatch**) override { return E_NOTIMPL; }
+    STDMETHODIMP get_children(IDispatch**) override { return E_NOTIMPL; }
 };
 
 class TestEvent : public TestDispatchObject<IHTMLEventObj> {
@@ -120,6 +142,13 @@ public:
         *cancel = cancelBubble;
         return S_OK;
     }
+    STDMETHODIMP put_returnValue(VARIANT) override { return E_NOTIMPL; }
+    STDMETHODIMP get_returnValue(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_type(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_keyCode(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_button(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_clientX(LONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_clientY(LONG*) override { return E_NOTIMPL; }
 
 private:
     TestElement* m_source;

@@ -81,7 +81,9 @@ TEST_F(BlankBrowserTest, BlankPageLoadsWithTheEventsInOrder) {
     EXPECT_EQ(std::string(m_view.GetLocationURL()), "about:blank");
     EXPECT_EQ(m_view.GetReadyState(), READYSTATE_COMPLETE);
     EXPECT_FALSE(m_view.GetBusy());
-    EXPECT_EQ(m_view.GetHtmlDocument(), nullptr);
+    LPDISPATCH document = m_view.GetHtmlDocument();
+    ASSERT_NE(document, nullptr) << "a blank page is an empty document";
+    document->Release();
 }
 
 TEST_F(BlankBrowserTest, LocalFileIsLoadedAndItsTextDrawn) {
@@ -121,7 +123,7 @@ TEST_F(BlankBrowserTest, MissingFileAndOtherSchemesEndInErrors) {
         std::string url;
         DWORD status;
     } cases[] = {{"file://" + m_folder + "/missing.html", static_cast<DWORD>(INET_E_RESOURCE_NOT_FOUND)},
-                 {"http://127.0.0.1/", static_cast<DWORD>(INET_E_UNKNOWN_PROTOCOL)},
+                 {"gopher://127.0.0.1/", static_cast<DWORD>(INET_E_UNKNOWN_PROTOCOL)},
                  {"apple:1", static_cast<DWORD>(INET_E_UNKNOWN_PROTOCOL)}};
     for (const Case& c : cases) {
         m_view.events.clear();
