@@ -68,16 +68,12 @@ int CBasedGridDlg::GetSelectedRow(bool warn) {
     return row;
 }
 
-int CBasedGridDlg::GetSelectedItemIndex(bool warn) {
-    const int row = GetSelectedRow(warn);
-    return row < 0 ? -1 : static_cast<int>(m_Grid.GetItemData(row, 0));
-}
+int CBasedGridDlg::GetSelectedItemIndex(bool warn) { return RecordIndexOfRow(m_Grid, GetSelectedRow(warn)); }
 
 void CBasedGridDlg::SelectRow(int row) {
-    if (row < 1 || row >= m_Grid.GetRowCount())
+    if (!SelectRecordRow(m_Grid, row))
         return;
     m_nSelectedRow = row;
-    SelectWholeRow(m_Grid, row);
     UpdateControls();
 }
 

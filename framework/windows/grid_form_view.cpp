@@ -74,16 +74,12 @@ int CBaseGridFormView::GetSelectedRow(bool warn) {
     return row;
 }
 
-int CBaseGridFormView::GetSelectedItemIndex(bool warn) {
-    const int row = GetSelectedRow(warn);
-    return row < 0 ? -1 : static_cast<int>(m_Grid.GetItemData(row, 0));
-}
+int CBaseGridFormView::GetSelectedItemIndex(bool warn) { return RecordIndexOfRow(m_Grid, GetSelectedRow(warn)); }
 
 void CBaseGridFormView::SelectRow(int row) {
-    if (row < 1 || row >= m_Grid.GetRowCount())
+    if (!SelectRecordRow(m_Grid, row))
         return;
     m_nSelectedRow = row;
-    SelectWholeRow(m_Grid, row);
     UpdateControls();
 }
 

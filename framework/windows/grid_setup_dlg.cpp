@@ -19,28 +19,24 @@ constexpr COLORREF kAutomatic = static_cast<COLORREF>(-1);
 }  // namespace
 
 CSetupBasesGridDlg::CSetupBasesGridDlg(CBasedGridDlg* pOwner, CWnd* pParent)
-    : CBaseDlg(IDD_GRID_SETUP, pParent), m_pGridDlg(pOwner),
-      m_btnBackground(40, 4, kAutomatic, 18, 18, 26536, 26537),
-      m_btnTextBackground(40, 4, kAutomatic, 18, 18, 26536, 26537),
-      m_btnTextForeground(40, 4, kAutomatic, 18, 18, 26536, 26537),
-      m_btnGridLines(40, 4, kAutomatic, 18, 18, 26536, 26537) {
-    m_clrBackground = pOwner->m_clrBackground;
-    m_clrTextBackground = pOwner->m_clrTextBackground;
-    m_clrTextForeground = pOwner->m_clrTextForeground;
-    m_clrGridLines = pOwner->m_clrGridLines;
-}
+    : CSetupBasesGridDlg(pParent, pOwner, nullptr,
+                         {pOwner->m_clrBackground, pOwner->m_clrTextBackground, pOwner->m_clrTextForeground,
+                          pOwner->m_clrGridLines}) {}
 
 CSetupBasesGridDlg::CSetupBasesGridDlg(CBaseGridFormView* pOwner, CWnd* pParent)
-    : CBaseDlg(IDD_GRID_SETUP, pParent), m_pGridView(pOwner),
+    : CSetupBasesGridDlg(pParent, nullptr, pOwner,
+                         {pOwner->m_clrBackground, pOwner->m_clrTextBackground, pOwner->m_clrTextForeground,
+                          pOwner->m_clrGridLines}) {}
+
+CSetupBasesGridDlg::CSetupBasesGridDlg(CWnd* pParent, CBasedGridDlg* pGridDlg, CBaseGridFormView* pGridView,
+                                       const RecordGridColours& colours)
+    : CBaseDlg(IDD_GRID_SETUP, pParent), m_pGridDlg(pGridDlg), m_pGridView(pGridView),
+      m_clrBackground(colours.background), m_clrTextBackground(colours.textBackground),
+      m_clrTextForeground(colours.textForeground), m_clrGridLines(colours.gridLines),
       m_btnBackground(40, 4, kAutomatic, 18, 18, 26536, 26537),
       m_btnTextBackground(40, 4, kAutomatic, 18, 18, 26536, 26537),
       m_btnTextForeground(40, 4, kAutomatic, 18, 18, 26536, 26537),
-      m_btnGridLines(40, 4, kAutomatic, 18, 18, 26536, 26537) {
-    m_clrBackground = pOwner->m_clrBackground;
-    m_clrTextBackground = pOwner->m_clrTextBackground;
-    m_clrTextForeground = pOwner->m_clrTextForeground;
-    m_clrGridLines = pOwner->m_clrGridLines;
-}
+      m_btnGridLines(40, 4, kAutomatic, 18, 18, 26536, 26537) {}
 
 const CStringArray& CSetupBasesGridDlg::OwnerColumns() const {
     return m_pGridDlg ? m_pGridDlg->m_arrColumnNames : m_pGridView->m_arrColumnNames;

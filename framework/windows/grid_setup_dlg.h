@@ -7,6 +7,7 @@
 #include "controls/chrome/button_st.h"
 #include "controls/pickers/ox_color_picker.h"
 #include "framework/windows/base_dlg.h"
+#include "framework/windows/record_grid.h"
 
 class CBasedGridDlg;
 class CBaseGridFormView;
@@ -55,6 +56,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CSetupBasesGridDlg(CWnd* pParent, CBasedGridDlg* pGridDlg, CBaseGridFormView* pGridView,
+                       const RecordGridColours& colours);
     // The owner's column titles and visibility, whichever kind of owner it is.
     const CStringArray& OwnerColumns() const;
     CUIntArray& OwnerVisible() const;

@@ -89,6 +89,17 @@ void SelectWholeRow(CGridCtrl& grid, int row) {
     grid.SetSelectedRange(row, 0, row, grid.GetColumnCount() - 1);
 }
 
+bool SelectRecordRow(CGridCtrl& grid, int row) {
+    if (row < 1 || row >= grid.GetRowCount())
+        return false;
+    SelectWholeRow(grid, row);
+    return true;
+}
+
+int RecordIndexOfRow(CGridCtrl& grid, int row) {
+    return row < 0 ? -1 : static_cast<int>(grid.GetItemData(row, 0));
+}
+
 void RefillRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int& selectedRow,
                       const std::function<void()>& fill) {
     CWaitCursor wait;

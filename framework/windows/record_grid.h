@@ -52,6 +52,11 @@ void RefillRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int de
 // The first row of the selection, -1 when nothing is selected.
 int FirstSelectedRow(CGridCtrl& grid);
 void SelectWholeRow(CGridCtrl& grid, int row);
+// Selects a record row (1 to row count - 1) whole; false for the header or a row past
+// the end, which change nothing.
+bool SelectRecordRow(CGridCtrl& grid, int row);
+// The record index kept in column 0 of a row; -1 for no row.
+int RecordIndexOfRow(CGridCtrl& grid, int row);
 void DeleteRecordRows(CGridCtrl& grid);
 // Column widths, visibility (width above 0), sort and colours, as the grid has them now.
 void StoreRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, const CStringArray& columnNames,
