@@ -1,7 +1,5 @@
 #include "sitemap/corvale_app.h"
 
-#include <winsock2.h>
-
 #include "controls/scintilla_wnd.h"
 #include "foundation/text_files.h"
 #include "framework/app/version_info_reader.h"
@@ -15,6 +13,9 @@
 #include "sitemap/filter_words.h"
 #include "sitemap/main_frame.h"
 #include "sitemap/url_dialogs.h"
+
+// Last: the socket header defines names the browser interfaces use as member names.
+#include <winsock2.h>
 
 namespace {
 
