@@ -14,6 +14,8 @@
 #define IDD_PAGE_EDIT_XML 1393
 #define IDD_SELECT_URLS 1395
 #define IDD_ADD_URL 1396
+#define IDD_INPUT_STRING 126
+#define IDC_INPUT_TEXT 1208
 
 // ---- Toolbar image strips ----
 #define IDB_TOOLBAR 115
@@ -63,7 +65,7 @@
 
 // ---- Commands ----
 #define ID_FULL_SCREEN 35001
-#define ID_FILE_PROPERTIES 35006
+#define IDM_FILE_PROPERTIES 35006
 #define ID_SETTINGS 35009
 #define ID_ERROR_REPORTS 35010
 #define ID_EDIT_ACCELS 35015
@@ -83,7 +85,7 @@
 #define ID_GENERATE_STOP 35029
 #define ID_EDITMAP_DELETE_ALL 35030
 #define ID_FILE_CLOSE_DOCUMENT 35031
-#define ID_EXTERNAL_TOOLS 32771
+#define IDM_EXTERNAL_TOOLS 32771
 #define ID_TIP_OF_THE_DAY 300
 
 // ---- Controls of the view and its pages ----

@@ -1,16 +1,21 @@
 #include "sitemap/corvale_app.h"
 
-#include <winsock2.h>
-
 #include "controls/scintilla_wnd.h"
 #include "foundation/text_files.h"
 #include "framework/app/version_info_reader.h"
+#include "framework/shortcuts/accelerator_manager.h"
+#include "framework/tracelog/log_window.h"
+#include "framework/windows/about_dlg.h"
+#include "framework/windows/tip_dlg.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
 #include "sitemap/filter_words.h"
 #include "sitemap/main_frame.h"
 #include "sitemap/url_dialogs.h"
+
+// Last: the socket header defines names the browser interfaces use as member names.
+#include <winsock2.h>
 
 namespace {
 
@@ -41,15 +46,21 @@ CSelectUrlsStep g_selectUrlsStep;
 
 BEGIN_MESSAGE_MAP(CCorvaleApp, CBasedApp)
     ON_COMMAND(ID_FILE_CLOSE_DOCUMENT, &CCorvaleApp::OnFileClose)
+    ON_COMMAND(ID_APP_ABOUT, &CCorvaleApp::OnAppAbout)
+    ON_COMMAND(ID_TIP_OF_THE_DAY, &CCorvaleApp::OnTipOfTheDay)
 END_MESSAGE_MAP()
 
 CCorvaleApp::CCorvaleApp() : CBasedApp("Corvale") {
     m_sAboutText = kAboutText;
     m_nAboutScroll = 120;
     m_bAboutFlag = 0;
+    m_pAcceleratorManager = new CAcceleratorManager;
 }
 
-CCorvaleApp::~CCorvaleApp() { SetSitemapDefaults(nullptr); }
+CCorvaleApp::~CCorvaleApp() {
+    delete m_pAcceleratorManager;
+    SetSitemapDefaults(nullptr);
+}
 
 BOOL CCorvaleApp::InitInstance() {
     m_iLanguage = static_cast<int>(GetProfileInt("CGraviskNicheDatabaseApp", "m_iLanguage", 1));
@@ -57,6 +68,8 @@ BOOL CCorvaleApp::InitInstance() {
         AfxMessageBox("Socket initialization failed", MB_OK);
         return FALSE;
     }
+    SetTraceLogTemplateFactory(&CreateTraceLogTemplate);
+    InstallAboutSplash();
     if (!CBasedApp::InitInstance())
         return FALSE;
     const int state = static_cast<int>(GetProfileInt("Settings", "Main Frame State", 2));
@@ -76,13 +89,50 @@ BOOL CCorvaleApp::InitInstance() {
     RegisterShellFileTypes(TRUE);
     if (!OpenStartupDocument("qxm"))
         return FALSE;
+    RegisterShortcutCommands();
     ShowMainWindow(state);
+    ShowStartupTip();
     return TRUE;
+}
+
+void CCorvaleApp::RegisterShortcutCommands() {
+    CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!m_pAcceleratorManager || !pFrame)
+        return;
+    m_pAcceleratorManager->Initialize(pFrame, true);
+    m_pAcceleratorManager->AddCommandFromTable(ID_FILE_NEW, "File - New", true);
+    m_pAcceleratorManager->AddCommandFromTable(ID_FILE_OPEN, "File - Open", true);
+    m_pAcceleratorManager->AddCommandFromTable(ID_FILE_SAVE, "File - Save", true);
+    m_pAcceleratorManager->AddCommandFromTable(IDM_FILE_PROPERTIES, "File - Properties ...", true);
+    m_pAcceleratorManager->AddCommand(ID_FILE_MRU_FILE1, "File - Open Last File");
+    m_pAcceleratorManager->AddCommand(ID_APP_EXIT, "File - Exit");
+}
+
+void CCorvaleApp::ShowStartupTip() {
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!cmdInfo.m_bShowSplash)
+        return;
+    CTipDlg dialog;
+    if (dialog.m_bStartup)
+        dialog.DoModal();
+}
+
+void CCorvaleApp::OnAppAbout() {
+    CAboutDlg dialog(m_sAboutText, m_nAboutScroll, m_bAboutFlag, TRUE, nullptr);
+    dialog.DoModal();
+}
+
+void CCorvaleApp::OnTipOfTheDay() {
+    CTipDlg dialog;
+    dialog.DoModal();
 }
 
 int CCorvaleApp::ExitInstance() {
     m_SitemapDefaults.Save();
     CCorvaleDoc::SetUrlSelection(nullptr);
+    delete m_pAcceleratorManager;
+    m_pAcceleratorManager = nullptr;
     if (m_hSciLexer) {
         ::FreeLibrary(m_hSciLexer);
         m_hSciLexer = nullptr;

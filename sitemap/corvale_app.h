@@ -7,6 +7,7 @@
 #include "framework/app/based_app.h"
 #include "sitemap/sitemap_defaults.h"
 
+class CAcceleratorManager;
 class CSingleDocTemplate;
 
 class CCorvaleApp : public CBasedApp {
@@ -28,7 +29,15 @@ public:
     // The user's guide in the program folder.
     CString GetHelpFilePath() const;
 
+    // Attaches the shortcut manager to the main frame and names the commands the
+    // shortcut editor lists.
+    void RegisterShortcutCommands();
+    // The tip of the day, unless the user switched it off or the command line forbids it.
+    void ShowStartupTip();
+
     afx_msg void OnFileClose();
+    afx_msg void OnAppAbout();
+    afx_msg void OnTipOfTheDay();
 
     int m_iLanguage = 1;
     CSitemapDefaults m_SitemapDefaults;
@@ -40,6 +49,7 @@ public:
     CStringArray m_arrFindHistory;
     CStringArray m_arrReplaceHistory;
     CSingleDocTemplate* m_pDocTemplate = nullptr;
+    CAcceleratorManager* m_pAcceleratorManager = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

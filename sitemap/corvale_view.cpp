@@ -1,82 +1,104 @@
 #include "sitemap/corvale_view.h"
 
 #include "resources/resource.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
 
 CCorvaleView* g_pCorvaleView = nullptr;
 
-IMPLEMENT_DYNCREATE(CCorvaleView, CFormView)
+IMPLEMENT_DYNCREATE(CCorvaleView, CBaseTabCtrlFormView)
 
-BEGIN_MESSAGE_MAP(CCorvaleView, CFormView)
+BEGIN_MESSAGE_MAP(CCorvaleView, CBaseTabCtrlFormView)
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
     ON_WM_DESTROY()
+    ON_NOTIFY(TCN_SELCHANGE, CBaseTabCtrlFormView::kTabCtrlId, &CCorvaleView::OnTabChanged)
 END_MESSAGE_MAP()
 
 namespace {
-const int kTabMargin = 3;
+constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
 }
 
-CCorvaleView::CCorvaleView() : CFormView(IDD_CORVALE_FORM) { g_pCorvaleView = this; }
+CCorvaleView::CCorvaleView() : CBaseTabCtrlFormView(IDD_CORVALE_FORM) {
+    m_strSection = "CCorvaleView";
+    g_pCorvaleView = this;
+}
 
 CCorvaleView::~CCorvaleView() {
     if (g_pCorvaleView == this)
         g_pCorvaleView = nullptr;
 }
 
-void CCorvaleView::DoDataExchange(CDataExchange* pDX) {
-    CFormView::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_VIEW_TABS, m_wndTabs);
-}
-
 void CCorvaleView::OnInitialUpdate() {
-    CFormView::OnInitialUpdate();
     if (CCorvaleDoc* pDoc = GetDocument())
         pDoc->SetObserver(this);
-    if (!m_bPagesMade && m_wndTabs.GetSafeHwnd()) {
+    if (!m_bPagesMade) {
         m_bPagesMade = true;
         // The tab control owns the pages and deletes them with itself.
         m_pCrawlPage = new CDlgPageGenerateFromSite();
-        m_pCrawlPage->Create(IDD_PAGE_GENERATE, &m_wndTabs);
-        m_wndTabs.AddTab(0, "Generate Site Map from Site", -1, m_pCrawlPage);
-        m_pEditPage = new CDialog(IDD_PAGE_HTML);
-        m_pEditPage->Create(IDD_PAGE_HTML, &m_wndTabs);
-        m_wndTabs.AddTab(1, "Edit Site Map", -1, m_pEditPage);
+        m_pEditPage = new CDlgPageEditXML();
         m_pHelpPage = new CDlgPageHtml();
-        m_pHelpPage->Create(IDD_PAGE_HTML, &m_wndTabs);
-        m_wndTabs.AddTab(2, "Help", -1, m_pHelpPage);
-        m_wndTabs.ShowFirstTab();
-        const int tab = static_cast<int>(AfxGetApp()->GetProfileInt("CCorvaleView", "CurrentTab", 0));
-        if (tab > 0 && tab < m_wndTabs.GetPageCount())
-            m_wndTabs.SetActiveTab(tab);
-        CRect client;
-        GetClientRect(&client);
-        OnSize(SIZE_RESTORED, client.Width(), client.Height());
+        AddTab("Generate Site Map from Site", m_pCrawlPage);
+        AddTab("Edit Site Map", m_pEditPage);
+        AddTab("Help", m_pHelpPage);
+        CBaseTabCtrlFormView::OnInitialUpdate();
     }
+    CRect client;
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
     RefreshPages();
 }
 
 void CCorvaleView::OnSize(UINT nType, int cx, int cy) {
-    CFormView::OnSize(nType, cx, cy);
-    if (m_wndTabs.GetSafeHwnd() && cx > 2 * kTabMargin && cy > 2 * kTabMargin) {
-        m_wndTabs.MoveWindow(kTabMargin, kTabMargin, cx - 2 * kTabMargin, cy - 2 * kTabMargin);
-        const int current = m_wndTabs.GetCurrentPage();
-        CRect client, tab;
-        m_wndTabs.GetClientRect(&client);
-        m_wndTabs.GetItemRect(0, &tab);
-        for (int i = 0; i < m_wndTabs.GetPageCount(); ++i)
-            m_wndTabs.GetPage(i)->SetWindowPos(nullptr, tab.left, tab.bottom + 1, client.right - tab.left - 1,
-                                               client.bottom - tab.bottom - 2,
-                                               SWP_NOZORDER | (i == current ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    CBaseTabCtrlFormView::OnSize(nType, cx, cy);
+    if (!m_TabCtrl.GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_TabCtrl.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    const int current = m_TabCtrl.GetCurrentPage();
+    if (current >= 0 && current < m_TabCtrl.GetPageCount())
+        m_TabCtrl.GetPage(current)->RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+void CCorvaleView::OnSetFocus(CWnd* pOldWnd) {
+    // On the crawl tab the keyboard goes to the address box: the site is typed first.
+    if (GetCurrentTab() == kCrawlTab && m_pCrawlPage && m_pCrawlPage->m_wndSite.GetSafeHwnd()) {
+        m_pCrawlPage->m_wndSite.SetFocus();
+        return;
     }
+    CBaseTabCtrlFormView::OnSetFocus(pOldWnd);
+}
+
+int CCorvaleView::GetCurrentTab() const { return m_TabCtrl.GetSafeHwnd() ? m_TabCtrl.GetCurrentPage() : -1; }
+
+void CCorvaleView::ChooseTab(int index) {
+    if (!m_TabCtrl.GetSafeHwnd())
+        return;
+    m_TabCtrl.SetActiveTab(index);
+    // Choosing a tab in code sends no notification; the view's own step runs as a click's would.
+    LRESULT result = 0;
+    OnTabChanged(nullptr, &result);
+}
+
+void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
+    CCorvaleDoc* pDoc = GetDocument();
+    if (pDoc && m_pCrawlPage && GetCurrentTab() == kCrawlTab) {
+        // In-place edits of the grid reach the records before the text is built.
+        if (m_pEditPage)
+            m_pEditPage->WriteGridToLinks();
+        m_pCrawlPage->SetSitemapText("");
+        m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
+    }
+    if (pResult)
+        *pResult = 0;
 }
 
 void CCorvaleView::OnDestroy() {
-    if (m_wndTabs.GetSafeHwnd())
-        AfxGetApp()->WriteProfileInt("CCorvaleView", "CurrentTab", m_wndTabs.GetCurrentPage());
     if (CCorvaleDoc* pDoc = GetDocument())
         pDoc->SetObserver(nullptr);
-    CFormView::OnDestroy();
+    CBaseTabCtrlFormView::OnDestroy();
 }
 
 void CCorvaleView::ClearPages() {
@@ -84,12 +106,16 @@ void CCorvaleView::ClearPages() {
         m_pCrawlPage->SetSitemapText("");
         m_pCrawlPage->ShowUrlCount();
     }
+    if (m_pEditPage && m_pEditPage->GetSafeHwnd())
+        m_pEditPage->RefreshGrid();
 }
 
 void CCorvaleView::RefreshPages() {
     CCorvaleDoc* pDoc = GetDocument();
     if (!pDoc || !m_pCrawlPage || !m_pCrawlPage->GetSafeHwnd())
         return;
+    if (m_pEditPage && m_pEditPage->GetSafeHwnd())
+        m_pEditPage->RefreshGrid();
     m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
     m_pCrawlPage->ShowUrlCount();
 }

@@ -4,15 +4,20 @@
 
 #include "afxwin.h"
 #include "afxext.h"
-#include "controls/chrome/dialog_tab_ctrl.h"
+#include "framework/windows/base_form_view.h"
 #include "sitemap/corvale_doc.h"
 
 class CDlgPageGenerateFromSite;
+class CDlgPageEditXML;
 class CDlgPageHtml;
 
-class CCorvaleView : public CFormView, public CCorvaleDocObserver {
+class CCorvaleView : public CBaseTabCtrlFormView, public CCorvaleDocObserver {
     DECLARE_DYNCREATE(CCorvaleView)
 public:
+    static constexpr int kCrawlTab = 0;
+    static constexpr int kEditTab = 1;
+    static constexpr int kHelpTab = 2;
+
     CCorvaleView();
     ~CCorvaleView() override;
 
@@ -21,17 +26,20 @@ public:
     void OnInitialUpdate() override;
     void ClearPages() override;
     void RefreshPages() override;
+    // The tab now shown, or -1 while the tab control has no window.
+    int GetCurrentTab() const;
+    // Shows tab `index` as a user's click on it does (the pages follow the change).
+    void ChooseTab(int index);
 
-    CDialogTabCtrl m_wndTabs;
     CDlgPageGenerateFromSite* m_pCrawlPage = nullptr;
-    // The edit page's tab holds a blank page until the edit page is built.
-    CDialog* m_pEditPage = nullptr;
+    CDlgPageEditXML* m_pEditPage = nullptr;
     CDlgPageHtml* m_pHelpPage = nullptr;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     void OnDraw(CDC*) override {}
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnTabChanged(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

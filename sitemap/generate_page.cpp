@@ -8,13 +8,12 @@
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/main_frame.h"
 
 CDlgPageGenerateFromSite* g_pCrawlPage = nullptr;
 
 namespace {
-
-GridRefill g_gridRefill = nullptr;
 
 const char kSection[] = "CDlgPageGenerateFromSite";
 const char kDefaultSite[] = "http://localhost/";
@@ -38,18 +37,17 @@ void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip) {
     button.SetTooltipText(tooltip);
 }
 
-void SetGridRefill(GridRefill refill) { g_gridRefill = refill; }
+IMPLEMENT_DYNAMIC(CDlgPageGenerateFromSite, CBaseDlg)
 
-BEGIN_MESSAGE_MAP(CDlgPageGenerateFromSite, CDialog)
+BEGIN_MESSAGE_MAP(CDlgPageGenerateFromSite, CBaseDlg)
     ON_BN_CLICKED(IDC_START, &CDlgPageGenerateFromSite::OnStart)
     ON_BN_CLICKED(IDC_STOP, &CDlgPageGenerateFromSite::OnStop)
     ON_BN_CLICKED(IDC_SAVE_XML, &CDlgPageGenerateFromSite::OnSave)
     ON_BN_CLICKED(IDC_COPY_XML, &CDlgPageGenerateFromSite::OnCopy)
     ON_WM_CONTEXTMENU()
-    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgPageGenerateFromSite::CDlgPageGenerateFromSite(CWnd* pParent) : CDialog(IDD_PAGE_GENERATE, pParent) {
+CDlgPageGenerateFromSite::CDlgPageGenerateFromSite(CWnd* pParent) : CBaseDlg(IDD_PAGE_GENERATE, pParent) {
     g_pCrawlPage = this;
     g_bStopCrawl = 0;
 }
@@ -60,7 +58,7 @@ CDlgPageGenerateFromSite::~CDlgPageGenerateFromSite() {
 }
 
 void CDlgPageGenerateFromSite::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CBaseDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SITE, m_wndSite);
     DDX_Control(pDX, IDC_START, m_btnStart);
     DDX_Control(pDX, IDC_STOP, m_btnStop);
@@ -72,11 +70,11 @@ void CDlgPageGenerateFromSite::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgPageGenerateFromSite::OnInitDialog() {
-    CDialog::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    if (m_wndEditor.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
-                           EditorRect(client.Width(), client.Height()), this, IDC_SITEMAP_EDITOR)) {
+    CBaseDlg::OnInitDialog();
+    if (m_wndEditor.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, EditorRect(), this,
+                           IDC_SITEMAP_EDITOR)) {
+        // The editor is made here, after the layout read the table: it joins it now.
+        AddControlByMode(m_wndEditor.GetSafeHwnd(), mdResize, mdResize, {0, 0}, false);
         m_wndEditor.Init();
         m_wndEditor.SetDisplayLineNumbers(FALSE);
         m_wndEditor.SetDisplayFolding(FALSE);
@@ -99,72 +97,31 @@ BOOL CDlgPageGenerateFromSite::OnInitDialog() {
     return TRUE;
 }
 
-CRect CDlgPageGenerateFromSite::EditorRect(int cx, int cy) const {
-    CRect progress(0, 0, 0, 0), save(0, 0, 0, 0);
-    if (m_wndProgress.GetSafeHwnd()) {
-        m_wndProgress.GetWindowRect(&progress);
-        ScreenToClient(&progress);
-    }
-    if (CWnd* pSave = GetDlgItem(IDC_SAVE_XML)) {
-        pSave->GetWindowRect(&save);
-        ScreenToClient(&save);
-    }
+CRect CDlgPageGenerateFromSite::EditorRect() const {
+    auto itemRect = [this](UINT id) {
+        CRect rect(0, 0, 0, 0);
+        if (CWnd* pItem = GetDlgItem(static_cast<int>(id))) {
+            pItem->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+        }
+        return rect;
+    };
+    const CRect progress = itemRect(IDC_PROGRESS);
+    const CRect save = itemRect(IDC_SAVE_XML);
+    const CRect count = itemRect(IDC_URL_COUNT);
     const int top = progress.bottom + kMargin;
-    const int right = save.left > 0 ? save.left - kMargin : cx - kMargin;
-    CWnd* pCount = GetDlgItem(IDC_URL_COUNT);
-    int bottom = cy - kMargin;
-    if (pCount) {
-        CRect count;
-        pCount->GetWindowRect(&count);
-        ScreenToClient(&count);
-        bottom = count.top - 2;
-    }
-    return CRect(kMargin, top, std::max(kMargin + 1, right), std::max(top + 1, bottom));
+    return CRect(kMargin, top, std::max(kMargin + 1, save.left - kMargin), std::max(top + 1, count.top - 2));
 }
 
-void CDlgPageGenerateFromSite::OnSize(UINT nType, int cx, int cy) {
-    CDialog::OnSize(nType, cx, cy);
-    if (!m_btnStart.GetSafeHwnd() || cx <= 0 || cy <= 0)
-        return;
-    // Start and Stop keep to the right edge; Save and Copy to the bottom right; the
-    // address, status and progress lines stretch; the count line keeps to the bottom.
-    CRect start;
-    m_btnStart.GetWindowRect(&start);
-    ScreenToClient(&start);
-    const int right = cx - kMargin;
-    const int buttonLeft = right - start.Width();
-    auto place = [&](CWnd& wnd, int left, int top) {
-        CRect rc;
-        wnd.GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        wnd.SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+const cdxCDynamicWnd::ControlEntry* CDlgPageGenerateFromSite::GetControlTable(const ControlEntry* previous) const {
+    static const ControlEntry table[] = {
+        {2, IDC_SITEMAP_EDITOR, mdResize, mdResize, 0, 0}, {2, IDC_COPY_XML, mdRepos, mdRepos, 0, 0},
+        {2, IDC_SAVE_XML, mdRepos, mdRepos, 0, 0},         {2, IDC_START, mdRepos, mdNone, 0, 0},
+        {2, IDC_STOP, mdRepos, mdNone, 0, 0},              {2, IDC_SITE, mdResize, mdNone, 0, 0},
+        {2, IDC_STATUS, mdResize, mdNone, 0, 0},           {2, IDC_PROGRESS, mdResize, mdNone, 0, 0},
+        {2, IDC_URL_COUNT, mdNone, mdRepos, 0, 0},         {0, 0, 0, 0, 0, 0},
     };
-    auto stretch = [&](CWnd& wnd) {
-        CRect rc;
-        wnd.GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        wnd.SetWindowPos(nullptr, 0, 0, std::max(1, buttonLeft - kMargin - rc.left), rc.Height(),
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    CRect stop, save, copy, count;
-    m_btnStop.GetWindowRect(&stop);
-    ScreenToClient(&stop);
-    m_btnCopy.GetWindowRect(&copy);
-    ScreenToClient(&copy);
-    m_btnSave.GetWindowRect(&save);
-    ScreenToClient(&save);
-    m_wndCount.GetWindowRect(&count);
-    ScreenToClient(&count);
-    place(m_btnStart, buttonLeft, start.top);
-    place(m_btnStop, buttonLeft, stop.top);
-    place(m_btnCopy, buttonLeft, cy - kMargin - copy.Height());
-    place(m_btnSave, buttonLeft, cy - kMargin - copy.Height() - 2 - save.Height());
-    place(m_wndCount, count.left, cy - kMargin - count.Height());
-    stretch(m_wndSite);
-    stretch(m_wndStatus);
-    stretch(m_wndProgress);
-    if (m_wndEditor.GetSafeHwnd())
-        m_wndEditor.MoveWindow(EditorRect(cx, cy));
+    return previous == table ? nullptr : table;
 }
 
 BOOL CDlgPageGenerateFromSite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -186,7 +143,7 @@ BOOL CDlgPageGenerateFromSite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* p
             break;
         }
     }
-    return CDialog::OnNotify(wParam, lParam, pResult);
+    return CBaseDlg::OnNotify(wParam, lParam, pResult);
 }
 
 void CDlgPageGenerateFromSite::OnOK() { OnStart(); }
@@ -194,6 +151,8 @@ void CDlgPageGenerateFromSite::OnOK() { OnStart(); }
 void CDlgPageGenerateFromSite::ShowRunning(bool running) {
     m_btnStart.EnableWindow(!running);
     m_btnStop.EnableWindow(running);
+    if (g_pEditPage)
+        g_pEditPage->UpdateButtons();
 }
 
 void CDlgPageGenerateFromSite::ShowCrawlStatus(const CString& text) {
@@ -229,11 +188,27 @@ void CDlgPageGenerateFromSite::OnStart() {
     // One crawl at a time: Enter, the button and the menu command all come here.
     if (CSiteCrawler::IsRunning() || !g_pCorvaleDoc)
         return;
-    CSiteCrawler::RunningScope running;
-    CCorvaleDoc& doc = *g_pCorvaleDoc;
+    bool crawled = false;
+    {
+        CSiteCrawler::RunningScope running;
+        crawled = Crawl(*g_pCorvaleDoc);
+    }
+    // The edit page's buttons come back (and its grid shows the new list) only once the
+    // crawl has let go of the list.
+    if (g_pEditPage) {
+        if (crawled)
+            g_pEditPage->RefreshGrid();
+        else
+            g_pEditPage->UpdateButtons();
+    }
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
+}
+
+bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
     // The crawl replaces the list: unsaved changes are offered for saving first.
     if (doc.IsModified() && !doc.SaveModified())
-        return;
+        return false;
     SetSitemapText("");
     ShowRunning(true);
     g_bStopCrawl = 0;
@@ -243,7 +218,7 @@ void CDlgPageGenerateFromSite::OnStart() {
     if (site.IsEmpty()) {
         InfoMessage("Please enter a site", this);
         ShowRunning(false);
-        return;
+        return false;
     }
     AfxGetApp()->WriteProfileString(kSection, "m_Site", site);
     const TCHAR last = site[site.GetLength() - 1];
@@ -254,13 +229,10 @@ void CDlgPageGenerateFromSite::OnStart() {
     crawler.CrawlSite(doc.m_sSite);
     m_pCrawler = nullptr;
     SetSitemapText(doc.BuildSitemapXml());
-    if (g_gridRefill)
-        g_gridRefill();
     ShowRunning(false);
     ShowUrlCount();
     doc.SetModifiedFlag(TRUE);
-    if (g_pMainFrame)
-        g_pMainFrame->CloseIfAsked();
+    return true;
 }
 
 void CDlgPageGenerateFromSite::OnStop() { CSiteCrawler::AskStop(); }

@@ -9,18 +9,16 @@
 #include "controls/chrome/button_st.h"
 #include "controls/chrome/gradient_progress.h"
 #include "controls/scintilla_wnd.h"
+#include "framework/windows/base_dlg.h"
 #include "sitemap/site_crawler.h"
 
 class CCorvaleDoc;
 
-// Called after each crawl so that the edit page refills its grid from the document.
-using GridRefill = void (*)();
-void SetGridRefill(GridRefill refill);
-
 // A 16 x 16 icon from the resources and a balloon tooltip for one of the program's buttons.
 void SetButtonLook(CButtonST& button, int iconId, LPCTSTR tooltip);
 
-class CDlgPageGenerateFromSite : public CDialog, public CCrawlMonitor {
+class CDlgPageGenerateFromSite : public CBaseDlg, public CCrawlMonitor {
+    DECLARE_DYNAMIC(CDlgPageGenerateFromSite)
 public:
     explicit CDlgPageGenerateFromSite(CWnd* pParent = nullptr);
     ~CDlgPageGenerateFromSite() override;
@@ -63,15 +61,17 @@ protected:
     void OnOK() override;
     // Esc must not close a page of the view.
     void OnCancel() override {}
+    const ControlEntry* GetControlTable(const ControlEntry* previous) const override;
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The crawl of the typed site into `doc`; false when it did not start.
+    bool Crawl(CCorvaleDoc& doc);
     // Start and Stop as an idle (or running) page shows them.
     void ShowRunning(bool running);
-    // Where the editor goes in a page of this size.
-    CRect EditorRect(int cx, int cy) const;
+    // Where the editor goes: below the progress bar, left of Save, above the count line.
+    CRect EditorRect() const;
 };
 
 // The page while it exists, for the main frame's Generate commands.

@@ -1,25 +1,37 @@
-// The help page: the third tab of the view shows the program's user's guide. Until the
-// embedded browser is available the page only remembers where it was sent.
+// The help page: the third tab of the view shows the program's user's guide in the
+// embedded browser, which takes the place of a hidden placeholder edit.
 #pragma once
 
 #include "afxwin.h"
+#include "browser/html_ctrl.h"
+#include "framework/windows/base_dlg.h"
 
-class CDlgPageHtml : public CDialog {
+class CDlgPageHtml : public CBaseDlg {
+    DECLARE_DYNAMIC(CDlgPageHtml)
 public:
     explicit CDlgPageHtml(CWnd* pParent = nullptr);
     ~CDlgPageHtml() override;
 
     // Shows the page at `url` (a local file's URL for the user's guide).
     void Navigate(const CString& url);
-    const CString& GetNavigatedUrl() const { return m_sUrl; }
+    // Where the browser is now (empty before its window exists).
+    CString GetNavigatedUrl() const;
+
+    CEdit m_wndPlaceholder;
+    CHtmlCtrl m_wndBrowser;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
+    const ControlEntry* GetControlTable(const ControlEntry* previous) const override;
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
 private:
-    CString m_sUrl;
+    // The placeholder's rectangle in the page's client coordinates.
+    CRect PlaceholderRect() const;
 };
 
 extern CDlgPageHtml* g_pHelpPage;

@@ -3,10 +3,15 @@
 // save on timer 45, and a close that waits for a running crawl to stop.
 #pragma once
 
+#include <array>
+
 #include "afxwin.h"
 #include "afxext.h"
+#include "framework/layout/dynamic_bar.h"
+#include "framework/windows/based_main_frame.h"
+#include "sitemap/pane_dialogs.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CBasedMainFrame {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -23,24 +28,57 @@ public:
     // (Re)starts timer 45 with the application's period when automatic saving is on.
     void StartAutoSaveTimer();
 
+    // Shows each pane as the profile remembers it, then its docking place and size.
+    void LoadPaneState(const CString& prefix);
+    // Remembers which panes are shown, and each pane's docking place and size.
+    void SavePaneState(const CString& prefix);
+
     static constexpr UINT_PTR kAutoSaveTimer = 45;
-    CStatusBar m_wndStatusBar;
+    cdxCDynamicBarT<CLeftTopDlg>* m_wndLeftTop;
+    cdxCDynamicBarT<CLeftBottomDlg>* m_wndLeftBottom;
+    cdxCDynamicBarT<CBottomLeftDlg>* m_wndBottomLeft;
+    cdxCDynamicBarT<CBottomRightDlg>* m_wndBottomRight;
     // A close asked for while a crawl ran: it runs once the crawl has returned.
     bool m_bCloseAfterCrawl = false;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnSettings();
+    afx_msg void OnErrorReports();
+    afx_msg void OnEditAccels();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnGenerateStart();
     afx_msg void OnGenerateStop();
     afx_msg void OnGenerateCopy();
     afx_msg void OnGenerateSave();
+    afx_msg void OnEditMapAdd();
+    afx_msg void OnEditMapEdit();
+    afx_msg void OnEditMapDelete();
+    afx_msg void OnEditMapDeleteAll();
+    afx_msg void OnEditMapSetDate();
+    afx_msg void OnEditMapSetPriority();
+    afx_msg void OnEditMapSetPeriod();
+    afx_msg void OnEditMapPaste();
+    afx_msg void OnEditMapCopy();
+    afx_msg void OnEditMapOpen();
+    afx_msg void OnEditMapSave();
     afx_msg void OnUpdateGenerateCommand(CCmdUI* pCmdUI);
     afx_msg void OnUpdateEditMapCommand(CCmdUI* pCmdUI);
     // During a crawl the commands that change the document are disabled and refused.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The four panes with their profile names, in the order their state is kept.
+    struct Pane {
+        cdxCDynamicBar* bar;
+        const char* name;
+    };
+    std::array<Pane, 4> Panes() const;
+    // Creates and docks the panes; false when one cannot be made.
+    bool CreatePanes();
 };
 
 extern CMainFrame* g_pMainFrame;

@@ -95,6 +95,7 @@ void CSiteCrawler::CrawlSite(const CString& site) {
     m_doc.AddLink(site);
     m_known.clear();
     m_known.insert(site.GetString());
+    m_nPauseOwedUs = 0;
     m_monitor.BeginCrawlWait();
     m_monitor.ShowCrawlProgress(0);
 
@@ -122,7 +123,7 @@ void CSiteCrawler::CrawlSite(const CString& site) {
                 PageStatus("Finding internal links on : ", url, index, m_doc.m_arrLinks.GetSize()));
             for (INT_PTR l = 0; l < links.GetSize(); ++l) {
                 Pump();
-                ::Sleep(1);
+                PauseForLink();
                 if (StopRequested())
                     break;
                 const CString link = KeepLink(links[l], url, site);
@@ -153,6 +154,19 @@ void CSiteCrawler::CrawlSite(const CString& site) {
     }
     m_monitor.EndCrawlWait();
     m_monitor.ShowCrawlProgress(100);
+}
+
+void CSiteCrawler::PauseForLink() {
+    const LONGLONG kPauseUs = 1000;
+    m_nPauseOwedUs += kPauseUs;
+    if (m_nPauseOwedUs < kPauseUs)
+        return;
+    LARGE_INTEGER frequency, before, after;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&before);
+    ::Sleep(static_cast<DWORD>(m_nPauseOwedUs / kPauseUs));
+    ::QueryPerformanceCounter(&after);
+    m_nPauseOwedUs -= (after.QuadPart - before.QuadPart) * 1000000 / frequency.QuadPart;
 }
 
 void CSiteCrawler::ApplyFilters() {

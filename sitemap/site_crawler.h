@@ -77,12 +77,18 @@ private:
     // Applies the link rules to one found link; the empty text when it is not kept.
     CString KeepLink(CString link, const CString& pageUrl, const CString& site) const;
     void ApplyFilters();
+    // The pause of 1 ms for each link examined. A sleep often lasts longer than asked on
+    // a busy machine; what it overran is taken off the next pauses, so that the crawl
+    // pauses 1 ms per link in all rather than 1 ms plus the scheduler's delay.
+    void PauseForLink();
 
     CCorvaleDoc& m_doc;
     const CStringArray& m_filterWords;
     CCrawlMonitor& m_monitor;
     Download m_download;
     std::unordered_set<std::string> m_known;
+    // Microseconds of pause still owed (negative: paused ahead by an overrun).
+    LONGLONG m_nPauseOwedUs = 0;
 
     static int s_nRunning;
 };

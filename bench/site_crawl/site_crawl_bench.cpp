@@ -1,7 +1,10 @@
 // A crawl of a generated 2,000-page loopback site (about 20 KB and 10 links a page)
-// through the crawl engine, beside its floor: 1 ms per link examined plus the server's
-// time, the latter measured as the curl tool fetching the same pages in one run.
+// through the program's own crawl page, headless, beside its floor: 1 ms per link
+// examined plus the server's time, the latter measured as the curl tool fetching the
+// same pages in one run. The heap the crawl leaves in use (document, grid and editor
+// filled) is reported per URL beyond the URL's own text.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,9 +14,12 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "platform/registry/registry_store.h"
+#include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
-#include "sitemap/site_crawler.h"
-#include "sitemap/sitemap_defaults.h"
+#include "sitemap/edit_page.h"
+#include "sitemap/generate_page.h"
+#include "sitemap/main_frame.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
@@ -62,33 +68,58 @@ private:
     std::string curlConfig_;
 };
 
-class CNoMonitor : public CCrawlMonitor {
-public:
-    void ShowCrawlStatus(const CString&) override {}
-    void ShowCrawlProgress(int) override {}
-};
+void SeedProfile(const char* section, const char* key, int value) {
+    CWinApp probe("Corvale");
+    probe.SetRegistryKey("Brackwen");
+    probe.WriteProfileInt(section, key, value);
+}
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 void BM_CrawlSite(benchmark::State& state) {
     const Site& site = Site::Instance();
-    CWinApp app("CorvaleBench");
-    CSitemapDefaults defaults;
-    SetSitemapDefaults(&defaults);
-    CStringArray filterWords;
-    CNoMonitor monitor;
+    corvale::test::TempHome home;
+    SeedProfile("Tip", "StartUp", 1);
     INT_PTR found = 0;
+    double bytesPerUrl = 0;
     for (auto _ : state) {
-        CCorvaleDoc doc;
-        CSiteCrawler crawler(doc, filterWords, monitor);
-        crawler.CrawlSite(site.root().c_str());
-        found = doc.m_arrLinks.GetSize();
-        doc.DeleteAllLinks();
+        state.PauseTiming();
+        auto app = std::make_unique<CCorvaleApp>();
+        static char name[] = "corvale";
+        char* argv[] = {name};
+        if (!AfxWinInit(1, argv) || !app->InitInstance() || !g_pCrawlPage) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        g_pCrawlPage->m_wndSite.SetWindowText((site.root() + "/").c_str());
+        const std::size_t before = HeapInUse();
+        state.ResumeTiming();
+        g_pCrawlPage->OnStart();
+        state.PauseTiming();
+        found = g_pCorvaleDoc->m_arrLinks.GetSize();
+        std::size_t text = 0;
+        for (INT_PTR i = 0; i < found; ++i)
+            text += static_cast<std::size_t>(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetLength()) + 1;
+        const std::size_t after = HeapInUse();
+        if (found > 0)
+            bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) /
+                          static_cast<double>(found);
+        g_pCorvaleDoc->SetModifiedFlag(FALSE);
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+            app->m_pMainWnd->DestroyWindow();
+        app->m_pMainWnd = nullptr;
+        app->ExitInstance();
+        app.reset();
+        corvale::registry::RegistryStore::Instance().Forget();
+        state.ResumeTiming();
     }
-    SetSitemapDefaults(nullptr);
     // The root and the index page are both listed.
     if (found != kPages + 1)
         state.SkipWithError("the crawl did not list every page");
     state.counters["urls"] = static_cast<double>(found);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
+    state.counters["heap_bytes_per_url"] = bytesPerUrl;
 }
 BENCHMARK(BM_CrawlSite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -18,6 +18,7 @@
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
 #include "sitemap/main_frame.h"
+#include "tests/sitemap/corvale_app_fixture.h"
 #include "tests/sitemap/sitemap_test_support.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
@@ -27,68 +28,8 @@ using corvale::user::ModalKind;
 
 namespace {
 
-void WriteProfile(const char* section, const char* key, int value) {
-    CWinApp probe("Corvale");
-    probe.SetRegistryKey("Brackwen");
-    probe.WriteProfileInt(section, key, value);
-}
-void WriteProfile(const char* section, const char* key, const char* value) {
-    CWinApp probe("Corvale");
-    probe.SetRegistryKey("Brackwen");
-    probe.WriteProfileString(section, key, value);
-}
-
-class CorvaleAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        corvale::user::ResetAnswers();
-        corvale::registry::RegistryStore::Instance().Forget();
-        sitemap_test::DropQueuedMessages();
-        // The tip of the day stays away, as a user who switched it off has it.
-        WriteProfile("Tip", "StartUp", 1);
-    }
-    void TearDown() override {
-        if (m_app)
-            Stop();
-        corvale::user::ResetAnswers();
-    }
-
-    BOOL Start() {
-        m_app = std::make_unique<CCorvaleApp>();
-        static char name[] = "corvale";
-        char* argv[] = {name};
-        if (!AfxWinInit(1, argv))
-            return FALSE;
-        return m_app->InitInstance();
-    }
-    void Stop() {
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-        corvale::registry::RegistryStore::Instance().Forget();
-        sitemap_test::DropQueuedMessages();
-    }
-
-    // Runs the command-update of `id` on the frame: true unless it was disabled.
-    static bool IsEnabled(UINT id) {
-        struct Probe : CCmdUI {
-            bool enabled = true;
-            void Enable(BOOL on = TRUE) override {
-                enabled = on != FALSE;
-                m_bEnableChanged = TRUE;
-            }
-        } probe;
-        probe.m_nID = id;
-        probe.DoUpdate(g_pMainFrame, FALSE);
-        return probe.enabled;
-    }
-
-    corvale::test::TempHome m_home;
-    std::unique_ptr<CCorvaleApp> m_app;
-};
+using sitemap_test::CorvaleAppTest;
+using sitemap_test::WriteProfile;
 
 TEST_F(CorvaleAppTest, EmptyProfileStartsMaximisedWithTheThreePages) {
     ASSERT_TRUE(Start());
@@ -96,8 +37,13 @@ TEST_F(CorvaleAppTest, EmptyProfileStartsMaximisedWithTheThreePages) {
     EXPECT_TRUE(g_pMainFrame->IsZoomed());
     EXPECT_TRUE(g_pMainFrame->IsWindowVisible());
     EXPECT_TRUE(g_pMainFrame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_FALSE(g_pMainFrame->m_wndToolBar.IsWindowVisible()) << "the toolbar starts hidden";
+    for (CWnd* pPane : {static_cast<CWnd*>(g_pMainFrame->m_wndLeftTop), static_cast<CWnd*>(g_pMainFrame->m_wndLeftBottom),
+                        static_cast<CWnd*>(g_pMainFrame->m_wndBottomLeft),
+                        static_cast<CWnd*>(g_pMainFrame->m_wndBottomRight)})
+        EXPECT_FALSE(pPane->IsWindowVisible()) << "no pane shows with an empty profile";
     ASSERT_NE(g_pCorvaleView, nullptr);
-    EXPECT_EQ(g_pCorvaleView->m_wndTabs.GetPageCount(), 3);
+    EXPECT_EQ(g_pCorvaleView->m_TabCtrl.GetPageCount(), 3);
     ASSERT_NE(g_pCrawlPage, nullptr);
     EXPECT_EQ(g_pCorvaleDoc->m_sSite, "http://localhost/");
     CString site;
@@ -180,10 +126,10 @@ TEST_F(CorvaleAppTest, GenerateCommandsOnTheCrawlTabOnly) {
     for (UINT id : {35016u, 35029u, 35017u, 35018u})
         EXPECT_TRUE(IsEnabled(id)) << id;
     EXPECT_FALSE(IsEnabled(35019));
-    g_pCorvaleView->m_wndTabs.SetActiveTab(1);
+    g_pCorvaleView->ChooseTab(1);
     EXPECT_FALSE(IsEnabled(35016));
     EXPECT_TRUE(IsEnabled(35030));
-    g_pCorvaleView->m_wndTabs.SetActiveTab(2);
+    g_pCorvaleView->ChooseTab(2);
     EXPECT_FALSE(IsEnabled(35016));
     EXPECT_FALSE(IsEnabled(35019));
 }

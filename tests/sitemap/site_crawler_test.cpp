@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "foundation/message_pump.h"
+#include "platform/core/clock.h"
 #include "sitemap/site_crawler.h"
 #include "tests/sitemap/sitemap_test_support.h"
 #include "tests/support/net/test_http_server.h"
@@ -247,6 +248,30 @@ TEST_F(SiteCrawlerTest, CrawlsASiteOnTheLoopbackServer) {
                                    site + "/sub/one.html", site + "/sub/two.html"}));
     EXPECT_EQ(server.requestCount("/sub/two.html"), 1);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(SiteCrawlerTest, PausesOneMillisecondPerLinkInAllEvenWhenASleepOverruns) {
+    corvale::clock::UseVirtualClock(true);
+    pages[S] = Links({"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/10"});
+    // The first pause lasts 5 ms instead of 1, as a sleep on a busy machine may.
+    std::vector<std::uint64_t> sleeps;
+    bool overrun = false;
+    const int listener = corvale::clock::AddAdvanceListener([&] {
+        sleeps.push_back(corvale::clock::NowMs());
+        if (!overrun) {
+            overrun = true;
+            corvale::clock::Advance(4);
+        }
+    });
+    const std::uint64_t started = corvale::clock::NowMs();
+    m_crawler.CrawlSite(S.c_str());
+    const std::uint64_t paused = corvale::clock::NowMs() - started;
+    corvale::clock::RemoveAdvanceListener(listener);
+    corvale::clock::UseVirtualClock(false);
+    ASSERT_EQ(m_doc.m_arrLinks.GetSize(), 11);
+    // Ten links on the first page: ten milliseconds, the overrun taken off later pauses.
+    EXPECT_EQ(paused, 10u);
+    EXPECT_EQ(sleeps.size(), 7u) << "one long pause, four skipped, five of 1 ms";
 }
 
 }  // namespace

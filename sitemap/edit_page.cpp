@@ -1,0 +1,386 @@
+#include "sitemap/edit_page.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "controls/chrome/file_dialog_st.h"
+#include "foundation/text_files.h"
+#include "framework/app/based_app.h"
+#include "framework/app/message_boxes.h"
+#include "framework/windows/input_dlgs.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/generate_page.h"
+#include "sitemap/site_crawler.h"
+#include "sitemap/sitemap_defaults.h"
+#include "sitemap/sitemap_reader.h"
+#include "sitemap/url_dialogs.h"
+
+CDlgPageEditXML* g_pEditPage = nullptr;
+
+namespace {
+
+const int kEditMapMenu = 3;
+const char kXmlFilter[] = "XML files (*.xml)|*.xml|All files (*.*)|*.*||";
+
+enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgPageEditXML, CBasedGridDlg)
+
+BEGIN_MESSAGE_MAP(CDlgPageEditXML, CBasedGridDlg)
+    ON_BN_CLICKED(IDC_ADD, &CDlgPageEditXML::OnAdd)
+    ON_BN_CLICKED(IDC_EDIT, &CDlgPageEditXML::OnEdit)
+    ON_BN_CLICKED(IDC_DELETE, &CDlgPageEditXML::OnDelete)
+    ON_BN_CLICKED(IDC_DELETE_ALL, &CDlgPageEditXML::OnDeleteAll)
+    ON_BN_CLICKED(IDC_SET_PRIORITY, &CDlgPageEditXML::OnSetPriority)
+    ON_BN_CLICKED(IDC_SET_DATE, &CDlgPageEditXML::OnSetDate)
+    ON_BN_CLICKED(IDC_SET_PERIOD, &CDlgPageEditXML::OnSetPeriod)
+    ON_BN_CLICKED(IDC_PAGE_RANK, &CDlgPageEditXML::OnPageRank)
+    ON_BN_CLICKED(IDC_OPEN_XML, &CDlgPageEditXML::OnOpen)
+    ON_BN_CLICKED(IDC_PASTE_XML, &CDlgPageEditXML::OnPaste)
+    ON_BN_CLICKED(IDC_SAVE_XML, &CDlgPageEditXML::OnSave)
+    ON_BN_CLICKED(IDC_COPY_XML, &CDlgPageEditXML::OnCopy)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CDlgPageEditXML::CDlgPageEditXML(CWnd* pParent) : CBasedGridDlg(IDD_PAGE_EDIT_XML, pParent) {
+    m_strName = "CDlgPageEditXML";
+    for (LPCTSTR name : {"Url", "Priority", "Date", "Periodicaly", "Page Rank"})
+        m_arrColumnNames.Add(name);
+    m_nDefaultColumnWidth = 200;
+    m_strItemName = "xml entry";
+    g_pEditPage = this;
+}
+
+CDlgPageEditXML::~CDlgPageEditXML() {
+    if (g_pEditPage == this)
+        g_pEditPage = nullptr;
+}
+
+void CDlgPageEditXML::DoDataExchange(CDataExchange* pDX) {
+    CBasedGridDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SET_PRIORITY, m_btnSetPriority);
+    DDX_Control(pDX, IDC_SET_DATE, m_btnSetDate);
+    DDX_Control(pDX, IDC_SET_PERIOD, m_btnSetPeriod);
+    DDX_Control(pDX, IDC_OPEN_XML, m_btnOpen);
+    DDX_Control(pDX, IDC_PASTE_XML, m_btnPaste);
+    DDX_Control(pDX, IDC_SAVE_XML, m_btnSave);
+    DDX_Control(pDX, IDC_COPY_XML, m_btnCopy);
+    DDX_Control(pDX, IDC_ADD, m_btnAdd);
+    DDX_Control(pDX, IDC_EDIT, m_btnEdit);
+    DDX_Control(pDX, IDC_DELETE, m_btnDelete);
+    DDX_Control(pDX, IDC_DELETE_ALL, m_btnDeleteAll);
+    DDX_Control(pDX, IDC_PAGE_RANK, m_btnPageRank);
+    DDX_Control(pDX, IDC_COUNT_LABEL, m_wndCount);
+}
+
+const cdxCDynamicWnd::ControlEntry* CDlgPageEditXML::GetControlTable(const ControlEntry* previous) const {
+    static const ControlEntry table[] = {
+        {2, IDC_ADD, mdRepos, mdNone, 0, 0},          {2, IDC_EDIT, mdRepos, mdNone, 0, 0},
+        {2, IDC_DELETE, mdRepos, mdNone, 0, 0},       {2, IDC_DELETE_ALL, mdRepos, mdNone, 0, 0},
+        {2, IDC_GRID, mdResize, mdResize, 0, 0},      {2, IDC_SET_PRIORITY, mdRepos, mdNone, 0, 0},
+        {2, IDC_SET_DATE, mdRepos, mdNone, 0, 0},     {2, IDC_SET_PERIOD, mdRepos, mdNone, 0, 0},
+        {2, IDC_PAGE_RANK, mdRepos, mdNone, 0, 0},    {2, IDC_OPEN_XML, mdRepos, mdRepos, 0, 0},
+        {2, IDC_PASTE_XML, mdRepos, mdRepos, 0, 0},   {2, IDC_COPY_XML, mdRepos, mdRepos, 0, 0},
+        {2, IDC_SAVE_XML, mdRepos, mdRepos, 0, 0},    {2, IDC_COUNT_LABEL, mdNone, mdRepos, 0, 0},
+        {0, 0, 0, 0, 0, 0},
+    };
+    return previous == table ? nullptr : table;
+}
+
+BOOL CDlgPageEditXML::OnInitDialog() {
+    CBasedGridDlg::OnInitDialog();
+    m_Grid.SetEditable(TRUE);
+    m_Grid.SetSingleRowSelection(FALSE);
+    SetButtonLook(m_btnSetPriority, IDI_SET_PRIORITY, "Set Priority for Selected Url(s)");
+    SetButtonLook(m_btnSetDate, IDI_SET_DATE, "Set Date for Selected Url(s)");
+    SetButtonLook(m_btnSetPeriod, IDI_SET_PERIOD, "Set Period for Selected Url(s)");
+    SetButtonLook(m_btnOpen, IDI_OPEN, "Open Site Map from a XML File");
+    SetButtonLook(m_btnPaste, IDI_PASTE, "Paste Site Map from Buffer");
+    SetButtonLook(m_btnSave, IDI_SAVE, "Save Site Map to a XML File");
+    SetButtonLook(m_btnCopy, IDI_COPY, "Copy Site Map to buffer");
+    SetButtonLook(m_btnAdd, IDI_ADD, "Add Url");
+    SetButtonLook(m_btnEdit, IDI_EDIT, "Edit Selected Url(s)");
+    SetButtonLook(m_btnDelete, IDI_DELETE, "Delete Selected Url(s)");
+    SetButtonLook(m_btnDeleteAll, IDI_DELETE_ALL, "Delete All Urls");
+    SetButtonLook(m_btnPageRank, IDI_PAGE_RANK, "Get Page Rank for selected URL");
+    UpdateButtons();
+    return TRUE;
+}
+
+CCorvaleDoc* CDlgPageEditXML::EditableDocument() const {
+    // A crawl holds positions in the list while it pumps messages: the list must not
+    // change under it.
+    return CSiteCrawler::IsRunning() ? nullptr : g_pCorvaleDoc;
+}
+
+void CDlgPageEditXML::UpdateButtons() {
+    if (!m_Grid.GetSafeHwnd())
+        return;
+    const bool idle = !CSiteCrawler::IsRunning();
+    const BOOL selected = idle && GetSelectedRow(false) != -1;
+    for (CButtonST* pButton : {&m_btnDelete, &m_btnEdit, &m_btnPageRank, &m_btnSetPriority, &m_btnSetDate,
+                               &m_btnSetPeriod})
+        pButton->EnableWindow(selected);
+    const BOOL rows = idle && m_Grid.GetRowCount() > 1;
+    for (CButtonST* pButton : {&m_btnDeleteAll, &m_btnCopy, &m_btnSave})
+        pButton->EnableWindow(rows);
+    for (CButtonST* pButton : {&m_btnAdd, &m_btnOpen, &m_btnPaste})
+        pButton->EnableWindow(idle);
+    CString text;
+    text.Format("Urls Count: %d", g_pCorvaleDoc ? static_cast<int>(g_pCorvaleDoc->m_arrLinks.GetSize()) : 0);
+    m_wndCount.SetWindowText(text);
+}
+
+void CDlgPageEditXML::FillGrid() {
+    const int count = g_pCorvaleDoc ? static_cast<int>(g_pCorvaleDoc->m_arrLinks.GetSize()) : 0;
+    m_Grid.SetRowCount(count + 1);
+    for (int i = 0; i < count; ++i) {
+        const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
+        const int row = i + 1;
+        m_Grid.SetItemText(row, kUrlColumn, pEntry->m_sUrl);
+        m_Grid.SetItemText(row, kPriorityColumn, pEntry->m_sPriority);
+        m_Grid.SetItemText(row, kDateColumn, pEntry->m_sDate);
+        m_Grid.SetItemText(row, kPeriodColumn, pEntry->m_sPeriod);
+        m_Grid.SetItemText(row, kPageRankColumn, pEntry->m_sPageRank);
+        m_Grid.SetItemData(row, kUrlColumn, i);
+    }
+    SelectRow(1);
+    UpdateButtons();
+}
+
+void CDlgPageEditXML::WriteGridToLinks() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc || !m_Grid.GetSafeHwnd())
+        return;
+    bool changed = false;
+    for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+        CLinkEntry* pEntry = pDoc->m_arrLinks.GetAt(static_cast<INT_PTR>(m_Grid.GetItemData(row, kUrlColumn)));
+        const auto copy = [&](int column, CString& field) {
+            const CString text = m_Grid.GetItemText(row, column);
+            if (text != field) {
+                field = text;
+                changed = true;
+            }
+        };
+        copy(kUrlColumn, pEntry->m_sUrl);
+        copy(kPriorityColumn, pEntry->m_sPriority);
+        copy(kDateColumn, pEntry->m_sDate);
+        copy(kPeriodColumn, pEntry->m_sPeriod);
+    }
+    // Writing back unchanged cells is no change: the flag is only ever raised here, so
+    // earlier unsaved changes are still offered for saving.
+    if (changed)
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+std::vector<INT_PTR> CDlgPageEditXML::SelectedRecords() const {
+    std::vector<INT_PTR> records;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (range.GetMinRow() == -1 || range.GetMaxRow() == -1)
+        return records;
+    for (int row = range.GetMaxRow(); row >= range.GetMinRow(); --row) {
+        const LPARAM data = m_Grid.GetItemData(row, kUrlColumn);
+        if (data != -1 && m_Grid.IsCellSelected(row, kUrlColumn))
+            records.push_back(static_cast<INT_PTR>(data));
+    }
+    return records;
+}
+
+void CDlgPageEditXML::OnAdd() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    const CSitemapDefaults& defaults = GetSitemapDefaults();
+    CAddUrlDlg dialog;
+    dialog.m_sDate = defaults.m_sDate;
+    dialog.m_sPriority = defaults.m_sPriority;
+    dialog.m_sPeriod = defaults.m_sPeriod;
+    if (dialog.DoModal() == IDOK) {
+        CLinkEntry* pEntry = pDoc->AddLink(dialog.m_sUrl);
+        pEntry->m_sPriority = dialog.m_sPriority;
+        pEntry->m_sDate = dialog.m_sDate;
+        pEntry->m_sPeriod = dialog.m_sPeriod;
+        RefreshGrid();
+        pDoc->SetModifiedFlag(TRUE);
+    }
+    UpdateButtons();
+}
+
+void CDlgPageEditXML::OnEdit() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    const int row = GetSelectedRow(true);
+    if (row == -1)
+        return;
+    const int index = GetSelectedItemIndex(true);
+    if (index == -1)
+        return;
+    CLinkEntry* pEntry = pDoc->m_arrLinks.GetAt(index);
+    CAddUrlDlg dialog;
+    dialog.m_bEditMode = true;
+    dialog.m_sUrl = m_Grid.GetItemText(row, kUrlColumn);
+    dialog.m_sPriority = m_Grid.GetItemText(row, kPriorityColumn);
+    dialog.m_sDate = m_Grid.GetItemText(row, kDateColumn);
+    dialog.m_sPeriod = m_Grid.GetItemText(row, kPeriodColumn);
+    if (dialog.DoModal() != IDOK)
+        return;
+    pEntry->m_sUrl = dialog.m_sUrl;
+    pEntry->m_sPriority = dialog.m_sPriority;
+    pEntry->m_sDate = dialog.m_sDate;
+    pEntry->m_sPeriod = dialog.m_sPeriod;
+    RefreshGrid();
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::OnDelete() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    std::vector<INT_PTR> records = SelectedRecords();
+    if (records.empty())
+        return;
+    const int firstRow = m_Grid.GetSelectedCellRange().GetMinRow();
+    // Highest index first, so that every removal leaves the indices still to go valid
+    // whatever order the grid's sort gave the rows.
+    std::sort(records.begin(), records.end(), std::greater<INT_PTR>());
+    for (INT_PTR index : records) {
+        pDoc->m_arrLinks.GetAt(index);  // an index out of step with the list throws here
+        pDoc->RemoveLink(index);
+    }
+    RefreshGrid();
+    SelectRow(firstRow - 1);
+    UpdateButtons();
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::OnDeleteAll() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    if (AskQuestionOnce("Are you sure to delete all Site Map Urls?", "Corvale", "Question") != IDYES)
+        return;
+    pDoc->DeleteAllLinks();
+    RefreshGrid();
+    UpdateButtons();
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::SetSelectedField(LPCTSTR caption, CString CLinkEntry::*field) {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    const std::vector<INT_PTR> records = SelectedRecords();
+    if (records.empty())
+        return;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    CBaseInputStringDlg dialog("", caption, IDD_INPUT_STRING);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (INT_PTR index : records)
+        pDoc->m_arrLinks.GetAt(index)->*field = dialog.m_strResult;
+    RefreshGrid();
+    m_Grid.SetSelectedRange(range, TRUE);
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::OnSetPriority() { SetSelectedField("Set Priority For selected Item(s)", &CLinkEntry::m_sPriority); }
+
+void CDlgPageEditXML::OnSetDate() { SetSelectedField("Set Date For selected Item(s)", &CLinkEntry::m_sDate); }
+
+void CDlgPageEditXML::OnSetPeriod() { SetSelectedField("Set Period For selected Item(s)", &CLinkEntry::m_sPeriod); }
+
+void CDlgPageEditXML::OnPageRank() {
+    CCorvaleDoc* pDoc = EditableDocument();
+    CBasedApp* pApp = GetBasedApp();
+    if (!pDoc || !pApp)
+        return;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (range.GetMinRow() == -1 || range.GetMaxRow() == -1)
+        return;
+    bool asked = false;
+    for (int row = range.GetMaxRow(); row >= range.GetMinRow(); --row) {
+        const LPARAM data = m_Grid.GetItemData(row, kUrlColumn);
+        if (data == -1 || !m_Grid.IsCellSelected(row, kUrlColumn))
+            continue;
+        CLinkEntry* pEntry = pDoc->m_arrLinks.GetAt(static_cast<INT_PTR>(data));
+        const CString rank = pApp->GetPageRank(m_Grid.GetItemText(row, kUrlColumn), true);
+        m_Grid.SetItemText(row, kPageRankColumn, rank);
+        pEntry->m_sPageRank = rank;
+        asked = true;
+    }
+    if (!asked)
+        return;
+    m_Grid.Invalidate();
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc)
+        return;
+    // A text without a sitemap leaves the list as it was: nothing is lost by a wrong file.
+    if (!ReadSitemapXml(text, *pDoc)) {
+        WarningMessage("No site map URLs were found in " + source + ". The URL list is kept.", "Warning");
+        return;
+    }
+    RefreshGrid();
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::OnOpen() {
+    if (!EditableDocument())
+        return;
+    CFileDialogST dialog(TRUE, "*.xml", nullptr, OFN_FILEMUSTEXIST, kXmlFilter, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    ReadSitemap(CBasedApp::ReadTextFile(path, false), "\"" + path + "\"");
+}
+
+void CDlgPageEditXML::OnPaste() {
+    if (!EditableDocument())
+        return;
+    CString text;
+    GetClipboardText(text);
+    ReadSitemap(text, "the clipboard");
+}
+
+CString CDlgPageEditXML::SitemapText() {
+    WriteGridToLinks();
+    return g_pCorvaleDoc->BuildSitemapXml();
+}
+
+void CDlgPageEditXML::OnSave() {
+    if (!EditableDocument())
+        return;
+    WriteGridToLinks();
+    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT, kXmlFilter, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString text = g_pCorvaleDoc->BuildSitemapXml();
+    if (text.IsEmpty())
+        return;
+    const CString path = dialog.GetPathName();
+    if (!CBasedApp::WriteTextFile(path, text, true))
+        ErrorMessage("Can't save the site map to \"" + path + "\"");
+}
+
+void CDlgPageEditXML::OnCopy() {
+    if (!EditableDocument())
+        return;
+    const CString text = SitemapText();
+    if (!text.IsEmpty() && !CopyTextToClipboard(text))
+        ErrorMessage("Can't copy the site map to the clipboard");
+}
+
+void CDlgPageEditXML::OnContextMenu(CWnd*, CPoint point) {
+    CWnd* pMain = AfxGetMainWnd();
+    CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
+    CMenu* pPopup = pMenu ? pMenu->GetSubMenu(kEditMapMenu) : nullptr;
+    if (pPopup)
+        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pMain);
+}

@@ -1,0 +1,80 @@
+// The edit page: the second tab of the main view. The document's URLs in a grid, one
+// row per record, with buttons (and the "Edit Map" menu) to add, edit and delete URLs,
+// set their priority, date or period, ask their page rank, read a sitemap from a file
+// or the clipboard and write the sitemap to a file or the clipboard.
+#pragma once
+
+#include <vector>
+
+#include "afxwin.h"
+#include "controls/chrome/button_st.h"
+#include "framework/windows/grid_dlg.h"
+#include "sitemap/link_entry.h"
+
+class CCorvaleDoc;
+
+class CDlgPageEditXML : public CBasedGridDlg {
+    DECLARE_DYNAMIC(CDlgPageEditXML)
+public:
+    explicit CDlgPageEditXML(CWnd* pParent = nullptr);
+    ~CDlgPageEditXML() override;
+
+    void FillGrid() override;
+    // Enables each button by the grid's selection and rows (none while a crawl runs)
+    // and shows the number of URLs.
+    void UpdateButtons();
+    // Copies the URL, priority, date and period cells back into their records; the
+    // document is marked modified only when a cell differed from its record.
+    void WriteGridToLinks();
+
+    afx_msg void OnAdd();
+    afx_msg void OnEdit();
+    afx_msg void OnDelete();
+    afx_msg void OnDeleteAll();
+    afx_msg void OnSetPriority();
+    afx_msg void OnSetDate();
+    afx_msg void OnSetPeriod();
+    afx_msg void OnPageRank();
+    afx_msg void OnOpen();
+    afx_msg void OnPaste();
+    afx_msg void OnSave();
+    afx_msg void OnCopy();
+
+    CButtonST m_btnSetPriority;
+    CButtonST m_btnSetDate;
+    CButtonST m_btnSetPeriod;
+    CButtonST m_btnOpen;
+    CButtonST m_btnPaste;
+    CButtonST m_btnSave;
+    CButtonST m_btnCopy;
+    CButtonST m_btnAdd;
+    CButtonST m_btnEdit;
+    CButtonST m_btnDelete;
+    CButtonST m_btnDeleteAll;
+    CButtonST m_btnPageRank;
+    CStatic m_wndCount;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter and Escape change nothing on a page of the view.
+    void OnOK() override {}
+    void OnCancel() override {}
+    const ControlEntry* GetControlTable(const ControlEntry* previous) const override;
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The document, unless there is none or a crawl is working on its list.
+    CCorvaleDoc* EditableDocument() const;
+    // The record index of each selected row, from the last row of the selection up.
+    std::vector<INT_PTR> SelectedRecords() const;
+    // The one input dialog of the three Set commands; `field` is the member to set.
+    void SetSelectedField(LPCTSTR caption, CString CLinkEntry::*field);
+    // The sitemap text read from a file or the clipboard; `source` names it in a warning.
+    void ReadSitemap(const CString& text, const CString& source);
+    // The sitemap text of the list after the grid's edits.
+    CString SitemapText();
+};
+
+extern CDlgPageEditXML* g_pEditPage;

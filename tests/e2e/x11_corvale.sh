@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The program itself on a real X server: a small site served on the loopback, the site
+# typed into the address box and Enter pressed; then Generate/Copy chosen by keyboard
+# every half second until the clipboard, read by xclip, holds the sitemap (at most 60 s),
+# which must match the expected text; a screenshot is kept among the outputs.
+# Usage: x11_corvale.sh <program> <expected sitemap with {ORIGIN}> <output folder>
+# Exits 77 (skipped) when a tool it needs is not installed.
+set -u
+
+for tool in Xvfb xdotool xclip import python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip, imagemagick and python3 are needed)"
+        exit 77
+    fi
+done
+
+program=$1
+expected_template=$2
+outputs=$3
+rm -rf "$outputs"
+mkdir -p "$outputs/site/sub"
+home=$outputs/home
+log=$outputs/program.log
+server_log=$outputs/server.log
+: >"$log"
+: >"$server_log"
+
+xvfb_pid=
+program_pid=
+server_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- what the program said:"
+    cat "$log"
+    [ -n "$xvfb_pid" ] && import -window root "$outputs/failure.png" 2>/dev/null
+    exit 1
+}
+
+# Waits (at most $2 tenths of a second) for the command $1 to succeed.
+wait_for() {
+    local tries=$2
+    while ! eval "$1" >/dev/null 2>&1; do
+        if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+            fail "the program ended early"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+# The site: three pages, one link off the site and one to a picture.
+cat >"$outputs/site/index.html" <<'HTML'
+<html><body><a href="a.html">a</a> <A HREF="sub/c.html#part">c</A> <a href="http://elsewhere.test/">away</a></body></html>
+HTML
+cat >"$outputs/site/a.html" <<'HTML'
+<html><body><a href="/">home</a> <a href="pic.jpg">picture</a></body></html>
+HTML
+cat >"$outputs/site/sub/c.html" <<'HTML'
+<html><body><a href="../a.html?from=c">a</a></body></html>
+HTML
+python3 -m http.server 0 --bind 127.0.0.1 --directory "$outputs/site" >"$server_log" 2>&1 &
+server_pid=$!
+wait_for "grep -q 'port [0-9]' '$server_log'" 100 || fail "the loopback server did not start"
+port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$server_log" | head -1)
+origin="http://127.0.0.1:$port"
+sed "s|{ORIGIN}|$origin|g" "$expected_template" | tr -d '\r' >"$outputs/expected.xml"
+
+# The profile: no tip of the day, a fixed date for the new URLs.
+mkdir -p "$home/config/Brackwen"
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Brackwen\Corvale\Tip]' '"StartUp"=dword:00000001' '' \
+    '[HKEY_CURRENT_USER\Software\Brackwen\Corvale\Settings]' '"m_sDate"="2026-12-01"' '' \
+    >"$home/config/Brackwen/HKEY_CURRENT_USER.reg"
+
+# The first free display number from 99 on.
+number=99
+while :; do
+    [ "$number" -gt 199 ] && fail "no free display number"
+    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
+        number=$((number + 1))
+        continue
+    fi
+    export DISPLAY=:$number
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    number=$((number + 1))
+done
+
+unset CORVALE_DISPLAY
+CORVALE_HOME=$home "$program" >>"$log" 2>&1 &
+program_pid=$!
+wait_for "xdotool search --name '^Corvale'" 300 || fail "the program's window did not show"
+frame=$(xdotool search --name '^Corvale' | head -1)
+# On X the children of the maximised frame are painted only at its next resize: the
+# frame is given the screen's size once so that the screenshot shows the pages.
+xdotool windowsize "$frame" 1270 1000
+xdotool windowfocus "$frame"
+sleep 0.5
+
+# The address box, as a person finds it: the line right of "Start Page" at the top of the
+# crawl page; its text is replaced by the typed site.
+read -r frame_x frame_y < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+xdotool mousemove $((frame_x + 400)) $((frame_y + 80)) click 1
+xdotool key End shift+Home
+xdotool type --delay 20 "$origin/"
+xdotool key Return
+
+# Generate/Copy by keyboard every half second until the clipboard holds the sitemap.
+copied=no
+for attempt in $(seq 1 120); do
+    xdotool windowfocus "$frame" key alt+g
+    sleep 0.1
+    xdotool key c
+    sleep 0.4
+    if timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' >"$outputs/clipboard.xml" &&
+        grep -q '</urlset>' "$outputs/clipboard.xml"; then
+        copied=yes
+        break
+    fi
+done
+[ "$copied" = yes ] || fail "the clipboard never held the sitemap"
+diff -u "$outputs/expected.xml" "$outputs/clipboard.xml" || fail "the copied sitemap differs from the expected text"
+
+import -window root "$outputs/screenshot.png" || fail "the screenshot could not be taken"
+[ -s "$outputs/screenshot.png" ] || fail "the screenshot is empty"
+echo "PASSED: screenshot in $outputs/screenshot.png"

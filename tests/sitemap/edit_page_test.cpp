@@ -1,0 +1,283 @@
+// The edit page in the running program: the buttons' enabling, the selection warning,
+// deleting under a sort, Delete All with its ask-once question, the Set commands on a
+// multiple selection, in-place edits lost by a refill and kept by Copy and Save, reading
+// a sitemap that holds none, and the page's part in a crawl.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/text_files.h"
+#include "framework/app/message_box_with_check.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/corvale_view.h"
+#include "sitemap/edit_page.h"
+#include "sitemap/generate_page.h"
+#include "sitemap/site_crawler.h"
+#include "tests/platform/mfc/modal_driver.h"
+#include "tests/sitemap/corvale_app_fixture.h"
+
+namespace {
+
+using corvale::mfc::testing::ModalDriver;
+using corvale::mfc::testing::Press;
+using corvale::user::ModalKind;
+using sitemap_test::Urls;
+
+class EditPageTest : public sitemap_test::CorvaleAppTest {
+protected:
+    void SetUp() override {
+        CorvaleAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(g_pEditPage, nullptr);
+        g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+    }
+    // Records "u0".."u<n-1>" with priorities that sort them in the opposite order.
+    void Fill(int count) {
+        for (int i = 0; i < count; ++i) {
+            CLinkEntry* pEntry = g_pCorvaleDoc->AddLink(CString(("http://s.test/u" + std::to_string(i)).c_str()));
+            pEntry->m_sPriority = CString(std::to_string(count - i).c_str());
+        }
+        g_pEditPage->RefreshGrid();
+        g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    }
+    static CGridCtrl& Grid() { return g_pEditPage->m_Grid; }
+    static void SelectRows(int first, int last) { Grid().SetSelectedRange(first, 0, last, 4, TRUE); }
+    static bool Enabled(CWnd& wnd) { return wnd.IsWindowEnabled() != FALSE; }
+    static std::string CountText() {
+        CString text;
+        g_pEditPage->m_wndCount.GetWindowText(text);
+        return text.GetString();
+    }
+    static std::string LastMessage() {
+        const auto& records = corvale::user::ModalRecords();
+        return records.empty() ? std::string() : records.back().text;
+    }
+    ModalDriver m_driver;
+};
+
+TEST_F(EditPageTest, AnEmptyListEnablesOnlyAddOpenAndPaste) {
+    CDlgPageEditXML& page = *g_pEditPage;
+    for (CWnd* pOff : {static_cast<CWnd*>(&page.m_btnEdit), static_cast<CWnd*>(&page.m_btnDelete),
+                       static_cast<CWnd*>(&page.m_btnSetPriority), static_cast<CWnd*>(&page.m_btnSetDate),
+                       static_cast<CWnd*>(&page.m_btnSetPeriod), static_cast<CWnd*>(&page.m_btnPageRank),
+                       static_cast<CWnd*>(&page.m_btnDeleteAll), static_cast<CWnd*>(&page.m_btnCopy),
+                       static_cast<CWnd*>(&page.m_btnSave)})
+        EXPECT_FALSE(Enabled(*pOff)) << pOff->GetDlgCtrlID();
+    for (CWnd* pOn : {&page.m_btnAdd, &page.m_btnOpen, &page.m_btnPaste})
+        EXPECT_TRUE(Enabled(*pOn)) << pOn->GetDlgCtrlID();
+    EXPECT_EQ(CountText(), "Urls Count: 0");
+    EXPECT_EQ(Grid().GetRowCount(), 1) << "the header row only";
+    EXPECT_EQ(Grid().GetColumnCount(), 5);
+    EXPECT_EQ(std::string(Grid().GetItemText(0, 3)), "Periodicaly");
+
+    Fill(3);
+    EXPECT_EQ(Grid().GetRowCount(), 4);
+    EXPECT_TRUE(Enabled(page.m_btnEdit));
+    EXPECT_TRUE(Enabled(page.m_btnDeleteAll));
+    EXPECT_EQ(CountText(), "Urls Count: 3");
+}
+
+TEST_F(EditPageTest, EditWithNothingSelectedWarnsAndChangesNothing) {
+    Fill(2);
+    Grid().SetSelectedRange(-1, -1, -1, -1);
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_EDIT);
+    EXPECT_EQ(LastMessage(), "Please select a xml entry");
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, DeleteUnderASortRemovesExactlyTheSelectedRecords) {
+    Fill(5);
+    // Sorted by priority the rows show u4, u3, u2, u1, u0.
+    Grid().SortItems(1, TRUE);
+    ASSERT_EQ(std::string(Grid().GetItemText(2, 0)), "http://s.test/u3");
+    Grid().SetSelectedRange(-1, -1, -1, -1);
+    SelectRows(2, 4);
+    // Row 3 is in the range but not selected: only rows 2 and 4 go.
+    for (int column = 0; column < 5; ++column)
+        Grid().SetItemState(3, column, Grid().GetItemState(3, column) & ~GVIS_SELECTED);
+    g_pEditPage->OnDelete();
+    EXPECT_EQ(Urls(*g_pCorvaleDoc),
+              (std::vector<std::string>{"http://s.test/u0", "http://s.test/u2", "http://s.test/u4"}));
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    EXPECT_EQ(Grid().GetRowCount(), 4);
+}
+
+TEST_F(EditPageTest, DeleteAllAsksOnceTheBoxIsTicked) {
+    Fill(2);
+    auto answer = [&](int button, bool tick) {
+        m_driver.WhenOpen("Question", [=](HWND dialog) {
+            ASSERT_NE(dialog, nullptr);
+            if (tick)
+                ::CheckDlgButton(dialog, kCheckBoxCheckId, BST_CHECKED);
+            ::SendMessage(dialog, WM_COMMAND, button, 0);
+        });
+    };
+    answer(IDNO, false);
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2);
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+    answer(IDYES, true);
+    g_pEditPage->OnDeleteAll();
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 0);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    EXPECT_FALSE(Enabled(g_pEditPage->m_btnDeleteAll));
+    ASSERT_EQ(m_app->GetProfileInt("Settings", "Corvale", 0), 1u);
+    Fill(1);
+    g_pEditPage->OnDeleteAll();  // no box opens: the ticked Yes stands
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 0);
+}
+
+TEST_F(EditPageTest, SetDateOnThreeRowsKeepsThemSelected) {
+    Fill(4);
+    SelectRows(1, 3);
+    m_driver.WhenOpen("Set Date For selected Item(s)", [](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        ::SetDlgItemText(dialog, 1208, " 2030-02-03");
+        Press(dialog, IDOK);
+    });
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_SET_DATE);
+    ASSERT_TRUE(m_driver.Ran());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_STREQ(g_pCorvaleDoc->m_arrLinks[i]->m_sDate.GetString(), " 2030-02-03") << i;
+    EXPECT_STRNE(g_pCorvaleDoc->m_arrLinks[3]->m_sDate.GetString(), " 2030-02-03");
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(Grid().IsCellSelected(row, 0)) << row;
+    EXPECT_FALSE(Grid().IsCellSelected(4, 0));
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, AnInPlaceEditIsLostByAddAndKeptByCopy) {
+    Fill(2);
+    Grid().SetItemText(1, 0, "http://s.test/edited");
+    m_driver.WhenOpen("Add URLs to Site Map", [](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        ::SetDlgItemText(dialog, IDC_URL, "added.test");
+        Press(dialog, IDOK);
+    });
+    g_pEditPage->OnAdd();
+    EXPECT_EQ(Urls(*g_pCorvaleDoc),
+              (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1", "http://added.test"}));
+    EXPECT_EQ(std::string(Grid().GetItemText(1, 0)), "http://s.test/u0");
+
+    Grid().SetItemText(1, 0, "http://s.test/edited");
+    g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_COPY);
+    EXPECT_EQ(Urls(*g_pCorvaleDoc)[0], "http://s.test/edited");
+    CString clipboard;
+    ASSERT_TRUE(GetClipboardText(clipboard));
+    EXPECT_NE(clipboard.Find("<loc>http://s.test/edited</loc>"), -1);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified()) << "a cell that changed a record is a change";
+}
+
+TEST_F(EditPageTest, WritingBackUnchangedCellsKeepsTheModifiedFlag) {
+    Fill(2);
+    g_pEditPage->WriteGridToLinks();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified()) << "nothing changed";
+    g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    g_pEditPage->WriteGridToLinks();
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified()) << "earlier changes are still to be saved";
+}
+
+TEST_F(EditPageTest, SaveWritesTheSitemapAndAnEmptyListItsNotice) {
+    const std::string folder = corvale::test::MakeTempFolder("edit-save");
+    const std::string path = folder + "/map.xml";
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_SAVE);
+    EXPECT_EQ(sitemap_test::ReadFileBytes(path), "Not found URLs for Site Maps");
+
+    Fill(2);
+    Grid().SetItemText(2, 2, "2031-01-01");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDYES, {}});  // replace the file
+    g_pEditPage->OnSave();
+    EXPECT_EQ(sitemap_test::ReadFileBytes(path), std::string(g_pCorvaleDoc->BuildSitemapXml().GetString()));
+    EXPECT_NE(sitemap_test::ReadFileBytes(path).find("<lastmod>2031-01-01</lastmod>"), std::string::npos);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, ASaveThatCannotBeWrittenIsReported) {
+    Fill(1);
+    const std::string path = corvale::test::MakeTempFolder("edit-save-fail") + "/missing/map.xml";
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pEditPage->OnSave();
+    EXPECT_NE(LastMessage().find(path), std::string::npos) << LastMessage();
+}
+
+TEST_F(EditPageTest, OpenAndPasteWithoutASitemapWarnAndKeepTheList) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open");
+    const std::string other = folder + "/other.xml";
+    sitemap_test::WriteFileBytes(other, "<note>no sitemap here</note>");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, other});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    EXPECT_NE(LastMessage().find(other), std::string::npos) << LastMessage();
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2);
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+
+    ASSERT_TRUE(CopyTextToClipboard("just some words"));
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pEditPage->OnPaste();
+    EXPECT_NE(LastMessage().find("the clipboard"), std::string::npos) << LastMessage();
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2);
+
+    const std::string map = folder + "/map.xml";
+    sitemap_test::WriteFileBytes(map, "<urlset>\n<url><loc>http://r.test/a</loc></url>\n</urlset>\n");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
+    g_pEditPage->OnOpen();
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a"}));
+    EXPECT_EQ(Grid().GetRowCount(), 2);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, OpenAsksForAnExistingFileWithoutAnOverwritePrompt) {
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
+    g_pEditPage->OnOpen();
+    const auto& records = corvale::user::ModalRecords();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().kind, ModalKind::FileDialog);
+    EXPECT_TRUE(records.back().style & OFN_FILEMUSTEXIST);
+    EXPECT_FALSE(records.back().style & OFN_OVERWRITEPROMPT);
+}
+
+TEST_F(EditPageTest, EnterAndEscapeChangeNothing) {
+    Fill(1);
+    g_pEditPage->SendMessage(WM_COMMAND, IDOK);
+    g_pEditPage->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_TRUE(::IsWindow(g_pEditPage->GetSafeHwnd()));
+    EXPECT_TRUE(g_pEditPage->IsWindowVisible());
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 1);
+}
+
+TEST_F(EditPageTest, BackToTheCrawlTabShowsTheEditedUrl) {
+    Fill(1);
+    Grid().SetItemText(1, 0, "http://s.test/renamed");
+    g_pCorvaleView->ChooseTab(CCorvaleView::kCrawlTab);
+    EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("<loc>http://s.test/renamed</loc>"), -1);
+    g_pCorvaleView->ChooseTab(CCorvaleView::kHelpTab);
+    EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("renamed"), -1) << "other tabs leave the text";
+}
+
+TEST_F(EditPageTest, DuringACrawlEveryButtonIsOffAndTheHandlersRefuse) {
+    Fill(2);
+    {
+        CSiteCrawler::RunningScope running;
+        g_pEditPage->UpdateButtons();
+        for (CWnd* pButton : {&g_pEditPage->m_btnAdd, &g_pEditPage->m_btnDelete, &g_pEditPage->m_btnOpen,
+                              &g_pEditPage->m_btnPaste})
+            EXPECT_FALSE(Enabled(*pButton)) << pButton->GetDlgCtrlID();
+        SelectRows(1, 2);
+        g_pEditPage->OnDelete();
+        g_pEditPage->OnDeleteAll();
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2);
+        EXPECT_TRUE(corvale::user::ModalRecords().empty());
+    }
+    g_pEditPage->UpdateButtons();
+    EXPECT_TRUE(Enabled(g_pEditPage->m_btnAdd));
+}
+
+}  // namespace
