@@ -27,6 +27,11 @@ public:
     bool IsInterfaceSupported(IUnknown* pUnknown);
     const CString& GetLastAppCommand() const { return m_sLastAppCmd; }
 
+    // Page scripting: elements of the shown page, or of one of its frames, found by
+    // number or by name and read, set, focused or clicked.
+    bool ClickElementByName(const CString& name, IWebBrowser2* pFrame = nullptr);
+    bool ClickElementByNameInFrames(const CString& name);
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
