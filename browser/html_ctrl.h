@@ -32,6 +32,46 @@ public:
     bool ClickElementByName(const CString& name, IWebBrowser2* pFrame = nullptr);
     bool ClickElementByNameInFrames(const CString& name);
 
+    // Anchors.
+    IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLAnchorElement* LookupAnchorByHref(const CString& sHref, bool bExact, IWebBrowser2* pFrame = nullptr);
+    IHTMLAnchorElement* LookupAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByHref(const CString& sHref, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByNumberInFrames(int nNumber);
+    bool ClickAnchorByNameInFrames(const CString& sName);
+    bool ClickAnchorByHrefInFrames(const CString& sHref, bool bExact);
+    bool ClickAnchorByTextInFrames(const CString& sText, bool bExact);
+    bool SetAnchorFocusByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetAnchorFocusByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetAnchorNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no anchor has the name.
+    bool GetAnchorNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool FindAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    void ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame = nullptr);
+    void ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame = nullptr);
+    // Writes into each anchor the script lines that reach it and those before it.
+    void ListAnchors(IWebBrowser2* pFrame = nullptr);
+
+    // Check boxes.
+    IHTMLInputElement* LookupCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* LookupCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* LookupCheckBoxByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no check box has the name.
+    bool GetCheckBoxNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetCheckBoxNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool IsCheckBoxCheckedByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsCheckBoxCheckedByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetCheckBoxCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetCheckBoxCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    // Brings the main window forward and the control into focus before the element.
+    bool SetCheckBoxFocusByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
