@@ -73,6 +73,18 @@ CString ReadAttribute(IHTMLElement* element, const char* attribute) {
     return text;
 }
 
+bool WriteAttribute(IHTMLElement* element, const char* attribute, const CString& value) {
+    BSTR name = corvale::web::BstrOfText(attribute);
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = PageTextOf(value);
+    bool written = SUCCEEDED(element->setAttribute(name, text, 1));
+    VariantClear(&text);
+    SysFreeString(name);
+    return written;
+}
+
 IDispatch* FindElementByName(IHTMLElementCollection*& collection, REFIID family, const CString& name,
                              bool releaseCollection) {
     IDispatch* found = nullptr;

@@ -72,6 +72,7 @@ bool ReadPageText(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*gett
 }
 // An attribute read with flag 1; missing reads as empty.
 CString ReadAttribute(IHTMLElement* element, const char* attribute);
+bool WriteAttribute(IHTMLElement* element, const char* attribute, const CString& value);
 // Asks any interface for another; the caller releases the result.
 template <class Interface>
 Interface* QueryAs(IUnknown* object, REFIID iid) {

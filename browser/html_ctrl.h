@@ -72,6 +72,39 @@ public:
     bool ClickCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     bool ClickCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
 
+    // Images. The text getters start from "Not Found".
+    IHTMLImgElement* FindImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* FindImageBySrc(const CString& sSrc, bool bExact, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    // True when the image answered for focus; the focus call's own outcome is not read.
+    bool SetFocusImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetImageFocusByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    // The image drawn into a bitmap of its size and written as a JPEG: true when written.
+    bool SaveImageToFileByNumber(int nNumber, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileByName(const CString& sName, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileBySrc(const CString& sSrc, bool bExact, const CString& sFile,
+                              IWebBrowser2* pFrame = nullptr);
+    // Puts "<number> <name>" before each image's inner text and alt text.
+    void LabelImages(IWebBrowser2* pFrame = nullptr);
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
