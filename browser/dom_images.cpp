@@ -41,15 +41,6 @@ bool IsComplete(IHTMLImgElement* image) {
     return SUCCEEDED(image->get_complete(&complete)) && complete != VARIANT_FALSE;
 }
 
-bool AnswersFocus(IUnknown* element) {
-    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
-    if (!focusable)
-        return false;
-    focusable->focus();
-    focusable->Release();
-    return true;
-}
-
 // Draws the image element into a bitmap of its size and writes it as a JPEG: true only
 // when the file was written.
 bool SaveSnapshot(IHTMLImgElement* image, const CString& sFile) {
@@ -165,7 +156,7 @@ bool CHtmlCtrl::IsImageCompleteByName(const CString& sName, IWebBrowser2* pFrame
 }
 
 bool CHtmlCtrl::SetFocusImageByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithImage(FindImageByNumber(nNumber, pFrame), AnswersFocus);
+    return AnswersFocus(FindImageByNumber(nNumber, pFrame));
 }
 bool CHtmlCtrl::SetImageFocusByName(const CString& sName, IWebBrowser2* pFrame) {
     return WithImage(LookupImageByName(sName, pFrame), FocusPageElement);

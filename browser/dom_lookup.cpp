@@ -250,6 +250,18 @@ bool FocusPageElement(IUnknown* element) {
     return focused;
 }
 
+bool AnswersFocus(IUnknown* element) {
+    if (!element)
+        return false;
+    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+    element->Release();
+    if (!focusable)
+        return false;
+    focusable->focus();
+    focusable->Release();
+    return true;
+}
+
 bool CHtmlCtrl::ClickElementByName(const CString& name, IWebBrowser2* frame) {
     IUnknown* element = FindFamilyElementByName(*this, frame, IID_IHTMLElement, name);
     if (!element)

@@ -85,6 +85,9 @@ Interface* QueryAs(IUnknown* object, REFIID iid) {
 // answer or the call fails.
 bool ClickPageElement(IUnknown* element);
 bool FocusPageElement(IUnknown* element);
+// Focuses the element and releases it: true when it answered for focus, whatever the
+// focus call itself gave.
+bool AnswersFocus(IUnknown* element);
 
 // The same services under the names the control's older callers use.
 inline IHTMLDocument2* GetDocument2(CHtmlCtrl& ctrl, IWebBrowser2* frame = nullptr) {
