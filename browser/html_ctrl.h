@@ -198,6 +198,17 @@ public:
     bool SaveDocumentToFile(const CString& sFile);
     CString GetBrowserVersionName();
 
+    // Walks the site breadth first over HTTP and gives its sorted internal links, each
+    // followed by "\n", also written to the file when one is named. A stop request or
+    // the program's quit ends the walk with the links so far and no file.
+    CString CollectSiteLinks(const CString& sSite, const CString& sOutputFile);
+    void StopCollectSiteLinks();
+    // Connects a new page-event sink to the element; false without its events.
+    bool AttachElementEventSink(IDispatch* pElement);
+    void AttachEventSinksToAllElements();
+    // The browser reads the download-control flags again and reloads the page.
+    HRESULT ApplyDownloadControl();
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
@@ -226,6 +237,7 @@ protected:
 
     int m_nPendingCount = 0;
     CStringArray m_arrSiteLinks;
+    bool m_bStopCollecting = false;
     CFileParser m_parser;
     CString m_sLastAppCmd;
     bool m_bStandardContextMenu = false;
