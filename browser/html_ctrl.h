@@ -27,6 +27,188 @@ public:
     bool IsInterfaceSupported(IUnknown* pUnknown);
     const CString& GetLastAppCommand() const { return m_sLastAppCmd; }
 
+    // Page scripting: elements of the shown page, or of one of its frames, found by
+    // number or by name and read, set, focused or clicked.
+    bool ClickElementByName(const CString& name, IWebBrowser2* pFrame = nullptr);
+    bool ClickElementByNameInFrames(const CString& name);
+
+    // Anchors.
+    IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLAnchorElement* LookupAnchorByHref(const CString& sHref, bool bExact, IWebBrowser2* pFrame = nullptr);
+    IHTMLAnchorElement* LookupAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByHref(const CString& sHref, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool ClickAnchorByNumberInFrames(int nNumber);
+    bool ClickAnchorByNameInFrames(const CString& sName);
+    bool ClickAnchorByHrefInFrames(const CString& sHref, bool bExact);
+    bool ClickAnchorByTextInFrames(const CString& sText, bool bExact);
+    bool SetAnchorFocusByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetAnchorFocusByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetAnchorNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no anchor has the name.
+    bool GetAnchorNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool FindAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    void ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame = nullptr);
+    void ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame = nullptr);
+    // Writes into each anchor the script lines that reach it and those before it.
+    void ListAnchors(IWebBrowser2* pFrame = nullptr);
+
+    // Check boxes.
+    IHTMLInputElement* LookupCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* LookupCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* LookupCheckBoxByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no check box has the name.
+    bool GetCheckBoxNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetCheckBoxNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool IsCheckBoxCheckedByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsCheckBoxCheckedByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetCheckBoxCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetCheckBoxCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    // Brings the main window forward and the control into focus before the element.
+    bool SetCheckBoxFocusByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+
+    // Images. The text getters start from "Not Found".
+    IHTMLImgElement* FindImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* FindImageBySrc(const CString& sSrc, bool bExact, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    // True when the image answered for focus; the focus call's own outcome is not read.
+    bool SetFocusImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetImageFocusByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    // The image drawn into a bitmap of its size and written as a JPEG: true when written.
+    bool SaveImageToFileByNumber(int nNumber, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileByName(const CString& sName, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileBySrc(const CString& sSrc, bool bExact, const CString& sFile,
+                              IWebBrowser2* pFrame = nullptr);
+    // Puts "<number> <name>" before each image's inner text and alt text.
+    void LabelImages(IWebBrowser2* pFrame = nullptr);
+
+    // Text and password inputs: numbers count those two types; names reach any input.
+    // The getters leave the text as it was when nothing is found.
+    IHTMLInputElement* FindInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* FindInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetInputValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetInputValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetInputNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetInputAltTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetInputAltTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetInputValueByNumberInFrames(int nNumber, const CString& sValue);
+    bool SetFocusInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool HasInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool HasInputByNameInFrames(const CString& sName);
+    // False and -1 when no text input has the name.
+    bool GetInputNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    // Makes "<number> <name>" each field's whole value.
+    void LabelInputs(IWebBrowser2* pFrame = nullptr);
+
+    // Input buttons (submit, image, button, reset); the caption is the value.
+    IHTMLInputElement* FindButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonElementByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    IDispatch* FindButtonDispatchByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool ClickButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickButtonByNumberInFrames(int nNumber);
+    bool ClickButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool HasButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonInnerTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonInnerTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no button has exactly that name.
+    bool GetButtonNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusButtonByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    // Appends each caption and "<br>" to the text; false when the page cannot be walked.
+    bool GetButtonValues(CString& sText, IWebBrowser2* pFrame = nullptr);
+    // Puts "<number> <name>" before each caption.
+    void LabelButtons(IWebBrowser2* pFrame = nullptr);
+
+    // Radio buttons: numbers run across all groups; a name reaches its group's first.
+    IHTMLInputElement* FindRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* FindRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetRadioNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool IsRadioCheckedByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsRadioCheckedByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetRadioCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetRadioCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByNumberInFrames(int nNumber);
+    bool ClickRadioByNameInFrames(const CString& sName);
+
+    // The page as a whole.
+    CString GetUserAgent() const { return m_sUserAgent; }
+    void SetUserAgent(const CString& sUserAgent) { m_sUserAgent = sUserAgent; }
+    CString GetDocumentTitle();
+    CString GetBodyHtml();
+    // Focuses and clicks the element at that position of the page's collection.
+    bool ClickElementByIndex(int nIndex, IWebBrowser2* pFrame = nullptr);
+    // Command 40 answers true without the page; others go to the page's commands.
+    HRESULT ExecFormsCommand(DWORD dwCommandID, VARIANT* pVarIn, VARIANT* pVarOut);
+    // The body's scroll size less the scroll bars; (-1, -1) without a body.
+    CSize GetBodyScrollSize();
+    int GetBodyScrollWidth();
+    int GetBodyScrollHeight();
+    // "" when nothing or a control (an image) is selected.
+    CString GetSelectionText(bool bAsHtml);
+    // Appends the "Elements List" page of the frame's document (the control's own
+    // for none): a table row per element, its texts escaped.
+    void BuildElementsList(CString& sText, IWebBrowser2* pFrame = nullptr);
+    void BuildElementsListPage(CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptObject(IDispatch*& pScript);
+    bool GetScriptsCollection(IHTMLElementCollection*& pScripts);
+    // The name and parameters of the first function a script text declares.
+    static CString ParseScriptFunction(const CString& sScript, CStringArray& arrParams);
+    // The function's result; a boolean false when it cannot be called.
+    VARIANT CallScript(const CString& sFunction, const CStringArray& arrArgs);
+    void SetBodyHtml(const CString& sHtml);
+    bool SetCookie(const CString& sCookie);
+    // Deletes the cookie index file and, when asked, the cookie entries whose address
+    // holds the filter (all for "").
+    bool DeleteCookies(bool bDeleteEntries, bool bDeleteIndexFile, const CString& sFilter);
+    // True when the document wrote itself to the file.
+    bool SaveDocumentToFile(const CString& sFile);
+    CString GetBrowserVersionName();
+
+    // Walks the site breadth first over HTTP and gives its sorted internal links, each
+    // followed by "\n", also written to the file when one is named. A stop request or
+    // the program's quit ends the walk with the links so far and no file.
+    CString CollectSiteLinks(const CString& sSite, const CString& sOutputFile);
+    void StopCollectSiteLinks();
+    // Connects a new page-event sink to the element; false without its events.
+    bool AttachElementEventSink(IDispatch* pElement);
+    void AttachEventSinksToAllElements();
+    // The browser reads the download-control flags again and reloads the page.
+    HRESULT ApplyDownloadControl();
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
@@ -55,6 +237,7 @@ protected:
 
     int m_nPendingCount = 0;
     CStringArray m_arrSiteLinks;
+    bool m_bStopCollecting = false;
     CFileParser m_parser;
     CString m_sLastAppCmd;
     bool m_bStandardContextMenu = false;
