@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/controls/classic_look.h"
+#include "platform/controls/common_controls.h"
 #include "platform/controls/control_support.h"
 
 namespace corvale::controls {
@@ -173,36 +174,52 @@ void RepaintFocus(HWND hwnd, ButtonState* s) {
     ReleaseDC(hwnd, dc);
 }
 
-void Paint(HWND hwnd, HDC dc, ButtonState* s) {
+// Push buttons, check boxes and radio buttons let their parent draw over or instead of
+// them through NM_CUSTOMDRAW; group boxes, user and owner-drawn buttons do not ask.
+bool SendsCustomDraw(UINT kind) { return IsPushKind(kind) || IsCheckKind(kind) || IsRadioKind(kind); }
+
+LRESULT CustomDraw(HWND hwnd, const ButtonState* s, HDC dc, DWORD stage) {
+    NMCUSTOMDRAW draw{};
+    draw.dwDrawStage = stage;
+    draw.hdc = dc;
+    draw.rc = ClientRectOf(hwnd);
+    if (s->state & BST_PUSHED)
+        draw.uItemState |= CDIS_SELECTED;
+    if (s->state & BST_FOCUS)
+        draw.uItemState |= CDIS_FOCUS;
+    if (!IsWindowEnabled(hwnd))
+        draw.uItemState |= CDIS_DISABLED;
+    if (KindOf(hwnd) == BS_DEFPUSHBUTTON)
+        draw.uItemState |= CDIS_DEFAULT;
+    return NotifyParent(hwnd, &draw.hdr, NM_CUSTOMDRAW);
+}
+
+void PaintGroupBox(HWND hwnd, HDC dc, HBRUSH background) {
+    // Only the frame and its title are drawn: the controls inside show through.
+    RECT client = ClientRectOf(hwnd);
+    std::string text = TextOf(hwnd);
+    SIZE label = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
+    RECT frame = client;
+    frame.top += label.cy / 2;
+    look::EtchedFrame(dc, frame);
+    if (!text.empty()) {
+        RECT textRect{client.left + 8, client.top, client.left + 8 + label.cx + 4, client.top + label.cy};
+        FillRect(dc, &textRect, background);
+        textRect.left += 2;
+        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect, DT_SINGLELINE | DT_LEFT,
+                        !IsWindowEnabled(hwnd));
+    }
+}
+
+// Everything of a push button, check box or radio button but its background.
+void PaintContent(HWND hwnd, HDC dc, ButtonState* s) {
     UINT kind = KindOf(hwnd);
     DWORD style = StyleOf(hwnd);
-    if (kind == BS_OWNERDRAW) {
-        DrawOwnerDrawn(hwnd, dc, s, ODA_DRAWENTIRE);
-        return;
-    }
     RECT client = ClientRectOf(hwnd);
     bool disabled = !IsWindowEnabled(hwnd);
     bool pushed = (s->state & BST_PUSHED) != 0;
     bool pushLike = IsPushKind(kind) || (style & BS_PUSHLIKE);
-    DcFont font(dc, s->font);
-    HBRUSH background = ControlColors(hwnd, pushLike ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, dc);
     std::string text = TextOf(hwnd);
-
-    if (kind == BS_GROUPBOX) {
-        // Only the frame and its title are drawn: the controls inside show through.
-        SIZE label = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
-        RECT frame = client;
-        frame.top += label.cy / 2;
-        look::EtchedFrame(dc, frame);
-        if (!text.empty()) {
-            RECT textRect{client.left + 8, client.top, client.left + 8 + label.cx + 4, client.top + label.cy};
-            FillRect(dc, &textRect, background);
-            textRect.left += 2;
-            look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect, DT_SINGLELINE | DT_LEFT,
-                            disabled);
-        }
-        return;
-    }
 
     if (pushLike) {
         bool shownPushed = pushed || (!IsPushKind(kind) && (s->state & BST_CHECKED));
@@ -221,7 +238,6 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
         return;
     }
 
-    FillRect(dc, &client, background);
     bool boxOnRight = (style & BS_LEFTTEXT) != 0;
     int boxTop = client.top + (client.bottom - client.top - look::kCheckBoxSize) / 2;
     RECT box{client.left, boxTop, client.left + look::kCheckBoxSize, boxTop + look::kCheckBoxSize};
@@ -246,6 +262,37 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
                    (client.top + client.bottom + height) / 2 + 1};
         look::FocusFrame(dc, focus);
     }
+}
+
+// The parent is asked before the background is erased and before the button is drawn;
+// CDRF_SKIPDEFAULT leaves that part to it, and it is told again afterwards when it asks.
+void Paint(HWND hwnd, HDC dc, ButtonState* s) {
+    UINT kind = KindOf(hwnd);
+    if (kind == BS_OWNERDRAW) {
+        DrawOwnerDrawn(hwnd, dc, s, ODA_DRAWENTIRE);
+        return;
+    }
+    bool pushLike = IsPushKind(kind) || (StyleOf(hwnd) & BS_PUSHLIKE);
+    DcFont font(dc, s->font);
+    HBRUSH background = ControlColors(hwnd, pushLike ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, dc);
+    if (kind == BS_GROUPBOX) {
+        PaintGroupBox(hwnd, dc, background);
+        return;
+    }
+    bool custom = SendsCustomDraw(kind);
+    LRESULT erase = custom ? CustomDraw(hwnd, s, dc, CDDS_PREERASE) : CDRF_DODEFAULT;
+    if (!(erase & CDRF_SKIPDEFAULT)) {
+        RECT client = ClientRectOf(hwnd);
+        FillRect(dc, &client, background);
+    }
+    if (custom && (erase & CDRF_NOTIFYPOSTERASE))
+        CustomDraw(hwnd, s, dc, CDDS_POSTERASE);
+    LRESULT paint = custom ? CustomDraw(hwnd, s, dc, CDDS_PREPAINT) : CDRF_DODEFAULT;
+    if (paint & CDRF_SKIPDEFAULT)
+        return;
+    PaintContent(hwnd, dc, s);
+    if (custom && (paint & CDRF_NOTIFYPOSTPAINT))
+        CustomDraw(hwnd, s, dc, CDDS_POSTPAINT);
 }
 
 LRESULT DialogCode(HWND hwnd) {

@@ -41,6 +41,11 @@ void EtchedFrame(HDC dc, const RECT& r, UINT sides) {
     DrawEdge(dc, &copy, EDGE_ETCHED, sides);
 }
 
+void EtchedInnerHalf(HDC dc, const RECT& r, UINT sides) {
+    RECT copy = r;
+    DrawEdge(dc, &copy, BDR_RAISEDINNER, sides);
+}
+
 void ThinSunkenBorder(HDC dc, const RECT& r) {
     RECT copy = r;
     DrawEdge(dc, &copy, BDR_SUNKENOUTER, BF_RECT);

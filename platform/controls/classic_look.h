@@ -21,6 +21,8 @@ void FillSysColor(HDC dc, const RECT& r, int sysColor);
 RECT SunkenBorder(HDC dc, const RECT& r);
 void RaisedBorder(HDC dc, const RECT& r);
 void EtchedFrame(HDC dc, const RECT& r, UINT sides = BF_RECT);
+// The inner, raised half of an etched edge: its outer half is the window's static edge.
+void EtchedInnerHalf(HDC dc, const RECT& r, UINT sides);
 void ThinSunkenBorder(HDC dc, const RECT& r);
 
 // A push button's face and frame; the default button gets an extra black frame.

@@ -12,7 +12,10 @@ namespace corvale::controls {
 
 namespace {
 
-constexpr int kFieldPadding = 3;  // border and gap above and below the field text
+// The selection field is its item height plus a 3-pixel frame above and below; the item
+// height of a text field is the font's height and a pixel above and below the text.
+constexpr int kFieldPadding = 3;
+constexpr int kFieldTextGap = 1;
 constexpr int kDefaultDroppedItems = 8;
 constexpr int kDefaultMinVisible = 30;  // what CB_GETMINVISIBLE answers until it is set
 
@@ -280,9 +283,11 @@ void Layout(HWND hwnd, ComboState* s) {
     }
 }
 
+int TextFieldHeight(HFONT font) { return FontHeight(font) + 2 * kFieldTextGap + 2 * kFieldPadding; }
+
 void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
     DWORD style = cs->style;
-    s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+    s->fieldHeight = TextFieldHeight(s->font);
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         // The owner sizes the selection field (item -1) before the list's items.
         MEASUREITEMSTRUCT measure{};
@@ -463,7 +468,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->edit)
             SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
         SendMessageA(s->list, WM_SETFONT, wParam, lParam);
-        s->fieldHeight = FontHeight(s->font) + 2 * kFieldPadding;
+        s->fieldHeight = TextFieldHeight(s->font);
         if (IsDropDown(hwnd))
             SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -624,9 +629,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                      static_cast<short>(HIWORD(lParam)));
         return TRUE;
     case CB_LIMITTEXT:
-        if (!s->edit)
-            return CB_ERR;
-        SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
+        // Always TRUE, with or without an edit to limit.
+        if (s->edit)
+            SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_SHOWDROPDOWN:
         if (wParam)

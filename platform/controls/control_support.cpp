@@ -56,15 +56,17 @@ HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc) {
 
 HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-int FontHeight(HFONT font) {
+TEXTMETRICA FontMetrics(HFONT font) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
     TEXTMETRICA tm{};
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     DeleteDC(dc);
-    return tm.tmHeight;
+    return tm;
 }
+
+int FontHeight(HFONT font) { return FontMetrics(font).tmHeight; }
 
 SIZE TextSize(HDC dc, const char* text, int length) {
     SIZE size{};

@@ -108,6 +108,8 @@ HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc);
 // The font a control draws with: the one set with WM_SETFONT, else the system's GUI font.
 HFONT FontOrDefault(HFONT font);
 
+// The text metrics of a font (the system's GUI font for none).
+TEXTMETRICA FontMetrics(HFONT font);
 // Text height of a font (tmHeight).
 int FontHeight(HFONT font);
 // A row of a list or tree view: its text with a little room, and at least its small

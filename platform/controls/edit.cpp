@@ -13,9 +13,11 @@ namespace corvale::controls {
 
 namespace {
 
-constexpr int kDefaultMargin = 1;
 constexpr int kWheelLines = 3;
-constexpr UINT kNoLimit = 0x7FFFFFFE;
+// What EM_LIMITTEXT(0) sets: the most a single-line box takes, and no limit at all for a
+// multi-line one.
+constexpr UINT kNoLimitSingleLine = 0x7FFFFFFE;
+constexpr UINT kNoLimitMultiLine = 0xFFFFFFFF;
 
 // The lines of the text: a line ends at CR LF, and in a multi-line box that does not
 // scroll sideways, also where the next word would not fit (the text keeps no mark there).
@@ -41,8 +43,9 @@ struct EditState {
     int xOffset = 0;
     bool customRect = false;
     RECT formatRect{};
-    int leftMargin = kDefaultMargin;
-    int rightMargin = kDefaultMargin;
+    // A box without a font has no margins; WM_SETFONT gives it the font's.
+    int leftMargin = 0;
+    int rightMargin = 0;
     char passwordChar = 0;
     bool focused = false;
     bool selecting = false;
@@ -118,13 +121,45 @@ std::string Shown(const EditState* s, size_t from, size_t to) {
 
 int LineHeight(const EditState* s) { return FontHeight(s->font); }
 
+// The rectangle the text is laid out in: the client area inside the margins, or what the
+// program set. A single-line box keeps one line of it; a multi-line box the whole lines
+// that fit, so that no line shows cut at the bottom.
 RECT FormatRect(HWND hwnd, const EditState* s) {
-    if (s->customRect)
-        return s->formatRect;
-    RECT r = ClientRectOf(hwnd);
-    r.left += s->leftMargin;
-    r.right -= s->rightMargin;
+    RECT r = s->formatRect;
+    if (!s->customRect) {
+        r = ClientRectOf(hwnd);
+        r.left += s->leftMargin;
+        r.right -= s->rightMargin;
+    }
+    int line = std::max(1, LineHeight(s));
+    int height = r.bottom - r.top;
+    if (!(Style(hwnd) & ES_MULTILINE))
+        r.bottom = r.top + line;
+    else if (height >= line)
+        r.bottom = r.top + height / line * line;
     return r;
+}
+
+// The narrow margin EC_USEFONTINFO asks for: a quarter of the font's average character,
+// none without a font.
+int FontInfoMargin(HFONT font) { return font ? FontMetrics(font).tmAveCharWidth / 4 : 0; }
+
+// Sets the margins the flags name (EC_USEFONTINFO for the font's own); a rectangle the
+// program set moves its edges by the change.
+void SetMargins(HWND hwnd, EditState* s, WPARAM which, int left, int right) {
+    if (which & EC_LEFTMARGIN) {
+        int margin = left == EC_USEFONTINFO ? FontInfoMargin(s->font) : left;
+        if (s->customRect)
+            s->formatRect.left += margin - s->leftMargin;
+        s->leftMargin = margin;
+    }
+    if (which & EC_RIGHTMARGIN) {
+        int margin = right == EC_USEFONTINFO ? FontInfoMargin(s->font) : right;
+        if (s->customRect)
+            s->formatRect.right -= margin - s->rightMargin;
+        s->rightMargin = margin;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 bool Wraps(HWND hwnd) {
@@ -224,6 +259,22 @@ int ShownWidth(HWND hwnd, const EditState* s, size_t from, size_t to) {
     DcFont font(client.dc(), s->font);
     std::string shown = Shown(s, from, to);
     return TextSize(client.dc(), shown.c_str(), static_cast<int>(shown.size())).cx;
+}
+
+// The first character of a single-line box not scrolled out on the left.
+size_t FirstVisibleCharacter(HWND hwnd, const EditState* s) {
+    size_t low = 0;
+    size_t high = s->text.size();
+    while (low < high) {
+        size_t mid = (low + high) / 2;
+        while (mid > low && IsContinuation(s->text[mid]))
+            --mid;
+        if (ShownWidth(hwnd, s, 0, mid) < s->xOffset)
+            low = NextChar(s->text, mid);
+        else
+            high = mid;
+    }
+    return low;
 }
 
 // Where a line's text starts horizontally in the format rectangle, before scrolling.
@@ -359,17 +410,12 @@ void SaveUndo(EditState* s) {
     s->canUndo = true;
 }
 
-bool IsDigits(const std::string& t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Replaces the selection; `typed` marks changes from the user, which the limit,
-// read-only and number-only rules apply to. False when nothing could be inserted.
+// Replaces the selection within the limit; `typed` marks changes from the user, which the
+// read-only rule and the width of a box that does not scroll apply to. False when nothing
+// could be inserted.
 bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUndo, bool typed) {
     DWORD style = Style(hwnd);
     if (typed && (style & ES_READONLY))
-        return false;
-    if (typed && (style & ES_NUMBER) && !IsDigits(inserted))
         return false;
     if (style & ES_UPPERCASE)
         std::transform(inserted.begin(), inserted.end(), inserted.begin(),
@@ -508,15 +554,18 @@ size_t WordLeft(const std::string& t, size_t pos) {
     return pos;
 }
 
-// The default button of the dialog holding the box, pressed as the dialog's Enter would.
-void PressDefaultButton(HWND dialog) {
+// Enter in a dialog's box that does not want it: the focus moves to the default button
+// and the key follows it there, so the dialog manager presses the button as its own
+// Enter would.
+void PassEnterToDefaultButton(HWND dialog) {
     LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
     if (HIWORD(def) != DC_HASDEFID)
         return;
     HWND button = GetDlgItem(dialog, LOWORD(def));
-    if (button && !IsWindowEnabled(button))
+    if (!button || !IsWindowEnabled(button))
         return;
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(LOWORD(def), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    PostMessageA(button, WM_KEYDOWN, VK_RETURN, 0);
 }
 
 // Tab, Enter and Escape in a multi-line box of a dialog: true when the dialog took the key.
@@ -537,7 +586,7 @@ bool DialogKey(HWND hwnd, EditState* s, WPARAM key, bool shift, bool ctrl) {
     case VK_RETURN:
         if ((Style(hwnd) & ES_WANTRETURN) || ctrl)
             return false;
-        PressDefaultButton(dialog);
+        PassEnterToDefaultButton(dialog);
         return true;
     case VK_ESCAPE: PostMessageA(dialog, WM_CLOSE, 0, 0); return true;
     default: return false;
@@ -674,6 +723,9 @@ void Char(HWND hwnd, EditState* s, WPARAM code) {
         return;
     default:
         if (code < 0x20)
+            return;
+        // A number box refuses other characters typed; what is pasted goes in whole.
+        if ((Style(hwnd) & ES_NUMBER) && !(code >= '0' && code <= '9'))
             return;
         if (code >= 0x80 && code <= 0xFF) {
             unsigned char byte = static_cast<unsigned char>(code);
@@ -850,6 +902,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DialogCode(hwnd, s, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
+        // A new font brings its own margins and lays the text out in the client area again.
+        s->customRect = false;
+        SetMargins(hwnd, s, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, EC_USEFONTINFO);
         if (s->focused) {
             CreateCaret(hwnd, nullptr, 1, LineHeight(s));
             ShowCaret(hwnd);
@@ -882,6 +937,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), s); return 0;
     case WM_SIZE:
+        // A new size lays the text out in the new client area: a rectangle the program set
+        // is forgotten.
+        s->customRect = false;
         UpdateScrollBars(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -962,8 +1020,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_UNDO:
     case EM_UNDO:
+        // A single-line box answers TRUE whether or not there was anything to undo.
         if (!s->canUndo)
-            return FALSE;
+            return IsMultiLine(hwnd) ? FALSE : TRUE;
         Undo(hwnd, s);
         return TRUE;
     case EM_CANUNDO: return s->canUndo;
@@ -975,7 +1034,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             *out = start;
         if (DWORD* out = PointerArgument<DWORD>(lParam))
             *out = end;
-        return MAKELRESULT(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+        // Positions past what a word holds make the packed answer -1.
+        if (start > 0xFFFF || end > 0xFFFF)
+            return -1;
+        return MAKELRESULT(start, end);
     }
     case EM_SETSEL: {
         int start = static_cast<int>(wParam);
@@ -999,7 +1061,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SCROLLCARET: ScrollCaretIntoView(hwnd, s); return TRUE;
     case EM_GETMODIFY: return s->modified;
     case EM_SETMODIFY: s->modified = wParam != 0; return 0;
-    case EM_LIMITTEXT: s->limit = wParam ? static_cast<UINT>(wParam) : kNoLimit; return 0;
+    case EM_LIMITTEXT:
+        s->limit = wParam ? static_cast<UINT>(wParam) : IsMultiLine(hwnd) ? kNoLimitMultiLine : kNoLimitSingleLine;
+        return 0;
     case EM_GETLIMITTEXT: return s->limit;
     case EM_SETREADONLY: {
         DWORD style = StyleOf(hwnd);
@@ -1007,10 +1071,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
-    case EM_SETPASSWORDCHAR:
+    case EM_SETPASSWORDCHAR: {
+        // A multi-line box has no password form; in a single-line one the character
+        // switches the ES_PASSWORD style on, none switches it off.
+        if (IsMultiLine(hwnd))
+            return 0;
         s->passwordChar = static_cast<char>(wParam);
+        DWORD style = StyleOf(hwnd);
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    }
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->passwordChar);
     case EM_GETLINECOUNT: return static_cast<LRESULT>(LineStarts(hwnd, s->text).size());
     case EM_LINEINDEX: {
@@ -1037,7 +1108,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_GETLINE: {
         LineTable starts = LineStarts(hwnd, s->text);
-        size_t line = static_cast<size_t>(wParam);
+        size_t line = IsMultiLine(hwnd) ? static_cast<size_t>(wParam) : 0;  // one line: the index is not read
         LPSTR buffer = PointerArgument<char>(lParam);
         if (line >= starts.size() || !buffer)
             return 0;
@@ -1049,7 +1120,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::memcpy(buffer, text.data(), n);
         return static_cast<LRESULT>(n);
     }
-    case EM_GETFIRSTVISIBLELINE: return IsMultiLine(hwnd) ? s->firstLine : 0;
+    case EM_GETFIRSTVISIBLELINE:
+        return IsMultiLine(hwnd) ? s->firstLine : static_cast<LRESULT>(FirstVisibleCharacter(hwnd, s));
     case EM_LINESCROLL:
         if (!IsMultiLine(hwnd))
             return FALSE;
@@ -1065,27 +1137,26 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
+        // Only a multi-line box takes a rectangle; none gives back the client area.
+        if (!IsMultiLine(hwnd))
+            return 0;
         if (const RECT* in = PointerArgument<const RECT>(lParam)) {
             s->formatRect = *in;
             s->customRect = true;
         } else {
             s->customRect = false;
         }
+        UpdateScrollBars(hwnd, s);
         if (msg == EM_SETRECT)
             InvalidateRect(hwnd, nullptr, TRUE);
         PlaceCaret(hwnd, s);
         return 0;
-    case EM_SETMARGINS:
-        if (wParam & EC_LEFTMARGIN)
-            s->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : LOWORD(lParam);
-        if (wParam & EC_RIGHTMARGIN)
-            s->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? kDefaultMargin : HIWORD(lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+    case EM_SETMARGINS: SetMargins(hwnd, s, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
     case EM_GETMARGINS: return MAKELRESULT(s->leftMargin, s->rightMargin);
     case EM_POSFROMCHAR: {
+        // Only a character has a position: the end of the text has none.
         size_t pos = static_cast<size_t>(wParam);
-        if (pos > s->text.size())
+        if (pos >= s->text.size())
             return -1;
         POINT p = PositionOf(hwnd, s, pos);
         return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));

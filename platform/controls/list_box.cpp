@@ -446,24 +446,34 @@ void Reset(HWND hwnd, ListState* s) {
     Repaint(hwnd, s);
 }
 
-int Find(HWND hwnd, const ListState* s, int after, LPCSTR text, bool exact) {
+// The first item after `after` (wrapping round) that matches what `lParam` names: the
+// start of an item's text (or all of it when `exact`) in a list of strings. A list without
+// strings holds its owner's values: a sorted one asks the owner to compare the value with
+// each item (WM_COMPAREITEM, 0 for a match), an unsorted one compares the values itself.
+int Find(HWND hwnd, const ListState* s, int after, LPARAM lParam, bool exact) {
     int n = Count(s);
+    LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
     // A virtual list has nothing to search, and a string list needs a string to read.
     if (n == 0 || IsNoData(hwnd) || (HasStrings(hwnd) && IS_INTRESOURCE(text)))
         return LB_ERR;
     int start = (after < -1 || after >= n) ? -1 : after;
-    std::string wanted = text ? text : "";
+    bool ownerSorted = !HasStrings(hwnd) && (Style(hwnd) & LBS_SORT);
+    Item sought;
+    sought.data = static_cast<ULONG_PTR>(lParam);
+    std::string wanted = HasStrings(hwnd) ? text : "";
     for (int k = 1; k <= n; ++k) {
         int i = (start + k) % n;
         const Item& item = s->items[static_cast<size_t>(i)];
-        if (!HasStrings(hwnd)) {
-            if (item.data == reinterpret_cast<ULONG_PTR>(text))
+        if (ownerSorted) {
+            if (CompareItems(hwnd, s, sought, i) == 0)
                 return i;
-            continue;
-        }
-        if (exact ? CompareText(item.text, wanted) == 0
-                  : CompareText(item.text.substr(0, wanted.size()), wanted) == 0)
+        } else if (!HasStrings(hwnd)) {
+            if (item.data == sought.data)
+                return i;
+        } else if (exact ? CompareText(item.text, wanted) == 0
+                         : CompareText(item.text.substr(0, wanted.size()), wanted) == 0) {
             return i;
+        }
     }
     return LB_ERR;
 }
@@ -609,7 +619,7 @@ void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
     bool gathering = (Style(hwnd) & LBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
     s->typed = gathering ? s->typed + static_cast<char>(code) : std::string(1, static_cast<char>(code));
     s->typedAt = now;
-    int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, s->typed.c_str(), false);
+    int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, reinterpret_cast<LPARAM>(s->typed.c_str()), false);
     if (found != LB_ERR)
         MoveByKeyboard(hwnd, s, found);
 }
@@ -904,10 +914,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         s->items[Index(wParam)].data = static_cast<ULONG_PTR>(lParam);
         return TRUE;
-    case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
-    case LB_FINDSTRINGEXACT: return Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), true);
+    case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), lParam, false);
+    case LB_FINDSTRINGEXACT: return Find(hwnd, s, static_cast<int>(wParam), lParam, true);
     case LB_SELECTSTRING: {
-        int found = Find(hwnd, s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
+        int found = Find(hwnd, s, static_cast<int>(wParam), lParam, false);
         if (found == LB_ERR || IsMultiSelect(hwnd))
             return found == LB_ERR ? LB_ERR : found;
         SelectSingle(hwnd, s, found);

@@ -17,6 +17,13 @@ struct StaticState {
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
 
+// Etched lines and frames, and sunken labels, take the outer half of their edge as a
+// static edge outside the client area: a two-pixel etched line has no client area left.
+bool TakesStaticEdge(DWORD style) {
+    UINT kind = style & SS_TYPEMASK;
+    return kind == SS_ETCHEDHORZ || kind == SS_ETCHEDVERT || kind == SS_ETCHEDFRAME || (style & SS_SUNKEN);
+}
+
 std::string TextOf(HWND hwnd) {
     int length = GetWindowTextLengthA(hwnd);
     std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -98,9 +105,9 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
     case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW)); return;
     case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT)); return;
-    case SS_ETCHEDHORZ: look::EtchedFrame(dc, client, BF_TOP | BF_BOTTOM); return;
-    case SS_ETCHEDVERT: look::EtchedFrame(dc, client, BF_LEFT | BF_RIGHT); return;
-    case SS_ETCHEDFRAME: look::EtchedFrame(dc, client); return;
+    case SS_ETCHEDHORZ: look::EtchedInnerHalf(dc, client, BF_TOP | BF_BOTTOM); return;
+    case SS_ETCHEDVERT: look::EtchedInnerHalf(dc, client, BF_LEFT | BF_RIGHT); return;
+    case SS_ETCHEDFRAME: look::EtchedInnerHalf(dc, client, BF_RECT); return;
     default: break;
     }
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
@@ -131,6 +138,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_NCCREATE:
+        if (TakesStaticEdge(reinterpret_cast<const CREATESTRUCTA*>(lParam)->style))
+            SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_STATICEDGE);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY: DetachState<StaticState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
         return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;

@@ -2,8 +2,10 @@
 // message spy on the button and its parent: a press by Space or by the mouse goes through
 // BM_SETSTATE with the mouse held, the release through BM_SETSTATE(FALSE) before
 // WM_COMMAND; an automatic radio button reached by the keyboard clicks itself; only
-// notifying buttons report BN_HILITE; BM_SETSTYLE changes only the kind.
+// notifying buttons report BN_HILITE; BM_SETSTYLE changes only the kind; NM_CUSTOMDRAW
+// asks the parent before erasing and before drawing, and honours its answers.
 #include "platform/controls/button.h"
+#include "platform/controls/common_controls.h"
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -34,6 +36,7 @@ protected:
                            WM_IME_SETCONTEXT, WM_IME_NOTIFY, WM_MOUSEACTIVATE, WM_NCMOUSEMOVE, WM_CHAR,
                            WM_PARENTNOTIFY})
             spy.Ignore(noise);
+        spy.Ignore(WM_NOTIFY);  // NM_CUSTOMDRAW comes with every paint
     }
 };
 
@@ -117,7 +120,7 @@ TEST_F(ButtonMessagesTest, HiliteGoesOnlyToButtonsThatAskForNotifications) {
         EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, static_cast<LRESULT>(BST_PUSHED)) << c.what;
         SendMessageA(button, BM_SETSTATE, TRUE, 0);  // no change, no report
         SendMessageA(button, BM_SETSTATE, FALSE, 0);
-        EXPECT_EQ(CodesFrom(kButtonId), c.codes) << c.what << ": " << Describe(s_notices);
+        EXPECT_EQ(CommandCodesFrom(kButtonId), c.codes) << c.what << ": " << Describe(s_notices);
         DestroyWindow(button);
     }
 }
@@ -140,7 +143,7 @@ TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
     SetFocus(second);
     Pump();
     EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(CodesFrom(1402), std::vector<UINT>{BN_CLICKED});
+    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED});
     SetFocus(second);  // already chosen: nothing more
     SetFocus(first);
     Pump();
@@ -153,7 +156,100 @@ TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
     s_notices.clear();
     user::ClickWindow(second);
     Pump();
-    EXPECT_EQ(CodesFrom(1402), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+}
+
+TEST_F(ButtonMessagesTest, CustomDrawAsksTheParentAndHonoursItsAnswers) {
+    constexpr COLORREF kParentInk = RGB(255, 0, 0);
+    struct Case {
+        const char* what;
+        DWORD style;
+        LRESULT eraseAnswer;
+        LRESULT paintAnswer;
+        std::vector<DWORD> stages;
+        bool faceDrawn;  // the button drew its own face over the parent's ink
+    };
+    const Case cases[] = {
+        {"push button, default answers", BS_PUSHBUTTON, CDRF_DODEFAULT, CDRF_DODEFAULT,
+         {CDDS_PREERASE, CDDS_PREPAINT}, true},
+        {"push button asking for the post-paint", BS_PUSHBUTTON, CDRF_DODEFAULT, CDRF_NOTIFYPOSTPAINT,
+         {CDDS_PREERASE, CDDS_PREPAINT, CDDS_POSTPAINT}, true},
+        {"push button asking for the post-erase", BS_PUSHBUTTON, CDRF_NOTIFYPOSTERASE, CDRF_DODEFAULT,
+         {CDDS_PREERASE, CDDS_POSTERASE, CDDS_PREPAINT}, true},
+        {"push button drawn by the parent", BS_PUSHBUTTON, CDRF_DODEFAULT, CDRF_SKIPDEFAULT | CDRF_NOTIFYPOSTPAINT,
+         {CDDS_PREERASE, CDDS_PREPAINT}, false},
+        {"default push button", BS_DEFPUSHBUTTON, CDRF_DODEFAULT, CDRF_NOTIFYPOSTPAINT,
+         {CDDS_PREERASE, CDDS_PREPAINT, CDDS_POSTPAINT}, true},
+        {"check box", BS_AUTOCHECKBOX, CDRF_DODEFAULT, CDRF_DODEFAULT, {CDDS_PREERASE, CDDS_PREPAINT}, true},
+        {"radio button drawn by the parent", BS_AUTORADIOBUTTON, CDRF_DODEFAULT, CDRF_SKIPDEFAULT,
+         {CDDS_PREERASE, CDDS_PREPAINT}, false},
+        {"group box", BS_GROUPBOX, CDRF_DODEFAULT, CDRF_DODEFAULT, {}, true},
+    };
+    for (const Case& c : cases) {
+        HWND button = Button(c.style);
+        std::vector<DWORD> stages;
+        UINT itemState = 0;
+        s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY)
+                return false;
+            auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+            if (draw->hdr.code != static_cast<UINT>(NM_CUSTOMDRAW) || draw->hdr.hwndFrom != button)
+                return false;
+            stages.push_back(draw->dwDrawStage);
+            EXPECT_EQ(draw->hdr.idFrom, static_cast<UINT_PTR>(kButtonId)) << c.what;
+            RECT client{};
+            GetClientRect(button, &client);
+            EXPECT_EQ(draw->rc.right, client.right) << c.what << ": the whole button";
+            EXPECT_EQ(draw->rc.bottom, client.bottom) << c.what;
+            itemState = draw->uItemState;
+            if (draw->dwDrawStage == CDDS_PREPAINT) {
+                HBRUSH ink = CreateSolidBrush(kParentInk);
+                FillRect(draw->hdc, &draw->rc, ink);
+                DeleteObject(ink);
+            }
+            *result = draw->dwDrawStage == CDDS_PREERASE ? c.eraseAnswer
+                      : draw->dwDrawStage == CDDS_PREPAINT ? c.paintAnswer
+                                                           : CDRF_DODEFAULT;
+            return true;
+        };
+        InvalidateRect(button, nullptr, TRUE);
+        UpdateWindow(button);
+        s_handler = nullptr;
+        EXPECT_EQ(stages, c.stages) << c.what;
+        if (!c.stages.empty()) {
+            HDC dc = GetDC(button);
+            // A push button's frame, or the middle of a check box or radio button's box.
+            bool pushLike = (c.style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+            POINT probe = pushLike ? POINT{0, 0} : POINT{6, 15};
+            EXPECT_EQ(GetPixel(dc, probe.x, probe.y) != kParentInk, c.faceDrawn) << c.what;
+            ReleaseDC(button, dc);
+        }
+        if ((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            EXPECT_TRUE(itemState & CDIS_DEFAULT) << c.what;
+        }
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonMessagesTest, CustomDrawReportsThePushAndTheFocus) {
+    HWND button = Button(BS_PUSHBUTTON);
+    SetFocus(button);
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    UINT itemState = 0;
+    auto recordState = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_CUSTOMDRAW))
+            itemState = reinterpret_cast<NMCUSTOMDRAW*>(lParam)->uItemState;
+        return false;
+    };
+    s_handler = recordState;
+    UpdateWindow(button);
+    s_handler = nullptr;
+    EXPECT_EQ(itemState & (CDIS_SELECTED | CDIS_FOCUS | CDIS_DISABLED), static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS));
+    EnableWindow(button, FALSE);
+    s_handler = recordState;
+    UpdateWindow(button);
+    s_handler = nullptr;
+    EXPECT_TRUE(itemState & CDIS_DISABLED);
 }
 
 }  // namespace

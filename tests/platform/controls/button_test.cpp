@@ -11,7 +11,7 @@ TEST_F(ButtonTest, ClickSendsClickedOnceReleasedInside) {
     HWND button = Create(WC_BUTTON, "OK", BS_PUSHBUTTON, RECT{10, 10, 90, 40}, 100);
     user::ClickWindow(button);
     Pump();
-    EXPECT_EQ(CodesFrom(100), std::vector<UINT>{BN_CLICKED}) << Describe(s_notices);
+    EXPECT_EQ(CommandCodesFrom(100), std::vector<UINT>{BN_CLICKED}) << Describe(s_notices);
     EXPECT_EQ(GetFocus(), button) << "a click gives the button the focus";
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "released after the click";
 }
@@ -45,7 +45,7 @@ TEST_F(ButtonTest, ReleasingOutsideDoesNotClick) {
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "shown released when the mouse leaves";
     user::InjectMouseButton(WM_LBUTTONUP, user::ScreenPointOf(button, POINT{200, 200}));
     Pump();
-    EXPECT_TRUE(CodesFrom(100).empty()) << Describe(s_notices);
+    EXPECT_TRUE(CommandCodesFrom(100).empty()) << Describe(s_notices);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {
     SetFocus(button);
     user::PressKey(VK_SPACE);
     Pump();
-    EXPECT_EQ(CodesFrom(100), std::vector<UINT>{BN_CLICKED});
+    EXPECT_EQ(CommandCodesFrom(100), std::vector<UINT>{BN_CLICKED});
 }
 
 struct CheckCase {
@@ -76,7 +76,7 @@ TEST_F(ButtonTest, AutomaticCheckBoxesCycleThroughTheirStates) {
             EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), c.statesAfterClicks[i])
                 << "style " << c.style << " after click " << i + 1;
         }
-        EXPECT_EQ(CodesFrom(id).size(), c.statesAfterClicks.size()) << "one BN_CLICKED per click";
+        EXPECT_EQ(CommandCodesFrom(id).size(), c.statesAfterClicks.size()) << "one BN_CLICKED per click";
         DestroyWindow(box);
     }
 }

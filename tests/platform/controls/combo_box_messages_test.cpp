@@ -4,6 +4,7 @@
 // focus leaves.
 #include "platform/controls/combo_box.h"
 
+#include "platform/controls/control_support.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -59,6 +60,38 @@ TEST_F(ComboBoxMessagesTest, MinVisibleSizesTheDroppedList) {
     }
     HWND combo = Combo(CBS_DROPDOWN, 1);
     EXPECT_EQ(SendMessageA(combo, CB_SETMINVISIBLE, 0, 0), FALSE) << "no rows is refused";
+}
+
+TEST_F(ComboBoxMessagesTest, TheSelectionFieldIsTheFontHeightAndEight) {
+    HFONT big = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    struct Case {
+        const char* what;
+        DWORD style;
+        HFONT font;  // null: the font the combo starts with
+    };
+    const Case cases[] = {
+        {"drop-down list", CBS_DROPDOWNLIST, nullptr},
+        {"drop-down", CBS_DROPDOWN, nullptr},
+        {"drop-down list with a larger font", CBS_DROPDOWNLIST, big},
+        {"drop-down with a larger font", CBS_DROPDOWN, big},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(c.style, 3);
+        if (c.font)
+            SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), TRUE);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0));
+        int text = FontHeight(font);
+        RECT window{};
+        GetWindowRect(combo, &window);
+        EXPECT_EQ(window.bottom - window.top, text + 8) << c.what;
+        EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), text + 2)
+            << c.what << ": the field's item height is the text and a pixel above and below";
+        EXPECT_EQ(SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), text + 1), CB_OKAY) << c.what;
+        GetWindowRect(combo, &window);
+        EXPECT_EQ(window.bottom - window.top, text + 7) << c.what << ": the frame stays 3 pixels above and below";
+        DestroyWindow(combo);
+    }
+    DeleteObject(big);
 }
 
 TEST_F(ComboBoxMessagesTest, ComboBoxInfoNamesItsParts) {
@@ -136,6 +169,31 @@ TEST_F(ComboBoxMessagesTest, TheEditsSelectionCollapsesWhenTheFocusLeaves) {
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
     EXPECT_EQ(Text(combo), "item 1");
+}
+
+TEST_F(ComboBoxMessagesTest, AnswersForTheEditFollowTheKind) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"CB_LIMITTEXT, drop-down", CBS_DROPDOWN, CB_LIMITTEXT, 5, 0, TRUE},
+        {"CB_LIMITTEXT, drop-down list without an edit", CBS_DROPDOWNLIST, CB_LIMITTEXT, 5, 0, TRUE},
+        {"CB_SETEDITSEL, drop-down", CBS_DROPDOWN, CB_SETEDITSEL, 0, MAKELPARAM(0, -1), TRUE},
+        {"CB_SETEDITSEL, drop-down list", CBS_DROPDOWNLIST, CB_SETEDITSEL, 0, MAKELPARAM(0, -1), CB_ERR},
+        {"CB_GETEDITSEL, drop-down list", CBS_DROPDOWNLIST, CB_GETEDITSEL, 0, 0, CB_ERR},
+        {"CB_SETCURSEL to none", CBS_DROPDOWN, CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR},
+        {"CB_SHOWDROPDOWN", CBS_DROPDOWNLIST, CB_SHOWDROPDOWN, FALSE, 0, TRUE},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(c.style, 3);
+        EXPECT_EQ(SendMessageA(combo, c.message, c.wParam, c.lParam), c.expected) << c.what;
+        DestroyWindow(combo);
+    }
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ std::vector<UINT> ControlTest::CodesFrom(int id) const {
     return codes;
 }
 
+std::vector<UINT> ControlTest::CommandCodesFrom(int id) const {
+    std::vector<UINT> codes;
+    for (const Notice& n : s_notices)
+        if (n.id == id && n.message == WM_COMMAND)
+            codes.push_back(n.code);
+    return codes;
+}
+
 std::string ControlTest::Text(HWND hwnd) const {
     char buffer[4096] = {};
     GetWindowTextA(hwnd, buffer, sizeof(buffer));

@@ -34,6 +34,8 @@ protected:
     void Pump();
     // The notifications one control sent, by code.
     std::vector<UINT> CodesFrom(int id) const;
+    // Only its WM_COMMAND codes: buttons also send NM_CUSTOMDRAW whenever they paint.
+    std::vector<UINT> CommandCodesFrom(int id) const;
     std::string Text(HWND hwnd) const;
     std::string ClipboardText() const;
     void SetClipboardText(const std::string& text) const;

@@ -137,8 +137,11 @@ TEST_F(DialogKeysTest, KeysMoveThroughTheDialogAsTheDialogManagerDocuments) {
     const Step steps[] = {
         {"a letter goes into the edit", 'A', user::kNoModifier, kNotes, "a", {}},
         {"Ctrl+Tab types a tab", VK_TAB, user::kCtrl, kNotes, "a\t", {}},
-        {"Enter presses the default button", VK_RETURN, user::kNoModifier, kNotes, "a\t", {IDOK}},
-        {"Ctrl+Enter breaks the line", VK_RETURN, user::kCtrl, kNotes, "a\t\r\n", {IDOK}},
+        {"Ctrl+Enter breaks the line", VK_RETURN, user::kCtrl, kNotes, "a\t\r\n", {}},
+        {"Enter moves to the default button, which the dialog presses", VK_RETURN, user::kNoModifier, IDOK,
+         "a\t\r\n", {IDOK}},
+        {"Tab goes on to Cancel", VK_TAB, user::kNoModifier, IDCANCEL, "a\t\r\n", {IDOK}},
+        {"Tab wraps round to the edit", VK_TAB, user::kNoModifier, kNotes, "a\t\r\n", {IDOK}},
         {"Tab moves on to the check box", VK_TAB, user::kNoModifier, kRemember, "a\t\r\n", {IDOK}},
         {"Space checks it", VK_SPACE, user::kNoModifier, kRemember, "a\t\r\n", {IDOK, kRemember}},
         {"Tab reaches the radio group and chooses its first", VK_TAB, user::kNoModifier, kFast, "a\t\r\n",
@@ -173,6 +176,45 @@ TEST_F(DialogKeysTest, EnterWithoutADefaultButtonLeavesTheDialogAndTheEditAlone)
     Key(VK_RETURN);
     EXPECT_TRUE(g_commands.empty()) << "nothing is pressed";
     EXPECT_EQ(Text(Item(kNotes)), "a") << "and no line break goes in";
+}
+
+TEST_F(DialogKeysTest, EnterInTheEditGoesThroughTheDialogManager) {
+    Open(true);
+    user::MessageSpy spy;
+    spy.Watch(m_dialog);
+    spy.Watch(Item(kNotes));
+    spy.Watch(Item(IDOK));
+    Key(VK_RETURN);
+    // The edit hands the focus to the default button and posts the key after it; the
+    // dialog manager takes that key from the queue and presses the button as it does for
+    // Enter on a button (so the button itself never sees the key).
+    std::vector<user::SpyMessage> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_NEXTDLGCTL || (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) ||
+            (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) || m.message == WM_SETFOCUS)
+            got.push_back(m);
+    const std::vector<user::ExpectedMessage> expected = {
+        {WM_KEYDOWN, user::kSpyPosted, VK_RETURN, std::nullopt, Item(kNotes)},
+        {WM_NEXTDLGCTL, user::kSpySent, reinterpret_cast<WPARAM>(Item(IDOK)), TRUE, m_dialog},
+        {WM_SETFOCUS, user::kSpySent, std::nullopt, std::nullopt, Item(IDOK)},
+        {WM_COMMAND, user::kSpySent, MAKEWPARAM(IDOK, BN_CLICKED), std::nullopt, m_dialog},
+    };
+    EXPECT_EQ(user::CompareMessages(got, expected), "");
+    EXPECT_EQ(GetFocus(), Item(IDOK));
+    EXPECT_EQ(Text(Item(kNotes)), "") << "no line break goes in";
+
+    // The press waits in the queue: the edit itself sends no command.
+    SetFocus(Item(kNotes));
+    PumpDialog();
+    g_commands.clear();
+    SendMessageA(Item(kNotes), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(GetFocus(), Item(IDOK));
+    EXPECT_TRUE(g_commands.empty());
+    MSG queued{};
+    EXPECT_TRUE(PeekMessageA(&queued, Item(IDOK), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(queued.wParam, static_cast<WPARAM>(VK_RETURN));
+    PumpDialog();
+    EXPECT_EQ(g_commands, std::vector<int>{IDOK});
 }
 
 TEST_F(DialogKeysTest, AnEditThatWantsReturnTakesEnter) {

@@ -1,10 +1,11 @@
 // The edit control's answers and notifications as the window system documents them, in
 // tables: what WM_SETTEXT reports, where the text limit holds, what WM_CHAR and
-// WM_KEYDOWN return and what WM_GETDLGCODE answers.
+// WM_KEYDOWN return, what WM_GETDLGCODE answers, the margins and the format rectangle.
 #include "platform/controls/edit.h"
 
 #include <cstring>
 
+#include "platform/controls/control_support.h"
 #include "platform/core/global_memory.h"
 
 #include "tests/platform/controls/control_test_support.h"
@@ -90,28 +91,6 @@ TEST_F(EditMessagesTest, TheTextLimitHoldsForEveryWayInAndReportsMaxText) {
     }
 }
 
-TEST_F(EditMessagesTest, KeyboardMessagesReturnWhatTheSystemReturns) {
-    struct Case {
-        const char* what;
-        DWORD style;
-        UINT message;
-        WPARAM key;
-        LRESULT expected;
-    };
-    const Case cases[] = {
-        {"WM_CHAR a letter", ES_AUTOHSCROLL, WM_CHAR, 'x', 1},
-        {"WM_CHAR backspace", ES_AUTOHSCROLL, WM_CHAR, VK_BACK, 1},
-        {"WM_CHAR in a multi-line box", ES_MULTILINE, WM_CHAR, 'x', 1},
-        {"WM_KEYDOWN an arrow", ES_AUTOHSCROLL, WM_KEYDOWN, VK_LEFT, 0},
-        {"WM_KEYDOWN Delete", ES_MULTILINE, WM_KEYDOWN, VK_DELETE, 0},
-    };
-    for (const Case& c : cases) {
-        HWND edit = Edit(c.style, "ab");
-        EXPECT_EQ(SendMessageA(edit, c.message, c.key, 0), c.expected) << c.what;
-        DestroyWindow(edit);
-    }
-}
-
 TEST_F(EditMessagesTest, DialogCodeWantsEveryKeyOnlyInAMultiLineBox) {
     struct Case {
         const char* what;
@@ -157,6 +136,241 @@ TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
     EXPECT_EQ(SendMessageA(edit, EM_GETHANDLE, 0, 0), reinterpret_cast<LRESULT>(mine)) << "the box edits the block given";
     EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
     LocalFree(block);  // the block it had before is the program's to free
+}
+
+TEST_F(EditMessagesTest, MarginsFollowTheFlagsAndTheFont) {
+    HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    int fontMargin = FontMetrics(font).tmAveCharWidth / 4;  // a quarter of the average character
+    struct Case {
+        const char* what;
+        bool withFont;
+        WPARAM flags;
+        LPARAM margins;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"a new box without a font has none", false, 0, 0, 0, 0},
+        {"a font brings its own", true, 0, 0, fontMargin, fontMargin},
+        {"both set", false, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(10, 20), 10, 20},
+        {"only the left", false, EC_LEFTMARGIN, MAKELONG(7, 30), 7, 0},
+        {"only the right", false, EC_RIGHTMARGIN, MAKELONG(30, 9), 0, 9},
+        {"no flags change nothing", false, 0, MAKELONG(5, 5), 0, 0},
+        {"font information without a font gives none", false, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+         MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO), 0, 0},
+        {"font information with a font", true, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+         MAKELONG(EC_USEFONTINFO, EC_USEFONTINFO), fontMargin, fontMargin},
+        {"font information on one side only", true, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(EC_USEFONTINFO, 12),
+         fontMargin, 12},
+    };
+    for (DWORD style : {DWORD{ES_AUTOHSCROLL}, DWORD{ES_MULTILINE}}) {
+        for (const Case& c : cases) {
+            HWND edit = Edit(style);
+            if (c.withFont)
+                SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            EXPECT_EQ(SendMessageA(edit, EM_SETMARGINS, c.flags, c.margins), 0) << c.what;
+            EXPECT_EQ(SendMessageA(edit, EM_GETMARGINS, 0, 0), MAKELONG(c.left, c.right)) << c.what;
+            RECT client{}, format{};
+            GetClientRect(edit, &client);
+            SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+            EXPECT_EQ(format.left, client.left + c.left) << c.what;
+            EXPECT_EQ(format.right, client.right - c.right) << c.what;
+            DestroyWindow(edit);
+        }
+    }
+}
+
+TEST_F(EditMessagesTest, TheFormatRectangleHoldsWholeLines) {
+    HWND single = Edit(ES_AUTOHSCROLL);
+    HWND multi = Edit(ES_MULTILINE);
+    int line = FontHeight(nullptr);
+    RECT client{}, format{};
+    GetClientRect(single, &client);
+    SendMessageA(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.top, client.top);
+    EXPECT_EQ(format.bottom - format.top, line) << "a single-line box lays out one line";
+    SendMessageA(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.top, client.top);
+    EXPECT_EQ(format.bottom - format.top, (client.bottom - client.top) / line * line)
+        << "a multi-line box shows no line cut at the bottom";
+}
+
+TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
+    RECT asked{5, 6, 150, 6 + 3 * FontHeight(nullptr)};
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        bool repaints;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"EM_SETRECT, multi-line", ES_MULTILINE, EM_SETRECT, true, true},
+        {"EM_SETRECTNP, multi-line", ES_MULTILINE, EM_SETRECTNP, false, true},
+        {"EM_SETRECT, single line", ES_AUTOHSCROLL, EM_SETRECT, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "text");
+        UpdateWindow(edit);
+        RECT before{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&before));
+        EXPECT_EQ(SendMessageA(edit, c.message, 0, reinterpret_cast<LPARAM>(&asked)), 0) << c.what;
+        EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+        RECT format{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        const RECT& expected = c.taken ? asked : before;
+        EXPECT_EQ(format.left, expected.left) << c.what;
+        EXPECT_EQ(format.top, expected.top) << c.what;
+        EXPECT_EQ(format.right, expected.right) << c.what;
+        EXPECT_EQ(format.bottom, expected.bottom) << c.what;
+        // No rectangle, or a new size, gives back the client area.
+        SendMessageA(edit, c.message, 0, 0);
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, before.left) << c.what;
+        EXPECT_EQ(format.right, before.right) << c.what;
+        SendMessageA(edit, c.message, 0, reinterpret_cast<LPARAM>(&asked));
+        SetWindowPos(edit, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{};
+        GetClientRect(edit, &client);
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, client.left) << c.what;
+        EXPECT_EQ(format.right, client.right) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {
+    HWND edit = Edit(ES_MULTILINE);
+    RECT asked{5, 6, 150, 6 + 3 * FontHeight(nullptr)};
+    SendMessageA(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&asked));
+    SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 3));
+    RECT format{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.left, asked.left + 4);
+    EXPECT_EQ(format.right, asked.right - 3);
+}
+
+TEST_F(EditMessagesTest, AnswersAreWhatTheSystemReturnsForEachKindOfBox) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        const char* text;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"WM_CHAR a letter", ES_AUTOHSCROLL, "ab", WM_CHAR, 'x', 0, 1},
+        {"WM_CHAR backspace", ES_AUTOHSCROLL, "ab", WM_CHAR, VK_BACK, 0, 1},
+        {"WM_CHAR in a multi-line box", ES_MULTILINE, "ab", WM_CHAR, 'x', 0, 1},
+        {"WM_KEYDOWN an arrow", ES_AUTOHSCROLL, "ab", WM_KEYDOWN, VK_LEFT, 0, 0},
+        {"WM_KEYDOWN Delete", ES_MULTILINE, "ab", WM_KEYDOWN, VK_DELETE, 0, 0},
+        {"EM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", EM_UNDO, 0, 0, TRUE},
+        {"EM_UNDO with nothing to undo, multi-line", ES_MULTILINE, "ab", EM_UNDO, 0, 0, FALSE},
+        {"WM_UNDO with nothing to undo, single line", ES_AUTOHSCROLL, "ab", WM_UNDO, 0, 0, TRUE},
+        {"EM_POSFROMCHAR past the last character", ES_AUTOHSCROLL, "ab", EM_POSFROMCHAR, 2, 0, -1},
+        {"EM_POSFROMCHAR of an empty box", ES_MULTILINE, "", EM_POSFROMCHAR, 0, 0, -1},
+        {"EM_GETFIRSTVISIBLELINE, single line not scrolled", ES_AUTOHSCROLL, "abc", EM_GETFIRSTVISIBLELINE, 0, 0, 0},
+        {"EM_LINESCROLL, single line", ES_AUTOHSCROLL, "ab", EM_LINESCROLL, 0, 1, FALSE},
+        {"EM_LINESCROLL, multi-line", ES_MULTILINE, "a\r\nb", EM_LINESCROLL, 0, 1, TRUE},
+        {"EM_SETREADONLY", ES_AUTOHSCROLL, "", EM_SETREADONLY, TRUE, 0, TRUE},
+        {"EM_GETLINECOUNT of an empty box", ES_MULTILINE, "", EM_GETLINECOUNT, 0, 0, 1},
+        {"EM_LINEINDEX past the last line", ES_MULTILINE, "a\r\nb", EM_LINEINDEX, 2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, c.text);
+        EXPECT_EQ(SendMessageA(edit, c.message, c.wParam, c.lParam), c.expected) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, LimitZeroMeansTheMostEachKindTakes) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        LRESULT limit;
+    };
+    const Case cases[] = {
+        {"single line", ES_AUTOHSCROLL, 0x7FFFFFFE},
+        {"multi-line", ES_MULTILINE, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style);
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 30000) << c.what;
+        SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), c.limit) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, GetSelAnswersMinusOneBeyondAWord) {
+    HWND edit = Edit(ES_MULTILINE);
+    SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+    std::string big(70000, 'x');
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(big.c_str()));
+    SendMessageA(edit, EM_SETSEL, 10, 20);
+    EXPECT_EQ(SendMessageA(edit, EM_GETSEL, 0, 0), MAKELONG(10, 20));
+    SendMessageA(edit, EM_SETSEL, 10, 66000);
+    DWORD start = 0, end = 0;
+    EXPECT_EQ(SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)), -1);
+    EXPECT_EQ(start, 10u) << "the out-parameters still hold the whole positions";
+    EXPECT_EQ(end, 66000u);
+}
+
+TEST_F(EditMessagesTest, ASingleLineBoxReadsItsOneLineWhateverTheIndex) {
+    HWND edit = Edit(ES_AUTOHSCROLL, "hello");
+    char buffer[16] = {};
+    WORD capacity = sizeof(buffer);
+    std::memcpy(buffer, &capacity, sizeof(capacity));
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 3, reinterpret_cast<LPARAM>(buffer)), 5);
+    EXPECT_EQ(std::string(buffer, 5), "hello");
+}
+
+TEST_F(EditMessagesTest, ASingleLineBoxNamesItsFirstVisibleCharacter) {
+    HWND edit = Create(WC_EDIT, "", ES_AUTOHSCROLL | WS_VISIBLE, RECT{10, 10, 60, 30}, kEditId);
+    std::string text(200, 'w');
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(edit, EM_SETSEL, 200, 200);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    LRESULT first = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 150) << "scrolled to the end, the first visible character is near it";
+    EXPECT_LT(first, 200);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(EditMessagesTest, PasswordCharacterSwitchesTheStyleOfASingleLineBoxOnly) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        WPARAM character;
+        LRESULT answer;
+        bool passwordStyle;
+    };
+    const Case cases[] = {
+        {"single line given a character", ES_AUTOHSCROLL, '#', '#', true},
+        {"password box given none", ES_AUTOHSCROLL | ES_PASSWORD, 0, 0, false},
+        {"multi-line box ignores it", ES_MULTILINE, '#', 0, false},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(c.style, "secret");
+        SendMessageA(edit, EM_SETPASSWORDCHAR, c.character, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), c.answer) << c.what;
+        EXPECT_EQ((GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD) != 0, c.passwordStyle) << c.what;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditMessagesTest, ANumberBoxRefusesTypedLettersButTakesAPaste) {
+    HWND edit = Edit(ES_NUMBER | ES_AUTOHSCROLL);
+    SetFocus(edit);
+    for (char ch : std::string("1a2"))
+        SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 0);
+    EXPECT_EQ(Text(edit), "12");
+    SetClipboardText("x3");
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), "12x3") << "the system lets a paste put anything in";
 }
 
 }  // namespace

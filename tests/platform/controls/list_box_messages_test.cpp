@@ -147,6 +147,60 @@ TEST_F(ListBoxMessagesTest, CompareItemGetsTheNewItemFirst) {
     EXPECT_EQ(compared[0].data2, 20u);
 }
 
+TEST_F(ListBoxMessagesTest, AListWithoutStringsFindsThroughItsOwner) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;
+        WPARAM after;
+        LPARAM sought;
+        LRESULT found;
+        bool asksOwner;
+    };
+    // Items 30, 10, 20 are added; the sorted list holds 10, 20, 30.
+    const Case cases[] = {
+        {"sorted, LB_FINDSTRING", LBS_OWNERDRAWFIXED | LBS_SORT, LB_FINDSTRING, static_cast<WPARAM>(-1), 20, 1, true},
+        {"sorted, LB_FINDSTRINGEXACT", LBS_OWNERDRAWFIXED | LBS_SORT, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), 30,
+         2, true},
+        {"sorted, search wraps after the start", LBS_OWNERDRAWFIXED | LBS_SORT, LB_FINDSTRING, 1, 10, 0, true},
+        {"sorted, LB_SELECTSTRING", LBS_OWNERDRAWFIXED | LBS_SORT, LB_SELECTSTRING, static_cast<WPARAM>(-1), 10, 0,
+         true},
+        {"sorted, nothing matches", LBS_OWNERDRAWFIXED | LBS_SORT, LB_FINDSTRING, static_cast<WPARAM>(-1), 25, LB_ERR,
+         true},
+        {"unsorted compares the values", LBS_OWNERDRAWFIXED, LB_FINDSTRING, static_cast<WPARAM>(-1), 20, 2, false},
+        {"unsorted, a value no item has", LBS_OWNERDRAWFIXED, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), 0x4242,
+         LB_ERR, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<COMPAREITEMSTRUCT> compared;
+        s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_COMPAREITEM)
+                return false;
+            auto* item = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
+            compared.push_back(*item);
+            *result = item->itemData1 < item->itemData2 ? -1 : item->itemData1 > item->itemData2 ? 1 : 0;
+            return true;
+        };
+        HWND list = List(c.style);
+        for (LPARAM value : {30, 10, 20})
+            SendMessageA(list, LB_ADDSTRING, 0, value);
+        compared.clear();
+        EXPECT_EQ(SendMessageA(list, c.message, c.after, c.sought), c.found) << c.what;
+        EXPECT_EQ(!compared.empty(), c.asksOwner) << c.what;
+        for (const COMPAREITEMSTRUCT& item : compared) {
+            EXPECT_EQ(item.itemID1, static_cast<UINT>(-1)) << c.what << ": the value sought is item 1";
+            EXPECT_EQ(item.itemData1, static_cast<ULONG_PTR>(c.sought)) << c.what;
+            EXPECT_EQ(item.itemData2, static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, item.itemID2, 0)))
+                << c.what << ": the list's item is item 2";
+        }
+        if (c.message == LB_SELECTSTRING) {
+            EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.found) << c.what;
+        }
+        s_handler = nullptr;
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListBoxMessagesTest, AVirtualListTakesItsCount) {
     HWND list = List(LBS_NODATA | LBS_OWNERDRAWFIXED);
     EXPECT_EQ(SendMessageA(list, LB_SETCOUNT, 1000, 0), LB_OKAY);

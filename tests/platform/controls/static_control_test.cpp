@@ -61,6 +61,47 @@ TEST_F(StaticTest, EtchedAndFilledKindsDrawTheirColours) {
     ReleaseDC(rect, dc);
 }
 
+TEST_F(StaticTest, EtchedKindsTakeAStaticEdgeOutsideTheirClientArea) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int width, height;
+        bool edge;
+    };
+    const Case cases[] = {
+        {"etched horizontal line", SS_ETCHEDHORZ, 100, 2, true},
+        {"etched vertical line", SS_ETCHEDVERT, 2, 100, true},
+        {"etched frame", SS_ETCHEDFRAME, 100, 50, true},
+        {"sunken label", SS_LEFT | SS_SUNKEN, 100, 20, true},
+        {"plain label", SS_LEFT, 100, 20, false},
+        {"grey frame", SS_GRAYFRAME, 100, 50, false},
+    };
+    for (const Case& c : cases) {
+        HWND control = Create(WC_STATIC, "", c.style, RECT{10, 10, 10 + c.width, 10 + c.height}, 5);
+        EXPECT_EQ((GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_STATICEDGE) != 0, c.edge) << c.what;
+        RECT client{};
+        GetClientRect(control, &client);
+        int inset = c.edge ? 2 : 0;
+        EXPECT_EQ(client.right, c.width - inset) << c.what;
+        EXPECT_EQ(client.bottom, c.height - inset) << c.what;
+        DestroyWindow(control);
+    }
+}
+
+TEST_F(StaticTest, AnEtchedLineIsAShadowAndALightLine) {
+    HWND horizontal = Create(WC_STATIC, "", SS_ETCHEDHORZ | WS_VISIBLE, RECT{10, 10, 110, 12}, 5);
+    HWND vertical = Create(WC_STATIC, "", SS_ETCHEDVERT | WS_VISIBLE, RECT{10, 20, 12, 120}, 6);
+    UpdateWindow(m_parent);
+    HDC dc = GetWindowDC(horizontal);
+    EXPECT_EQ(GetPixel(dc, 50, 0), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, 50, 1), GetSysColor(COLOR_3DHIGHLIGHT));
+    ReleaseDC(horizontal, dc);
+    dc = GetWindowDC(vertical);
+    EXPECT_EQ(GetPixel(dc, 0, 50), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, 1, 50), GetSysColor(COLOR_3DHIGHLIGHT));
+    ReleaseDC(vertical, dc);
+}
+
 TEST_F(StaticTest, NewImagePaintsBeforeTheCallReturns) {
     BYTE andBits[32 * 4] = {};
     BYTE xorBits[32 * 4] = {};
