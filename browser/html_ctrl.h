@@ -32,6 +32,44 @@ public:
     bool ClickElementByName(const CString& name, IWebBrowser2* pFrame = nullptr);
     bool ClickElementByNameInFrames(const CString& name);
 
+    // Select lists: options chosen by index, text or value (the single choices tell the
+    // page with "onchange"), several chosen from a comma list, properties read, focus.
+    IHTMLSelectElement* LookupSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSingleSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSelectByNameProperty(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSelectInAll(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByName(const CString& sName, int nIndex, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByNumber(int nNumber, int nIndex, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByName(const CString& sName, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByNameEx(const CString& sName, const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByNumber(int nNumber, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleTextsByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleTextsByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleValuesByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleValuesByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleIndexesByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleIndexesByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSizeByName(const CString& sName, CString& sSize, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSizeByNumber(int nNumber, CString& sSize, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectLengthByName(const CString& sName, CString& sLength, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectLengthByNumber(int nNumber, CString& sLength, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectTypeByName(const CString& sName, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectTypeByNumber(int nNumber, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSelectedIndexByName(const CString& sName, CString& sIndex, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSelectedIndexByNumber(int nNumber, CString& sIndex, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusSelectByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByNameInFrames(const CString& sName, int nIndex);
+    bool SetSelectTextByNameInFrames(const CString& sName, const CString& sText);
+    bool SetSelectTextByNameExInFrames(const CString& sName, const CString& sText, bool bExact);
+    bool SetSelectValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetSelectTextByNumberInFrames(int nNumber, const CString& sText);
+    bool SetSelectValueByNumberInFrames(int nNumber, const CString& sValue);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
