@@ -70,6 +70,48 @@ public:
     bool SetSelectTextByNumberInFrames(int nNumber, const CString& sText);
     bool SetSelectValueByNumberInFrames(int nNumber, const CString& sValue);
 
+    // Text areas: size, read-only state and text read or set, focus, caret, click, labels.
+    IHTMLTextAreaElement* LookupTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLTextAreaElement* LookupTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaColsByName(const CString& sName, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaColsByNumber(int nNumber, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaRowsByName(const CString& sName, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaRowsByNumber(int nNumber, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaReadOnlyByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaReadOnlyByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaReadOnlyByName(const CString& sName, bool bReadOnly, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaReadOnlyByNumber(int nNumber, bool bReadOnly, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetTextAreaValueByNumberInFrames(int nNumber, const CString& sValue);
+    bool SetFocusTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaCaretToEndByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaCaretToEndByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    void LabelTextAreas(IWebBrowser2* pFrame = nullptr);
+
+    // Button elements (the button tag): clicked, focused, captions read, listed, labelled.
+    IHTMLButtonElement* LookupBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLButtonElement* LookupBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool ClickBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickBtnByNumberInFrames(int nNumber);
+    bool ClickBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool HasBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBtnByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueList(CString& sList, IWebBrowser2* pFrame = nullptr);
+    void LabelBtns();
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
