@@ -73,6 +73,18 @@ CString ReadAttribute(IHTMLElement* element, const char* attribute) {
     return text;
 }
 
+bool WriteAttribute(IHTMLElement* element, const char* attribute, const CString& value) {
+    BSTR name = corvale::web::BstrOfText(attribute);
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = PageTextOf(value);
+    bool written = SUCCEEDED(element->setAttribute(name, text, 1));
+    VariantClear(&text);
+    SysFreeString(name);
+    return written;
+}
+
 IDispatch* FindElementByName(IHTMLElementCollection*& collection, REFIID family, const CString& name,
                              bool releaseCollection) {
     IDispatch* found = nullptr;
@@ -236,6 +248,18 @@ bool FocusPageElement(IUnknown* element) {
     bool focused = SUCCEEDED(html->focus());
     html->Release();
     return focused;
+}
+
+bool AnswersFocus(IUnknown* element) {
+    if (!element)
+        return false;
+    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+    element->Release();
+    if (!focusable)
+        return false;
+    focusable->focus();
+    focusable->Release();
+    return true;
 }
 
 bool CHtmlCtrl::ClickElementByName(const CString& name, IWebBrowser2* frame) {

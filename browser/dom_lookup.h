@@ -72,6 +72,7 @@ bool ReadPageText(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*gett
 }
 // An attribute read with flag 1; missing reads as empty.
 CString ReadAttribute(IHTMLElement* element, const char* attribute);
+bool WriteAttribute(IHTMLElement* element, const char* attribute, const CString& value);
 // Asks any interface for another; the caller releases the result.
 template <class Interface>
 Interface* QueryAs(IUnknown* object, REFIID iid) {
@@ -84,6 +85,9 @@ Interface* QueryAs(IUnknown* object, REFIID iid) {
 // answer or the call fails.
 bool ClickPageElement(IUnknown* element);
 bool FocusPageElement(IUnknown* element);
+// Focuses the element and releases it: true when it answered for focus, whatever the
+// focus call itself gave.
+bool AnswersFocus(IUnknown* element);
 
 // The same services under the names the control's older callers use.
 inline IHTMLDocument2* GetDocument2(CHtmlCtrl& ctrl, IWebBrowser2* frame = nullptr) {

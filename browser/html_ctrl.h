@@ -152,6 +152,98 @@ public:
     bool ClickCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     bool ClickCheckBoxByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
 
+    // Images. The text getters start from "Not Found".
+    IHTMLImgElement* FindImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* FindImageBySrc(const CString& sSrc, bool bExact, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLImgElement* LookupImageByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHrefByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageAltByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileCreateDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileModificationDateByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageFileSizeByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageWidthByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetImageHeightByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsImageCompleteByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    // True when the image answered for focus; the focus call's own outcome is not read.
+    bool SetFocusImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetImageFocusByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickImageByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    // The image drawn into a bitmap of its size and written as a JPEG: true when written.
+    bool SaveImageToFileByNumber(int nNumber, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileByName(const CString& sName, const CString& sFile, IWebBrowser2* pFrame = nullptr);
+    bool SaveImageToFileBySrc(const CString& sSrc, bool bExact, const CString& sFile,
+                              IWebBrowser2* pFrame = nullptr);
+    // Puts "<number> <name>" before each image's inner text and alt text.
+    void LabelImages(IWebBrowser2* pFrame = nullptr);
+
+    // Text and password inputs: numbers count those two types; names reach any input.
+    // The getters leave the text as it was when nothing is found.
+    IHTMLInputElement* FindInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* FindInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetInputValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetInputValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetInputNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetInputAltTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetInputAltTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetInputValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetInputValueByNumberInFrames(int nNumber, const CString& sValue);
+    bool SetFocusInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool HasInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool HasInputByNameInFrames(const CString& sName);
+    // False and -1 when no text input has the name.
+    bool GetInputNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    // Makes "<number> <name>" each field's whole value.
+    void LabelInputs(IWebBrowser2* pFrame = nullptr);
+
+    // Input buttons (submit, image, button, reset); the caption is the value.
+    IHTMLInputElement* FindButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonElementByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputButtonElement* FindButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    IDispatch* FindButtonDispatchByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool ClickButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickButtonByNumberInFrames(int nNumber);
+    bool ClickButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool HasButtonByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonInnerTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonInnerTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetButtonNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    // False and -1 when no button has exactly that name.
+    bool GetButtonNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusButtonByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusButtonByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    // Appends each caption and "<br>" to the text; false when the page cannot be walked.
+    bool GetButtonValues(CString& sText, IWebBrowser2* pFrame = nullptr);
+    // Puts "<number> <name>" before each caption.
+    void LabelButtons(IWebBrowser2* pFrame = nullptr);
+
+    // Radio buttons: numbers run across all groups; a name reaches its group's first.
+    IHTMLInputElement* FindRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputElement* FindRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetRadioNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool IsRadioCheckedByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool IsRadioCheckedByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetRadioCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetRadioCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickRadioByNumberInFrames(int nNumber);
+    bool ClickRadioByNameInFrames(const CString& sName);
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;

@@ -90,23 +90,32 @@ CString DecodeCharacterReferences(const CString& text) {
     return CString(out.data(), static_cast<int>(out.size()));
 }
 
+void AppendEscapedMarkup(std::string& out, const char* text, std::size_t length, bool attributeValue) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char* reference = nullptr;
+        switch (text[i]) {
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        case '"':
+            if (attributeValue)
+                reference = "&quot;";
+            break;
+        default: break;
+        }
+        if (reference) {
+            out.append(text + run, i - run);
+            out.append(reference);
+            run = i + 1;
+        }
+    }
+    out.append(text + run, length - run);
+}
+
 CString EscapeMarkupText(const CString& text, bool attributeValue) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.GetLength()));
-    const char* p = text;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        switch (p[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attributeValue) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += p[i];
-        }
-    }
+    AppendEscapedMarkup(out, text, static_cast<std::size_t>(text.GetLength()), attributeValue);
     return CString(out.data(), static_cast<int>(out.size()));
 }

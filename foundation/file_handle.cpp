@@ -25,6 +25,9 @@ CFileHandle::CFileHandle(const CString& path) : m_sPath(path) {
 
 CFileHandle::~CFileHandle() {
     if (IsOpen()) {
+        // A file written in place keeps what was written; a replacement is dropped below.
+        if (m_sPendingPath.IsEmpty())
+            WriteGathered();
         CloseHandle(m_hFile);
         m_hFile = INVALID_HANDLE_VALUE;
     }
@@ -36,6 +39,38 @@ void CFileHandle::DiscardPending() {
         DeleteFile(m_sPendingPath);
         m_sPendingPath.Empty();
     }
+}
+
+bool CFileHandle::WriteAll(const void* bytes, DWORD count) {
+    DWORD written = 0;
+    return WriteFile(m_hFile, bytes, count, &written, nullptr) && written == count;
+}
+
+bool CFileHandle::WriteGathered() {
+    if (m_dwGathered == 0)
+        return true;
+    const DWORD count = m_dwGathered;
+    m_dwGathered = 0;
+    return WriteAll(m_pWriteBlock.get(), count);
+}
+
+void CFileHandle::FlushWrites() {
+    if (!WriteGathered())
+        Fail("Error writing to file", false);
+}
+
+void CFileHandle::Put(const void* bytes, DWORD count) {
+    if (count > kWriteBlock - m_dwGathered)
+        FlushWrites();
+    if (count >= kWriteBlock) {
+        if (!WriteAll(bytes, count))
+            Fail("Error writing to file", false);
+        return;
+    }
+    if (!m_pWriteBlock)
+        m_pWriteBlock = std::make_unique<char[]>(kWriteBlock);
+    std::memcpy(m_pWriteBlock.get() + m_dwGathered, bytes, count);
+    m_dwGathered += count;
 }
 
 void CFileHandle::Fail(const char* message, bool withPath) const {
@@ -64,12 +99,14 @@ bool CFileHandle::Exists() {
 
 bool CFileHandle::IsAtEnd() {
     RequireOpen("Attempt to seek closed file ", true);
+    FlushWrites();
     DWORD position = SetFilePointer(m_hFile, 0, nullptr, FILE_CURRENT);
     return position == GetFileSize(m_hFile, nullptr);
 }
 
 DWORD CFileHandle::GetSize() {
     RequireOpen("Attempt to get size of closed file");
+    FlushWrites();
     return GetFileSize(m_hFile, nullptr);
 }
 
@@ -119,9 +156,12 @@ void CFileHandle::OpenAppend() {
 
 void CFileHandle::Close() {
     RequireOpen("Attempt to close closed file");
-    bool flushed = m_sPendingPath.IsEmpty() || FlushFileBuffers(m_hFile);
+    const bool written = WriteGathered();
+    bool flushed = written && (m_sPendingPath.IsEmpty() || FlushFileBuffers(m_hFile));
     CloseHandle(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
+    if (!written && m_sPendingPath.IsEmpty())
+        Fail("Error writing to file", false);
     if (!m_sPendingPath.IsEmpty()) {
         if (!flushed || !MoveFileEx(m_sPendingPath, m_sPath, MOVEFILE_REPLACE_EXISTING)) {
             DiscardPending();
@@ -138,6 +178,7 @@ void CFileHandle::Delete() {
 
 DWORD CFileHandle::SeekFrom(LONG offset, bool fromEnd) {
     RequireOpen("Attempt to seek closed file ", true);
+    FlushWrites();
     DWORD position = SetFilePointer(m_hFile, offset, nullptr, fromEnd ? FILE_END : FILE_BEGIN);
     if (position == INVALID_SET_FILE_POINTER)
         Fail("Error seeking file ", true);
@@ -151,13 +192,12 @@ DWORD CFileHandle::SeekToEnd() { return SeekFrom(0, true); }
 
 void CFileHandle::WriteBlock(const void* buffer, DWORD count) {
     RequireOpen("Attempt to write closed file");
-    DWORD written = 0;
-    if (!WriteFile(m_hFile, buffer, count, &written, nullptr) || written != count)
-        Fail("Error writing to file", false);
+    Put(buffer, count);
 }
 
 void CFileHandle::ReadBlock(void* buffer, DWORD count) {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     if (m_bScramble) {
         BYTE* bytes = static_cast<BYTE*>(buffer);
         for (DWORD i = 0; i < count; ++i)
@@ -186,9 +226,7 @@ void CFileHandle::WriteByte(BYTE value) {
     ++m_lCounter;
     if (m_bScramble)
         value = ScrambleByte(value);
-    DWORD written = 0;
-    if (!WriteFile(m_hFile, &value, 1, &written, nullptr) || written < 1)
-        Fail("Error writing to file", false);
+    Put(&value, 1);
 }
 
 void CFileHandle::WriteInt(LONG value) {
@@ -199,13 +237,12 @@ void CFileHandle::WriteInt(LONG value) {
     BYTE bytes[4];
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<BYTE>((static_cast<DWORD>(value) >> (8 * i)) & 0xFF);
-    DWORD written = 0;
-    if (!WriteFile(m_hFile, bytes, 4, &written, nullptr) || written < 4)
-        Fail("Error writing to file", false);
+    Put(bytes, 4);
 }
 
 BYTE CFileHandle::ReadByte() {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     BYTE value = 0;
     DWORD read = 0;
     if (!ReadFile(m_hFile, &value, 1, &read, nullptr) || read < 1)
@@ -216,6 +253,7 @@ BYTE CFileHandle::ReadByte() {
 
 LONG CFileHandle::ReadInt() {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     BYTE bytes[4];
     DWORD read = 0;
     if (!ReadFile(m_hFile, bytes, 4, &read, nullptr) || read < 4)
@@ -228,19 +266,17 @@ LONG CFileHandle::ReadInt() {
     return m_bScramble ? ScrambleInt(value) : value;
 }
 
-void CFileHandle::WriteString(const CString& text) {
+void CFileHandle::WriteString(const CString& text) { WriteText(text, static_cast<DWORD>(text.GetLength())); }
+
+void CFileHandle::WriteText(const char* text, DWORD length) {
     RequireOpen("Attemt to write closed file");
     if (!m_bScramble) {
-        // Unscrambled text is written as it stands, in one transfer.
-        m_lCounter += text.GetLength();
-        DWORD written = 0;
-        if (!WriteFile(m_hFile, static_cast<LPCTSTR>(text), static_cast<DWORD>(text.GetLength()), &written,
-                       nullptr) ||
-            written != static_cast<DWORD>(text.GetLength()))
-            Fail("Error writing to file", false);
+        // Unscrambled text is written as it stands.
+        m_lCounter += static_cast<LONG>(length);
+        Put(text, length);
         return;
     }
-    for (int i = 0; i < text.GetLength(); ++i)
+    for (DWORD i = 0; i < length; ++i)
         WriteByte(static_cast<BYTE>(text[i]));
 }
 
@@ -254,6 +290,7 @@ void CFileHandle::WriteStringRecord(const CString& text) {
 
 CString CFileHandle::ReadStringRecord() {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     if (ReadByte() != 's')
         throw CString(kCorrupted);
     LONG length = ReadInt();
@@ -287,6 +324,7 @@ CTime CFileHandle::ReadDate() {
 
 char* CFileHandle::ReadBytes() {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     DWORD size = GetFileSize(m_hFile, nullptr);
     char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
     if (!buffer)
@@ -317,6 +355,7 @@ CString CFileHandle::ReadText() {
 
 char* CFileHandle::ReadLines(int count) {
     RequireOpen("Attemt to read closed file");
+    FlushWrites();
     if (count <= 0)
         count = 0;
     DWORD block = static_cast<DWORD>(count) * 1000u;

@@ -1,11 +1,14 @@
 // The program's own file object over an operating-system file handle. Every failure
 // is thrown as a CString holding a fixed message (with the path behind it where the
 // message ends in a blank or ": "). An optional running scrambling covers the byte and
-// integer reads and writes.
+// integer reads and writes. Writes are gathered into blocks of kWriteBlock bytes, so a
+// failed write may be told by a later write, a seek or Close.
 #pragma once
 
 #include "afx.h"
 #include "afxtempl.h"
+
+#include <memory>
 
 class CFileHandle {
 public:
@@ -44,6 +47,7 @@ public:
     LONG ScrambleInt(LONG value) const;
 
     void WriteString(const CString& text);
+    void WriteText(const char* text, DWORD length);
     void WriteStringRecord(const CString& text);
     CString ReadStringRecord();
     CTime ReadDate();
@@ -58,6 +62,8 @@ public:
 
     // The longest string record a reader accepts.
     static constexpr LONG kMaxStringRecord = 10000;
+    // Bytes gathered before they go to the file in one write.
+    static constexpr DWORD kWriteBlock = 64 * 1024;
 
 private:
     [[noreturn]] void Fail(const char* message, bool withPath) const;
@@ -66,6 +72,12 @@ private:
     BYTE KeyByte() const;
     LONG KeyInt() const;
     void DiscardPending();
+    // Gathers written bytes; FlushWrites hands them to the file (throwing on failure),
+    // WriteGathered does so without throwing and tells whether all went.
+    void Put(const void* bytes, DWORD count);
+    void FlushWrites();
+    bool WriteGathered();
+    bool WriteAll(const void* bytes, DWORD count);
 
     DWORD m_dwSize = 0;
     LONG m_lCounter = 0;
@@ -73,4 +85,6 @@ private:
     CString m_sPath;
     CArray<CString, CString> m_arrLines;
     CString m_sPendingPath;  // the temporary file of Create until Close renames it
+    std::unique_ptr<char[]> m_pWriteBlock;
+    DWORD m_dwGathered = 0;
 };

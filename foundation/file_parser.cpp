@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 const char kTagOpen = '<';
@@ -15,9 +14,32 @@ namespace {
 const char kCommentOpen[] = "<!--";
 const char kCommentClose[] = "-->";
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Blanks are all below "!": one comparison turns nearly every other byte away.
+inline bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+}
 
 inline bool IsDelimiter(char c) { return c == '=' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
+// What ends a word (a blank, a delimiter or the text's end; a comment starts with "<",
+// a delimiter) and what ends an unquoted value (a blank, ">" or the end), in one table
+// for the loops that run over every byte of a tag.
+enum : unsigned char { kEndsWord = 1, kEndsValue = 2 };
+
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (unsigned char c : {'\0', ' ', '\t', '\n', '\r'})
+            of[c] = kEndsWord | kEndsValue;
+        for (unsigned char c : {'=', '<', '>', '"', '\''})
+            of[c] |= kEndsWord;
+        of[static_cast<unsigned char>('>')] |= kEndsValue;
+    }
+};
+
+constexpr CharClasses kCharClasses;
+
+inline bool Ends(char c, unsigned char what) { return (kCharClasses.of[static_cast<unsigned char>(c)] & what) != 0; }
 
 inline bool StartsComment(const char* p) {
     return p[0] == '<' && p[1] == '!' && p[2] == '-' && p[3] == '-';
@@ -106,15 +128,21 @@ public:
     }
 
     const char* SkipBlanks(const char* pos) const {
-        if (!pos || (!StartsComment(pos) && !IsBlank(*pos)))
+        if (!pos || !StartsBlanks(pos))
             return nullptr;
+        return SkipBlanksFrom(pos);
+    }
+
+    static bool StartsBlanks(const char* pos) { return IsBlank(*pos) || StartsComment(pos); }
+
+    // Behind the blanks and comments at `pos`, which starts with one of them.
+    const char* SkipBlanksFrom(const char* pos) const {
         for (;;) {
-            if (StartsComment(pos))
-                pos = SkipComment(pos);
-            else if (IsBlank(*pos))
+            while (IsBlank(*pos))
                 ++pos;
-            else
+            if (!StartsComment(pos))
                 return pos;
+            pos = SkipComment(pos);
         }
     }
 
@@ -123,7 +151,7 @@ public:
         if (!pos || IsBlank(*pos) || StartsComment(pos) || IsDelimiter(*pos))
             return nullptr;
         const char* p = pos;
-        while (*p && !IsBlank(*p) && !IsDelimiter(*p) && !StartsComment(p))
+        while (!Ends(*p, kEndsWord))
             ++p;
         if (wordEnd)
             *wordEnd = p;
@@ -146,16 +174,16 @@ public:
             return nullptr;
         out->name = pos;
         out->nameLength = static_cast<std::size_t>(nameEnd - pos);
-        if (const char* after = SkipBlanks(p))
-            p = after;
+        if (StartsBlanks(p))
+            p = SkipBlanksFrom(p);
         if (*p != '=') {
             out->value = p;
             out->valueLength = 0;
             return p;
         }
         ++p;
-        if (const char* after = SkipBlanks(p))
-            p = after;
+        if (StartsBlanks(p))
+            p = SkipBlanksFrom(p);
         if (*p == '"' || *p == '\'') {
             const char quote = *p++;
             const char* close = FindQuote(quote, p);
@@ -165,7 +193,7 @@ public:
         }
         // An unquoted value ends at white space or at the tag's ">".
         const char* end = p;
-        while (*end && !IsBlank(*end) && *end != '>')
+        while (!Ends(*end, kEndsValue))
             ++end;
         out->value = p;
         out->valueLength = static_cast<std::size_t>(end - p);
@@ -228,12 +256,100 @@ bool IsLinkTagName(const char* name, const char* nameEnd) {
     return EqualsNoCase(name, static_cast<std::size_t>(nameEnd - name), "a");
 }
 
-bool IsHrefName(const Scanner::Attribute& a) { return EqualsNoCase(a.name, a.nameLength, "href"); }
+// Setting the 0x20 bit lowers a capital letter and leaves its small letter as it is, and
+// no other byte becomes one of these letters.
+bool IsHrefName(const Scanner::Attribute& a) {
+    const char* n = a.name;
+    return a.nameLength == 4 && (n[0] | 0x20) == 'h' && (n[1] | 0x20) == 'r' && (n[2] | 0x20) == 'e' &&
+           (n[3] | 0x20) == 'f';
+}
+
+// What an attribute list starting at a given position comes to: where its tag ends
+// (0 when the list fails) and its first href. Lists that the scan walks again, because
+// a later "<" lies inside one already walked (nested or unterminated markup), are
+// remembered here so that no list is walked twice from the same position.
+struct ListOutcome {
+    std::uint32_t end = 0;
+    std::uint32_t hrefStart = kNoHref;
+    std::uint32_t hrefLength = 0;
+    static constexpr std::uint32_t kNoHref = 0xFFFFFFFFu;
+};
+
+// Open addressing keyed by position. Positions behind the scan's current "<" can never
+// be asked for again, so growing first drops them: on a page of constructs that never
+// end the table stays as small as the stretch of markup still open.
+class OutcomeMemo {
+public:
+    const ListOutcome* Find(std::uint32_t position) const {
+        if (m_slots.empty())
+            return nullptr;
+        for (std::size_t i = Home(position);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.key == 0)
+                return nullptr;
+            if (slot.key == position + 1)
+                return &slot.outcome;
+        }
+    }
+
+    // `live` is the lowest position still wanted when the table has to grow.
+    void Set(std::uint32_t position, const ListOutcome& outcome, std::uint32_t live) {
+        if ((m_used + 1) * 2 > m_slots.size())
+            Rebuild(live);
+        Slot& slot = Place(position);
+        if (slot.key == 0) {
+            slot.key = position + 1;
+            ++m_used;
+        }
+        slot.outcome = outcome;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t key = 0;  // position + 1; 0 for an empty slot
+        ListOutcome outcome;
+    };
+
+    std::size_t Home(std::uint32_t position) const {
+        return static_cast<std::size_t>((position * 0x9E3779B1u) >> 7) & m_mask;
+    }
+
+    Slot& Place(std::uint32_t position) {
+        for (std::size_t i = Home(position);; i = (i + 1) & m_mask)
+            if (m_slots[i].key == 0 || m_slots[i].key == position + 1)
+                return m_slots[i];
+    }
+
+    // Keeps the live entries in a table of the same size, or of twice the size when
+    // they would fill more than a quarter of it.
+    void Rebuild(std::uint32_t live) {
+        m_live.clear();
+        for (const Slot& slot : m_slots)
+            if (slot.key != 0 && slot.key - 1 >= live)
+                m_live.push_back(slot);
+        std::size_t size = m_slots.empty() ? 4096 : m_slots.size();
+        while (size < (m_live.size() + 1) * 4)
+            size *= 2;
+        if (size != m_slots.size())
+            m_slots.resize(size);
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_mask = size - 1;
+        for (const Slot& slot : m_live)
+            Place(slot.key - 1) = slot;
+        m_used = m_live.size();
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<Slot> m_live;  // scratch of Rebuild
+    std::size_t m_mask = 0;
+    std::size_t m_used = 0;
+};
 
 // The whole-page link scan. It gives exactly the links that trying a link tag at every
-// "<" gives, in time linear in the page: what an attribute list starting at a given
-// position comes to is remembered, so a later "<" whose tag runs into the same list
-// (nested or unterminated markup) does not parse it again.
+// "<" gives, in time linear in the page. A list that starts behind everything walked so
+// far is walked plainly; one that starts inside walked markup goes through the memo,
+// after the plain walks it may run into have been entered there, so that every list
+// is walked once from any position however the tags nest.
 class LinkScan {
 public:
     LinkScan(const char* text, std::size_t length)
@@ -246,14 +362,12 @@ public:
             if (!hit)
                 break;
             const char* tag = static_cast<const char*>(hit);
-            const char* name = nullptr;
-            const char* nameEnd = nullptr;
-            const char* attributes = m_scanner.ParseTagHead(tag, &name, &nameEnd);
-            if (attributes && IsLinkTagName(name, nameEnd)) {
-                const Outcome& outcome = ListOutcome(static_cast<std::uint32_t>(attributes - m_text));
-                if (outcome.end != 0 && outcome.hrefStart >= 0) {
-                    links.Add(CFileParser::DecodeCharacterReferences(
-                        CString(m_text + outcome.hrefStart, static_cast<int>(outcome.hrefLength))));
+            const char* attributes = LinkAttributes(tag);
+            if (attributes) {
+                m_tag = static_cast<std::uint32_t>(tag - m_text);
+                const ListOutcome outcome = Outcome(static_cast<std::uint32_t>(attributes - m_text));
+                if (outcome.end != 0 && outcome.hrefStart != ListOutcome::kNoHref) {
+                    AddLink(links, m_text + outcome.hrefStart, outcome.hrefLength);
                     at = outcome.end;
                     continue;
                 }
@@ -263,67 +377,226 @@ public:
     }
 
 private:
-    struct Outcome {
-        std::uint32_t end = 0;  // index behind ">", 0 when the list fails
-        std::int64_t hrefStart = -1;
-        std::uint32_t hrefLength = 0;
+    // The link is built once, in its place; only a value holding "&" is decoded.
+    static void AddLink(CStringList_t& links, const char* value, std::uint32_t length) {
+        CString link(value, static_cast<int>(length));
+        if (std::memchr(value, '&', length))
+            link = CFileParser::DecodeCharacterReferences(link);
+        const INT_PTR index = links.GetSize();
+        links.SetSize(index + 1);
+        links[index] = std::move(link);
+    }
+
+    // The attribute list of a link tag at the "<" `tag`; null when it is no link tag.
+    const char* LinkAttributes(const char* tag) const {
+        const char next = tag[1];
+        if (next == 'a' || next == 'A') {
+            // Most tags are told apart here: "a" must stand alone and a blank or a
+            // comment must follow it.
+            if (!IsBlank(tag[2]) && !StartsComment(tag + 2))
+                return nullptr;
+            return m_scanner.SkipBlanks(tag + 2);
+        }
+        if (!IsBlank(next) && next != '<')
+            return nullptr;
+        const char* name = nullptr;
+        const char* nameEnd = nullptr;
+        const char* attributes = m_scanner.ParseTagHead(tag, &name, &nameEnd);
+        return attributes && IsLinkTagName(name, nameEnd) ? attributes : nullptr;
+    }
+
+    struct Step {
+        std::uint32_t at;
+        std::uint32_t valueStart;
+        std::uint32_t valueLength;
+        bool href;
     };
 
-    const Outcome& ListOutcome(std::uint32_t start) {
-        if (auto found = m_memo.find(start); found != m_memo.end())
-            return found->second;
+    // One attribute from `pos`: false when the list fails there. Otherwise `*next` is
+    // the next attribute, or `*end` is set behind the tag's ">".
+    bool Advance(const char* pos, Step* step, const char** next, std::uint32_t* end) const {
+        Scanner::Attribute attribute;
+        const char* p = m_scanner.ParseAttribute(pos, &attribute);
+        if (!p)
+            return false;
+        step->at = static_cast<std::uint32_t>(pos - m_text);
+        step->href = IsHrefName(attribute);
+        step->valueStart = static_cast<std::uint32_t>(attribute.value - m_text);
+        step->valueLength = static_cast<std::uint32_t>(attribute.valueLength);
+        if (Scanner::StartsBlanks(p))
+            p = m_scanner.SkipBlanksFrom(p);
+        if (*p == '/')
+            ++p;
+        *end = *p == '>' ? static_cast<std::uint32_t>(p - m_text) + 1 : 0;
+        *next = p;
+        return true;
+    }
 
-        // Walk attribute by attribute until the tag ends, fails, or meets a list
-        // already known; then fill in every step on the way back.
-        struct Step {
-            std::uint32_t at;
-            Scanner::Attribute attribute;
-        };
-        std::vector<Step> steps;
-        Outcome tail;
+    // A list starting a few bytes inside markup already walked is walked plainly too:
+    // that re-reads at most kRewalk bytes per tag. Deeper inside, the memo answers.
+    static constexpr std::uint32_t kRewalk = 32;
+
+    ListOutcome Outcome(std::uint32_t start) {
+        if (m_walked && start <= m_frontier && m_frontier - start > kRewalk) {
+            EnterPlainWalksFrom(start);
+            return MemoWalk(start);
+        }
+        return PlainWalk(start);
+    }
+
+    // A walk nothing is looked up for. Its steps are kept until the next plain walk, in
+    // case a later tag starts deep inside.
+    ListOutcome PlainWalk(std::uint32_t start) {
+        m_plainSteps.clear();
+        ListOutcome tail;
         const char* pos = m_text + start;
         for (;;) {
-            std::uint32_t here = static_cast<std::uint32_t>(pos - m_text);
-            if (!steps.empty()) {
-                if (auto found = m_memo.find(here); found != m_memo.end()) {
-                    tail = found->second;
-                    break;
-                }
-            }
-            Scanner::Attribute attribute;
-            const char* next = m_scanner.ParseAttribute(pos, &attribute);
-            if (!next) {
-                tail = Outcome{};
-                m_memo[here] = tail;
+            Step step;
+            const char* next = nullptr;
+            std::uint32_t end = 0;
+            if (!Advance(pos, &step, &next, &end)) {
+                m_plainFailure = static_cast<std::uint32_t>(pos - m_text);
+                tail = ListOutcome{};
                 break;
             }
-            steps.push_back({here, attribute});
-            if (const char* after = m_scanner.SkipBlanks(next))
-                next = after;
-            if (*next == '/')
-                ++next;
-            if (*next == '>') {
-                tail = Outcome{};
-                tail.end = static_cast<std::uint32_t>(next - m_text) + 1;
+            m_plainSteps.push_back(step);
+            if (end != 0) {
+                m_plainFailure = kNone;
+                tail.end = end;
                 break;
             }
             pos = next;
         }
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-            if (tail.end != 0 && IsHrefName(step->attribute)) {
-                tail.hrefStart = step->attribute.value - m_text;
-                tail.hrefLength = static_cast<std::uint32_t>(step->attribute.valueLength);
-            }
-            m_memo[step->at] = tail;
-        }
-        return m_memo[start];
+        m_plainTail = tail;
+        const std::uint32_t last = m_plainFailure != kNone ? m_plainFailure : m_plainSteps.back().at;
+        // A walk that ended before this tag can never be met again.
+        if (!m_plain.empty() && m_plain.back().last < m_tag)
+            m_plain.pop_back();
+        m_plain.push_back({start, last});
+        m_plainStepsAtHand = true;
+        Reached(last);
+        return Outcome(tail, m_plainSteps);
     }
+
+    // The outcome of a list from its first step: the tag's end with the first href.
+    static ListOutcome Outcome(ListOutcome tail, const std::vector<Step>& steps) {
+        if (tail.end != 0) {
+            for (const Step& step : steps) {
+                if (step.href) {
+                    tail.hrefStart = step.valueStart;
+                    tail.hrefLength = step.valueLength;
+                    break;
+                }
+            }
+        }
+        return tail;
+    }
+
+    // Records every step of a walk, from the last back to the first.
+    void Remember(ListOutcome tail, const std::vector<Step>& steps) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (tail.end != 0 && step->href) {
+                tail.hrefStart = step->valueStart;
+                tail.hrefLength = step->valueLength;
+            }
+            m_memo.Set(step->at, tail, m_tag);
+        }
+    }
+
+    // Plain walks that reach `start` or beyond go into the memo (each once), so the memo
+    // holds every list outcome a walk from `start` may meet. The latest one's steps are
+    // at hand; an earlier one is walked again. Walks that ended before the current tag
+    // are dropped.
+    void EnterPlainWalksFrom(std::uint32_t start) {
+        std::vector<PlainRange> pending;
+        pending.swap(m_plain);
+        const bool latestAtHand = m_plainStepsAtHand;
+        m_plainStepsAtHand = false;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const PlainRange& walk = pending[i];
+            if (walk.last < m_tag)
+                continue;
+            if (walk.last < start) {
+                m_plain.push_back(walk);
+                continue;
+            }
+            if (latestAtHand && i + 1 == pending.size()) {
+                if (m_plainFailure != kNone)
+                    m_memo.Set(m_plainFailure, ListOutcome{}, m_tag);
+                Remember(m_plainTail, m_plainSteps);
+            } else {
+                MemoWalk(walk.start);
+            }
+        }
+    }
+
+    // Walks attribute by attribute until the tag ends, fails, or meets a list already
+    // known; then records every step on the way back.
+    ListOutcome MemoWalk(std::uint32_t start) {
+        if (const ListOutcome* known = m_memo.Find(start))
+            return *known;
+        m_steps.clear();
+        ListOutcome tail;
+        const char* pos = m_text + start;
+        std::uint32_t last = start;
+        for (;;) {
+            const std::uint32_t here = static_cast<std::uint32_t>(pos - m_text);
+            last = here;
+            if (!m_steps.empty()) {
+                if (const ListOutcome* known = m_memo.Find(here)) {
+                    tail = *known;
+                    break;
+                }
+            }
+            Step step;
+            const char* next = nullptr;
+            std::uint32_t end = 0;
+            if (!Advance(pos, &step, &next, &end)) {
+                tail = ListOutcome{};
+                m_memo.Set(here, tail, m_tag);
+                break;
+            }
+            m_steps.push_back(step);
+            if (end != 0) {
+                tail = ListOutcome{};
+                tail.end = end;
+                break;
+            }
+            pos = next;
+        }
+        Remember(tail, m_steps);
+        Reached(last);
+        return Outcome(tail, m_steps);
+    }
+
+    void Reached(std::uint32_t last) {
+        if (!m_walked || last > m_frontier)
+            m_frontier = last;
+        m_walked = true;
+    }
+
+    struct PlainRange {
+        std::uint32_t start;
+        std::uint32_t last;
+    };
 
     const char* m_text;
     std::size_t m_length;
     ForwardSearch m_search;
     Scanner m_scanner;
-    std::unordered_map<std::uint32_t, Outcome> m_memo;
+    OutcomeMemo m_memo;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<Step> m_steps;
+    std::vector<PlainRange> m_plain;
+    // The latest plain walk: its steps, where it failed (kNone when its tag ended), and
+    // what its last step came to.
+    std::vector<Step> m_plainSteps;
+    std::uint32_t m_plainFailure = kNone;
+    ListOutcome m_plainTail;
+    bool m_plainStepsAtHand = false;  // the latest plain walk is not in the memo yet
+    std::uint32_t m_tag = 0;       // the "<" being tried: no later walk goes back past it
+    std::uint32_t m_frontier = 0;  // the furthest attribute position any walk reached
+    bool m_walked = false;
 };
 
 template <typename List>
@@ -410,7 +683,7 @@ LPCTSTR CFileParser::GetNextLink(LPCTSTR pos, CString* link) {
     return end;
 }
 
-void CFileParser::GetLinks(CString text, CStringList_t& links) {
+void CFileParser::GetLinks(const CString& text, CStringList_t& links) {
     links.RemoveAll();
     const char* buffer = text;
     // The page is a NUL-terminated text: a NUL byte ends it.

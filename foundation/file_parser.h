@@ -34,7 +34,7 @@ public:
     // A link tag (<a ... href=...>) at `pos`: its decoded href goes to `link`.
     LPCTSTR GetNextLink(LPCTSTR pos, CString* link);
     // Every link target of a page, in document order, duplicates and empty ones kept.
-    void GetLinks(CString text, CStringList_t& links);
+    void GetLinks(const CString& text, CStringList_t& links);
 
     // Decodes the character references of an attribute value: the five named ones
     // and decimal or hexadecimal numeric references (as UTF-8). Others stay as written.

@@ -330,26 +330,45 @@ void XMLelement::FindByName(const XMLsearchOptions& options, XMLelementArray& re
 CString XMLelement::EscapeText(const CString& text) { return EscapeMarkupText(text); }
 
 template <typename Sink>
-void XMLelement::WriteLines(Sink& sink, const CString& indent) const {
-    const CString text = EscapeText(m_sText);
+void XMLelement::WriteLines(Sink& sink, std::string& line, const CString& indent, int depth) const {
+    auto start = [&] {
+        line.assign(indent, static_cast<std::size_t>(indent.GetLength()));
+        line.append(static_cast<std::size_t>(depth) * 2, ' ');
+    };
+    auto name = [&] { line.append(m_sName, static_cast<std::size_t>(m_sName.GetLength())); };
+    start();
+    line += '<';
+    name();
+    line += '>';
+    AppendEscapedMarkup(line, m_sText, static_cast<std::size_t>(m_sText.GetLength()));
     if (m_arrChildren.GetSize() == 0) {
-        sink(indent + "<" + m_sName + ">" + text + "</" + m_sName + ">\n");
+        line += "</";
+        name();
+        line += ">\n";
+        sink(line);
         return;
     }
-    sink(indent + "<" + m_sName + ">" + text + "\n");
+    line += '\n';
+    sink(line);
     for (INT_PTR i = 0; i < m_arrChildren.GetSize(); ++i)
-        m_arrChildren[i]->WriteLines(sink, indent + "  ");
-    sink(indent + "</" + m_sName + ">\n");
+        m_arrChildren[i]->WriteLines(sink, line, indent, depth + 1);
+    start();
+    line += "</";
+    name();
+    line += ">\n";
+    sink(line);
 }
 
 void XMLelement::Write(CFileHandle& file, const CString& indent) const {
-    auto sink = [&](const CString& line) { file.WriteString(line); };
-    WriteLines(sink, indent);
+    std::string line;
+    auto sink = [&](const std::string& text) { file.WriteText(text.data(), static_cast<DWORD>(text.size())); };
+    WriteLines(sink, line, indent, 0);
 }
 
 void XMLelement::WriteToTextFile(CStdioFile& file, const CString& indent) const {
-    auto sink = [&](const CString& line) { file.WriteString(line); };
-    WriteLines(sink, indent);
+    std::string line;
+    auto sink = [&](const std::string& text) { file.WriteString(text.c_str()); };
+    WriteLines(sink, line, indent, 0);
 }
 
 void XMLelement::WriteOutline(CStdioFile& file, const CString& indent) const {

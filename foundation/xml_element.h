@@ -6,6 +6,8 @@
 #include "afx.h"
 #include "afxtempl.h"
 
+#include <string>
+
 class CFileHandle;
 
 class XMLattribute {
@@ -75,8 +77,10 @@ public:
     CArray<XMLattribute*, XMLattribute*> m_arrAttributes;
 
 private:
+    // Each line is built in `line` (reused, so no line costs a new string) and handed
+    // to the sink whole; `depth` steps of two blanks follow the caller's indent.
     template <typename Sink>
-    void WriteLines(Sink& sink, const CString& indent) const;
+    void WriteLines(Sink& sink, std::string& line, const CString& indent, int depth) const;
     bool IsSource() const;
 };
 

@@ -1,14 +1,21 @@
 // The sitemap of a large site, 50,000 URLs: building its XML, writing it to a file and
 // reading it back into a document, each in MB/s of sitemap text, beside a well-formedness
-// check of the same file by xmllint as the yardstick for the reading.
+// check of the same file by xmllint as the yardstick for the reading. The same sitemap
+// as an element tree is written through CFileHandle (replacing the file whole) and read
+// back, beside libxml2 writing and reading the same tree.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "foundation/file_handle.h"
+#include "foundation/xml_element.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/sitemap_reader.h"
 
@@ -119,6 +126,117 @@ void BM_XmllintNoout(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_XmllintNoout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sitemap as an element tree: urlset, then per URL its four children.
+struct SitemapTree {
+    XMLelement root;
+    SitemapTree() {
+        CCorvaleDoc doc;
+        FillSite(doc);
+        root.m_sName = "urlset";
+        for (INT_PTR i = 0; i < doc.m_arrLinks.GetSize(); ++i) {
+            const CLinkEntry* link = doc.m_arrLinks[i];
+            XMLelement* url = new XMLelement;
+            url->m_sName = "url";
+            url->AddChild("loc", link->m_sUrl, false);
+            url->AddChild("lastmod", link->m_sDate, false);
+            url->AddChild("changefreq", link->m_sPeriod, false);
+            url->AddChild("priority", link->m_sPriority, false);
+            root.m_arrChildren.Add(url);
+        }
+    }
+};
+
+const SitemapTree& Tree() {
+    static const SitemapTree tree;
+    return tree;
+}
+
+void BM_XMLelementWriteFile(benchmark::State& state) {
+    const SitemapTree& tree = Tree();
+    std::string path = TempFile("element.xml");
+    for (auto _ : state) {
+        CFileHandle file(path.c_str());
+        file.Create();
+        tree.root.Write(file, "");
+        file.Close();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_XMLelementWriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+xmlDocPtr LibxmlTree() {
+    xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "urlset");
+    xmlDocSetRootElement(document, root);
+    const XMLelement& tree = Tree().root;
+    for (INT_PTR i = 0; i < tree.m_arrChildren.GetSize(); ++i) {
+        const XMLelement* url = tree.m_arrChildren[i];
+        xmlNodePtr node = xmlNewChild(root, nullptr, BAD_CAST "url", nullptr);
+        for (INT_PTR j = 0; j < url->m_arrChildren.GetSize(); ++j) {
+            const XMLelement* child = url->m_arrChildren[j];
+            // xmlNewTextChild escapes the text as the writer above does.
+            xmlNewTextChild(node, nullptr, BAD_CAST static_cast<LPCTSTR>(child->m_sName),
+                            BAD_CAST static_cast<LPCTSTR>(child->m_sText));
+        }
+    }
+    return document;
+}
+
+void BM_LibxmlSaveFile(benchmark::State& state) {
+    xmlDocPtr document = LibxmlTree();
+    std::string path = TempFile("libxml.xml");
+    for (auto _ : state) {
+        if (xmlSaveFile(path.c_str(), document) < 0)
+            state.SkipWithError("xmlSaveFile failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    xmlFreeDoc(document);
+}
+BENCHMARK(BM_LibxmlSaveFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_XMLdocumentReadFile(benchmark::State& state) {
+    const SitemapTree& tree = Tree();
+    std::string path = TempFile("element-read.xml");
+    {
+        CFileHandle file(path.c_str());
+        file.Create();
+        tree.root.Write(file, "");
+        file.Close();
+    }
+    for (auto _ : state) {
+        CFileHandle file(path.c_str());
+        file.OpenRead();
+        char* text = file.ReadBytes();
+        file.Close();
+        XMLdocument document(text, static_cast<int>(std::strlen(text)));
+        if (!document.Parse() || document.m_arrElements.GetSize() != 1 ||
+            document.m_arrElements[0]->m_arrChildren.GetSize() != kRecords)
+            state.SkipWithError("the sitemap did not read back whole");
+        std::free(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_XMLdocumentReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LibxmlReadFile(benchmark::State& state) {
+    xmlDocPtr written = LibxmlTree();
+    std::string path = TempFile("libxml-read.xml");
+    xmlSaveFile(path.c_str(), written);
+    xmlFreeDoc(written);
+    for (auto _ : state) {
+        xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+        if (!document)
+            state.SkipWithError("libxml2 did not read the sitemap");
+        xmlFreeDoc(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LibxmlReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_rows.h"
 
 namespace corvale::gdi {
 
@@ -166,7 +167,7 @@ void PaintSpan(DCObject* dc, const Canvas& canvas, int y, int x0, int x1, const 
     std::uint32_t* row = canvas.Row(y);
     ForClipped(clip, y, x0, x1, [&](int a, int b) {
         if (painter.solid && rop3 == 0xF0) {
-            std::fill(row + a, row + b, painter.solidRgb | canvas.alpha);
+            FillPixels(row + a, static_cast<std::size_t>(b - a), painter.solidRgb | canvas.alpha);
             return;
         }
         for (int x = a; x < b; ++x) {
@@ -698,15 +699,14 @@ bool CanvasRect(const Drawing& d, const RECT* rect, RECT* out) {
 }
 
 void FillWithBrush(Drawing& d, const RECT& r, BrushObject* brush, BYTE rop) {
-    Region area = d.Clip().Intersect(r);
     BrushPainter painter(d.dc, brush, d.canvas());
     if (painter.null && UsesPattern(rop)) return;
     const Canvas& c = d.canvas();
-    for (const RECT& part : area.Rects()) {
+    auto paint = [&](const RECT& part) {
         for (LONG y = part.top; y < part.bottom; ++y) {
             std::uint32_t* row = c.Row(y);
             if (painter.solid && rop == 0xF0) {
-                std::fill(row + part.left, row + part.right, painter.solidRgb | c.alpha);
+                FillPixels(row + part.left, static_cast<std::size_t>(part.right - part.left), painter.solidRgb | c.alpha);
                 continue;
             }
             for (LONG x = part.left; x < part.right; ++x) {
@@ -715,7 +715,17 @@ void FillWithBrush(Drawing& d, const RECT& r, BrushObject* brush, BYTE rop) {
                 row[x] = ApplyRop3(rop, p, 0, row[x] & 0xFFFFFFu) | c.alpha;
             }
         }
+    };
+    const std::vector<RECT>& clip = d.Clip().Rects();
+    if (clip.size() == 1) {
+        // The usual clip, one rectangle: no region is built for the intersection.
+        RECT part{std::max(r.left, clip[0].left), std::max(r.top, clip[0].top), std::min(r.right, clip[0].right),
+                  std::min(r.bottom, clip[0].bottom)};
+        if (part.left < part.right && part.top < part.bottom) paint(part);
+        return;
     }
+    Region area = d.Clip().Intersect(r);
+    for (const RECT& part : area.Rects()) paint(part);
 }
 
 }  // namespace
@@ -923,8 +933,24 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
         sc = copy->canvas;
     }
     SourceReader reader(dst, dc, src, sc);
-    BrushPainter painter(dst, SelectedBrush(dst), dc);
     bool stretch = dw != sw || dh != sh;
+    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !geometry.mirrorX && !geometry.mirrorY) {
+        const Region& clip = d.Clip();
+        // Plain copies: whole spans at once.
+        for (int j = 0; j < dh; ++j) {
+            int y = geometry.dest.top + j, sy = geometry.src.top + j;
+            if (y < 0 || y >= dc.height || sy < 0 || sy >= sc.height) continue;
+            std::uint32_t* row = dc.Row(y);
+            const std::uint32_t* srow = sc.Row(sy);
+            int shift = geometry.src.left - geometry.dest.left;
+            int x0 = std::max<int>(geometry.dest.left, -shift), x1 = std::min<int>(geometry.dest.right, sc.width - shift);
+            ForClipped(clip, y, x0, x1, [&](int a, int b) {
+                CopyPixels(row + a, srow + a + shift, static_cast<std::size_t>(b - a), dc.alpha);
+            });
+        }
+        return TRUE;
+    }
+    BrushPainter painter(dst, SelectedBrush(dst), dc);
     std::vector<int> xs = SampleMap(dw, geometry.src.left, sw, geometry.mirrorX);
     std::vector<int> ys = SampleMap(dh, geometry.src.top, sh, geometry.mirrorY);
     int mode = dst->state.stretchMode;
@@ -962,25 +988,6 @@ BOOL Blit(DCObject* dst, const RECT& destLogical, DCObject* src, const RECT& src
     };
 
     const Region& clip = d.Clip();
-    if (!stretch && !mask && code == 0xCC && !reader.Converts() && !geometry.mirrorX && !geometry.mirrorY) {
-        // Plain copies: whole spans at once.
-        for (int j = 0; j < dh; ++j) {
-            int y = geometry.dest.top + j, sy = geometry.src.top + j;
-            if (y < 0 || y >= dc.height || sy < 0 || sy >= sc.height) continue;
-            std::uint32_t* row = dc.Row(y);
-            const std::uint32_t* srow = sc.Row(sy);
-            int shift = geometry.src.left - geometry.dest.left;
-            int x0 = std::max<int>(geometry.dest.left, -shift), x1 = std::min<int>(geometry.dest.right, sc.width - shift);
-            ForClipped(clip, y, x0, x1, [&](int a, int b) {
-                if (rawCopy) {
-                    std::memcpy(row + a, srow + a + shift, static_cast<std::size_t>(b - a) * 4);
-                    return;
-                }
-                for (int x = a; x < b; ++x) row[x] = srow[x + shift] | dc.alpha;
-            });
-        }
-        return TRUE;
-    }
     for (int j = 0; j < dh; ++j) {
         int y = geometry.dest.top + j;
         if (y < 0 || y >= dc.height) continue;

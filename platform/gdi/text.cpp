@@ -266,6 +266,35 @@ bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, 
     const std::uint32_t background = canvas.Row(top)[left];
     const FourPixels background4 = {background, background, background, background};
     FourPixels differs = {};
+    if (g.width >= 4 && g.width <= 8) {
+        // Most glyphs of text sizes: each row is two overlapping groups of four pixels.
+        const int tail = g.width - 4;
+        std::uint32_t* row = canvas.Row(top) + left;
+        for (int y = 0; y < g.rows; ++y, row += canvas.stride)
+            differs |= (LoadFour(row) ^ background4) | (LoadFour(row + tail) ^ background4);
+        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
+        const std::uint32_t* blended = BlendedOver(g, color, background);
+        row = canvas.Row(top) + left;
+        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width) {
+            StoreFour(row, LoadFour(blended));
+            StoreFour(row + tail, LoadFour(blended + tail));
+        }
+        return true;
+    }
+    if (g.width < 4 && left + 4 <= canvas.width) {
+        // Narrow glyphs: four pixels are read (the row goes on that far) and the ones
+        // past the glyph masked out of the comparison.
+        const std::uint32_t all = 0xFFFFFFFFu;
+        const FourPixels mask = {all, g.width > 1 ? all : 0u, g.width > 2 ? all : 0u, 0u};
+        std::uint32_t* row = canvas.Row(top) + left;
+        for (int y = 0; y < g.rows; ++y, row += canvas.stride) differs |= (LoadFour(row) ^ background4) & mask;
+        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
+        const std::uint32_t* blended = BlendedOver(g, color, background);
+        row = canvas.Row(top) + left;
+        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width)
+            for (int x = 0; x < g.width; ++x) row[x] = blended[x];
+        return true;
+    }
     for (int y = 0; y < g.rows; ++y) MarkDifferences(canvas.Row(top + y) + left, g.width, background4, differs);
     if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
     const std::uint32_t* blended = BlendedOver(g, color, background);

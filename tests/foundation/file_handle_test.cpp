@@ -174,4 +174,59 @@ TEST_F(FileHandleTest, ReadLinesStopsAfterTheAskedLineEnds) {
     std::free(part);
 }
 
+TEST_F(FileHandleTest, GatheredWritesLandWholeAndInOrder) {
+    // Small writes across several blocks, a write larger than a block between them, and
+    // a size asked for in the middle: the file holds every byte in the order written.
+    std::string expected;
+    CFileHandle file(Path("big.bin"));
+    file.Create();
+    for (int i = 0; i < 20000; ++i) {
+        std::string piece = "<loc>" + std::to_string(i) + "</loc>\n";
+        file.WriteText(piece.data(), static_cast<DWORD>(piece.size()));
+        expected += piece;
+        if (i == 7000) {
+            EXPECT_EQ(expected.size(), file.GetSize());
+            std::string large(CFileHandle::kWriteBlock + 17, 'x');
+            file.WriteBlock(large.data(), static_cast<DWORD>(large.size()));
+            expected += large;
+            file.WriteByte('!');
+            file.WriteInt(0x01020304);
+            expected += "!\x04\x03\x02\x01";
+        }
+    }
+    file.Close();
+    CString text = ReadAll("big.bin");
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(text.GetLength()));
+    EXPECT_EQ(expected, std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())));
+}
+
+TEST_F(FileHandleTest, SeekingWritesWhatWasGatheredFirst) {
+    WriteRaw("seek.txt", "0123456789");
+    CFileHandle file(Path("seek.txt"));
+    file.OpenWrite();
+    file.WriteString("ab");
+    EXPECT_EQ(10u, file.SeekToEnd());
+    file.WriteString("cd");
+    EXPECT_EQ(4u, file.Seek(4));
+    file.WriteString("XY");
+    file.Close();
+    EXPECT_STREQ("ab23XY6789cd", ReadAll("seek.txt"));
+}
+
+TEST_F(FileHandleTest, AFailedWriteIsToldAtCloseAtTheLatest) {
+    // The device takes no byte: the gathered text cannot go and Close says so.
+    CFileHandle file("/dev/full");
+    file.OpenWrite();
+    EXPECT_EQ("(nothing thrown)", Thrown([&] { file.WriteString("x"); }));
+    EXPECT_EQ("Error writing to file", Thrown([&] { file.Close(); }));
+    EXPECT_FALSE(file.IsOpen());
+    // A write larger than a block goes at once and fails at once.
+    CFileHandle again("/dev/full");
+    again.OpenWrite();
+    std::string large(CFileHandle::kWriteBlock, 'x');
+    EXPECT_EQ("Error writing to file",
+              Thrown([&] { again.WriteBlock(large.data(), static_cast<DWORD>(large.size())); }));
+    again.Close();
+}
+
 }  // namespace

@@ -113,6 +113,22 @@ TEST(FileParserLinks, WholePageScanMatchesTryingEveryPosition) {
     }
 }
 
+TEST(FileParserLinks, LongNestedPagesMatchTryingEveryPosition) {
+    // Long pages where tags start inside the attribute lists of earlier tags, near and
+    // far from where those lists were walked to, and inside comments between a tag's
+    // name and its list.
+    const char* pieces[] = {"<a ", "<a href=", "<a x=<a ", "<A\tHREF='", "\"", "'", ">", " ", "=", "x",
+                            "<!-- ", " -->", "<a <!--", "href=\"y\" ", "title=\"<a href=z>\" ", "/", "<"};
+    std::mt19937 random(2024);
+    for (int round = 0; round < 400; ++round) {
+        std::string page;
+        int n = 50 + static_cast<int>(random() % 400);
+        for (int i = 0; i < n; ++i)
+            page += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        ASSERT_EQ(LinksOneByOne(page), Links(page.c_str())) << "page: " << page;
+    }
+}
+
 TEST(FileParserPrimitives, RefuseWhatIsNotThere) {
     CFileParser parser;
     const char* text = "abc";

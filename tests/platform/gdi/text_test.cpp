@@ -356,5 +356,51 @@ TEST(TextTest, TextBlendsAlikeOverOneColourAndOverMixedColours) {
     }
 }
 
+// The same with columns of another colour, every other one and one in seven: narrow
+// glyphs, wide ones and those between all find the column that breaks their box's one
+// colour, wherever in the box it stands.
+TEST(TextTest, TextBlendsAlikeOverColumnsOfAnotherColour) {
+    constexpr int kWidth = 280, kHeight = 30;
+    const COLORREF kStripe = RGB(1, 2, 3);
+    const char* text = "il|!.,:;' fjt AVWgy MW mw 12 ecoa";
+    for (const char* face : {"MS Shell Dlg", "Times New Roman"}) {
+        HFONT font = MakeFont(face, -13);
+        for (int period : {2, 7}) {
+            auto dark = [&](int x) { return x % period == period - 1; };
+            MemoryCanvas plain(kWidth, kHeight, kWhite);
+            MemoryCanvas darkCanvas(kWidth, kHeight, kStripe);
+            MemoryCanvas striped(kWidth, kHeight, kWhite);
+            HBRUSH stripe = CreateSolidBrush(kStripe);
+            for (int x = 0; x < kWidth; ++x) {
+                RECT column{x, 0, x + 1, kHeight};
+                if (dark(x)) FillRect(striped.dc(), &column, stripe);
+            }
+            DeleteObject(stripe);
+            for (const MemoryCanvas* canvas : {&plain, &darkCanvas, &striped}) {
+                SelectObject(canvas->dc(), font);
+                SetBkMode(canvas->dc(), TRANSPARENT);
+                SetTextColor(canvas->dc(), RGB(200, 20, 60));
+                TextOut(canvas->dc(), 3, 4, text, static_cast<int>(std::strlen(text)));
+                SelectObject(canvas->dc(), GetStockObject(SYSTEM_FONT));
+            }
+            // Each column as over its own colour alone.
+            const std::vector<std::uint32_t> overWhite = PixelsOf(plain), overStripe = PixelsOf(darkCanvas),
+                                             drawn = PixelsOf(striped);
+            int inked = 0, differing = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+                    const std::uint32_t expected = dark(x) ? overStripe[at] : overWhite[at];
+                    inked += !dark(x) && ColorFromPixel(expected) != kWhite;
+                    differing += expected != drawn[at];
+                }
+            }
+            EXPECT_GT(inked, 50) << face;
+            EXPECT_EQ(differing, 0) << face << ", one column in " << period;
+        }
+        DeleteObject(font);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::gdi

@@ -1,0 +1,96 @@
+// Radio buttons of the page: checked state, names, focus and clicks, by number across
+// all groups or by name (the first button of a group).
+#include "browser/dom_lookup.h"
+#include "browser/html_ctrl.h"
+
+namespace {
+
+const FamilyFilter& Radios() {
+    static const FamilyFilter filter = InputTypeFilter({"radio"});
+    return filter;
+}
+
+template <class Action>
+bool WithRadio(IHTMLInputElement* radio, Action action) {
+    if (!radio)
+        return false;
+    bool done = action(radio);
+    radio->Release();
+    return done;
+}
+
+bool ReadChecked(IHTMLInputElement* radio) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    return SUCCEEDED(radio->get_checked(&checked)) && checked != VARIANT_FALSE;
+}
+
+// Clicks count when the element answers for the click; the click's own outcome is not read.
+bool AnswersClick(IUnknown* radio) {
+    IHTMLElement* element = QueryAs<IHTMLElement>(radio, IID_IHTMLElement);
+    if (!element)
+        return false;
+    element->click();
+    element->Release();
+    return true;
+}
+
+}  // namespace
+
+IHTMLInputElement* CHtmlCtrl::FindRadioByNumber(int nNumber, IWebBrowser2* pFrame) {
+    return static_cast<IHTMLInputElement*>(
+        FindFamilyElementByNumber(*this, pFrame, IID_IHTMLInputElement, nNumber, Radios()));
+}
+
+IHTMLInputElement* CHtmlCtrl::FindRadioByName(const CString& sName, IWebBrowser2* pFrame) {
+    IUnknown* found = FindFamilyElementByName(*this, pFrame, IID_IHTMLInputElement, sName);
+    if (found && !Radios()(found)) {
+        found->Release();
+        found = nullptr;
+    }
+    return static_cast<IHTMLInputElement*>(found);
+}
+
+bool CHtmlCtrl::GetRadioNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame) {
+    sName = "Not Found";
+    return WithRadio(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
+        return ReadPageText(radio, &IHTMLInputElement::get_name, sName);
+    });
+}
+
+bool CHtmlCtrl::IsRadioCheckedByNumber(int nNumber, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByNumber(nNumber, pFrame), ReadChecked);
+}
+bool CHtmlCtrl::IsRadioCheckedByName(const CString& sName, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByName(sName, pFrame), ReadChecked);
+}
+
+bool CHtmlCtrl::SetRadioCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
+        return SUCCEEDED(radio->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
+    });
+}
+bool CHtmlCtrl::SetRadioCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByName(sName, pFrame), [&](IHTMLInputElement* radio) {
+        return SUCCEEDED(radio->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
+    });
+}
+
+bool CHtmlCtrl::SetFocusRadioByNumber(int nNumber, IWebBrowser2* pFrame) {
+    return AnswersFocus(FindRadioByNumber(nNumber, pFrame));
+}
+bool CHtmlCtrl::SetFocusRadioByName(const CString& sName, IWebBrowser2* pFrame) {
+    return AnswersFocus(FindRadioByName(sName, pFrame));
+}
+
+bool CHtmlCtrl::ClickRadioByNumber(int nNumber, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByNumber(nNumber, pFrame), AnswersClick);
+}
+bool CHtmlCtrl::ClickRadioByName(const CString& sName, IWebBrowser2* pFrame) {
+    return WithRadio(FindRadioByName(sName, pFrame), AnswersClick);
+}
+bool CHtmlCtrl::ClickRadioByNumberInFrames(int nNumber) {
+    return RunInFrames(*this, [&](IWebBrowser2* frame) { return ClickRadioByNumber(nNumber, frame); });
+}
+bool CHtmlCtrl::ClickRadioByNameInFrames(const CString& sName) {
+    return RunInFrames(*this, [&](IWebBrowser2* frame) { return ClickRadioByName(sName, frame); });
+}
