@@ -112,6 +112,31 @@ public:
     bool GetBtnValueList(CString& sList, IWebBrowser2* pFrame = nullptr);
     void LabelBtns();
 
+    // Forms (submit, reset, name, number), page bodies (text colour, focus) and tables
+    // (columns, rows, width, height).
+    IHTMLFormElement* LookupFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLFormElement* LookupFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SubmitFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SubmitFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ResetFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ResetFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFormNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFormNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByName(const CString& sName, CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByNumber(int nNumber, CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool SetBodyTextColorByName(const CString& sName, const CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool SetBodyTextColorByNumber(int nNumber, const CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByNameInFrames(const CString& sName, CString& sColor);
+    bool SetBodyTextColorByNameInFrames(const CString& sName, const CString& sColor);
+    bool GetBodyTextColorByNumberInFrames(int nNumber, CString& sColor);
+    bool SetBodyTextColorByNumberInFrames(int nNumber, const CString& sColor);
+    bool SetFocusBodyByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBodyByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetTableColsByNumber(int nNumber, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTableRowCountByNumber(int nNumber, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTableWidthByNumber(int nNumber, CString& sWidth, IWebBrowser2* pFrame = nullptr);
+    bool GetTableHeightByNumber(int nNumber, CString& sHeight, IWebBrowser2* pFrame = nullptr);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
