@@ -137,6 +137,22 @@ public:
     bool GetTableWidthByNumber(int nNumber, CString& sWidth, IWebBrowser2* pFrame = nullptr);
     bool GetTableHeightByNumber(int nNumber, CString& sHeight, IWebBrowser2* pFrame = nullptr);
 
+    // Frame elements (frames and inline frames): address, name, number and size; the
+    // documents shown in frames: body text, element lists, named elements.
+    IHTMLFrameBase* LookupFrameByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLFrameBase* LookupFrameByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameSrcByNumber(int nNumber, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameSrcByName(const CString& sName, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameWidthByNumber(int nNumber, CString& sWidth);
+    bool GetFrameWidthByName(const CString& sName, CString& sWidth);
+    bool GetFrameHeightByNumber(int nNumber, CString& sHeight);
+    bool GetFrameHeightByName(const CString& sName, CString& sHeight);
+    bool GetFrameBodyTextByNumber(int nNumber, CString& sText, bool bHtml);
+    IUnknown* FindElementByNameInFrames(const CString& sName, REFIID iid);
+    bool HasElementByNameInFrames(const CString& sName, REFIID iid);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
