@@ -153,6 +153,19 @@ public:
     IUnknown* FindElementByNameInFrames(const CString& sName, REFIID iid);
     bool HasElementByNameInFrames(const CString& sName, REFIID iid);
 
+    // File-upload fields, filled as a user would: the window brought forward, the field
+    // focused and the path pasted from the clipboard.
+    IHTMLInputFileElement* LookupFileInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputFileElement* LookupFileInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFileInputValueByName(const CString& sName, const CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool SetFileInputValueByNumber(int nNumber, const CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputValueByName(const CString& sName, CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputValueByNumber(int nNumber, CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusFileInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusFileInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
