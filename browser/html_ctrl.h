@@ -166,6 +166,35 @@ public:
     bool SetFocusFileInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
     bool SetFocusFileInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
 
+    // Script elements, found by number in the document's scripts or by their address.
+    IHTMLScriptElement* LookupScriptByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLScriptElement* LookupScriptBySrc(const CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptSrcByNumber(int nNumber, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptHtmlForByNumber(int nNumber, CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptHtmlForBySrc(const CString& sSrc, CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptEventByNumber(int nNumber, CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptEventBySrc(const CString& sSrc, CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTextBySrc(const CString& sSrc, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTypeByNumber(int nNumber, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTypeBySrc(const CString& sSrc, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptReadyStateByNumber(int nNumber, CString& sState, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptReadyStateBySrc(const CString& sSrc, CString& sState, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptDeferByNumber(int nNumber, bool& bDefer, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptDeferBySrc(const CString& sSrc, bool& bDefer, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptSrcByNumber(int nNumber, const CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptHtmlForByNumber(int nNumber, const CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptHtmlForBySrc(const CString& sSrc, const CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptEventByNumber(int nNumber, const CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptEventBySrc(const CString& sSrc, const CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTextByNumber(int nNumber, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTextBySrc(const CString& sSrc, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTypeByNumber(int nNumber, const CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTypeBySrc(const CString& sSrc, const CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptDeferByNumber(int nNumber, bool bDefer, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptDeferBySrc(const CString& sSrc, bool bDefer, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptNumberBySrc(const CString& sSrc, int& nNumber, IWebBrowser2* pFrame = nullptr);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
