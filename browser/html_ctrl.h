@@ -327,6 +327,51 @@ public:
     bool ClickRadioByNumberInFrames(int nNumber);
     bool ClickRadioByNameInFrames(const CString& sName);
 
+    // The page as a whole.
+    CString GetUserAgent() const { return m_sUserAgent; }
+    void SetUserAgent(const CString& sUserAgent) { m_sUserAgent = sUserAgent; }
+    CString GetDocumentTitle();
+    CString GetBodyHtml();
+    // Focuses and clicks the element at that position of the page's collection.
+    bool ClickElementByIndex(int nIndex, IWebBrowser2* pFrame = nullptr);
+    // Command 40 answers true without the page; others go to the page's commands.
+    HRESULT ExecFormsCommand(DWORD dwCommandID, VARIANT* pVarIn, VARIANT* pVarOut);
+    // The body's scroll size less the scroll bars; (-1, -1) without a body.
+    CSize GetBodyScrollSize();
+    int GetBodyScrollWidth();
+    int GetBodyScrollHeight();
+    // "" when nothing or a control (an image) is selected.
+    CString GetSelectionText(bool bAsHtml);
+    // Appends the "Elements List" page of the frame's document (the control's own
+    // for none): a table row per element, its texts escaped.
+    void BuildElementsList(CString& sText, IWebBrowser2* pFrame = nullptr);
+    void BuildElementsListPage(CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptObject(IDispatch*& pScript);
+    bool GetScriptsCollection(IHTMLElementCollection*& pScripts);
+    // The name and parameters of the first function a script text declares.
+    static CString ParseScriptFunction(const CString& sScript, CStringArray& arrParams);
+    // The function's result; a boolean false when it cannot be called.
+    VARIANT CallScript(const CString& sFunction, const CStringArray& arrArgs);
+    void SetBodyHtml(const CString& sHtml);
+    bool SetCookie(const CString& sCookie);
+    // Deletes the cookie index file and, when asked, the cookie entries whose address
+    // holds the filter (all for "").
+    bool DeleteCookies(bool bDeleteEntries, bool bDeleteIndexFile, const CString& sFilter);
+    // True when the document wrote itself to the file.
+    bool SaveDocumentToFile(const CString& sFile);
+    CString GetBrowserVersionName();
+
+    // Walks the site breadth first over HTTP and gives its sorted internal links, each
+    // followed by "\n", also written to the file when one is named. A stop request or
+    // the program's quit ends the walk with the links so far and no file.
+    CString CollectSiteLinks(const CString& sSite, const CString& sOutputFile);
+    void StopCollectSiteLinks();
+    // Connects a new page-event sink to the element; false without its events.
+    bool AttachElementEventSink(IDispatch* pElement);
+    void AttachEventSinksToAllElements();
+    // The browser reads the download-control flags again and reloads the page.
+    HRESULT ApplyDownloadControl();
+
     BOOL OnAmbientProperty(COleControlSite* pSite, DISPID dispid, VARIANT* pvar) override;
     BOOL CreateControlSite(COleControlContainer* pContainer, COleControlSite** ppSite, UINT nID,
                            REFCLSID clsid) override;
@@ -355,6 +400,7 @@ protected:
 
     int m_nPendingCount = 0;
     CStringArray m_arrSiteLinks;
+    bool m_bStopCollecting = false;
     CFileParser m_parser;
     CString m_sLastAppCmd;
     bool m_bStandardContextMenu = false;

@@ -6,6 +6,7 @@
 #include "platform/com/task_memory.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/bstr.h"
+#include "platform/com/com_error.h"
 #include "platform/com/variant.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/data_object.h"

@@ -18,6 +18,10 @@ namespace {
 constexpr const char* kCookieIndex = "\\Cookies\\index.dat";
 // Longer cookies are refused rather than stored: the size every browser keeps.
 constexpr std::size_t kMaxCookieBytes = 4096;
+// A site cannot grow the jar without end: past these counts the oldest cookies of the
+// domain (or of the whole jar) make room, as browsers do.
+constexpr std::size_t kMaxCookiesPerDomain = 50;
+constexpr std::size_t kMaxCookies = 3000;
 
 struct Cookie {
     std::string name;
@@ -274,6 +278,23 @@ bool ParseCookie(const CookieSite& site, const std::string& text, bool fromRespo
     return true;
 }
 
+// Drops the oldest cookies of `domain` past the per-domain count, then the oldest of the
+// jar past its count.
+void EvictOldest(std::vector<Cookie>& jar, const std::string& domain) {
+    auto older = [](const Cookie& a, const Cookie& b) { return a.changedUs < b.changedUs; };
+    std::stable_sort(jar.begin(), jar.end(), older);
+    std::size_t ofDomain = std::count_if(jar.begin(), jar.end(), [&](const Cookie& c) { return c.domain == domain; });
+    for (auto it = jar.begin(); it != jar.end() && ofDomain > kMaxCookiesPerDomain;) {
+        if (it->domain == domain) {
+            it = jar.erase(it);
+            --ofDomain;
+        } else {
+            ++it;
+        }
+    }
+    if (jar.size() > kMaxCookies) jar.erase(jar.begin(), jar.begin() + (jar.size() - kMaxCookies));
+}
+
 bool SameCookie(const Cookie& a, const Cookie& b) {
     return a.name == b.name && a.domain == b.domain && a.path == b.path && a.hostOnly == b.hostOnly;
 }
@@ -296,7 +317,11 @@ void Store(const std::string& url, const std::string& text, bool fromResponse) {
         cookie.createdUs = same->createdUs;
         jar.erase(same);
     }
-    if (cookie.expiresUs == 0 || cookie.expiresUs > now) jar.push_back(std::move(cookie));
+    if (cookie.expiresUs == 0 || cookie.expiresUs > now) {
+        const std::string domain = cookie.domain;
+        jar.push_back(std::move(cookie));
+        EvictOldest(jar, domain);
+    }
     SaveJar(jar);
 }
 

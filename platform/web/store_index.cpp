@@ -126,4 +126,13 @@ std::int64_t StoreNumberValue(const std::string& text) { return std::strtoll(tex
 
 std::int64_t StoreNowUs() { return clock::WallTimeUs(); }
 
+FILETIME StoreFileTime(std::int64_t us) {
+    FILETIME time{0, 0};
+    if (us <= 0) return time;
+    std::uint64_t ticks = static_cast<std::uint64_t>(us) * 10 + 116444736000000000ULL;
+    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return time;
+}
+
 }  // namespace corvale::web

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/wintypes.h"
+
 namespace corvale::web {
 
 using StoreRecord = std::vector<std::string>;
@@ -28,5 +30,8 @@ std::int64_t StoreNumberValue(const std::string& text);
 
 // Microseconds since 1970 on the platform's wall clock (virtual in tests).
 std::int64_t StoreNowUs();
+
+// Such a time as a FILETIME (100-nanosecond steps since 1601); zero for 0.
+FILETIME StoreFileTime(std::int64_t us);
 
 }  // namespace corvale::web

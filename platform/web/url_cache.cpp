@@ -121,16 +121,6 @@ std::vector<CacheEntry> CookieEntries() {
     return entries;
 }
 
-FILETIME ToFileTime(std::int64_t us) {
-    FILETIME time{0, 0};
-    if (us <= 0) return time;
-    // 100-nanosecond intervals since 1601-01-01.
-    std::uint64_t ticks = static_cast<std::uint64_t>(us) * 10 + 116444736000000000ULL;
-    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    return time;
-}
-
 DWORD NeededSize(const CacheEntry& entry) {
     // The source URL, then an empty local file name and an empty extension.
     return static_cast<DWORD>(sizeof(INTERNET_CACHE_ENTRY_INFOA) + entry.url.size() + 1 + 1 + 1);
@@ -160,10 +150,10 @@ bool FillEntry(const CacheEntry& entry, LPINTERNET_CACHE_ENTRY_INFOA info, LPDWO
     info->dwHitRate = entry.useCount;
     info->dwSizeLow = static_cast<DWORD>(entry.size & 0xFFFFFFFFu);
     info->dwSizeHigh = static_cast<DWORD>(entry.size >> 32);
-    info->LastModifiedTime = ToFileTime(entry.lastModifiedUs);
-    info->ExpireTime = ToFileTime(entry.expiresUs);
-    info->LastAccessTime = ToFileTime(entry.lastAccessUs);
-    info->LastSyncTime = ToFileTime(entry.lastSyncUs);
+    info->LastModifiedTime = StoreFileTime(entry.lastModifiedUs);
+    info->ExpireTime = StoreFileTime(entry.expiresUs);
+    info->LastAccessTime = StoreFileTime(entry.lastAccessUs);
+    info->LastSyncTime = StoreFileTime(entry.lastSyncUs);
     *size = needed;
     return true;
 }

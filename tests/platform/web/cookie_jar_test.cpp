@@ -143,4 +143,20 @@ TEST_F(CookieJar, GroupsAreDeletedWhole) {
     EXPECT_EQ(CookieHeaderFor(kSite), "c=3");
 }
 
+TEST_F(CookieJar, SiteCannotGrowTheJarWithoutEnd) {
+    corvale::clock::UseVirtualClock(true);
+    for (int i = 0; i < 60; ++i) {
+        StoreResponseCookie("http://flood.test/", "c" + std::to_string(i) + "=1; Path=/");
+        corvale::clock::Advance(1);
+    }
+    StoreResponseCookie("http://quiet.test/", "q=1; Path=/");
+    const std::string flood = CookieHeaderFor("http://flood.test/");
+    EXPECT_EQ(flood.find("c0=1"), std::string::npos) << "the oldest made room";
+    EXPECT_NE(flood.find("c10=1"), std::string::npos);
+    EXPECT_NE(flood.find("c59=1"), std::string::npos);
+    EXPECT_EQ(flood.find("c9=1"), std::string::npos);
+    EXPECT_EQ(CookieHeaderFor("http://quiet.test/"), "q=1") << "other sites keep theirs";
+    corvale::clock::UseVirtualClock(false);
+}
+
 }  // namespace
