@@ -195,6 +195,60 @@ public:
     bool SetScriptDeferBySrc(const CString& sSrc, bool bDefer, IWebBrowser2* pFrame = nullptr);
     bool GetScriptNumberBySrc(const CString& sSrc, int& nNumber, IWebBrowser2* pFrame = nullptr);
 
+    // The public automation names for select lists, text areas, button elements and
+    // file inputs, working on the control's own page; text results read "Not Found"
+    // when the element or its property is missing.
+    bool SetSelectIndexByName(CString sName, int nIndex);
+    bool SetSelectIndexByNumber(int nNumber, int nIndex);
+    bool SetSelectIndexByNameInFrames(CString sName, int nIndex);
+    bool SelectOptionByTextByName(CString sName, CString sText);
+    bool SelectOptionByTextMatchByName(CString sName, CString sText, bool bExact);
+    bool SelectOptionByTextByNumber(int nNumber, CString sText);
+    bool SelectOptionByTextMatchByNameInFrames(CString sName, CString sText, bool bExact);
+    bool SelectOptionByTextByNameInFrames(CString sName, CString sText);
+    bool SelectOptionByTextByNumberInFrames(int nNumber, CString sText);
+    bool SelectOptionByValueByName(CString sName, CString sValue);
+    bool SelectOptionByValueByNumber(int nNumber, CString sValue);
+    bool SelectOptionByValueByNameInFrames(CString sName, CString sValue);
+    bool SelectOptionByValueByNumberInFrames(int nNumber, CString sValue);
+    bool SetOptionSelectedByIndexByName(CString sName, CString sList);
+    bool SetOptionSelectedByIndexByNumber(int nNumber, CString sList);
+    bool SetOptionSelectedByTextByName(CString sName, CString sList);
+    bool SetOptionSelectedByTextByNumber(int nNumber, CString sList);
+    bool SetOptionSelectedByValueByName(CString sName, CString sList);
+    bool SetOptionSelectedByValueByNumber(int nNumber, CString sList);
+    CString GetSelectNameByNumber(int nNumber);
+    CString GetSelectSizeByNumber(int nNumber);
+    CString GetSelectSizeByName(CString sName);
+    CString GetSelectLengthByNumber(int nNumber);
+    CString GetSelectLengthByName(CString sName);
+    CString GetSelectTypeByNumber(int nNumber);
+    CString GetSelectTypeByName(CString sName);
+    CString GetSelectIndexByNumber(int nNumber);
+    CString GetSelectIndexByName(CString sName);
+    bool SetSelectFocusByNumber(int nNumber);
+    bool SetSelectFocusByName(CString sName);
+    bool IsTextAreaReadOnlyByName(CString sName);
+    bool IsTextAreaReadOnlyByNumber(int nNumber);
+    bool SetTextAreaFocusByName(CString sName);
+    bool SetTextAreaFocusByNumber(int nNumber);
+    bool SetTextAreaCaretByName(CString sName);
+    bool SetTextAreaCaretByNumber(int nNumber);
+    bool ClickButtonElementByNumber(int nNumber);
+    bool ClickButtonElementByNumberInFrames(int nNumber);
+    bool ClickButtonElementByNameInFrames(CString sName);
+    bool ClickButtonElementByValue(CString sValue);
+    bool FindButtonElementByValue(CString sValue);
+    bool GetButtonElementNameByNumber(int nNumber, CString& sName);
+    bool GetButtonElementNumberByName(CString sName, int& nNumber);
+    bool GetButtonElementValueByNumber(int nNumber, CString& sValue);
+    bool GetButtonElementValueByName(CString sName, CString& sValue);
+    bool GetButtonElementValues(CString& sValues);
+    bool SetButtonElementFocusByNumber(int nNumber);
+    bool SetButtonElementFocusByName(CString sName);
+    bool SetFileInputFocusByName(CString sName);
+    bool SetFileInputFocusByNumber(int nNumber);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
