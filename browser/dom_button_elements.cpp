@@ -13,14 +13,6 @@ bool WithBtn(IUnknown* found, const BtnAction& action) { return WithFamilyElemen
 BtnAction ReadText(HRESULT (STDMETHODCALLTYPE IHTMLButtonElement::*getter)(BSTR*), CString& out) {
     return [getter, &out](IHTMLButtonElement* button) { return ReadPageText(button, getter, out); };
 }
-bool Focus(IHTMLButtonElement* button) {
-    IHTMLElement2* element = QueryAs<IHTMLElement2>(button, IID_IHTMLElement2);
-    if (!element)
-        return false;
-    element->focus();
-    element->Release();
-    return true;
-}
 
 }  // namespace
 
@@ -44,10 +36,10 @@ bool CHtmlCtrl::HasBtnByValue(const CString& sValue, IWebBrowser2* pFrame) {
     return WithBtn(LookupBtnByValue(sValue, pFrame), [](IHTMLButtonElement*) { return true; });
 }
 bool CHtmlCtrl::SetFocusBtnByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithBtn(FindFamilyElementByName(*this, pFrame, IID_IHTMLButtonElement, sName), Focus);
+    return WithBtn(FindFamilyElementByName(*this, pFrame, IID_IHTMLButtonElement, sName), TakesFocus);
 }
 bool CHtmlCtrl::SetFocusBtnByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithBtn(LookupBtnByNumber(nNumber, pFrame), Focus);
+    return WithBtn(LookupBtnByNumber(nNumber, pFrame), TakesFocus);
 }
 bool CHtmlCtrl::GetBtnNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame) {
     return WithBtn(LookupBtnByNumber(nNumber, pFrame), ReadText(&IHTMLButtonElement::get_name, sName));

@@ -72,3 +72,22 @@ Interface* FindNamedByProperty(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID fami
         return nullptr;
     return static_cast<Interface*>(FindFamilyElementByNumber(ctrl, frame, family, number, filter));
 }
+
+// Focus or click through whatever interface the element has: true once it answers for
+// the call, whatever the page then does with it.
+inline bool TakesFocus(IUnknown* element) {
+    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+    if (!focusable)
+        return false;
+    focusable->focus();
+    focusable->Release();
+    return true;
+}
+inline bool TakesClick(IUnknown* element) {
+    IHTMLElement* clickable = QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+    if (!clickable)
+        return false;
+    clickable->click();
+    clickable->Release();
+    return true;
+}

@@ -54,16 +54,6 @@ bool WriteColor(IUnknown* body, const CString& color) {
         return put;
     });
 }
-// Whether the element answers for focus; what the page does with it does not count.
-bool Focus(IUnknown* element) {
-    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
-    if (!focusable)
-        return false;
-    focusable->focus();
-    focusable->Release();
-    return true;
-}
-
 IHTMLTable* TableByNumber(CHtmlCtrl& ctrl, int number, IWebBrowser2* frame) {
     return static_cast<IHTMLTable*>(FindFamilyElementByNumber(ctrl, frame, IID_IHTMLTable, number));
 }
@@ -123,10 +113,10 @@ bool CHtmlCtrl::SetBodyTextColorByNumberInFrames(int nNumber, const CString& sCo
     return RunInFrames(*this, [&](IWebBrowser2* frame) { return SetBodyTextColorByNumber(nNumber, sColor, frame); });
 }
 bool CHtmlCtrl::SetFocusBodyByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithFamilyElement<IUnknown>(BodyByName(*this, sName, pFrame), Focus);
+    return WithFamilyElement<IUnknown>(BodyByName(*this, sName, pFrame), TakesFocus);
 }
 bool CHtmlCtrl::SetFocusBodyByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithFamilyElement<IUnknown>(BodyByNumber(*this, nNumber, pFrame), Focus);
+    return WithFamilyElement<IUnknown>(BodyByNumber(*this, nNumber, pFrame), TakesFocus);
 }
 
 bool CHtmlCtrl::GetTableColsByNumber(int nNumber, CString& sCols, IWebBrowser2* pFrame) {

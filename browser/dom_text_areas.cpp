@@ -40,23 +40,6 @@ bool CaretToEnd(IHTMLTextAreaElement* area) {
     range->Release();
     return true;
 }
-// Whether the element answers for focus; what the page does with it does not count.
-bool Focus(IHTMLTextAreaElement* area) {
-    IHTMLElement2* element = QueryAs<IHTMLElement2>(area, IID_IHTMLElement2);
-    if (!element)
-        return false;
-    element->focus();
-    element->Release();
-    return true;
-}
-bool Click(IHTMLTextAreaElement* area) {
-    IHTMLElement* element = QueryAs<IHTMLElement>(area, IID_IHTMLElement);
-    if (!element)
-        return false;
-    element->click();
-    element->Release();
-    return true;
-}
 
 }  // namespace
 
@@ -114,10 +97,10 @@ bool CHtmlCtrl::SetTextAreaValueByNumberInFrames(int nNumber, const CString& sVa
     return RunInFrames(*this, [&](IWebBrowser2* frame) { return SetTextAreaValueByNumber(nNumber, sValue, frame); });
 }
 bool CHtmlCtrl::SetFocusTextAreaByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithTextArea(LookupTextAreaByName(sName, pFrame), Focus);
+    return WithTextArea(LookupTextAreaByName(sName, pFrame), TakesFocus);
 }
 bool CHtmlCtrl::SetFocusTextAreaByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithTextArea(LookupTextAreaByNumber(nNumber, pFrame), Focus);
+    return WithTextArea(LookupTextAreaByNumber(nNumber, pFrame), TakesFocus);
 }
 bool CHtmlCtrl::SetTextAreaCaretToEndByName(const CString& sName, IWebBrowser2* pFrame) {
     return WithTextArea(LookupTextAreaByName(sName, pFrame), CaretToEnd);
@@ -126,10 +109,10 @@ bool CHtmlCtrl::SetTextAreaCaretToEndByNumber(int nNumber, IWebBrowser2* pFrame)
     return WithTextArea(LookupTextAreaByNumber(nNumber, pFrame), CaretToEnd);
 }
 bool CHtmlCtrl::ClickTextAreaByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithTextArea(LookupTextAreaByName(sName, pFrame), Click);
+    return WithTextArea(LookupTextAreaByName(sName, pFrame), TakesClick);
 }
 bool CHtmlCtrl::ClickTextAreaByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithTextArea(LookupTextAreaByNumber(nNumber, pFrame), Click);
+    return WithTextArea(LookupTextAreaByNumber(nNumber, pFrame), TakesClick);
 }
 
 void CHtmlCtrl::LabelTextAreas(IWebBrowser2* pFrame) {
