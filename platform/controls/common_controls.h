@@ -76,6 +76,8 @@ static_assert(sizeof(INITCOMMONCONTROLSEX) == kInitCommonControlsExSize);
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define I_IMAGECALLBACK (-1)
 #define I_IMAGENONE (-2)
+// A state image index in the state bits of a list or tree item (bits 12 to 15).
+#define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
 #define I_CHILDRENCALLBACK (-1)
 
 typedef struct tagNMKEY {
@@ -116,6 +118,8 @@ typedef struct tagNMCUSTOMDRAWINFO {
 #define CDRF_NOTIFYPOSTPAINT 0x00000010
 #define CDRF_NOTIFYITEMDRAW 0x00000020
 #define CDRF_NOTIFYPOSTERASE 0x00000040
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020
+#define CDDS_SUBITEM 0x00020000
 #define CDIS_SELECTED 0x0001
 #define CDIS_GRAYED 0x0002
 #define CDIS_DISABLED 0x0004

@@ -51,10 +51,10 @@ LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
 LRESULT NotifySimple(HWND control, UINT code);
 
 // WM_PAINT (between BeginPaint and EndPaint) and WM_PRINTCLIENT (on the DC it brings) both
-// draw the control through `paint(dc)`.
+// draw the control through `paint(dc)`; a WM_PAINT that brings a DC in wParam draws there.
 template <class Painter>
 LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, Painter paint) {
-    if (msg == WM_PRINTCLIENT) {
+    if (msg == WM_PRINTCLIENT || (msg == WM_PAINT && wParam)) {
         paint(reinterpret_cast<HDC>(wParam));
         return 0;
     }

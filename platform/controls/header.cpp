@@ -18,7 +18,7 @@ constexpr int kTextPad = 6;
 struct Column {
     int width = 0;
     std::string text;
-    int format = HDF_LEFT | HDF_STRING;
+    int format = HDF_LEFT;  // what it shows follows the fields it is given
     LPARAM param = 0;
     int image = -1;
     HBITMAP bitmap = nullptr;
@@ -126,6 +126,23 @@ void Apply(Column& c, const HDITEMA* in) {
         c.image = in->iImage;
     if (in->mask & HDI_BITMAP)
         c.bitmap = in->hbm;
+    // Unless the format is given too, what the item shows follows the fields it is given.
+    if (!(in->mask & HDI_FORMAT)) {
+        auto follow = [&](UINT field, int flag, bool present) {
+            if (in->mask & field)
+                c.format = present ? (c.format | flag) : (c.format & ~flag);
+        };
+        follow(HDI_TEXT, HDF_STRING, in->pszText != nullptr);
+        follow(HDI_IMAGE, HDF_IMAGE, in->iImage != I_IMAGENONE);
+        follow(HDI_BITMAP, HDF_BITMAP, in->hbm != nullptr);
+    }
+}
+
+// Whether the user may drag a column's divider: not on a HDS_NOSIZING header, not for
+// a HDF_FIXEDWIDTH column.
+bool Sizable(HWND hwnd, const HeaderState* s, int index) {
+    return !(StyleOf(hwnd) & HDS_NOSIZING) && Valid(s, index) &&
+           !(s->columns[static_cast<size_t>(index)].format & HDF_FIXEDWIDTH);
 }
 
 // A change of width goes through the owner, who may refuse it.
@@ -141,50 +158,93 @@ bool ChangeWidth(HWND hwnd, HeaderState* s, int index, int width) {
     return true;
 }
 
+void PaintColumn(HWND hwnd, HeaderState* s, HDC dc, const Column& c, int column, RECT r, bool pushed);
+
+LRESULT CustomDraw(HWND hwnd, NMCUSTOMDRAW* draw, DWORD stage) {
+    draw->dwDrawStage = stage;
+    return NotifyParent(hwnd, &draw->hdr, NM_CUSTOMDRAW);
+}
+
+// Paints the columns in display order, asking the owner at the custom-draw stages its
+// pre-paint answer signed up for.
 void Paint(HWND hwnd, HeaderState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
+    NMCUSTOMDRAW whole{};
+    whole.hdc = dc;
+    whole.rc = client;
+    LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
+    if (answer & CDRF_SKIPDEFAULT)
+        return;
     look::FillSysColor(dc, client, COLOR_BTNFACE);
     DcFont font(dc, s->font);
     int x = 0;
-    for (int column : s->order) {
-        const Column& c = s->columns[static_cast<size_t>(column)];
+    std::vector<int> order = s->order;  // a copy: the owner may change the header
+    for (int column : order) {
+        if (!Valid(s, column))
+            break;
+        const Column c = s->columns[static_cast<size_t>(column)];
         RECT r{x, 0, x + c.width, client.bottom};
         x = r.right;
         bool pushed = column == s->pressed;
-        if (pushed) {
-            FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-        } else {
-            RECT edge = r;
-            DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
+        NMCUSTOMDRAW item{};
+        LRESULT itemAnswer = CDRF_DODEFAULT;
+        if (answer & CDRF_NOTIFYITEMDRAW) {
+            item.hdc = dc;
+            item.rc = r;
+            item.dwItemSpec = static_cast<DWORD_PTR>(column);
+            item.uItemState = pushed ? CDIS_SELECTED : 0;
+            item.lItemlParam = c.param;
+            itemAnswer = CustomDraw(hwnd, &item, CDDS_ITEMPREPAINT);
         }
-        if (c.format & HDF_OWNERDRAW) {
-            DRAWITEMSTRUCT item{};
-            item.CtlType = ODT_HEADER;
-            item.CtlID = static_cast<UINT>(ControlId(hwnd));
-            item.itemID = static_cast<UINT>(column);
-            item.itemAction = ODA_DRAWENTIRE;
-            item.itemState = pushed ? ODS_SELECTED : 0;
-            item.hwndItem = hwnd;
-            item.hDC = dc;
-            item.rcItem = r;
-            item.itemData = static_cast<ULONG_PTR>(c.param);
-            SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-            continue;
-        }
-        RECT text{r.left + kTextPad + (pushed ? 1 : 0), r.top + (pushed ? 1 : 0), r.right - kTextPad, r.bottom};
-        if ((c.format & HDF_IMAGE) && s->images && c.image >= 0) {
-            int cx = 0;
-            int cy = 0;
-            ImageList_GetIconSize(s->images, &cx, &cy);
-            ImageList_Draw(s->images, c.image, dc, text.left, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
-            text.left += cx + kTextPad / 2;
-        }
-        UINT align = (c.format & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
-                     : (c.format & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
-                                                                  : DT_LEFT;
-        look::LabelText(dc, c.text.c_str(), static_cast<int>(c.text.size()), text,
-                        align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, !IsWindowEnabled(hwnd));
+        if (!(itemAnswer & CDRF_SKIPDEFAULT))
+            PaintColumn(hwnd, s, dc, c, column, r, pushed);
+        if (itemAnswer & CDRF_NOTIFYPOSTPAINT)
+            CustomDraw(hwnd, &item, CDDS_ITEMPOSTPAINT);
+        if (itemAnswer & CDRF_NEWFONT)
+            SelectObject(dc, FontOrDefault(s->font));
     }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMCUSTOMDRAW after{};
+        after.hdc = dc;
+        after.rc = client;
+        CustomDraw(hwnd, &after, CDDS_POSTPAINT);
+    }
+}
+
+void PaintColumn(HWND hwnd, HeaderState* s, HDC dc, const Column& c, int column, RECT r, bool pushed) {
+    if (pushed) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else {
+        RECT edge = r;
+        DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
+    }
+    if (c.format & HDF_OWNERDRAW) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_HEADER;
+        item.CtlID = static_cast<UINT>(ControlId(hwnd));
+        item.itemID = static_cast<UINT>(column);
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = pushed ? ODS_SELECTED : 0;
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        item.rcItem = r;
+        item.itemData = static_cast<ULONG_PTR>(c.param);
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
+    RECT text{r.left + kTextPad + (pushed ? 1 : 0), r.top + (pushed ? 1 : 0), r.right - kTextPad, r.bottom};
+    if ((c.format & HDF_IMAGE) && s->images && c.image >= 0) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->images, &cx, &cy);
+        ImageList_Draw(s->images, c.image, dc, text.left, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
+        text.left += cx + kTextPad / 2;
+    }
+    UINT align = (c.format & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
+                 : (c.format & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
+                                                              : DT_LEFT;
+    look::LabelText(dc, c.text.c_str(), static_cast<int>(c.text.size()), text,
+                    align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, !IsWindowEnabled(hwnd));
 }
 
 }  // namespace
@@ -207,7 +267,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         POINT p = user::CursorPosition();
         ScreenToClient(hwnd, &p);
         UINT flags = 0;
-        if (HitTest(hwnd, s, p, &flags) >= 0 && flags == HHT_ONDIVIDER) {
+        int index = HitTest(hwnd, s, p, &flags);
+        if (index >= 0 && flags == HHT_ONDIVIDER && Sizable(hwnd, s, index)) {
             SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
             return TRUE;
         }
@@ -219,6 +280,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int index = HitTest(hwnd, s, p, &flags);
         if (index < 0)
             return 0;
+        if (flags == HHT_ONDIVIDER && !Sizable(hwnd, s, index))
+            flags = HHT_ONHEADER;  // a locked divider is part of its column
         if (flags == HHT_ONDIVIDER) {
             if (NotifyWidth(hwnd, HDN_BEGINTRACKA, index, s->columns[static_cast<size_t>(index)].width))
                 return 0;
@@ -286,8 +349,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (int& column : s->order)
             if (column >= at)
                 ++column;
-        int position = (in->mask & HDI_ORDER) ? std::clamp(in->iOrder, 0, static_cast<int>(s->order.size()))
-                                              : static_cast<int>(s->order.size());
+        // Without an order of its own a new column takes the place of its index.
+        int position = std::clamp((in->mask & HDI_ORDER) ? in->iOrder : at, 0, static_cast<int>(s->order.size()));
         s->order.insert(s->order.begin() + position, at);
         InvalidateRect(hwnd, nullptr, TRUE);
         return at;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/check_state_images.h"
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
@@ -46,6 +47,7 @@ struct ListViewState {
     HIMAGELIST normalImages = nullptr;
     HIMAGELIST smallImages = nullptr;
     HIMAGELIST stateImages = nullptr;
+    HIMAGELIST ownStateImages = nullptr;  // the check boxes LVS_EX_CHECKBOXES made
     HFONT font = nullptr;
     COLORREF back = CLR_DEFAULT;
     COLORREF textBack = CLR_DEFAULT;
@@ -60,6 +62,8 @@ struct ListViewState {
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+// A virtual list keeps only its items' states; the owner gives everything else.
+bool OwnerData(HWND hwnd) { return (Style(hwnd) & LVS_OWNERDATA) != 0; }
 int Count(const ListViewState* s) { return static_cast<int>(s->rows.size()); }
 bool Valid(const ListViewState* s, int i) { return i >= 0 && i < Count(s); }
 
@@ -107,9 +111,10 @@ LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) { return NotifyParent(hwnd, 
 
 std::string TextOf(HWND hwnd, const ListViewState* s, int index, int sub) {
     const Row& row = s->rows[static_cast<size_t>(index)];
-    if (sub < 0 || sub >= static_cast<int>(row.texts.size()))
+    bool virtualList = OwnerData(hwnd);
+    if (sub < 0 || (!virtualList && sub >= static_cast<int>(row.texts.size())))
         return std::string();
-    if (!row.callback[static_cast<size_t>(sub)])
+    if (!virtualList && !row.callback[static_cast<size_t>(sub)])
         return row.texts[static_cast<size_t>(sub)];
     NMLVDISPINFOA info{};
     info.item.mask = LVIF_TEXT;
@@ -117,6 +122,37 @@ std::string TextOf(HWND hwnd, const ListViewState* s, int index, int sub) {
     info.item.iSubItem = sub;
     info.item.lParam = row.param;
     return AskOwnerForText(hwnd, info, LVN_GETDISPINFOA);
+}
+
+int ImageOf(HWND hwnd, const ListViewState* s, int index) {
+    const Row& row = s->rows[static_cast<size_t>(index)];
+    if (!OwnerData(hwnd) && row.image != I_IMAGECALLBACK)
+        return row.image;
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = index;
+    info.item.lParam = row.param;
+    NotifyParent(hwnd, &info.hdr, LVN_GETDISPINFOA);
+    return info.item.iImage;
+}
+
+// Where column 0's parts end, from its left edge: the state image (check box), then the
+// small icon, then the label.
+struct ItemParts {
+    int stateRight;
+    int iconRight;
+};
+
+ItemParts PartsOf(const ListViewState* s) {
+    ItemParts parts{0, 0};
+    if (s->stateImages) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->stateImages, &cx, &cy);
+        parts.stateRight = cx;
+    }
+    parts.iconRight = parts.stateRight + (s->smallImages ? 16 + 2 : 0);
+    return parts;
 }
 
 void UpdateScroll(HWND hwnd, ListViewState* s) {
@@ -189,14 +225,17 @@ int FocusedItem(const ListViewState* s) {
 
 // Sets state bits with the rules of the control: one focused item, one selected item in
 // a single-selection list.
-void SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
+bool SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
     if (index == -1) {
+        // A single-selection list never selects all of its items at once.
+        if ((Style(hwnd) & LVS_SINGLESEL) && (mask & state & LVIS_SELECTED))
+            return false;
         for (int i = 0; i < Count(s); ++i)
             ChangeState(hwnd, s, i, state, mask & ~LVIS_FOCUSED);
-        return;
+        return true;
     }
     if (!Valid(s, index))
-        return;
+        return false;
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
         int focused = FocusedItem(s);
         if (focused >= 0 && focused != index)
@@ -208,6 +247,7 @@ void SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
                 ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
     }
     ChangeState(hwnd, s, index, state, mask);
+    return true;
 }
 
 void SelectOnly(HWND hwnd, ListViewState* s, int index) {
@@ -218,11 +258,44 @@ void SelectOnly(HWND hwnd, ListViewState* s, int index) {
     s->selectionMark = index;
 }
 
+// A virtual list selects a range without a notification per item: one LVN_ITEMCHANGED for
+// item -1 when others lose the selection, one LVN_ODSTATECHANGED for the range.
+void SelectVirtualRange(HWND hwnd, ListViewState* s, int low, int high) {
+    bool othersSelected = false;
+    for (int i = 0; i < Count(s); ++i) {
+        UINT& state = s->rows[static_cast<size_t>(i)].state;
+        if ((i < low || i > high) && (state & LVIS_SELECTED)) {
+            state &= ~LVIS_SELECTED;
+            othersSelected = true;
+        }
+    }
+    if (othersSelected) {
+        NMLISTVIEW info{};
+        info.iItem = -1;
+        info.uChanged = LVIF_STATE;
+        info.uOldState = LVIS_SELECTED;
+        Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
+    }
+    for (int i = low; i <= high && Valid(s, i); ++i)
+        s->rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
+    NMLVODSTATECHANGE range{};
+    range.iFrom = low;
+    range.iTo = high;
+    range.uNewState = LVIS_SELECTED;
+    Notify(hwnd, &range.hdr, LVN_ODSTATECHANGED);
+    Repaint(hwnd, s);
+}
+
 void SelectRange(HWND hwnd, ListViewState* s, int from, int to) {
     if (from < 0)
         from = to;
     int low = std::min(from, to);
     int high = std::max(from, to);
+    if (OwnerData(hwnd)) {
+        SelectVirtualRange(hwnd, s, low, high);
+        SetState(hwnd, s, to, LVIS_FOCUSED, LVIS_FOCUSED);
+        return;
+    }
     for (int i = 0; i < Count(s); ++i)
         ChangeState(hwnd, s, i, (i >= low && i <= high) ? LVIS_SELECTED : 0, LVIS_SELECTED);
     SetState(hwnd, s, to, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -248,14 +321,32 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
         *flags = LVHT_NOWHERE;
         return -1;
     }
+    int column = 0;
+    for (int c = 0; c < ColumnCount(s); ++c) {
+        RECT span = ColumnSpan(s, c);
+        if (p.x >= span.left && p.x < span.right)
+            column = c;
+    }
     if (subItem)
-        for (int c = 0; c < ColumnCount(s); ++c) {
-            RECT span = ColumnSpan(s, c);
-            if (p.x >= span.left && p.x < span.right)
-                *subItem = c;
-        }
-    int iconRight = s->smallImages ? 16 + 2 : 0;
-    *flags = p.x < iconRight ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+        *subItem = column;
+    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, std::max(TotalWidth(s), 1), 0};
+    bool inFirst = p.x >= first.left && p.x < first.right;
+    // Beside column 0 a row is an item only when whole rows are selected, unless the
+    // caller asks for sub-items.
+    if (!inFirst && !subItem && !(s->extendedStyle & LVS_EX_FULLROWSELECT)) {
+        *flags = LVHT_NOWHERE;
+        return -1;
+    }
+    ItemParts parts = PartsOf(s);
+    int x = p.x - first.left;
+    if (!inFirst)
+        *flags = LVHT_ONITEMLABEL;
+    else if (x < parts.stateRight)
+        *flags = LVHT_ONITEMSTATEICON;
+    else if (x < parts.iconRight)
+        *flags = LVHT_ONITEMICON;
+    else
+        *flags = LVHT_ONITEMLABEL;
     return index;
 }
 
@@ -271,7 +362,80 @@ LRESULT NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
     return NotifyParent(hwnd, &info.hdr, code);
 }
 
-void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r) {
+// The colours and state one item or sub-item is drawn with, as custom draw may change them.
+struct CellLook {
+    COLORREF text;
+    COLORREF textBack;  // CLR_DEFAULT: the list's background shows through
+    bool selected;
+};
+
+LRESULT CustomDraw(HWND hwnd, NMLVCUSTOMDRAW* draw, DWORD stage) {
+    draw->nmcd.dwDrawStage = stage;
+    return NotifyParent(hwnd, &draw->nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+void PaintCell(HWND hwnd, ListViewState* s, HDC dc, int index, int c, const RECT& r, const CellLook& look) {
+    bool fullRow = (s->extendedStyle & LVS_EX_FULLROWSELECT) != 0;
+    RECT span = ColumnCount(s) ? ColumnSpan(s, c) : RECT{0, 0, r.right, 0};
+    RECT cell{span.left, r.top, span.right, r.bottom};
+    int x = cell.left + kTextPad / 2;
+    if (c == 0) {
+        ItemParts parts = PartsOf(s);
+        int stateImage = static_cast<int>((s->rows[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK) >> 12);
+        if (s->stateImages && stateImage > 0) {
+            int cx = 0;
+            int cy = 0;
+            ImageList_GetIconSize(s->stateImages, &cx, &cy);
+            ImageList_Draw(s->stateImages, stateImage, dc, cell.left, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+        }
+        x = cell.left + parts.stateRight + kTextPad / 2;
+        if (s->smallImages) {
+            int cx = 0;
+            int cy = 0;
+            ImageList_GetIconSize(s->smallImages, &cx, &cy);
+            ImageList_Draw(s->smallImages, ImageOf(hwnd, s, index), dc, x, r.top + (r.bottom - r.top - cy) / 2,
+                           ILD_TRANSPARENT);
+            x += cx + 2;
+        }
+    }
+    std::string text = TextOf(hwnd, s, index, c);
+    RECT label{x, r.top, cell.right, r.bottom};
+    COLORREF ink = look.text;
+    if (look.textBack != CLR_DEFAULT && look.textBack != CLR_NONE)
+        look::FillSolid(dc, label, look.textBack);
+    if (look.selected && (c == 0 || fullRow)) {
+        RECT band = label;
+        if (c == 0 && !fullRow)
+            band.right = std::min(cell.right, static_cast<LONG>(x + TextSize(dc, text.c_str(), static_cast<int>(text.size())).cx + kTextPad));
+        look::FillSysColor(dc, band, s->focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        ink = GetSysColor(s->focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    }
+    COLORREF old = SetTextColor(dc, ink);
+    RECT textRect{label.left + kTextPad / 2, label.top, label.right - kTextPad / 2, label.bottom};
+    HDITEMA column{};
+    column.mask = HDI_FORMAT;
+    if (s->header)
+        SendMessageA(s->header, HDM_GETITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    UINT align = (column.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
+                 : (column.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
+                                                                : DT_LEFT;
+    look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect,
+                    align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, false);
+    SetTextColor(dc, old);
+}
+
+UINT ItemDrawState(const ListViewState* s, const Row& row) {
+    UINT state = 0;
+    if (row.state & LVIS_SELECTED)
+        state |= CDIS_SELECTED;
+    if ((row.state & LVIS_FOCUSED) && s->focused)
+        state |= CDIS_FOCUS;
+    return state;
+}
+
+// Paints one row, asking the owner at the stages its pre-paint answer signed up for:
+// the item, each sub-item in report view, and after the item.
+void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRESULT paintAnswer, HFONT font) {
     const Row& row = s->rows[static_cast<size_t>(index)];
     if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
         DRAWITEMSTRUCT item{};
@@ -288,76 +452,96 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r) {
         SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
-    bool selected = (row.state & LVIS_SELECTED) && (s->focused || (Style(hwnd) & LVS_SHOWSELALWAYS));
-    bool fullRow = (s->extendedStyle & LVS_EX_FULLROWSELECT) != 0;
-    int columns = std::max(1, ColumnCount(s));
-    for (int c = 0; c < columns; ++c) {
-        RECT span = ColumnCount(s) ? ColumnSpan(s, c) : RECT{0, 0, r.right, 0};
-        RECT cell{span.left, r.top, span.right, r.bottom};
-        int x = cell.left + kTextPad / 2;
-        if (c == 0 && s->smallImages) {
-            int cx = 0;
-            int cy = 0;
-            ImageList_GetIconSize(s->smallImages, &cx, &cy);
-            ImageList_Draw(s->smallImages, row.image, dc, x, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
-            x += cx + 2;
-        }
-        std::string text = TextOf(hwnd, s, index, c);
-        RECT label{x, r.top, cell.right, r.bottom};
-        COLORREF ink = s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
-        if (selected && (c == 0 || fullRow)) {
-            RECT band = label;
-            if (c == 0 && !fullRow) {
-                ClientDc measure(hwnd);
-                DcFont font(measure.dc(), s->font);
-                band.right = std::min(cell.right, static_cast<LONG>(x + TextSize(measure.dc(), text.c_str(), static_cast<int>(text.size())).cx + kTextPad));
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = r;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
+    draw.nmcd.uItemState = ItemDrawState(s, row);
+    draw.nmcd.lItemlParam = row.param;
+    draw.clrText = s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+    draw.clrTextBk = s->textBack;
+    LRESULT itemAnswer = CDRF_DODEFAULT;
+    if (paintAnswer & CDRF_NOTIFYITEMDRAW) {
+        itemAnswer = CustomDraw(hwnd, &draw, CDDS_ITEMPREPAINT);
+        if (!Valid(s, index))
+            return;  // the owner changed the list while it was being painted
+    }
+    bool showSelection = s->focused || (Style(hwnd) & LVS_SHOWSELALWAYS);
+    if (!(itemAnswer & CDRF_SKIPDEFAULT)) {
+        int columns = std::max(1, ColumnCount(s));
+        for (int c = 0; c < columns; ++c) {
+            NMLVCUSTOMDRAW cell = draw;
+            cell.iSubItem = c;
+            LRESULT cellAnswer = CDRF_DODEFAULT;
+            if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
+                cellAnswer = CustomDraw(hwnd, &cell, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+                if (!Valid(s, index))
+                    return;
             }
-            look::FillSysColor(dc, band, s->focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-            ink = GetSysColor(s->focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+            if (!(cellAnswer & CDRF_SKIPDEFAULT)) {
+                CellLook look{cell.clrText, cell.clrTextBk, (cell.nmcd.uItemState & CDIS_SELECTED) && showSelection};
+                PaintCell(hwnd, s, dc, index, c, r, look);
+            }
+            if (cellAnswer & CDRF_NOTIFYPOSTPAINT)
+                CustomDraw(hwnd, &cell, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+            if (cellAnswer & CDRF_NEWFONT)
+                SelectObject(dc, font);  // the next cell starts from the list's own font
+            if (!Valid(s, index))
+                return;
         }
-        COLORREF old = SetTextColor(dc, ink);
-        RECT textRect{label.left + kTextPad / 2, label.top, label.right - kTextPad / 2, label.bottom};
-        HDITEMA column{};
-        column.mask = HDI_FORMAT;
-        if (s->header)
-            SendMessageA(s->header, HDM_GETITEMA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
-        UINT align = (column.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
-                     : (column.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
-                                                                    : DT_LEFT;
-        look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect,
-                        align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, false);
-        SetTextColor(dc, old);
-    }
-    if (s->extendedStyle & LVS_EX_GRIDLINES) {
-        RECT line{r.left, r.bottom - 1, r.right, r.bottom};
-        look::FillSysColor(dc, line, COLOR_BTNFACE);
-        for (int c = 0; c < ColumnCount(s); ++c) {
-            RECT span = ColumnSpan(s, c);
-            RECT divider{span.right - 1, r.top, span.right, r.bottom};
-            look::FillSysColor(dc, divider, COLOR_BTNFACE);
+        if (s->extendedStyle & LVS_EX_GRIDLINES) {
+            RECT line{r.left, r.bottom - 1, r.right, r.bottom};
+            look::FillSysColor(dc, line, COLOR_BTNFACE);
+            for (int c = 0; c < ColumnCount(s); ++c) {
+                RECT span = ColumnSpan(s, c);
+                RECT divider{span.right - 1, r.top, span.right, r.bottom};
+                look::FillSysColor(dc, divider, COLOR_BTNFACE);
+            }
         }
+        if ((s->rows[static_cast<size_t>(index)].state & LVIS_FOCUSED) && s->focused)
+            look::FocusFrame(dc, r);
     }
-    if ((row.state & LVIS_FOCUSED) && s->focused)
-        look::FocusFrame(dc, r);
+    if (itemAnswer & CDRF_NOTIFYPOSTPAINT)
+        CustomDraw(hwnd, &draw, CDDS_ITEMPOSTPAINT);
+    if (itemAnswer & CDRF_NEWFONT)
+        SelectObject(dc, font);
 }
 
 void Paint(HWND hwnd, ListViewState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
-    HBRUSH brush = nullptr;
+    NMLVCUSTOMDRAW whole{};
+    whole.nmcd.hdc = dc;
+    whole.nmcd.rc = client;
+    LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
+    if (answer & CDRF_SKIPDEFAULT)
+        return;
     if (s->back == CLR_DEFAULT)
         look::FillSysColor(dc, client, COLOR_WINDOW);
     else if (s->back != CLR_NONE)
         look::FillSolid(dc, client, s->back);
-    (void)brush;
     DcFont font(dc, s->font);
+    HFONT listFont = FontOrDefault(s->font);
     RECT clip{};
     GetClipBox(dc, &clip);
     int page = PageRows(hwnd, s) + 1;
-    for (int i = s->top; i < std::min(Count(s), s->top + page); ++i) {
+    int last = std::min(Count(s), s->top + page) - 1;
+    if (OwnerData(hwnd) && last >= s->top) {
+        NMLVCACHEHINT hint{};
+        hint.iFrom = s->top;
+        hint.iTo = last;
+        Notify(hwnd, &hint.hdr, LVN_ODCACHEHINT);
+    }
+    for (int i = s->top; i <= last && i < Count(s); ++i) {
         RECT r = RowRect(hwnd, s, i);
         RECT visible{};
         if (IntersectRect(&visible, &r, &clip))
-            PaintRow(hwnd, s, dc, i, r);
+            PaintRow(hwnd, s, dc, i, r, answer, listFont);
+    }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMLVCUSTOMDRAW after{};
+        after.nmcd.hdc = dc;
+        after.nmcd.rc = client;
+        CustomDraw(hwnd, &after, CDDS_POSTPAINT);
     }
 }
 
@@ -405,7 +589,8 @@ void UncheckedIfNoCheckState(ListViewState* s, int index) {
 }
 
 int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
-    if (!in || in->iSubItem != 0)
+    // A virtual list has no items of its own to insert: LVM_SETITEMCOUNT sets how many.
+    if (!in || in->iSubItem != 0 || OwnerData(hwnd))
         return -1;
     int at = std::clamp(in->iItem, 0, Count(s));
     DWORD style = Style(hwnd);
@@ -428,9 +613,15 @@ int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
     if (s->selectionMark >= at)
         ++s->selectionMark;
     ApplyItem(hwnd, s, at, in, true);
-    if (in->mask & LVIF_STATE)
-        s->rows[static_cast<size_t>(at)].state = in->state & in->stateMask;
+    UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
+    // The check box, the overlay and the like come with the item; focus and selection are
+    // changes the owner hears of, with the rules of SetState (one focused item).
+    s->rows[static_cast<size_t>(at)].state = state & ~(LVIS_FOCUSED | LVIS_SELECTED);
     UncheckedIfNoCheckState(s, at);
+    if (state & (LVIS_FOCUSED | LVIS_SELECTED))
+        SetState(hwnd, s, at, state, LVIS_FOCUSED | LVIS_SELECTED);
+    if (!Valid(s, at))
+        return -1;
     NMLISTVIEW info{};
     info.iItem = at;
     Notify(hwnd, &info.hdr, LVN_INSERTITEM);
@@ -448,7 +639,11 @@ bool Delete(HWND hwnd, ListViewState* s, int index) {
     Notify(hwnd, &info.hdr, LVN_DELETEITEM);
     if (!Valid(s, index))
         return false;
+    bool hadFocus = (s->rows[static_cast<size_t>(index)].state & LVIS_FOCUSED) != 0;
     s->rows.erase(s->rows.begin() + index);
+    // The focus passes to the item that takes the deleted one's place, or to the new last.
+    if (hadFocus && Count(s) > 0)
+        s->rows[static_cast<size_t>(std::min(index, Count(s) - 1))].state |= LVIS_FOCUSED;
     if (s->selectionMark == index)
         s->selectionMark = -1;
     else if (s->selectionMark > index)
@@ -462,6 +657,14 @@ bool Delete(HWND hwnd, ListViewState* s, int index) {
 int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) {
     if (!find)
         return -1;
+    if (OwnerData(hwnd)) {
+        // The owner knows the items: it answers with the index it found, or -1.
+        NMLVFINDITEMA ask{};
+        ask.iStart = after + 1;
+        ask.lvfi = *find;
+        LRESULT found = Notify(hwnd, &ask.hdr, LVN_ODFINDITEMA);
+        return Valid(s, static_cast<int>(found)) ? static_cast<int>(found) : -1;
+    }
     int n = Count(s);
     // A start beyond the last item finds nothing unless the search wraps to the top.
     int start = after >= -1 && after < n - 1 ? after + 1 : 0;
@@ -541,15 +744,29 @@ void EndEdit(HWND hwnd, ListViewState* s, bool cancel) {
         info.item.lParam = s->rows[static_cast<size_t>(index)].param;
         info.item.pszText = cancel ? nullptr : buffer;
         info.item.cchTextMax = sizeof(buffer);
-        if (Notify(hwnd, &info.hdr, LVN_ENDLABELEDITA) && !cancel && Valid(s, index)) {
-            s->rows[static_cast<size_t>(index)].texts[0] = buffer;
-            s->rows[static_cast<size_t>(index)].callback[0] = false;
+        if (Notify(hwnd, &info.hdr, LVN_ENDLABELEDITA) && !cancel && Valid(s, index) && !OwnerData(hwnd)) {
+            // An accepted name is a change of the item's text, told as any other change.
+            NMLISTVIEW change{};
+            change.iItem = index;
+            change.uChanged = LVIF_TEXT;
+            change.lParam = s->rows[static_cast<size_t>(index)].param;
+            if (!Notify(hwnd, &change.hdr, LVN_ITEMCHANGING) && Valid(s, index)) {
+                s->rows[static_cast<size_t>(index)].texts[0] = buffer;
+                s->rows[static_cast<size_t>(index)].callback[0] = false;
+                Notify(hwnd, &change.hdr, LVN_ITEMCHANGED);
+            }
         }
     }
     if (GetFocus() == edit)
         SetFocus(hwnd);
     DestroyWindow(edit);
     Repaint(hwnd, s);
+}
+
+void ToggleCheck(HWND hwnd, ListViewState* s, int index) {
+    UINT state = s->rows[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK;
+    ChangeState(hwnd, s, index, state == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage,
+                LVIS_STATEIMAGEMASK);
 }
 
 void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
@@ -569,9 +786,7 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
     case VK_NEXT: target = focused + (PageRows(hwnd, s) - 1); break;
     case VK_SPACE:
         if (focused >= 0 && !KeyDown(VK_CONTROL) && (s->extendedStyle & LVS_EX_CHECKBOXES)) {
-            UINT state = s->rows[static_cast<size_t>(focused)].state & LVIS_STATEIMAGEMASK;
-            ChangeState(hwnd, s, focused, state == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage,
-                        LVIS_STATEIMAGEMASK);
+            ToggleCheck(hwnd, s, focused);
             return;
         }
         if (focused >= 0 && KeyDown(VK_CONTROL) && !(Style(hwnd) & LVS_SINGLESEL))
@@ -615,6 +830,11 @@ void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
             SelectOnly(hwnd, s, index);
         return;
     }
+    // A click on the check box flips it and leaves the selection as it is.
+    if ((flags & LVHT_ONITEMSTATEICON) && (s->extendedStyle & LVS_EX_CHECKBOXES)) {
+        ToggleCheck(hwnd, s, index);
+        return;
+    }
     if (multi && (keys & MK_SHIFT))
         SelectRange(hwnd, s, s->selectionMark, index);
     else if (multi && (keys & MK_CONTROL)) {
@@ -647,7 +867,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         LayoutHeader(hwnd, s);
         return 0;
     case WM_DESTROY:
-        if (!s->rows.empty()) {
+        if (s->ownStateImages)
+            ImageList_Destroy(s->ownStateImages);
+        if (!s->rows.empty() && !OwnerData(hwnd)) {
             NMLISTVIEW info{};
             info.iItem = -1;
             if (!Notify(hwnd, &info.hdr, LVN_DELETEALLITEMS))
@@ -710,6 +932,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int sub = 0;
         POINT p = PointFromLParam(lParam);
         int index = HitTest(hwnd, s, p, &flags, &sub);
+        // The second click of a double click on a check box flips it again.
+        if (index >= 0 && (flags & LVHT_ONITEMSTATEICON) && (s->extendedStyle & LVS_EX_CHECKBOXES))
+            ToggleCheck(hwnd, s, index);
         NotifyActivate(hwnd, NM_DBLCLK, index, sub, p);
         if (index >= 0)
             NotifyActivate(hwnd, LVN_ITEMACTIVATE, index, sub, p);
@@ -749,7 +974,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         NMLISTVIEW info{};
         info.iItem = -1;
         // An owner answering TRUE wants no LVN_DELETEITEM for each item.
-        bool quiet = Notify(hwnd, &info.hdr, LVN_DELETEALLITEMS) != 0;
+        bool quiet = Notify(hwnd, &info.hdr, LVN_DELETEALLITEMS) != 0 || OwnerData(hwnd);
         if (!quiet)
             for (int i = 0; i < Count(s); ++i) {
                 NMLISTVIEW each{};
@@ -768,6 +993,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);
         if (!in || !Valid(s, in->iItem) || in->iSubItem < 0)
             return FALSE;
+        if (OwnerData(hwnd)) {
+            // Only the states the list keeps for a virtual item can be set.
+            if (!(in->mask & LVIF_STATE) || in->iSubItem != 0)
+                return FALSE;
+            SetState(hwnd, s, in->iItem, in->state, in->stateMask);
+            return TRUE;
+        }
         ApplyItem(hwnd, s, in->iItem, in, false);
         return TRUE;
     }
@@ -780,7 +1012,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             CopyTextOut(TextOf(hwnd, s, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
         }
         if (out->mask & LVIF_IMAGE)
-            out->iImage = row.image;
+            out->iImage = OwnerData(hwnd) ? ImageOf(hwnd, s, out->iItem) : row.image;
         if (out->mask & LVIF_PARAM)
             out->lParam = row.param;
         if (out->mask & LVIF_STATE)
@@ -812,8 +1044,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int index = static_cast<int>(wParam);
         if (!in || (index != -1 && !Valid(s, index)))
             return FALSE;
-        SetState(hwnd, s, index, in->state, in->stateMask);
-        return TRUE;
+        return SetState(hwnd, s, index, in->state, in->stateMask) ? TRUE : FALSE;
     }
     case LVM_GETITEMSTATE: {
         int index = static_cast<int>(wParam);
@@ -884,7 +1115,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!info)
             return -1;
         int sub = 0;
-        info->iItem = HitTest(hwnd, s, info->pt, &info->flags, &sub);
+        info->iItem = HitTest(hwnd, s, info->pt, &info->flags, msg == LVM_SUBITEMHITTEST ? &sub : nullptr);
         if (msg == LVM_SUBITEMHITTEST)
             info->iSubItem = sub;
         return info->iItem;
@@ -919,8 +1150,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_UPDATE: RepaintRow(hwnd, s, static_cast<int>(wParam)); return TRUE;
     case LVM_SORTITEMS: {
         PFNLVCOMPARE compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
-        if (!compare)
-            return FALSE;
+        if (!compare || OwnerData(hwnd))
+            return FALSE;  // a virtual list's owner sorts its own data
         LPARAM data = static_cast<LPARAM>(wParam);
         std::stable_sort(s->rows.begin(), s->rows.end(),
                          [&](const Row& a, const Row& b) { return compare(a.param, b.param, data) < 0; });
@@ -1071,6 +1302,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DWORD previous = s->extendedStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
         s->extendedStyle = (s->extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        // Check boxes bring their own state images: none, unchecked, checked.
+        if ((s->extendedStyle & LVS_EX_CHECKBOXES) && !s->stateImages) {
+            if (!s->ownStateImages)
+                s->ownStateImages = look::MakeCheckBoxStateImages();
+            s->stateImages = s->ownStateImages;
+        }
         for (int i = 0; i < Count(s); ++i)
             UncheckedIfNoCheckState(s, i);
         Repaint(hwnd, s);
@@ -1078,7 +1315,23 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETCALLBACKMASK: return s->callbackMask;
     case LVM_SETCALLBACKMASK: s->callbackMask = static_cast<UINT>(wParam); return TRUE;
-    case LVM_SETITEMCOUNT: s->rows.reserve(wParam); return TRUE;
+    case LVM_SETITEMCOUNT: {
+        if (!OwnerData(hwnd)) {
+            s->rows.reserve(wParam);
+            return TRUE;
+        }
+        // A virtual list has as many items as it is told; those that stay keep their states.
+        int count = static_cast<int>(std::min<WPARAM>(wParam, 100000000));
+        s->rows.resize(static_cast<size_t>(count));
+        if (s->selectionMark >= count)
+            s->selectionMark = -1;
+        if (!(lParam & LVSICF_NOSCROLL))
+            s->top = std::clamp(s->top, 0, std::max(0, count - PageRows(hwnd, s)));
+        UpdateScroll(hwnd, s);
+        if (!(lParam & LVSICF_NOINVALIDATEALL))
+            Repaint(hwnd, s);
+        return TRUE;
+    }
     case LVM_GETHOTITEM: return s->hot;
     case LVM_SETHOTITEM: {
         int previous = s->hot;

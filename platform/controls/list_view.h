@@ -188,7 +188,11 @@
 #define LVN_COLUMNCLICK (LVN_FIRST - 8)
 #define LVN_BEGINDRAG (LVN_FIRST - 9)
 #define LVN_BEGINRDRAG (LVN_FIRST - 11)
+#define LVN_ODCACHEHINT (LVN_FIRST - 13)
 #define LVN_ITEMACTIVATE (LVN_FIRST - 14)
+#define LVN_ODSTATECHANGED (LVN_FIRST - 15)
+#define LVN_ODFINDITEMA (LVN_FIRST - 52)
+#define LVN_ODFINDITEM LVN_ODFINDITEMA
 #define LVN_HOTTRACK (LVN_FIRST - 21)
 #define LVN_GETDISPINFOA (LVN_FIRST - 50)
 #define LVN_SETDISPINFOA (LVN_FIRST - 51)
@@ -270,6 +274,48 @@ typedef struct tagLVKEYDOWN {
     WORD wVKey;
     UINT flags;
 } NMLVKEYDOWN, LV_KEYDOWN, *LPNMLVKEYDOWN;
+
+// LVS_OWNERDATA: the rows about to be painted, so the owner can have them at hand.
+typedef struct tagNMLVCACHEHINT {
+    NMHDR hdr;
+    int iFrom;
+    int iTo;
+} NMLVCACHEHINT, *LPNMLVCACHEHINT;
+
+// LVS_OWNERDATA: the owner finds an item for LVM_FINDITEM; its answer is the index or -1.
+typedef struct tagNMLVFINDITEMA {
+    NMHDR hdr;
+    int iStart;
+    LVFINDINFOA lvfi;
+} NMLVFINDITEMA, NMLVFINDITEM, *LPNMLVFINDITEMA, *LPNMLVFINDITEM;
+
+// LVS_OWNERDATA: a range of items changed state at once.
+typedef struct tagNMLVODSTATECHANGE {
+    NMHDR hdr;
+    int iFrom;
+    int iTo;
+    UINT uNewState;
+    UINT uOldState;
+} NMLVODSTATECHANGE, *LPNMLVODSTATECHANGE;
+
+// LVM_SETITEMCOUNT's flags for a virtual list.
+#define LVSICF_NOINVALIDATEALL 0x00000001
+#define LVSICF_NOSCROLL 0x00000002
+
+typedef struct tagNMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+    DWORD dwItemType;
+    COLORREF clrFace;
+    int iIconEffect;
+    int iIconPhase;
+    int iPartId;
+    int iStateId;
+    RECT rcText;
+    UINT uAlign;
+} NMLVCUSTOMDRAW, *LPNMLVCUSTOMDRAW;
 
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 

@@ -18,6 +18,9 @@ constexpr int kSelectedGrow = 2;  // the selected tab stands out by this much
 constexpr int kPaneMargin = 4;    // from the client edge to the display area
 constexpr int kImageGap = 3;
 constexpr int kScrollerId = 1;
+constexpr int kDefaultPadX = 6;
+constexpr int kDefaultPadY = 3;
+constexpr int kDefaultFixedWidth = 96;  // a TCS_FIXEDWIDTH tab before TCM_SETITEMSIZE
 
 struct TabItem {
     std::string text;
@@ -34,9 +37,9 @@ struct TabState {
     int focus = -1;
     int firstVisible = 0;
     int rows = 1;
-    int padX = 6;
-    int padY = 3;
-    int fixedWidth = 0;
+    int padX = kDefaultPadX;
+    int padY = kDefaultPadY;
+    int fixedWidth = kDefaultFixedWidth;
     int fixedHeight = 0;
     int minWidth = 0;
     HFONT font = nullptr;
@@ -67,7 +70,7 @@ int TabHeight(const TabState* s) {
 
 int TabWidth(HWND hwnd, const TabState* s, const TabItem& item) {
     if ((StyleOf(hwnd) & TCS_FIXEDWIDTH) && s->fixedWidth)
-        return s->fixedWidth;
+        return std::max(s->fixedWidth, s->minWidth);
     ClientDc client(hwnd);
     DcFont font(client.dc(), s->font);
     int width = TextSize(client.dc(), item.text.c_str(), static_cast<int>(item.text.size())).cx + 2 * s->padX;
@@ -169,6 +172,15 @@ int HitTest(const TabState* s, POINT p, UINT* flags) {
     return -1;
 }
 
+// Moves the focus of a button tab control, telling the parent when it moved.
+void SetFocusItem(HWND hwnd, TabState* s, int index) {
+    if (index == s->focus)
+        return;
+    s->focus = index;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifySimple(hwnd, TCN_FOCUSCHANGE);
+}
+
 // The user picks a tab: the parent may refuse it while it is still changing.
 void SelectByUser(HWND hwnd, TabState* s, int index) {
     if (!Valid(s, index) || index == s->selected)
@@ -179,6 +191,24 @@ void SelectByUser(HWND hwnd, TabState* s, int index) {
     s->focus = index;
     Relayout(hwnd, s);
     NotifySimple(hwnd, TCN_SELCHANGE);
+}
+
+// An owner-drawn tab: the control draws its frame, the owner what is inside.
+void OwnerDrawTab(HWND hwnd, const TabState* s, HDC dc, int index, RECT content) {
+    const TabItem& item = s->items[static_cast<size_t>(index)];
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_TAB;
+    draw.CtlID = static_cast<UINT>(ControlId(hwnd));
+    draw.itemID = static_cast<UINT>(index);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = (index == s->selected ? ODS_SELECTED : 0) | (s->focused && index == s->focus ? ODS_FOCUS : 0) |
+                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    draw.hwndItem = hwnd;
+    draw.hDC = dc;
+    draw.rcItem = content;
+    draw.itemData = static_cast<ULONG_PTR>(item.param);
+    if (HWND parent = GetParent(hwnd))
+        SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
 }
 
 void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
@@ -210,6 +240,10 @@ void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
     RECT content = item.rect;
     if (selected && !IsButtons(hwnd))
         OffsetRect(&content, 0, bottom ? 1 : -1);
+    if (StyleOf(hwnd) & TCS_OWNERDRAWFIXED) {
+        OwnerDrawTab(hwnd, s, dc, index, content);
+        return;
+    }
     int x = content.left + s->padX;
     if (item.image >= 0 && s->images) {
         SIZE image = ImageSize(s);
@@ -409,14 +443,18 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case TCM_GETCURFOCUS: return s->focus;
     case TCM_SETCURFOCUS: {
         int index = static_cast<int>(wParam);
+        // Tabs select what takes the focus; buttons only move the focus.
         if (index == -1) {
-            s->focus = -1;
-            if (!(StyleOf(hwnd) & TCS_BUTTONS))
+            if (StyleOf(hwnd) & TCS_BUTTONS) {
+                SetFocusItem(hwnd, s, -1);
+            } else {
+                s->focus = -1;
                 s->selected = -1;
+            }
         } else if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS)) {
             SelectByUser(hwnd, s, index);
         } else if (Valid(s, index)) {
-            s->focus = index;
+            SetFocusItem(hwnd, s, index);
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -454,12 +492,14 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return previous;
     }
     case TCM_SETMINTABWIDTH: {
+        // -1 goes back to the default, no minimum beyond the tab's own content.
         int previous = s->minWidth;
         s->minWidth = std::max(0, static_cast<int>(lParam));
         Relayout(hwnd, s);
         return previous;
     }
     case TCM_SETPADDING:
+        // The padding counts around each tab's icon and label, on each side.
         s->padX = LOWORD(lParam);
         s->padY = HIWORD(lParam);
         Relayout(hwnd, s);

@@ -76,6 +76,11 @@
 #define TCN_KEYDOWN (TCN_FIRST - 0)
 #define TCN_SELCHANGE (TCN_FIRST - 1)
 #define TCN_SELCHANGING (TCN_FIRST - 2)
+#define TCN_GETOBJECT (TCN_FIRST - 3)
+#define TCN_FOCUSCHANGE (TCN_FIRST - 4)
+
+// WM_DRAWITEM's control type for an owner-drawn tab.
+#define ODT_TAB 101
 
 typedef struct tagTCITEMA {
     UINT mask;

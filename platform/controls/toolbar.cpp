@@ -9,6 +9,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/toolbar_customize.h"
+#include "platform/controls/toolbar_standard_images.h"
 #include "platform/controls/tooltip.h"
 #include "platform/registry/registry_api.h"
 
@@ -36,13 +37,21 @@ struct Button {
     RECT rect{};
 };
 
+// A bitmap TB_ADDBITMAP added, so that adding it again gives back its first image.
+struct AddedBitmap {
+    HINSTANCE module;
+    UINT_PTR id;
+    int first;
+};
+
 struct ToolbarState {
     std::vector<Button> buttons;
     std::vector<std::string> strings;
     HIMAGELIST images = nullptr;
     HIMAGELIST disabledImages = nullptr;
     HIMAGELIST hotImages = nullptr;
-    HIMAGELIST addedBitmaps = nullptr;  // made for TB_ADDBITMAP
+    HIMAGELIST ownImages = nullptr;  // the default list TB_ADDBITMAP made
+    std::vector<AddedBitmap> added;
     SIZE bitmap{kDefaultBitmapWidth, kDefaultBitmapHeight};
     SIZE button{0, 0};  // set with TB_SETBUTTONSIZE
     SIZE padding{kPadX, kPadY};
@@ -244,15 +253,23 @@ void SetButtonState(HWND hwnd, ToolbarState* s, int index, BYTE state) {
         InvalidateRect(hwnd, &b.rect, TRUE);
 }
 
-// Checking one button of a check group unchecks its neighbours of the same group.
+// Checking one button of a check group unchecks its neighbours of the same group. A
+// separator marked BTNS_GROUP stays inside the group it stands in.
 void CheckInGroup(HWND hwnd, ToolbarState* s, int index) {
     auto inGroup = [&](int i) {
-        return Valid(s, i) && (s->buttons[static_cast<size_t>(i)].style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
+        if (!Valid(s, i))
+            return false;
+        BYTE style = s->buttons[static_cast<size_t>(i)].style;
+        return (style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP || (style & (BTNS_SEP | BTNS_GROUP)) == (BTNS_SEP | BTNS_GROUP);
+    };
+    auto uncheck = [&](int i) {
+        if (!(s->buttons[static_cast<size_t>(i)].style & BTNS_SEP))
+            SetButtonState(hwnd, s, i, s->buttons[static_cast<size_t>(i)].state & ~TBSTATE_CHECKED);
     };
     for (int i = index - 1; inGroup(i); --i)
-        SetButtonState(hwnd, s, i, s->buttons[static_cast<size_t>(i)].state & ~TBSTATE_CHECKED);
+        uncheck(i);
     for (int i = index + 1; inGroup(i); ++i)
-        SetButtonState(hwnd, s, i, s->buttons[static_cast<size_t>(i)].state & ~TBSTATE_CHECKED);
+        uncheck(i);
     SetButtonState(hwnd, s, index, s->buttons[static_cast<size_t>(index)].state | TBSTATE_CHECKED);
 }
 
@@ -260,7 +277,7 @@ void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y
     if (b.image < 0)
         return;
     bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
-    HIMAGELIST list = s->images ? s->images : s->addedBitmaps;
+    HIMAGELIST list = s->images;
     if (!enabled && s->disabledImages)
         list = s->disabledImages;
     else if (s->hot == IndexOfCommand(s, b.command) && s->hotImages)
@@ -441,34 +458,39 @@ bool InDropArrow(const ToolbarState* s, const Button& b, POINT p) {
     return p.x >= b.rect.right - kDropArrowWidth;
 }
 
+// A button as the 32-bit record holds it.
+TBBUTTON StoredButton(const BYTE* record) {
+    TBBUTTON b{};
+    std::memcpy(&b.iBitmap, record, sizeof(INT));
+    std::memcpy(&b.idCommand, record + 4, sizeof(INT));
+    b.fsState = record[8];
+    b.fsStyle = record[9];
+    DWORD data = 0;
+    INT string = 0;
+    std::memcpy(&data, record + 12, sizeof(data));
+    std::memcpy(&string, record + 16, sizeof(string));
+    b.dwData = data;
+    b.iString = string;
+    return b;
+}
+
 void Insert(HWND hwnd, ToolbarState* s, int at, const BYTE* records, int count) {
     // Records come in the size the program announced with TB_BUTTONSTRUCTSIZE.
     for (int i = 0; i < count; ++i) {
         Button b;
         const BYTE* record = records + static_cast<size_t>(i) * s->structSize;
+        TBBUTTON full{};
         if (s->structSize == kTbButtonStoredSize) {
-            INT fields[2];
-            std::memcpy(fields, record, sizeof(fields));
-            b.image = fields[0];
-            b.command = fields[1];
-            b.state = record[8];
-            b.style = record[9];
-            DWORD data = 0;
-            INT string = 0;
-            std::memcpy(&data, record + 12, sizeof(data));
-            std::memcpy(&string, record + 16, sizeof(string));
-            b.data = data;
-            b.string = string;
+            full = StoredButton(record);
         } else {
-            TBBUTTON full{};
             std::memcpy(&full, record, std::min<size_t>(s->structSize, sizeof(TBBUTTON)));
-            b.image = full.iBitmap;
-            b.command = full.idCommand;
-            b.state = full.fsState;
-            b.style = full.fsStyle;
-            b.data = full.dwData;
-            b.string = full.iString;
         }
+        b.image = full.iBitmap;
+        b.command = full.idCommand;
+        b.state = full.fsState;
+        b.style = full.fsStyle;
+        b.data = full.dwData;
+        b.string = full.iString;
         s->buttons.insert(s->buttons.begin() + std::min(at + i, Count(s)), b);
     }
     Relayout(hwnd, s);
@@ -484,21 +506,90 @@ void FillButton(const Button& b, TBBUTTON* out) {
     out->iString = b.string;
 }
 
+// Adds a bitmap's images to the bar's image list, making the default list when the
+// program set none. A bitmap added before gives back its first index and adds nothing;
+// the system's own strips (HINST_COMMCTRL) bring their count and, on an empty bar, their size.
 int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
-    if (!add || add->hInst == HINST_COMMCTRL)
-        return -1;  // the system's own button images are not provided
-    if (!s->addedBitmaps)
-        s->addedBitmaps = ImageList_Create(s->bitmap.cx, s->bitmap.cy, ILC_COLOR24 | ILC_MASK, count, 4);
-    int first = ImageList_GetImageCount(s->addedBitmaps);
-    HBITMAP bitmap = add->hInst ? LoadBitmap(add->hInst, reinterpret_cast<LPCSTR>(add->nID))
-                                : reinterpret_cast<HBITMAP>(add->nID);
+    if (!add)
+        return -1;
+    for (const AddedBitmap& earlier : s->added)
+        if (earlier.module == add->hInst && earlier.id == add->nID)
+            return earlier.first;
+    bool empty = !s->images || ImageList_GetImageCount(s->images) == 0;
+    HBITMAP bitmap = nullptr;
+    bool owned = true;
+    if (add->hInst == HINST_COMMCTRL) {
+        SIZE size{};
+        bitmap = look::StandardToolbarStrip(add->nID, &count, &size);
+        if (bitmap && empty && !s->images)
+            s->bitmap = size;
+    } else if (add->hInst) {
+        bitmap = IS_INTRESOURCE(add->nID) ? LoadBitmap(add->hInst, reinterpret_cast<LPCSTR>(add->nID)) : nullptr;
+    } else {
+        bitmap = reinterpret_cast<HBITMAP>(add->nID);
+        owned = false;
+    }
     if (!bitmap)
         return -1;
-    ImageList_AddMasked(s->addedBitmaps, bitmap, RGB(192, 192, 192));
-    if (add->hInst)
+    if (!s->images) {
+        s->images = ImageList_Create(s->bitmap.cx, s->bitmap.cy, ILC_COLOR24 | ILC_MASK, std::max(count, 1), 4);
+        s->ownImages = s->images;
+    }
+    int first = ImageList_GetImageCount(s->images);
+    ImageList_AddMasked(s->images, bitmap, look::kStandardStripMask);
+    // The caller's count says how many images the bitmap holds.
+    if (count > 0 && ImageList_GetImageCount(s->images) != first + count)
+        ImageList_SetImageCount(s->images, static_cast<UINT>(first + count));
+    if (owned)
         DeleteObject(bitmap);
+    s->added.push_back(AddedBitmap{add->hInst, add->nID, first});
     Relayout(hwnd, s);
     return first;
+}
+
+// Makes `index` the hot item, asking the owner first with TBN_HOTITEMCHANGE; a non-zero
+// answer keeps the old one. Returns whether the hot item is now `index`.
+bool SetHot(HWND hwnd, ToolbarState* s, int index, DWORD flags) {
+    if (!Valid(s, index))
+        index = -1;
+    if (index == s->hot)
+        return true;
+    NMTBHOTITEM info{};
+    info.idOld = Valid(s, s->hot) ? s->buttons[static_cast<size_t>(s->hot)].command : 0;
+    info.idNew = index >= 0 ? s->buttons[static_cast<size_t>(index)].command : 0;
+    info.dwFlags = flags;
+    if (s->hot < 0)
+        info.dwFlags |= HICF_ENTERING;
+    if (index < 0)
+        info.dwFlags |= HICF_LEAVING;
+    if (Notify(hwnd, s, &info.hdr, TBN_HOTITEMCHANGE))
+        return false;
+    s->hot = Valid(s, index) ? index : -1;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return s->hot == index;
+}
+
+// Whether a button can be the hot item: shown, enabled and not a separator.
+bool CanBeHot(const ToolbarState* s, int index) {
+    if (!Valid(s, index))
+        return false;
+    const Button& b = s->buttons[static_cast<size_t>(index)];
+    return !(b.style & BTNS_SEP) && !(b.state & TBSTATE_HIDDEN) && (b.state & TBSTATE_ENABLED);
+}
+
+// The arrow keys move the hot item to the next button that can take it, wrapping round.
+void MoveHotByKey(HWND hwnd, ToolbarState* s, int step) {
+    int count = Count(s);
+    if (count == 0)
+        return;
+    int from = s->hot >= 0 ? s->hot : (step > 0 ? -1 : count);
+    for (int n = 1; n <= count; ++n) {
+        int i = ((from + step * n) % count + count) % count;
+        if (CanBeHot(s, i)) {
+            SetHot(hwnd, s, i, HICF_ARROWKEYS);
+            return;
+        }
+    }
 }
 
 // Moves a button to another index; the ones between shift by one towards its old place.
@@ -583,17 +674,34 @@ std::vector<BYTE> SavedButtons(const ToolbarState* s) {
     return bytes;
 }
 
-BOOL SaveButtons(const ToolbarState* s, const TBSAVEPARAMSA& where) {
+// Saves the buttons under the registry value, telling the owner with TBN_SAVE first for
+// the whole (iItem -1) and then for each button, its saved record at pCurrent.
+BOOL SaveButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
+    std::vector<BYTE> bytes = SavedButtons(s);
+    DWORD* data = reinterpret_cast<DWORD*>(bytes.data());
+    for (int i = -1; i < Count(s); ++i) {
+        NMTBSAVE info{};
+        info.pData = data;
+        info.pCurrent = data && i >= 0 ? data + static_cast<size_t>(i) * (kTbButtonStoredSize / sizeof(DWORD)) : data;
+        info.cbData = static_cast<UINT>(bytes.size());
+        info.iItem = i;
+        info.cButtons = Count(s);
+        if (i >= 0)
+            FillButton(s->buttons[static_cast<size_t>(i)], &info.tbButton);
+        Notify(hwnd, s, &info.hdr, TBN_SAVE);
+    }
     HKEY key = nullptr;
     if (RegCreateKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
         return FALSE;
-    std::vector<BYTE> bytes = SavedButtons(s);
     LSTATUS status = RegSetValueExA(key, where.pszValueName, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
 
-// Replaces the buttons with the saved ones; a missing or damaged value leaves the bar as it is.
+// Replaces the buttons with the saved ones between TBN_BEGINADJUST and TBN_ENDADJUST,
+// telling the owner with TBN_RESTORE for the whole (a non-zero answer keeps the bar as it
+// is) and for each button, whose record the owner may change. A missing or damaged value
+// leaves the bar as it is and tells nothing.
 BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     HKEY key = nullptr;
     if (RegOpenKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
@@ -613,17 +721,44 @@ BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return FALSE;
+    int count = static_cast<int>(bytes.size() / kTbButtonStoredSize);
+    DWORD* data = reinterpret_cast<DWORD*>(bytes.data());
+    auto restoreNotice = [&](int item, NMTBRESTORE& info) {
+        info.pData = data;
+        info.pCurrent = data && item >= 0 ? data + static_cast<size_t>(item) * (kTbButtonStoredSize / sizeof(DWORD)) : data;
+        info.cbData = static_cast<UINT>(bytes.size());
+        info.iItem = item;
+        info.cButtons = count;
+        return Notify(hwnd, s, &info.hdr, TBN_RESTORE);
+    };
+    NMHDR adjust{};
+    Notify(hwnd, s, &adjust, TBN_BEGINADJUST);
+    NMTBRESTORE whole{};
+    if (restoreNotice(-1, whole)) {
+        Notify(hwnd, s, &adjust, TBN_ENDADJUST);
+        return FALSE;
+    }
+    std::vector<TBBUTTON> buttons;
+    for (int i = 0; i < count; ++i) {
+        NMTBRESTORE info{};
+        info.tbButton = StoredButton(bytes.data() + static_cast<size_t>(i) * kTbButtonStoredSize);
+        restoreNotice(i, info);
+        buttons.push_back(info.tbButton);
+    }
+    if (!IsWindow(hwnd) || StateOf<ToolbarState>(hwnd) != s)
+        return FALSE;
     s->buttons.clear();
     s->hot = -1;
     s->pressed = -1;
     s->insertMark = TBINSERTMARK{-1, 0};
     UINT structSize = s->structSize;
-    s->structSize = kTbButtonStoredSize;
-    Insert(hwnd, s, 0, bytes.data(), static_cast<int>(bytes.size() / kTbButtonStoredSize));
+    s->structSize = sizeof(TBBUTTON);
+    Insert(hwnd, s, 0, reinterpret_cast<const BYTE*>(buttons.data()), count);
     s->structSize = structSize;
     for (Button& b : s->buttons)
-        if (b.string >= static_cast<INT_PTR>(s->strings.size()))
+        if (b.string >= static_cast<INT_PTR>(s->strings.size()) && b.string <= 0xFFFF)
             b.string = -1;  // a text the bar no longer has
+    Notify(hwnd, s, &adjust, TBN_ENDADJUST);
     return TRUE;
 }
 
@@ -734,8 +869,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         if (s->tooltips && IsWindow(s->tooltips))
             DestroyWindow(s->tooltips);
-        if (s->addedBitmaps)
-            ImageList_Destroy(s->addedBitmaps);
+        if (s->ownImages)
+            ImageList_Destroy(s->ownImages);
         return 0;
     case WM_NCDESTROY: DetachState<ToolbarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE:
@@ -798,8 +933,11 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (msg == WM_MOUSEMOVE) {
             int hot = (index >= 0 && !(s->buttons[static_cast<size_t>(index)].style & BTNS_SEP)) ? index : -1;
             if (hot != s->hot) {
-                s->hot = hot;
-                InvalidateRect(hwnd, nullptr, FALSE);
+                SetHot(hwnd, s, hot, HICF_MOUSE);
+                if (s->hot >= 0) {
+                    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+                    TrackMouseEvent(&track);
+                }
             }
             if (s->pressed >= 0 && GetCapture() == hwnd) {
                 Button& b = s->buttons[static_cast<size_t>(s->pressed)];
@@ -873,8 +1011,13 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->pressed = -1;
         return 0;
     case WM_MOUSELEAVE:
-        s->hot = -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
+        SetHot(hwnd, s, -1, HICF_MOUSE);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_LEFT || wParam == VK_UP)
+            MoveHotByKey(hwnd, s, -1);
+        else if (wParam == VK_RIGHT || wParam == VK_DOWN)
+            MoveHotByKey(hwnd, s, 1);
         return 0;
 
     case TB_BUTTONSTRUCTSIZE:
@@ -971,6 +1114,16 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return reinterpret_cast<LRESULT>(previous);
     }
     case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(s->images);
+    case TB_GETSTRINGA: {
+        // wParam: the buffer's size in its low word, the string's index in its high word.
+        int index = HIWORD(wParam);
+        if (index >= static_cast<int>(s->strings.size()))
+            return -1;
+        const std::string& text = s->strings[static_cast<size_t>(index)];
+        if (!lParam || IS_INTRESOURCE(lParam))
+            return static_cast<LRESULT>(text.size());
+        return CopyTextOut(text, reinterpret_cast<LPSTR>(lParam), LOWORD(wParam));
+    }
     case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(s->disabledImages);
     case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(s->hotImages);
     case TB_ADDBITMAP: return AddBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
@@ -1090,15 +1243,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         Relayout(hwnd, s);
         return TRUE;
     }
-    case TB_GETSTYLE: return static_cast<LRESULT>(Style(hwnd) & 0xFFFF);
+    case TB_GETSTYLE: return static_cast<LRESULT>(Style(hwnd));
     case TB_SETSTYLE:
-        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((Style(hwnd) & 0xFFFF0000u) | (static_cast<DWORD>(lParam) & 0xFFFFu)));
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(lParam));
         Relayout(hwnd, s);
         return 0;
     case TB_GETEXTENDEDSTYLE: return s->extendedStyle;
     case TB_SETEXTENDEDSTYLE: {
+        // wParam masks the styles that change; none means all of them.
         DWORD previous = s->extendedStyle;
-        s->extendedStyle = static_cast<DWORD>(lParam);
+        DWORD mask = wParam ? static_cast<DWORD>(wParam) : ~0u;
+        s->extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
         Relayout(hwnd, s);
         return previous;
     }
@@ -1154,10 +1309,12 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return (s->buttons[static_cast<size_t>(index)].style & BTNS_SEP) ? -index - 1 : index;
     }
     case TB_GETHOTITEM: return s->hot;
-    case TB_SETHOTITEM: {
+    case TB_SETHOTITEM:
+    case TB_SETHOTITEM2: {
+        // Only a flat bar has a hot item.
         int previous = s->hot;
-        s->hot = Valid(s, static_cast<int>(wParam)) ? static_cast<int>(wParam) : -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
+        if (Style(hwnd) & TBSTYLE_FLAT)
+            SetHot(hwnd, s, static_cast<int>(wParam), msg == TB_SETHOTITEM2 ? static_cast<DWORD>(lParam) : HICF_OTHER);
         return previous;
     }
     case TB_SETCMDID: {
@@ -1200,7 +1357,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         const TBSAVEPARAMSA* where = reinterpret_cast<const TBSAVEPARAMSA*>(lParam);
         if (!where || !where->hkr)
             return FALSE;
-        return wParam ? SaveButtons(s, *where) : RestoreButtons(hwnd, s, *where);
+        return wParam ? SaveButtons(hwnd, s, *where) : RestoreButtons(hwnd, s, *where);
     }
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -1209,3 +1366,25 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 void RegisterToolbarClass() { RegisterControlClass(TOOLBARCLASSNAME, ToolbarProc, CS_DBLCLKS); }
 
 }  // namespace corvale::controls
+
+HWND CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst, UINT_PTR wBMID,
+                     LPCTBBUTTON lpButtons, int iNumButtons, int dxButton, int dyButton, int dxBitmap, int dyBitmap,
+                     UINT uStructSize) {
+    corvale::controls::RegisterToolbarClass();
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAME, nullptr, ws, 0, 0, 100, 30, hwnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(wID)), nullptr, nullptr);
+    if (!bar)
+        return nullptr;
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, uStructSize, 0);
+    if (dxBitmap > 0 && dyBitmap > 0)
+        SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(dxBitmap, dyBitmap));
+    if (dxButton > 0 && dyButton > 0)
+        SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(dxButton, dyButton));
+    if (hBMInst || wBMID) {
+        TBADDBITMAP add{hBMInst, wBMID};
+        SendMessageA(bar, TB_ADDBITMAP, static_cast<WPARAM>(nBitmaps), reinterpret_cast<LPARAM>(&add));
+    }
+    if (lpButtons && iNumButtons > 0)
+        SendMessageA(bar, TB_ADDBUTTONS, static_cast<WPARAM>(iNumButtons), reinterpret_cast<LPARAM>(lpButtons));
+    return bar;
+}

@@ -122,6 +122,9 @@
 #define TB_SETPADDING (WM_USER + 87)
 #define TB_SETINSERTMARKCOLOR (WM_USER + 88)
 #define TB_GETINSERTMARKCOLOR (WM_USER + 89)
+#define TB_GETSTRINGA (WM_USER + 92)
+#define TB_GETSTRING TB_GETSTRINGA
+#define TB_SETHOTITEM2 (WM_USER + 94)
 
 #define TBIF_IMAGE 0x00000001
 #define TBIF_TEXT 0x00000002
@@ -145,6 +148,8 @@
 #define TBN_CUSTHELP (TBN_FIRST - 9)
 #define TBN_DROPDOWN (TBN_FIRST - 10)
 #define TBN_HOTITEMCHANGE (TBN_FIRST - 13)
+#define TBN_RESTORE (TBN_FIRST - 21)
+#define TBN_SAVE (TBN_FIRST - 22)
 #define TBN_INITCUSTOMIZE (TBN_FIRST - 23)
 // Answers to TBN_INITCUSTOMIZE and TBN_RESET.
 #define TBNRF_HIDEHELP 0x00000001
@@ -167,8 +172,63 @@
 #define TBCDRF_NOBACKGROUND 0x00400000
 #define TBCDRF_USECDCOLORS 0x00800000
 
+// Why the hot item changes (NMTBHOTITEM::dwFlags).
+#define HICF_OTHER 0x00000000
+#define HICF_MOUSE 0x00000001
+#define HICF_ARROWKEYS 0x00000002
+#define HICF_ACCELERATOR 0x00000004
+#define HICF_DUPACCEL 0x00000008
+#define HICF_ENTERING 0x00000010
+#define HICF_LEAVING 0x00000020
+#define HICF_RESELECT 0x00000040
+#define HICF_LMOUSE 0x00000080
+#define HICF_TOGGLEDROPDOWN 0x00000100
+
+// The system's own button images, added with TB_ADDBITMAP and HINST_COMMCTRL.
 #define HINST_COMMCTRL ((HINSTANCE)-1)
 #define IDB_STD_SMALL_COLOR 0
+#define IDB_STD_LARGE_COLOR 1
+#define IDB_VIEW_SMALL_COLOR 4
+#define IDB_VIEW_LARGE_COLOR 5
+#define IDB_HIST_SMALL_COLOR 8
+#define IDB_HIST_LARGE_COLOR 9
+#define IDB_HIST_NORMAL 12
+#define IDB_HIST_HOT 13
+#define IDB_HIST_DISABLED 14
+#define IDB_HIST_PRESSED 15
+#define STD_CUT 0
+#define STD_COPY 1
+#define STD_PASTE 2
+#define STD_UNDO 3
+#define STD_REDOW 4
+#define STD_DELETE 5
+#define STD_FILENEW 6
+#define STD_FILEOPEN 7
+#define STD_FILESAVE 8
+#define STD_PRINTPRE 9
+#define STD_PROPERTIES 10
+#define STD_HELP 11
+#define STD_FIND 12
+#define STD_REPLACE 13
+#define STD_PRINT 14
+#define VIEW_LARGEICONS 0
+#define VIEW_SMALLICONS 1
+#define VIEW_LIST 2
+#define VIEW_DETAILS 3
+#define VIEW_SORTNAME 4
+#define VIEW_SORTSIZE 5
+#define VIEW_SORTDATE 6
+#define VIEW_SORTTYPE 7
+#define VIEW_PARENTFOLDER 8
+#define VIEW_NETCONNECT 9
+#define VIEW_NETDISCONNECT 10
+#define VIEW_NEWFOLDER 11
+#define VIEW_VIEWMENU 12
+#define HIST_BACK 0
+#define HIST_FORWARD 1
+#define HIST_FAVORITES 2
+#define HIST_ADDTOFAVORITES 3
+#define HIST_VIEWTREE 4
 
 typedef struct _TBBUTTON {
     int iBitmap;
@@ -211,6 +271,37 @@ typedef struct tagNMTOOLBARA {
     RECT rcButton;
 } NMTOOLBARA, NMTOOLBAR, *LPNMTOOLBARA, *LPNMTOOLBAR;
 
+typedef struct tagNMTBHOTITEM {
+    NMHDR hdr;
+    int idOld;
+    int idNew;
+    DWORD dwFlags;
+} NMTBHOTITEM, *LPNMTBHOTITEM;
+
+// TBN_SAVE: once with iItem -1 before the buttons, then once for each button.
+typedef struct tagNMTBSAVE {
+    NMHDR hdr;
+    DWORD* pData;
+    DWORD* pCurrent;
+    UINT cbData;
+    int iItem;
+    int cButtons;
+    TBBUTTON tbButton;
+} NMTBSAVE, *LPNMTBSAVE;
+
+// TBN_RESTORE: once with iItem -1 (a non-zero answer stops the restore), then once for
+// each button, whose record the owner may change.
+typedef struct tagNMTBRESTORE {
+    NMHDR hdr;
+    DWORD* pData;
+    DWORD* pCurrent;
+    UINT cbData;
+    int iItem;
+    int cButtons;
+    int cbBytesPerRecord;
+    TBBUTTON tbButton;
+} NMTBRESTORE, *LPNMTBRESTORE;
+
 typedef struct tagNMTBCUSTOMIZEDLG {
     NMHDR hdr;
     HWND hDlg;
@@ -247,6 +338,11 @@ typedef struct _NMTBCUSTOMDRAW {
 
 #define TOOLBARCLASSNAMEA "ToolbarWindow32"
 #define TOOLBARCLASSNAME TOOLBARCLASSNAMEA
+
+// Creates a toolbar with its bitmap and buttons in one call.
+HWND CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst, UINT_PTR wBMID,
+                     LPCTBBUTTON lpButtons, int iNumButtons, int dxButton, int dyButton, int dxBitmap, int dyBitmap,
+                     UINT uStructSize);
 
 namespace corvale::controls {
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

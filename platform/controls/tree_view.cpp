@@ -7,10 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/controls/check_state_images.h"
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
+#include "platform/controls/tooltip.h"
 
 namespace corvale::controls {
 
@@ -38,6 +40,8 @@ constexpr int kDefaultIndent = 19;
 constexpr int kWheelLines = 3;
 constexpr int kTextPad = 2;
 constexpr UINT_PTR kEditId = 1;
+constexpr int kLabelLimit = 259;  // the longest label the editor takes
+constexpr UINT_PTR kLabelTipId = 1;
 
 struct TreeState {
     Node root;
@@ -50,6 +54,7 @@ struct TreeState {
     int itemHeight = 0;  // 0: from the font
     HIMAGELIST images = nullptr;
     HIMAGELIST stateImages = nullptr;
+    HIMAGELIST ownStateImages = nullptr;  // the check boxes TVS_CHECKBOXES made
     HFONT font = nullptr;
     COLORREF back = CLR_NONE;
     COLORREF text = CLR_NONE;
@@ -59,6 +64,8 @@ struct TreeState {
     HWND edit = nullptr;
     Node* editing = nullptr;
     HWND tooltips = nullptr;
+    bool ownTooltips = false;
+    Node* tipItem = nullptr;  // the cut-off item the label tip shows
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -167,15 +174,23 @@ void SetTop(HWND hwnd, TreeState* s, int top) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action) {
+void DeleteNode(HWND hwnd, TreeState* s, Node* n);
+
+// Expands or collapses an item. The user's clicks and keys always tell the owner; a
+// program's TVM_EXPAND tells it only until the item has been expanded once
+// (TVIS_EXPANDEDONCE, set after TVN_ITEMEXPANDED). TVE_COLLAPSERESET also drops the
+// children and clears that mark, so the next expansion is told again.
+bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = false) {
     UINT code = action & 3;
-    bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
-    if (expand == Expanded(n) && !(action & TVE_COLLAPSERESET))
-        return false;
+    bool reset = (action & TVE_COLLAPSERESET) != 0;
+    bool expand = !reset && (code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n)));
     if (expand && !HasChildren(hwnd, n))
         return false;
+    if (expand == Expanded(n) && !reset)
+        return byProgram;  // already so: a program's request succeeds, a user's changes nothing
+    bool tell = !byProgram || !(n->state & TVIS_EXPANDEDONCE);
     // The owner may refuse, or fill the children when they are first shown.
-    {
+    if (tell) {
         NMTREEVIEWA info{};
         info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
         FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
@@ -185,11 +200,9 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action) {
     if (!Alive(s, n))
         return false;
     if (expand)
-        n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        n->state |= TVIS_EXPANDED;
     else
         n->state &= ~TVIS_EXPANDED;
-    if (action & TVE_COLLAPSERESET)
-        n->state &= ~TVIS_EXPANDEDONCE;
     // A collapsed branch cannot keep the selection out of sight: its root takes it.
     if (!expand && s->selected) {
         for (Node* p = s->selected->parent; p; p = p->parent)
@@ -200,10 +213,19 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action) {
                 break;
             }
     }
-    NMTREEVIEWA info{};
-    info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
-    FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
-    Notify(hwnd, &info.hdr, TVN_ITEMEXPANDEDA);
+    if (reset) {
+        while (!n->kids.empty())
+            DeleteNode(hwnd, s, n->kids.back());
+        n->state &= ~TVIS_EXPANDEDONCE;
+    }
+    if (tell) {
+        NMTREEVIEWA info{};
+        info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+        FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+        Notify(hwnd, &info.hdr, TVN_ITEMEXPANDEDA);
+    }
+    if (expand && Alive(s, n))
+        n->state |= TVIS_EXPANDEDONCE;
     Changed(hwnd, s);
     return true;
 }
@@ -259,6 +281,8 @@ void DeleteNode(HWND hwnd, TreeState* s, Node* n) {
         s->selected = nullptr;
     if (s->dropHighlight == n)
         s->dropHighlight = nullptr;
+    if (s->tipItem == n)
+        s->tipItem = nullptr;
     Node* parent = n->parent;
     parent->kids.erase(std::find(parent->kids.begin(), parent->kids.end(), n));
     s->live.erase(n->id);
@@ -325,6 +349,7 @@ struct RowGeometry {
     RECT row;
     int level;
     int buttonCentre;
+    RECT stateImage;
     RECT image;
     RECT label;
 };
@@ -339,6 +364,13 @@ RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
     g.level = Depth(n) + (LinesAtRoot(hwnd) ? 1 : 0);
     g.buttonCentre = (g.level - 1) * s->indent + s->indent / 2;
     int x = g.level * s->indent;
+    if (s->stateImages) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(s->stateImages, &cx, &cy);
+        g.stateImage = RECT{x, g.row.top, x + cx, g.row.bottom};
+        x += cx;
+    }
     if (s->images) {
         int cx = 0;
         int cy = 0;
@@ -352,18 +384,71 @@ RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
     return g;
 }
 
+LRESULT CustomDraw(HWND hwnd, NMTVCUSTOMDRAW* draw, DWORD stage) {
+    draw->nmcd.dwDrawStage = stage;
+    return Notify(hwnd, &draw->nmcd.hdr, NM_CUSTOMDRAW);
+}
+
+// Paints the rows shown, asking the owner at the custom-draw stages its pre-paint answer
+// signed up for; an item's answer may skip it, change its colours or its font.
+void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, const NMTVCUSTOMDRAW& draw);
+
 void Paint(HWND hwnd, TreeState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
+    NMTVCUSTOMDRAW whole{};
+    whole.nmcd.hdc = dc;
+    whole.nmcd.rc = client;
+    LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
+    if (answer & CDRF_SKIPDEFAULT)
+        return;
     COLORREF back = s->back == CLR_NONE ? GetSysColor(COLOR_WINDOW) : s->back;
     look::FillSolid(dc, client, back);
     DcFont font(dc, s->font);
-    std::vector<Node*> rows = VisibleRows(s);
+    // The rows by handle: the owner may delete items while it is asked to draw them.
+    std::vector<HTREEITEM> rows;
+    for (Node* n : VisibleRows(s))
+        rows.push_back(Handle(n));
     int height = ItemHeight(s);
-    DWORD style = Style(hwnd);
-    COLORREF lineColour = s->lines == CLR_DEFAULT ? GetSysColor(COLOR_GRAYTEXT) : s->lines;
     for (int r = s->top; r < static_cast<int>(rows.size()) && (r - s->top) * height < client.bottom; ++r) {
-        Node* n = rows[static_cast<size_t>(r)];
+        Node* n = Resolve(s, rows[static_cast<size_t>(r)]);
+        if (!n)
+            continue;
         RowGeometry g = Geometry(hwnd, s, n, r, dc);
+        NMTVCUSTOMDRAW item{};
+        item.nmcd.hdc = dc;
+        item.nmcd.rc = g.row;
+        item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(Handle(n));
+        item.nmcd.uItemState = (n == s->selected ? CDIS_SELECTED : 0) | (n == s->selected && s->focused ? CDIS_FOCUS : 0);
+        item.nmcd.lItemlParam = n->param;
+        item.clrText = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        item.clrTextBk = back;
+        item.iLevel = Depth(n);
+        LRESULT itemAnswer = CDRF_DODEFAULT;
+        if (answer & CDRF_NOTIFYITEMDRAW) {
+            itemAnswer = CustomDraw(hwnd, &item, CDDS_ITEMPREPAINT);
+            if (!Resolve(s, rows[static_cast<size_t>(r)]))
+                continue;  // the owner deleted the item while it was being painted
+        }
+        if (!(itemAnswer & CDRF_SKIPDEFAULT))
+            PaintItem(hwnd, s, dc, n, g, item);
+        if (itemAnswer & CDRF_NOTIFYPOSTPAINT)
+            CustomDraw(hwnd, &item, CDDS_ITEMPOSTPAINT);
+        if (itemAnswer & CDRF_NEWFONT)
+            SelectObject(dc, FontOrDefault(s->font));
+    }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMTVCUSTOMDRAW after{};
+        after.nmcd.hdc = dc;
+        after.nmcd.rc = client;
+        CustomDraw(hwnd, &after, CDDS_POSTPAINT);
+    }
+}
+
+void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, const NMTVCUSTOMDRAW& draw) {
+    DWORD style = Style(hwnd);
+    int height = ItemHeight(s);
+    COLORREF lineColour = s->lines == CLR_DEFAULT ? GetSysColor(COLOR_GRAYTEXT) : s->lines;
+    {
         int middle = (g.row.top + g.row.bottom) / 2;
         if ((style & TVS_HASLINES) && g.level > 0) {
             look::DottedLine(dc, POINT{g.buttonCentre, middle}, POINT{g.level * s->indent, middle}, lineColour);
@@ -381,14 +466,24 @@ void Paint(HWND hwnd, TreeState* s, HDC dc) {
         }
         if ((style & TVS_HASBUTTONS) && g.level > 0 && HasChildren(hwnd, n))
             look::ExpandBox(dc, POINT{g.buttonCentre, middle}, Expanded(n));
+        int stateImage = static_cast<int>((n->state & TVIS_STATEIMAGEMASK) >> 12);
+        if (s->stateImages && stateImage > 0) {
+            int cy = 0;
+            int cx = 0;
+            ImageList_GetIconSize(s->stateImages, &cx, &cy);
+            ImageList_Draw(s->stateImages, stateImage, dc, g.stateImage.left, g.stateImage.top + (height - cy) / 2,
+                           ILD_TRANSPARENT);
+        }
         if (s->images) {
             int image = n == s->selected ? n->selectedImage : n->image;
             ImageList_Draw(s->images, image, dc, g.image.left, g.image.top + (height - (g.image.bottom - g.image.top)) / 2,
                            ILD_TRANSPARENT);
         }
-        bool selected = n == s->selected || n == s->dropHighlight;
+        bool selected = ((draw.nmcd.uItemState & CDIS_SELECTED) && n == s->selected) || n == s->dropHighlight;
         bool showSelection = selected && (s->focused || (style & TVS_SHOWSELALWAYS) || n == s->dropHighlight);
-        COLORREF ink = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        COLORREF ink = draw.clrText;
+        if (draw.clrTextBk != GetSysColor(COLOR_WINDOW) && draw.clrTextBk != CLR_NONE && draw.clrTextBk != CLR_DEFAULT)
+            look::FillSolid(dc, g.label, draw.clrTextBk);
         if (showSelection) {
             bool active = s->focused || n == s->dropHighlight;
             look::FillSysColor(dc, g.label, active ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
@@ -435,6 +530,8 @@ Node* HitTest(HWND hwnd, TreeState* s, POINT p, UINT* flags) {
         *flags = TVHT_ONITEMLABEL;
     else if (s->images && p.x >= g.image.left)
         *flags = TVHT_ONITEMICON;
+    else if (s->stateImages && p.x >= g.stateImage.left)
+        *flags = TVHT_ONITEMSTATEICON;
     else if (g.level > 0 && p.x >= g.buttonCentre - s->indent / 2 && p.x < g.buttonCentre + s->indent / 2)
         *flags = TVHT_ONITEMBUTTON;
     else
@@ -471,6 +568,7 @@ HWND BeginEdit(HWND hwnd, TreeState* s, Node* n) {
                          static_cast<int>(client.right - g.label.left));
     RECT at{g.label.left, g.label.top, g.label.left + width, g.label.bottom};
     s->edit = CreateLabelEditor(hwnd, kEditId, text, WS_VISIBLE, at, s->font, &LabelEditProc);
+    SendMessageA(s->edit, EM_LIMITTEXT, kLabelLimit, 0);
     SendMessageA(s->edit, EM_SETSEL, 0, -1);
     SetFocus(s->edit);
     return s->edit;
@@ -542,6 +640,84 @@ Node* NextOf(TreeState* s, Node* n, UINT relation) {
     }
 }
 
+// Flips an item's check box between state images 1 and 2, asking the owner first with
+// TVN_ITEMCHANGING and telling it after with TVN_ITEMCHANGED.
+void ToggleCheck(HWND hwnd, TreeState* s, Node* n) {
+    UINT check = n->state & TVIS_STATEIMAGEMASK;
+    UINT next = (n->state & ~TVIS_STATEIMAGEMASK) | (check == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage);
+    NMTVITEMCHANGE change{};
+    change.uChanged = TVIF_STATE;
+    change.hItem = Handle(n);
+    change.uStateOld = n->state;
+    change.uStateNew = next;
+    change.lParam = n->param;
+    if (Notify(hwnd, &change.hdr, TVN_ITEMCHANGINGA) || !Alive(s, n))
+        return;
+    n->state = next;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    Notify(hwnd, &change.hdr, TVN_ITEMCHANGEDA);
+}
+
+// A tree with check boxes makes its own state images and gives every item the unchecked box.
+void UseCheckBoxes(HWND hwnd, TreeState* s) {
+    if (!s->ownStateImages)
+        s->ownStateImages = look::MakeCheckBoxStateImages();
+    if (!s->stateImages)
+        s->stateImages = s->ownStateImages;
+    std::vector<Node*> pending(s->root.kids.begin(), s->root.kids.end());
+    while (!pending.empty()) {
+        Node* n = pending.back();
+        pending.pop_back();
+        if (!(n->state & TVIS_STATEIMAGEMASK))
+            n->state |= kUncheckedStateImage;
+        pending.insert(pending.end(), n->kids.begin(), n->kids.end());
+    }
+    Changed(hwnd, s);
+}
+
+// The label tip: over an item whose label the window cuts off, the tip shows the whole text.
+void CreateLabelTip(HWND hwnd, TreeState* s) {
+    s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hwnd,
+                                  nullptr, nullptr, nullptr);
+    s->ownTooltips = s->tooltips != nullptr;
+    TOOLINFOA tool{};
+    tool.cbSize = kToolInfoSize;
+    tool.hwnd = hwnd;
+    tool.uId = kLabelTipId;
+    tool.lpszText = const_cast<LPSTR>("");
+    SendMessageA(s->tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void UpdateLabelTip(HWND hwnd, TreeState* s, POINT p) {
+    if (!s->ownTooltips || !IsWindow(s->tooltips))
+        return;
+    UINT flags = 0;
+    Node* n = HitTest(hwnd, s, p, &flags);
+    RECT client = ClientRectOf(hwnd);
+    RECT label{};
+    if (n && (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))) {
+        ClientDc measuring(hwnd);
+        DcFont font(measuring.dc(), s->font);
+        label = Geometry(hwnd, s, n, RowOf(VisibleRows(s), n), measuring.dc()).label;
+        if (label.right <= client.right)
+            n = nullptr;
+    } else {
+        n = nullptr;
+    }
+    if (n == s->tipItem)
+        return;
+    s->tipItem = n;
+    std::string text = n ? TextOf(hwnd, n) : std::string();
+    TOOLINFOA tool{};
+    tool.cbSize = kToolInfoSize;
+    tool.hwnd = hwnd;
+    tool.uId = kLabelTipId;
+    tool.rect = n ? label : RECT{};
+    SendMessageA(s->tooltips, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = text.data();
+    SendMessageA(s->tooltips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
     NMTVKEYDOWN info{};
     info.wVKey = static_cast<WORD>(key);
@@ -586,12 +762,8 @@ void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
             BeginEdit(hwnd, s, s->selected);
         break;
     case VK_SPACE:
-        if ((Style(hwnd) & TVS_CHECKBOXES) && s->selected) {
-            UINT check = s->selected->state & TVIS_STATEIMAGEMASK;
-            s->selected->state = (s->selected->state & ~TVIS_STATEIMAGEMASK) |
-                                 (check == kCheckedStateImage ? kUncheckedStateImage : kCheckedStateImage);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
+        if ((Style(hwnd) & TVS_CHECKBOXES) && s->selected)
+            ToggleCheck(hwnd, s, s->selected);
         break;
     default: break;
     }
@@ -625,9 +797,25 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE:
+        if (Style(hwnd) & TVS_CHECKBOXES)
+            UseCheckBoxes(hwnd, s);
+        if (!(Style(hwnd) & TVS_NOTOOLTIPS))
+            CreateLabelTip(hwnd, s);
+        return 0;
+    case WM_STYLECHANGED: {
+        const STYLESTRUCT* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+        if (wParam == static_cast<WPARAM>(GWL_STYLE) && change && (change->styleNew & ~change->styleOld & TVS_CHECKBOXES))
+            UseCheckBoxes(hwnd, s);
+        return 0;
+    }
     case WM_DESTROY:
         while (!s->root.kids.empty())
             DeleteNode(hwnd, s, s->root.kids.back());
+        if (s->ownStateImages)
+            ImageList_Destroy(s->ownStateImages);
+        if (s->ownTooltips && IsWindow(s->tooltips))
+            DestroyWindow(s->tooltips);
         return 0;
     case WM_NCDESTROY: DetachState<TreeState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -670,8 +858,13 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Expand(hwnd, s, n, TVE_TOGGLE);
             return 0;
         }
-        // The owner hears of the click before the selection moves.
+        // The owner hears of the click before the selection moves or a check box flips;
+        // a click on the box flips it and leaves the selection where it was.
         NotifySimple(hwnd, NM_CLICK);
+        if (n && (flags & TVHT_ONITEMSTATEICON) && (Style(hwnd) & TVS_CHECKBOXES) && Alive(s, n)) {
+            ToggleCheck(hwnd, s, n);
+            return 0;
+        }
         if (n && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) && Alive(s, n))
             Select(hwnd, s, n, TVC_BYMOUSE);
         return 0;
@@ -697,7 +890,18 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE);
         }
         return 0;
-    case WM_COMMAND: return 0;
+    case WM_MOUSEMOVE:
+        if (s->ownTooltips && IsWindow(s->tooltips)) {
+            UpdateLabelTip(hwnd, s, PointFromLParam(lParam));
+            MSG relayed{hwnd, msg, wParam, lParam, 0, {}};
+            SendMessageA(s->tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+        return 0;
+    case WM_COMMAND:
+        // The editor losing the focus ends the edit and keeps its text.
+        if (HIWORD(wParam) == EN_KILLFOCUS && s->edit && reinterpret_cast<HWND>(lParam) == s->edit)
+            EndEdit(hwnd, s, false);
+        return 0;
 
     case TVM_INSERTITEMA: {
         const TVINSERTSTRUCTA* in = reinterpret_cast<const TVINSERTSTRUCTA*>(lParam);
@@ -721,7 +925,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_EXPAND: {
         Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(lParam));
-        return n ? Expand(hwnd, s, n, static_cast<UINT>(wParam)) : FALSE;
+        return n ? Expand(hwnd, s, n, static_cast<UINT>(wParam), true) : FALSE;
     }
     case TVM_GETITEMRECT: {
         RECT* r = reinterpret_cast<RECT*>(lParam);

@@ -92,6 +92,15 @@ HWND ControlTest::Create(const char* cls, const char* text, DWORD style, RECT r,
     return h;
 }
 
+void ControlTest::AnswerCustomDrawByDefault() {
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+            return false;
+        *result = CDRF_DODEFAULT;
+        return true;
+    };
+}
+
 void ControlTest::Pump() { EXPECT_LT(user::PumpPending(100000), 100000) << "the queue never drained"; }
 
 std::vector<UINT> ControlTest::CodesFrom(int id) const {

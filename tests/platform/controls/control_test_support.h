@@ -31,6 +31,9 @@ protected:
     void TearDown() override;
 
     HWND Create(const char* cls, const char* text, DWORD style, RECT r, int id, DWORD exStyle = 0);
+    // Answers the controls' NM_CUSTOMDRAW questions with the default, unrecorded, for tests
+    // that do not look at painting.
+    static void AnswerCustomDrawByDefault();
     void Pump();
     // The notifications one control sent, by code.
     std::vector<UINT> CodesFrom(int id) const;

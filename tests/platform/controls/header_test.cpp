@@ -7,6 +7,10 @@ namespace {
 
 class HeaderTest : public ControlTest {
 protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        AnswerCustomDrawByDefault();
+    }
     HWND Header(DWORD style = HDS_BUTTONS) {
         HWND header = Create(WC_HEADER, "", style, RECT{10, 10, 410, 32}, 77);
         const char* titles[] = {"URL", "Priority", "Changed"};

@@ -7,6 +7,10 @@ namespace {
 
 class ListViewTest : public ControlTest {
 protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        AnswerCustomDrawByDefault();
+    }
     HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
         HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 210}, 1000);
         LVCOLUMN column{};

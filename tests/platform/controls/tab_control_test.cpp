@@ -137,7 +137,7 @@ TEST_F(TabControlTest, SelectionAndFocusFollowTheProgramsRequests) {
         {"TCM_SETCURSEL past the end", 0, TCM_SETCURSEL, 7, -1, 0, 0, {}},
         {"TCM_SETCURFOCUS 1 selects too", 0, TCM_SETCURFOCUS, 1, 0, 1, 1, {TCN_SELCHANGING, TCN_SELCHANGE}},
         {"TCM_SETCURFOCUS -1 deselects", 0, TCM_SETCURFOCUS, static_cast<WPARAM>(-1), 0, -1, -1, {}},
-        {"TCM_SETCURFOCUS on buttons moves the focus only", TCS_BUTTONS, TCM_SETCURFOCUS, 2, 0, 0, 2, {}},
+        {"TCM_SETCURFOCUS on buttons moves the focus only", TCS_BUTTONS, TCM_SETCURFOCUS, 2, 0, 0, 2, {TCN_FOCUSCHANGE}},
     };
     for (const SelectionCase& c : cases) {
         HWND tabs = Tabs(c.style, 3);

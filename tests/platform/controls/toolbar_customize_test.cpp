@@ -344,6 +344,61 @@ TEST_F(ToolbarSaveRestoreTest, MissingOrDamagedValueLeavesTheBarAsItIs) {
     EXPECT_FALSE(SendMessageA(bar, TB_SAVERESTORE, TRUE, 0)) << "no parameters";
 }
 
+// Saving tells the owner once for the whole and once per button; restoring does the
+// same between the begin and end of an adjustment, and the owner may change a record.
+TEST_F(ToolbarSaveRestoreTest, SaveAndRestoreTellTheOwnerInWindowsOrder) {
+    HWND bar = Bar();
+    std::vector<int> items;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY)
+            return false;
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == TBN_SAVE) {
+            auto* save = reinterpret_cast<NMTBSAVE*>(lParam);
+            items.push_back(save->iItem);
+            EXPECT_EQ(save->cButtons, 5);
+            if (save->iItem >= 0) {
+                EXPECT_EQ(save->pCurrent, save->pData + save->iItem * 5) << "the button's own record";
+            }
+        }
+        if (header->code == TBN_RESTORE) {
+            auto* restore = reinterpret_cast<NMTBRESTORE*>(lParam);
+            items.push_back(restore->iItem);
+            if (restore->tbButton.idCommand == 103)
+                restore->tbButton.iBitmap = 9;
+        }
+        return false;
+    };
+    TBSAVEPARAMSA where = Where("Order");
+    ASSERT_TRUE(SendMessageA(bar, TB_SAVERESTORE, TRUE, reinterpret_cast<LPARAM>(&where)));
+    EXPECT_EQ(items, (std::vector<int>{-1, 0, 1, 2, 3, 4}));
+    std::vector<Notice> saved(5 + 1, Notice{WM_NOTIFY, 0xE800, TBN_SAVE});
+    EXPECT_EQ(s_notices, saved) << Describe(s_notices);
+
+    items.clear();
+    s_notices.clear();
+    ASSERT_TRUE(SendMessageA(bar, TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&where)));
+    EXPECT_EQ(items, (std::vector<int>{-1, 0, 1, 2, 3, 4}));
+    std::vector<Notice> restored{{WM_NOTIFY, 0xE800, TBN_BEGINADJUST}};
+    restored.insert(restored.end(), 6, Notice{WM_NOTIFY, 0xE800, TBN_RESTORE});
+    restored.push_back({WM_NOTIFY, 0xE800, TBN_ENDADJUST});
+    EXPECT_EQ(s_notices, restored) << Describe(s_notices);
+    TBBUTTON last{};
+    SendMessageA(bar, TB_GETBUTTON, 4, reinterpret_cast<LPARAM>(&last));
+    EXPECT_EQ(last.iBitmap, 9) << "the owner's change to the record holds";
+
+    // A non-zero answer for the whole keeps the bar as it is.
+    SendMessageA(bar, TB_DELETEBUTTON, 0, 0);
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TBN_RESTORE)
+            return false;
+        *result = 1;
+        return true;
+    };
+    EXPECT_FALSE(SendMessageA(bar, TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&where)));
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 4);
+}
+
 TEST_F(ToolbarSaveRestoreTest, TextsFromTheStringPoolSurviveARestore) {
     HWND bar = Create(TOOLBARCLASSNAME, "", TBSTYLE_FLAT, RECT{0, 0, 0, 0}, 0xE800);
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -440,7 +495,8 @@ protected:
                 return false;
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             *result = 0;
-            if (header->code == NM_CUSTOMDRAW || header->code == TTN_NEEDTEXTA)
+            // Paint, tip and hot-item questions are not what the drags look at.
+            if (header->code == NM_CUSTOMDRAW || header->code == TTN_NEEDTEXTA || header->code == TBN_HOTITEMCHANGE)
                 return true;
             m_codes.push_back(header->code);
             auto* info = reinterpret_cast<NMTOOLBARA*>(lParam);

@@ -9,9 +9,12 @@ class ToolbarTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        // Paint-time questions are not what these tests look at.
+        // Paint-time and hot-item questions are not what these tests look at.
         s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+            if (msg != WM_NOTIFY)
+                return false;
+            UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+            if (code != NM_CUSTOMDRAW && code != TBN_HOTITEMCHANGE)
                 return false;
             *result = CDRF_DODEFAULT;
             return true;

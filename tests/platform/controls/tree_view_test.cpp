@@ -10,6 +10,10 @@ namespace {
 
 class TreeViewTest : public ControlTest {
 protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        AnswerCustomDrawByDefault();
+    }
     HWND Tree(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS) {
         return Create(WC_TREEVIEW, "", style | WS_BORDER, RECT{10, 10, 310, 210}, 1016);
     }

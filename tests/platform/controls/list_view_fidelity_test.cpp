@@ -1,0 +1,425 @@
+// The list view against documented Windows behaviour: virtual (LVS_OWNERDATA) lists,
+// check boxes, the notifications of inserting, renaming and deleting, hit tests beside
+// column 0 and custom draw.
+#include "platform/controls/list_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/controls/header.h"
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class ListFidelityTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY)
+                return false;
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW) {
+                *result = customDraw ? customDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)) : CDRF_DODEFAULT;
+                return true;
+            }
+            if (owner)
+                return owner(header, result);
+            return false;
+        };
+    }
+    HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
+        HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 310}, 1000);
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = 200;
+        column.pszText = const_cast<LPSTR>("URL");
+        SendMessageA(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+        column.pszText = const_cast<LPSTR>("Priority");
+        column.cx = 100;
+        SendMessageA(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < rows; ++i) {
+            std::string text = "item " + std::to_string(i);
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = text.data();
+            item.lParam = 1000 + i;
+            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        s_notices.clear();
+        return list;
+    }
+    RECT ItemRect(HWND list, int index, int part = LVIR_BOUNDS) {
+        RECT r{};
+        r.left = part;
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    std::string TextAt(HWND list, int index, int sub = 0) {
+        char text[64] = {};
+        LVITEM item{};
+        item.iSubItem = sub;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    UINT StateOf(HWND list, int index, UINT mask) {
+        return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
+    }
+    std::function<bool(const NMHDR*, LRESULT*)> owner;
+    std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
+};
+
+// The owner of a virtual list of 100,000 items: texts made on demand from its own order,
+// sorted by a click on the column's header.
+struct VirtualOwner {
+    std::vector<int> order;
+    int textQuestions = 0;
+    std::vector<std::pair<int, int>> cacheHints;
+    std::vector<NMLVODSTATECHANGE> ranges;
+    HWND list = nullptr;
+
+    bool Answer(const NMHDR* header, LRESULT* result) {
+        switch (header->code) {
+        case LVN_GETDISPINFO: {
+            auto* info = const_cast<NMLVDISPINFO*>(reinterpret_cast<const NMLVDISPINFO*>(header));
+            if (info->item.mask & LVIF_TEXT) {
+                ++textQuestions;
+                std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "Page %06d.%d",
+                              order[static_cast<size_t>(info->item.iItem)], info->item.iSubItem);
+            }
+            if (info->item.mask & LVIF_IMAGE)
+                info->item.iImage = 0;
+            *result = 0;
+            return true;
+        }
+        case LVN_ODCACHEHINT: {
+            auto* hint = reinterpret_cast<const NMLVCACHEHINT*>(header);
+            cacheHints.emplace_back(hint->iFrom, hint->iTo);
+            return false;
+        }
+        case LVN_ODSTATECHANGED: ranges.push_back(*reinterpret_cast<const NMLVODSTATECHANGE*>(header)); return false;
+        case LVN_COLUMNCLICK:
+            std::reverse(order.begin(), order.end());
+            InvalidateRect(list, nullptr, TRUE);
+            return false;
+        case LVN_ODFINDITEM: {
+            auto* find = reinterpret_cast<const NMLVFINDITEM*>(header);
+            int wanted = 0;
+            *result = -1;
+            if (std::sscanf(find->lvfi.psz, "Page %d", &wanted) == 1)
+                for (size_t i = static_cast<size_t>(find->iStart); i < order.size(); ++i)
+                    if (order[i] == wanted) {
+                        *result = static_cast<LRESULT>(i);
+                        break;
+                    }
+            return true;
+        }
+        default: return false;
+        }
+    }
+};
+
+TEST_F(ListFidelityTest, AHundredThousandVirtualItemsScrollSelectAndSortAsked) {
+    constexpr int kItems = 100000;
+    VirtualOwner data;
+    data.order.resize(kItems);
+    for (int i = 0; i < kItems; ++i)
+        data.order[static_cast<size_t>(i)] = i;
+    owner = [&](const NMHDR* header, LRESULT* result) { return data.Answer(header, result); };
+    HWND list = List(LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, 0);
+    data.list = list;
+    LVITEM none{};
+    none.mask = LVIF_TEXT;
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&none)), -1) << "no items of its own";
+    ASSERT_TRUE(SendMessageA(list, LVM_SETITEMCOUNT, kItems, 0));
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), kItems);
+    UpdateWindow(list);
+    int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_FALSE(data.cacheHints.empty());
+    EXPECT_EQ(data.cacheHints.back().first, 0);
+    EXPECT_GE(data.cacheHints.back().second, page - 1);
+    EXPECT_LT(data.textQuestions, 4 * (page + 2)) << "only the rows shown are asked for";
+    EXPECT_EQ(TextAt(list, 12345, 1), "Page 012345.1");
+
+    // Click the first row, go to the end with the keyboard, and Shift+click a row there.
+    RECT first = ItemRect(list, 0);
+    user::ClickAt(list, POINT{40, (first.top + first.bottom) / 2});
+    Pump();
+    EXPECT_EQ(StateOf(list, 0, LVIS_SELECTED | LVIS_FOCUSED), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    user::PressKey(VK_END);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), kItems - page);
+    EXPECT_EQ(StateOf(list, kItems - 1, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
+    user::PressKey(VK_HOME);
+    Pump();
+    data.ranges.clear();
+    s_notices.clear();
+    SendMessageA(list, LVM_ENSUREVISIBLE, 50000, FALSE);
+    RECT target = ItemRect(list, 50000);
+    user::InjectKey(VK_SHIFT, true);
+    user::ClickAt(list, POINT{40, (target.top + target.bottom) / 2});
+    user::InjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 50001);
+    ASSERT_EQ(data.ranges.size(), 1u) << "one notice for the range";
+    EXPECT_EQ(data.ranges[0].iFrom, 0);
+    EXPECT_EQ(data.ranges[0].iTo, 50000);
+    EXPECT_EQ(data.ranges[0].uNewState, static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_LT(s_notices.size(), 20u) << "not a notice per item";
+
+    // A click on the column's header sorts through the owner.
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT column{};
+    SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&column));
+    user::ClickAt(header, POINT{(column.left + column.right) / 2, (column.top + column.bottom) / 2});
+    Pump();
+    std::vector<UINT> codes = CodesFrom(1000);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(LVN_COLUMNCLICK)), codes.end());
+    EXPECT_EQ(TextAt(list, 0), "Page 099999.0");
+    UpdateWindow(list);
+    EXPECT_LT(data.textQuestions, 40 * (page + 2));
+
+    // Finding asks the owner.
+    LVFINDINFO find{};
+    find.flags = LVFI_STRING;
+    find.psz = "Page 099990";
+    EXPECT_EQ(SendMessageA(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 9);
+
+    // Fewer items: those left keep their states, the rest are gone.
+    SendMessageA(list, LVM_SETITEMCOUNT, 10, 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(ListFidelityTest, AClickOnTheCheckBoxTogglesItWithChangeNotifications) {
+    HWND list = List();
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    HIMAGELIST states = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    ASSERT_NE(states, nullptr) << "check boxes bring their state images";
+    EXPECT_EQ(ImageList_GetImageCount(states), 3);
+    RECT row = ItemRect(list, 2);
+    POINT box{row.left + 8, (row.top + row.bottom) / 2};
+    LVHITTESTINFO hit{};
+    hit.pt = box;
+    EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
+    EXPECT_EQ(hit.flags, static_cast<UINT>(LVHT_ONITEMSTATEICON));
+    s_notices.clear();
+    user::ClickAt(list, box);
+    Pump();
+    EXPECT_EQ(StateOf(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(StateOf(list, 2, LVIS_SELECTED), 0u) << "the selection stays";
+    std::vector<UINT> expected{NM_SETFOCUS, LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_CLICK};
+    EXPECT_EQ(CodesFrom(1000), expected) << Describe(s_notices);
+    user::ClickAt(list, box);
+    Pump();
+    EXPECT_EQ(StateOf(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+}
+
+struct InsertCase {
+    const char* what;
+    UINT state;
+    std::vector<UINT> codes;
+};
+
+TEST_F(ListFidelityTest, InsertingAFocusedOrSelectedItemTellsTheChange) {
+    const InsertCase cases[] = {
+        {"plain", 0, {LVN_INSERTITEM}},
+        {"selected", LVIS_SELECTED, {LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM}},
+        {"focused", LVIS_FOCUSED, {LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM}},
+    };
+    for (const InsertCase& c : cases) {
+        HWND list = List(LVS_REPORT, 0);
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_STATE;
+        item.pszText = const_cast<LPSTR>("new");
+        item.state = c.state;
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        s_notices.clear();
+        EXPECT_EQ(SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), 0) << c.what;
+        EXPECT_EQ(CodesFrom(1000), c.codes) << c.what << ": " << Describe(s_notices);
+        EXPECT_EQ(StateOf(list, 0, LVIS_SELECTED | LVIS_FOCUSED), c.state) << c.what;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListFidelityTest, AnAcceptedRenameIsAChangeOfTheItem) {
+    HWND list = List(LVS_REPORT | LVS_EDITLABELS);
+    LRESULT accept = TRUE;
+    owner = [&](const NMHDR* header, LRESULT* result) {
+        if (header->code != LVN_ENDLABELEDIT)
+            return false;
+        s_notices.push_back(Notice{WM_NOTIFY, 1000, header->code});
+        *result = accept;
+        return true;
+    };
+    SetFocus(list);
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextA(edit, "renamed");
+    s_notices.clear();
+    SetFocus(m_parent);  // losing the focus ends the edit and keeps the text
+    Pump();
+    EXPECT_EQ(TextAt(list, 1), "renamed");
+    std::vector<UINT> codes;
+    for (UINT code : CodesFrom(1000))
+        if (code == LVN_ENDLABELEDIT || code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED)
+            codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<UINT>{LVN_ENDLABELEDIT, LVN_ITEMCHANGING, LVN_ITEMCHANGED}));
+
+    accept = FALSE;
+    SetFocus(list);
+    edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+    SetWindowTextA(edit, "refused");
+    s_notices.clear();
+    SetFocus(m_parent);
+    Pump();
+    EXPECT_EQ(TextAt(list, 1), "renamed");
+    EXPECT_EQ(CodesFrom(1000).front(), static_cast<UINT>(LVN_ENDLABELEDIT));
+}
+
+TEST_F(ListFidelityTest, DeletingTheFocusedItemPassesTheFocusOn) {
+    struct DeleteCase {
+        int focused;
+        int deleted;
+        int focusAfter;
+    };
+    const DeleteCase cases[] = {{2, 2, 2}, {4, 4, 3}, {1, 3, 1}};
+    for (const DeleteCase& c : cases) {
+        HWND list = List();
+        LVITEM state{};
+        state.state = LVIS_FOCUSED;
+        state.stateMask = LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(c.focused), reinterpret_cast<LPARAM>(&state));
+        SendMessageA(list, LVM_DELETEITEM, static_cast<WPARAM>(c.deleted), 0);
+        EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), c.focusAfter)
+            << c.deleted;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListFidelityTest, ASingleSelectionListDoesNotSelectAllForItemMinusOne) {
+    HWND list = List(LVS_REPORT | LVS_SINGLESEL);
+    LVITEM state{};
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    EXPECT_FALSE(SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state)));
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+    HWND multi = List(LVS_REPORT);
+    EXPECT_TRUE(SendMessageA(multi, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state)));
+    EXPECT_EQ(SendMessageA(multi, LVM_GETSELECTEDCOUNT, 0, 0), 5);
+}
+
+struct HitCase {
+    const char* what;
+    DWORD extendedStyle;
+    UINT message;
+    int x;
+    int item;
+    int subItem;
+};
+
+TEST_F(ListFidelityTest, BesideColumnZeroARowIsAnItemOnlyForWholeRowsOrSubItemTests) {
+    const HitCase cases[] = {
+        {"column 0", 0, LVM_HITTEST, 50, 1, 0},
+        {"column 1", 0, LVM_HITTEST, 250, -1, 0},
+        {"column 1, sub-item test", 0, LVM_SUBITEMHITTEST, 250, 1, 1},
+        {"column 1, whole rows", LVS_EX_FULLROWSELECT, LVM_HITTEST, 250, 1, 0},
+        {"past the columns", LVS_EX_FULLROWSELECT, LVM_SUBITEMHITTEST, 350, -1, 0},
+    };
+    for (const HitCase& c : cases) {
+        HWND list = List();
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, c.extendedStyle);
+        RECT row = ItemRect(list, 1);
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{c.x, (row.top + row.bottom) / 2};
+        EXPECT_EQ(SendMessageA(list, c.message, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.what;
+        if (c.item < 0) {
+            EXPECT_EQ(hit.flags, static_cast<UINT>(LVHT_NOWHERE)) << c.what;
+        }
+        if (c.message == LVM_SUBITEMHITTEST && c.item >= 0) {
+            EXPECT_EQ(hit.iSubItem, c.subItem) << c.what;
+        }
+        DestroyWindow(list);
+    }
+}
+
+struct Stage {
+    DWORD stage;
+    DWORD_PTR item;
+    int subItem;
+    bool operator==(const Stage&) const = default;
+};
+
+TEST_F(ListFidelityTest, CustomDrawAsksAtTheStagesTheOwnerSignsUpFor) {
+    HWND list = List(LVS_REPORT, 2);
+    std::vector<Stage> stages;
+    LRESULT itemAnswer = CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    customDraw = [&](NMLVCUSTOMDRAW* draw) -> LRESULT {
+        if (draw->nmcd.hdr.hwndFrom != list)
+            return CDRF_DODEFAULT;  // the list's own header asks too
+        stages.push_back({draw->nmcd.dwDrawStage, draw->nmcd.dwItemSpec, draw->iSubItem});
+        switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT: return itemAnswer;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+            if (draw->iSubItem == 1) {
+                draw->clrTextBk = RGB(255, 0, 0);
+                return CDRF_NEWFONT;
+            }
+            return CDRF_DODEFAULT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    UpdateWindow(list);
+    stages.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    const DWORD sub = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    std::vector<Stage> expected{
+        {CDDS_PREPAINT, 0, 0},     {CDDS_ITEMPREPAINT, 0, 0}, {sub, 0, 0}, {sub, 0, 1}, {CDDS_ITEMPOSTPAINT, 0, 0},
+        {CDDS_ITEMPREPAINT, 1, 0}, {sub, 1, 0},               {sub, 1, 1}, {CDDS_ITEMPOSTPAINT, 1, 0},
+        {CDDS_POSTPAINT, 0, 0},
+    };
+    EXPECT_EQ(stages.size(), expected.size());
+    EXPECT_TRUE(stages == expected);
+    // The background the owner chose for the second column shows in its cell.
+    RECT row = ItemRect(list, 0);
+    HDC dc = GetDC(list);
+    EXPECT_EQ(GetPixel(dc, 290, row.top + 1), RGB(255, 0, 0));
+    EXPECT_NE(GetPixel(dc, 190, row.top + 1), RGB(255, 0, 0));
+    ReleaseDC(list, dc);
+
+    // Skipping the default leaves the items to the owner.
+    itemAnswer = CDRF_SKIPDEFAULT;
+    stages.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    expected = {{CDDS_PREPAINT, 0, 0}, {CDDS_ITEMPREPAINT, 0, 0}, {CDDS_ITEMPREPAINT, 1, 0}, {CDDS_POSTPAINT, 0, 0}};
+    EXPECT_TRUE(stages == expected);
+}
+
+TEST_F(ListFidelityTest, PaintAndPrintClientDrawIntoTheDcTheyBring) {
+    HWND list = List(LVS_REPORT, 2);
+    SendMessageA(list, LVM_SETBKCOLOR, 0, RGB(0, 0, 255));
+    for (UINT message : {static_cast<UINT>(WM_PRINTCLIENT), static_cast<UINT>(WM_PAINT)}) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SendMessageA(list, message, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        EXPECT_EQ(GetPixel(memory, 390, 280), RGB(0, 0, 255)) << message;
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,147 @@
+// The tab control against documented Windows behaviour: item sizes and padding, owner-drawn
+// tabs and the focus of a button tab control.
+#include "platform/controls/tab_control.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class TabFidelityTest : public ControlTest {
+protected:
+    HWND Tabs(DWORD style, std::initializer_list<const char*> texts) {
+        HWND tabs = Create(WC_TABCONTROL, "", style, RECT{10, 10, 510, 210}, 1023);
+        int i = 0;
+        for (const char* text : texts) {
+            TCITEM item{};
+            item.mask = TCIF_TEXT | TCIF_PARAM;
+            item.pszText = const_cast<char*>(text);
+            item.lParam = 100 + i;
+            SendMessageA(tabs, TCM_INSERTITEM, static_cast<WPARAM>(i++), reinterpret_cast<LPARAM>(&item));
+        }
+        return tabs;
+    }
+    RECT ItemRect(HWND tabs, int index) {
+        RECT r{};
+        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    int TextWidth(HWND tabs, const char* text) {
+        HDC dc = GetDC(tabs);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(tabs, WM_GETFONT, 0, 0)) ?: GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+        SelectObject(dc, old);
+        ReleaseDC(tabs, dc);
+        return size.cx;
+    }
+};
+
+TEST_F(TabFidelityTest, TabsAreTheirLabelWithSixPixelsOfPaddingEachSide) {
+    HWND tabs = Tabs(0, {"General", "Advanced"});
+    RECT first = ItemRect(tabs, 0);
+    EXPECT_EQ(first.right - first.left, TextWidth(tabs, "General") + 2 * 6);
+    // Padding set with TCM_SETPADDING replaces the default on each side.
+    SendMessageA(tabs, TCM_SETPADDING, 0, MAKELPARAM(10, 5));
+    RECT padded = ItemRect(tabs, 0);
+    EXPECT_EQ(padded.right - padded.left, TextWidth(tabs, "General") + 2 * 10);
+    EXPECT_EQ((padded.bottom - padded.top) - (first.bottom - first.top), 2 * (5 - 3));
+}
+
+TEST_F(TabFidelityTest, FixedWidthTabsAreNinetySixPixelsUntilSetItemSize) {
+    HWND tabs = Tabs(TCS_FIXEDWIDTH, {"A", "A much longer label"});
+    RECT first = ItemRect(tabs, 0);
+    RECT second = ItemRect(tabs, 1);
+    EXPECT_EQ(first.right - first.left, 96);
+    EXPECT_EQ(second.right - second.left, 96);
+    int height = first.bottom - first.top;
+
+    struct SizeCase {
+        int cx;
+        int cy;
+        int previousCx;
+        int previousCy;
+    };
+    const SizeCase cases[] = {{120, 30, 96, height}, {64, 20, 120, 30}, {80, 25, 64, 20}};
+    for (const SizeCase& c : cases) {
+        LRESULT previous = SendMessageA(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(c.cx, c.cy));
+        EXPECT_EQ(LOWORD(previous), c.previousCx) << c.cx;
+        EXPECT_EQ(HIWORD(previous), c.previousCy) << c.cx;
+        RECT r = ItemRect(tabs, 1);
+        EXPECT_EQ(r.right - r.left, c.cx);
+        EXPECT_EQ(r.bottom - r.top, c.cy);
+    }
+    // The minimum width holds a fixed width up; -1 goes back to none.
+    SendMessageA(tabs, TCM_SETMINTABWIDTH, 0, 100);
+    EXPECT_EQ(ItemRect(tabs, 0).right - ItemRect(tabs, 0).left, 100);
+    EXPECT_EQ(SendMessageA(tabs, TCM_SETMINTABWIDTH, 0, -1), 100);
+    EXPECT_EQ(ItemRect(tabs, 0).right - ItemRect(tabs, 0).left, 80);
+}
+
+TEST_F(TabFidelityTest, OwnerDrawnTabsAskTheParentToDrawEachTab) {
+    std::vector<DRAWITEMSTRUCT> draws;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DRAWITEM)
+            return false;
+        EXPECT_EQ(wParam, 1023u);
+        draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return true;
+    };
+    HWND tabs = Tabs(TCS_OWNERDRAWFIXED, {"One", "Two", "Three"});
+    SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    UpdateWindow(tabs);
+    draws.clear();
+    InvalidateRect(tabs, nullptr, TRUE);
+    UpdateWindow(tabs);
+    ASSERT_EQ(draws.size(), 3u);
+    // The selected tab is drawn last, over its neighbours.
+    const UINT order[] = {0, 2, 1};
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const DRAWITEMSTRUCT& d = draws[i];
+        EXPECT_EQ(d.CtlType, static_cast<UINT>(ODT_TAB));
+        EXPECT_EQ(d.CtlID, 1023u);
+        EXPECT_EQ(d.itemID, order[i]);
+        EXPECT_EQ(d.itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
+        EXPECT_EQ(d.itemState & ODS_SELECTED, d.itemID == 1 ? static_cast<UINT>(ODS_SELECTED) : 0u);
+        EXPECT_EQ(d.hwndItem, tabs);
+        EXPECT_EQ(d.itemData, 100u + d.itemID) << "the item's lParam";
+        RECT r = ItemRect(tabs, static_cast<int>(d.itemID));
+        EXPECT_EQ(d.rcItem.left, r.left);
+        EXPECT_EQ(d.rcItem.right, r.right);
+    }
+}
+
+struct FocusCase {
+    const char* what;
+    int focus;
+    int focusAfter;
+    int selectedAfter;
+    std::vector<UINT> codes;
+};
+
+TEST_F(TabFidelityTest, SetCurFocusMovesTheFocusOfButtonsAndSelectsTabs) {
+    const FocusCase buttons[] = {
+        {"another button", 2, 2, 0, {TCN_FOCUSCHANGE}},
+        {"the same button", 2, 2, 0, {}},
+        {"none", -1, -1, 0, {TCN_FOCUSCHANGE}},
+        {"out of range", 9, -1, 0, {}},
+    };
+    HWND bar = Tabs(TCS_BUTTONS, {"One", "Two", "Three"});
+    for (const FocusCase& c : buttons) {
+        s_notices.clear();
+        SendMessageA(bar, TCM_SETCURFOCUS, static_cast<WPARAM>(c.focus), 0);
+        EXPECT_EQ(SendMessageA(bar, TCM_GETCURFOCUS, 0, 0), c.focusAfter) << c.what;
+        EXPECT_EQ(SendMessageA(bar, TCM_GETCURSEL, 0, 0), c.selectedAfter) << c.what;
+        EXPECT_EQ(CodesFrom(1023), c.codes) << c.what;
+    }
+    HWND tabs = Tabs(0, {"One", "Two", "Three"});
+    s_notices.clear();
+    SendMessageA(tabs, TCM_SETCURFOCUS, 2, 0);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), 2);
+    EXPECT_EQ(CodesFrom(1023), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

@@ -1,0 +1,266 @@
+// The toolbar against documented Windows behaviour: the standard images, the hot item and
+// its notification, style messages, strings and check groups, CreateToolbarEx.
+#include "platform/controls/toolbar.h"
+
+#include "tests/platform/controls/control_test_support.h"
+
+namespace corvale::controls::testing {
+namespace {
+
+class ToolbarFidelityTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY)
+                return false;
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW) {
+                *result = CDRF_DODEFAULT;
+                return true;
+            }
+            if (header->code == TBN_HOTITEMCHANGE) {
+                hotChanges.push_back(*reinterpret_cast<const NMTBHOTITEM*>(lParam));
+                *result = refuseHot ? 1 : 0;
+                return true;
+            }
+            return false;
+        };
+    }
+    HWND Bar(DWORD style = TBSTYLE_FLAT) {
+        HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 0xE800);
+        SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        TBBUTTON buttons[] = {
+            {0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+            {0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1},
+            {1, 101, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+            {2, 102, 0, BTNS_BUTTON, {}, 0, -1},
+            {3, 103, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+        };
+        SendMessageA(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons));
+        return bar;
+    }
+    POINT Centre(HWND bar, int index) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    std::vector<NMTBHOTITEM> hotChanges;
+    bool refuseHot = false;
+};
+
+struct StandardStrip {
+    UINT_PTR id;
+    int count;
+    int side;
+};
+
+TEST_F(ToolbarFidelityTest, StandardBitmapsAddTheirImagesToTheDefaultList) {
+    const StandardStrip strips[] = {
+        {IDB_STD_SMALL_COLOR, 15, 16}, {IDB_STD_LARGE_COLOR, 15, 24}, {IDB_VIEW_SMALL_COLOR, 12, 16},
+        {IDB_VIEW_LARGE_COLOR, 12, 24}, {IDB_HIST_SMALL_COLOR, 5, 16}, {IDB_HIST_LARGE_COLOR, 5, 24},
+    };
+    for (const StandardStrip& strip : strips) {
+        HWND bar = Bar();
+        EXPECT_EQ(SendMessageA(bar, TB_GETIMAGELIST, 0, 0), 0) << "no list before an image is added";
+        TBADDBITMAP add{HINST_COMMCTRL, strip.id};
+        EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&add)), 0) << strip.id;
+        HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+        ASSERT_NE(list, nullptr) << strip.id;
+        EXPECT_EQ(ImageList_GetImageCount(list), strip.count) << strip.id;
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(list, &cx, &cy);
+        EXPECT_EQ(cx, strip.side) << strip.id;
+        EXPECT_EQ(cy, strip.side) << strip.id;
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(ToolbarFidelityTest, AddingABitmapAgainGivesItsFirstIndexAndAddsNothing) {
+    HWND bar = Bar();
+    TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+    TBADDBITMAP view{HINST_COMMCTRL, IDB_VIEW_SMALL_COLOR};
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard)), 0);
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&view)), 15);
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard)), 0);
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&view)), 15);
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+    EXPECT_EQ(ImageList_GetImageCount(list), 27);
+    TBADDBITMAP unknown{HINST_COMMCTRL, 77};
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&unknown)), -1);
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, 0), -1);
+}
+
+TEST_F(ToolbarFidelityTest, AddedBitmapAppendsToTheListTheProgramSet) {
+    HWND bar = Bar();
+    HIMAGELIST own = ImageList_Create(16, 15, ILC_COLOR24 | ILC_MASK, 4, 4);
+    ImageList_SetImageCount(own, 3);
+    SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(own));
+    HDC screen = GetDC(nullptr);
+    HBITMAP strip = CreateCompatibleBitmap(screen, 32, 15);
+    ReleaseDC(nullptr, screen);
+    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 3);
+    EXPECT_EQ(SendMessageA(bar, TB_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(own));
+    EXPECT_EQ(ImageList_GetImageCount(own), 5);
+    DestroyWindow(bar);
+    EXPECT_EQ(ImageList_GetImageCount(own), 5) << "the program's list outlives the bar";
+    ImageList_Destroy(own);
+    DeleteObject(strip);
+}
+
+struct HotCase {
+    const char* what;
+    int set;         // TB_SETHOTITEM's index
+    bool refuse;     // the owner's answer
+    int hotAfter;
+    int idOld;
+    int idNew;
+    DWORD flags;
+};
+
+TEST_F(ToolbarFidelityTest, SetHotItemAsksTheOwnerWhoMayRefuse) {
+    const HotCase cases[] = {
+        {"from none", 2, false, 2, 0, 101, HICF_OTHER | HICF_ENTERING},
+        {"to another", 4, false, 4, 101, 103, HICF_OTHER},
+        {"refused", 0, true, 4, 103, 100, HICF_OTHER},
+        {"to none", -1, false, -1, 103, 0, HICF_OTHER | HICF_LEAVING},
+    };
+    HWND bar = Bar();
+    for (const HotCase& c : cases) {
+        hotChanges.clear();
+        refuseHot = c.refuse;
+        int before = static_cast<int>(SendMessageA(bar, TB_GETHOTITEM, 0, 0));
+        EXPECT_EQ(SendMessageA(bar, TB_SETHOTITEM, static_cast<WPARAM>(c.set), 0), before) << c.what;
+        EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), c.hotAfter) << c.what;
+        ASSERT_EQ(hotChanges.size(), 1u) << c.what;
+        EXPECT_EQ(hotChanges[0].idOld, c.idOld) << c.what;
+        EXPECT_EQ(hotChanges[0].idNew, c.idNew) << c.what;
+        EXPECT_EQ(hotChanges[0].dwFlags, c.flags) << c.what;
+    }
+    hotChanges.clear();
+    SendMessageA(bar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+    EXPECT_TRUE(hotChanges.empty()) << "no change, no notification";
+}
+
+TEST_F(ToolbarFidelityTest, OnlyAFlatBarHasAHotItem) {
+    HWND bar = Bar(0);
+    SendMessageA(bar, TB_SETHOTITEM, 0, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1);
+    EXPECT_TRUE(hotChanges.empty());
+}
+
+TEST_F(ToolbarFidelityTest, MouseAndArrowKeysMoveTheHotItemWithTheirFlags) {
+    HWND bar = Bar();
+    user::InjectMouseMove(user::ScreenPointOf(bar, Centre(bar, 2)));
+    Pump();
+    ASSERT_EQ(hotChanges.size(), 1u);
+    EXPECT_EQ(hotChanges[0].idNew, 101);
+    EXPECT_EQ(hotChanges[0].dwFlags, static_cast<DWORD>(HICF_MOUSE | HICF_ENTERING));
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 2);
+
+    // The arrows skip the disabled button and the separator, and wrap round.
+    hotChanges.clear();
+    SendMessageA(bar, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 4);
+    SendMessageA(bar, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 0);
+    SendMessageA(bar, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 4);
+    ASSERT_EQ(hotChanges.size(), 3u);
+    for (const NMTBHOTITEM& change : hotChanges)
+        EXPECT_EQ(change.dwFlags, static_cast<DWORD>(HICF_ARROWKEYS));
+
+    hotChanges.clear();
+    refuseHot = true;
+    SendMessageA(bar, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 4) << "the owner kept it";
+    refuseHot = false;
+    SendMessageA(bar, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1);
+    ASSERT_EQ(hotChanges.size(), 2u);
+    EXPECT_EQ(hotChanges[1].dwFlags, static_cast<DWORD>(HICF_MOUSE | HICF_LEAVING));
+}
+
+struct ExtendedStyleCase {
+    DWORD before;
+    WPARAM mask;
+    DWORD set;
+    DWORD after;
+};
+
+TEST_F(ToolbarFidelityTest, SetExtendedStyleChangesOnlyTheMaskedStyles) {
+    const ExtendedStyleCase cases[] = {
+        {0, 0, TBSTYLE_EX_DRAWDDARROWS, TBSTYLE_EX_DRAWDDARROWS},
+        {TBSTYLE_EX_DRAWDDARROWS, TBSTYLE_EX_MIXEDBUTTONS, TBSTYLE_EX_MIXEDBUTTONS,
+         TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS},
+        {TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS, TBSTYLE_EX_DRAWDDARROWS, 0, TBSTYLE_EX_MIXEDBUTTONS},
+        {TBSTYLE_EX_MIXEDBUTTONS, TBSTYLE_EX_HIDECLIPPEDBUTTONS, TBSTYLE_EX_DRAWDDARROWS, TBSTYLE_EX_MIXEDBUTTONS},
+        {TBSTYLE_EX_MIXEDBUTTONS, 0, 0, 0},
+    };
+    HWND bar = Bar();
+    for (const ExtendedStyleCase& c : cases) {
+        SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, c.before);
+        EXPECT_EQ(SendMessageA(bar, TB_SETEXTENDEDSTYLE, c.mask, c.set), static_cast<LRESULT>(c.before));
+        EXPECT_EQ(SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0), static_cast<LRESULT>(c.after)) << c.mask;
+    }
+}
+
+TEST_F(ToolbarFidelityTest, GetStyleReturnsTheWholeWindowStyle) {
+    HWND bar = Bar(TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0)), style);
+    EXPECT_TRUE(style & WS_CHILD);
+    SendMessageA(bar, TB_SETSTYLE, 0, static_cast<LPARAM>(style | TBSTYLE_LIST));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0)), style | TBSTYLE_LIST);
+}
+
+TEST_F(ToolbarFidelityTest, GetStringCopiesAPoolStringCutToTheBuffer) {
+    HWND bar = Bar();
+    EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("Open\0Save as\0")), 0);
+    char text[32] = {};
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(sizeof(text), 1), reinterpret_cast<LPARAM>(text)), 7);
+    EXPECT_STREQ(text, "Save as");
+    char shortBuffer[5] = {'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(4, 1), reinterpret_cast<LPARAM>(shortBuffer)), 3);
+    EXPECT_STREQ(shortBuffer, "Sav");
+    EXPECT_EQ(shortBuffer[4], 'x') << "nothing past the buffer";
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(sizeof(text), 2), reinterpret_cast<LPARAM>(text)), -1);
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(0, 0), 0), 4) << "the length without a buffer";
+}
+
+TEST_F(ToolbarFidelityTest, AGroupSeparatorDoesNotSplitACheckGroup) {
+    HWND bar = Create(TOOLBARCLASSNAME, "", TBSTYLE_FLAT, RECT{0, 0, 0, 0}, 0xE800);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON buttons[] = {
+        {0, 100, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECKGROUP, {}, 0, -1},
+        {0, 0, TBSTATE_ENABLED, BTNS_SEP | BTNS_GROUP, {}, 0, -1},
+        {1, 101, TBSTATE_ENABLED, BTNS_CHECKGROUP, {}, 0, -1},
+        {0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1},
+        {2, 102, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECKGROUP, {}, 0, -1},
+    };
+    SendMessageA(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons));
+    SendMessageA(bar, TB_CHECKBUTTON, 101, TRUE);
+    EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 100, 0)) << "same group across the group separator";
+    EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 102, 0)) << "a plain separator ends the group";
+}
+
+TEST_F(ToolbarFidelityTest, CreateToolbarExMakesTheBarWithItsBitmapAndButtons) {
+    TBBUTTON buttons[] = {
+        {STD_FILENEW, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+        {STD_FILEOPEN, 101, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+    };
+    HWND bar = CreateToolbarEx(m_parent, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0xE801, 0, HINST_COMMCTRL,
+                               IDB_STD_SMALL_COLOR, buttons, 2, 0, 0, 0, 0, sizeof(TBBUTTON));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(bar), 0xE801);
+    EXPECT_EQ(GetParent(bar), m_parent);
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 2);
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 15);
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing
