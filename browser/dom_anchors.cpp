@@ -45,15 +45,6 @@ IHTMLAnchorElement* FindAnchor(CHtmlCtrl& ctrl, IWebBrowser2* frame,
     return found;
 }
 
-template <class Action>
-bool WithElement(IUnknown* element, Action action) {
-    if (!element)
-        return false;
-    bool done = action(element);
-    element->Release();
-    return done;
-}
-
 void AppendScriptLine(CString& block, const char* opener, const CString& value) {
     block += opener;
     block += "\"" + value + "\");<br>";
@@ -95,16 +86,16 @@ IHTMLAnchorElement* CHtmlCtrl::LookupAnchorByText(const CString& sText, bool bEx
 }
 
 bool CHtmlCtrl::ClickAnchorByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByNumber(nNumber, pFrame), ClickPageElement);
+    return WithFound(LookupAnchorByNumber(nNumber, pFrame), ClickPageElement);
 }
 bool CHtmlCtrl::ClickAnchorByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByName(sName, pFrame), ClickPageElement);
+    return WithFound(LookupAnchorByName(sName, pFrame), ClickPageElement);
 }
 bool CHtmlCtrl::ClickAnchorByHref(const CString& sHref, bool bExact, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByHref(sHref, bExact, pFrame), ClickPageElement);
+    return WithFound(LookupAnchorByHref(sHref, bExact, pFrame), ClickPageElement);
 }
 bool CHtmlCtrl::ClickAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByText(sText, bExact, pFrame), ClickPageElement);
+    return WithFound(LookupAnchorByText(sText, bExact, pFrame), ClickPageElement);
 }
 bool CHtmlCtrl::ClickAnchorByNumberInFrames(int nNumber) {
     return RunInFrames(*this, [&](IWebBrowser2* frame) { return ClickAnchorByNumber(nNumber, frame); });
@@ -120,33 +111,27 @@ bool CHtmlCtrl::ClickAnchorByTextInFrames(const CString& sText, bool bExact) {
 }
 
 bool CHtmlCtrl::SetAnchorFocusByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByNumber(nNumber, pFrame), FocusPageElement);
+    return WithFound(LookupAnchorByNumber(nNumber, pFrame), FocusPageElement);
 }
 bool CHtmlCtrl::SetAnchorFocusByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithElement(FindFamilyElementByName(*this, pFrame, IID_IHTMLAnchorElement, sName), FocusPageElement);
+    return WithFound(FindFamilyElementByName(*this, pFrame, IID_IHTMLAnchorElement, sName), FocusPageElement);
 }
 
 bool CHtmlCtrl::GetAnchorNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame) {
     sName = "Not Found";
-    return WithElement(LookupAnchorByNumber(nNumber, pFrame), [&](IUnknown* anchor) {
+    return WithFound(LookupAnchorByNumber(nNumber, pFrame), [&](IUnknown* anchor) {
         return ReadPageText(static_cast<IHTMLAnchorElement*>(anchor), &IHTMLAnchorElement::get_name, sName);
     });
 }
 
 bool CHtmlCtrl::GetAnchorNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame) {
-    // A missing name must not look like a match on the last anchor: -1 and false.
-    nNumber = -1;
-    WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int n) {
-        if (AnchorName(static_cast<IHTMLAnchorElement*>(member)) != sName)
-            return true;
-        nNumber = n;
-        return false;
-    });
-    return nNumber >= 0;
+    return FindNumberByName(
+        *this, pFrame, IID_IHTMLAnchorElement, {},
+        [](IUnknown* anchor) { return AnchorName(static_cast<IHTMLAnchorElement*>(anchor)); }, sName, nNumber);
 }
 
 bool CHtmlCtrl::FindAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame) {
-    return WithElement(LookupAnchorByText(sText, bExact, pFrame), [](IUnknown*) { return true; });
+    return WithFound(LookupAnchorByText(sText, bExact, pFrame), [](IUnknown*) { return true; });
 }
 
 void CHtmlCtrl::ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame) {

@@ -10,20 +10,6 @@ const FamilyFilter& CheckBoxes() {
     return filter;
 }
 
-template <class Action>
-bool WithInput(IHTMLInputElement* input, Action action) {
-    if (!input)
-        return false;
-    bool done = action(input);
-    input->Release();
-    return done;
-}
-
-bool ReadChecked(IHTMLInputElement* input) {
-    VARIANT_BOOL checked = VARIANT_FALSE;
-    return SUCCEEDED(input->get_checked(&checked)) && checked != VARIANT_FALSE;
-}
-
 }  // namespace
 
 IHTMLInputElement* CHtmlCtrl::LookupCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame) {
@@ -56,46 +42,36 @@ IHTMLInputElement* CHtmlCtrl::LookupCheckBoxByValue(const CString& sValue, IWebB
 }
 
 bool CHtmlCtrl::GetCheckBoxNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame) {
-    // A missing name must not look like a match on the last check box: -1 and false.
-    nNumber = -1;
-    WalkFamily(*this, pFrame, IID_IHTMLInputElement, CheckBoxes(), [&](IUnknown* member, int n) {
-        CString name;
-        ReadPageText(static_cast<IHTMLInputElement*>(member), &IHTMLInputElement::get_name, name);
-        if (name != sName)
-            return true;
-        nNumber = n;
-        return false;
-    });
-    return nNumber >= 0;
+    return FindNumberByName(*this, pFrame, IID_IHTMLInputElement, CheckBoxes(), InputNameOf, sName, nNumber);
 }
 
 bool CHtmlCtrl::GetCheckBoxNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame) {
     sName = "Not Found";
-    return WithInput(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
+    return WithFound(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
         return ReadPageText(input, &IHTMLInputElement::get_name, sName);
     });
 }
 
 bool CHtmlCtrl::IsCheckBoxCheckedByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByNumber(nNumber, pFrame), ReadChecked);
+    return WithFound(LookupCheckBoxByNumber(nNumber, pFrame), IsInputChecked);
 }
 bool CHtmlCtrl::IsCheckBoxCheckedByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByName(sName, pFrame), ReadChecked);
+    return WithFound(LookupCheckBoxByName(sName, pFrame), IsInputChecked);
 }
 
 bool CHtmlCtrl::SetCheckBoxCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
+    return WithFound(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
         return SUCCEEDED(input->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
     });
 }
 bool CHtmlCtrl::SetCheckBoxCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByName(sName, pFrame), [&](IHTMLInputElement* input) {
+    return WithFound(LookupCheckBoxByName(sName, pFrame), [&](IHTMLInputElement* input) {
         return SUCCEEDED(input->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
     });
 }
 
 bool CHtmlCtrl::SetCheckBoxFocusByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
+    return WithFound(LookupCheckBoxByNumber(nNumber, pFrame), [&](IHTMLInputElement* input) {
         // The page can only take the focus when its window is the active one.
         if (CWnd* main = AfxGetMainWnd())
             main->SetForegroundWindow();
@@ -105,8 +81,8 @@ bool CHtmlCtrl::SetCheckBoxFocusByNumber(int nNumber, IWebBrowser2* pFrame) {
 }
 
 bool CHtmlCtrl::ClickCheckBoxByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByNumber(nNumber, pFrame), ClickPageElement);
+    return WithFound(LookupCheckBoxByNumber(nNumber, pFrame), [](IHTMLInputElement* box) { return ClickPageElement(box); });
 }
 bool CHtmlCtrl::ClickCheckBoxByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithInput(LookupCheckBoxByName(sName, pFrame), ClickPageElement);
+    return WithFound(LookupCheckBoxByName(sName, pFrame), [](IHTMLInputElement* box) { return ClickPageElement(box); });
 }

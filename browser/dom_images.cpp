@@ -8,26 +8,17 @@
 
 namespace {
 
-template <class Action>
-bool WithImage(IHTMLImgElement* image, Action action) {
-    if (!image)
-        return false;
-    bool done = action(image);
-    image->Release();
-    return done;
-}
-
 // Sets "Not Found" first, then the property's text when the image is there.
 bool ReadImageText(IHTMLImgElement* image, HRESULT (STDMETHODCALLTYPE IHTMLImgElement::*getter)(BSTR*),
                    CString& text) {
     text = "Not Found";
-    return WithImage(image, [&](IHTMLImgElement* found) { return ReadPageText(found, getter, text); });
+    return WithFound(image, [&](IHTMLImgElement* found) { return ReadPageText(found, getter, text); });
 }
 
 bool ReadImageSize(IHTMLImgElement* image, HRESULT (STDMETHODCALLTYPE IHTMLImgElement::*getter)(LONG*),
                    CString& text) {
     text = "Not Found";
-    return WithImage(image, [&](IHTMLImgElement* found) {
+    return WithFound(image, [&](IHTMLImgElement* found) {
         LONG size = 0;
         if (FAILED((found->*getter)(&size)))
             return false;
@@ -149,20 +140,20 @@ bool CHtmlCtrl::GetImageHeightByName(const CString& sName, CString& sText, IWebB
 }
 
 bool CHtmlCtrl::IsImageCompleteByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithImage(FindImageByNumber(nNumber, pFrame), IsComplete);
+    return WithFound(FindImageByNumber(nNumber, pFrame), IsComplete);
 }
 bool CHtmlCtrl::IsImageCompleteByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithImage(LookupImageByName(sName, pFrame), IsComplete);
+    return WithFound(LookupImageByName(sName, pFrame), IsComplete);
 }
 
 bool CHtmlCtrl::SetFocusImageByNumber(int nNumber, IWebBrowser2* pFrame) {
     return AnswersFocus(FindImageByNumber(nNumber, pFrame));
 }
 bool CHtmlCtrl::SetImageFocusByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithImage(LookupImageByName(sName, pFrame), FocusPageElement);
+    return WithFound(LookupImageByName(sName, pFrame), FocusPageElement);
 }
 bool CHtmlCtrl::ClickImageByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithImage(FindImageByNumber(nNumber, pFrame), ClickPageElement);
+    return WithFound(FindImageByNumber(nNumber, pFrame), ClickPageElement);
 }
 
 bool CHtmlCtrl::SaveImageToFileByNumber(int nNumber, const CString& sFile, IWebBrowser2* pFrame) {

@@ -92,15 +92,8 @@ bool CHtmlCtrl::GetButtonNameByNumber(int nNumber, CString& sName, IWebBrowser2*
 }
 
 bool CHtmlCtrl::GetButtonNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame) {
-    // Names compare exactly, and a missing name gives -1 and false rather than a count.
-    nNumber = -1;
-    WalkFamily(*this, pFrame, IID_IHTMLInputElement, InputButtons(), [&](IUnknown* member, int n) {
-        if (ButtonText(member, false) != sName)
-            return true;
-        nNumber = n;
-        return false;
-    });
-    return nNumber >= 0;
+    // Names compare exactly, as in every other lookup.
+    return FindNumberByName(*this, pFrame, IID_IHTMLInputElement, InputButtons(), InputNameOf, sName, nNumber);
 }
 
 bool CHtmlCtrl::SetFocusButtonByNumber(int nNumber, IWebBrowser2* pFrame) {

@@ -282,3 +282,30 @@ bool LookupElementByNameInFrames(CHtmlCtrl& ctrl, const CString& name, REFIID ii
         return *found != nullptr;
     });
 }
+
+bool FindNumberByName(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family, const FamilyFilter& filter,
+                      const std::function<CString(IUnknown*)>& nameOf, const CString& name, int& number) {
+    // A missing name must not look like a match on the last element: -1 and false.
+    number = -1;
+    WalkFamily(ctrl, frame, family, filter, [&](IUnknown* member, int n) {
+        if (nameOf(member) != name)
+            return true;
+        number = n;
+        return false;
+    });
+    return number >= 0;
+}
+
+CString InputNameOf(IUnknown* input) {
+    CString name;
+    if (IHTMLInputElement* element = QueryAs<IHTMLInputElement>(input, IID_IHTMLInputElement)) {
+        ReadPageText(element, &IHTMLInputElement::get_name, name);
+        element->Release();
+    }
+    return name;
+}
+
+bool IsInputChecked(IHTMLInputElement* input) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    return SUCCEEDED(input->get_checked(&checked)) && checked != VARIANT_FALSE;
+}

@@ -58,6 +58,23 @@ bool WalkFamily(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family, const Famil
 // or null; a negative number never matches.
 IUnknown* FindFamilyElementByNumber(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family, int number,
                                     const FamilyFilter& filter = {});
+// The number of the first family element passing the filter whose name (as `nameOf`
+// reads it) equals the name exactly; false and -1 when none has it.
+bool FindNumberByName(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family, const FamilyFilter& filter,
+                      const std::function<CString(IUnknown*)>& nameOf, const CString& name, int& number);
+// The `name` property of an input element.
+CString InputNameOf(IUnknown* input);
+// The `checked` property of an input element; false when it cannot be read.
+bool IsInputChecked(IHTMLInputElement* input);
+// Runs the action on a found element and releases it; false when nothing was found.
+template <class Element, class Action>
+bool WithFound(Element* found, Action action) {
+    if (!found)
+        return false;
+    bool done = action(found);
+    found->Release();
+    return done;
+}
 // The filter of input elements whose `type` is one of the texts (case-sensitive).
 FamilyFilter InputTypeFilter(std::initializer_list<const char*> types);
 

@@ -10,22 +10,8 @@ const FamilyFilter& Radios() {
     return filter;
 }
 
-template <class Action>
-bool WithRadio(IHTMLInputElement* radio, Action action) {
-    if (!radio)
-        return false;
-    bool done = action(radio);
-    radio->Release();
-    return done;
-}
-
-bool ReadChecked(IHTMLInputElement* radio) {
-    VARIANT_BOOL checked = VARIANT_FALSE;
-    return SUCCEEDED(radio->get_checked(&checked)) && checked != VARIANT_FALSE;
-}
-
 // Clicks count when the element answers for the click; the click's own outcome is not read.
-bool AnswersClick(IUnknown* radio) {
+bool AnswersClick(IHTMLInputElement* radio) {
     IHTMLElement* element = QueryAs<IHTMLElement>(radio, IID_IHTMLElement);
     if (!element)
         return false;
@@ -52,25 +38,25 @@ IHTMLInputElement* CHtmlCtrl::FindRadioByName(const CString& sName, IWebBrowser2
 
 bool CHtmlCtrl::GetRadioNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame) {
     sName = "Not Found";
-    return WithRadio(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
+    return WithFound(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
         return ReadPageText(radio, &IHTMLInputElement::get_name, sName);
     });
 }
 
 bool CHtmlCtrl::IsRadioCheckedByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByNumber(nNumber, pFrame), ReadChecked);
+    return WithFound(FindRadioByNumber(nNumber, pFrame), IsInputChecked);
 }
 bool CHtmlCtrl::IsRadioCheckedByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByName(sName, pFrame), ReadChecked);
+    return WithFound(FindRadioByName(sName, pFrame), IsInputChecked);
 }
 
 bool CHtmlCtrl::SetRadioCheckedByNumber(int nNumber, bool bChecked, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
+    return WithFound(FindRadioByNumber(nNumber, pFrame), [&](IHTMLInputElement* radio) {
         return SUCCEEDED(radio->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
     });
 }
 bool CHtmlCtrl::SetRadioCheckedByName(const CString& sName, bool bChecked, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByName(sName, pFrame), [&](IHTMLInputElement* radio) {
+    return WithFound(FindRadioByName(sName, pFrame), [&](IHTMLInputElement* radio) {
         return SUCCEEDED(radio->put_checked(bChecked ? VARIANT_TRUE : VARIANT_FALSE));
     });
 }
@@ -83,10 +69,10 @@ bool CHtmlCtrl::SetFocusRadioByName(const CString& sName, IWebBrowser2* pFrame) 
 }
 
 bool CHtmlCtrl::ClickRadioByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByNumber(nNumber, pFrame), AnswersClick);
+    return WithFound(FindRadioByNumber(nNumber, pFrame), AnswersClick);
 }
 bool CHtmlCtrl::ClickRadioByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithRadio(FindRadioByName(sName, pFrame), AnswersClick);
+    return WithFound(FindRadioByName(sName, pFrame), AnswersClick);
 }
 bool CHtmlCtrl::ClickRadioByNumberInFrames(int nNumber) {
     return RunInFrames(*this, [&](IWebBrowser2* frame) { return ClickRadioByNumber(nNumber, frame); });

@@ -91,17 +91,7 @@ bool CHtmlCtrl::HasInputByNameInFrames(const CString& sName) {
 }
 
 bool CHtmlCtrl::GetInputNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame) {
-    // A missing name must not look like a match on the last field: -1 and false.
-    nNumber = -1;
-    WalkFamily(*this, pFrame, IID_IHTMLInputElement, TextInputs(), [&](IUnknown* member, int n) {
-        CString name;
-        ReadPageText(static_cast<IHTMLInputElement*>(member), &IHTMLInputElement::get_name, name);
-        if (name != sName)
-            return true;
-        nNumber = n;
-        return false;
-    });
-    return nNumber >= 0;
+    return FindNumberByName(*this, pFrame, IID_IHTMLInputElement, TextInputs(), InputNameOf, sName, nNumber);
 }
 
 void CHtmlCtrl::LabelInputs(IWebBrowser2* pFrame) {
