@@ -32,6 +32,223 @@ public:
     bool ClickElementByName(const CString& name, IWebBrowser2* pFrame = nullptr);
     bool ClickElementByNameInFrames(const CString& name);
 
+    // Select lists: options chosen by index, text or value (the single choices tell the
+    // page with "onchange"), several chosen from a comma list, properties read, focus.
+    IHTMLSelectElement* LookupSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSingleSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSelectByNameProperty(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    IHTMLSelectElement* LookupSelectInAll(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByName(const CString& sName, int nIndex, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByNumber(int nNumber, int nIndex, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByName(const CString& sName, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByNameEx(const CString& sName, const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectTextByNumber(int nNumber, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleTextsByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleTextsByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleValuesByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleValuesByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleIndexesByName(const CString& sName, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectMultipleIndexesByNumber(int nNumber, const CString& sList, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSizeByName(const CString& sName, CString& sSize, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSizeByNumber(int nNumber, CString& sSize, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectLengthByName(const CString& sName, CString& sLength, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectLengthByNumber(int nNumber, CString& sLength, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectTypeByName(const CString& sName, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectTypeByNumber(int nNumber, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSelectedIndexByName(const CString& sName, CString& sIndex, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectSelectedIndexByNumber(int nNumber, CString& sIndex, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetSelectNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusSelectByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusSelectByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetSelectSelectedIndexByNameInFrames(const CString& sName, int nIndex);
+    bool SetSelectTextByNameInFrames(const CString& sName, const CString& sText);
+    bool SetSelectTextByNameExInFrames(const CString& sName, const CString& sText, bool bExact);
+    bool SetSelectValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetSelectTextByNumberInFrames(int nNumber, const CString& sText);
+    bool SetSelectValueByNumberInFrames(int nNumber, const CString& sValue);
+
+    // Text areas: size, read-only state and text read or set, focus, caret, click, labels.
+    IHTMLTextAreaElement* LookupTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLTextAreaElement* LookupTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaColsByName(const CString& sName, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaColsByNumber(int nNumber, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaRowsByName(const CString& sName, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaRowsByNumber(int nNumber, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaReadOnlyByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetTextAreaReadOnlyByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaReadOnlyByName(const CString& sName, bool bReadOnly, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaReadOnlyByNumber(int nNumber, bool bReadOnly, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByName(const CString& sName, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByNumber(int nNumber, const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaValueByNameInFrames(const CString& sName, const CString& sValue);
+    bool SetTextAreaValueByNumberInFrames(int nNumber, const CString& sValue);
+    bool SetFocusTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaCaretToEndByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetTextAreaCaretToEndByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickTextAreaByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ClickTextAreaByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    void LabelTextAreas(IWebBrowser2* pFrame = nullptr);
+
+    // Button elements (the button tag): clicked, focused, captions read, listed, labelled.
+    IHTMLButtonElement* LookupBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLButtonElement* LookupBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool ClickBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ClickBtnByNumberInFrames(int nNumber);
+    bool ClickBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool HasBtnByValue(const CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBtnByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBtnByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueByNumber(int nNumber, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueByName(const CString& sName, CString& sValue, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBtnValueList(CString& sList, IWebBrowser2* pFrame = nullptr);
+    void LabelBtns();
+
+    // Forms (submit, reset, name, number), page bodies (text colour, focus) and tables
+    // (columns, rows, width, height).
+    IHTMLFormElement* LookupFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLFormElement* LookupFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SubmitFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SubmitFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool ResetFormByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool ResetFormByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFormNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFormNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByName(const CString& sName, CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByNumber(int nNumber, CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool SetBodyTextColorByName(const CString& sName, const CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool SetBodyTextColorByNumber(int nNumber, const CString& sColor, IWebBrowser2* pFrame = nullptr);
+    bool GetBodyTextColorByNameInFrames(const CString& sName, CString& sColor);
+    bool SetBodyTextColorByNameInFrames(const CString& sName, const CString& sColor);
+    bool GetBodyTextColorByNumberInFrames(int nNumber, CString& sColor);
+    bool SetBodyTextColorByNumberInFrames(int nNumber, const CString& sColor);
+    bool SetFocusBodyByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusBodyByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetTableColsByNumber(int nNumber, CString& sCols, IWebBrowser2* pFrame = nullptr);
+    bool GetTableRowCountByNumber(int nNumber, CString& sRows, IWebBrowser2* pFrame = nullptr);
+    bool GetTableWidthByNumber(int nNumber, CString& sWidth, IWebBrowser2* pFrame = nullptr);
+    bool GetTableHeightByNumber(int nNumber, CString& sHeight, IWebBrowser2* pFrame = nullptr);
+
+    // Frame elements (frames and inline frames): address, name, number and size; the
+    // documents shown in frames: body text, element lists, named elements.
+    IHTMLFrameBase* LookupFrameByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLFrameBase* LookupFrameByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameSrcByNumber(int nNumber, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameSrcByName(const CString& sName, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool GetFrameWidthByNumber(int nNumber, CString& sWidth);
+    bool GetFrameWidthByName(const CString& sName, CString& sWidth);
+    bool GetFrameHeightByNumber(int nNumber, CString& sHeight);
+    bool GetFrameHeightByName(const CString& sName, CString& sHeight);
+    bool GetFrameBodyTextByNumber(int nNumber, CString& sText, bool bHtml);
+    IUnknown* FindElementByNameInFrames(const CString& sName, REFIID iid);
+    bool HasElementByNameInFrames(const CString& sName, REFIID iid);
+
+    // File-upload fields, filled as a user would: the window brought forward, the field
+    // focused and the path pasted from the clipboard.
+    IHTMLInputFileElement* LookupFileInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLInputFileElement* LookupFileInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFileInputValueByName(const CString& sName, const CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool SetFileInputValueByNumber(int nNumber, const CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputValueByName(const CString& sName, CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputValueByNumber(int nNumber, CString& sPath, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputNameByNumber(int nNumber, CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetFileInputNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusFileInputByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool SetFocusFileInputByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+
+    // Script elements, found by number in the document's scripts or by their address.
+    IHTMLScriptElement* LookupScriptByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
+    IHTMLScriptElement* LookupScriptBySrc(const CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptSrcByNumber(int nNumber, CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptHtmlForByNumber(int nNumber, CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptHtmlForBySrc(const CString& sSrc, CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptEventByNumber(int nNumber, CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptEventBySrc(const CString& sSrc, CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTextByNumber(int nNumber, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTextBySrc(const CString& sSrc, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTypeByNumber(int nNumber, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTypeBySrc(const CString& sSrc, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptReadyStateByNumber(int nNumber, CString& sState, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptReadyStateBySrc(const CString& sSrc, CString& sState, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptDeferByNumber(int nNumber, bool& bDefer, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptDeferBySrc(const CString& sSrc, bool& bDefer, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptSrcByNumber(int nNumber, const CString& sSrc, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptHtmlForByNumber(int nNumber, const CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptHtmlForBySrc(const CString& sSrc, const CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptEventByNumber(int nNumber, const CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptEventBySrc(const CString& sSrc, const CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTextByNumber(int nNumber, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTextBySrc(const CString& sSrc, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTypeByNumber(int nNumber, const CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTypeBySrc(const CString& sSrc, const CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptDeferByNumber(int nNumber, bool bDefer, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptDeferBySrc(const CString& sSrc, bool bDefer, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptNumberBySrc(const CString& sSrc, int& nNumber, IWebBrowser2* pFrame = nullptr);
+
+    // The public automation names for select lists, text areas, button elements and
+    // file inputs, working on the control's own page; text results read "Not Found"
+    // when the element or its property is missing.
+    bool SetSelectIndexByName(CString sName, int nIndex);
+    bool SetSelectIndexByNumber(int nNumber, int nIndex);
+    bool SetSelectIndexByNameInFrames(CString sName, int nIndex);
+    bool SelectOptionByTextByName(CString sName, CString sText);
+    bool SelectOptionByTextMatchByName(CString sName, CString sText, bool bExact);
+    bool SelectOptionByTextByNumber(int nNumber, CString sText);
+    bool SelectOptionByTextMatchByNameInFrames(CString sName, CString sText, bool bExact);
+    bool SelectOptionByTextByNameInFrames(CString sName, CString sText);
+    bool SelectOptionByTextByNumberInFrames(int nNumber, CString sText);
+    bool SelectOptionByValueByName(CString sName, CString sValue);
+    bool SelectOptionByValueByNumber(int nNumber, CString sValue);
+    bool SelectOptionByValueByNameInFrames(CString sName, CString sValue);
+    bool SelectOptionByValueByNumberInFrames(int nNumber, CString sValue);
+    bool SetOptionSelectedByIndexByName(CString sName, CString sList);
+    bool SetOptionSelectedByIndexByNumber(int nNumber, CString sList);
+    bool SetOptionSelectedByTextByName(CString sName, CString sList);
+    bool SetOptionSelectedByTextByNumber(int nNumber, CString sList);
+    bool SetOptionSelectedByValueByName(CString sName, CString sList);
+    bool SetOptionSelectedByValueByNumber(int nNumber, CString sList);
+    CString GetSelectNameByNumber(int nNumber);
+    CString GetSelectSizeByNumber(int nNumber);
+    CString GetSelectSizeByName(CString sName);
+    CString GetSelectLengthByNumber(int nNumber);
+    CString GetSelectLengthByName(CString sName);
+    CString GetSelectTypeByNumber(int nNumber);
+    CString GetSelectTypeByName(CString sName);
+    CString GetSelectIndexByNumber(int nNumber);
+    CString GetSelectIndexByName(CString sName);
+    bool SetSelectFocusByNumber(int nNumber);
+    bool SetSelectFocusByName(CString sName);
+    bool IsTextAreaReadOnlyByName(CString sName);
+    bool IsTextAreaReadOnlyByNumber(int nNumber);
+    bool SetTextAreaFocusByName(CString sName);
+    bool SetTextAreaFocusByNumber(int nNumber);
+    bool SetTextAreaCaretByName(CString sName);
+    bool SetTextAreaCaretByNumber(int nNumber);
+    bool ClickButtonElementByNumber(int nNumber);
+    bool ClickButtonElementByNumberInFrames(int nNumber);
+    bool ClickButtonElementByNameInFrames(CString sName);
+    bool ClickButtonElementByValue(CString sValue);
+    bool FindButtonElementByValue(CString sValue);
+    bool GetButtonElementNameByNumber(int nNumber, CString& sName);
+    bool GetButtonElementNumberByName(CString sName, int& nNumber);
+    bool GetButtonElementValueByNumber(int nNumber, CString& sValue);
+    bool GetButtonElementValueByName(CString sName, CString& sValue);
+    bool GetButtonElementValues(CString& sValues);
+    bool SetButtonElementFocusByNumber(int nNumber);
+    bool SetButtonElementFocusByName(CString sName);
+    bool SetFileInputFocusByName(CString sName);
+    bool SetFileInputFocusByNumber(int nNumber);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);

@@ -1,0 +1,93 @@
+// Small shared steps of the page-scripting families: run an action on a found element
+// and let it go, and read or write the page's numbers, texts and flags.
+#pragma once
+
+#include "browser/dom_lookup.h"
+
+// Runs the action on the element (found through its family interface) and releases it;
+// false when nothing was found.
+template <class Interface, class Action>
+bool WithFamilyElement(IUnknown* found, Action action) {
+    if (!found)
+        return false;
+    bool done = action(static_cast<Interface*>(found));
+    found->Release();
+    return done;
+}
+
+// Reads a number property as unsigned decimal text ("%u"), so -1 reads as 4294967295.
+template <class Interface>
+bool ReadPageNumber(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*getter)(LONG*), CString& out) {
+    LONG value = 0;
+    if (FAILED((object->*getter)(&value)))
+        return false;
+    out.Format("%u", static_cast<unsigned>(value));
+    return true;
+}
+
+// Writes a text property; the page's copy is freed here.
+template <class Interface>
+bool WritePageText(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*setter)(BSTR), const CString& text) {
+    BSTR wide = PageTextOf(text);
+    HRESULT hr = (object->*setter)(wide);
+    SysFreeString(wide);
+    return SUCCEEDED(hr);
+}
+
+// Reads a flag property; any non-zero state is true.
+template <class Interface>
+bool ReadPageFlag(Interface* object, HRESULT (STDMETHODCALLTYPE Interface::*getter)(VARIANT_BOOL*), bool& out) {
+    VARIANT_BOOL value = VARIANT_FALSE;
+    if (FAILED((object->*getter)(&value)))
+        return false;
+    out = value != VARIANT_FALSE;
+    return true;
+}
+
+// The number of the first family element passing the filter whose name (read by the
+// getter) equals the name exactly: true and the number, or false and -1.
+template <class Interface>
+bool NumberOfNamed(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family, HRESULT (STDMETHODCALLTYPE Interface::*getter)(BSTR*),
+                   const CString& name, int& number, const FamilyFilter& filter = {}) {
+    number = -1;
+    WalkFamily(ctrl, frame, family, filter, [&](IUnknown* member, int n) {
+        CString candidate;
+        ReadPageText(static_cast<Interface*>(member), getter, candidate);
+        if (candidate != name)
+            return true;
+        number = n;
+        return false;
+    });
+    return number >= 0;
+}
+
+// The first family element passing the filter whose name property equals the name
+// exactly (the caller's reference), or null.
+template <class Interface>
+Interface* FindNamedByProperty(CHtmlCtrl& ctrl, IWebBrowser2* frame, REFIID family,
+                               HRESULT (STDMETHODCALLTYPE Interface::*getter)(BSTR*), const CString& name,
+                               const FamilyFilter& filter = {}) {
+    int number = -1;
+    if (!NumberOfNamed(ctrl, frame, family, getter, name, number, filter))
+        return nullptr;
+    return static_cast<Interface*>(FindFamilyElementByNumber(ctrl, frame, family, number, filter));
+}
+
+// Focus or click through whatever interface the element has: true once it answers for
+// the call, whatever the page then does with it.
+inline bool TakesFocus(IUnknown* element) {
+    IHTMLElement2* focusable = QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+    if (!focusable)
+        return false;
+    focusable->focus();
+    focusable->Release();
+    return true;
+}
+inline bool TakesClick(IUnknown* element) {
+    IHTMLElement* clickable = QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+    if (!clickable)
+        return false;
+    clickable->click();
+    clickable->Release();
+    return true;
+}
