@@ -3,6 +3,7 @@
 #include "browser/dom_lookup.h"
 #include "browser/html_ctrl.h"
 //
+#include <urlhist.h>
 #include <wininet.h>
 
 #include "browser/browser_environment.h"
@@ -13,24 +14,6 @@
 #include "platform/web/doc_host.h"
 
 namespace {
-
-// The URL history object and its clearing interface.
-const CLSID CLSID_CUrlHistory = {0x3C374A40, 0xBAE4, 0x11CF, {0xBF, 0x7D, 0x00, 0xAA, 0x00, 0x69, 0x46, 0xEE}};
-const IID IID_IUrlHistoryStg2 = {0xAFA0DC11, 0xC313, 0x11D0, {0x83, 0x1A, 0x00, 0xC0, 0x4F, 0xD5, 0xAE, 0x38}};
-
-interface IUrlHistoryStg2 : public IUnknown {
-    STDMETHOD(AddUrl)(LPCOLESTR url, LPCOLESTR title, DWORD flags) PURE;
-    STDMETHOD(DeleteUrl)(LPCOLESTR url, DWORD flags) PURE;
-    STDMETHOD(QueryUrl)(LPCOLESTR url, DWORD flags, void* entry) PURE;
-    STDMETHOD(BindToObject)(LPCOLESTR url, REFIID riid, void** object) PURE;
-    STDMETHOD(EnumUrls)(IUnknown** enumerator) PURE;
-    STDMETHOD(AddUrlAndNotify)(LPCOLESTR url, LPCOLESTR title, DWORD flags, BOOL writeHistory,
-                               IOleCommandTarget* target, IUnknown* reserved) PURE;
-    STDMETHOD(ClearHistory)() PURE;
-
-protected:
-    ~IUrlHistoryStg2() = default;
-};
 
 BOOL AnnounceSettingsChange() {
     InternetSetOption(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0);

@@ -7,6 +7,8 @@
 #include "platform/core/module_api.h"
 #include "tests/browser/dom_page_fixture.h"
 
+#include <urlhist.h>
+
 namespace corvale::browser::testing {
 namespace {
 
@@ -38,6 +40,21 @@ TEST_F(BrowserEnvironmentTest, HistoryIndexAloneIsDeletedWithoutTheHistoryObject
     ASSERT_TRUE(Exists(index));
     EXPECT_EQ(ClearBrowserHistory(false, true), S_OK);
     EXPECT_FALSE(Exists(index));
+}
+
+TEST_F(BrowserEnvironmentTest, HistoryItemsAreClearedThroughTheHistoryObject) {
+    corvale::web::RecordVisitedUrl("http://127.0.0.1/seen.html", "Seen");
+    EXPECT_EQ(ClearBrowserHistory(true, false), S_OK);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    IUrlHistoryStg2* history = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_CUrlHistory, nullptr, CLSCTX_INPROC_SERVER, IID_IUrlHistoryStg2,
+                               reinterpret_cast<void**>(&history)),
+              S_OK);
+    STATURL stat{};
+    stat.cbSize = sizeof stat;
+    EXPECT_EQ(history->QueryUrl(u"http://127.0.0.1/seen.html", 0, &stat), E_FAIL) << "the visit is gone";
+    history->Release();
+    CoUninitialize();
 }
 
 TEST_F(BrowserEnvironmentTest, CacheEntriesGoCookiesStay) {
