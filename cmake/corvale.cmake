@@ -42,6 +42,11 @@ function(corvale_library target)
   endif()
 endfunction()
 
+# Each test in a process of its own shows which one failed by name; a whole program in
+# one process skips thousands of process starts, which under the sanitizers cost more
+# than the tests themselves (the test command's choice).
+option(CORVALE_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
+
 # corvale_test(<target> SOURCES ... DEPS ...)
 # One GoogleTest executable; every test gets a fresh CORVALE_HOME from the shared main.
 function(corvale_test target)
@@ -49,8 +54,13 @@ function(corvale_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless" TIMEOUT 120)
+  if(CORVALE_TEST_WHOLE_PROGRAMS)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless" TIMEOUT 3000)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless" TIMEOUT 120)
+  endif()
 endfunction()
 
 # corvale_benchmark(<target> SOURCES ... DEPS ...)

@@ -11,7 +11,6 @@ const char kTagClose = '>';
 
 namespace {
 
-const char kCommentOpen[] = "<!--";
 const char kCommentClose[] = "-->";
 
 // Blanks are all below "!": one comparison turns nearly every other byte away.

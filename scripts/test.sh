@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); the
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), each
+# test program in one process (a failing program's output names the failed tests); the
 # benchmarks are compiled there too, so they keep building, but not run. With --release
 # the tests are built and run in the release type users build (build/) instead.
 set -euo pipefail
@@ -13,7 +14,8 @@ case "${1:-}" in
     ;;
   ""|--sanitize)
     dir="$root/build-asan"
-    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON -DCORVALE_BENCH=ON
+    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON -DCORVALE_BENCH=ON \
+      -DCORVALE_TEST_WHOLE_PROGRAMS=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;

@@ -25,7 +25,6 @@ CGridCell*& VirtualCell() {
 bool g_inPreSubclass = false;
 
 constexpr int kDefaultWheelLines = 3;
-constexpr UINT kHeadingFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 } // namespace
 

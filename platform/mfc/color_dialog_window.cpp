@@ -23,8 +23,6 @@ constexpr short kSmallWidth = 152;
 constexpr short kFullWidth = 312;
 constexpr short kHeight = 192;
 
-constexpr int kBasicRows = kBasicColorCount / kBasicColorColumns;
-constexpr int kCustomRows = kCustomColorCount / kBasicColorColumns;
 constexpr int kRgbMax = 255;
 // A grey has no hue: the fields show the hue of blue, as the colour circle's start.
 constexpr int kUndefinedHue = kHueCount * 2 / 3;

@@ -88,7 +88,7 @@ SIZE ReplacedSize(const Node& node) {
     if (node.tag == "iframe")
         return SIZE{NumberAttribute(node, "width", 300), NumberAttribute(node, "height", 150)};
     if (node.tag == "textarea")
-        return SIZE{NumberAttribute(node, "cols", 20) * font.widths['x'] + 6,
+        return SIZE{NumberAttribute(node, "cols", 20) * font.widths[static_cast<unsigned char>('x')] + 6,
                     NumberAttribute(node, "rows", 2) * font.lineHeight + 6};
     if (node.tag == "select")
         return SIZE{120, kFieldHeight};
@@ -106,7 +106,7 @@ SIZE ReplacedSize(const Node& node) {
     if (type == "image")
         return SIZE{NumberAttribute(node, "width", 0), NumberAttribute(node, "height", 0)};
     LONG size = NumberAttribute(node, "size", 20);
-    return SIZE{size * font.widths['x'] + 6 + (type == "file" ? 80 : 0), kFieldHeight};
+    return SIZE{size * font.widths[static_cast<unsigned char>('x')] + 6 + (type == "file" ? 80 : 0), kFieldHeight};
 }
 
 class Flow {
@@ -164,7 +164,7 @@ private:
             while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
                 ++end;
             int width = font.Width(text, i, end);
-            int space = pendingSpace ? font.widths[' '] : 0;
+            int space = pendingSpace ? font.widths[static_cast<unsigned char>(' ')] : 0;
             if (m_x + space + width > m_right && m_x > m_left) {
                 EndLine();
                 space = 0;

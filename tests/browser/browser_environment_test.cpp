@@ -45,7 +45,7 @@ TEST_F(BrowserEnvironmentTest, HistoryIndexAloneIsDeletedWithoutTheHistoryObject
 TEST_F(BrowserEnvironmentTest, HistoryItemsAreClearedThroughTheHistoryObject) {
     corvale::web::RecordVisitedUrl("http://127.0.0.1/seen.html", "Seen");
     EXPECT_EQ(ClearBrowserHistory(true, false), S_OK);
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))) << "the page fixture may have started COM already";
     IUrlHistoryStg2* history = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_CUrlHistory, nullptr, CLSCTX_INPROC_SERVER, IID_IUrlHistoryStg2,
                                reinterpret_cast<void**>(&history)),

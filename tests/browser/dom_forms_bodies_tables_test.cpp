@@ -39,7 +39,10 @@ TEST_F(DomFormsBodiesTablesTest, FormsAreSubmittedResetAndNumbered) {
     EXPECT_TRUE(m_ctrl.GetFormNameByNumber(2, name));
     EXPECT_EQ(name, "g");
 
-    IHTMLInputElement* field = QueryAs<IHTMLInputElement>(Element("t"), IID_IHTMLInputElement);
+    IHTMLElement* element = Element("t");
+    IHTMLInputElement* field = QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
+    if (element)
+        element->Release();
     ASSERT_TRUE(field);
     BSTR changed = PageTextOf("changed");
     field->put_value(changed);
