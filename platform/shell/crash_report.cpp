@@ -47,7 +47,12 @@ alignas(16) char g_alternateStack[kAlternateStackSize];
 std::atomic<int> g_reportingThread{0};
 std::mutex g_installMutex;
 bool g_installed = false;
-CrashReportIdentity g_identity;
+// Built on first use: the application object installs the handler while the program's
+// globals are still being constructed, possibly before this file's.
+CrashReportIdentity& Identity() {
+    static CrashReportIdentity identity;
+    return identity;
+}
 
 thread_local _se_translator_function t_translator = nullptr;
 
@@ -601,7 +606,7 @@ void CopyText(char* buffer, size_t capacity, const std::string& text) {
 }
 
 void PreparePreamble() {
-    std::string text = "Exception report created by " + g_identity.versionText + "\r\n";
+    std::string text = "Exception report created by " + Identity().versionText + "\r\n";
     text += "\r\n===================================================\r\n\r\n";
     text += "System details:\r\n---------------\r\n\r\nOperating System:      ";
     struct utsname system {};
@@ -611,8 +616,8 @@ void PreparePreamble() {
         text += "Could not get OS version";
     text += "\r\nProcessor Information: " + ProcessorName() + ", Number Of Processors: " +
             std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) + "\r\n";
-    CopyText(g_preamble, sizeof(g_preamble), g_identity.preamble.empty() ? text : g_identity.preamble);
-    CopyText(g_applicationName, sizeof(g_applicationName), g_identity.applicationName);
+    CopyText(g_preamble, sizeof(g_preamble), Identity().preamble.empty() ? text : Identity().preamble);
+    CopyText(g_applicationName, sizeof(g_applicationName), Identity().applicationName);
     MEMORYSTATUS memory{};
     ::GlobalMemoryStatus(&memory);
     g_totalVirtual = memory.dwTotalVirtual;
@@ -621,7 +626,7 @@ void PreparePreamble() {
         g_workingSetMin = minimum;
         g_workingSetMax = maximum;
     }
-    std::string folder = g_identity.folder.empty() ? CrashReportFolder() : g_identity.folder;
+    std::string folder = Identity().folder.empty() ? CrashReportFolder() : Identity().folder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     EnsureFolder(folder);
     CopyText(g_folder, sizeof(g_folder), folder);
@@ -631,7 +636,7 @@ void PreparePreamble() {
 
 void SetCrashReportIdentity(const CrashReportIdentity& identity) {
     std::lock_guard<std::mutex> lock(g_installMutex);
-    g_identity = identity;
+    Identity() = identity;
     if (g_installed) PreparePreamble();
 }
 
