@@ -6,6 +6,8 @@
 #include "tests/platform/web/page_server.h"
 #include "tests/support/net/test_certificates.h"
 
+#include "platform/web/url_cache.h"
+
 namespace corvale::web::testing {
 namespace {
 
@@ -154,6 +156,40 @@ TEST_F(ActionsTest, CookiesSetByAnAnswerOrThePageGoBackWithTheNextRequests) {
     std::string sent = m_server.Requests().back().cookie;
     EXPECT_NE(sent.find("session=abc"), std::string::npos) << sent;
     EXPECT_NE(sent.find("page=1"), std::string::npos) << sent;
+}
+
+// What the cache lists, in order (short addresses: one 4 KB record is enough).
+std::vector<std::string> CachedUrls(LPCSTR pattern) {
+    std::vector<std::string> urls;
+    alignas(INTERNET_CACHE_ENTRY_INFOA) char buffer[4096];
+    auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOA*>(buffer);
+    DWORD size = sizeof buffer;
+    HANDLE find = FindFirstUrlCacheEntryA(pattern, entry, &size);
+    if (!find)
+        return urls;
+    do {
+        urls.push_back(entry->lpszSourceUrlName ? entry->lpszSourceUrlName : "");
+        size = sizeof buffer;
+    } while (FindNextUrlCacheEntryA(find, entry, &size));
+    FindCloseUrlCache(find);
+    return urls;
+}
+
+TEST_F(ActionsTest, TwoFetchedPagesAndTheirCookieGiveThreeCacheEntriesAndDeletingItEmptiesTheCookie) {
+    m_server.Serve("/one.html", "<p>one</p>", "text/html", {{"Set-Cookie", "visit=1; Path=/"}});
+    m_server.Serve("/two.html", "<p>two</p>");
+    ASSERT_TRUE(Navigate(m_server.Url("/one.html")));
+    ASSERT_TRUE(Navigate(m_server.Url("/two.html")));
+    std::vector<std::string> all = CachedUrls(nullptr);
+    EXPECT_EQ(all.size(), 3u);
+    std::vector<std::string> cookies = CachedUrls("cookie:");
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].rfind("Cookie:", 0), 0u) << cookies[0];
+
+    EXPECT_TRUE(DeleteUrlCacheEntry(cookies[0].c_str()));
+    BSTR cookie = nullptr;
+    m_document->get_cookie(&cookie);
+    EXPECT_EQ(Text(cookie), "");
 }
 
 TEST_F(ActionsTest, AServerWithAnUntrustedCertificateIsNeverFetched) {
