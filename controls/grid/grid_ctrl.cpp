@@ -485,16 +485,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
     if (nColumn < m_nFixedCols)
         m_nFixedCols--;
 
-    if (nColumn == m_idCurrentCell.col)
-        m_idCurrentCell.row = m_idCurrentCell.col = -1;
-    else if (nColumn < m_idCurrentCell.col)
-        m_idCurrentCell.col--;
-    if (IsValid(m_idCurrentCell))
-        SetItemState(m_idCurrentCell.row, m_idCurrentCell.col,
-                     GetItemState(m_idCurrentCell.row, m_idCurrentCell.col) | GVIS_FOCUSED);
-
-    ResetScrollBars();
-    SetModified();
+    AfterLineDeleted(nColumn, &CCellID::col);
     return TRUE;
 }
 
@@ -519,17 +510,21 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
     if (nRow < m_nFixedRows)
         m_nFixedRows--;
 
-    if (nRow == m_idCurrentCell.row)
+    AfterLineDeleted(nRow, &CCellID::row);
+    return TRUE;
+}
+
+void CGridCtrl::AfterLineDeleted(int nRemoved, int CCellID::*axis) {
+    if (nRemoved == m_idCurrentCell.*axis)
         m_idCurrentCell.row = m_idCurrentCell.col = -1;
-    else if (nRow < m_idCurrentCell.row)
-        m_idCurrentCell.row--;
+    else if (nRemoved < m_idCurrentCell.*axis)
+        --(m_idCurrentCell.*axis);
     if (IsValid(m_idCurrentCell))
         SetItemState(m_idCurrentCell.row, m_idCurrentCell.col,
                      GetItemState(m_idCurrentCell.row, m_idCurrentCell.col) | GVIS_FOCUSED);
 
     ResetScrollBars();
     SetModified();
-    return TRUE;
 }
 
 BOOL CGridCtrl::DeleteNonFixedRows() {

@@ -382,6 +382,9 @@ class CGridCtrl : public CWnd {
 
   protected:
     void PreSubclassWindow() override;
+    // After a row or column went: the focus follows its cell (or is lost with it),
+    // and the bars and the modified flag catch up.
+    void AfterLineDeleted(int nRemoved, int CCellID::*axis);
 
     // Geometry helpers on the running sums.
     int RowTop(int nRow) const { return static_cast<int>(m_arRowHeights.Prefix(nRow)); }
