@@ -241,7 +241,8 @@ void CCorvaleApp::ShowMainWindow(int state) {
     if (!m_pMainWnd)
         return;
     if (state == 1) {
-        m_pMainWnd->ShowWindow(SW_HIDE);
+        // The program lives in the tray.
+        HideApplication();
     } else {
         m_pMainWnd->ShowWindow(state == 2 ? SW_MAXIMIZE : SW_SHOW);
         m_pMainWnd->UpdateWindow();
