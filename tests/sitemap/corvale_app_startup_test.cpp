@@ -2,6 +2,7 @@
 // return to full screen, the hidden trace-log window, and the About and Tip commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/chrome/bc_menu.h"
@@ -110,6 +111,54 @@ TEST_F(CorvaleAppTest, CommandsSharingABitmapShowTheSameImage) {
     EXPECT_NE(pixels(35016), pixels(35029));
     std::vector<COLORREF> white(pixels(57600).size(), RGB(255, 255, 255));
     EXPECT_NE(pixels(57600), white) << "File/New has a picture";
+}
+
+// The left columns of the menu bar's item of `command` as the frame draws it.
+std::vector<COLORREF> DrawnImageColumn(UINT command) {
+    const HMENU bar = g_pMainFrame->GetMenuBar();
+    HMENU owner = nullptr;
+    for (int p = 0; p < ::GetMenuItemCount(bar) && !owner; ++p)
+        if (::GetMenuState(::GetSubMenu(bar, p), command, MF_BYCOMMAND) != 0xFFFFFFFF)
+            owner = ::GetSubMenu(bar, p);
+    UINT type = 0;
+    const CRect item(0, 0, 200, 24);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, item.Width(), item.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&item, RGB(255, 255, 255));
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = command;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hwndItem = reinterpret_cast<HWND>(owner);
+    draw.hDC = dc.GetSafeHdc();
+    draw.rcItem = item;
+    FindItem(bar, command, &type, &draw.itemData);
+    g_pMainFrame->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    std::vector<COLORREF> pixels;
+    const int width = BCMenu::GetImageSize().cx;
+    for (int y = 0; y < item.Height(); ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    ::ReleaseDC(nullptr, screen.Detach());
+    return pixels;
+}
+
+TEST_F(CorvaleAppTest, TheFrameDrawsEachMenuItemWithItsImage) {
+    ASSERT_TRUE(Start());
+    const std::vector<COLORREF> save = DrawnImageColumn(57603);
+    EXPECT_EQ(save, DrawnImageColumn(35018)) << "the same bitmap for File/Save and Generate/Save to XML...";
+    EXPECT_NE(save, DrawnImageColumn(57601));
+    EXPECT_NE(DrawnImageColumn(57600), DrawnImageColumn(57665));
+    // Without an image the column is plain.
+    const std::vector<COLORREF> plain = DrawnImageColumn(ID_EDIT_ACCELS);
+    EXPECT_NE(save, plain);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), plain.front()), static_cast<long>(plain.size()));
 }
 
 TEST_F(CorvaleAppTest, TheOwnerDrawnMainMenuHoldsThePagesPopupsInTheXpLook) {
