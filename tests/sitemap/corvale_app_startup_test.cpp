@@ -50,9 +50,9 @@ bool FindItem(HMENU bar, UINT command, UINT* type, ULONG_PTR* data) {
     return false;
 }
 
-// The pixels of shared menu image `index` drawn over white.
-std::vector<COLORREF> SharedImagePixels(int index) {
-    const CSize size = BCMenu::GetImageSize();
+// Runs `paint` on a white memory bitmap of `size` and reads back its left `columns`
+// columns, row by row.
+template <class Paint> std::vector<COLORREF> PaintedPixels(CSize size, int columns, Paint paint) {
     CDC screen;
     screen.Attach(::GetDC(nullptr));
     CDC dc;
@@ -61,14 +61,21 @@ std::vector<COLORREF> SharedImagePixels(int index) {
     bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
-    BCMenu::SharedImages()->Draw(&dc, index, CPoint(0, 0), ILD_NORMAL);
+    paint(dc);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
+        for (int x = 0; x < columns; ++x)
             pixels.push_back(dc.GetPixel(x, y));
     dc.SelectObject(old);
     ::ReleaseDC(nullptr, screen.Detach());
     return pixels;
+}
+
+// The pixels of shared menu image `index` drawn over white.
+std::vector<COLORREF> SharedImagePixels(int index) {
+    const CSize size = BCMenu::GetImageSize();
+    return PaintedPixels(
+        size, size.cx, [&](CDC& dc) { BCMenu::SharedImages()->Draw(&dc, index, CPoint(0, 0), ILD_NORMAL); });
 }
 
 TEST_F(CorvaleAppTest, TheMenuBarIsOwnerDrawnWithEachCommandsImage) {
@@ -120,33 +127,18 @@ std::vector<COLORREF> DrawnImageColumn(UINT command) {
     for (int p = 0; p < ::GetMenuItemCount(bar) && !owner; ++p)
         if (::GetMenuState(::GetSubMenu(bar, p), command, MF_BYCOMMAND) != 0xFFFFFFFF)
             owner = ::GetSubMenu(bar, p);
-    UINT type = 0;
-    const CRect item(0, 0, 200, 24);
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, item.Width(), item.Height());
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(&item, RGB(255, 255, 255));
     DRAWITEMSTRUCT draw{};
     draw.CtlType = ODT_MENU;
     draw.itemID = command;
     draw.itemAction = ODA_DRAWENTIRE;
     draw.hwndItem = reinterpret_cast<HWND>(owner);
-    draw.hDC = dc.GetSafeHdc();
-    draw.rcItem = item;
+    draw.rcItem = CRect(0, 0, 200, 24);
+    UINT type = 0;
     FindItem(bar, command, &type, &draw.itemData);
-    g_pMainFrame->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-    std::vector<COLORREF> pixels;
-    const int width = BCMenu::GetImageSize().cx;
-    for (int y = 0; y < item.Height(); ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(dc.GetPixel(x, y));
-    dc.SelectObject(old);
-    ::ReleaseDC(nullptr, screen.Detach());
-    return pixels;
+    return PaintedPixels(CSize(200, 24), BCMenu::GetImageSize().cx, [&](CDC& dc) {
+        draw.hDC = dc.GetSafeHdc();
+        g_pMainFrame->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    });
 }
 
 TEST_F(CorvaleAppTest, TheFrameDrawsEachMenuItemWithItsImage) {
@@ -238,4 +230,4 @@ TEST_F(CorvaleAppTest, TheTipIsShownAtStartUpUntilTheUserSwitchesItOff) {
     }
 }
 
-}  // namespace
+} // namespace
