@@ -153,6 +153,28 @@ TEST_F(CorvaleAppTest, TheFrameDrawsEachMenuItemWithItsImage) {
     EXPECT_EQ(std::count(plain.begin(), plain.end(), plain.front()), static_cast<long>(plain.size()));
 }
 
+TEST_F(CorvaleAppTest, RecentFilesJoinTheOwnerDrawnFileMenu) {
+    ASSERT_TRUE(Start());
+    for (int i = m_app->m_pRecentFileList->GetSize(); i > 0; --i)
+        m_app->m_pRecentFileList->Remove(0);
+    m_app->AddToRecentFileList("/tmp/b.qxm");
+    m_app->AddToRecentFileList("/tmp/a.qxm");
+    const HMENU file = ::GetSubMenu(g_pMainFrame->GetMenuBar(), 0);
+    g_pMainFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    for (UINT command : {57616u, 57617u}) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STATE;
+        ASSERT_TRUE(::GetMenuItemInfo(file, command, FALSE, &info)) << command;
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << command;
+        EXPECT_EQ(info.fState & MFS_GRAYED, 0u) << command;
+        const auto* record = reinterpret_cast<const BCMenuData*>(info.dwItemData);
+        ASSERT_NE(record, nullptr) << command;
+        EXPECT_EQ(record->GetAnsiText().Left(3), command == 57616u ? "&1 " : "&2 ");
+    }
+    EXPECT_EQ(::GetMenuState(file, ID_APP_EXIT, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u) << "File/Exit";
+}
+
 TEST_F(CorvaleAppTest, TheOwnerDrawnMainMenuHoldsThePagesPopupsInTheXpLook) {
     ASSERT_TRUE(Start());
     BCMenu& menu = g_pMainFrame->m_menuMain;
