@@ -252,4 +252,4 @@ TEST_F(CorvaleAppTest, TheTipIsShownAtStartUpUntilTheUserSwitchesItOff) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -46,4 +46,4 @@ TEST(ProgramRegistrationsTest, EveryNameIsRegisteredUnderItsOwnNumber) {
     EXPECT_EQ(::RegisterClipboardFormat("utb_command_button"), r.toolbarButtonFormat);
 }
 
-} // namespace
+}  // namespace

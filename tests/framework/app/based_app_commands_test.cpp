@@ -7,7 +7,7 @@
 namespace {
 
 class CountingApp : public CBasedApp {
-  public:
+public:
     CountingApp() : CBasedApp("Corvale") {}
     void OnAppAbout() override { ++m_nAbout; }
     void OnTipOfTheDay() override { ++m_nTip; }
@@ -37,4 +37,4 @@ TEST(BasedAppCommandsTest, TheBaseAloneHandlesBothQuietly) {
     EXPECT_EQ(app.m_pAcceleratorManager, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,7 @@ std::string ReadBytes(const std::string& path) {
 }
 
 class DocumentFlowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         corvale::user::ResetAnswers();
         CommandLog().clear();
@@ -144,9 +144,7 @@ TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
     EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
     EXPECT_TRUE(Document()->IsModified());
-    EXPECT_EQ(ReadBytes(path), std::string("\x05"
-                                           "first",
-                                           6));
+    EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
 }
 
@@ -203,14 +201,13 @@ TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
     popup.AppendMenu(MF_STRING, kCmdAppOnly, "Application");
     bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "&Test");
     ASSERT_TRUE(Frame()->SetMenu(&bar));
-    bar.Detach(); // the frame's window owns the menu now
+    bar.Detach();  // the frame's window owns the menu now
     CMenu* pPopup = Frame()->GetMenu()->GetSubMenu(0);
     ASSERT_NE(pPopup, nullptr);
     struct Case {
         UINT id;
         bool greyed;
-    } cases[] = {
-        {kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
     for (const Case& c : cases)
         EXPECT_FALSE(pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) << "greyed before idle: " << c.id;
     LONG count = 0;
@@ -218,8 +215,7 @@ TEST_F(DocumentFlowTest, IdleTimeGreysDisabledAndUnhandledCommandsInTheMenu) {
     }
     pPopup = Frame()->GetMenu()->GetSubMenu(0);
     for (const Case& c : cases)
-        EXPECT_EQ((pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed)
-            << "command " << c.id;
+        EXPECT_EQ((pPopup->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) != 0, c.greyed) << "command " << c.id;
     EXPECT_TRUE(CommandLog().empty()) << "updating the menu ran a command";
 }
 
@@ -244,8 +240,7 @@ TEST_F(DocumentFlowTest, IdleTimeDisablesToolbarButtonsOfDisabledAndUnhandledCom
     struct Case {
         UINT id;
         bool disabled;
-    } cases[] = {
-        {kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
+    } cases[] = {{kCmdEverywhere, false}, {kCmdDisabledByView, true}, {kCmdUnhandled, true}, {kCmdAppOnly, false}};
     for (const Case& c : cases) {
         int index = pToolBar->CommandToIndex(c.id);
         ASSERT_GE(index, 0);
@@ -310,10 +305,9 @@ TEST_F(DocumentFlowTest, RegisteringTheDocumentTypeWritesItsClassKeys) {
     ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".qxm", 0, KEY_READ, &key), ERROR_SUCCESS);
     char value[64] = {};
     DWORD size = sizeof value;
-    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(value), &size),
-              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(value), &size), ERROR_SUCCESS);
     EXPECT_STREQ(value, "QXM.Document");
     RegCloseKey(key);
 }
 
-} // namespace
+}  // namespace
