@@ -140,6 +140,7 @@ protected:
              "<input type='checkbox' name='agree' checked><input type='checkbox' name='news'>"
              "<input type='radio' name='r' value='1'><input type='radio' name='r' value='2' checked>"
              "<input type='submit' name='send' value='Send'><input type='button' name='more' value='More'>"
+             "<input type='image' name='shot' src='go.png' value='Shot'>"
              "<button name='go' value='Go'>Go</button><button name='stop' value='Stop'>Stop</button>"
              "<textarea name='area' cols='40' rows='4' readonly>text</textarea><textarea name='notes'>n</textarea>"
              "<select name='pick' size='2'><option value='r'>Red</option><option value='g'>Green</option></select>"
@@ -328,8 +329,8 @@ TEST_F(HtmlCtrlAutomationTest, TextInputFileInputRadioAndInputButtonMembers) {
 
         Case(MEMBER(ClickInputButtonByName, bool(CString)), "true", "send"),
         Case(MEMBER(ClickInputButtonByName, bool(CString)), "false", "nothing"),
-        Case(MEMBER(ClickInputButtonByNumber, bool(int)), "true", 1),
-        Case(MEMBER(ClickInputButtonByNumber, bool(int)), "false", 2),
+        Case(MEMBER(ClickInputButtonByNumber, bool(int)), "true", 2),
+        Case(MEMBER(ClickInputButtonByNumber, bool(int)), "false", 3),
         Case(MEMBER(ClickInputButtonByNameInFrames, bool(CString)), "true", "fsend"),
         Case(MEMBER(ClickInputButtonByNameInFrames, bool(CString)), "false", "send"),
         Case(MEMBER(ClickInputButtonByNumberInFrames, bool(int)), "true", 0),
@@ -342,11 +343,13 @@ TEST_F(HtmlCtrlAutomationTest, TextInputFileInputRadioAndInputButtonMembers) {
         Case(MEMBER(GetInputButtonNumberByName, bool(CString, int&)), "true / 1", "more", out),
         Case(MEMBER(GetInputButtonNumberByName, bool(CString, int&)), "false / -1", "mo", out),
         Case(MEMBER(GetInputButtonValueByNumber, bool(int, CString&)), "true / Send", 0, out),
+        Case(MEMBER(GetInputButtonValueByNumber, bool(int, CString&)), "true / Shot", 2, out),
+        Case(MEMBER(GetInputButtonValueByNumber, bool(int, CString&)), "false / untouched", 3, out),
         Case(MEMBER(GetInputButtonValueByName, bool(CString, CString&)), "true / More", "more", out),
         Case(MEMBER(GetInputButtonValueByName, bool(CString, CString&)), "false / untouched", "go", out),
         // The captions are appended to what the text held.
-        Case(MEMBER(GetInputButtonValues, bool(CString&)), "true / untouchedSend<br>More<br>", out),
-        Case(MEMBER(SetInputButtonFocusByNumber, bool(int)), "true", 1),
+        Case(MEMBER(GetInputButtonValues, bool(CString&)), "true / untouchedSend<br>More<br>Shot<br>", out),
+        Case(MEMBER(SetInputButtonFocusByNumber, bool(int)), "true", 2),
         Case(MEMBER(SetInputButtonFocusByName, bool(CString)), "true", "send"),
     });
 }
@@ -537,7 +540,7 @@ TEST_F(HtmlCtrlAutomationTest, ListingMembers) {
              "$input->set_focus_by_name(\"pw\");<br>$input->set_focus_by_number(\"1\");<br>",
              out),
         Case(MEMBER(ListTextAreas, bool(CString&)), "true / " + Listing("$textarea", {"area", "notes"}), out),
-        Case(MEMBER(ListInputButtons, bool(CString&)), "true / " + Listing("$button", {"send", "more"}), out),
+        Case(MEMBER(ListInputButtons, bool(CString&)), "true / " + Listing("$button", {"send", "more", "shot"}), out),
         Case(MEMBER(ListImages, bool(CString&)), "true / " + Listing("$image", {"pic", "pic2"}), out),
         Case(MEMBER(ListButtonElements, bool(CString&)), "true / " + Listing("$btn", {"go", "stop"}), out),
         Case(MEMBER(ListAnchors, bool(CString&)), "true / " + Listing("$anchor", {"first", "twin", "twin"}), out),
