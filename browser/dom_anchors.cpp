@@ -53,11 +53,7 @@ bool WriteAnchorScripts(CHtmlCtrl& ctrl, IWebBrowser2* frame, CString& block) {
         auto* anchor = static_cast<IHTMLAnchorElement*>(member);
         AppendScriptLines(block, "$anchor", AnchorName(anchor), n);
         if (IHTMLElement* element = QueryAs<IHTMLElement>(anchor, IID_IHTMLElement)) {
-            CString old;
-            ReadPageText(element, &IHTMLElement::get_innerText, old);
-            BSTR text = PageTextOf(block + old);
-            element->put_innerText(text);
-            SysFreeString(text);
+            PrependInnerText(element, block);
             element->Release();
         }
         return true;

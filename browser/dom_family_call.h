@@ -92,6 +92,15 @@ inline bool TakesClick(IUnknown* element) {
     return true;
 }
 
+// Puts the text in front of the element's inner text, as plain text.
+inline void PrependInnerText(IHTMLElement* element, const CString& text) {
+    CString old;
+    ReadPageText(element, &IHTMLElement::get_innerText, old);
+    BSTR joined = PageTextOf(text + old);
+    element->put_innerText(joined);
+    SysFreeString(joined);
+}
+
 // A text result: the body's text, or "Not Found" when it finds or reads nothing.
 template <class Body>
 CString TextOrNotFound(Body body) {

@@ -176,11 +176,7 @@ void CHtmlCtrl::LabelImages(IWebBrowser2* pFrame) {
         label.Format("%d ", n);
         label += name;
         if (IHTMLElement* element = QueryAs<IHTMLElement>(image, IID_IHTMLElement)) {
-            CString text;
-            ReadPageText(element, &IHTMLElement::get_innerText, text);
-            BSTR labelled = PageTextOf(label + text);
-            element->put_innerText(labelled);
-            SysFreeString(labelled);
+            PrependInnerText(element, label);
             CString alt;
             ReadPageText(image, &IHTMLImgElement::get_alt, alt);
             // The image interface has no alt writer; the attribute is the same text.
