@@ -1,5 +1,6 @@
 // Small shared steps of the page-scripting families: run an action on a found element
-// and let it go, and read or write the page's numbers, texts and flags.
+// and let it go, read or write the page's numbers, texts and flags, give "Not Found"
+// for a text that cannot be read, and write the script-text listings.
 #pragma once
 
 #include "browser/dom_lookup.h"
