@@ -608,11 +608,22 @@ std::string ResolvedFontFile(const char* faceName, int weight, bool italic) {
 
 std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnds) {
     std::u32string out;
-    if (!text) return out;
+    DecodeUtf8Into(text, count, byteEnds, out);
+    return out;
+}
+
+void DecodeUtf8Into(const char* text, int count, std::vector<int>* byteEnds, std::u32string& out) {
+    out.clear();
+    if (!text) return;
     std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    out.reserve(n);
+    out.resize(n);  // at most one character a byte
     const auto* s = reinterpret_cast<const unsigned char*>(text);
+    char32_t* to = out.data();
     std::size_t i = 0;
+    if (!byteEnds) {
+        // Plain ASCII needs no decoding.
+        while (i < n && s[i] < 0x80) *to++ = s[i++];
+    }
     while (i < n) {
         unsigned c = s[i];
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -633,11 +644,11 @@ std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnd
                 len = 1;
             }
         }
-        out.push_back(cp);
+        *to++ = cp;
         i += len;
         if (byteEnds) byteEnds->push_back(static_cast<int>(i));
     }
-    return out;
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::u32string DecodeUtf16(const WCHAR* text, int count) {
