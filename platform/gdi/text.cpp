@@ -1,6 +1,7 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,9 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;
     // Per row, the first and one past the last inked column, so blending skips blanks.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
+    // The smallest box holding every inked pixel, from the glyph box's corner; empty
+    // for a glyph without ink. Only these pixels can change when the glyph is drawn.
+    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkRows = 0;
     // Text mostly lands on one or two background colours (a grid's cells, its selected
     // row): the glyph blended over them is kept and copied as it stands. Kept under the
     // text lock like the rest of the cache.
@@ -259,48 +263,108 @@ inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
     for (int x = 4; x < width - 4; x += 4) StoreFour(to + x, LoadFour(from + x));
 }
 
-// Draws a glyph whose whole box lies on the canvas at (left, top) when that box is all
-// one colour: the glyph blended over that colour is copied over it. False, drawing
-// nothing, when the box holds more than one colour.
-bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color) {
-    const std::uint32_t background = canvas.Row(top)[left];
-    const FourPixels background4 = {background, background, background, background};
+// True when the box of `width` by `rows` pixels at (left, top) holds only `value`.
+// Narrow boxes are read four pixels a row, the ones past the box masked out, when the
+// row goes on that far.
+bool BoxIsOneColour(const Canvas& canvas, int left, int top, int width, int rows, std::uint32_t value) {
+    const FourPixels value4 = {value, value, value, value};
     FourPixels differs = {};
-    if (g.width >= 4 && g.width <= 8) {
+    const std::uint32_t* row = canvas.Row(top) + left;
+    if (width >= 4 && width <= 8) {
         // Most glyphs of text sizes: each row is two overlapping groups of four pixels.
-        const int tail = g.width - 4;
-        std::uint32_t* row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride)
-            differs |= (LoadFour(row) ^ background4) | (LoadFour(row + tail) ^ background4);
-        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-        const std::uint32_t* blended = BlendedOver(g, color, background);
-        row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width) {
-            StoreFour(row, LoadFour(blended));
-            StoreFour(row + tail, LoadFour(blended + tail));
-        }
-        return true;
-    }
-    if (g.width < 4 && left + 4 <= canvas.width) {
-        // Narrow glyphs: four pixels are read (the row goes on that far) and the ones
-        // past the glyph masked out of the comparison.
+        const int tail = width - 4;
+        for (int y = 0; y < rows; ++y, row += canvas.stride)
+            differs |= (LoadFour(row) ^ value4) | (LoadFour(row + tail) ^ value4);
+    } else if (width < 4 && left + 4 <= canvas.width) {
         const std::uint32_t all = 0xFFFFFFFFu;
-        const FourPixels mask = {all, g.width > 1 ? all : 0u, g.width > 2 ? all : 0u, 0u};
-        std::uint32_t* row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride) differs |= (LoadFour(row) ^ background4) & mask;
-        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-        const std::uint32_t* blended = BlendedOver(g, color, background);
-        row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width)
-            for (int x = 0; x < g.width; ++x) row[x] = blended[x];
-        return true;
+        const FourPixels mask = {all, width > 1 ? all : 0u, width > 2 ? all : 0u, 0u};
+        for (int y = 0; y < rows; ++y, row += canvas.stride) differs |= (LoadFour(row) ^ value4) & mask;
+    } else {
+        for (int y = 0; y < rows; ++y, row += canvas.stride) MarkDifferences(row, width, value4, differs);
     }
-    for (int y = 0; y < g.rows; ++y) MarkDifferences(canvas.Row(top + y) + left, g.width, background4, differs);
-    if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-    const std::uint32_t* blended = BlendedOver(g, color, background);
-    for (int y = 0; y < g.rows; ++y, blended += g.width) CopyRow(blended, g.width, canvas.Row(top + y) + left);
-    return true;
+    return !(differs[0] | differs[1] | differs[2] | differs[3]);
 }
+
+// Copies a box of `width` by `rows` pixels, `fromStride` apart in the source, to (left, top).
+void CopyBox(const std::uint32_t* from, std::ptrdiff_t fromStride, int width, int rows, const Canvas& canvas, int left,
+             int top) {
+    std::uint32_t* row = canvas.Row(top) + left;
+    if (width >= 4 && width <= 8) {
+        const int tail = width - 4;
+        for (int y = 0; y < rows; ++y, row += canvas.stride, from += fromStride) {
+            StoreFour(row, LoadFour(from));
+            StoreFour(row + tail, LoadFour(from + tail));
+        }
+        return;
+    }
+    for (int y = 0; y < rows; ++y, row += canvas.stride, from += fromStride) CopyRow(from, width, row);
+}
+
+// The glyphs of a run that land on one colour each are copied in as the glyph blended
+// over that colour. Every queued glyph's ink box is read before any is written, so that
+// reading never waits on the writes just made; a glyph whose ink box meets ink written
+// earlier in the run, or that the bounds cut, is handed back to be blended pixel by pixel.
+class OneColourGlyphs {
+public:
+    OneColourGlyphs(const Canvas& canvas, std::uint32_t color, const RECT& bounds)
+        : m_canvas(canvas), m_color(color), m_bounds(bounds) {}
+
+    template <class Blend>
+    void Add(const Glyph& g, int left, int top, Blend& blend) {
+        if (m_count == kBatch) Flush(blend);
+        m_queued[m_count++] = Queued{&g, left, top, 0, false};
+    }
+
+    template <class Blend>
+    void Flush(Blend& blend) {
+        for (int i = 0; i < m_count; ++i) {
+            Queued& q = m_queued[i];
+            const Glyph& g = *q.glyph;
+            const int left = q.left + g.inkLeft, top = q.top + g.inkTop;
+            if (g.inkWidth == 0 || left < m_bounds.left || top < m_bounds.top || left + g.inkWidth > m_bounds.right ||
+                top + g.inkRows > m_bounds.bottom)
+                continue;
+            q.background = m_canvas.Row(top)[left];
+            q.oneColour = BoxIsOneColour(m_canvas, left, top, g.inkWidth, g.inkRows, q.background);
+        }
+        for (int i = 0; i < m_count; ++i) {
+            const Queued& q = m_queued[i];
+            const Glyph& g = *q.glyph;
+            if (g.inkWidth == 0) continue;
+            const int left = q.left + g.inkLeft, top = q.top + g.inkTop;
+            const int right = left + g.inkWidth, bottom = top + g.inkRows;
+            const bool untouched = right <= m_inkLeft || left >= m_inkRight || bottom <= m_inkTop || top >= m_inkBottom;
+            if (q.oneColour && untouched) {
+                const std::uint32_t* blended = BlendedOver(g, m_color, q.background);
+                CopyBox(blended + std::ptrdiff_t(g.inkTop) * g.width + g.inkLeft, g.width, g.inkWidth, g.inkRows,
+                        m_canvas, left, top);
+            } else {
+                blend(g, q.left, q.top);
+            }
+            m_inkLeft = std::min(m_inkLeft, left);
+            m_inkTop = std::min(m_inkTop, top);
+            m_inkRight = std::max(m_inkRight, right);
+            m_inkBottom = std::max(m_inkBottom, bottom);
+        }
+        m_count = 0;
+    }
+
+private:
+    struct Queued {
+        const Glyph* glyph;
+        int left, top;  // the glyph box's corner
+        std::uint32_t background;
+        bool oneColour;
+    };
+    static constexpr int kBatch = 64;
+    const Canvas& m_canvas;
+    std::uint32_t m_color;
+    RECT m_bounds;
+    std::array<Queued, kBatch> m_queued;
+    int m_count = 0;
+    // The box around the ink written so far.
+    int m_inkLeft = INT_MAX, m_inkTop = INT_MAX, m_inkRight = INT_MIN, m_inkBottom = INT_MIN;
+};
 
 }  // namespace
 
@@ -494,6 +558,20 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
         while (last > first && !row[last - 1]) --last;
         g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
     }
+    int inkRight = 0, inkBottom = 0;
+    g.inkLeft = g.width;
+    g.inkTop = g.rows;
+    for (int y = 0; y < g.rows; ++y) {
+        auto [first, last] = g.inked[static_cast<std::size_t>(y)];
+        if (first == last) continue;
+        g.inkLeft = std::min<int>(g.inkLeft, first);
+        inkRight = std::max<int>(inkRight, last);
+        g.inkTop = std::min(g.inkTop, y);
+        inkBottom = y + 1;
+    }
+    if (inkRight == 0) g.inkLeft = g.inkTop = 0;
+    g.inkWidth = inkRight - g.inkLeft;
+    g.inkRows = inkBottom - g.inkTop;
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
     if (c < 128) {
         ascii[c] = &stored;  // nodes of the map never move
@@ -776,8 +854,10 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         }
         px = out | canvas.alpha;
     };
+    // The run's width is needed only for lines under or through it and for turning it.
     int width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
+    if (rotated || logfont.lfUnderline || logfont.lfStrikeOut)
+        for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
     int height = tm.tmHeight;
 
     if (!rotated) {
@@ -797,17 +877,11 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         const std::uint32_t solid = color | canvas.alpha;
         BlendMemory& memory = RunBlends();
         memory.Forget();
-        int pen = x;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
-            int gx0 = pen + g.left, gy0 = baseline - g.top;
-            pen += dx ? (*dx)[i] : Advance(text[i]);
+        // One glyph blended pixel by pixel over what lies under it, cut to the bounds.
+        auto blendGlyph = [&](const Glyph& g, int gx0, int gy0) {
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
             int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
-            if (x0 >= x1 || y0 >= y1) continue;
-            if (exact && !canvas.mono && x0 == gx0 && x1 == gx0 + g.width && y0 == gy0 && y1 == gy0 + g.rows &&
-                DrawOverOneColour(canvas, g, gx0, gy0, solid))
-                continue;
+            if (x0 >= x1 || y0 >= y1) return;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
@@ -843,6 +917,22 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                     memory.stamp[a] = memory.generation;
                     row[cx] = out;
                 }
+            }
+        };
+        int pen = x;
+        if (exact && !canvas.mono) {
+            OneColourGlyphs glyphs(canvas, solid, bounds);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+                glyphs.Add(g, pen + g.left, baseline - g.top, blendGlyph);
+                pen += dx ? (*dx)[i] : Advance(text[i]);
+            }
+            glyphs.Flush(blendGlyph);
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+                blendGlyph(g, pen + g.left, baseline - g.top);
+                pen += dx ? (*dx)[i] : Advance(text[i]);
             }
         }
         auto line = [&](int from, int to, int top) {
