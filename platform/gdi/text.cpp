@@ -11,6 +11,10 @@
 #include <strings.h>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -70,10 +74,9 @@ inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t color, unsigned c
     return outRb | outG | (color & 0xFF000000u);
 }
 
-// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
-const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
-    for (const BlendedGlyph& b : g.blended)
-        if (!b.pixels.empty() && b.color == color && b.background == background) return b.pixels.data();
+// Blends the glyph's pixels in `color` over `background` into the glyph's store, in
+// place of the blend used least recently.
+const std::uint32_t* BlendInto(const Glyph& g, std::uint32_t color, std::uint32_t background) {
     BlendedGlyph& b = g.blended[g.nextBlended];
     g.nextBlended = (g.nextBlended + 1) % g.blended.size();
     b.color = color;
@@ -81,6 +84,13 @@ const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint3
     b.pixels.resize(g.coverage.size());
     for (std::size_t i = 0; i < g.coverage.size(); ++i) b.pixels[i] = BlendPixel(background, color, g.coverage[i]);
     return b.pixels.data();
+}
+
+// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
+inline const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
+    for (const BlendedGlyph& b : g.blended)
+        if (b.color == color && b.background == background && !b.pixels.empty()) return b.pixels.data();
+    return BlendInto(g, color, background);
 }
 
 struct FaceFile {
@@ -263,108 +273,74 @@ inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
     for (int x = 4; x < width - 4; x += 4) StoreFour(to + x, LoadFour(from + x));
 }
 
-// True when the box of `width` by `rows` pixels at (left, top) holds only `value`.
-// Narrow boxes are read four pixels a row, the ones past the box masked out, when the
-// row goes on that far.
-bool BoxIsOneColour(const Canvas& canvas, int left, int top, int width, int rows, std::uint32_t value) {
-    const FourPixels value4 = {value, value, value, value};
-    FourPixels differs = {};
-    const std::uint32_t* row = canvas.Row(top) + left;
-    if (width >= 4 && width <= 8) {
-        // Most glyphs of text sizes: each row is two overlapping groups of four pixels.
-        const int tail = width - 4;
-        for (int y = 0; y < rows; ++y, row += canvas.stride)
-            differs |= (LoadFour(row) ^ value4) | (LoadFour(row + tail) ^ value4);
-    } else if (width < 4 && left + 4 <= canvas.width) {
-        const std::uint32_t all = 0xFFFFFFFFu;
-        const FourPixels mask = {all, width > 1 ? all : 0u, width > 2 ? all : 0u, 0u};
-        for (int y = 0; y < rows; ++y, row += canvas.stride) differs |= (LoadFour(row) ^ value4) & mask;
-    } else {
-        for (int y = 0; y < rows; ++y, row += canvas.stride) MarkDifferences(row, width, value4, differs);
-    }
-    return !(differs[0] | differs[1] | differs[2] | differs[3]);
+inline bool AllZero(FourPixels v) {
+    std::uint64_t low, high;
+    std::memcpy(&low, &v, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&v) + sizeof low, sizeof high);
+    return (low | high) == 0;
 }
 
-// Copies a box of `width` by `rows` pixels, `fromStride` apart in the source, to (left, top).
-void CopyBox(const std::uint32_t* from, std::ptrdiff_t fromStride, int width, int rows, const Canvas& canvas, int left,
-             int top) {
+// True when every pixel of `a` and of `b` is the one of `value4`.
+inline bool BothAre(FourPixels a, FourPixels b, FourPixels value4) {
+#if defined(__SSE2__)
+    const auto same = (a == value4) & (b == value4);
+    return _mm_movemask_epi8(reinterpret_cast<__m128i>(same)) == 0xFFFF;
+#else
+    return AllZero((a ^ value4) | (b ^ value4));
+#endif
+}
+
+// Draws a glyph whose ink box lies inside the canvas at (left, top): each row of the
+// ink box that lies on the colour under its first pixel gets the glyph blended over that
+// colour copied in; a row on other colours (an earlier glyph's ink, a background
+// pattern) goes to `blendRow` with its canvas row, to be blended pixel by pixel.
+template <class BlendRow>
+void DrawInkOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color,
+                          BlendRow&& blendRow) {
     std::uint32_t* row = canvas.Row(top) + left;
-    if (width >= 4 && width <= 8) {
+    const std::uint32_t background = *row;
+    const FourPixels background4 = {background, background, background, background};
+    // Copied out, since writes through pixel pointers may alias anything.
+    const std::ptrdiff_t stride = canvas.stride, glyphWidth = g.width;
+    const int width = g.inkWidth, rows = g.inkRows;
+    if (width >= 4 && width <= 8 && BothAre(LoadFour(row), LoadFour(row + width - 4), background4)) {
+        // Most glyphs of text sizes, their first row on one colour: a row is two
+        // overlapping groups of four pixels.
         const int tail = width - 4;
-        for (int y = 0; y < rows; ++y, row += canvas.stride, from += fromStride) {
-            StoreFour(row, LoadFour(from));
-            StoreFour(row + tail, LoadFour(from + tail));
+        const std::uint32_t* from = BlendedOver(g, color, background) + g.inkTop * glyphWidth + g.inkLeft;
+        for (int r = 0; r < rows; ++r, row += stride, from += glyphWidth) {
+            if (BothAre(LoadFour(row), LoadFour(row + tail), background4)) {
+                StoreFour(row, LoadFour(from));
+                StoreFour(row + tail, LoadFour(from + tail));
+            } else {
+                blendRow(top + r);
+            }
         }
         return;
     }
-    for (int y = 0; y < rows; ++y, row += canvas.stride, from += fromStride) CopyRow(from, width, row);
-}
-
-// The glyphs of a run that land on one colour each are copied in as the glyph blended
-// over that colour. Every queued glyph's ink box is read before any is written, so that
-// reading never waits on the writes just made; a glyph whose ink box meets ink written
-// earlier in the run, or that the bounds cut, is handed back to be blended pixel by pixel.
-class OneColourGlyphs {
-public:
-    OneColourGlyphs(const Canvas& canvas, std::uint32_t color, const RECT& bounds)
-        : m_canvas(canvas), m_color(color), m_bounds(bounds) {}
-
-    template <class Blend>
-    void Add(const Glyph& g, int left, int top, Blend& blend) {
-        if (m_count == kBatch) Flush(blend);
-        m_queued[m_count++] = Queued{&g, left, top, 0, false};
-    }
-
-    template <class Blend>
-    void Flush(Blend& blend) {
-        for (int i = 0; i < m_count; ++i) {
-            Queued& q = m_queued[i];
-            const Glyph& g = *q.glyph;
-            const int left = q.left + g.inkLeft, top = q.top + g.inkTop;
-            if (g.inkWidth == 0 || left < m_bounds.left || top < m_bounds.top || left + g.inkWidth > m_bounds.right ||
-                top + g.inkRows > m_bounds.bottom)
-                continue;
-            q.background = m_canvas.Row(top)[left];
-            q.oneColour = BoxIsOneColour(m_canvas, left, top, g.inkWidth, g.inkRows, q.background);
-        }
-        for (int i = 0; i < m_count; ++i) {
-            const Queued& q = m_queued[i];
-            const Glyph& g = *q.glyph;
-            if (g.inkWidth == 0) continue;
-            const int left = q.left + g.inkLeft, top = q.top + g.inkTop;
-            const int right = left + g.inkWidth, bottom = top + g.inkRows;
-            const bool untouched = right <= m_inkLeft || left >= m_inkRight || bottom <= m_inkTop || top >= m_inkBottom;
-            if (q.oneColour && untouched) {
-                const std::uint32_t* blended = BlendedOver(g, m_color, q.background);
-                CopyBox(blended + std::ptrdiff_t(g.inkTop) * g.width + g.inkLeft, g.width, g.inkWidth, g.inkRows,
-                        m_canvas, left, top);
-            } else {
-                blend(g, q.left, q.top);
-            }
-            m_inkLeft = std::min(m_inkLeft, left);
-            m_inkTop = std::min(m_inkTop, top);
-            m_inkRight = std::max(m_inkRight, right);
-            m_inkBottom = std::max(m_inkBottom, bottom);
-        }
-        m_count = 0;
-    }
-
-private:
-    struct Queued {
-        const Glyph* glyph;
-        int left, top;  // the glyph box's corner
-        std::uint32_t background;
-        bool oneColour;
+    // The blended glyph's row for the current ink row, made when a row first needs it.
+    const std::uint32_t* from = nullptr;
+    auto blendedRow = [&](int r) {
+        return BlendedOver(g, color, background) + (g.inkTop + r) * glyphWidth + g.inkLeft;
     };
-    static constexpr int kBatch = 64;
-    const Canvas& m_canvas;
-    std::uint32_t m_color;
-    RECT m_bounds;
-    std::array<Queued, kBatch> m_queued;
-    int m_count = 0;
-    // The box around the ink written so far.
-    int m_inkLeft = INT_MAX, m_inkTop = INT_MAX, m_inkRight = INT_MIN, m_inkBottom = INT_MIN;
-};
+    const bool narrow = width < 4 && left + 4 <= canvas.width;
+    const std::uint32_t all = 0xFFFFFFFFu;
+    const FourPixels mask = {all, width > 1 ? all : 0u, width > 2 ? all : 0u, 0u};
+    for (int r = 0; r < rows; ++r, row += stride) {
+        FourPixels differs = {};
+        // Narrow rows are read four pixels wide when the canvas row goes on that far.
+        if (narrow) differs = (LoadFour(row) ^ background4) & mask;
+        else MarkDifferences(row, width, background4, differs);
+        if (!AllZero(differs)) {
+            blendRow(top + r);
+            if (from) from += glyphWidth;
+            continue;
+        }
+        if (!from) from = blendedRow(r);
+        CopyRow(from, width, row);
+        from += glyphWidth;
+    }
+}
 
 }  // namespace
 
@@ -877,10 +853,11 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         const std::uint32_t solid = color | canvas.alpha;
         BlendMemory& memory = RunBlends();
         memory.Forget();
-        // One glyph blended pixel by pixel over what lies under it, cut to the bounds.
-        auto blendGlyph = [&](const Glyph& g, int gx0, int gy0) {
+        // One glyph blended pixel by pixel over what lies under it, in canvas rows
+        // [rowFrom, rowTo) cut to the bounds.
+        auto blendGlyph = [&](const Glyph& g, int gx0, int gy0, int rowFrom, int rowTo) {
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
-            int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
+            int y0 = std::max<int>({gy0, bounds.top, rowFrom}), y1 = std::min<int>({gy0 + g.rows, bounds.bottom, rowTo});
             if (x0 >= x1 || y0 >= y1) return;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
@@ -919,21 +896,20 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                 }
             }
         };
+        const bool copies = exact && !canvas.mono;
         int pen = x;
-        if (exact && !canvas.mono) {
-            OneColourGlyphs glyphs(canvas, solid, bounds);
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
-                glyphs.Add(g, pen + g.left, baseline - g.top, blendGlyph);
-                pen += dx ? (*dx)[i] : Advance(text[i]);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+            const int gx0 = pen + g.left, gy0 = baseline - g.top;
+            pen += dx ? (*dx)[i] : Advance(text[i]);
+            if (g.inkWidth == 0) continue;  // only inked pixels ever change
+            const int left = gx0 + g.inkLeft, top = gy0 + g.inkTop;
+            if (!copies || left < bounds.left || top < bounds.top || left + g.inkWidth > bounds.right ||
+                top + g.inkRows > bounds.bottom) {
+                blendGlyph(g, gx0, gy0, INT_MIN, INT_MAX);
+                continue;
             }
-            glyphs.Flush(blendGlyph);
-        } else {
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
-                blendGlyph(g, pen + g.left, baseline - g.top);
-                pen += dx ? (*dx)[i] : Advance(text[i]);
-            }
+            DrawInkOverOneColour(canvas, g, left, top, solid, [&](int row) { blendGlyph(g, gx0, gy0, row, row + 1); });
         }
         auto line = [&](int from, int to, int top) {
             for (int t = 0; t < metrics->lineThickness; ++t)
