@@ -130,11 +130,19 @@ private:
 int MeasureLine(TextContext& t, const std::u32string& text, UINT format, int tabWidth, std::vector<int>& advances) {
     advances.resize(text.size());
     const bool tabs = (format & DT_EXPANDTABS) != 0;
+    // The font's table of letter advances and the extra spacing, held apart from the
+    // advances written, which might otherwise be them.
+    const int* known = t.asciiAdvances;
+    const int extra = t.dc->state.textCharExtra;
+    int* out = advances.data();
     int pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        const int next = (c == U'\t' && tabs) ? (pen / tabWidth + 1) * tabWidth : pen + t.Advance(c);
-        advances[i] = next - pen;
+        int next;
+        if (c == U'\t' && tabs) next = (pen / tabWidth + 1) * tabWidth;
+        else if (c < 128 && c != U'\t' && known && known[c] >= 0) next = pen + known[c] + extra;
+        else next = pen + t.GlyphAdvance(c);
+        out[i] = next - pen;
         pen = next;
     }
     return pen;

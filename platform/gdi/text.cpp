@@ -897,15 +897,22 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
             }
         };
         const bool copies = exact && !canvas.mono;
+        // Held apart from the pixels, which writes through pixel pointers might reach.
+        FontMetrics& font = *metrics;
+        const char32_t* characters = text.data();
+        const std::size_t count = text.size();
+        const int* advances = dx ? dx->data() : nullptr;
+        const RECT inside = bounds;
         int pen = x;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = characters[i];
+            const Glyph& g = font.GlyphFor(c == U'\t' ? U' ' : c);
             const int gx0 = pen + g.left, gy0 = baseline - g.top;
-            pen += dx ? (*dx)[i] : Advance(text[i]);
+            pen += advances ? advances[i] : Advance(c);
             if (g.inkWidth == 0) continue;  // only inked pixels ever change
             const int left = gx0 + g.inkLeft, top = gy0 + g.inkTop;
-            if (!copies || left < bounds.left || top < bounds.top || left + g.inkWidth > bounds.right ||
-                top + g.inkRows > bounds.bottom) {
+            if (!copies || left < inside.left || top < inside.top || left + g.inkWidth > inside.right ||
+                top + g.inkRows > inside.bottom) {
                 blendGlyph(g, gx0, gy0, INT_MIN, INT_MAX);
                 continue;
             }
