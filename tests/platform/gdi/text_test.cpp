@@ -402,5 +402,56 @@ TEST(TextTest, TextBlendsAlikeOverColumnsOfAnotherColour) {
     }
 }
 
+// Glyphs pushed together so that each one's ink meets the one before: a row of a glyph
+// that lies on an earlier glyph's ink is blended over that ink, on one colour as on
+// mixed colours (rows striped in turn, each row compared where it is plain).
+TEST(TextTest, OverlappingGlyphsBlendOverEachOtherAlikeOnOneColourAndOnMixedColours) {
+    constexpr int kWidth = 200, kHeight = 30;
+    // An L's foot runs under the T after it while the T's bar stays clear of the L:
+    // the overlap starts below a glyph's first row.
+    const char* text = "LTLTL_T_TWMwmAVgyQ@#%";
+    const int count = static_cast<int>(std::strlen(text));
+    struct Size {
+        const char* face;
+        int height, weight, advance;
+    };
+    // Small glyphs take the narrow row copy, large ones the wide one.
+    for (const Size& size : {Size{"MS Shell Dlg", -11, FW_NORMAL, 4}, Size{"Times New Roman", -11, FW_NORMAL, 4},
+                             Size{"MS Shell Dlg", -15, FW_BOLD, 5}, Size{"Times New Roman", -15, FW_BOLD, 5}}) {
+        const char* face = size.face;
+        std::vector<INT> dx(static_cast<std::size_t>(count), size.advance);
+        HFONT font = MakeFont(face, size.height, size.weight);
+        MemoryCanvas plain(kWidth, kHeight, kWhite), oddStriped(kWidth, kHeight, kWhite),
+            evenStriped(kWidth, kHeight, kWhite);
+        HBRUSH stripe = CreateSolidBrush(RGB(1, 2, 3));
+        for (int y = 0; y < kHeight; ++y) {
+            RECT row{0, y, kWidth, y + 1};
+            FillRect((y % 2 ? oddStriped : evenStriped).dc(), &row, stripe);
+        }
+        DeleteObject(stripe);
+        for (const MemoryCanvas* canvas : {&plain, &oddStriped, &evenStriped}) {
+            SelectObject(canvas->dc(), font);
+            SetBkMode(canvas->dc(), TRANSPARENT);
+            SetTextColor(canvas->dc(), RGB(200, 20, 60));
+            ExtTextOut(canvas->dc(), 6, 5, 0, nullptr, text, static_cast<UINT>(count), dx.data());
+            SelectObject(canvas->dc(), GetStockObject(SYSTEM_FONT));
+        }
+        const std::vector<std::uint32_t> expected = PixelsOf(plain), odd = PixelsOf(oddStriped),
+                                         even = PixelsOf(evenStriped);
+        int inked = 0, differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+                inked += ColorFromPixel(expected[at]) != kWhite;
+                differing += expected[at] != (y % 2 ? even[at] : odd[at]);
+            }
+        }
+        EXPECT_GT(inked, 50) << face;
+        EXPECT_EQ(differing, 0) << face;
+        DeleteObject(font);
+    }
+}
+
+
 }  // namespace
 }  // namespace corvale::gdi
