@@ -127,7 +127,8 @@ private:
 };
 
 // Per-character advances of a line, tabs expanded from its start; returns its width.
-int MeasureLine(TextContext& t, const std::u32string& text, UINT format, int tabWidth, std::vector<int>& advances) {
+int MeasureLine(TextContext& t, const std::u32string& text, UINT format, int tabWidth,
+                std::vector<int>& advances) {
     advances.resize(text.size());
     const bool tabs = (format & DT_EXPANDTABS) != 0;
     // The font's table of letter advances and the extra spacing, held apart from the
@@ -151,10 +152,12 @@ int MeasureLine(TextContext& t, const std::u32string& text, UINT format, int tab
 // Paints measured lines into the DC's pixels.
 class LinePainter {
 public:
-    LinePainter(TextContext& t, const Canvas& canvas, const RECT& device, UINT format, LPDRAWTEXTPARAMS params)
+    LinePainter(TextContext& t, const Canvas& canvas, const RECT& device, UINT format,
+                LPDRAWTEXTPARAMS params)
         : m_t(t), m_canvas(canvas), m_clip(ClipOf(t.dc, canvas)), m_device(device), m_format(format) {
         const POINT origin = t.dc->origin;
-        m_clipRect = RECT{device.left + origin.x, device.top + origin.y, device.right + origin.x, device.bottom + origin.y};
+        m_clipRect = RECT{device.left + origin.x, device.top + origin.y, device.right + origin.x,
+                          device.bottom + origin.y};
         if (params) {
             m_clipRect.left -= t.ToDeviceX(params->iLeftMargin);
             m_clipRect.right += t.ToDeviceX(params->iRightMargin);
@@ -188,7 +191,8 @@ public:
             PaintRegion(dc, m_canvas, cell, &bk, 0xF0);
         }
         if (prefixOnly) text.assign(text.size(), U' ');
-        m_t.DrawRun(m_canvas, m_clip, x, y, text, &advances, noClip ? nullptr : &m_clipRect, underlineFrom, underlineTo);
+        m_t.DrawRun(m_canvas, m_clip, x, y, text, &advances, noClip ? nullptr : &m_clipRect, underlineFrom,
+                    underlineTo);
     }
 
 private:
@@ -221,8 +225,8 @@ int BlockTop(const RECT& device, UINT format, int textHeight) {
 
 // A single line with no prefixes to strip, as grids and lists draw their cells: the
 // advances are found once and serve the ellipsis test, the alignment and the drawing.
-int DrawSingleLine(TextContext& t, std::u32string& text, const RECT& device, int lineHeight, int tabWidth, UINT format,
-                   LPDRAWTEXTPARAMS params, std::u32string* modified) {
+int DrawSingleLine(TextContext& t, std::u32string& text, const RECT& device, int lineHeight, int tabWidth,
+                   UINT format, LPDRAWTEXTPARAMS params, std::u32string* modified) {
     std::vector<int>& advances = Scratch().advances;
     const int limit = device.right - device.left;
     int width = MeasureLine(t, text, format, tabWidth, advances);
@@ -233,7 +237,8 @@ int DrawSingleLine(TextContext& t, std::u32string& text, const RECT& device, int
                                            : layout.EndEllipsis(text, limit, &underline);
         width = MeasureLine(t, text, format, tabWidth, advances);
     }
-    if (modified && (format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) *modified = text;
+    if (modified && (format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)))
+        *modified = text;
     const int top = BlockTop(device, format, lineHeight);
     const int result = t.ToLogicalY(top - device.top + lineHeight);
     CanvasAccess access(t.dc);

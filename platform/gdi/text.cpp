@@ -857,7 +857,8 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         // [rowFrom, rowTo) cut to the bounds.
         auto blendGlyph = [&](const Glyph& g, int gx0, int gy0, int rowFrom, int rowTo) {
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
-            int y0 = std::max<int>({gy0, bounds.top, rowFrom}), y1 = std::min<int>({gy0 + g.rows, bounds.bottom, rowTo});
+            int y0 = std::max<int>({gy0, bounds.top, rowFrom});
+            int y1 = std::min<int>({gy0 + g.rows, bounds.bottom, rowTo});
             if (x0 >= x1 || y0 >= y1) return;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
@@ -916,7 +917,8 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                 blendGlyph(g, gx0, gy0, INT_MIN, INT_MAX);
                 continue;
             }
-            DrawInkOverOneColour(canvas, g, left, top, solid, [&](int row) { blendGlyph(g, gx0, gy0, row, row + 1); });
+            DrawInkOverOneColour(canvas, g, left, top, solid,
+                                 [&](int row) { blendGlyph(g, gx0, gy0, row, row + 1); });
         }
         auto line = [&](int from, int to, int top) {
             for (int t = 0; t < metrics->lineThickness; ++t)

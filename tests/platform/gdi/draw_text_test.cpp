@@ -1,6 +1,4 @@
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -200,13 +198,6 @@ TEST(DrawTextEditControl, TheLastWholeLineEndsInAnEllipsisWhenTextGoesOn) {
     EXPECT_LE(ink.bottom, tm.tmHeight);
 }
 
-std::vector<std::uint32_t> PixelsOf(const MemoryCanvas& canvas) {
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> pixels;
-    ReadBitmapPixels(canvas.bitmap(), &w, &h, &pixels);
-    return pixels;
-}
-
 // A single line is laid out by its own short road; without DT_SINGLELINE the same
 // text goes through the paragraph and line layout. With the top alignment both share,
 // they must give the same pixels, the same height and the same shortened text.
@@ -250,7 +241,7 @@ TEST(DrawTextSingleLine, DrawsAsTheLineLayoutDoes) {
             }
             EXPECT_EQ(heights[0], heights[1]) << c.text;
             EXPECT_STREQ(shown[0], shown[1]) << c.text;
-            EXPECT_TRUE(PixelsOf(single) == PixelsOf(lines)) << c.text << " mode " << mode;
+            EXPECT_TRUE(single.Pixels() == lines.Pixels()) << c.text << " mode " << mode;
         }
     }
     DeleteObject(font);
