@@ -308,7 +308,12 @@ void DrawInkOverOneColour(const Canvas& canvas, const Glyph& g, int left, int to
         // overlapping groups of four pixels.
         const int tail = width - 4;
         const std::uint32_t* from = BlendedOver(g, color, background) + g.inkTop * glyphWidth + g.inkLeft;
-        for (int r = 0; r < rows; ++r, row += stride, from += glyphWidth) {
+        // The first row is known to lie on the colour.
+        StoreFour(row, LoadFour(from));
+        StoreFour(row + tail, LoadFour(from + tail));
+        row += stride;
+        from += glyphWidth;
+        for (int r = 1; r < rows; ++r, row += stride, from += glyphWidth) {
             if (BothAre(LoadFour(row), LoadFour(row + tail), background4)) {
                 StoreFour(row, LoadFour(from));
                 StoreFour(row + tail, LoadFour(from + tail));
