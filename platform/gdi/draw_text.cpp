@@ -369,9 +369,14 @@ using namespace corvale::gdi;
 
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     if (!text) return 0;
-    std::u32string& decoded = Scratch().text;
-    DecodeUtf8Into(text, count, nullptr, decoded);
-    return DrawTextCore(hdc, decoded, rect, format, nullptr, nullptr);
+    LineScratch& scratch = Scratch();
+    DecodeUtf8Into(text, count, nullptr, scratch.text);
+    const int result = DrawTextCore(hdc, scratch.text, rect, format, nullptr, nullptr);
+    // Cell-sized texts reuse the storage; a rare long text gives its memory back.
+    constexpr std::size_t kKeptCharacters = 4096;
+    if (scratch.text.capacity() > kKeptCharacters) std::u32string().swap(scratch.text);
+    if (scratch.advances.capacity() > kKeptCharacters) std::vector<int>().swap(scratch.advances);
+    return result;
 }
 
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
