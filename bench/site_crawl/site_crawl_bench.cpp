@@ -20,6 +20,7 @@
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
+#include "platform/editor/scintilla_messages.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
@@ -82,6 +83,8 @@ void BM_CrawlSite(benchmark::State& state) {
     SeedProfile("Tip", "StartUp", 1);
     INT_PTR found = 0;
     double bytesPerUrl = 0;
+    // What each holder of the list gives back when emptied, per URL.
+    double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<CCorvaleApp>();
@@ -101,9 +104,27 @@ void BM_CrawlSite(benchmark::State& state) {
         for (INT_PTR i = 0; i < found; ++i)
             text += static_cast<std::size_t>(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetLength()) + 1;
         const std::size_t after = HeapInUse();
-        if (found > 0)
-            bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) /
-                          static_cast<double>(found);
+        if (found > 0) {
+            const double urls = static_cast<double>(found);
+            bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) / urls;
+            std::size_t level = after;
+            const auto released = [&level, urls] {
+                const std::size_t now = HeapInUse();
+                const double share = (static_cast<double>(level) - static_cast<double>(now)) / urls;
+                level = now;
+                return share;
+            };
+            g_pCrawlPage->m_wndEditor.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            g_pCrawlPage->m_wndEditor.SendMessage(SCI_EMPTYUNDOBUFFER);
+            editorPerUrl = released();
+            if (g_pEditPage)
+                g_pEditPage->m_Grid.SetRowCount(1);
+            gridPerUrl = released();
+            g_pCorvaleDoc->DeleteAllLinks();
+            // The document's records hold the one copy of the URL text the aim allows.
+            documentPerUrl = released() - static_cast<double>(text) / urls;
+            restPerUrl = (static_cast<double>(level) - static_cast<double>(before)) / urls;
+        }
         g_pCorvaleDoc->SetModifiedFlag(FALSE);
         app->CloseAllDocuments(TRUE);
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
@@ -120,6 +141,10 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
+    state.counters["editor_bytes_per_url"] = editorPerUrl;
+    state.counters["grid_bytes_per_url"] = gridPerUrl;
+    state.counters["document_bytes_per_url"] = documentPerUrl;
+    state.counters["other_bytes_per_url"] = restPerUrl;
 }
 BENCHMARK(BM_CrawlSite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
