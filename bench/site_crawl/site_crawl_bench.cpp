@@ -8,8 +8,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,11 +24,84 @@
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
-#include "platform/editor/scintilla_messages.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
 extern char** environ;
+
+// The program's heap in use, counted as the blocks its live allocations occupy (each
+// block's usable size and the size word in front of it). Unlike the allocator's own
+// totals, this leaves out freed blocks the allocator keeps cached for reuse.
+namespace {
+
+std::atomic<std::ptrdiff_t> g_liveHeapBytes{0};
+
+std::ptrdiff_t BlockBytes(void* block) {
+    return static_cast<std::ptrdiff_t>(malloc_usable_size(block) + sizeof(std::size_t));
+}
+
+void* Counted(void* block) {
+    if (block)
+        g_liveHeapBytes += BlockBytes(block);
+    return block;
+}
+
+void* Allocate(std::size_t bytes) { return Counted(std::malloc(bytes ? bytes : 1)); }
+
+void* AllocateAligned(std::size_t bytes, std::align_val_t alignment) {
+    void* block = nullptr;
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    if (posix_memalign(&block, align, bytes ? bytes : 1) != 0)
+        return nullptr;
+    return Counted(block);
+}
+
+// The replacement operators below hand their blocks to this function, which frees what
+// they took from malloc: the pairing the compiler cannot see is right.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void Release(void* block) noexcept {
+    if (!block)
+        return;
+    g_liveHeapBytes -= BlockBytes(block);
+    std::free(block);
+}
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+    if (void* block = Allocate(bytes))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
+void* operator new(std::size_t bytes, std::align_val_t alignment) {
+    if (void* block = AllocateAligned(bytes, alignment))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t bytes, std::align_val_t alignment) { return operator new(bytes, alignment); }
+void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateAligned(bytes, alignment);
+}
+void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateAligned(bytes, alignment);
+}
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { Release(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { Release(block); }
 
 namespace {
 
@@ -75,7 +152,13 @@ void SeedProfile(const char* section, const char* key, int value) {
     probe.WriteProfileInt(section, key, value);
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() { return static_cast<std::size_t>(g_liveHeapBytes.load()); }
+
+// The allocator's own count, cached free blocks included, for comparison.
+std::size_t MallocInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 void BM_CrawlSite(benchmark::State& state) {
     const Site& site = Site::Instance();
@@ -84,6 +167,7 @@ void BM_CrawlSite(benchmark::State& state) {
     INT_PTR found = 0;
     double bytesPerUrl = 0;
     // What each holder of the list gives back when emptied, per URL.
+    double mallocPerUrl = 0;
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -96,6 +180,7 @@ void BM_CrawlSite(benchmark::State& state) {
         }
         g_pCrawlPage->m_wndSite.SetWindowText((site.root() + "/").c_str());
         const std::size_t before = HeapInUse();
+        const std::size_t mallocBefore = MallocInUse();
         state.ResumeTiming();
         g_pCrawlPage->OnStart();
         state.PauseTiming();
@@ -104,9 +189,12 @@ void BM_CrawlSite(benchmark::State& state) {
         for (INT_PTR i = 0; i < found; ++i)
             text += static_cast<std::size_t>(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetLength()) + 1;
         const std::size_t after = HeapInUse();
+        const std::size_t mallocAfter = MallocInUse();
         if (found > 0) {
             const double urls = static_cast<double>(found);
             bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) / urls;
+            mallocPerUrl =
+                (static_cast<double>(mallocAfter) - static_cast<double>(mallocBefore) - static_cast<double>(text)) / urls;
             std::size_t level = after;
             const auto released = [&level, urls] {
                 const std::size_t now = HeapInUse();
@@ -114,8 +202,7 @@ void BM_CrawlSite(benchmark::State& state) {
                 level = now;
                 return share;
             };
-            g_pCrawlPage->m_wndEditor.SendMessage(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-            g_pCrawlPage->m_wndEditor.SendMessage(SCI_EMPTYUNDOBUFFER);
+            g_pCrawlPage->m_wndEditor.DestroyWindow();
             editorPerUrl = released();
             if (g_pEditPage)
                 g_pEditPage->m_Grid.SetRowCount(1);
@@ -141,6 +228,7 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
+    state.counters["malloc_bytes_per_url"] = mallocPerUrl;
     state.counters["editor_bytes_per_url"] = editorPerUrl;
     state.counters["grid_bytes_per_url"] = gridPerUrl;
     state.counters["document_bytes_per_url"] = documentPerUrl;
