@@ -8,12 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,80 +24,6 @@
 #include "tests/support/temp_home.h"
 
 extern char** environ;
-
-// The program's heap in use, counted as the blocks its live allocations occupy (each
-// block's usable size and the size word in front of it). Unlike the allocator's own
-// totals, this leaves out freed blocks the allocator keeps cached for reuse.
-namespace {
-
-std::atomic<std::ptrdiff_t> g_liveHeapBytes{0};
-
-std::ptrdiff_t BlockBytes(void* block) {
-    return static_cast<std::ptrdiff_t>(malloc_usable_size(block) + sizeof(std::size_t));
-}
-
-void* Counted(void* block) {
-    if (block)
-        g_liveHeapBytes += BlockBytes(block);
-    return block;
-}
-
-void* Allocate(std::size_t bytes) { return Counted(std::malloc(bytes ? bytes : 1)); }
-
-void* AllocateAligned(std::size_t bytes, std::align_val_t alignment) {
-    void* block = nullptr;
-    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
-    if (posix_memalign(&block, align, bytes ? bytes : 1) != 0)
-        return nullptr;
-    return Counted(block);
-}
-
-// The replacement operators below hand their blocks to this function, which frees what
-// they took from malloc: the pairing the compiler cannot see is right.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void Release(void* block) noexcept {
-    if (!block)
-        return;
-    g_liveHeapBytes -= BlockBytes(block);
-    std::free(block);
-}
-#pragma GCC diagnostic pop
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-    if (void* block = Allocate(bytes))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void* operator new(std::size_t bytes, std::align_val_t alignment) {
-    if (void* block = AllocateAligned(bytes, alignment))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t bytes, std::align_val_t alignment) { return operator new(bytes, alignment); }
-void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(bytes, alignment);
-}
-void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return AllocateAligned(bytes, alignment);
-}
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { Release(block); }
 
 namespace {
 
@@ -152,10 +74,9 @@ void SeedProfile(const char* section, const char* key, int value) {
     probe.WriteProfileInt(section, key, value);
 }
 
-std::size_t HeapInUse() { return static_cast<std::size_t>(g_liveHeapBytes.load()); }
-
-// The allocator's own count, cached free blocks included, for comparison.
-std::size_t MallocInUse() {
+// The allocator's count of the heap in use: small blocks and the large blocks it maps
+// on their own (a long text's buffer is one of those).
+std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
@@ -167,7 +88,6 @@ void BM_CrawlSite(benchmark::State& state) {
     INT_PTR found = 0;
     double bytesPerUrl = 0;
     // What each holder of the list gives back when emptied, per URL.
-    double mallocPerUrl = 0;
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -180,7 +100,6 @@ void BM_CrawlSite(benchmark::State& state) {
         }
         g_pCrawlPage->m_wndSite.SetWindowText((site.root() + "/").c_str());
         const std::size_t before = HeapInUse();
-        const std::size_t mallocBefore = MallocInUse();
         state.ResumeTiming();
         g_pCrawlPage->OnStart();
         state.PauseTiming();
@@ -189,12 +108,9 @@ void BM_CrawlSite(benchmark::State& state) {
         for (INT_PTR i = 0; i < found; ++i)
             text += static_cast<std::size_t>(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetLength()) + 1;
         const std::size_t after = HeapInUse();
-        const std::size_t mallocAfter = MallocInUse();
         if (found > 0) {
             const double urls = static_cast<double>(found);
             bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) / urls;
-            mallocPerUrl =
-                (static_cast<double>(mallocAfter) - static_cast<double>(mallocBefore) - static_cast<double>(text)) / urls;
             std::size_t level = after;
             const auto released = [&level, urls] {
                 const std::size_t now = HeapInUse();
@@ -228,7 +144,6 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
-    state.counters["malloc_bytes_per_url"] = mallocPerUrl;
     state.counters["editor_bytes_per_url"] = editorPerUrl;
     state.counters["grid_bytes_per_url"] = gridPerUrl;
     state.counters["document_bytes_per_url"] = documentPerUrl;
