@@ -74,7 +74,12 @@ void SeedProfile(const char* section, const char* key, int value) {
     probe.WriteProfileInt(section, key, value);
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// The allocator's count of the heap in use: small blocks and the large blocks it maps
+// on their own (a long text's buffer is one of those).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 void BM_CrawlSite(benchmark::State& state) {
     const Site& site = Site::Instance();
@@ -82,6 +87,8 @@ void BM_CrawlSite(benchmark::State& state) {
     SeedProfile("Tip", "StartUp", 1);
     INT_PTR found = 0;
     double bytesPerUrl = 0;
+    // What each holder of the list gives back when emptied, per URL.
+    double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<CCorvaleApp>();
@@ -101,9 +108,26 @@ void BM_CrawlSite(benchmark::State& state) {
         for (INT_PTR i = 0; i < found; ++i)
             text += static_cast<std::size_t>(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetLength()) + 1;
         const std::size_t after = HeapInUse();
-        if (found > 0)
-            bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) /
-                          static_cast<double>(found);
+        if (found > 0) {
+            const double urls = static_cast<double>(found);
+            bytesPerUrl = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(text)) / urls;
+            std::size_t level = after;
+            const auto released = [&level, urls] {
+                const std::size_t now = HeapInUse();
+                const double share = (static_cast<double>(level) - static_cast<double>(now)) / urls;
+                level = now;
+                return share;
+            };
+            g_pCrawlPage->m_wndEditor.DestroyWindow();
+            editorPerUrl = released();
+            if (g_pEditPage)
+                g_pEditPage->m_Grid.SetRowCount(1);
+            gridPerUrl = released();
+            g_pCorvaleDoc->DeleteAllLinks();
+            // The document's records hold the one copy of the URL text the aim allows.
+            documentPerUrl = released() - static_cast<double>(text) / urls;
+            restPerUrl = (static_cast<double>(level) - static_cast<double>(before)) / urls;
+        }
         g_pCorvaleDoc->SetModifiedFlag(FALSE);
         app->CloseAllDocuments(TRUE);
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
@@ -120,6 +144,10 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
+    state.counters["editor_bytes_per_url"] = editorPerUrl;
+    state.counters["grid_bytes_per_url"] = gridPerUrl;
+    state.counters["document_bytes_per_url"] = documentPerUrl;
+    state.counters["other_bytes_per_url"] = restPerUrl;
 }
 BENCHMARK(BM_CrawlSite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

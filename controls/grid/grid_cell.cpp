@@ -64,10 +64,8 @@ CGridCellBase::CGridCellBase() = default;
 
 CGridCellBase::~CGridCellBase() = default;
 
-void CGridCellBase::SetCoords(int nRow, int nCol) {
-    m_nRow = nRow;
-    m_nCol = nCol;
-}
+// A cell need not know its place: the grid passes it to every call that needs it.
+void CGridCellBase::SetCoords(int /*nRow*/, int /*nCol*/) {}
 
 CGridCellBase* CGridCellBase::GetDefaultCell() const {
     if (!GetGrid())
@@ -358,24 +356,44 @@ IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
 
 CGridCell::CGridCell() = default;
 
-CGridCell::~CGridCell() {
-    delete m_plfFont;
+CGridCell::~CGridCell() = default;
+
+CGridCell::CExtras& CGridCell::Extras() {
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<CExtras>();
+    return *m_pExtras;
+}
+
+void CGridCell::SetImage(int nImage) {
+    if (m_pExtras || nImage != -1)
+        Extras().image = nImage;
+}
+
+void CGridCell::SetTextClr(COLORREF clr) {
+    if (m_pExtras || clr != CLR_DEFAULT)
+        Extras().textClr = clr;
+}
+
+void CGridCell::SetBackClr(COLORREF clr) {
+    if (m_pExtras || clr != CLR_DEFAULT)
+        Extras().backClr = clr;
+}
+
+void CGridCell::SetMargin(UINT nMargin) {
+    if (m_pExtras || nMargin != kGridDefaultMargin)
+        Extras().margin = nMargin;
 }
 
 void CGridCell::SetFont(const LOGFONT* plf) {
     if (!plf) {
-        delete m_plfFont;
-        m_plfFont = nullptr;
+        if (m_pExtras)
+            m_pExtras->font.reset();
         return;
     }
-    if (!m_plfFont)
-        m_plfFont = new LOGFONT;
-    std::memcpy(m_plfFont, plf, sizeof(LOGFONT));
-}
-
-LPCTSTR CGridCell::GetText() const {
-    static const char empty[] = "";
-    return m_strText.IsEmpty() ? empty : static_cast<LPCTSTR>(m_strText);
+    CExtras& extras = Extras();
+    if (!extras.font)
+        extras.font = std::make_unique<LOGFONT>();
+    std::memcpy(extras.font.get(), plf, sizeof(LOGFONT));
 }
 
 DWORD CGridCell::GetFormat() const {
@@ -386,24 +404,24 @@ DWORD CGridCell::GetFormat() const {
 }
 
 UINT CGridCell::GetMargin() const {
-    if (m_nMargin != kGridDefaultMargin)
-        return m_nMargin;
+    if (m_pExtras && m_pExtras->margin != kGridDefaultMargin)
+        return m_pExtras->margin;
     CGridCellBase* pDefaultCell = GetDefaultCell();
     return pDefaultCell ? pDefaultCell->GetMargin() : 0;
 }
 
 LOGFONT* CGridCell::GetFont() const {
-    if (m_plfFont)
-        return m_plfFont;
+    if (LOGFONT* plf = OwnFont())
+        return plf;
     CGridCellBase* pDefaultCell = GetDefaultCell();
     return pDefaultCell ? pDefaultCell->GetFont() : nullptr;
 }
 
 CFont* CGridCell::GetFontObject() const {
-    if (m_plfFont) {
+    if (LOGFONT* plf = OwnFont()) {
         CFont& font = SharedCellFont();
         font.DeleteObject();
-        font.CreateFontIndirect(m_plfFont);
+        font.CreateFontIndirect(plf);
         return &font;
     }
     CGridCellBase* pDefaultCell = GetDefaultCell();
@@ -412,23 +430,16 @@ CFont* CGridCell::GetFontObject() const {
 
 void CGridCell::Reset() {
     CGridCellBase::Reset();
-    m_strText.Empty();
-    m_nImage = -1;
+    m_text.Empty();
     m_pGrid = nullptr;
-    m_bEditing = FALSE;
-    m_pEditWnd = nullptr;
     m_nFormat = kGridDefaultFormat;
-    m_crBkClr = CLR_DEFAULT;
-    m_crFgClr = CLR_DEFAULT;
-    m_nMargin = kGridDefaultMargin;
-    delete m_plfFont;
-    m_plfFont = nullptr;
+    m_pExtras.reset();
 }
 
 BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint /*point*/, UINT nID, UINT nChar) {
-    if (m_bEditing) {
-        if (m_pEditWnd)
-            m_pEditWnd->SendMessage(WM_CHAR, nChar, 0);
+    if (IsEditing()) {
+        if (CWnd* pEditWnd = GetEditWnd())
+            pEditWnd->SendMessage(WM_CHAR, nChar, 0);
         return TRUE;
     }
 
@@ -438,20 +449,23 @@ BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint /*point*/, UINT nID,
     else if (GetFormat() & DT_CENTER)
         dwStyle = ES_CENTER;
 
-    m_bEditing = TRUE;
-    m_pEditWnd = new CInPlaceEdit(GetGrid(), rect, dwStyle, nID, nRow, nCol, GetText(), nChar);
+    Extras().bEditing = TRUE;
+    CWnd* pEditWnd = new CInPlaceEdit(GetGrid(), rect, dwStyle, nID, nRow, nCol, GetText(), nChar);
+    Extras().pEditWnd = pEditWnd;
     Sleep(kEditPause);
     return TRUE;
 }
 
 void CGridCell::EndEdit() {
-    if (m_pEditWnd)
-        static_cast<CInPlaceEdit*>(m_pEditWnd)->EndEdit();
+    if (CWnd* pEditWnd = GetEditWnd())
+        static_cast<CInPlaceEdit*>(pEditWnd)->EndEdit();
 }
 
 void CGridCell::OnEndEdit() {
-    m_bEditing = FALSE;
-    m_pEditWnd = nullptr;
+    if (m_pExtras) {
+        m_pExtras->bEditing = FALSE;
+        m_pExtras->pEditWnd = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- CGridDefaultCell
@@ -460,8 +474,6 @@ IMPLEMENT_DYNCREATE(CGridDefaultCell, CGridCell)
 
 CGridDefaultCell::CGridDefaultCell() {
     m_nFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-    m_crFgClr = CLR_DEFAULT;
-    m_crBkClr = CLR_DEFAULT;
     NONCLIENTMETRICS ncm{};
     ncm.cbSize = kNonClientMetricsSize;
     ::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &ncm, 0);

@@ -3,8 +3,11 @@
 // "default" (one per kind: normal, fixed row, fixed column, fixed in both).
 #pragma once
 
+#include <memory>
+
 #include "afxwin.h"
 #include "controls/grid/cell_range.h"
+#include "controls/grid/grid_cell_text.h"
 
 class CGridCtrl;
 class CGridDefaultCell;
@@ -119,8 +122,6 @@ class CGridCellBase : public CObject {
     CGridCellBase(const CGridCellBase&) = default;
 
     DWORD m_nState = 0;
-    int m_nRow = -1;
-    int m_nCol = -1;
 };
 
 class CGridCell : public CGridCellBase {
@@ -134,31 +135,31 @@ class CGridCell : public CGridCellBase {
     }
     using CGridCellBase::operator=;
 
-    void SetText(LPCTSTR szText) override { m_strText = szText ? szText : ""; }
-    void SetImage(int nImage) override { m_nImage = nImage; }
+    void SetText(LPCTSTR szText) override { m_text.Assign(szText); }
+    void SetImage(int nImage) override;
     void SetData(LPARAM lParam) override { m_lParam = lParam; }
     void SetFormat(DWORD nFormat) override { m_nFormat = nFormat; }
-    void SetTextClr(COLORREF clr) override { m_crFgClr = clr; }
-    void SetBackClr(COLORREF clr) override { m_crBkClr = clr; }
+    void SetTextClr(COLORREF clr) override;
+    void SetBackClr(COLORREF clr) override;
     void SetFont(const LOGFONT* plf) override;
-    void SetMargin(UINT nMargin) override { m_nMargin = nMargin; }
+    void SetMargin(UINT nMargin) override;
     void SetGrid(CGridCtrl* pGrid) override { m_pGrid = pGrid; }
     void SetCoords(int /*nRow*/, int /*nCol*/) override {}
 
-    LPCTSTR GetText() const override;
-    int GetImage() const override { return m_nImage; }
+    LPCTSTR GetText() const override { return m_text.Get(); }
+    int GetImage() const override { return m_pExtras ? m_pExtras->image : -1; }
     LPARAM GetData() const override { return m_lParam; }
     DWORD GetFormat() const override;
-    COLORREF GetTextClr() const override { return m_crFgClr; }
-    COLORREF GetBackClr() const override { return m_crBkClr; }
+    COLORREF GetTextClr() const override { return m_pExtras ? m_pExtras->textClr : CLR_DEFAULT; }
+    COLORREF GetBackClr() const override { return m_pExtras ? m_pExtras->backClr : CLR_DEFAULT; }
     LOGFONT* GetFont() const override;
     CFont* GetFontObject() const override;
     CGridCtrl* GetGrid() const override { return m_pGrid; }
-    CWnd* GetEditWnd() const override { return m_pEditWnd; }
+    CWnd* GetEditWnd() const override { return m_pExtras ? m_pExtras->pEditWnd : nullptr; }
     UINT GetMargin() const override;
 
-    BOOL IsDefaultFont() const override { return m_plfFont == nullptr; }
-    BOOL IsEditing() const override { return m_bEditing; }
+    BOOL IsDefaultFont() const override { return OwnFont() == nullptr; }
+    BOOL IsEditing() const override { return m_pExtras && m_pExtras->bEditing; }
     void Reset() override;
 
     BOOL Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) override;
@@ -166,17 +167,26 @@ class CGridCell : public CGridCellBase {
     void OnEndEdit() override;
 
   protected:
-    CString m_strText;
-    LPARAM m_lParam = 0;
-    int m_nImage = -1;
+    // What few cells have: an image, colours, a font or a margin of their own, an edit
+    // in progress. Made when the first of them is set, so that a cell holding only its
+    // text and data stays small.
+    struct CExtras {
+        int image = -1;
+        COLORREF textClr = CLR_DEFAULT;
+        COLORREF backClr = CLR_DEFAULT;
+        UINT margin = kGridDefaultMargin;
+        BOOL bEditing = FALSE;
+        CWnd* pEditWnd = nullptr;
+        std::unique_ptr<LOGFONT> font;
+    };
+    CExtras& Extras();
+    LOGFONT* OwnFont() const { return m_pExtras ? m_pExtras->font.get() : nullptr; }
+
     DWORD m_nFormat = kGridDefaultFormat;
-    COLORREF m_crFgClr = CLR_DEFAULT;
-    COLORREF m_crBkClr = CLR_DEFAULT;
-    LOGFONT* m_plfFont = nullptr;
-    UINT m_nMargin = kGridDefaultMargin;
-    BOOL m_bEditing = FALSE;
+    CGridCellText m_text;
+    LPARAM m_lParam = 0;
     CGridCtrl* m_pGrid = nullptr;
-    CWnd* m_pEditWnd = nullptr;
+    std::unique_ptr<CExtras> m_pExtras;
 };
 
 class CGridDefaultCell : public CGridCell {
@@ -190,7 +200,7 @@ class CGridDefaultCell : public CGridCell {
     void SetState(DWORD /*nState*/) override {}
     DWORD GetState() const override { return CGridCell::GetState() | GVIS_READONLY; }
     void SetFont(const LOGFONT* plf) override;
-    LOGFONT* GetFont() const override { return m_plfFont; }
+    LOGFONT* GetFont() const override { return OwnFont(); }
     CFont* GetFontObject() const override;
 
     DWORD GetExtraValue() const { return m_dwExtra; }

@@ -102,28 +102,35 @@ void Document::UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Po
         }
     }
 
+    const std::size_t stored = m_lines.size();
     std::uint32_t mergedMarkers = 0;
-    for (std::size_t i = loIndex; i < loIndex + removed; ++i) mergedMarkers |= m_lines[i].markers;
-    m_lines[loIndex - 1].markers |= mergedMarkers;
+    for (std::size_t i = loIndex; i < std::min(loIndex + removed, stored); ++i) mergedMarkers |= m_lines[i].markers;
+    if (mergedMarkers != 0) WritableLine(static_cast<int>(loIndex - 1)).markers |= mergedMarkers;
 
     m_lineStarts.erase(lo, hi);
     m_lineStarts.insert(m_lineStarts.begin() + static_cast<std::ptrdiff_t>(loIndex), found.begin(), found.end());
     for (std::size_t i = loIndex + found.size(); i < m_lineStarts.size(); ++i) m_lineStarts[i] += delta;
 
-    auto lineAt = m_lines.begin() + static_cast<std::ptrdiff_t>(loIndex);
-    lineAt = m_lines.erase(lineAt, lineAt + static_cast<std::ptrdiff_t>(removed));
-    m_lines.insert(lineAt, found.size(), LineData{});
+    // Records stored after the change move with their lines; none stored, none moved.
+    if (loIndex < m_lines.size()) {
+        auto lineAt = m_lines.begin() + static_cast<std::ptrdiff_t>(loIndex);
+        lineAt = m_lines.erase(lineAt, lineAt + static_cast<std::ptrdiff_t>(std::min(removed, m_lines.size() - loIndex)));
+        if (lineAt != m_lines.end()) m_lines.insert(lineAt, found.size(), LineData{});
+    }
 }
 
 void Document::Apply(bool insertion, Sci_Position position, const char* text, Sci_Position length, int performedBy) {
     const int linesBefore = LineCount();
     if (insertion) {
         m_text.Insert(static_cast<std::size_t>(position), text, static_cast<std::size_t>(length));
-        m_styles.InsertFill(static_cast<std::size_t>(position), 0, static_cast<std::size_t>(length));
+        if (position < static_cast<Sci_Position>(m_styles.Length()))
+            m_styles.InsertFill(static_cast<std::size_t>(position), 0, static_cast<std::size_t>(length));
         UpdateLines(position, position, position + length);
     } else {
         m_text.Erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
-        m_styles.Erase(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+        const Sci_Position styled = static_cast<Sci_Position>(m_styles.Length());
+        if (position < styled)
+            m_styles.Erase(static_cast<std::size_t>(position), static_cast<std::size_t>(std::min(length, styled - position)));
         UpdateLines(position, position + length, position);
     }
     // A lexer looks ahead within a line, so the whole changed line is styled again.
@@ -244,8 +251,18 @@ std::size_t Document::UndoHistoryBytes() const {
     return bytes;
 }
 
+std::size_t Document::StorageBytes() const {
+    return m_text.ReservedBytes() + m_styles.ReservedBytes() + m_lineStarts.capacity() * sizeof(Sci_Position) +
+           m_lines.capacity() * sizeof(LineData);
+}
+
+void Document::StoreStylesTo(Sci_Position end) {
+    const std::size_t target = static_cast<std::size_t>(std::clamp<Sci_Position>(end, 0, Length()));
+    if (m_styles.Length() < target) m_styles.InsertFill(m_styles.Length(), 0, target - m_styles.Length());
+}
+
 unsigned char Document::StyleAt(Sci_Position position) const {
-    if (position < 0 || position >= Length()) return 0;
+    if (position < 0 || position >= static_cast<Sci_Position>(m_styles.Length())) return 0;
     return static_cast<unsigned char>(m_styles.At(static_cast<std::size_t>(position)));
 }
 
@@ -254,53 +271,53 @@ void Document::SetStyleRange(Sci_Position start, Sci_Position length, unsigned c
 }
 
 void Document::SetStyles(Sci_Position start, const unsigned char* styles, Sci_Position length) {
+    StoreStylesTo(start + length);
     m_styles.Overwrite(static_cast<std::size_t>(start), reinterpret_cast<const char*>(styles),
                        static_cast<std::size_t>(length));
 }
 
 void Document::ClearStyles() {
-    m_styles.AssignFill(0, m_text.Length());
+    m_styles.Assign(nullptr, 0);
     m_endStyled = 0;
 }
 
-std::uint32_t Document::Markers(int line) const {
-    return line >= 0 && line < LineCount() ? m_lines[static_cast<std::size_t>(line)].markers : 0;
+const Document::LineData& Document::ReadLine(int line) const {
+    static const LineData kDefaults;
+    const std::size_t index = static_cast<std::size_t>(line);
+    return line >= 0 && index < m_lines.size() ? m_lines[index] : kDefaults;
 }
 
-void Document::SetMarkers(int line, std::uint32_t markers) {
-    if (line >= 0 && line < LineCount()) m_lines[static_cast<std::size_t>(line)].markers = markers;
+Document::LineData& Document::WritableLine(int line) {
+    const std::size_t index = static_cast<std::size_t>(line);
+    if (index >= m_lines.size()) m_lines.resize(index + 1);
+    return m_lines[index];
 }
 
-int Document::FoldLevel(int line) const {
-    return line >= 0 && line < LineCount() ? m_lines[static_cast<std::size_t>(line)].foldLevel : SC_FOLDLEVELBASE;
+template <typename T>
+void Document::WriteLine(int line, T LineData::*field, T value) {
+    if (line < 0 || line >= LineCount()) return;
+    if (static_cast<std::size_t>(line) >= m_lines.size() && LineData{}.*field == value) return;
+    WritableLine(line).*field = value;
 }
 
-void Document::SetFoldLevel(int line, int level) {
-    if (line >= 0 && line < LineCount()) m_lines[static_cast<std::size_t>(line)].foldLevel = level;
-}
+std::uint32_t Document::Markers(int line) const { return ReadLine(line).markers; }
 
-bool Document::FoldExpanded(int line) const {
-    return line >= 0 && line < LineCount() ? m_lines[static_cast<std::size_t>(line)].expanded : true;
-}
+void Document::SetMarkers(int line, std::uint32_t markers) { WriteLine(line, &LineData::markers, markers); }
 
-void Document::SetFoldExpanded(int line, bool expanded) {
-    if (line >= 0 && line < LineCount()) m_lines[static_cast<std::size_t>(line)].expanded = expanded;
-}
+int Document::FoldLevel(int line) const { return ReadLine(line).foldLevel; }
 
-int Document::LineState(int line) const {
-    return line >= 0 && line < LineCount() ? m_lines[static_cast<std::size_t>(line)].lexState : 0;
-}
+void Document::SetFoldLevel(int line, int level) { WriteLine(line, &LineData::foldLevel, level); }
 
-void Document::SetLineState(int line, int state) {
-    if (line >= 0 && line < LineCount()) m_lines[static_cast<std::size_t>(line)].lexState = state;
-}
+bool Document::FoldExpanded(int line) const { return ReadLine(line).expanded; }
 
-bool Document::LineVisible(int line) const {
-    return line >= 0 && line < LineCount() ? m_lines[static_cast<std::size_t>(line)].visible : true;
-}
+void Document::SetFoldExpanded(int line, bool expanded) { WriteLine(line, &LineData::expanded, expanded); }
 
-void Document::SetLineVisible(int line, bool visible) {
-    if (line >= 0 && line < LineCount()) m_lines[static_cast<std::size_t>(line)].visible = visible;
-}
+int Document::LineState(int line) const { return ReadLine(line).lexState; }
+
+void Document::SetLineState(int line, int state) { WriteLine(line, &LineData::lexState, state); }
+
+bool Document::LineVisible(int line) const { return ReadLine(line).visible; }
+
+void Document::SetLineVisible(int line, bool visible) { WriteLine(line, &LineData::visible, visible); }
 
 }  // namespace corvale::editor

@@ -64,18 +64,27 @@ public:
     void EmptyUndoBuffer();
     // The bytes of text the undo history keeps (for checking its memory).
     std::size_t UndoHistoryBytes() const;
+    // The bytes held for the text, its styles and its per-line records, spare capacity
+    // included (for checking their memory).
+    std::size_t StorageBytes() const;
 
     // Styles: one byte per position. Text from EndStyled() on has not been styled since
-    // it last changed.
+    // it last changed. Style bytes are stored only as far as something has been styled:
+    // past that every position has style 0, so a long text that is never shown (or
+    // shown only at its start) costs no style bytes for the rest.
     unsigned char StyleAt(Sci_Position position) const;
     void SetStyleRange(Sci_Position start, Sci_Position length, unsigned char style);
     void SetStyles(Sci_Position start, const unsigned char* styles, Sci_Position length);
     // The styles of a range, contiguous and writable, for a lexer to fill in place.
     unsigned char* StylePointer(Sci_Position start, Sci_Position length) {
+        StoreStylesTo(start + length);
         return reinterpret_cast<unsigned char*>(
             m_styles.WritableRangePointer(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
     }
-    void SetStyleAt(Sci_Position position, unsigned char style) { m_styles.SetAt(static_cast<std::size_t>(position), static_cast<char>(style)); }
+    void SetStyleAt(Sci_Position position, unsigned char style) {
+        StoreStylesTo(position + 1);
+        m_styles.SetAt(static_cast<std::size_t>(position), static_cast<char>(style));
+    }
     Sci_Position EndStyled() const { return m_endStyled; }
     void SetEndStyled(Sci_Position position) { m_endStyled = position; }
     void ClearStyles();
@@ -117,6 +126,16 @@ private:
     };
 
     bool IsLineStart(Sci_Position position) const;
+    // Extends the stored styles with style 0 so that they cover [0, end).
+    void StoreStylesTo(Sci_Position end);
+    // Per-line records are stored only up to the last line holding anything but the
+    // defaults; the lines after it read as defaults.
+    const LineData& ReadLine(int line) const;
+    LineData& WritableLine(int line);
+    // Stores `value` into `field` of a line unless that would only extend the records
+    // with a default.
+    template <typename T>
+    void WriteLine(int line, T LineData::*field, T value);
     void UpdateLines(Sci_Position changeStart, Sci_Position oldEnd, Sci_Position newEnd);
     void Record(bool insertion, Sci_Position position, Sci_Position length, std::string text);
     // Plays an action forwards (redo) or backwards (undo), moving its text between the
@@ -127,7 +146,7 @@ private:
     GapBuffer m_text;
     GapBuffer m_styles;
     std::vector<Sci_Position> m_lineStarts{0};
-    std::vector<LineData> m_lines{LineData{}};
+    std::vector<LineData> m_lines;
     Sci_Position m_endStyled = 0;
     bool m_readOnly = false;
 

@@ -89,14 +89,18 @@ void GapBuffer::Overwrite(std::size_t position, const char* bytes, std::size_t l
 }
 
 void GapBuffer::Assign(const char* bytes, std::size_t length) {
-    m_bytes.assign(bytes, bytes + length);
-    m_bytes.resize(length + kMinimumGap);
+    // Sized once: assigning and then adding the gap would let the vector double.
+    std::vector<char> fresh;
+    fresh.reserve(length + kMinimumGap);
+    fresh.assign(bytes, bytes + length);
+    fresh.resize(length + kMinimumGap);
+    m_bytes.swap(fresh);
     m_gapStart = length;
     m_gapEnd = m_bytes.size();
 }
 
 void GapBuffer::AssignFill(char value, std::size_t length) {
-    m_bytes.assign(length + kMinimumGap, value);
+    std::vector<char>(length + kMinimumGap, value).swap(m_bytes);
     m_gapStart = length;
     m_gapEnd = m_bytes.size();
 }

@@ -10,6 +10,8 @@ namespace corvale::editor {
 class GapBuffer {
 public:
     std::size_t Length() const { return m_bytes.size() - GapLength(); }
+    // The bytes held, gap and spare capacity included.
+    std::size_t ReservedBytes() const { return m_bytes.capacity(); }
     char At(std::size_t position) const {
         return position < m_gapStart ? m_bytes[position] : m_bytes[position + GapLength()];
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "controls/grid/grid_cell.h"
 #include "controls/grid/grid_ctrl.h"
@@ -75,6 +76,62 @@ TEST_F(GridCellTest, OwnFontIsAPrivateCopy) {
     EXPECT_NE(nullptr, cell.GetFontObject());
     cell.SetFont(nullptr);
     EXPECT_TRUE(cell.IsDefaultFont());
+}
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A grid of a few thousand rows of short texts (a sitemap's priority, date and period)
+// and one longer one: each cell costs its small cell object, the short texts nothing
+// more, the long one its own block.
+TEST_F(GridCellTest, CellsHoldingOnlyTextAndDataStaySmall) {
+    constexpr int kRows = 2000;
+    constexpr int kColumns = 5;
+    CGridCtrl grid(1, kColumns, 1, 0);
+    const std::size_t before = HeapInUse();
+    grid.SetRowCount(kRows + 1);
+    for (int row = 1; row <= kRows; ++row) {
+        grid.SetItemText(row, 0, "http://127.0.0.1/p.html");
+        grid.SetItemData(row, 0, row);
+        grid.SetItemText(row, 1, "0.5");
+        grid.SetItemText(row, 2, "2026-12-13");
+        grid.SetItemText(row, 3, "weekly");
+        grid.SetItemText(row, 4, "");
+    }
+    const std::size_t perCell = (HeapInUse() - before) / (kRows * kColumns);
+    EXPECT_LE(perCell, 100u);
+    EXPECT_STREQ("http://127.0.0.1/p.html", grid.GetItemText(kRows, 0));
+    EXPECT_EQ(kRows, grid.GetItemData(kRows, 0));
+    EXPECT_STREQ("2026-12-13", grid.GetItemText(kRows, 2));
+}
+
+TEST_F(GridCellTest, ColoursImageMarginAndFontSetAndClearedOnAPlainCell) {
+    CGridCtrl grid(3, 3, 1, 0);
+    CGridCellBase* cell = grid.GetCell(1, 1);
+    ASSERT_NE(nullptr, cell);
+    cell->SetTextClr(RGB(1, 2, 3));
+    cell->SetBackClr(RGB(4, 5, 6));
+    cell->SetImage(3);
+    cell->SetMargin(9);
+    EXPECT_EQ(RGB(1, 2, 3), cell->GetTextClr());
+    EXPECT_EQ(RGB(4, 5, 6), cell->GetBackClr());
+    EXPECT_EQ(3, cell->GetImage());
+    EXPECT_EQ(9u, cell->GetMargin());
+    cell->SetTextClr(CLR_DEFAULT);
+    cell->SetImage(-1);
+    cell->SetMargin(kGridDefaultMargin);
+    EXPECT_EQ(CLR_DEFAULT, cell->GetTextClr());
+    EXPECT_EQ(RGB(4, 5, 6), cell->GetBackClr());
+    EXPECT_EQ(-1, cell->GetImage());
+    EXPECT_EQ(grid.GetDefaultCell(FALSE, FALSE)->GetMargin(), cell->GetMargin());
+    cell->Reset();
+    EXPECT_EQ(CLR_DEFAULT, cell->GetBackClr());
+    EXPECT_TRUE(cell->IsDefaultFont());
+    EXPECT_FALSE(cell->IsEditing());
+    EXPECT_EQ(nullptr, cell->GetEditWnd());
+    EXPECT_STREQ("", cell->GetText());
 }
 
 TEST_F(GridCellTest, ASelectedUnfocusedCellIsFilledWithTheSelectionColour) {

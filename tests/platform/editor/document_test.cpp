@@ -267,5 +267,85 @@ TEST(DocumentTest, EditsInsideAReplacedTextUndoInOrder) {
     EXPECT_EQ(document.TextRange(0, document.Length()), "gamma");
 }
 
+// A long text set at once and shown only at its start: the document holds the text once
+// with its line index, and styles and line records only for what was styled.
+TEST(DocumentTest, ALongTextStyledAtItsStartHoldsLittleBeyondItsBytes) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<url>" + std::to_string(i) + "</url>\r\n";
+    Document document;
+    ReplaceAll(document, text);
+    const std::size_t lineIndex = static_cast<std::size_t>(document.LineCount()) * sizeof(Sci_Position);
+    EXPECT_LE(document.StorageBytes(), text.size() + lineIndex + 8192);
+    std::vector<unsigned char> styles(100, 3);
+    document.SetStyles(0, styles.data(), 100);
+    for (int line = 0; line < 10; ++line) document.SetLineState(line, line + 1);
+    EXPECT_LE(document.StorageBytes(), text.size() + lineIndex + 16384);
+    EXPECT_EQ(document.StyleAt(99), 3);
+    EXPECT_EQ(document.StyleAt(100), 0);
+    EXPECT_EQ(document.StyleAt(document.Length() - 1), 0);
+    EXPECT_EQ(document.LineState(9), 10);
+    EXPECT_EQ(document.LineState(10), 0);
+    EXPECT_EQ(document.FoldLevel(document.LineCount() - 1), SC_FOLDLEVELBASE);
+    EXPECT_TRUE(document.FoldExpanded(5000));
+    EXPECT_TRUE(document.LineVisible(5000));
+}
+
+TEST(DocumentTest, StylesMoveWithTheTextWhereverTheStyledPartEnds) {
+    Document document;
+    ReplaceAll(document, "abcdefgh");
+    document.SetStyleRange(0, 4, 7);  // "abcd" styled, the rest not yet
+    document.InsertText(2, "XY", 2);
+    EXPECT_EQ(document.StyleAt(1), 7);
+    EXPECT_EQ(document.StyleAt(2), 0);
+    EXPECT_EQ(document.StyleAt(3), 0);
+    EXPECT_EQ(document.StyleAt(4), 7);
+    EXPECT_EQ(document.StyleAt(5), 7);
+    EXPECT_EQ(document.StyleAt(6), 0);
+    document.InsertText(8, "zz", 2);  // after the styled part
+    EXPECT_EQ(document.StyleAt(8), 0);
+    document.DeleteText(3, 5);  // across the end of the styled part
+    EXPECT_EQ(document.TextRange(0, document.Length()), "abXzzgh");
+    EXPECT_EQ(document.StyleAt(0), 7);
+    EXPECT_EQ(document.StyleAt(2), 0);
+    EXPECT_EQ(document.StyleAt(3), 0);
+    unsigned char* styles = document.StylePointer(5, 2);
+    styles[0] = 4;
+    styles[1] = 5;
+    EXPECT_EQ(document.StyleAt(5), 4);
+    EXPECT_EQ(document.StyleAt(6), 5);
+    EXPECT_EQ(document.StyleAt(4), 0);
+    document.ClearStyles();
+    EXPECT_EQ(document.StyleAt(0), 0);
+    EXPECT_EQ(document.StyleAt(6), 0);
+}
+
+TEST(DocumentTest, LineRecordsMoveWithTheirLinesWhereverTheStoredOnesEnd) {
+    Document document;
+    ReplaceAll(document, "0\n1\n2\n3\n4\n5\n6\n7\n");
+    document.SetMarkers(5, 0x4);
+    document.SetFoldLevel(2, SC_FOLDLEVELBASE + 1);
+    document.SetMarkers(7, 0);  // a default past the stored lines stores nothing
+    EXPECT_EQ(document.Markers(7), 0u);
+    document.InsertText(document.LineStart(1), "a\nb\n", 4);  // two lines before both
+    EXPECT_EQ(document.Markers(7), 0x4u);
+    EXPECT_EQ(document.Markers(5), 0u);
+    EXPECT_EQ(document.FoldLevel(4), SC_FOLDLEVELBASE + 1);
+    document.InsertText(document.LineStart(9), "c\n", 2);  // after every stored line
+    EXPECT_EQ(document.Markers(7), 0x4u);
+    EXPECT_EQ(document.LineCount(), 12);
+    // Deleting from line 6's start to line 8's joins lines 6 to 8 into one, which takes
+    // line 7's marker.
+    document.DeleteText(document.LineStart(6), document.LineStart(8) - document.LineStart(6));
+    EXPECT_EQ(document.Markers(6), 0x4u);
+    EXPECT_EQ(document.Markers(5), 0u);
+    EXPECT_EQ(document.Markers(7), 0u);
+    EXPECT_EQ(document.FoldLevel(4), SC_FOLDLEVELBASE + 1);
+    document.SetLineVisible(9, false);
+    EXPECT_FALSE(document.LineVisible(9));
+    document.DeleteText(document.LineStart(8), document.Length() - document.LineStart(8));
+    EXPECT_TRUE(document.LineVisible(9));
+    EXPECT_EQ(document.LineCount(), 9);
+}
+
 }  // namespace
 }  // namespace corvale::editor::testing
