@@ -39,6 +39,9 @@ std::string CodeName(UINT code) {
     case PSN_APPLY: return "PSN_APPLY";
     case PSN_RESET: return "PSN_RESET";
     case PSN_QUERYCANCEL: return "PSN_QUERYCANCEL";
+    case PSN_WIZNEXT: return "PSN_WIZNEXT";
+    case PSN_WIZBACK: return "PSN_WIZBACK";
+    case PSN_WIZFINISH: return "PSN_WIZFINISH";
     default: return "code " + std::to_string(static_cast<int>(code));
     }
 }
@@ -50,6 +53,7 @@ public:
     bool m_refuseLeaving = false;
     bool m_refuseApply = false;
     bool m_refuseCancel = false;
+    bool m_refuseActivation = false;
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Text(pDX, kValueId, m_value);
         DDV_MinMaxInt(pDX, m_value, 1, 5);
@@ -57,6 +61,7 @@ public:
     BOOL OnKillActive() override { return m_refuseLeaving ? FALSE : CPropertyPage::OnKillActive(); }
     BOOL OnApply() override { return m_refuseApply ? FALSE : CPropertyPage::OnApply(); }
     BOOL OnQueryCancel() override { return m_refuseCancel ? FALSE : CPropertyPage::OnQueryCancel(); }
+    BOOL OnSetActive() override { return m_refuseActivation ? FALSE : CPropertyPage::OnSetActive(); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -346,6 +351,23 @@ TEST_F(PropertySheetTest, EscapeOnAPagePressesTheSheetsCancel) {
     corvale::user::PressKey(VK_ESCAPE);
     PumpAsTheApplication();
     EXPECT_EQ(Log(), (Entries{"one PSN_QUERYCANCEL", "one PSN_RESET 0"}));
+    EXPECT_FALSE(::IsWindow(m_sheet.m_hWnd));
+}
+
+TEST_F(PropertySheetTest, AWizardGoesOnPastAPageThatRefusesAndFinishesWithoutApplying) {
+    m_sheet.SetWizardMode();
+    ASSERT_TRUE(m_sheet.Create());
+    EXPECT_FALSE(m_sheet.GetTabControl()->IsWindowVisible()) << "a wizard shows no tabs";
+    m_two.m_refuseActivation = true;
+    Log().clear();
+    EXPECT_TRUE(m_sheet.PressButton(PSBTN_NEXT));
+    EXPECT_EQ(Log(), (Entries{"one PSN_WIZNEXT", "one PSN_KILLACTIVE", "two WM_INITDIALOG", "two PSN_SETACTIVE",
+                              "three WM_INITDIALOG", "three PSN_SETACTIVE", "three show", "one hide"}));
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 2);
+
+    Log().clear();
+    EXPECT_TRUE(m_sheet.PressButton(PSBTN_FINISH));
+    EXPECT_EQ(Log(), (Entries{"three PSN_WIZFINISH"}));
     EXPECT_FALSE(::IsWindow(m_sheet.m_hWnd));
 }
 
