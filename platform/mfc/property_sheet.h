@@ -53,7 +53,8 @@ typedef struct _PSHNOTIFY {
     LPARAM lParam;
 } PSHNOTIFY, *LPPSHNOTIFY;
 
-// What a page (or anyone) asks of the sheet.
+// What a page (or anyone) asks of the sheet. PSM_SETCURSEL and PSM_REMOVEPAGE take
+// the page's index in wParam, or the page itself (a CPropertyPage*) in lParam.
 #define PSM_SETCURSEL (WM_USER + 101)
 #define PSM_REMOVEPAGE (WM_USER + 102)
 #define PSM_CHANGED (WM_USER + 104)
@@ -175,7 +176,8 @@ public:
 
     virtual INT_PTR DoModal();
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
-    // Runs when the sheet's window, tab strip, buttons and first page are ready.
+    // The sheet's start, once its window, tab strip and buttons exist: opens the start
+    // page. A derived sheet calls it first and finds the start page shown.
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
