@@ -117,10 +117,7 @@ pixel_at() {
 wait_for "[ \"\$(pixel_at 400 82)\" = white ]" 100 || fail "the crawl page was never painted"
 import -window root "$outputs/started.png" || fail "the first screenshot could not be taken"
 
-# The program's start-up leaves the keyboard in the sitemap editor (the start text is put
-# in after the view handed the keyboard to the address box), so a person clicks into the
-# address box first; its text is replaced by the typed site.
-xdotool mousemove 400 82 click 1
+# The keyboard starts in the address box; its text is replaced by the typed site.
 xdotool key End shift+Home
 xdotool type --delay 20 "$origin/"
 xdotool key Return

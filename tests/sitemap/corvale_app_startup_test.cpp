@@ -10,6 +10,8 @@
 #include "platform/user/test_answers.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
+#include "sitemap/corvale_view.h"
+#include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
 #include "tests/sitemap/corvale_app_fixture.h"
 
@@ -225,6 +227,13 @@ TEST_F(CorvaleAppTest, TheTraceLogWindowIsHiddenAtStartUp) {
     ASSERT_NE(log, nullptr);
     ASSERT_TRUE(::IsWindow(log->GetSafeHwnd()));
     EXPECT_FALSE(log->IsWindowVisible());
+}
+
+TEST_F(CorvaleAppTest, TheKeyboardStartsInTheAddressBox) {
+    ASSERT_TRUE(Start());
+    CWnd& site = g_pCorvaleView->m_pCrawlPage->m_wndSite;
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == site.m_hWnd || ::IsChild(site.m_hWnd, focus));
 }
 
 TEST_F(CorvaleAppTest, AboutAndTipOfTheDayShowTheirDialogs) {
