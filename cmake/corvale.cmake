@@ -10,9 +10,10 @@ else()
 endif()
 option(CORVALE_WERROR "Treat compiler warnings as errors" ${CORVALE_WERROR_DEFAULT})
 
+# Both compilers stop on warnings, the fuzz build's clang included: what one compiler
+# finds and the other misses must not pile up unseen.
 set(CORVALE_WARNINGS -Wall -Wextra)
-if(CORVALE_WERROR AND NOT CORVALE_FUZZ)
-  # The fuzz build uses another compiler; its extra warnings must not stop fuzzing.
+if(CORVALE_WERROR)
   list(APPEND CORVALE_WARNINGS -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
@@ -75,7 +76,7 @@ endfunction()
 function(corvale_fuzzer target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} -fsanitize=fuzzer,address,undefined)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
