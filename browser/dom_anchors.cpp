@@ -1,6 +1,6 @@
 // Anchors of the page: found by number, name, link address or inner text; clicked,
 // focused, named, listed, and labelled with the script lines that reach them.
-#include "browser/dom_lookup.h"
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 
 namespace {
@@ -45,9 +45,19 @@ IHTMLAnchorElement* FindAnchor(CHtmlCtrl& ctrl, IWebBrowser2* frame,
     return found;
 }
 
-void AppendScriptLine(CString& block, const char* opener, const CString& value) {
-    block += opener;
-    block += "\"" + value + "\");<br>";
+// Writes into each anchor the script lines of all anchors up to it, in front of its own
+// text; the block keeps growing over the walk and is what the walk leaves in `block`.
+bool WriteAnchorScripts(CHtmlCtrl& ctrl, IWebBrowser2* frame, CString& block) {
+    block = "<br><br>";
+    return WalkFamily(ctrl, frame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int n) {
+        auto* anchor = static_cast<IHTMLAnchorElement*>(member);
+        AppendScriptLines(block, "$anchor", AnchorName(anchor), n);
+        if (IHTMLElement* element = QueryAs<IHTMLElement>(anchor, IID_IHTMLElement)) {
+            PrependInnerText(element, block);
+            element->Release();
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -134,9 +144,9 @@ bool CHtmlCtrl::FindAnchorByText(const CString& sText, bool bExact, IWebBrowser2
     return WithFound(LookupAnchorByText(sText, bExact, pFrame), [](IUnknown*) { return true; });
 }
 
-void CHtmlCtrl::ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame) {
+bool CHtmlCtrl::ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame) {
     arrHrefs.RemoveAll();
-    WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int) {
+    return WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int) {
         CString href = AnchorHref(static_cast<IHTMLAnchorElement*>(member));
         if (href.Find(sText) >= 0)
             arrHrefs.Add(href);
@@ -144,9 +154,9 @@ void CHtmlCtrl::ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IW
     });
 }
 
-void CHtmlCtrl::ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame) {
+bool CHtmlCtrl::ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame) {
     arrTexts.RemoveAll();
-    WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int) {
+    return WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int) {
         CString text = AnchorText(static_cast<IHTMLAnchorElement*>(member));
         if (text.Find(sText) >= 0)
             arrTexts.Add(text);
@@ -155,25 +165,13 @@ void CHtmlCtrl::ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IW
 }
 
 void CHtmlCtrl::ListAnchors(IWebBrowser2* pFrame) {
-    // The block grows over the walk, so each anchor shows the lines of all before it.
-    CString block = "<br><br>";
-    WalkFamily(*this, pFrame, IID_IHTMLAnchorElement, {}, [&](IUnknown* member, int n) {
-        auto* anchor = static_cast<IHTMLAnchorElement*>(member);
-        CString name = AnchorName(anchor);
-        CString number;
-        number.Format("%d", n);
-        AppendScriptLine(block, "$anchor->click_by_name(", name);
-        AppendScriptLine(block, "$anchor->click_by_number(", number);
-        AppendScriptLine(block, "$anchor->set_focus_by_name(", name);
-        AppendScriptLine(block, "$anchor->set_focus_by_number(", number);
-        if (IHTMLElement* element = QueryAs<IHTMLElement>(anchor, IID_IHTMLElement)) {
-            CString old;
-            ReadPageText(element, &IHTMLElement::get_innerText, old);
-            BSTR text = PageTextOf(block + old);
-            element->put_innerText(text);
-            SysFreeString(text);
-            element->Release();
-        }
-        return true;
-    });
+    CString block;
+    WriteAnchorScripts(*this, pFrame, block);
+}
+bool CHtmlCtrl::ListAnchors(CString& sList) {
+    CString block;
+    if (!WriteAnchorScripts(*this, nullptr, block))
+        return false;
+    sList = block;
+    return true;
 }

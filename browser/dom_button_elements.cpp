@@ -73,3 +73,8 @@ void CHtmlCtrl::LabelBtns() {
         return true;
     });
 }
+
+bool CHtmlCtrl::ListButtonElements(CString& sList) {
+    return ListFamilyScript(*this, IID_IHTMLButtonElement, {}, "$btn", NameReader(&IHTMLButtonElement::get_name),
+                            sList);
+}

@@ -1,5 +1,6 @@
 // Small shared steps of the page-scripting families: run an action on a found element
-// and let it go, and read or write the page's numbers, texts and flags.
+// and let it go, read or write the page's numbers, texts and flags, give "Not Found"
+// for a text that cannot be read, and write the script-text listings.
 #pragma once
 
 #include "browser/dom_lookup.h"
@@ -90,4 +91,63 @@ inline bool TakesClick(IUnknown* element) {
     clickable->click();
     clickable->Release();
     return true;
+}
+
+// Puts the text in front of the element's inner text, as plain text.
+inline void PrependInnerText(IHTMLElement* element, const CString& text) {
+    CString old;
+    ReadPageText(element, &IHTMLElement::get_innerText, old);
+    BSTR joined = PageTextOf(text + old);
+    element->put_innerText(joined);
+    SysFreeString(joined);
+}
+
+// A text result: the body's text, or "Not Found" when it finds or reads nothing.
+template <class Body>
+CString TextOrNotFound(Body body) {
+    CString text = "Not Found";
+    if (!body(text))
+        text = "Not Found";
+    return text;
+}
+
+// Appends the four script lines that click or focus one element by its name and by its
+// number; `object` is the script object of the element's kind ("$anchor", ...).
+inline void AppendScriptLines(CString& block, const char* object, const CString& name, int number) {
+    CString numberText;
+    numberText.Format("%d", number);
+    const struct {
+        const char* method;
+        const CString& value;
+    } lines[] = {{"click_by_name(", name},
+                 {"click_by_number(", numberText},
+                 {"set_focus_by_name(", name},
+                 {"set_focus_by_number(", numberText}};
+    for (const auto& line : lines)
+        block += CString(object) + "->" + line.method + "\"" + line.value + "\");<br>";
+}
+
+// Reads an element's name through its family interface.
+template <class Interface>
+std::function<CString(IUnknown*)> NameReader(HRESULT (STDMETHODCALLTYPE Interface::*getter)(BSTR*)) {
+    return [getter](IUnknown* member) {
+        CString name;
+        ReadPageText(static_cast<Interface*>(member), getter, name);
+        return name;
+    };
+}
+
+// The script-text listing of a family on the control's own page: "<br><br>", then the
+// lines of each element in document order. False, the list untouched, when the page
+// cannot be walked.
+inline bool ListFamilyScript(CHtmlCtrl& ctrl, REFIID family, const FamilyFilter& filter, const char* object,
+                             const std::function<CString(IUnknown*)>& nameOf, CString& list) {
+    CString block = "<br><br>";
+    bool walked = WalkFamily(ctrl, nullptr, family, filter, [&](IUnknown* member, int number) {
+        AppendScriptLines(block, object, nameOf(member), number);
+        return true;
+    });
+    if (walked)
+        list = block;
+    return walked;
 }

@@ -93,24 +93,28 @@ bool CHtmlCtrl::GetFrameBodyTextByNumber(int nNumber, CString& sText, bool bHtml
     WalkEmbeddings(*this, [&](IUnknown* object, int position) {
         if (position != nNumber)
             return true;
-        IWebBrowser2* frame = QueryAs<IWebBrowser2>(object, IID_IWebBrowser2);
-        IHTMLDocument2* document = frame ? GetDomDocument(*this, frame) : nullptr;
-        if (frame)
+        if (IWebBrowser2* frame = QueryAs<IWebBrowser2>(object, IID_IWebBrowser2)) {
+            read = ReadBodyText(*this, frame, bHtml, sText);
             frame->Release();
-        IHTMLElement* body = nullptr;
-        if (document && SUCCEEDED(document->get_body(&body)) && body) {
-            CString text;
-            if (ReadPageText(body, bHtml ? &IHTMLElement::get_outerHTML : &IHTMLElement::get_innerText, text)) {
-                sText = text;
-                read = true;
-            }
-            body->Release();
         }
-        if (document)
-            document->Release();
         return false;
     });
     return read;
+}
+
+bool CHtmlCtrl::ListElementsInFrames(CString& sText) {
+    return WalkEmbeddings(*this, [&](IUnknown* object, int) {
+        IWebBrowser2* frame = QueryAs<IWebBrowser2>(object, IID_IWebBrowser2);
+        if (!frame)
+            return true;
+        // A frame that shows no document adds nothing, not even the page's head.
+        if (IHTMLDocument2* document = GetDomDocument(*this, frame)) {
+            document->Release();
+            BuildElementsListPage(sText, frame);
+        }
+        frame->Release();
+        return true;
+    });
 }
 
 IUnknown* CHtmlCtrl::FindElementByNameInFrames(const CString& sName, REFIID iid) {

@@ -1,8 +1,9 @@
 // Images of the page: found by number, name or source address; their properties read,
-// focused, clicked, labelled with their number and name, and saved as JPEG pictures.
+// focused, clicked, labelled with their number and name, listed as script lines, and
+// saved as JPEG pictures.
 #include <gdiplus.h>
 
-#include "browser/dom_lookup.h"
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 #include "foundation/image_render.h"
 
@@ -175,11 +176,7 @@ void CHtmlCtrl::LabelImages(IWebBrowser2* pFrame) {
         label.Format("%d ", n);
         label += name;
         if (IHTMLElement* element = QueryAs<IHTMLElement>(image, IID_IHTMLElement)) {
-            CString text;
-            ReadPageText(element, &IHTMLElement::get_innerText, text);
-            BSTR labelled = PageTextOf(label + text);
-            element->put_innerText(labelled);
-            SysFreeString(labelled);
+            PrependInnerText(element, label);
             CString alt;
             ReadPageText(image, &IHTMLImgElement::get_alt, alt);
             // The image interface has no alt writer; the attribute is the same text.
@@ -188,4 +185,8 @@ void CHtmlCtrl::LabelImages(IWebBrowser2* pFrame) {
         }
         return true;
     });
+}
+
+bool CHtmlCtrl::ListImages(CString& sList) {
+    return ListFamilyScript(*this, IID_IHTMLImgElement, {}, "$image", NameReader(&IHTMLImgElement::get_name), sList);
 }

@@ -1,6 +1,6 @@
 // Input buttons of the page (inputs of type submit, image, button or reset): clicked,
 // focused, found by number, name or caption, their captions listed and labelled.
-#include "browser/dom_lookup.h"
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 
 namespace {
@@ -120,4 +120,8 @@ void CHtmlCtrl::LabelButtons(IWebBrowser2* pFrame) {
         SysFreeString(text);
         return true;
     });
+}
+
+bool CHtmlCtrl::ListInputButtons(CString& sList) {
+    return ListFamilyScript(*this, IID_IHTMLInputElement, InputButtons(), "$button", InputNameOf, sList);
 }

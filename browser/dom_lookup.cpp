@@ -18,6 +18,29 @@ IHTMLDocument2* GetDomDocument(CHtmlCtrl& ctrl, IWebBrowser2* frame) {
     return document;
 }
 
+IHTMLElement* GetDomBody(CHtmlCtrl& ctrl, IWebBrowser2* frame) {
+    IHTMLDocument2* document = GetDomDocument(ctrl, frame);
+    if (!document)
+        return nullptr;
+    IHTMLElement* body = nullptr;
+    if (FAILED(document->get_body(&body)))
+        body = nullptr;
+    document->Release();
+    return body;
+}
+
+bool ReadBodyText(CHtmlCtrl& ctrl, IWebBrowser2* frame, bool html, CString& text) {
+    IHTMLElement* body = GetDomBody(ctrl, frame);
+    if (!body)
+        return false;
+    CString read;
+    bool done = ReadPageText(body, html ? &IHTMLElement::get_outerHTML : &IHTMLElement::get_innerText, read);
+    body->Release();
+    if (done)
+        text = read;
+    return done;
+}
+
 IHTMLElementCollection* GetAllCollection(IHTMLDocument2*& document, bool releaseDocument) {
     IHTMLElementCollection* all = nullptr;
     if (document && FAILED(document->get_all(&all)))

@@ -17,6 +17,11 @@ class CHtmlCtrl;
 // The frame's document (`frame` not null) or the control's own, as IHTMLDocument2; null
 // when a step fails. The caller releases it.
 IHTMLDocument2* GetDomDocument(CHtmlCtrl& ctrl, IWebBrowser2* frame);
+// The body of that document, or null; the caller releases it.
+IHTMLElement* GetDomBody(CHtmlCtrl& ctrl, IWebBrowser2* frame);
+// The body's inner text, or its outer HTML when `html` is set; the text is left as it
+// was when there is no body or it cannot be read.
+bool ReadBodyText(CHtmlCtrl& ctrl, IWebBrowser2* frame, bool html, CString& text);
 // The document's `all` collection or null; releases and clears the document when asked.
 IHTMLElementCollection* GetAllCollection(IHTMLDocument2*& document, bool releaseDocument);
 // The item at that position (a VT_INT given as name and index) or null; releases and

@@ -1,6 +1,6 @@
 // Radio buttons of the page: checked state, names, focus and clicks, by number across
 // all groups or by name (the first button of a group).
-#include "browser/dom_lookup.h"
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 
 namespace {
@@ -8,16 +8,6 @@ namespace {
 const FamilyFilter& Radios() {
     static const FamilyFilter filter = InputTypeFilter({"radio"});
     return filter;
-}
-
-// Clicks count when the element answers for the click; the click's own outcome is not read.
-bool AnswersClick(IHTMLInputElement* radio) {
-    IHTMLElement* element = QueryAs<IHTMLElement>(radio, IID_IHTMLElement);
-    if (!element)
-        return false;
-    element->click();
-    element->Release();
-    return true;
 }
 
 }  // namespace
@@ -69,10 +59,10 @@ bool CHtmlCtrl::SetFocusRadioByName(const CString& sName, IWebBrowser2* pFrame) 
 }
 
 bool CHtmlCtrl::ClickRadioByNumber(int nNumber, IWebBrowser2* pFrame) {
-    return WithFound(FindRadioByNumber(nNumber, pFrame), AnswersClick);
+    return WithFound(FindRadioByNumber(nNumber, pFrame), TakesClick);
 }
 bool CHtmlCtrl::ClickRadioByName(const CString& sName, IWebBrowser2* pFrame) {
-    return WithFound(FindRadioByName(sName, pFrame), AnswersClick);
+    return WithFound(FindRadioByName(sName, pFrame), TakesClick);
 }
 bool CHtmlCtrl::ClickRadioByNumberInFrames(int nNumber) {
     return RunInFrames(*this, [&](IWebBrowser2* frame) { return ClickRadioByNumber(nNumber, frame); });

@@ -1,5 +1,5 @@
 // Script elements of the page, walked in the document's own scripts collection (not
-// `all`) and found by number or by their source address.
+// `all`) and found by number, by their source address, or by name or id.
 #include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 
@@ -172,4 +172,41 @@ bool CHtmlCtrl::GetScriptNumberBySrc(const CString& sSrc, int& nNumber, IWebBrow
     if (found)
         found->Release();
     return found != nullptr;
+}
+
+IHTMLScriptElement* CHtmlCtrl::LookupScriptByName(const CString& sName, IWebBrowser2* pFrame) {
+    return static_cast<IHTMLScriptElement*>(FindFamilyElementByName(*this, pFrame, IID_IHTMLScriptElement, sName));
+}
+bool CHtmlCtrl::GetScriptHtmlForByName(const CString& sName, CString& sHtmlFor, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadText(&IHTMLScriptElement::get_htmlFor, sHtmlFor));
+}
+bool CHtmlCtrl::GetScriptEventByName(const CString& sName, CString& sEvent, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadText(&IHTMLScriptElement::get_event, sEvent));
+}
+bool CHtmlCtrl::GetScriptTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadText(&IHTMLScriptElement::get_text, sText));
+}
+bool CHtmlCtrl::GetScriptTypeByName(const CString& sName, CString& sType, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadText(&IHTMLScriptElement::get_type, sType));
+}
+bool CHtmlCtrl::GetScriptReadyStateByName(const CString& sName, CString& sState, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadText(&IHTMLScriptElement::get_readyState, sState));
+}
+bool CHtmlCtrl::GetScriptDeferByName(const CString& sName, bool& bDefer, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), ReadDefer(bDefer));
+}
+bool CHtmlCtrl::SetScriptHtmlForByName(const CString& sName, const CString& sHtmlFor, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), WriteText(&IHTMLScriptElement::put_htmlFor, sHtmlFor));
+}
+bool CHtmlCtrl::SetScriptEventByName(const CString& sName, const CString& sEvent, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), WriteText(&IHTMLScriptElement::put_event, sEvent));
+}
+bool CHtmlCtrl::SetScriptTextByName(const CString& sName, const CString& sText, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), WriteText(&IHTMLScriptElement::put_text, sText));
+}
+bool CHtmlCtrl::SetScriptTypeByName(const CString& sName, const CString& sType, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), WriteText(&IHTMLScriptElement::put_type, sType));
+}
+bool CHtmlCtrl::SetScriptDeferByName(const CString& sName, bool bDefer, IWebBrowser2* pFrame) {
+    return WithScript(LookupScriptByName(sName, pFrame), WriteDefer(bDefer));
 }

@@ -1,5 +1,6 @@
 // Text areas of the page, found by number or by name or id: size, read-only state and
-// text, focus, the caret put at the end, clicks, and labels with their numbers.
+// text, focus, the caret put at the end, clicks, labels with their numbers, and the
+// script lines that reach each area.
 #include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 #include "foundation/number_format.h"
@@ -123,4 +124,9 @@ void CHtmlCtrl::LabelTextAreas(IWebBrowser2* pFrame) {
         WritePageText(area, &IHTMLTextAreaElement::put_value, IntToString(n) + " " + name);
         return true;
     });
+}
+
+bool CHtmlCtrl::ListTextAreas(CString& sList) {
+    return ListFamilyScript(*this, IID_IHTMLTextAreaElement, {}, "$textarea",
+                            NameReader(&IHTMLTextAreaElement::get_name), sList);
 }

@@ -1,6 +1,7 @@
 // Text and password inputs of the page: values, names and alt texts by number or name,
-// focus, numbers of named fields, and the labels that show each field's number.
-#include "browser/dom_lookup.h"
+// focus, numbers of named fields, the labels that show each field's number, and the
+// script lines that reach each field.
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
 
 namespace {
@@ -104,4 +105,8 @@ void CHtmlCtrl::LabelInputs(IWebBrowser2* pFrame) {
         WriteValue(input, label + name);
         return true;
     });
+}
+
+bool CHtmlCtrl::ListTextInputs(CString& sList) {
+    return ListFamilyScript(*this, IID_IHTMLInputElement, TextInputs(), "$input", InputNameOf, sList);
 }

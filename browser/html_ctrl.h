@@ -150,6 +150,9 @@ public:
     bool GetFrameHeightByNumber(int nNumber, CString& sHeight);
     bool GetFrameHeightByName(const CString& sName, CString& sHeight);
     bool GetFrameBodyTextByNumber(int nNumber, CString& sText, bool bHtml);
+    // The "Elements List" page of each frame's document, one after the other; false
+    // when the page's frames cannot be enumerated.
+    bool ListElementsInFrames(CString& sText);
     IUnknown* FindElementByNameInFrames(const CString& sName, REFIID iid);
     bool HasElementByNameInFrames(const CString& sName, REFIID iid);
 
@@ -194,6 +197,19 @@ public:
     bool SetScriptDeferByNumber(int nNumber, bool bDefer, IWebBrowser2* pFrame = nullptr);
     bool SetScriptDeferBySrc(const CString& sSrc, bool bDefer, IWebBrowser2* pFrame = nullptr);
     bool GetScriptNumberBySrc(const CString& sSrc, int& nNumber, IWebBrowser2* pFrame = nullptr);
+    // Scripts by name: the element of that name or id, in `all` and then in `scripts`.
+    IHTMLScriptElement* LookupScriptByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptHtmlForByName(const CString& sName, CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptEventByName(const CString& sName, CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTextByName(const CString& sName, CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptTypeByName(const CString& sName, CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptReadyStateByName(const CString& sName, CString& sState, IWebBrowser2* pFrame = nullptr);
+    bool GetScriptDeferByName(const CString& sName, bool& bDefer, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptHtmlForByName(const CString& sName, const CString& sHtmlFor, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptEventByName(const CString& sName, const CString& sEvent, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTextByName(const CString& sName, const CString& sText, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptTypeByName(const CString& sName, const CString& sType, IWebBrowser2* pFrame = nullptr);
+    bool SetScriptDeferByName(const CString& sName, bool bDefer, IWebBrowser2* pFrame = nullptr);
 
     // The public automation names for select lists, text areas, button elements and
     // file inputs, working on the control's own page; text results read "Not Found"
@@ -249,6 +265,84 @@ public:
     bool SetFileInputFocusByName(CString sName);
     bool SetFileInputFocusByNumber(int nNumber);
 
+    // The public automation names for the page, its elements by name, the script-text
+    // listings, anchors, images, text inputs, check boxes, radios, input buttons, bodies
+    // and scripts. The listings give "<br><br>" and, per element, the four script lines
+    // that click or focus it by name or by number.
+    bool SetPageScrollTop(int nPosition);
+    bool SetPageScrollLeft(int nPosition);
+    bool GetPageBodyText(CString& sText, bool bHtml);
+    bool FindElementByName(CString sName);
+    bool GetElementInnerHtmlByName(CString sName, CString& sHtml);
+    bool GetElementInnerTextByName(CString sName, CString& sText);
+    bool GetElementValueByName(CString sName, CString& sValue);
+    bool FocusAndClickElementByName(CString sName);
+    bool ListTextInputs(CString& sList);
+    bool ListTextAreas(CString& sList);
+    bool ListInputButtons(CString& sList);
+    bool ListImages(CString& sList);
+    bool ListButtonElements(CString& sList);
+    // The anchors' listing, also written into the anchors as the older form does.
+    bool ListAnchors(CString& sList);
+    // Anchors by address or inner text match any anchor whose text holds the given one.
+    bool ClickAnchorByHref(CString sHref);
+    bool ClickAnchorByText(CString sText);
+    bool ClickAnchorByHrefInFrames(CString sHref);
+    bool ClickAnchorByTextInFrames(CString sText);
+    bool FindAnchorByText(CString sText);
+    CString GetImageHrefByNumber(int nNumber);
+    CString GetImageHrefByName(CString sName);
+    CString GetImageAltByNumber(int nNumber);
+    CString GetImageAltByName(CString sName);
+    CString GetImageFileCreateDateByNumber(int nNumber);
+    CString GetImageFileCreateDateByName(CString sName);
+    CString GetImageFileModificationDateByNumber(int nNumber);
+    CString GetImageFileModificationDateByName(CString sName);
+    CString GetImageFileSizeByNumber(int nNumber);
+    CString GetImageFileSizeByName(CString sName);
+    CString GetImageHeightByNumber(int nNumber);
+    CString GetImageHeightByName(CString sName);
+    CString GetImageWidthByNumber(int nNumber);
+    CString GetImageWidthByName(CString sName);
+    // The image whose address is exactly the given one.
+    bool SaveImageToFileByHref(CString sHref, CString sFile);
+    bool ClickImageByName(CString sName);
+    bool SetImageFocusByNumber(int nNumber);
+    bool GetTextInputValueByName(CString sName, CString& sValue);
+    bool GetTextInputValueByNumber(int nNumber, CString& sValue);
+    bool SetTextInputValueByName(CString sName, CString sValue);
+    bool SetTextInputValueByNumber(int nNumber, CString sValue);
+    bool SetTextInputValueByNumberInFrames(int nNumber, CString sValue);
+    bool GetTextInputNameByNumber(int nNumber, CString& sName);
+    bool GetTextInputNumberByName(CString sName, int& nNumber);
+    bool GetTextInputAltTextByName(CString sName, CString& sText);
+    bool GetTextInputAltTextByNumber(int nNumber, CString& sText);
+    bool FindTextInputByName(CString sName);
+    bool FindTextInputByNameInFrames(CString sName);
+    bool SetTextInputFocusByName(CString sName);
+    bool SetTextInputFocusByNumber(int nNumber);
+    CString GetCheckBoxNameByNumber(int nNumber);
+    CString GetRadioNameByNumber(int nNumber);
+    bool SetRadioFocusByNumber(int nNumber);
+    bool SetRadioFocusByName(CString sName);
+    bool ClickInputButtonByName(CString sName);
+    bool ClickInputButtonByNumber(int nNumber);
+    bool ClickInputButtonByNameInFrames(CString sName);
+    bool ClickInputButtonByNumberInFrames(int nNumber);
+    bool ClickInputButtonByValue(CString sValue);
+    bool FindInputButtonByValue(CString sValue);
+    bool GetInputButtonNameByNumber(int nNumber, CString& sName);
+    bool GetInputButtonNumberByName(CString sName, int& nNumber);
+    bool GetInputButtonValueByNumber(int nNumber, CString& sValue);
+    bool GetInputButtonValueByName(CString sName, CString& sValue);
+    bool GetInputButtonValues(CString& sValues);
+    bool SetInputButtonFocusByNumber(int nNumber);
+    bool SetInputButtonFocusByName(CString sName);
+    bool SetBodyFocusByName(CString sName);
+    bool SetBodyFocusByNumber(int nNumber);
+    bool IsScriptDeferByNumber(int nNumber);
+    bool IsScriptDeferByName(CString sName);
+
     // Anchors.
     IHTMLAnchorElement* LookupAnchorByNumber(int nNumber, IWebBrowser2* pFrame = nullptr);
     IDispatch* LookupAnchorByName(const CString& sName, IWebBrowser2* pFrame = nullptr);
@@ -268,8 +362,9 @@ public:
     // False and -1 when no anchor has the name.
     bool GetAnchorNumberByName(const CString& sName, int& nNumber, IWebBrowser2* pFrame = nullptr);
     bool FindAnchorByText(const CString& sText, bool bExact, IWebBrowser2* pFrame = nullptr);
-    void ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame = nullptr);
-    void ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame = nullptr);
+    // False when the page cannot be walked.
+    bool ListAnchorHrefs(const CString& sText, CStringArray& arrHrefs, IWebBrowser2* pFrame = nullptr);
+    bool ListAnchorTexts(const CString& sText, CStringArray& arrTexts, IWebBrowser2* pFrame = nullptr);
     // Writes into each anchor the script lines that reach it and those before it.
     void ListAnchors(IWebBrowser2* pFrame = nullptr);
 

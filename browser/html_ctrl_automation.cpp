@@ -1,20 +1,8 @@
-// The control's public automation names for select lists, text areas, button elements
-// and file inputs: each passes its arguments to the family's body on the control's own
-// page.
+// The control's public automation names for select lists, text areas, button elements,
+// file inputs, bodies and scripts: each passes its arguments to the family's body on
+// the control's own page.
+#include "browser/dom_family_call.h"
 #include "browser/html_ctrl.h"
-
-namespace {
-
-// A text result: the body's text, or "Not Found" when it finds or reads nothing.
-template <class Body>
-CString TextOrNotFound(Body body) {
-    CString text = "Not Found";
-    if (!body(text))
-        text = "Not Found";
-    return text;
-}
-
-}  // namespace
 
 bool CHtmlCtrl::SetSelectIndexByName(CString sName, int nIndex) { return SetSelectSelectedIndexByName(sName, nIndex); }
 bool CHtmlCtrl::SetSelectIndexByNumber(int nNumber, int nIndex) {
@@ -119,3 +107,15 @@ bool CHtmlCtrl::SetButtonElementFocusByName(CString sName) { return SetFocusBtnB
 
 bool CHtmlCtrl::SetFileInputFocusByName(CString sName) { return SetFocusFileInputByName(sName); }
 bool CHtmlCtrl::SetFileInputFocusByNumber(int nNumber) { return SetFocusFileInputByNumber(nNumber); }
+
+bool CHtmlCtrl::SetBodyFocusByName(CString sName) { return SetFocusBodyByName(sName); }
+bool CHtmlCtrl::SetBodyFocusByNumber(int nNumber) { return SetFocusBodyByNumber(nNumber); }
+
+bool CHtmlCtrl::IsScriptDeferByNumber(int nNumber) {
+    bool defer = false;
+    return GetScriptDeferByNumber(nNumber, defer) && defer;
+}
+bool CHtmlCtrl::IsScriptDeferByName(CString sName) {
+    bool defer = false;
+    return GetScriptDeferByName(sName, defer) && defer;
+}

@@ -55,8 +55,9 @@ bool HtmlElement::Answers(REFIID riid) const {
     if (IsEqualIID(riid, IID_IHTMLInputButtonElement)) {
         if (n.tag != "input")
             return false;
+        // A picture that submits its form is a button too.
         std::string type = InputType(n);
-        return type == "button" || type == "submit" || type == "reset";
+        return type == "button" || type == "submit" || type == "reset" || type == "image";
     }
     if (IsEqualIID(riid, IID_IHTMLInputFileElement))
         return n.tag == "input" && InputType(n) == "file";

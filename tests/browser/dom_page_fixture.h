@@ -17,14 +17,18 @@
 
 namespace corvale::browser::testing {
 
-// The page's navigations, "before:<url>".
+// The page's navigations, "before:<url>"; with `keepPage` set they are refused, so a
+// click that would leave the page leaves it in place.
 class CRecordingPageCtrl : public CHtmlCtrl {
 public:
     std::vector<std::string> navigations;
+    bool keepPage = false;
     void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
                            LPCTSTR lpszHeaders, BOOL* pbCancel) override {
         navigations.push_back(std::string("before:") + lpszURL);
         CHtmlCtrl::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
+        if (keepPage)
+            *pbCancel = TRUE;
     }
 };
 

@@ -76,7 +76,7 @@ TEST_F(DomTest, AttributesReadAsTextOrNullWhenAbsent) {
 
 TEST_F(DomTest, EachKindAnswersOnlyItsOwnInterfaces) {
     ASSERT_TRUE(Load("<a id='a' href='x'>x</a><img id='img'><input id='text'><input id='file' type='FILE'>"
-                     "<input id='submit' type='submit'><button id='button'>b</button><textarea id='area'></textarea>"
+                     "<input id='submit' type='submit'><input id='picture' type='image' src='go.png'><button id='button'>b</button><textarea id='area'></textarea>"
                      "<select id='select'><option id='option'>o</option></select><form id='form'></form>"
                      "<table id='table'></table><script id='script'></script>"));
     struct Case {
@@ -88,6 +88,7 @@ TEST_F(DomTest, EachKindAnswersOnlyItsOwnInterfaces) {
         {"img", &IID_IHTMLImgElement, true},          {"text", &IID_IHTMLInputElement, true},
         {"text", &IID_IHTMLInputButtonElement, false}, {"text", &IID_IHTMLInputFileElement, false},
         {"file", &IID_IHTMLInputFileElement, true},   {"submit", &IID_IHTMLInputButtonElement, true},
+        {"picture", &IID_IHTMLInputButtonElement, true},
         {"button", &IID_IHTMLButtonElement, true},    {"button", &IID_IHTMLInputElement, false},
         {"area", &IID_IHTMLTextAreaElement, true},    {"select", &IID_IHTMLSelectElement, true},
         {"option", &IID_IHTMLOptionElement, true},    {"form", &IID_IHTMLFormElement, true},
