@@ -71,8 +71,9 @@ TEST(Ping, DataSizesFromEightToTheLargestByteAreAccepted) {
     EchoResult result{};
     for (BYTE size : {BYTE(8), BYTE(255)}) {
         WSASetLastError(0);
-        if (!PingHost("127.0.0.1", result, 10, 2000, size))
+        if (!PingHost("127.0.0.1", result, 10, 2000, size)) {
             EXPECT_NE(WSAGetLastError(), 10055) << int(size);
+        }
     }
 }
 
