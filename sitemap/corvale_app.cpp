@@ -12,6 +12,7 @@
 #include "sitemap/corvale_view.h"
 #include "sitemap/filter_words.h"
 #include "sitemap/main_frame.h"
+#include "sitemap/program_registrations.h"
 #include "sitemap/url_dialogs.h"
 
 // Last: the socket header defines names the browser interfaces use as member names.
@@ -42,15 +43,51 @@ public:
 
 CSelectUrlsStep g_selectUrlsStep;
 
+// The menu commands that carry an image, with their bitmaps, in the order they are given.
+struct MenuImage {
+    UINT command;
+    int bitmap;
+};
+const MenuImage kMenuImages[] = {
+    {ID_FILE_NEW, IDB_MENU_NEW},
+    {ID_FILE_OPEN, IDB_MENU_OPEN},
+    {ID_FILE_SAVE, IDB_MENU_SAVE},
+    {ID_FILE_SAVE_AS, IDB_MENU_SAVE_AS},
+    {ID_FILE_CLOSE_DOCUMENT, IDB_MENU_CLOSE},
+    {ID_APP_EXIT, IDB_MENU_EXIT},
+    {ID_GENERATE_START, IDB_MENU_START},
+    {ID_GENERATE_STOP, IDB_MENU_STOP},
+    {ID_GENERATE_COPY, IDB_MENU_COPY},
+    {ID_GENERATE_SAVE, IDB_MENU_SAVE},
+    {ID_EDITMAP_ADD, IDB_MENU_ADD},
+    {ID_EDITMAP_COPY, IDB_MENU_COPY},
+    {ID_EDITMAP_DELETE, IDB_MENU_DELETE},
+    {ID_EDITMAP_DELETE_ALL, IDB_MENU_DELETE_ALL},
+    {ID_EDITMAP_EDIT, IDB_MENU_EDIT},
+    {ID_EDITMAP_OPEN, IDB_MENU_OPEN},
+    {ID_EDITMAP_PASTE, IDB_MENU_PASTE},
+    {ID_EDITMAP_SAVE, IDB_MENU_SAVE},
+    {ID_EDITMAP_SET_DATE, IDB_MENU_SET_DATE},
+    {ID_EDITMAP_SET_PERIOD, IDB_MENU_SET_PERIOD},
+    {ID_EDITMAP_SET_PRIORITY, IDB_MENU_SET_PRIORITY},
+    {ID_SETTINGS, IDB_MENU_SETTINGS},
+    {ID_APP_ABOUT, IDB_MENU_ABOUT},
+};
+
+void GiveMenuImages(BCMenu& menu) {
+    for (const MenuImage& image : kMenuImages)
+        menu.ModifyOwnerDrawItemA(nullptr, image.command, image.bitmap);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCorvaleApp, CBasedApp)
     ON_COMMAND(ID_FILE_CLOSE_DOCUMENT, &CCorvaleApp::OnFileClose)
-    ON_COMMAND(ID_APP_ABOUT, &CCorvaleApp::OnAppAbout)
-    ON_COMMAND(ID_TIP_OF_THE_DAY, &CCorvaleApp::OnTipOfTheDay)
 END_MESSAGE_MAP()
 
 CCorvaleApp::CCorvaleApp() : CBasedApp("Corvale") {
+    // The program's registered messages and formats exist before any window.
+    GetProgramRegistrations();
     m_sAboutText = kAboutText;
     m_nAboutScroll = 120;
     m_bAboutFlag = 0;
@@ -89,10 +126,37 @@ BOOL CCorvaleApp::InitInstance() {
     RegisterShellFileTypes(TRUE);
     if (!OpenStartupDocument("qxm"))
         return FALSE;
+    SetMenuImages();
     RegisterShortcutCommands();
     ShowMainWindow(state);
+    RestoreStartupWindows();
     ShowStartupTip();
     return TRUE;
+}
+
+void CCorvaleApp::SetMenuImages() {
+    CMainFrame* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!pFrame)
+        return;
+    pFrame->InstallMenuBar(pFrame->BuildMenu());
+    BCMenu::SetDrawStyle(1);
+    pFrame->m_menuMain.LoadMenu(IDR_MAINFRAME);
+    GiveMenuImages(pFrame->m_menuMain);
+    // The menu bar is a menu of its own (its records stay with the base's menu object):
+    // it shows the same images.
+    if (HMENU hBar = pFrame->GetMenuBar()) {
+        pFrame->m_menu.Attach(hBar);
+        GiveMenuImages(pFrame->m_menu);
+        pFrame->m_menu.Detach();
+    }
+}
+
+void CCorvaleApp::RestoreStartupWindows() {
+    if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        pFrame->ReturnToFullScreen();
+    CLogFrame* pLog = GetLogFrame();
+    if (pLog && ::IsWindow(pLog->m_hWnd))
+        pLog->ShowWindow(SW_HIDE);
 }
 
 void CCorvaleApp::RegisterShortcutCommands() {
@@ -177,7 +241,8 @@ void CCorvaleApp::ShowMainWindow(int state) {
     if (!m_pMainWnd)
         return;
     if (state == 1) {
-        m_pMainWnd->ShowWindow(SW_HIDE);
+        // The program lives in the tray.
+        HideApplication();
     } else {
         m_pMainWnd->ShowWindow(state == 2 ? SW_MAXIMIZE : SW_SHOW);
         m_pMainWnd->UpdateWindow();

@@ -7,7 +7,6 @@
 #include "framework/app/based_app.h"
 #include "sitemap/sitemap_defaults.h"
 
-class CAcceleratorManager;
 class CSingleDocTemplate;
 
 class CCorvaleApp : public CBasedApp {
@@ -29,15 +28,20 @@ public:
     // The user's guide in the program folder.
     CString GetHelpFilePath() const;
 
+    // The owner-drawn main menu in the XP look, each command with its image.
+    void SetMenuImages();
     // Attaches the shortcut manager to the main frame and names the commands the
     // shortcut editor lists.
     void RegisterShortcutCommands();
     // The tip of the day, unless the user switched it off or the command line forbids it.
     void ShowStartupTip();
+    // The main frame goes back to full screen when the last run ended in it, and the
+    // trace-log window stays out of sight.
+    void RestoreStartupWindows();
 
     afx_msg void OnFileClose();
-    afx_msg void OnAppAbout();
-    afx_msg void OnTipOfTheDay();
+    afx_msg void OnAppAbout() override;
+    afx_msg void OnTipOfTheDay() override;
 
     int m_iLanguage = 1;
     CSitemapDefaults m_SitemapDefaults;
@@ -49,7 +53,6 @@ public:
     CStringArray m_arrFindHistory;
     CStringArray m_arrReplaceHistory;
     CSingleDocTemplate* m_pDocTemplate = nullptr;
-    CAcceleratorManager* m_pAcceleratorManager = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

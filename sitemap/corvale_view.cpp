@@ -48,6 +48,12 @@ void CCorvaleView::OnInitialUpdate() {
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.Width(), client.Height());
     RefreshPages();
+    // Filling the editor takes the keyboard; on the crawl tab it belongs to the address box,
+    // where the site is typed first.
+    const HWND focus = ::GetFocus();
+    if (GetCurrentTab() == kCrawlTab && m_pCrawlPage->m_wndSite.GetSafeHwnd() &&
+        (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+        m_pCrawlPage->m_wndSite.SetFocus();
 }
 
 void CCorvaleView::OnSize(UINT nType, int cx, int cy) {

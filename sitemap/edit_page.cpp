@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/generate_page.h"
+#include "sitemap/main_frame.h"
 #include "sitemap/site_crawler.h"
 #include "sitemap/sitemap_defaults.h"
 #include "sitemap/sitemap_reader.h"
@@ -378,9 +379,6 @@ void CDlgPageEditXML::OnCopy() {
 }
 
 void CDlgPageEditXML::OnContextMenu(CWnd*, CPoint point) {
-    CWnd* pMain = AfxGetMainWnd();
-    CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
-    CMenu* pPopup = pMenu ? pMenu->GetSubMenu(kEditMapMenu) : nullptr;
-    if (pPopup)
-        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pMain);
+    if (g_pMainFrame)
+        g_pMainFrame->TrackMainMenuPopup(kEditMapMenu, point);
 }

@@ -18,6 +18,8 @@ namespace {
 const char kSection[] = "CDlgPageGenerateFromSite";
 const char kDefaultSite[] = "http://localhost/";
 const int kMargin = 6;
+// The "Generate" popup of the main menu.
+const int kGenerateMenu = 2;
 
 // The lexer the editor colours XML with.
 const int kXmlLexer = 3;
@@ -259,9 +261,6 @@ void CDlgPageGenerateFromSite::OnCopy() {
 }
 
 void CDlgPageGenerateFromSite::OnContextMenu(CWnd*, CPoint point) {
-    CWnd* pMain = AfxGetMainWnd();
-    CMenu* pMenu = pMain ? pMain->GetMenu() : nullptr;
-    CMenu* pPopup = pMenu ? pMenu->GetSubMenu(2) : nullptr;
-    if (pPopup)
-        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pMain);
+    if (g_pMainFrame)
+        g_pMainFrame->TrackMainMenuPopup(kGenerateMenu, point);
 }

@@ -202,7 +202,45 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
+void CMainFrame::InstallMenuBar(HMENU hMenu) {
+    if (!hMenu || hMenu == m_hMenuBar)
+        return;
+    const HMENU hOld = m_hMenuDefault;
+    m_hMenuDefault = hMenu;
+    m_hMenuBar = hMenu;
+    OnUpdateFrameMenu(hMenu);
+    if (hOld && hOld != hMenu)
+        ::DestroyMenu(hOld);
+}
+
+void CMainFrame::ReleaseMenuBar() {
+    if (!m_hMenuBar)
+        return;
+    if (GetSafeHwnd() && ::GetMenu(m_hWnd) == m_hMenuBar)
+        ::SetMenu(m_hWnd, nullptr);
+    if (m_hMenuDefault == m_hMenuBar)
+        m_hMenuDefault = nullptr;
+    if (!m_menu.GetSafeHmenu())
+        m_menu.Attach(m_hMenuBar);
+    m_hMenuBar = nullptr;
+}
+
+void CMainFrame::TrackMainMenuPopup(int index, CPoint point) {
+    CMenu* pMenu = m_menuMain.GetSafeHmenu() ? &m_menuMain : GetMenu();
+    CMenu* pPopup = pMenu ? pMenu->GetSubMenu(index) : nullptr;
+    if (pPopup)
+        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CMainFrame::ReturnToFullScreen() {
+    if (!m_bFullScreen)
+        return;
+    m_bFullScreen = false;
+    OnFullScreen();
+}
+
 void CMainFrame::OnDestroy() {
+    ReleaseMenuBar();
     SetAutoSaveTimerHook(nullptr);
     DeletePane(m_wndLeftTop);
     DeletePane(m_wndLeftBottom);

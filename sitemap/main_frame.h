@@ -28,6 +28,18 @@ public:
     // (Re)starts timer 45 with the application's period when automatic saving is on.
     void StartAutoSaveTimer();
 
+    // Makes `hMenu` (built by the base's menu object, which keeps its item records) the
+    // frame's default menu and shows it; the menu it replaces is destroyed.
+    void InstallMenuBar(HMENU hMenu);
+    // The installed menu bar, or null before one was installed.
+    HMENU GetMenuBar() const { return m_hMenuBar; }
+    // Tracks popup `index` of the owner-drawn main menu (the menu bar before that menu
+    // is built) at `point`; its choices come to this frame as commands.
+    void TrackMainMenuPopup(int index, CPoint point);
+    // Enters full screen again when the last run ended in it (the flag the base read
+    // from the profile says so, while the window itself is not full screen yet).
+    void ReturnToFullScreen();
+
     // Shows each pane as the profile remembers it, then its docking place and size.
     void LoadPaneState(const CString& prefix);
     // Remembers which panes are shown, and each pane's docking place and size.
@@ -38,6 +50,9 @@ public:
     cdxCDynamicBarT<CLeftBottomDlg>* m_wndLeftBottom;
     cdxCDynamicBarT<CBottomLeftDlg>* m_wndBottomLeft;
     cdxCDynamicBarT<CBottomRightDlg>* m_wndBottomRight;
+    // The owner-drawn main menu with the command images; the pages take their context
+    // menus from it.
+    BCMenu m_menuMain;
     // A close asked for while a crawl ran: it runs once the crawl has returned.
     bool m_bCloseAfterCrawl = false;
 
@@ -79,6 +94,10 @@ private:
     std::array<Pane, 4> Panes() const;
     // Creates and docks the panes; false when one cannot be made.
     bool CreatePanes();
+    // Hands the menu bar back to the base's menu object, which then destroys it whole.
+    void ReleaseMenuBar();
+
+    HMENU m_hMenuBar = nullptr;
 };
 
 extern CMainFrame* g_pMainFrame;

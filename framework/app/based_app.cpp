@@ -48,6 +48,8 @@ void SetTraceLogTemplateFactory(TraceLogTemplateFactory factory) { g_traceLogTem
 void SetSplashHooks(const SplashHooks& hooks) { g_splashHooks = hooks; }
 
 BEGIN_MESSAGE_MAP(CBasedApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, &CBasedApp::OnAppAbout)
+    ON_COMMAND(ID_HELP_TIP_OF_THE_DAY, &CBasedApp::OnTipOfTheDay)
     ON_COMMAND(ID_FILE_NEW, &CBasedApp::OnFileNewCommand)
     ON_COMMAND(ID_FILE_OPEN, &CBasedApp::OnFileOpenCommand)
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CBasedApp::OnFilePrintSetupCommand)

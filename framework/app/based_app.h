@@ -12,6 +12,7 @@
 #include "framework/app/external_tool.h"
 #include "framework/app/message_boxes.h"
 
+class CAcceleratorManager;
 class CMultiDocTemplate;
 
 class CBasedApp : public CWinApp {
@@ -34,6 +35,11 @@ public:
     CString GetAppFolder() const;
     CString GetTempFolder() const;
     static COleDateTime GetCurrentDateTime();
+
+    // About (57664) and Tip of the Day (300) are routed here; the program supplies what
+    // they show.
+    afx_msg virtual void OnAppAbout() {}
+    afx_msg virtual void OnTipOfTheDay() {}
 
     afx_msg void ClearRecentFiles();
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
@@ -99,6 +105,8 @@ public:
     HCURSOR m_hHandCursor = nullptr;
     CString m_sRegistryKey = "Brackwen";
     CExternalToolArray m_arrExternalTools;
+    // The keyboard-shortcut model of the main frame; the program creates and deletes it.
+    CAcceleratorManager* m_pAcceleratorManager = nullptr;
 
 protected:
     // The platform's handlers of New, Open and Print Setup.

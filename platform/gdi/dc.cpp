@@ -68,11 +68,15 @@ const Region& ClipOf(DCObject* dc, const Canvas& canvas) {
 }
 
 CanvasAccess::CanvasAccess(DCObject* dc) {
-    if (dc->type != DCType::Surface) {
-        m_bitmap = SelectedBitmap(dc);
-        if (m_bitmap && m_bitmap->NeedsSync()) m_bitmap->PullFromDib();
+    if (dc->type == DCType::Surface) {
+        m_canvas = CanvasOf(dc);
+        return;
     }
-    m_canvas = CanvasOf(dc);
+    // The bitmap found once serves both the sync and the pixels.
+    m_bitmap = SelectedBitmap(dc);
+    if (!m_bitmap) return;
+    if (m_bitmap->NeedsSync()) m_bitmap->PullFromDib();
+    m_canvas = m_bitmap->GetCanvas();
 }
 
 CanvasAccess::~CanvasAccess() {

@@ -126,7 +126,129 @@ private:
     int m_tabWidth;
 };
 
-int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
+// Per-character advances of a line, tabs expanded from its start; returns its width.
+int MeasureLine(TextContext& t, const std::u32string& text, UINT format, int tabWidth,
+                std::vector<int>& advances) {
+    advances.resize(text.size());
+    const bool tabs = (format & DT_EXPANDTABS) != 0;
+    // The font's table of letter advances and the extra spacing, held apart from the
+    // advances written, which might otherwise be them.
+    const int* known = t.asciiAdvances;
+    const int extra = t.dc->state.textCharExtra;
+    int* out = advances.data();
+    int pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        int next;
+        if (c == U'\t' && tabs) next = (pen / tabWidth + 1) * tabWidth;
+        else if (c < 128 && c != U'\t' && known && known[c] >= 0) next = pen + known[c] + extra;
+        else next = pen + t.GlyphAdvance(c);
+        out[i] = next - pen;
+        pen = next;
+    }
+    return pen;
+}
+
+// Paints measured lines into the DC's pixels.
+class LinePainter {
+public:
+    LinePainter(TextContext& t, const Canvas& canvas, const RECT& device, UINT format,
+                LPDRAWTEXTPARAMS params)
+        : m_t(t), m_canvas(canvas), m_clip(ClipOf(t.dc, canvas)), m_device(device), m_format(format) {
+        const POINT origin = t.dc->origin;
+        m_clipRect = RECT{device.left + origin.x, device.top + origin.y, device.right + origin.x,
+                          device.bottom + origin.y};
+        if (params) {
+            m_clipRect.left -= t.ToDeviceX(params->iLeftMargin);
+            m_clipRect.right += t.ToDeviceX(params->iRightMargin);
+        }
+    }
+
+    // One line with its cell's top at `top` (device pixels): aligned, its background
+    // filled when the DC is opaque, and its prefixed character underlined.
+    void Paint(std::u32string& text, int underline, const std::vector<int>& advances, int width, int top) {
+        DCObject* dc = m_t.dc;
+        const bool noClip = (m_format & DT_NOCLIP) != 0;
+        const bool prefixOnly = (m_format & DT_PREFIXONLY) != 0;
+        const int limit = m_device.right - m_device.left;
+        int x = m_device.left;
+        if (m_format & DT_CENTER) x = m_device.left + (limit - width) / 2;
+        else if (m_format & DT_RIGHT) x = m_device.right - width;
+        x += dc->origin.x;
+        const int y = top + dc->origin.y;
+        int underlineFrom = 0, underlineTo = 0;
+        if (underline >= 0 && !(m_format & DT_HIDEPREFIX)) {
+            const auto at = static_cast<std::size_t>(underline);
+            for (std::size_t i = 0; i < at && i < advances.size(); ++i) underlineFrom += advances[i];
+            underlineTo = underlineFrom + m_t.Advance(text[at]);
+        }
+        if (dc->state.bkMode == OPAQUE && !prefixOnly) {
+            BrushObject bk;
+            bk.style = BS_SOLID;
+            bk.color = dc->state.bkColor;
+            Region cell(RECT{x, y, x + width, y + static_cast<LONG>(m_t.Metrics().tmHeight)});
+            if (!noClip) cell = cell.Intersect(m_clipRect);
+            PaintRegion(dc, m_canvas, cell, &bk, 0xF0);
+        }
+        if (prefixOnly) text.assign(text.size(), U' ');
+        m_t.DrawRun(m_canvas, m_clip, x, y, text, &advances, noClip ? nullptr : &m_clipRect, underlineFrom,
+                    underlineTo);
+    }
+
+private:
+    TextContext& m_t;
+    const Canvas& m_canvas;
+    const Region& m_clip;
+    RECT m_device;
+    RECT m_clipRect;
+    UINT m_format;
+};
+
+// Scratch kept between calls, so that a cell's text is laid out without allocating.
+struct LineScratch {
+    std::u32string text;
+    std::vector<int> advances;
+};
+
+LineScratch& Scratch() {
+    thread_local LineScratch scratch;
+    return scratch;
+}
+
+// Where a block of `textHeight` pixels starts in the rectangle.
+int BlockTop(const RECT& device, UINT format, int textHeight) {
+    if (!(format & DT_SINGLELINE)) return device.top;
+    if (format & DT_VCENTER) return device.top + (device.bottom - device.top - textHeight) / 2;
+    if (format & DT_BOTTOM) return device.bottom - textHeight;
+    return device.top;
+}
+
+// A single line with no prefixes to strip, as grids and lists draw their cells: the
+// advances are found once and serve the ellipsis test, the alignment and the drawing.
+int DrawSingleLine(TextContext& t, std::u32string& text, const RECT& device, int lineHeight, int tabWidth,
+                   UINT format, LPDRAWTEXTPARAMS params, std::u32string* modified) {
+    std::vector<int>& advances = Scratch().advances;
+    const int limit = device.right - device.left;
+    int width = MeasureLine(t, text, format, tabWidth, advances);
+    if (width > limit && (format & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))) {
+        Layout layout(t, format, tabWidth);
+        int underline = -1;
+        text = (format & DT_PATH_ELLIPSIS) ? layout.PathEllipsis(text, limit, &underline)
+                                           : layout.EndEllipsis(text, limit, &underline);
+        width = MeasureLine(t, text, format, tabWidth, advances);
+    }
+    if (modified && (format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)))
+        *modified = text;
+    const int top = BlockTop(device, format, lineHeight);
+    const int result = t.ToLogicalY(top - device.top + lineHeight);
+    CanvasAccess access(t.dc);
+    if (!access.Valid()) return result;
+    LinePainter(t, access.canvas(), device, format, params).Paint(text, -1, advances, width, top);
+    return result;
+}
+
+// `input` may be consumed.
+int DrawTextCore(HDC hdc, std::u32string& input, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
                  std::u32string* modified) {
     if (!rect) return 0;
     TextContext t(hdc);
@@ -149,6 +271,11 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
     }
     int limit = device.right - device.left;
     bool calc = (format & DT_CALCRECT) != 0;
+    bool prefixes = !(format & DT_NOPREFIX);
+
+    if ((format & DT_SINGLELINE) && !calc && !(format & DT_PREFIXONLY) &&
+        (!prefixes || input.find(U'&') == std::u32string::npos))
+        return DrawSingleLine(t, input, device, lineHeight, tabWidth, format, params, modified);
 
     // Paragraphs, then lines.
     std::vector<Line> lines;
@@ -168,7 +295,6 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
         }
         paragraphs.push_back(current);
     }
-    bool prefixes = !(format & DT_NOPREFIX);
     for (std::u32string& paragraph : paragraphs) {
         int underline = -1;
         std::u32string text = prefixes ? StripPrefixes(paragraph, &underline) : std::move(paragraph);
@@ -211,10 +337,7 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
         *modified = lines[0].text;
 
     int textHeight = static_cast<int>(lines.size()) * lineHeight;
-    int top = device.top;
-    bool single = (format & DT_SINGLELINE) != 0;
-    if (single && (format & DT_VCENTER)) top = device.top + (device.bottom - device.top - textHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) top = device.bottom - textHeight;
+    int top = BlockTop(device, format, textHeight);
     int result = t.ToLogicalY(top - device.top + textHeight);
 
     if (calc) {
@@ -229,50 +352,12 @@ int DrawTextCore(HDC hdc, std::u32string input, LPRECT rect, UINT format, LPDRAW
 
     CanvasAccess access(dc);
     if (!access.Valid()) return result;
-    const Canvas& canvas = access.canvas();
-    const Region& clip = ClipOf(dc, canvas);
-    RECT clipRect{device.left + dc->origin.x, device.top + dc->origin.y, device.right + dc->origin.x,
-                  device.bottom + dc->origin.y};
-    if (params) {
-        clipRect.left -= t.ToDeviceX(params->iLeftMargin);
-        clipRect.right += t.ToDeviceX(params->iRightMargin);
-    }
-    bool noClip = (format & DT_NOCLIP) != 0;
-    bool showUnderline = !(format & DT_HIDEPREFIX);
-    bool prefixOnly = (format & DT_PREFIXONLY) != 0;
-    int y = top + dc->origin.y;
+    LinePainter painter(t, access.canvas(), device, format, params);
     std::vector<int> advances;
     for (Line& line : lines) {
-        // Expand tabs into per-character advances; where they end is the line's width.
-        advances.clear();
-        advances.reserve(line.text.size());
-        int pen = 0;
-        for (char32_t c : line.text) {
-            int next = (c == U'\t' && (format & DT_EXPANDTABS)) ? (pen / tabWidth + 1) * tabWidth : pen + t.Advance(c);
-            advances.push_back(next - pen);
-            pen = next;
-        }
-        const int width = pen;
-        int x = device.left;
-        if (format & DT_CENTER) x = device.left + (limit - width) / 2;
-        else if (format & DT_RIGHT) x = device.right - width;
-        x += dc->origin.x;
-        int underlineFrom = 0, underlineTo = 0;
-        if (line.underline >= 0 && showUnderline) {
-            underlineFrom = layout.PenAt(line.text, static_cast<std::size_t>(line.underline));
-            underlineTo = underlineFrom + t.Advance(line.text[static_cast<std::size_t>(line.underline)]);
-        }
-        if (dc->state.bkMode == OPAQUE && !prefixOnly) {
-            BrushObject bk;
-            bk.style = BS_SOLID;
-            bk.color = dc->state.bkColor;
-            Region cell(RECT{x, y, x + width, y + static_cast<LONG>(tm.tmHeight)});
-            if (!noClip) cell = cell.Intersect(clipRect);
-            PaintRegion(dc, canvas, cell, &bk, 0xF0);
-        }
-        if (prefixOnly) line.text.assign(line.text.size(), U' ');
-        t.DrawRun(canvas, clip, x, y, line.text, &advances, noClip ? nullptr : &clipRect, underlineFrom, underlineTo);
-        y += lineHeight;
+        const int width = MeasureLine(t, line.text, format, tabWidth, advances);
+        painter.Paint(line.text, line.underline, advances, width, top);
+        top += lineHeight;
     }
     return result;
 }
@@ -284,19 +369,23 @@ using namespace corvale::gdi;
 
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     if (!text) return 0;
-    return DrawTextCore(hdc, DecodeUtf8(text, count, nullptr), rect, format, nullptr, nullptr);
+    std::u32string& decoded = Scratch().text;
+    DecodeUtf8Into(text, count, nullptr, decoded);
+    return DrawTextCore(hdc, decoded, rect, format, nullptr, nullptr);
 }
 
 int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     if (!text) return 0;
-    return DrawTextCore(hdc, DecodeUtf16(text, count), rect, format, nullptr, nullptr);
+    std::u32string decoded = DecodeUtf16(text, count);
+    return DrawTextCore(hdc, decoded, rect, format, nullptr, nullptr);
 }
 
 int DrawTextEx(HDC hdc, LPSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params) {
     if (!text) return 0;
     std::size_t capacity = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
     std::u32string modified;
-    int result = DrawTextCore(hdc, DecodeUtf8(text, count, nullptr), rect, format, params, &modified);
+    std::u32string decoded = DecodeUtf8(text, count, nullptr);
+    int result = DrawTextCore(hdc, decoded, rect, format, params, &modified);
     if (!modified.empty()) {
         // The shortened text goes back into the caller's buffer, which has room for
         // four characters more than its text, terminator included.

@@ -1,6 +1,7 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <optional>
 #include <strings.h>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -47,6 +52,9 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;
     // Per row, the first and one past the last inked column, so blending skips blanks.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> inked;
+    // The smallest box holding every inked pixel, from the glyph box's corner; empty
+    // for a glyph without ink. Only these pixels can change when the glyph is drawn.
+    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkRows = 0;
     // Text mostly lands on one or two background colours (a grid's cells, its selected
     // row): the glyph blended over them is kept and copied as it stands. Kept under the
     // text lock like the rest of the cache.
@@ -66,10 +74,9 @@ inline std::uint32_t BlendPixel(std::uint32_t d, std::uint32_t color, unsigned c
     return outRb | outG | (color & 0xFF000000u);
 }
 
-// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
-const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
-    for (const BlendedGlyph& b : g.blended)
-        if (!b.pixels.empty() && b.color == color && b.background == background) return b.pixels.data();
+// Blends the glyph's pixels in `color` over `background` into the glyph's store, in
+// place of the blend used least recently.
+const std::uint32_t* BlendInto(const Glyph& g, std::uint32_t color, std::uint32_t background) {
     BlendedGlyph& b = g.blended[g.nextBlended];
     g.nextBlended = (g.nextBlended + 1) % g.blended.size();
     b.color = color;
@@ -77,6 +84,13 @@ const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint3
     b.pixels.resize(g.coverage.size());
     for (std::size_t i = 0; i < g.coverage.size(); ++i) b.pixels[i] = BlendPixel(background, color, g.coverage[i]);
     return b.pixels.data();
+}
+
+// The glyph's pixels in `color` over `background`, from the glyph's store when it has them.
+inline const std::uint32_t* BlendedOver(const Glyph& g, std::uint32_t color, std::uint32_t background) {
+    for (const BlendedGlyph& b : g.blended)
+        if (b.color == color && b.background == background && !b.pixels.empty()) return b.pixels.data();
+    return BlendInto(g, color, background);
 }
 
 struct FaceFile {
@@ -259,47 +273,78 @@ inline void CopyRow(const std::uint32_t* from, int width, std::uint32_t* to) {
     for (int x = 4; x < width - 4; x += 4) StoreFour(to + x, LoadFour(from + x));
 }
 
-// Draws a glyph whose whole box lies on the canvas at (left, top) when that box is all
-// one colour: the glyph blended over that colour is copied over it. False, drawing
-// nothing, when the box holds more than one colour.
-bool DrawOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color) {
-    const std::uint32_t background = canvas.Row(top)[left];
+inline bool AllZero(FourPixels v) {
+    std::uint64_t low, high;
+    std::memcpy(&low, &v, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&v) + sizeof low, sizeof high);
+    return (low | high) == 0;
+}
+
+// True when every pixel of `a` and of `b` is the one of `value4`.
+inline bool BothAre(FourPixels a, FourPixels b, FourPixels value4) {
+#if defined(__SSE2__)
+    const auto same = (a == value4) & (b == value4);
+    return _mm_movemask_epi8(reinterpret_cast<__m128i>(same)) == 0xFFFF;
+#else
+    return AllZero((a ^ value4) | (b ^ value4));
+#endif
+}
+
+// Draws a glyph whose ink box lies inside the canvas at (left, top): each row of the
+// ink box that lies on the colour under its first pixel gets the glyph blended over that
+// colour copied in; a row on other colours (an earlier glyph's ink, a background
+// pattern) goes to `blendRow` with its canvas row, to be blended pixel by pixel.
+template <class BlendRow>
+void DrawInkOverOneColour(const Canvas& canvas, const Glyph& g, int left, int top, std::uint32_t color,
+                          BlendRow&& blendRow) {
+    std::uint32_t* row = canvas.Row(top) + left;
+    const std::uint32_t background = *row;
     const FourPixels background4 = {background, background, background, background};
-    FourPixels differs = {};
-    if (g.width >= 4 && g.width <= 8) {
-        // Most glyphs of text sizes: each row is two overlapping groups of four pixels.
-        const int tail = g.width - 4;
-        std::uint32_t* row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride)
-            differs |= (LoadFour(row) ^ background4) | (LoadFour(row + tail) ^ background4);
-        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-        const std::uint32_t* blended = BlendedOver(g, color, background);
-        row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width) {
-            StoreFour(row, LoadFour(blended));
-            StoreFour(row + tail, LoadFour(blended + tail));
+    // Copied out, since writes through pixel pointers may alias anything.
+    const std::ptrdiff_t stride = canvas.stride, glyphWidth = g.width;
+    const int width = g.inkWidth, rows = g.inkRows;
+    if (width >= 4 && width <= 8 && BothAre(LoadFour(row), LoadFour(row + width - 4), background4)) {
+        // Most glyphs of text sizes, their first row on one colour: a row is two
+        // overlapping groups of four pixels.
+        const int tail = width - 4;
+        const std::uint32_t* from = BlendedOver(g, color, background) + g.inkTop * glyphWidth + g.inkLeft;
+        // The first row is known to lie on the colour.
+        StoreFour(row, LoadFour(from));
+        StoreFour(row + tail, LoadFour(from + tail));
+        row += stride;
+        from += glyphWidth;
+        for (int r = 1; r < rows; ++r, row += stride, from += glyphWidth) {
+            if (BothAre(LoadFour(row), LoadFour(row + tail), background4)) {
+                StoreFour(row, LoadFour(from));
+                StoreFour(row + tail, LoadFour(from + tail));
+            } else {
+                blendRow(top + r);
+            }
         }
-        return true;
+        return;
     }
-    if (g.width < 4 && left + 4 <= canvas.width) {
-        // Narrow glyphs: four pixels are read (the row goes on that far) and the ones
-        // past the glyph masked out of the comparison.
-        const std::uint32_t all = 0xFFFFFFFFu;
-        const FourPixels mask = {all, g.width > 1 ? all : 0u, g.width > 2 ? all : 0u, 0u};
-        std::uint32_t* row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride) differs |= (LoadFour(row) ^ background4) & mask;
-        if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-        const std::uint32_t* blended = BlendedOver(g, color, background);
-        row = canvas.Row(top) + left;
-        for (int y = 0; y < g.rows; ++y, row += canvas.stride, blended += g.width)
-            for (int x = 0; x < g.width; ++x) row[x] = blended[x];
-        return true;
+    // The blended glyph's row for the current ink row, made when a row first needs it.
+    const std::uint32_t* from = nullptr;
+    auto blendedRow = [&](int r) {
+        return BlendedOver(g, color, background) + (g.inkTop + r) * glyphWidth + g.inkLeft;
+    };
+    const bool narrow = width < 4 && left + 4 <= canvas.width;
+    const std::uint32_t all = 0xFFFFFFFFu;
+    const FourPixels mask = {all, width > 1 ? all : 0u, width > 2 ? all : 0u, 0u};
+    for (int r = 0; r < rows; ++r, row += stride) {
+        FourPixels differs = {};
+        // Narrow rows are read four pixels wide when the canvas row goes on that far.
+        if (narrow) differs = (LoadFour(row) ^ background4) & mask;
+        else MarkDifferences(row, width, background4, differs);
+        if (!AllZero(differs)) {
+            blendRow(top + r);
+            if (from) from += glyphWidth;
+            continue;
+        }
+        if (!from) from = blendedRow(r);
+        CopyRow(from, width, row);
+        from += glyphWidth;
     }
-    for (int y = 0; y < g.rows; ++y) MarkDifferences(canvas.Row(top + y) + left, g.width, background4, differs);
-    if (differs[0] | differs[1] | differs[2] | differs[3]) return false;
-    const std::uint32_t* blended = BlendedOver(g, color, background);
-    for (int y = 0; y < g.rows; ++y, blended += g.width) CopyRow(blended, g.width, canvas.Row(top + y) + left);
-    return true;
 }
 
 }  // namespace
@@ -494,6 +539,20 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
         while (last > first && !row[last - 1]) --last;
         g.inked[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
     }
+    int inkRight = 0, inkBottom = 0;
+    g.inkLeft = g.width;
+    g.inkTop = g.rows;
+    for (int y = 0; y < g.rows; ++y) {
+        auto [first, last] = g.inked[static_cast<std::size_t>(y)];
+        if (first == last) continue;
+        g.inkLeft = std::min<int>(g.inkLeft, first);
+        inkRight = std::max<int>(inkRight, last);
+        g.inkTop = std::min(g.inkTop, y);
+        inkBottom = y + 1;
+    }
+    if (inkRight == 0) g.inkLeft = g.inkTop = 0;
+    g.inkWidth = inkRight - g.inkLeft;
+    g.inkRows = inkBottom - g.inkTop;
     const Glyph& stored = glyphs.emplace(c, std::move(g)).first->second;
     if (c < 128) {
         ascii[c] = &stored;  // nodes of the map never move
@@ -608,11 +667,22 @@ std::string ResolvedFontFile(const char* faceName, int weight, bool italic) {
 
 std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnds) {
     std::u32string out;
-    if (!text) return out;
+    DecodeUtf8Into(text, count, byteEnds, out);
+    return out;
+}
+
+void DecodeUtf8Into(const char* text, int count, std::vector<int>* byteEnds, std::u32string& out) {
+    out.clear();
+    if (!text) return;
     std::size_t n = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    out.reserve(n);
+    out.resize(n);  // at most one character a byte
     const auto* s = reinterpret_cast<const unsigned char*>(text);
+    char32_t* to = out.data();
     std::size_t i = 0;
+    if (!byteEnds) {
+        // Plain ASCII needs no decoding.
+        while (i < n && s[i] < 0x80) *to++ = s[i++];
+    }
     while (i < n) {
         unsigned c = s[i];
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -633,11 +703,11 @@ std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnd
                 len = 1;
             }
         }
-        out.push_back(cp);
+        *to++ = cp;
         i += len;
         if (byteEnds) byteEnds->push_back(static_cast<int>(i));
     }
-    return out;
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::u32string DecodeUtf16(const WCHAR* text, int count) {
@@ -765,8 +835,10 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         }
         px = out | canvas.alpha;
     };
+    // The run's width is needed only for lines under or through it and for turning it.
     int width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
+    if (rotated || logfont.lfUnderline || logfont.lfStrikeOut)
+        for (std::size_t i = 0; i < text.size(); ++i) width += dx ? (*dx)[i] : Advance(text[i]);
     int height = tm.tmHeight;
 
     if (!rotated) {
@@ -786,17 +858,13 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
         const std::uint32_t solid = color | canvas.alpha;
         BlendMemory& memory = RunBlends();
         memory.Forget();
-        int pen = x;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Glyph& g = metrics->GlyphFor(text[i] == U'\t' ? U' ' : text[i]);
-            int gx0 = pen + g.left, gy0 = baseline - g.top;
-            pen += dx ? (*dx)[i] : Advance(text[i]);
+        // One glyph blended pixel by pixel over what lies under it, in canvas rows
+        // [rowFrom, rowTo) cut to the bounds.
+        auto blendGlyph = [&](const Glyph& g, int gx0, int gy0, int rowFrom, int rowTo) {
             int x0 = std::max<int>(gx0, bounds.left), x1 = std::min<int>(gx0 + g.width, bounds.right);
-            int y0 = std::max<int>(gy0, bounds.top), y1 = std::min<int>(gy0 + g.rows, bounds.bottom);
-            if (x0 >= x1 || y0 >= y1) continue;
-            if (exact && !canvas.mono && x0 == gx0 && x1 == gx0 + g.width && y0 == gy0 && y1 == gy0 + g.rows &&
-                DrawOverOneColour(canvas, g, gx0, gy0, solid))
-                continue;
+            int y0 = std::max<int>({gy0, bounds.top, rowFrom});
+            int y1 = std::min<int>({gy0 + g.rows, bounds.bottom, rowTo});
+            if (x0 >= x1 || y0 >= y1) return;
             for (int cy = y0; cy < y1; ++cy) {
                 const std::uint8_t* cover = g.coverage.data() + std::size_t(cy - gy0) * g.width - gx0;
                 std::uint32_t* row = canvas.Row(cy);
@@ -833,6 +901,29 @@ void TextContext::DrawRun(const Canvas& canvas, const Region& clip, int x, int y
                     row[cx] = out;
                 }
             }
+        };
+        const bool copies = exact && !canvas.mono;
+        // Held apart from the pixels, which writes through pixel pointers might reach.
+        FontMetrics& font = *metrics;
+        const char32_t* characters = text.data();
+        const std::size_t count = text.size();
+        const int* advances = dx ? dx->data() : nullptr;
+        const RECT inside = bounds;
+        int pen = x;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = characters[i];
+            const Glyph& g = font.GlyphFor(c == U'\t' ? U' ' : c);
+            const int gx0 = pen + g.left, gy0 = baseline - g.top;
+            pen += advances ? advances[i] : Advance(c);
+            if (g.inkWidth == 0) continue;  // only inked pixels ever change
+            const int left = gx0 + g.inkLeft, top = gy0 + g.inkTop;
+            if (!copies || left < inside.left || top < inside.top || left + g.inkWidth > inside.right ||
+                top + g.inkRows > inside.bottom) {
+                blendGlyph(g, gx0, gy0, INT_MIN, INT_MAX);
+                continue;
+            }
+            DrawInkOverOneColour(canvas, g, left, top, solid,
+                                 [&](int row) { blendGlyph(g, gx0, gy0, row, row + 1); });
         }
         auto line = [&](int from, int to, int top) {
             for (int t = 0; t < metrics->lineThickness; ++t)

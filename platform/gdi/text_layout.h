@@ -15,6 +15,8 @@ namespace corvale::gdi {
 // Code points of UTF-8 text (bad bytes become U+FFFD one by one); `byteEnds` receives
 // the byte offset after each character.
 std::u32string DecodeUtf8(const char* text, int count, std::vector<int>* byteEnds);
+// The same into `out`, whose storage is reused.
+void DecodeUtf8Into(const char* text, int count, std::vector<int>* byteEnds, std::u32string& out);
 std::u32string DecodeUtf16(const WCHAR* text, int count);
 std::string EncodeUtf8(const std::u32string& text);
 

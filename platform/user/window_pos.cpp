@@ -221,17 +221,25 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (moved || sized)
         CropUpdateToVisible(w);
 
-    // A window that comes to the front is active, and a window that appears has its
-    // frame and background at once, before it hears that it moved.
+    // A window that comes to the front is active.
     if (!(flags & SWP_HIDEWINDOW) && topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE)) {
         ActivateFromShow(w);
         if (!FromHandle(hwnd))
             return TRUE;
     }
-    if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOREDRAW) && !(flags & SWP_DEFERERASE)) {
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW);
+    // What the change uncovered has its frames and backgrounds drawn at once, children
+    // included, before the window hears that it moved; only WM_PAINT waits for the loop.
+    // Left for later, a parent's background would be erased over children that painted
+    // in the meantime (a WM_SIZE handler that lays out and paints at once). A top-level
+    // window that only moved takes its pixels along and has nothing to draw at once.
+    bool onlyMovedTopLevel = topLevel && !sized && !(flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED));
+    if (geometry && !onlyMovedTopLevel && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE))) {
+        bool leftParentArea = visible && w->parent != Desktop() && (moved || sized || (flags & SWP_HIDEWINDOW));
+        HWND erased = leftParentArea ? w->parent->handle : hwnd;
+        RedrawWindow(erased, nullptr, nullptr, RDW_ERASENOW | RDW_ALLCHILDREN);
         if (!FromHandle(hwnd))
             return TRUE;
+        w = FromHandle(hwnd);
     }
     pos.hwndInsertAfter = insertAfter;
     SendToWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));

@@ -106,16 +106,18 @@ CORVALE_HOME=$home "$program" >>"$log" 2>&1 &
 program_pid=$!
 wait_for "xdotool search --name '^Corvale'" 300 || fail "the program's window did not show"
 frame=$(xdotool search --name '^Corvale' | head -1)
-# On X the children of the maximised frame are painted only at its next resize: the
-# frame is given the screen's size once so that the screenshot shows the pages.
-xdotool windowsize "$frame" 1270 1000
-xdotool windowfocus "$frame"
-sleep 0.5
 
-# The address box, as a person finds it: the line right of "Start Page" at the top of the
-# crawl page; its text is replaced by the typed site.
-read -r frame_x frame_y < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-xdotool mousemove $((frame_x + 400)) $((frame_y + 80)) click 1
+# The colour of one pixel of the screen, as ImageMagick names it.
+pixel_at() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n '2s/.* //p'
+}
+
+# The frame starts maximised and is painted whole with its pages, without any resize:
+# the address box, right of "Start Page" at the top of the crawl page, turns white.
+wait_for "[ \"\$(pixel_at 400 82)\" = white ]" 100 || fail "the crawl page was never painted"
+import -window root "$outputs/started.png" || fail "the first screenshot could not be taken"
+
+# The keyboard starts in the address box; its text is replaced by the typed site.
 xdotool key End shift+Home
 xdotool type --delay 20 "$origin/"
 xdotool key Return

@@ -48,6 +48,14 @@ public:
         return ColorFromPixel(pixels[static_cast<std::size_t>(y) * w + x]);
     }
 
+    // Every pixel as stored, row by row.
+    std::vector<std::uint32_t> Pixels() const {
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+        ReadBitmapPixels(m_bitmap, &w, &h, &pixels);
+        return pixels;
+    }
+
     // Rows of characters: '#' where the pixel has `ink`, '.' elsewhere.
     std::vector<std::string> Map(COLORREF ink) const {
         int w = 0, h = 0;

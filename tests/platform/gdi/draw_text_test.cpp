@@ -198,5 +198,54 @@ TEST(DrawTextEditControl, TheLastWholeLineEndsInAnEllipsisWhenTextGoesOn) {
     EXPECT_LE(ink.bottom, tm.tmHeight);
 }
 
+// A single line is laid out by its own short road; without DT_SINGLELINE the same
+// text goes through the paragraph and line layout. With the top alignment both share,
+// they must give the same pixels, the same height and the same shortened text.
+TEST(DrawTextSingleLine, DrawsAsTheLineLayoutDoes) {
+    struct Case {
+        const char* text;
+        int width;
+        UINT format;
+    };
+    const Case cases[] = {
+        {"https://example.com/page1234", 180, DT_NOPREFIX | DT_END_ELLIPSIS},
+        {"https://example.com/a-long-page-name-that-overflows", 120, DT_NOPREFIX | DT_END_ELLIPSIS},
+        {"https://example.com/a-long-page-name-that-overflows", 120, DT_NOPREFIX | DT_WORD_ELLIPSIS},
+        {"C:\\Documents\\Projects\\Sitemaps\\example.xml", 130, DT_PATH_ELLIPSIS},
+        {"centred", 150, DT_CENTER},
+        {"to the right", 150, DT_RIGHT | DT_NOPREFIX},
+        {"cells\twith\ttabs", 200, DT_EXPANDTABS | DT_NOPREFIX},
+        {"cells\twith\ttabs", 60, DT_EXPANDTABS | DT_END_ELLIPSIS},
+        {"no ampersand here", 40, DT_NOCLIP},
+        {"caf\xC3\xA9 na\xC3\xAFve", 150, DT_NOPREFIX},
+        {"", 100, DT_END_ELLIPSIS},
+    };
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    for (const Case& c : cases) {
+        for (int mode : {TRANSPARENT, OPAQUE}) {
+            MemoryCanvas single(220, 24), lines(220, 24);
+            int heights[2] = {};
+            char shown[2][96] = {};
+            const MemoryCanvas* canvases[2] = {&single, &lines};
+            for (int i = 0; i < 2; ++i) {
+                HDC dc = canvases[i]->dc();
+                SelectObject(dc, font);
+                SetBkMode(dc, mode);
+                SetBkColor(dc, RGB(30, 160, 90));
+                SetTextColor(dc, RGB(10, 20, 120));
+                std::strcpy(shown[i], c.text);
+                RECT r{5, 3, 5 + c.width, 21};
+                UINT format = c.format | DT_MODIFYSTRING | (i == 0 ? DT_SINGLELINE : 0);
+                heights[i] = DrawTextEx(dc, shown[i], -1, &r, format, nullptr);
+                SelectObject(dc, GetStockObject(SYSTEM_FONT));
+            }
+            EXPECT_EQ(heights[0], heights[1]) << c.text;
+            EXPECT_STREQ(shown[0], shown[1]) << c.text;
+            EXPECT_TRUE(single.Pixels() == lines.Pixels()) << c.text << " mode " << mode;
+        }
+    }
+    DeleteObject(font);
+}
+
 }  // namespace
 }  // namespace corvale::gdi

@@ -306,11 +306,14 @@ TEST(TextTest, TabbedTextStopsAtTheGivenPositions) {
     EXPECT_LE(ink.right, 110 + b.cx + 1);
 }
 
-std::vector<std::uint32_t> PixelsOf(const MemoryCanvas& canvas) {
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> pixels;
-    ReadBitmapPixels(canvas.bitmap(), &w, &h, &pixels);
-    return pixels;
+// Draws on `canvas` with `font` in one text colour over a transparent background.
+template <class Draw>
+void DrawInTextColour(const MemoryCanvas& canvas, HFONT font, Draw&& draw) {
+    SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), RGB(200, 20, 60));
+    draw(canvas.dc());
+    SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
 }
 
 // Over one background colour a glyph is copied from its blend remembered for that
@@ -321,6 +324,7 @@ TEST(TextTest, TextBlendsAlikeOverOneColourAndOverMixedColours) {
     const COLORREF kStripe = RGB(1, 2, 3);
     const COLORREF backgrounds[] = {kWhite, RGB(30, 90, 200), RGB(250, 240, 10), kWhite, RGB(30, 90, 200)};
     const char* text = "Grid cell 12px: AVWgy fij";
+    const int length = static_cast<int>(std::strlen(text));
     for (const char* face : {"MS Shell Dlg", "Times New Roman"}) {
         HFONT font = MakeFont(face, -13);
         for (COLORREF background : backgrounds) {
@@ -333,14 +337,9 @@ TEST(TextTest, TextBlendsAlikeOverOneColourAndOverMixedColours) {
                 FillRect(striped.dc(), &row, stripe);
             }
             DeleteObject(stripe);
-            for (const MemoryCanvas* canvas : {&plain, &striped}) {
-                SelectObject(canvas->dc(), font);
-                SetBkMode(canvas->dc(), TRANSPARENT);
-                SetTextColor(canvas->dc(), RGB(200, 20, 60));
-                TextOut(canvas->dc(), 3, 4, text, static_cast<int>(std::strlen(text)));
-                SelectObject(canvas->dc(), GetStockObject(SYSTEM_FONT));
-            }
-            const std::vector<std::uint32_t> expected = PixelsOf(plain), drawn = PixelsOf(striped);
+            for (const MemoryCanvas* canvas : {&plain, &striped})
+                DrawInTextColour(*canvas, font, [&](HDC dc) { TextOut(dc, 3, 4, text, length); });
+            const std::vector<std::uint32_t> expected = plain.Pixels(), drawn = striped.Pixels();
             int inked = 0, differing = 0;
             for (int y = 0; y < kHeight; y += 2) {
                 for (int x = 0; x < kWidth; ++x) {
@@ -363,6 +362,7 @@ TEST(TextTest, TextBlendsAlikeOverColumnsOfAnotherColour) {
     constexpr int kWidth = 280, kHeight = 30;
     const COLORREF kStripe = RGB(1, 2, 3);
     const char* text = "il|!.,:;' fjt AVWgy MW mw 12 ecoa";
+    const int length = static_cast<int>(std::strlen(text));
     for (const char* face : {"MS Shell Dlg", "Times New Roman"}) {
         HFONT font = MakeFont(face, -13);
         for (int period : {2, 7}) {
@@ -376,16 +376,11 @@ TEST(TextTest, TextBlendsAlikeOverColumnsOfAnotherColour) {
                 if (dark(x)) FillRect(striped.dc(), &column, stripe);
             }
             DeleteObject(stripe);
-            for (const MemoryCanvas* canvas : {&plain, &darkCanvas, &striped}) {
-                SelectObject(canvas->dc(), font);
-                SetBkMode(canvas->dc(), TRANSPARENT);
-                SetTextColor(canvas->dc(), RGB(200, 20, 60));
-                TextOut(canvas->dc(), 3, 4, text, static_cast<int>(std::strlen(text)));
-                SelectObject(canvas->dc(), GetStockObject(SYSTEM_FONT));
-            }
+            for (const MemoryCanvas* canvas : {&plain, &darkCanvas, &striped})
+                DrawInTextColour(*canvas, font, [&](HDC dc) { TextOut(dc, 3, 4, text, length); });
             // Each column as over its own colour alone.
-            const std::vector<std::uint32_t> overWhite = PixelsOf(plain), overStripe = PixelsOf(darkCanvas),
-                                             drawn = PixelsOf(striped);
+            const std::vector<std::uint32_t> overWhite = plain.Pixels(), overStripe = darkCanvas.Pixels(),
+                                             drawn = striped.Pixels();
             int inked = 0, differing = 0;
             for (int y = 0; y < kHeight; ++y) {
                 for (int x = 0; x < kWidth; ++x) {
@@ -401,6 +396,57 @@ TEST(TextTest, TextBlendsAlikeOverColumnsOfAnotherColour) {
         DeleteObject(font);
     }
 }
+
+// Glyphs pushed together so that each one's ink meets the one before: a row of a glyph
+// that lies on an earlier glyph's ink is blended over that ink, on one colour as on
+// mixed colours (rows striped in turn, each row compared where it is plain).
+TEST(TextTest, OverlappingGlyphsBlendOverEachOtherAlikeOnOneColourAndOnMixedColours) {
+    constexpr int kWidth = 200, kHeight = 30;
+    // An L's foot runs under the T after it while the T's bar stays clear of the L:
+    // the overlap starts below a glyph's first row.
+    const char* text = "LTLTL_T_TWMwmAVgyQ@#%";
+    const int count = static_cast<int>(std::strlen(text));
+    struct Size {
+        const char* face;
+        int height, weight, advance;
+    };
+    // Small glyphs take the narrow row copy, large ones the wide one.
+    const Size sizes[] = {{"MS Shell Dlg", -11, FW_NORMAL, 4},
+                          {"Times New Roman", -11, FW_NORMAL, 4},
+                          {"MS Shell Dlg", -15, FW_BOLD, 5},
+                          {"Times New Roman", -15, FW_BOLD, 5}};
+    for (const Size& size : sizes) {
+        const char* face = size.face;
+        std::vector<INT> dx(static_cast<std::size_t>(count), size.advance);
+        HFONT font = MakeFont(face, size.height, size.weight);
+        MemoryCanvas plain(kWidth, kHeight, kWhite), oddStriped(kWidth, kHeight, kWhite),
+            evenStriped(kWidth, kHeight, kWhite);
+        HBRUSH stripe = CreateSolidBrush(RGB(1, 2, 3));
+        for (int y = 0; y < kHeight; ++y) {
+            RECT row{0, y, kWidth, y + 1};
+            FillRect((y % 2 ? oddStriped : evenStriped).dc(), &row, stripe);
+        }
+        DeleteObject(stripe);
+        for (const MemoryCanvas* canvas : {&plain, &oddStriped, &evenStriped})
+            DrawInTextColour(*canvas, font, [&](HDC dc) {
+                ExtTextOut(dc, 6, 5, 0, nullptr, text, static_cast<UINT>(count), dx.data());
+            });
+        const std::vector<std::uint32_t> expected = plain.Pixels(), odd = oddStriped.Pixels(),
+                                         even = evenStriped.Pixels();
+        int inked = 0, differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+                inked += ColorFromPixel(expected[at]) != kWhite;
+                differing += expected[at] != (y % 2 ? even[at] : odd[at]);
+            }
+        }
+        EXPECT_GT(inked, 50) << face;
+        EXPECT_EQ(differing, 0) << face;
+        DeleteObject(font);
+    }
+}
+
 
 }  // namespace
 }  // namespace corvale::gdi

@@ -279,6 +279,20 @@ TEST_F(DocumentFlowTest, OpeningTheFileMenuListsTheRecentFiles) {
     EXPECT_EQ(popup.GetMenuItemID(3), static_cast<UINT>(ID_APP_EXIT));
 }
 
+TEST_F(DocumentFlowTest, FileExitIsTheApplicationsCommandAndStaysEnabled) {
+    // The application object answers ID_APP_EXIT itself (it closes the main window),
+    // so a frame's File/Exit item is enabled without a handler of the program's own.
+    m_app->OnFileNew();
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, m_app);
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    EXPECT_EQ(popup.GetMenuState(ID_APP_EXIT, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+}
+
 TEST_F(DocumentFlowTest, SettingsGoUnderTheCompanyKeyAndApplicationName) {
     EXPECT_TRUE(m_app->WriteProfileInt("Settings", "Width", 640));
     EXPECT_EQ(m_app->GetProfileInt("Settings", "Width", 0), 640u);

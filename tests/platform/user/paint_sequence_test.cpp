@@ -4,6 +4,7 @@
 #include "platform/user/paint.h"
 
 #include "platform/gdi/api.h"
+#include "platform/user/compositor.h"
 #include "tests/platform/user/window_test_support.h"
 
 namespace corvale::user::testing {
@@ -263,6 +264,148 @@ TEST_F(PaintSequenceTest, ResizingAFramePaintsEachWindowOnce) {
         for (const SpyMessage& m : spy.Messages())
             paints += m.hwnd == h && m.message == WM_PAINT;
         EXPECT_EQ(paints, 1) << (h == frame ? "the frame" : (h == left ? "the left child" : "the right child"));
+    }
+}
+
+}  // namespace
+}  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+std::vector<SpyMessage> MessagesOf(const MessageSpy& spy, HWND h) {
+    std::vector<SpyMessage> out;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.hwnd == h)
+            out.push_back(m);
+    return out;
+}
+
+// Index of the first `message` sent to `h` (not from inside another window's WM_PAINT),
+// or -1.
+int FirstIndexOf(const MessageSpy& spy, HWND h, UINT message) {
+    const auto& all = spy.Messages();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].hwnd == h && all[i].message == message)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Moving, sizing or showing a window draws the backgrounds it uncovered at once (sent,
+// not from inside WM_PAINT) before WM_WINDOWPOSCHANGED, the parent's included where the
+// window left it; SWP_DEFERERASE and SWP_NOREDRAW leave them to WM_PAINT.
+TEST_F(PaintSequenceTest, SetWindowPosErasesWhatItUncoveredBeforeWmWindowPosChanged) {
+    struct Case {
+        const char* name;
+        RECT to;  // in the parent's client coordinates
+        UINT flags;
+        bool startHidden;
+        std::vector<ExpectedMessage> child;
+        bool parentErasedFirst;
+    } cases[] = {
+        {"moved", RECT{40, 40, 140, 140}, 0, false,
+         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         true},
+        {"sized", RECT{20, 20, 180, 180}, 0, false,
+         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}, {WM_SIZE, kInDefProc}},
+         false},
+        {"shown", RECT{20, 20, 120, 120}, SWP_SHOWWINDOW, true,
+         {{WM_WINDOWPOSCHANGING}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}},
+         false},
+        {"moved, SWP_DEFERERASE", RECT{40, 40, 140, 140}, SWP_DEFERERASE, false,
+         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         false},
+        {"moved, SWP_NOREDRAW", RECT{40, 40, 140, 140}, SWP_NOREDRAW, false,
+         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         false},
+    };
+    for (const Case& c : cases) {
+        HWND parent = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, BrushClass());
+        HWND child = CreateChild(parent, RECT{20, 20, 120, 120}, WS_CHILD | (c.startHidden ? 0 : WS_VISIBLE), 1,
+                                 BrushClass());
+        Pump();
+        MessageSpy spy;
+        spy.Watch(child);
+        spy.Watch(parent);
+        spy.Ignore(WM_NCPAINT);
+        SetWindowPos(child, nullptr, c.to.left, c.to.top, c.to.right - c.to.left, c.to.bottom - c.to.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | c.flags);
+        EXPECT_EQ(CompareMessages(MessagesOf(spy, child), c.child), "") << c.name;
+        if (c.parentErasedFirst) {
+            int erased = FirstIndexOf(spy, parent, WM_ERASEBKGND);
+            EXPECT_GE(erased, 0) << c.name << ": the parent's uncovered background waits";
+            EXPECT_LT(erased, FirstIndexOf(spy, child, WM_WINDOWPOSCHANGED)) << c.name;
+        }
+        if (c.flags & (SWP_DEFERERASE | SWP_NOREDRAW)) {
+            EXPECT_EQ(FirstIndexOf(spy, parent, WM_ERASEBKGND), -1) << c.name;
+        }
+        EXPECT_EQ(FirstIndexOf(spy, child, WM_PAINT), -1) << c.name << ": WM_PAINT waits for the message loop";
+        DestroyWindow(parent);
+    }
+}
+
+
+// A frame whose view lays out a page in WM_SIZE and paints it at once, as form views
+// do; neither the frame nor the view clips its children.
+constexpr COLORREF kPageColor = RGB(200, 30, 40);
+
+LRESULT CALLBACK MaximisedFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SIZE)
+        MoveWindow(GetDlgItem(hwnd, 1), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SIZE) {
+        HWND page = GetDlgItem(hwnd, 2);
+        MoveWindow(page, 10, 10, LOWORD(lParam) - 20, HIWORD(lParam) - 20, TRUE);
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(kPageColor);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(PaintSequenceTest, AMaximisedFrameShowsItsChildrenPaintedDuringLayout) {
+    for (bool shownFirst : {true, false}) {
+        HWND frame = CreateTopLevel(WS_OVERLAPPEDWINDOW, RECT{100, 100, 500, 400},
+                                    TestClass("CorvaleMaximisedFrame", MaximisedFrameProc, COLOR_WINDOW));
+        HWND view = CreateChild(frame, RECT{0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 1,
+                                TestClass("CorvaleLayoutView", ViewProc, COLOR_BTNFACE));
+        HWND page = CreateChild(view, RECT{0, 0, 5, 5}, WS_CHILD | WS_VISIBLE, 2,
+                                TestClass("CorvaleLayoutPage", PageProc, COLOR_WINDOW));
+        if (shownFirst) {
+            ShowWindow(frame, SW_SHOW);
+            Pump();
+        }
+        ShowWindow(frame, SW_SHOWMAXIMIZED);
+        UpdateWindow(frame);
+        Pump();
+        const char* how = shownFirst ? "maximised after a normal show" : "shown maximised";
+        RECT pageRect, viewRect;
+        GetWindowRect(page, &pageRect);
+        GetWindowRect(view, &viewRect);
+        EXPECT_GT(pageRect.right - pageRect.left, 400) << how << ": the page follows the maximised frame";
+        EXPECT_EQ(ScreenPixel((pageRect.left + pageRect.right) / 2, (pageRect.top + pageRect.bottom) / 2), kPageColor)
+            << how << ": the page's middle";
+        EXPECT_EQ(ScreenPixel(pageRect.left + 1, pageRect.bottom - 2), kPageColor) << how << ": the page's corner";
+        EXPECT_EQ(ScreenPixel(viewRect.left + 5, viewRect.top + 5), GetSysColor(COLOR_BTNFACE))
+            << how << ": the view's margin";
+        DestroyWindow(frame);
+        Pump();
     }
 }
 

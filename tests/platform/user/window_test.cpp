@@ -296,6 +296,8 @@ TEST_F(WindowLifeTest, ResizingSendsTheSizingMessagesInSystemOrder) {
         {WM_WINDOWPOSCHANGING},
         {WM_GETMINMAXINFO, kSpySent | kSpyDefWindowProc},
         {WM_NCCALCSIZE, kSpySent, TRUE},
+        // The frame moved with the new size and is drawn again at once.
+        {WM_NCPAINT, kSpySent, 1},
         {WM_WINDOWPOSCHANGED},
         {WM_SIZE, kSpySent | kSpyDefWindowProc, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
     };
