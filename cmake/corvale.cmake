@@ -11,8 +11,7 @@ endif()
 option(CORVALE_WERROR "Treat compiler warnings as errors" ${CORVALE_WERROR_DEFAULT})
 
 set(CORVALE_WARNINGS -Wall -Wextra)
-if(CORVALE_WERROR AND NOT CORVALE_FUZZ)
-  # The fuzz build uses another compiler; its extra warnings must not stop fuzzing.
+if(CORVALE_WERROR)
   list(APPEND CORVALE_WARNINGS -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12

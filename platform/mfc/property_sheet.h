@@ -9,6 +9,7 @@
 #include "platform/core/array.h"
 #include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/dialog.h"
+#include "platform/mfc/hides_base_create.h"
 
 #define PSH_DEFAULT 0x00000000
 #define PSH_PROPTITLE 0x00000001
@@ -175,7 +176,9 @@ public:
     CTabCtrl* GetTabControl() const;
 
     virtual INT_PTR DoModal();
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
+    AFX_HIDES_BASE_CREATE_END
     // The sheet's start, once its window, tab strip and buttons exist: opens the start
     // page. A derived sheet calls it first and finds the start page shown.
     virtual BOOL OnInitDialog();
