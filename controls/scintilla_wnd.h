@@ -16,6 +16,8 @@ public:
     static HMODULE LoadScintillaDll(LPCTSTR path = nullptr);
 
     virtual void SetSearchFlags(DWORD flags);
+    // The editor window with a sunken edge; CWnd's general Create stays callable too.
+    using CWnd::Create;
     virtual BOOL Create(LPCTSTR windowText, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     virtual void SetText(LPCTSTR text);
     virtual char* GetTextBuffer();

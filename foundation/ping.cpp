@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/core/process_api.h"
@@ -124,7 +125,9 @@ bool IsOurEchoReply(const BYTE* datagram, int length, ULONG sender, ULONG target
 } // namespace corvale::foundation
 
 bool PingHost(const char* host, EchoResult& result, int /*unused*/, DWORD timeoutMilliseconds, BYTE dataSize) {
-    if (dataSize < kMinimumDataSize || dataSize > kMaximumDataSize) {
+    // A one-byte size never passes the upper bound, so only the lower one is checked.
+    static_assert(std::numeric_limits<BYTE>::max() <= kMaximumDataSize);
+    if (dataSize < kMinimumDataSize) {
         Fail(kNoBufferSpace);
         return false;
     }

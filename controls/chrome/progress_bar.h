@@ -5,6 +5,7 @@
 #include "afxcmn.h"
 #include "afxext.h"
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 
 class CProgressBar : public CProgressCtrl {
     DECLARE_DYNAMIC(CProgressBar)
@@ -13,7 +14,9 @@ public:
     CProgressBar(LPCTSTR label, int size = 100, int max = 100, BOOL smooth = FALSE, int pane = 0);
     ~CProgressBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(LPCTSTR label, int size = 100, int max = 100, BOOL smooth = FALSE, int pane = 0);
+    AFX_HIDES_BASE_CREATE_END
 
     BOOL SetRange(int lower, int upper, int step = 1);
     int SetPos(int pos);

@@ -7,6 +7,7 @@
 
 #include "afxext.h"
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 
 class CSizingControlBar : public CControlBar {
     DECLARE_DYNAMIC(CSizingControlBar)
@@ -22,8 +23,10 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     BOOL DestroyWindow() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(LPCTSTR title, CWnd* parent, CSize size, BOOL hasGripper, UINT id,
                         DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
+    AFX_HIDES_BASE_CREATE_END
     virtual void LoadState(LPCTSTR profileName);
     virtual void SaveState(LPCTSTR profileName);
     virtual void BeginResizeTracking(UINT hitCode);

@@ -5,6 +5,7 @@
 
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 #include "shellapi.h"
 
 class CSystemTray : public CWnd {
@@ -16,7 +17,9 @@ public:
     CSystemTray(CWnd* parent, UINT callbackMessage, LPCTSTR tip, HICON icon, UINT id);
     ~CSystemTray() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* parent, UINT callbackMessage, LPCTSTR tip, HICON icon, UINT id);
+    AFX_HIDES_BASE_CREATE_END
     BOOL IsEnabled() const { return enabled; }
     BOOL IsHidden() const { return hidden; }
 

@@ -118,9 +118,11 @@ class CGridCellBase : public CObject {
 
     LRESULT SendMessageToParent(int nRow, int nCol, int nMessage);
 
-  protected:
-    CGridCellBase(const CGridCellBase&) = default;
+    // A cell owns its font and edit window, so it is never copied member by member:
+    // a copy is a new cell of the same class given this one's contents by operator=.
+    CGridCellBase(const CGridCellBase&) = delete;
 
+  protected:
     DWORD m_nState = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "controls/grid/grid_drop_target.h"
 #include "controls/grid/grid_sizes.h"
 #include "controls/grid/title_tip.h"
+#include "platform/mfc/hides_base_create.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
 // The control id of the in-place editor.
@@ -113,8 +114,10 @@ class CGridCtrl : public CWnd {
     CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CGridCtrl() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID,
                 DWORD dwStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
+    AFX_HIDES_BASE_CREATE_END
     BOOL RegisterWindowClass();
 
     // ---- counts and structure ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 
 #define TITLETIP_CLASSNAME "ZTitleTip"
 
@@ -12,7 +13,9 @@ class CTitleTip : public CWnd {
     CTitleTip();
     ~CTitleTip() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd);
+    AFX_HIDES_BASE_CREATE_END
     BOOL DestroyWindow() override;
     void SetParentWnd(CWnd* pParentWnd) { m_pParentWnd = pParentWnd; }
     CWnd* GetParentWnd() const { return m_pParentWnd; }

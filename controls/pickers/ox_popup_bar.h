@@ -6,6 +6,7 @@
 #include "afxcmn.h"
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 
 // Popup bar styles.
 constexpr DWORD POPUPBAR_NOTOOLTIPS = 0x0001;
@@ -45,7 +46,9 @@ public:
                     LPCTSTR lpszDefaultText, LPCTSTR lpszCustomText);
     ~COXPopupBarCtrl() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParentWnd, DWORD dwPopupBarStyle = 0);
+    AFX_HIDES_BASE_CREATE_END
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     virtual BOOL Pick(UINT nAlignment = ID_POPUPBAR_ALIGNBOTTOM, CRect* pParentRect = nullptr, int nOffsetX = 0,

@@ -7,6 +7,7 @@
 #include "afxcmn.h"
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 
 // The tool record exchanged with callers: the platform's record and three more fields.
 struct OXTOOLINFO : public TOOLINFO {
@@ -40,7 +41,9 @@ public:
     COXToolTipCtrl();
     ~COXToolTipCtrl() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParentWnd);
+    AFX_HIDES_BASE_CREATE_END
     BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool = nullptr, UINT nIDTool = 0);
     BOOL AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool = nullptr, UINT nIDTool = 0);
     void DelTool(CWnd* pWnd, UINT nIDTool = 0);

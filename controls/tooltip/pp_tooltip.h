@@ -15,6 +15,7 @@
 #include "afxext.h"
 #include "afxwin.h"
 #include "controls/tooltip/html_drawer.h"
+#include "platform/mfc/hides_base_create.h"
 
 // One tool, copied by value.
 struct ToolInfo {
@@ -95,7 +96,9 @@ public:
     CPPToolTip();
     ~CPPToolTip() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParentWnd, BOOL bBalloon = TRUE);
+    AFX_HIDES_BASE_CREATE_END
     void RelayEvent(MSG* pMsg);
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
     void Pop();

@@ -58,29 +58,39 @@ int cdxCDynamicPropSheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void cdxCDynamicPropSheet::StartLayout(cdxCDynamicPropPage* pFirstPage) {
+BOOL cdxCDynamicPropSheet::OnInitDialog() {
+    // The platform sheet opens its start page first; that page's place becomes the
+    // place of every page.
+    const BOOL result = CPropertySheet::OnInitDialog();
     CRect client;
     GetClientRect(&client);
     DoOnCreate(this, client.Size());
     ModifyStyle(0, WS_CLIPCHILDREN);
-    const CRect rect = RectInParent(*pFirstPage);
+    // The tab strip grows with the sheet and its buttons keep to the bottom-right corner.
+    if (CTabCtrl* tabs = GetTabControl())
+        AddControlByPercent(tabs->m_hWnd, Percent{0, 0, 100, 100});
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH})
+        if (HWND button = ::GetDlgItem(m_hWnd, id))
+            AddControlByPercent(button, Percent{100, 100, 100, 100});
+    CPropertyPage* active = GetActivePage();
+    if (!active || !active->m_hWnd)
+        return result;
+    const CRect rect = RectInParent(*active);
     m_pagePosition.left = rect.left;
     m_pagePosition.top = rect.top;
     m_pagePosition.right = rect.right;
     m_pagePosition.bottom = rect.bottom;
     m_pagePosition.percent = Percent{0, 0, 100, 100};
     m_pagePosition.minimum = SIZE{0, 0};
-    AddControl(pFirstPage->m_hWnd, m_pagePosition, true);
+    AddControl(active->m_hWnd, m_pagePosition, true);
     m_bPagesPositioned = true;
+    return result;
 }
 
 void cdxCDynamicPropSheet::OnPageAttached(cdxCDynamicPropPage* pPage) {
-    if (!m_hWnd || !pPage->m_hWnd)
+    // Pages opened before the sheet's start are placed by the start itself.
+    if (!m_hWnd || !pPage->m_hWnd || !m_bPagesPositioned)
         return;
-    if (!m_bPagesPositioned) {
-        StartLayout(pPage);
-        return;
-    }
     AddControl(pPage->m_hWnd, m_pagePosition, true);
 }
 

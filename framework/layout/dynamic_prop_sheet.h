@@ -20,6 +20,8 @@ public:
 
     void AddPage(cdxCDynamicPropPage* pPage);
     void RemovePage(cdxCDynamicPropPage* pPage);
+    // The sheet's start: the layout begins and the start page fills the sheet.
+    BOOL OnInitDialog() override;
     // A page's first activation: it takes the place of the first page.
     void OnPageAttached(cdxCDynamicPropPage* pPage);
     // Every activation and deactivation of a page; a wizard lays its controls out again.
@@ -37,8 +39,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // What a dialog does at its start: the layout begins and the first page fills the sheet.
-    void StartLayout(cdxCDynamicPropPage* pFirstPage);
     Position m_pagePosition;
     bool m_bPagesPositioned = false;
 };

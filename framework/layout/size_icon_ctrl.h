@@ -5,6 +5,8 @@
 
 #include <afxwin.h>
 
+#include "platform/mfc/hides_base_create.h"
+
 class cdxCSizeIconCtrl : public CScrollBar {
     DECLARE_DYNAMIC(cdxCSizeIconCtrl)
 public:
@@ -16,7 +18,9 @@ public:
     };
 
     explicit cdxCSizeIconCtrl(bool hideIfMaximized = true) : m_hideIfMaximized(hideIfMaximized) {}
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent, UINT id);
+    AFX_HIDES_BASE_CREATE_END
 
     // The grip image and the sizing cursor, built once for the whole program (at
     // start-up, or by the first grip made).
@@ -33,7 +37,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int m_flag = 0;
     bool m_hideIfMaximized;
     static inline AutoOEMImageList* s_pImageList = nullptr;
     static inline HCURSOR s_hCursor = nullptr;

@@ -6,6 +6,7 @@
 #include <afxwin.h>
 
 #include "controls/chrome/gradient_progress.h"
+#include "platform/mfc/hides_base_create.h"
 
 constexpr UINT IDD_ABOUTBOX = 201;
 constexpr UINT IDC_ABOUT_CREDITS = 1008;
@@ -62,7 +63,9 @@ public:
     CAboutDlg(const CString& text, int number, BOOL flag, BOOL aboutBox, CWnd* pParent = nullptr);
     ~CAboutDlg() override;
     // The modeless splash window; FALSE when it cannot be made (the creator deletes it).
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent = nullptr);
+    AFX_HIDES_BASE_CREATE_END
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;

@@ -46,8 +46,10 @@ public:
         y = Y;
     }
 
-    bool operator==(POINT point) const { return x == point.x && y == point.y; }
-    bool operator!=(POINT point) const { return !(*this == point); }
+    // Free and symmetric, so that comparing two CPoints has one best match rather than
+    // a member and its reversed form that each convert a different side.
+    friend bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const POINT& a, const POINT& b) { return a.x != b.x || a.y != b.y; }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) { Offset(point); }
@@ -75,8 +77,9 @@ public:
         cx = CX;
         cy = CY;
     }
-    bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
-    bool operator!=(SIZE size) const { return !(*this == size); }
+    // Free and symmetric, as CPoint's are.
+    friend bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+    friend bool operator!=(const SIZE& a, const SIZE& b) { return a.cx != b.cx || a.cy != b.cy; }
     void operator+=(SIZE size) {
         cx += size.cx;
         cy += size.cy;
@@ -165,8 +168,9 @@ public:
         return ::SubtractRect(this, lpRectSrc1, lpRectSrc2);
     }
 
-    bool operator==(const RECT& rect) const { return ::EqualRect(this, &rect) != FALSE; }
-    bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    // Free and symmetric, as CPoint's are.
+    friend bool operator==(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
+    friend bool operator!=(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) == FALSE; }
     void operator+=(POINT point) { OffsetRect(point); }
     void operator+=(SIZE size) { OffsetRect(size); }
     void operator+=(LPCRECT lpRect) { InflateRect(lpRect); }

@@ -1,6 +1,8 @@
 // The wrapper classes of the common controls that carry item structures: tabs, trees,
 // lists, headers, status lines and tooltips. Like the standard wrappers they keep no
 // state beyond the window handle; every call becomes the control's message.
+// As there, CWnd's general Create stays callable beside a wrapper's own, which makes the
+// control through it with the class name filled in.
 #pragma once
 
 #include "platform/controls/animation.h"
@@ -29,6 +31,7 @@
 class CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     CImageList* GetImageList() const;
     CImageList* SetImageList(CImageList* pImageList);
@@ -55,6 +58,7 @@ public:
 class CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct);
     HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
@@ -112,6 +116,7 @@ public:
 class CHeaderCtrl : public CWnd {
     DECLARE_DYNAMIC(CHeaderCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int GetItemCount() const;
     BOOL GetItem(int nPos, HDITEM* pHeaderItem) const;
@@ -131,6 +136,7 @@ public:
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     COLORREF GetBkColor() const;
     BOOL SetBkColor(COLORREF cr);
@@ -204,6 +210,7 @@ private:
 class CStatusBarCtrl : public CWnd {
     DECLARE_DYNAMIC(CStatusBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL SetText(LPCTSTR lpszText, int nPane, int nType);
     CString GetText(int nPane, int* pType = nullptr) const;
@@ -224,6 +231,7 @@ public:
 class CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     void Activate(BOOL bActivate);
     // A tool is a rectangle of a window (id nonzero) or a whole window (id 0).
@@ -252,6 +260,7 @@ public:
 class CToolBarCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void SetButtonStructSize(int nSize);
     int AddBitmap(int nNumButtons, UINT nBitmapID);
@@ -324,6 +333,7 @@ private:
 class CReBarCtrl : public CWnd {
     DECLARE_DYNAMIC(CReBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     UINT GetBandCount() const;
     BOOL GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const;
@@ -361,6 +371,7 @@ private:
 class CDateTimeCtrl : public CWnd {
     DECLARE_DYNAMIC(CDateTimeCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // GDT_VALID with the time filled in, GDT_NONE when the "no date" box is cleared.
     DWORD GetTime(LPSYSTEMTIME pTimeDest) const;
@@ -377,6 +388,7 @@ public:
 class CAnimateCtrl : public CWnd {
     DECLARE_DYNAMIC(CAnimateCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL Open(LPCTSTR lpszFileName);
     BOOL Open(UINT nID);
@@ -390,6 +402,7 @@ public:
 class CRichEditCtrl : public CWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void GetSel(CHARRANGE& cr) const;
     void GetSel(LONG& nStartChar, LONG& nEndChar) const;
@@ -420,6 +433,7 @@ public:
 class CMonthCalCtrl : public CWnd {
     DECLARE_DYNAMIC(CMonthCalCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Placed at `pt` and sized to show one month.
     BOOL Create(DWORD dwStyle, const POINT& pt, CWnd* pParentWnd, UINT nID);
@@ -477,6 +491,7 @@ public:
 class CComboBoxEx : public CComboBox {
     DECLARE_DYNAMIC(CComboBoxEx)
 public:
+    using CComboBox::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // dwExStyle is the window's WS_EX_ style; the control's own go through SetExtendedStyle.
     BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -503,6 +518,7 @@ private:
 class CIPAddressCtrl : public CWnd {
     DECLARE_DYNAMIC(CIPAddressCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL IsBlank() const;

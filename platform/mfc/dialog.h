@@ -3,6 +3,7 @@
 // through DoDataExchange, run by UpdateData when it opens and when OK is pressed.
 #pragma once
 
+#include "platform/mfc/hides_base_create.h"
 #include "platform/mfc/wnd.h"
 #if __has_include("platform/user/dialog.h")
 #include "platform/user/dialog.h"
@@ -25,8 +26,10 @@ public:
     ~CDialog() override;
 
     // Modeless.
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    AFX_HIDES_BASE_CREATE_END
     virtual BOOL CreateIndirect(const void* lpDialogTemplate, CWnd* pParentWnd = nullptr);
     // Modal: the result of EndDialog, or -1 when the dialog could not be made.
     virtual INT_PTR DoModal();

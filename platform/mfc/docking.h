@@ -9,6 +9,7 @@
 #include "platform/core/array.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/frame.h"
+#include "platform/mfc/hides_base_create.h"
 
 class CDockBar : public CControlBar {
     DECLARE_DYNAMIC(CDockBar)
@@ -16,7 +17,9 @@ public:
     explicit CDockBar(BOOL bFloating = FALSE);
     ~CDockBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    AFX_HIDES_BASE_CREATE_END
     BOOL IsDockBar() const override { return TRUE; }
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -61,7 +64,9 @@ class CMiniDockFrameWnd : public CMiniFrameWnd {
     DECLARE_DYNCREATE(CMiniDockFrameWnd)
 public:
     CMiniDockFrameWnd();
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
+    AFX_HIDES_BASE_CREATE_END
     void RecalcLayout(BOOL bNotify = TRUE) override;
     afx_msg void OnClose();
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/common_dialogs.h"
+#include "platform/mfc/hides_base_create.h"
 
 #define FR_DOWN 0x00000001
 #define FR_WHOLEWORD 0x00000002
@@ -65,8 +66,10 @@ public:
     CFindReplaceDialog();
     // Makes and shows the dialog, owned by the parent's top-level window (the main
     // window without one).
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(BOOL bFindDialogOnly, LPCTSTR lpszFindWhat, LPCTSTR lpszReplaceWith = nullptr,
                 DWORD dwFlags = FR_DOWN, CWnd* pParentWnd = nullptr);
+    AFX_HIDES_BASE_CREATE_END
 
     // The dialog that sent a FINDMSGSTRING message, from its lParam.
     static CFindReplaceDialog* GetNotifier(LPARAM lParam);

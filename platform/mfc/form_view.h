@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/hides_base_create.h"
 #include "platform/mfc/view.h"
 
 class CFormView : public CScrollView {
@@ -36,8 +37,10 @@ public:
     CDialogBar();
     ~CDialogBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
     virtual BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
+    AFX_HIDES_BASE_CREATE_END
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

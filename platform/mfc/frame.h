@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/list.h"
+#include "platform/mfc/hides_base_create.h"
 #include "platform/mfc/wnd.h"
 
 class CControlBar;
@@ -31,10 +32,12 @@ public:
     CFrameWnd();
     ~CFrameWnd() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                         DWORD dwStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, const RECT& rect = rectDefault,
                         CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
                         CCreateContext* pContext = nullptr);
+    AFX_HIDES_BASE_CREATE_END
     // Creates the frame from the resources of nIDResource: its menu, accelerators,
     // icon and title (the first field of the string).
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,

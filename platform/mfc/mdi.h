@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/frame.h"
+#include "platform/mfc/hides_base_create.h"
 #include "platform/user/mdi_client.h"
 
 class CMDIChildWnd;
@@ -63,9 +64,11 @@ public:
     CMDIChildWnd();
 
     // Made by the MDI client (WM_MDICREATE) of pParentWnd, the main window by default.
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                         CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    AFX_HIDES_BASE_CREATE_END
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     void ActivateFrame(int nCmdShow = -1) override;

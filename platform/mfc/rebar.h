@@ -4,6 +4,7 @@
 
 #include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/hides_base_create.h"
 
 class CReBar : public CControlBar {
     DECLARE_DYNAMIC(CReBar)
@@ -11,9 +12,11 @@ public:
     CReBar();
     ~CReBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
                         UINT nID = AFX_IDW_REBAR);
+    AFX_HIDES_BASE_CREATE_END
     // Puts pBar into a new band at the end; the band is at least as large as the bar
     // wants to be and remembers the bar's full width as its ideal size.
     BOOL AddBar(CWnd* pBar, LPCTSTR pszText = nullptr, CBitmap* pbmp = nullptr,

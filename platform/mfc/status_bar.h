@@ -6,6 +6,7 @@
 #include "platform/core/cstring.h"
 #include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/hides_base_create.h"
 
 #define SBPS_NORMAL 0x0000
 #define SBPS_NOBORDERS 0x0100
@@ -28,8 +29,10 @@ public:
     CStatusBar();
     ~CStatusBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                         UINT nID = AFX_IDW_STATUS_BAR);
+    AFX_HIDES_BASE_CREATE_END
     virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
                           DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // One pane per id; ID_SEPARATOR makes a pane the program fills itself. The first
@@ -86,8 +89,10 @@ public:
     CToolBar();
     ~CToolBar() override;
 
+    AFX_HIDES_BASE_CREATE_BEGIN
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                         UINT nID = AFX_IDW_TOOLBAR);
+    AFX_HIDES_BASE_CREATE_END
     virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                           DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
                           UINT nID = AFX_IDW_TOOLBAR);

@@ -67,6 +67,16 @@ TEST(Ping, DataSizeOutsideItsBoundsFailsAtOnce) {
     }
 }
 
+TEST(Ping, DataSizesFromEightToTheLargestByteAreAccepted) {
+    EchoResult result{};
+    for (BYTE size : {BYTE(8), BYTE(255)}) {
+        WSASetLastError(0);
+        if (!PingHost("127.0.0.1", result, 10, 2000, size)) {
+            EXPECT_NE(WSAGetLastError(), 10055) << int(size);
+        }
+    }
+}
+
 TEST(Ping, LoopbackAnswersOrRawSocketsAreRefused) {
     EchoResult result{};
     if (PingHost("127.0.0.1", result, 10, 2000, 32)) {

@@ -21,7 +21,7 @@ using corvale::mfc::testing::ModalDriver;
 namespace {
 
 // The fault is made on purpose; the sanitizers must not stop it first.
-__attribute__((noinline, no_sanitize_undefined, no_sanitize_address)) void WriteThroughNull() {
+__attribute__((noinline, no_sanitize("undefined"), no_sanitize_address)) void WriteThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }

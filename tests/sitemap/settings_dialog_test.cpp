@@ -229,7 +229,9 @@ TEST_F(SettingsDialogTest, PeriodsOutsideOneTo32767MinutesAreRefusedAndTheDialog
 
 TEST_F(SettingsDialogTest, PeriodsFromOneTo32767AreTakenByTheirLeadingDigits) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"32767", 32767}, {"12abc", 12}, {" 7", 7}};
-    for (const auto& [typed, minutes] : cases) {
+    for (const auto& [typedText, minutes] : cases) {
+        // A copy, since some compilers cannot capture a structured binding in a lambda.
+        const char* typed = typedText;
         const INT_PTR result = Run([&](CSettingsDialog& dialog, HWND dlg) {
             ::SetDlgItemText(Page(dialog, 0), IDC_SAVE_PERIOD, typed);
             ::SendMessage(dlg, WM_COMMAND, IDOK, 0);

@@ -190,7 +190,7 @@ TEST_F(BCMenuTest, AddToolbarImagesGivesEveryCommandOfTheMenuItsButtonImage) {
 }
 
 TEST_F(BCMenuTest, NonAsciiTextsThroughTheAnsiFormsReadBackByteForByte) {
-    const char* texts[] = {"\xC3\x96" "ffnen\xE2\x80\xA6", "\xE2\x82\xAC Preis\t\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const char* texts[] = {"\303\226ffnen\xE2\x80\xA6", "\xE2\x82\xAC Preis\t\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
     BCMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     UINT id = 33800;

@@ -149,8 +149,8 @@ TEST_F(OXBitmapButtonTest, MnemonicMarkers) {
 }
 
 TEST_F(OXBitmapButtonTest, BlendInShowsTheParentsPixels) {
-    const COLORREF sky = RGB(0, 128, 255);
-    s_answer = [sky](UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    constexpr COLORREF sky = RGB(0, 128, 255);
+    s_answer = [](UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
         if (msg != WM_ERASEBKGND)
             return false;
         RECT r{0, 0, 500, 400};

@@ -1,5 +1,6 @@
-// The resizable property sheet: every page takes the place of the first one, and the
-// active page grows with the sheet.
+// The resizable property sheet: its start lays out the start page, every page takes
+// the place of the first one, and the active page, the tab strip and the buttons
+// follow the sheet's size.
 #include "framework/layout/dynamic_prop_sheet.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,15 @@ TEST_F(DynamicPropSheetTest, PagesShareOnePlaceThatGrowsWithTheSheet) {
     EXPECT_TRUE(m_sheet.ArePagesPositioned());
     EXPECT_TRUE(m_one.m_bAttached);
     EXPECT_TRUE(m_sheet.GetStyle() & WS_THICKFRAME) << "the sheet can be resized";
+    EXPECT_EQ(m_two.m_hWnd, nullptr) << "the second page is made when first shown";
     const CRect first = RectInSheet(m_sheet, m_one);
+    CTabCtrl* tabs = m_sheet.GetTabControl();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetItemCount(), 2);
+    const CRect strip = RectInSheet(m_sheet, *tabs);
+    CWnd* ok = m_sheet.GetDlgItem(IDOK);
+    ASSERT_NE(ok, nullptr);
+    const CRect okBefore = RectInSheet(m_sheet, *ok);
 
     ASSERT_TRUE(m_sheet.SetActivePage(1));
     EXPECT_TRUE(m_two.m_bAttached);
@@ -58,6 +67,15 @@ TEST_F(DynamicPropSheetTest, PagesShareOnePlaceThatGrowsWithTheSheet) {
     EXPECT_EQ(grown.TopLeft(), first.TopLeft());
     EXPECT_EQ(grown.Width(), first.Width() + 60) << "the active page fills the grown sheet";
     EXPECT_EQ(grown.Height(), first.Height() + 40);
+    const CRect grownStrip = RectInSheet(m_sheet, *tabs);
+    EXPECT_EQ(grownStrip.Width(), strip.Width() + 60) << "the tab strip grows with the sheet";
+    EXPECT_EQ(grownStrip.Height(), strip.Height() + 40);
+    const CRect okAfter = RectInSheet(m_sheet, *ok);
+    EXPECT_EQ(okAfter.TopLeft(), okBefore.TopLeft() + CSize(60, 40)) << "the buttons keep to the corner";
+
+    // Back on the first page, it too fills the grown sheet.
+    ASSERT_TRUE(m_sheet.SetActivePage(0));
+    EXPECT_EQ(RectInSheet(m_sheet, m_one), grown);
 
     m_sheet.RemovePage(&m_two);
     EXPECT_EQ(m_two.m_pDynamicSheet, nullptr);

@@ -25,14 +25,14 @@
 
 // The faults are made on purpose; the sanitizers must not stop them first. Outside
 // the anonymous namespace, so the report's stack names them plainly.
-__attribute__((noinline, no_sanitize_undefined, no_sanitize_address)) void ReportTestWriteThroughNull() {
+__attribute__((noinline, no_sanitize("undefined"), no_sanitize_address)) void ReportTestWriteThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
 
 volatile int g_reportTestQuotient = 0;
 
-__attribute__((noinline, no_sanitize_undefined)) void ReportTestDivideByZero() {
+__attribute__((noinline, no_sanitize("undefined"))) void ReportTestDivideByZero() {
     volatile int zero = 0;
     g_reportTestQuotient = 10 / zero;
 }

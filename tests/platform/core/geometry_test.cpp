@@ -141,4 +141,33 @@ TEST(CPointAndCSize, Arithmetic) {
     EXPECT_TRUE(CSize(1, 2) != CSize(2, 1));
 }
 
+// Equality reads the same whichever side is the class and whichever the plain structure.
+TEST(CPointCSizeAndCRect, EqualityIsSymmetricAcrossClassAndStructure) {
+    const CPoint p(1, 2), q(1, 2), other(2, 1);
+    const POINT plain{1, 2};
+    EXPECT_TRUE(p == q);
+    EXPECT_FALSE(p != q);
+    EXPECT_TRUE(p != other);
+    EXPECT_TRUE(p == plain);
+    EXPECT_TRUE(plain == p);
+    EXPECT_TRUE(plain != other);
+
+    const CSize s(3, 4), t(3, 4), wide(4, 3);
+    const SIZE plainSize{3, 4};
+    EXPECT_TRUE(s == t);
+    EXPECT_TRUE(s != wide);
+    EXPECT_TRUE(plainSize == s);
+    EXPECT_TRUE(wide != plainSize);
+
+    const CRect r(1, 2, 3, 4), same(1, 2, 3, 4), moved(2, 2, 4, 4);
+    const RECT plainRect{1, 2, 3, 4};
+    EXPECT_TRUE(r == same);
+    EXPECT_FALSE(r != same);
+    EXPECT_TRUE(r != moved);
+    EXPECT_TRUE(plainRect == r);
+    EXPECT_TRUE(moved != plainRect);
+    // Two empty rectangles at different places are still different rectangles.
+    EXPECT_TRUE(CRect(0, 0, 0, 0) != CRect(5, 5, 5, 5));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/api.h"
+#include "platform/mfc/hides_base_create.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ constexpr UINT kBarE = 0xE854;
 
 class CFixedBar : public CControlBar {
 public:
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent, UINT nID) {
         m_dwStyle = CBRS_TOP;
         return CWnd::Create(AfxRegisterWndClass(0), "Bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pParent, nID);
     }
+    AFX_HIDES_BASE_CREATE_END
     CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return bHorz ? CSize(120, 26) : CSize(26, 120); }
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 };

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/mfc/api.h"
+#include "platform/mfc/hides_base_create.h"
 #include "platform/user/compositor.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
@@ -21,11 +22,13 @@ constexpr UINT kBarId = 0xE850;
 
 class CFixedBar : public CControlBar {
 public:
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent) {
         m_dwStyle = CBRS_TOP;
         return CWnd::Create(AfxRegisterWndClass(0), "Bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pParent,
                             kBarId);
     }
+    AFX_HIDES_BASE_CREATE_END
     CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return bHorz ? CSize(120, 26) : CSize(26, 120); }
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 };
@@ -414,12 +417,14 @@ TEST_F(DragOutlineTest, DraggingAFloatingFramesCaptionOutlinesTheFrameAndDocks) 
 // bar was last committed to is what it floats at.
 class CCellBar : public CControlBar {
 public:
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent) {
         m_dwStyle = CBRS_TOP | CBRS_SIZE_DYNAMIC;
         m_nMRUWidth = 6 * kCell;
         return CWnd::Create(AfxRegisterWndClass(0), "Cells", WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 30), pParent,
                             kBarId + 1);
     }
+    AFX_HIDES_BASE_CREATE_END
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override {
         modes.push_back(nMode);
         if (nMode & LM_HORZDOCK)

@@ -16,14 +16,14 @@ namespace {
 using corvale::shell::CrashExitStatus;
 
 // The faults are made on purpose; the sanitizers must not stop them first.
-__attribute__((noinline, no_sanitize_undefined, no_sanitize_address)) void WriteThroughNull() {
+__attribute__((noinline, no_sanitize("undefined"), no_sanitize_address)) void WriteThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
 
 volatile int g_quotient = 0;
 
-__attribute__((noinline, no_sanitize_undefined)) void DivideByZero() {
+__attribute__((noinline, no_sanitize("undefined"))) void DivideByZero() {
     volatile int zero = 0;
     g_quotient = 10 / zero;
 }

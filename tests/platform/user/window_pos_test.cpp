@@ -54,7 +54,7 @@ TEST_F(WindowPosTest, MinMaxInfoLimitsSizingAndMaximizing) {
 
 TEST_F(WindowPosTest, FullScreenWindowCoversTheScreenWithoutCaption) {
     HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     SetWindowPos(h, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
     RECT client;
     GetClientRect(h, &client);

@@ -173,7 +173,7 @@ TEST_F(WindowLifeTest, StyleChangesAreAnnounced) {
     HWND h = CreateTopLevel(WS_POPUP);
     MessageSpy spy;
     spy.Watch(h);
-    SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_BORDER);
+    SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_BORDER));
     Expected expected = {{WM_STYLECHANGING, kSpySent, static_cast<WPARAM>(GWL_STYLE)},
                          {WM_STYLECHANGED, kSpySent, static_cast<WPARAM>(GWL_STYLE)}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
