@@ -41,6 +41,7 @@ public:
     }
     std::string root() const { return server_->url(""); }
     const std::string& curlConfig() const { return curlConfig_; }
+    int connections() const { return server_->connectionCount(); }
 
 private:
     Site() {
@@ -86,6 +87,7 @@ void BM_CrawlSite(benchmark::State& state) {
     corvale::test::TempHome home;
     SeedProfile("Tip", "StartUp", 1);
     INT_PTR found = 0;
+    int connections = 0;
     double bytesPerUrl = 0;
     // What each holder of the list gives back when emptied, per URL.
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
@@ -100,9 +102,11 @@ void BM_CrawlSite(benchmark::State& state) {
         }
         g_pCrawlPage->m_wndSite.SetWindowText((site.root() + "/").c_str());
         const std::size_t before = HeapInUse();
+        const int connectionsBefore = site.connections();
         state.ResumeTiming();
         g_pCrawlPage->OnStart();
         state.PauseTiming();
+        connections = site.connections() - connectionsBefore;
         found = g_pCorvaleDoc->m_arrLinks.GetSize();
         std::size_t text = 0;
         for (INT_PTR i = 0; i < found; ++i)
@@ -142,6 +146,8 @@ void BM_CrawlSite(benchmark::State& state) {
     if (found != kPages + 1)
         state.SkipWithError("the crawl did not list every page");
     state.counters["urls"] = static_cast<double>(found);
+    // Idle connections are kept alive between pages: one is enough for the whole crawl.
+    state.counters["connections"] = static_cast<double>(connections);
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
     state.counters["editor_bytes_per_url"] = editorPerUrl;
