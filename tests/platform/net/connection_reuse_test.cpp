@@ -102,9 +102,11 @@ private:
             const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                                        std::to_string(body_.size()) + "\r\n" + (closing ? "Connection: close\r\n" : "") +
                                        "\r\n" + body_;
-            send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            // Counted before sending: the client may read the answer and the test look at
+            // the count before this thread runs again.
             ++client.answered;
             ++answered_;
+            send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
             if (closing) {
                 Drop(fd);
                 return;
