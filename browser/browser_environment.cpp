@@ -216,14 +216,10 @@ CString CHtmlCtrl::GetDocumentTitle() {
 
 CString CHtmlCtrl::GetBodyHtml() {
     CString html;
-    if (IHTMLDocument2* document = GetDomDocument(*this, nullptr)) {
-        IHTMLElement* body = nullptr;
-        if (SUCCEEDED(document->get_body(&body)) && body) {
-            if (!ReadPageText(body, &IHTMLElement::get_innerHTML, html))
-                html.Empty();
-            body->Release();
-        }
-        document->Release();
+    if (IHTMLElement* body = GetDomBody(*this, nullptr)) {
+        if (!ReadPageText(body, &IHTMLElement::get_innerHTML, html))
+            html.Empty();
+        body->Release();
     }
     return html;
 }

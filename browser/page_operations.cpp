@@ -153,11 +153,7 @@ CString BrowserVersionName(const CString& sVersion) {
 
 CSize CHtmlCtrl::GetBodyScrollSize() {
     CSize size(-1, -1);
-    IHTMLDocument2* document = GetDomDocument(*this, nullptr);
-    if (!document)
-        return size;
-    IHTMLElement* body = nullptr;
-    if (SUCCEEDED(document->get_body(&body)) && body) {
+    if (IHTMLElement* body = GetDomBody(*this, nullptr)) {
         if (IHTMLTextContainer* container = QueryAs<IHTMLTextContainer>(body, IID_IHTMLTextContainer)) {
             LONG width = 0, height = 0;
             if (SUCCEEDED(container->get_scrollWidth(&width)) && SUCCEEDED(container->get_scrollHeight(&height)))
@@ -166,7 +162,6 @@ CSize CHtmlCtrl::GetBodyScrollSize() {
         }
         body->Release();
     }
-    document->Release();
     return size;
 }
 int CHtmlCtrl::GetBodyScrollWidth() { return GetBodyScrollSize().cx; }
@@ -304,17 +299,12 @@ VARIANT CHtmlCtrl::CallScript(const CString& sFunction, const CStringArray& arrA
 }
 
 void CHtmlCtrl::SetBodyHtml(const CString& sHtml) {
-    IHTMLDocument2* document = GetDomDocument(*this, nullptr);
-    if (!document)
-        return;
-    IHTMLElement* body = nullptr;
-    if (SUCCEEDED(document->get_body(&body)) && body) {
+    if (IHTMLElement* body = GetDomBody(*this, nullptr)) {
         BSTR html = PageTextOf(sHtml);
         body->put_innerHTML(html);
         SysFreeString(html);
         body->Release();
     }
-    document->Release();
 }
 
 bool CHtmlCtrl::SetCookie(const CString& sCookie) {
