@@ -57,6 +57,7 @@ private:
             std::ofstream(folder_ + PageName(i), std::ios::binary) << page << "</body></html>";
         }
         server_ = std::make_unique<corvale::test::TestHttpServer>(folder_);
+        server_->StopCountingPaths();
         curlConfig_ = folder_ + "/curl.config";
         std::ofstream config(curlConfig_);
         config << "url = \"" << server_->url("") << "\"\noutput = \"/dev/null\"\n";
@@ -106,6 +107,10 @@ void BM_CrawlSite(benchmark::State& state) {
         state.ResumeTiming();
         g_pCrawlPage->OnStart();
         state.PauseTiming();
+        // What the message loop does once the queue is empty: among other things the
+        // temporary objects made while painting during the crawl go.
+        for (LONG idle = 0; app->OnIdle(idle); ++idle) {
+        }
         connections = site.connections() - connectionsBefore;
         found = g_pCorvaleDoc->m_arrLinks.GetSize();
         std::size_t text = 0;

@@ -44,8 +44,13 @@ TestHttpServer::~TestHttpServer() {
 
 void TestHttpServer::Record(const std::string& path, int remotePort) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_requests[path];
+    if (m_countPaths) ++m_requests[path];
     m_clientPorts.insert(remotePort);
+}
+
+void TestHttpServer::StopCountingPaths() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_countPaths = false;
 }
 
 void TestHttpServer::Start(const std::string& siteFolder) {

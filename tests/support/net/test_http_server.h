@@ -45,6 +45,9 @@ public:
     // Requests answered for a path, and distinct client connections seen so far.
     int requestCount(const std::string& path) const;
     int connectionCount() const;
+    // Stops keeping a count per path (connections are still counted): a benchmark
+    // measuring its own heap does not want the server's records in it.
+    void StopCountingPaths();
     // Endless bodies whose client went away.
     int endlessBodiesAbandoned() const;
 
@@ -67,6 +70,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    bool m_countPaths = true;
     std::map<std::string, int> m_requests;
     std::set<int> m_clientPorts;
     int m_endlessAbandoned = 0;
