@@ -5,6 +5,7 @@
 // filled) is reported per URL beyond the URL's own text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -78,6 +79,14 @@ void SeedProfile(const char* section, const char* key, int value) {
 
 // The allocator's count of the heap in use: small blocks and the large blocks it maps
 // on their own (a long text's buffer is one of those).
+// Processor time the calling thread has used, in milliseconds.
+double ThreadCpuMs() {
+    struct rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -90,6 +99,7 @@ void BM_CrawlSite(benchmark::State& state) {
     INT_PTR found = 0;
     int connections = 0;
     double bytesPerUrl = 0;
+    double crawlCpuMs = 0;
     // What each holder of the list gives back when emptied, per URL.
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
@@ -104,9 +114,11 @@ void BM_CrawlSite(benchmark::State& state) {
         g_pCrawlPage->m_wndSite.SetWindowText((site.root() + "/").c_str());
         const std::size_t before = HeapInUse();
         const int connectionsBefore = site.connections();
+        const double cpuBefore = ThreadCpuMs();
         state.ResumeTiming();
         g_pCrawlPage->OnStart();
         state.PauseTiming();
+        crawlCpuMs = ThreadCpuMs() - cpuBefore;
         // What the message loop does once the queue is empty: among other things the
         // temporary objects made while painting during the crawl go.
         for (LONG idle = 0; app->OnIdle(idle); ++idle) {
@@ -153,6 +165,8 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     // Idle connections are kept alive between pages: one is enough for the whole crawl.
     state.counters["connections"] = static_cast<double>(connections);
+    // The program's own work: the crawl runs on this thread, the server on others.
+    state.counters["crawl_cpu_ms"] = crawlCpuMs;
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
     state.counters["heap_bytes_per_url"] = bytesPerUrl;
     state.counters["editor_bytes_per_url"] = editorPerUrl;

@@ -48,12 +48,16 @@ std::vector<std::string> ReadProcessArgs() {
     return args;
 }
 
-std::string RunningProgramPath() {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return std::string();
-    return std::string(path, static_cast<size_t>(length));
+// The program's path as it was started, read once: Windows too names the file the
+// program was loaded from, even if that file has been moved or replaced since, and
+// the name is asked for on every download (the user agent carries the version).
+const std::string& RunningProgramPath() {
+    static const std::string path = [] {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        return length <= 0 ? std::string() : std::string(buffer, static_cast<size_t>(length));
+    }();
+    return path;
 }
 
 // Copies text into a caller's buffer by the rule most of these calls share: the length

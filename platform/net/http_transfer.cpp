@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/wininet_defs.h"
 
@@ -79,12 +80,51 @@ public:
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
-    ~CurlShare() { curl_share_cleanup(share_); }
+    ~CurlShare() {
+        for (const SpareHandles& spare : spare_) {
+            curl_easy_cleanup(spare.easy);
+            curl_multi_cleanup(spare.multi);
+        }
+        curl_share_cleanup(share_);
+    }
     CurlShare(const CurlShare&) = delete;
     CurlShare& operator=(const CurlShare&) = delete;
     CURLSH* Handle() const { return share_; }
 
+    // The handles of a finished transfer, kept for the thread's next one: a new multi
+    // handle costs a socket pair and its set-up, a new easy handle a large zeroed block,
+    // and a crawl makes one transfer a page. Handed back with no transfer attached.
+    bool TakeSpare(CURL** easy, CURLM** multi) {
+        std::lock_guard<std::mutex> lock(spareLock_);
+        if (spare_.empty()) return false;
+        *easy = spare_.back().easy;
+        *multi = spare_.back().multi;
+        spare_.pop_back();
+        return true;
+    }
+    void GiveBack(CURL* easy, CURLM* multi) {
+        // Detached from the caches first, and every option back to its default.
+        curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
+        curl_easy_reset(easy);
+        std::unique_lock<std::mutex> lock(spareLock_);
+        if (spare_.size() < kMostSpares) {
+            spare_.push_back(SpareHandles{easy, multi});
+            return;
+        }
+        lock.unlock();
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }
+
 private:
+    struct SpareHandles {
+        CURL* easy;
+        CURLM* multi;
+    };
+    // Transfers running at once on one thread are few; more spares than that would
+    // only hold sockets and memory.
+    static constexpr std::size_t kMostSpares = 4;
+
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<CurlShare*>(user)->locks_[static_cast<std::size_t>(data) % kLockCount].lock();
     }
@@ -94,6 +134,8 @@ private:
     static constexpr std::size_t kLockCount = CURL_LOCK_DATA_LAST;
     CURLSH* share_ = nullptr;
     std::array<std::mutex, kLockCount> locks_;
+    std::mutex spareLock_;
+    std::vector<SpareHandles> spare_;
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -214,9 +256,13 @@ struct HttpTransfer::State {
     }
 
     void Release() {
-        if (multi != nullptr && easy != nullptr) curl_multi_remove_handle(multi, easy);
-        if (easy != nullptr) curl_easy_cleanup(easy);
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (multi != nullptr && easy != nullptr) {
+            curl_multi_remove_handle(multi, easy);
+            share->GiveBack(easy, multi);
+        } else {
+            if (easy != nullptr) curl_easy_cleanup(easy);
+            if (multi != nullptr) curl_multi_cleanup(multi);
+        }
         if (headerList != nullptr) curl_slist_free_all(headerList);
         easy = nullptr;
         multi = nullptr;
@@ -367,13 +413,15 @@ bool HttpTransfer::State::Setup() {
     Release();
     ResetResponse();
     effectiveUrl = url;
-    easy = curl_easy_init();
-    multi = curl_multi_init();
+    if (share == nullptr) share = CurlShare::OfThisThread();
+    if (!share->TakeSpare(&easy, &multi)) {
+        easy = curl_easy_init();
+        multi = curl_multi_init();
+    }
     if (easy == nullptr || multi == nullptr) {
         error = ERROR_INTERNET_OUT_OF_HANDLES;
         return false;
     }
-    if (share == nullptr) share = CurlShare::OfThisThread();
     curl_easy_setopt(easy, CURLOPT_SHARE, share->Handle());
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <shared_mutex>
-#include <sys/syscall.h>
 #include <unordered_map>
 
+#include "platform/core/process_api.h"
 #include "platform/core/win_error.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/system_params.h"
@@ -75,7 +75,9 @@ thread_local std::unique_ptr<ThreadState> t_state;
 
 }  // namespace
 
-DWORD CurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+// Asked on every message sent and every window text read: the core's id is kept per
+// thread rather than asked of the kernel each time.
+DWORD CurrentThreadId() { return ::GetCurrentThreadId(); }
 
 ThreadState& CurrentThread() {
     if (!t_state) {

@@ -151,6 +151,41 @@ TEST_F(HttpTransferTest, AgentAndReferrerAreSent) {
     EXPECT_EQ(ReadAll(transfer), "Corvale/1.0\nhttp://example.invalid/home\n");
 }
 
+// Transfers one after another on one thread: none carries anything of the one before
+// it, whatever that one set or however it ended.
+TEST_F(HttpTransferTest, TransfersInTurnKeepNothingOfTheOneBefore) {
+    TransferSettings sent;
+    sent.agent = "Corvale/1.0";
+    sent.referrer = "http://example.invalid/home";
+    sent.followRedirects = false;
+    {
+        HttpTransfer first(server_->url("/echo"), "GET", sent);
+        ASSERT_TRUE(first.Send());
+        EXPECT_EQ(ReadAll(first), "Corvale/1.0\nhttp://example.invalid/home\n");
+    }
+    {
+        // Closed in the middle of an endless body.
+        HttpTransfer endless(server_->url("/endless"), "GET", {});
+        ASSERT_TRUE(endless.Send());
+        char buffer[100];
+        std::size_t got = 0;
+        ASSERT_TRUE(endless.Read(buffer, sizeof buffer, got));
+    }
+    {
+        HttpTransfer head(server_->url("/status/200"), "HEAD", sent);
+        ASSERT_TRUE(head.Send());
+        EXPECT_EQ(ReadAll(head), "");
+    }
+    HttpTransfer plain(server_->url("/echo"), "GET", {});
+    ASSERT_TRUE(plain.Send()) << plain.LastError();
+    EXPECT_EQ(plain.StatusCode(), 200u);
+    EXPECT_EQ(ReadAll(plain), "\n\n") << "no agent, no referrer, and a body after a HEAD";
+    HttpTransfer followed(server_->url("/redirect/2"), "GET", {});
+    ASSERT_TRUE(followed.Send());
+    EXPECT_EQ(followed.StatusCode(), 200u);
+    EXPECT_EQ(ReadAll(followed), "Arrived");
+}
+
 TEST_F(HttpTransferTest, ConnectionIsKeptAliveBetweenTransfers) {
     TestHttpServer own;
     for (int i = 0; i < 5; ++i) {
