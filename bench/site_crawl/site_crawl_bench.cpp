@@ -156,12 +156,18 @@ void BM_CrawlSite(benchmark::State& state) {
         app->m_pMainWnd = nullptr;
         app->ExitInstance();
         app.reset();
+        // The quit message the main window's end posted would stop the next start's crawl.
+        MSG leftover;
+        while (::PeekMessage(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+        }
         corvale::registry::RegistryStore::Instance().Forget();
         state.ResumeTiming();
     }
     // The root and the index page are both listed.
-    if (found != kPages + 1)
-        state.SkipWithError("the crawl did not list every page");
+    if (found != kPages + 1) {
+        const std::string error = "the crawl listed " + std::to_string(found) + " URLs, not " + std::to_string(kPages + 1);
+        state.SkipWithError(error.c_str());
+    }
     state.counters["urls"] = static_cast<double>(found);
     // Idle connections are kept alive between pages: one is enough for the whole crawl.
     state.counters["connections"] = static_cast<double>(connections);
