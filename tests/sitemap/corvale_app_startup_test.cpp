@@ -7,6 +7,7 @@
 
 #include "controls/chrome/bc_menu.h"
 #include "framework/tracelog/log_window.h"
+#include "platform/core/module_api.h"
 #include "platform/user/test_answers.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
@@ -259,6 +260,39 @@ TEST_F(CorvaleAppTest, TheTipIsShownAtStartUpUntilTheUserSwitchesItOff) {
         EXPECT_EQ(!corvale::user::HasAnswers(ModalKind::Dialog), c.shown) << c.stored;
         Stop();
     }
+}
+
+// Without the editor component's library the program says so and starts all the same,
+// with nothing known of the library.
+TEST_F(CorvaleAppTest, WithoutTheEditorLibraryStartUpSaysSoAndGoesOn) {
+    struct RestoreLibrary {
+        ~RestoreLibrary() { corvale::SetModuleAbsent("scilexer.dll", false); }
+    } restore;
+    corvale::SetModuleAbsent("scilexer.dll", true);
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    ASSERT_TRUE(Start());
+    const auto& records = corvale::user::ModalRecords();
+    const bool said = std::any_of(records.begin(), records.end(), [](const corvale::user::ModalRecord& record) {
+        return record.kind == ModalKind::MessageBox && record.text == "Can't load SciLexer.dll";
+    });
+    EXPECT_TRUE(said);
+    EXPECT_EQ(m_app->m_hSciLexer, nullptr);
+    EXPECT_TRUE(m_app->m_sSciLexerPath.IsEmpty());
+    EXPECT_TRUE(m_app->m_sSciLexerVersion.IsEmpty());
+    EXPECT_TRUE(m_app->m_sSciLexerProductName.IsEmpty());
+    ASSERT_NE(g_pMainFrame, nullptr);
+    EXPECT_TRUE(::IsWindow(g_pMainFrame->GetSafeHwnd()));
+    ASSERT_NE(g_pCrawlPage, nullptr);
+    EXPECT_TRUE(::IsWindow(g_pCrawlPage->GetSafeHwnd()));
+    Stop();
+
+    // Back again, the next start loads it and reads its version.
+    corvale::SetModuleAbsent("scilexer.dll", false);
+    corvale::user::ResetAnswers();
+    ASSERT_TRUE(Start());
+    EXPECT_NE(m_app->m_hSciLexer, nullptr);
+    EXPECT_FALSE(m_app->m_sSciLexerPath.IsEmpty());
+    EXPECT_FALSE(m_app->m_sSciLexerVersion.IsEmpty());
 }
 
 }  // namespace
