@@ -273,9 +273,11 @@ void CMainFrame::OnEditAccels() {
     pApp->m_pAcceleratorManager->UpdateWndTable();
 }
 
+// Set whether automatic saving is on or not: a tick with it off stops the timer. A
+// period under a minute would tick without pause, so none is set then.
 void CMainFrame::StartAutoSaveTimer() {
     CBasedApp* pApp = GetBasedApp();
-    if (pApp && pApp->m_bAutoSaveEnable && pApp->m_iSaveTime > 0)
+    if (pApp && pApp->m_iSaveTime > 0)
         SetTimer(kAutoSaveTimer, static_cast<UINT>(pApp->m_iSaveTime) * 60u * 1000u, nullptr);
 }
 
@@ -304,6 +306,13 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CMainFrame::AutoSave() {
+    // Switched off (at start-up or since, in the settings): the timer stops until the
+    // settings switch it on again or the next start.
+    CBasedApp* pApp = GetBasedApp();
+    if (!pApp || !pApp->m_bAutoSaveEnable) {
+        KillTimer(kAutoSaveTimer);
+        return;
+    }
     CCorvaleDoc* pDoc = g_pCorvaleDoc;
     if (!pDoc || !pDoc->IsModified() || CSiteCrawler::IsRunning())
         return;
@@ -311,8 +320,7 @@ void CMainFrame::AutoSave() {
     if (path.IsEmpty())
         return;
     if (!pDoc->DoSave(path, TRUE)) {
-        if (CBasedApp* pApp = GetBasedApp())
-            pApp->AppendLog("Automatic save of \"" + path + "\" failed: the file could not be written", "log.txt");
+        pApp->AppendLog("Automatic save of \"" + path + "\" failed: the file could not be written", "log.txt");
     }
 }
 

@@ -300,6 +300,20 @@ TEST_F(AutoSaveTest, AnUntitledDocumentAndACrawlAreSkipped) {
     }
 }
 
+// Switched off after the start (as the settings page does), the next tick saves nothing
+// and stops the timer: switched on again later, nothing is saved without a new timer.
+TEST_F(AutoSaveTest, SwitchedOffTheNextTickStopsTheTimer) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
+    ChangeDocument();
+    m_app->m_bAutoSaveEnable = 0;
+    OneMinutePasses();
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    m_app->m_bAutoSaveEnable = 1;
+    OneMinutePasses();
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified()) << "the timer ticked on after it was stopped";
+}
+
 TEST_F(AutoSaveTest, TheTimerLivesOnAfterACancelledClose) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(g_pCorvaleDoc->DoSave(m_path.c_str(), TRUE));
