@@ -5,6 +5,9 @@
 // filled) is reported per URL beyond the URL's own text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -107,7 +110,11 @@ void BM_CrawlSite(benchmark::State& state) {
         auto app = std::make_unique<CCorvaleApp>();
         static char name[] = "corvale";
         char* argv[] = {name};
-        if (!AfxWinInit(1, argv) || !app->InitInstance() || !g_pCrawlPage) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool okStart = AfxWinInit(1, argv) && app->InitInstance() && g_pCrawlPage;
+        fprintf(stderr, "startup %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (getenv("EXIT_AT")) _exit(0);
+        if (!okStart) {
             state.SkipWithError("the program did not start");
             return;
         }

@@ -36,6 +36,7 @@ FontObject* SelectedFont(DCObject* dc) { return Lookup<FontObject>(dc->state.fon
 Canvas CanvasOf(DCObject* dc) {
     if (dc->type == DCType::Surface) {
         Canvas c;
+        if (dc->surface) dc->surface->MakePending();
         if (!dc->surface || dc->surface->Width() <= 0 || dc->surface->Height() <= 0) return c;
         c.base = dc->surface->Row(0);
         c.stride = dc->surface->Width();

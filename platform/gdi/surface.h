@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,10 +28,25 @@ public:
     std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
     void SetPixel(int x, int y, std::uint32_t value) { Row(y)[x] = value; }
 
+    // Pixels made only when first needed: `make` runs once, before a DC on the surface
+    // next reads or draws, unless the owner makes them first and says so with
+    // `ForgetPending`. The composed screen is one: most screen DCs are taken only to
+    // measure text or to make compatible DCs and bitmaps, and never touch a pixel.
+    void MakeWhenNeeded(std::function<void()> make) { m_pending = std::move(make); }
+    void ForgetPending() { m_pending = nullptr; }
+    bool HasPending() const { return static_cast<bool>(m_pending); }
+    void MakePending() {
+        if (!m_pending) return;
+        std::function<void()> make = std::move(m_pending);
+        m_pending = nullptr;
+        make();
+    }
+
 private:
     int m_width;
     int m_height;
     std::vector<std::uint32_t> m_pixels;
+    std::function<void()> m_pending;
 };
 
 using SurfacePtr = std::shared_ptr<Surface>;

@@ -37,6 +37,9 @@ struct ScreenState {
     std::vector<std::uint8_t> shownDrawn;
     std::vector<std::uint8_t> shownRows;
     RECT shownBounds{};
+    // A screen DC was taken with none held: what earlier DCs drew goes at the next
+    // composition, which may come only when the new DC first touches a pixel.
+    bool dropDrawing = false;
 };
 
 // Set whenever a window's pixels or place change (any thread): the drawing shown over
@@ -107,7 +110,10 @@ gdi::SurfacePtr ComposeScreen() {
     // Drawing through a held screen DC stays on the screen, over windows that change
     // below it, as its difference from what it was drawn on: drawing the same
     // inverting frame again takes it away exactly. Releasing the last DC drops it.
-    bool keepDrawing = !s.dcs.empty() && s.windows && s.windows->Width() == width && s.windows->Height() == height;
+    bool keepDrawing = !s.dcs.empty() && !s.dropDrawing && s.windows && s.windows->Width() == width &&
+                       s.windows->Height() == height;
+    s.dropDrawing = false;
+    s.surface->ForgetPending();
     std::swap(s.windows, s.previousWindows);
     fit(s.windows);
     const gdi::Surface* drawnOn = keepDrawing ? s.previousWindows.get() : nullptr;
@@ -138,12 +144,21 @@ COLORREF ScreenPixel(int x, int y) {
     return gdi::ColorFromPixel(screen->Pixel(x, y));
 }
 
+// Like GetDC(NULL) on Windows, taking the screen's DC costs little: the screen is
+// composed when the DC first reads or draws (or someone else reads the screen), with
+// the windows as they are then.
 HDC ScreenDC() {
-    gdi::SurfacePtr screen = ComposeScreen();
+    ScreenState& s = Screen();
+    if (!s.surface || s.surface->Width() != ScreenWidth() || s.surface->Height() != ScreenHeight())
+        ComposeScreen();
+    if (s.dcs.empty())
+        s.dropDrawing = true;
+    gdi::SurfacePtr screen = s.surface;
     HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->Width(), screen->Height()});
     if (hdc) {
-        Screen().dcs.insert(hdc);
-        Screen().drawingThread = std::this_thread::get_id();
+        s.dcs.insert(hdc);
+        s.drawingThread = std::this_thread::get_id();
+        screen->MakeWhenNeeded([] { ComposeScreen(); });
     }
     return hdc;
 }
@@ -229,7 +244,7 @@ void PublishScreenDrawing() {
     // Composing again carries the drawing over windows that changed below it, and
     // drops it once no screen DC is held or the screen changed size.
     bool resized = s.surface && (s.surface->Width() != ScreenWidth() || s.surface->Height() != ScreenHeight());
-    if (g_windowsChanged.exchange(false) || !held || !s.windows || resized)
+    if (g_windowsChanged.exchange(false) || !held || !s.windows || resized || s.surface->HasPending())
         ComposeScreen();
     const gdi::Surface& screen = *s.surface;
     const gdi::Surface& windows = *s.windows;

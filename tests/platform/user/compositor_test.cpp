@@ -49,6 +49,29 @@ TEST_F(CompositorTest, ScreenDcDrawingLastsUntilReleased) {
     EXPECT_EQ(ScreenPixel(inside.x, inside.y), desktop) << "the drawing outlived its DC";
 }
 
+// A screen DC shows the screen as it is when the DC reads it, not as it was when the DC
+// was taken; and what an earlier, released DC drew is not on it.
+TEST_F(CompositorTest, AScreenDcReadsTheScreenAsItIsWhenItReads) {
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    HDC earlier = GetDC(nullptr);
+    ASSERT_NE(earlier, nullptr);
+    HGDIOBJ old = SelectObject(earlier, GetStockObject(WHITE_BRUSH));
+    PatBlt(earlier, 200, 200, 10, 10, PATINVERT);
+    SelectObject(earlier, old);
+    ReleaseDC(nullptr, earlier);
+
+    HDC hdc = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{50, 50, 150, 130});
+    Pump();
+    const COLORREF window = ScreenPixel(60, 60);
+    ASSERT_NE(window, desktop);
+    EXPECT_EQ(GetPixel(hdc, 60, 60), window) << "the window painted after the DC was taken is missing";
+    EXPECT_EQ(GetPixel(hdc, 205, 205), desktop) << "a released DC's drawing is still on the screen";
+    ReleaseDC(nullptr, hdc);
+    DestroyWindow(h);
+}
+
 // ---- what a back end showing the drawing hears ----------------------------------------
 
 std::vector<RECT>& Told() {
