@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <chrono>
-#include <cstdio>
-#include <unistd.h>
 #include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -103,6 +101,7 @@ void BM_CrawlSite(benchmark::State& state) {
     int connections = 0;
     double bytesPerUrl = 0;
     double crawlCpuMs = 0;
+    double startMs = 0;
     // What each holder of the list gives back when emptied, per URL.
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
     for (auto _ : state) {
@@ -110,11 +109,10 @@ void BM_CrawlSite(benchmark::State& state) {
         auto app = std::make_unique<CCorvaleApp>();
         static char name[] = "corvale";
         char* argv[] = {name};
-        auto t0 = std::chrono::steady_clock::now();
-        bool okStart = AfxWinInit(1, argv) && app->InitInstance() && g_pCrawlPage;
-        fprintf(stderr, "startup %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (getenv("EXIT_AT")) _exit(0);
-        if (!okStart) {
+        const auto startBegins = std::chrono::steady_clock::now();
+        const bool started = AfxWinInit(1, argv) && app->InitInstance() && g_pCrawlPage;
+        startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startBegins).count();
+        if (!started) {
             state.SkipWithError("the program did not start");
             return;
         }
@@ -178,6 +176,8 @@ void BM_CrawlSite(benchmark::State& state) {
     state.counters["urls"] = static_cast<double>(found);
     // Idle connections are kept alive between pages: one is enough for the whole crawl.
     state.counters["connections"] = static_cast<double>(connections);
+    // The program's start, from nothing to its main window shown.
+    state.counters["start_ms"] = startMs;
     // The program's own work: the crawl runs on this thread, the server on others.
     state.counters["crawl_cpu_ms"] = crawlCpuMs;
     state.counters["floor_sleep_ms"] = static_cast<double>(kPages) * kLinksPerPage;
