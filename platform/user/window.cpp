@@ -340,7 +340,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     else
         w->menu = menuOrId;
 
-    if (!(style & WS_CHILD) && x == CW_USEDEFAULT) {
+    // Default places and sizes are for overlapped windows only: a pop-up or child
+    // window given CW_USEDEFAULT starts at (0, 0) with no size, as on Windows (a
+    // tooltip is made so and sized when it shows).
+    const bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+    if (overlapped && x == CW_USEDEFAULT) {
         POINT p = NextDefaultPosition();
         x = p.x;
         y = p.y;
@@ -348,7 +352,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         x = y = 0;
     }
     if (width == CW_USEDEFAULT) {
-        if (style & WS_CHILD) {
+        if (!overlapped) {
             width = height = 0;
         } else {
             width = ScreenWidth() * 3 / 4;

@@ -121,6 +121,43 @@ TEST_F(WindowLifeTest, ClientRectFollowsStyles) {
     }
 }
 
+// CW_USEDEFAULT places and sizes only overlapped windows; a pop-up or child window
+// given it starts at (0, 0) with no size.
+TEST_F(WindowLifeTest, DefaultPlaceAndSizeAreForOverlappedWindowsOnly) {
+    HWND parent = CreateTopLevel();
+    struct Case {
+        DWORD style;
+        bool child;
+        bool sized;
+    } cases[] = {
+        {WS_OVERLAPPEDWINDOW, false, true},
+        {WS_POPUP, false, false},
+        {WS_POPUP | WS_BORDER, false, false},
+        {WS_CHILD, true, false},
+    };
+    for (const Case& c : cases) {
+        HWND h = CreateWindowExA(0, kPlainClass, "", c.style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, c.child ? parent : nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        RECT r;
+        GetWindowRect(h, &r);
+        if (c.child)
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        if (c.sized) {
+            EXPECT_GT(r.right - r.left, 0) << std::hex << c.style;
+            EXPECT_GT(r.bottom - r.top, 0) << std::hex << c.style;
+        } else {
+            EXPECT_EQ(r.right - r.left, 0) << std::hex << c.style;
+            EXPECT_EQ(r.bottom - r.top, 0) << std::hex << c.style;
+            if (!c.child) {
+                EXPECT_EQ(r.left, 0) << std::hex << c.style;
+                EXPECT_EQ(r.top, 0) << std::hex << c.style;
+            }
+        }
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(WindowLifeTest, TreeRelationsAndZOrder) {
     HWND top = CreateTopLevel();
     HWND a = CreateChild(top, RECT{0, 0, 10, 10}, WS_CHILD, 1);
