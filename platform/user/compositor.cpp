@@ -149,8 +149,11 @@ COLORREF ScreenPixel(int x, int y) {
 // the windows as they are then.
 HDC ScreenDC() {
     ScreenState& s = Screen();
-    if (!s.surface || s.surface->Width() != ScreenWidth() || s.surface->Height() != ScreenHeight())
-        ComposeScreen();
+    // A new or resized screen is composed as late as any other.
+    if (!s.surface)
+        s.surface = std::make_shared<gdi::Surface>(ScreenWidth(), ScreenHeight());
+    else
+        s.surface->Resize(ScreenWidth(), ScreenHeight());
     if (s.dcs.empty())
         s.dropDrawing = true;
     gdi::SurfacePtr screen = s.surface;
