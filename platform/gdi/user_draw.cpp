@@ -306,7 +306,19 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM ex
                 SetBkMode(target, mode);
                 return TRUE;
             }
-            case DST_ICON: return DrawIconEx(target, ox, oy, reinterpret_cast<HICON>(data), cx, cy, 0, nullptr, DI_NORMAL);
+            case DST_ICON: {
+                // An icon keeps its own size: the box only bounds it (a button hands in
+                // the whole area left of its caption).
+                HICON icon = reinterpret_cast<HICON>(data);
+                const SIZE natural = corvale::gdi::IconSize(icon);
+                if (natural.cx <= cx && natural.cy <= cy)
+                    return DrawIconEx(target, ox, oy, icon, 0, 0, 0, nullptr, DI_NORMAL);
+                const int saved = SaveDC(target);
+                IntersectClipRect(target, ox, oy, ox + cx, oy + cy);
+                const BOOL drawn = DrawIconEx(target, ox, oy, icon, 0, 0, 0, nullptr, DI_NORMAL);
+                RestoreDC(target, saved);
+                return drawn;
+            }
             case DST_BITMAP: {
                 HDC src = CreateCompatibleDC(target);
                 HGDIOBJ old = SelectObject(src, reinterpret_cast<HBITMAP>(data));

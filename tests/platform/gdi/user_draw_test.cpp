@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/platform/gdi/canvas_fixture.h"
 
 namespace corvale::gdi {
@@ -123,6 +125,39 @@ TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
     EXPECT_GT(canvas.Count(SysColor(kBtnShadow)), 0);
     EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 0);
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
+}
+
+// An icon is drawn at its own size whatever box it is given: a larger box is not
+// filled by stretching, a smaller one cuts it. Disabled, its shape stays as large.
+TEST(UserDrawTest, IconsKeepTheirSizeInAnyBox) {
+    std::vector<std::uint32_t> red(4 * 4, PixelFromColor(RGB(255, 0, 0)));
+    HBITMAP colour = CreateBitmapFromPixels(4, 4, red.data());
+    const BYTE maskBits[8] = {};  // every pixel opaque
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, maskBits);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    struct Case {
+        int cx, cy;
+        UINT state;
+        COLORREF ink;
+        int count;
+    } cases[] = {
+        {0, 0, DSS_NORMAL, RGB(255, 0, 0), 16},
+        {40, 20, DSS_NORMAL, RGB(255, 0, 0), 16},
+        {2, 3, DSS_NORMAL, RGB(255, 0, 0), 6},
+        {40, 20, DSS_DISABLED, SysColor(kBtnShadow), 16},
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas canvas(60, 30, RGB(0, 255, 0));
+        EXPECT_TRUE(DrawState(canvas.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 5, 5, c.cx, c.cy,
+                              DST_ICON | c.state));
+        EXPECT_EQ(canvas.Count(c.ink), c.count) << c.cx << " x " << c.cy;
+        EXPECT_EQ(canvas.At(5, 5), c.ink) << c.cx << " x " << c.cy;
+    }
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
 }
 
 }  // namespace
