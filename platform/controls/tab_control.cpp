@@ -261,6 +261,20 @@ void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
     }
 }
 
+// Pages shown as the control's own children cover its pane: painting it there would
+// wipe a page that was shown and painted while the control still had an older part to
+// repaint (the place a page left when it was hidden).
+void ExcludeVisibleChildren(HWND hwnd, HDC dc) {
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
 void Paint(HWND hwnd, TabState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORDLG, dc);
@@ -324,7 +338,12 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_SIZE: Relayout(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
+    case WM_PRINTCLIENT:
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) {
+            if (msg == WM_PAINT)
+                ExcludeVisibleChildren(hwnd, dc);
+            Paint(hwnd, s, dc);
+        });
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;

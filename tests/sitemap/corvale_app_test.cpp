@@ -10,11 +10,13 @@
 #include "foundation/message_pump.h"
 #include "platform/core/clock.h"
 #include "platform/registry/registry_store.h"
+#include "platform/user/compositor.h"
 #include "platform/user/test_answers.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
+#include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
 #include "sitemap/main_frame.h"
@@ -132,6 +134,27 @@ TEST_F(CorvaleAppTest, GenerateCommandsOnTheCrawlTabOnly) {
     g_pCorvaleView->ChooseTab(2);
     EXPECT_FALSE(IsEnabled(35016));
     EXPECT_FALSE(IsEnabled(35019));
+}
+
+// A click on the Edit Site Map tab shows its page painted: the grid's grey, not the tab
+// control's face where the crawl page was.
+TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePainted) {
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 20; ++i)
+        PumpMessages();
+    const HWND tabs = g_pCorvaleView->m_TabCtrl.GetSafeHwnd();
+    RECT item{};
+    ::SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ::SendMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessage(tabs, WM_LBUTTONUP, 0, at);
+    for (int i = 0; i < 20; ++i)
+        PumpMessages();
+    ASSERT_EQ(g_pCorvaleView->m_TabCtrl.GetCurrentPage(), 1);
+    RECT grid{};
+    g_pEditPage->m_Grid.GetWindowRect(&grid);
+    const COLORREF below = corvale::user::ScreenPixel(grid.left + 50, grid.bottom - 50);
+    EXPECT_NE(below, ::GetSysColor(COLOR_BTNFACE)) << "the grid is not painted";
 }
 
 class CorvaleCrawlTest : public CorvaleAppTest {

@@ -1,5 +1,6 @@
 #include "platform/controls/tab_control.h"
 
+#include "platform/user/compositor.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -34,6 +35,31 @@ TEST_F(TabControlTest, ClickingATabChangesTheSelectionWithBothNotifications) {
     EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
     std::vector<UINT> expected{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK};
     EXPECT_EQ(CodesFrom(1023), expected) << Describe(s_notices);
+}
+
+// Pages shown as the control's children stay painted: the control's own repaint of the
+// place the hidden page left does not wipe the page shown and painted there since.
+TEST_F(TabControlTest, APageShownInPlaceOfAnotherStaysPainted) {
+    HWND tabs = Tabs(0, 2);
+    Pump();
+    RECT pane{10, 40, 200, 150};
+    auto page = [tabs, &pane](DWORD look, DWORD shown) {
+        return CreateWindowExA(0, "STATIC", "", WS_CHILD | look | shown, pane.left, pane.top, pane.right - pane.left,
+                               pane.bottom - pane.top, tabs, nullptr, nullptr, nullptr);
+    };
+    HWND first = page(SS_WHITERECT, WS_VISIBLE);
+    HWND second = page(SS_BLACKRECT, 0);
+    Pump();
+    POINT inside{50, 80};
+    MapWindowPoints(tabs, nullptr, &inside, 1);
+    ASSERT_EQ(user::ScreenPixel(inside.x, inside.y), GetSysColor(COLOR_WINDOW));
+
+    ShowWindow(first, SW_HIDE);
+    ShowWindow(second, SW_SHOW);
+    UpdateWindow(second);
+    ASSERT_EQ(user::ScreenPixel(inside.x, inside.y), GetSysColor(COLOR_WINDOWFRAME));
+    Pump();
+    EXPECT_EQ(user::ScreenPixel(inside.x, inside.y), GetSysColor(COLOR_WINDOWFRAME)) << "the page was painted over";
 }
 
 TEST_F(TabControlTest, ParentCanKeepTheCurrentTab) {
