@@ -552,7 +552,9 @@ void LayoutHeader(HWND hwnd, ListViewState* s) {
     WINDOWPOS pos{};
     HDLAYOUT layout{&client, &pos};
     SendMessageA(s->header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
-    bool hidden = (Style(hwnd) & LVS_NOCOLUMNHEADER) != 0;
+    // Column headings belong to the report view alone; the other views show none.
+    const DWORD style = Style(hwnd);
+    bool hidden = (style & LVS_NOCOLUMNHEADER) != 0 || (style & LVS_TYPEMASK) != LVS_REPORT;
     SetWindowPos(s->header, nullptr, pos.x, pos.y, std::max(pos.cx, TotalWidth(s)), hidden ? 0 : pos.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
 }
@@ -895,6 +897,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->redraw = wParam != 0;
         if (s->redraw) {
             UpdateScroll(hwnd, s);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_STYLECHANGED:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+            LayoutHeader(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;

@@ -137,8 +137,8 @@ TEST_F(CorvaleAppTest, GenerateCommandsOnTheCrawlTabOnly) {
 }
 
 // A click on the Edit Site Map tab shows its page painted: the grid's grey, not the tab
-// control's face where the crawl page was.
-TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePainted) {
+// control's face where the crawl page was, and the column headings in its first row.
+TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePaintedWithItsHeadings) {
     ASSERT_TRUE(Start());
     for (int i = 0; i < 20; ++i)
         PumpMessages();
@@ -155,6 +155,15 @@ TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePainted) {
     g_pEditPage->m_Grid.GetWindowRect(&grid);
     const COLORREF below = corvale::user::ScreenPixel(grid.left + 50, grid.bottom - 50);
     EXPECT_NE(below, ::GetSysColor(COLOR_BTNFACE)) << "the grid is not painted";
+    // The heading "Url" shows in the grid's first row: nothing covers it.
+    HDC screen = ::GetDC(nullptr);
+    int ink = 0;
+    for (int y = grid.top + 2; y < grid.top + 2 + g_pEditPage->m_Grid.GetRowHeight(0); ++y)
+        for (int x = grid.left + 2; x < grid.left + 60; ++x)
+            if (::GetPixel(screen, x, y) == RGB(0, 0, 0))
+                ++ink;
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(ink, 10) << "no heading in the first row";
 }
 
 class CorvaleCrawlTest : public CorvaleAppTest {

@@ -55,6 +55,30 @@ protected:
     }
 };
 
+// Column headings show in the report view only (and not there with LVS_NOCOLUMNHEADER);
+// a list switched to the report view by its style gets them.
+TEST_F(ListViewTest, HeadingsShowInTheReportViewOnly) {
+    struct Case {
+        DWORD style;
+        bool shown;
+    } cases[] = {
+        {LVS_REPORT, true},
+        {LVS_ICON, false},
+        {LVS_LIST, false},
+        {LVS_REPORT | LVS_NOCOLUMNHEADER, false},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style, 1);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(IsWindowVisible(header) != FALSE, c.shown) << std::hex << c.style;
+        DestroyWindow(list);
+    }
+    HWND list = List(LVS_ICON, 1);
+    SetWindowLongA(list, GWL_STYLE, (GetWindowLongA(list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+    EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0))));
+}
+
 TEST_F(ListViewTest, ItemsAndSubItemsKeepTheirTexts) {
     HWND list = List();
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 5);
