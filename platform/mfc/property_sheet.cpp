@@ -202,6 +202,8 @@ void CPropertyPage::CancelToClose() {
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_MESSAGE(WM_INITDIALOG, &CPropertySheet::HandleInitDialog)
     ON_WM_CLOSE()
+    ON_WM_ACTIVATE()
+    ON_WM_SETFOCUS()
     ON_MESSAGE(PSM_SETCURSEL, &CPropertySheet::OnSetCurSel)
     ON_MESSAGE(PSM_REMOVEPAGE, &CPropertySheet::OnRemovePage)
     ON_MESSAGE(PSM_CHANGED, &CPropertySheet::OnChanged)
@@ -752,6 +754,33 @@ void CPropertySheet::OnClose() {
         Finish(IDCANCEL, TRUE);
 }
 
+void CPropertySheet::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    if (nState == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(m_hWnd, focus))
+            m_hWndLastFocus = focus;
+    }
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+}
+
+// The keyboard goes on as in a dialog: to the control that had it when the sheet was
+// last left, else to the current page's first tab stop, else to the tabs. The sheet
+// itself takes no keys, so Enter and Escape would reach no page.
+void CPropertySheet::OnSetFocus(CWnd* pOldWnd) {
+    CWnd::OnSetFocus(pOldWnd);
+    HWND target = m_hWndLastFocus;
+    if (!target || !::IsWindow(target) || !::IsChild(m_hWnd, target) || !::IsWindowVisible(target) ||
+        !::IsWindowEnabled(target)) {
+        target = nullptr;
+        if (CPropertyPage* pPage = GetActivePage(); pPage && pPage->m_hWnd)
+            target = ::GetNextDlgTabItem(pPage->m_hWnd, nullptr, FALSE);
+        if (!target && m_tabCtrl.m_hWnd && ::IsWindowVisible(m_tabCtrl.m_hWnd))
+            target = m_tabCtrl.m_hWnd;
+    }
+    if (target)
+        ::SetFocus(target);
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
     if (TranslateSheetKey(pMsg))
         return TRUE;
@@ -788,8 +817,12 @@ INT_PTR CPropertySheet::DoModal() {
         ShowWindow(SW_SHOWNORMAL);
         RunModalLoop(0);
     }
+    // The owner, enabled again, takes the activation back from the sheet before the
+    // sheet goes; left to the sheet's end, it would go to whichever window came next.
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndParent);
     int result = m_nResult;
     for (int i = 0; i < GetPageCount(); ++i)
         if (GetPage(i)->m_hWnd)

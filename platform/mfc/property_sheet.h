@@ -202,8 +202,13 @@ protected:
     // Pages that reported changes not yet applied (PSM_CHANGED), by window.
     CPtrArray m_changedPages;
 
+    // The control that had the keyboard when the sheet was last left.
+    HWND m_hWndLastFocus = nullptr;
+
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnSetCurSel(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRemovePage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnChanged(WPARAM wParam, LPARAM lParam);
