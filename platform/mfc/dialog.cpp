@@ -214,15 +214,18 @@ INT_PTR CDialog::DoModal() {
             ShowWindow(SW_SHOWNORMAL);
             RunModalLoop(0);
         }
-        if (m_hWnd)
-            SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
+    // As the system's own dialogs end: the owner is enabled and takes the activation
+    // back before the dialog is hidden. Hidden first, the dialog would pass the
+    // activation to the next window while the owner could not take it yet.
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
     if (hWndParent && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndParent);
-    if (m_hWnd)
+    if (m_hWnd) {
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         DestroyWindow();
+    }
     m_bModal = FALSE;
     PostModal();
     return m_nModalResult;
