@@ -79,5 +79,7 @@ def overlay(x, y):
 
 if __name__ == "__main__":
     write_bmp("tip_light.bmp", 40, 40, bulb)
-    write_bmp("about_background.bmp", 160, 160, background)
+    # The credits copy the background from its top-left corner over their whole area:
+    # it is larger than the about box's credits control at any usual font size.
+    write_bmp("about_background.bmp", 400, 400, background)
     write_bmp("about_overlay.bmp", 64, 64, overlay)

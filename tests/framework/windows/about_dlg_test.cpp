@@ -55,6 +55,25 @@ TEST_F(AboutDlgTest, TheCreditsCloseTheirDialogAfterTwoPassesAndAThirdStart) {
     delete dlg;
 }
 
+// Before the text comes up from below, the credits show the background over their
+// whole area: the picture is not smaller than the control.
+TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
+    CAboutDlg* dlg = new CAboutDlg("\tCorvale", 0, 1, TRUE);
+    ASSERT_TRUE(dlg->Create(nullptr));
+    CAboutCtrl& credits = dlg->Credits();
+    Run(CAboutCtrl::kFramePeriod);
+    CRect client;
+    credits.GetClientRect(&client);
+    CClientDC dc(&credits);
+    int dark = 0;
+    for (int y = 0; y < client.Height(); y += 7)
+        for (int x = 0; x < client.Width(); x += 7)
+            if (dc.GetPixel(x, y) == RGB(0, 0, 0))
+                ++dark;
+    EXPECT_EQ(dark, 0) << "parts of the " << client.Width() << " x " << client.Height() << " credits are black";
+    dlg->DestroyWindow();
+}
+
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {
     CAboutDlg* dlg = new CAboutDlg("\tCorvale", 0, 1, FALSE);  // deletes itself when its window goes
     ASSERT_TRUE(dlg->Create(nullptr));

@@ -41,7 +41,7 @@ TEST_P(FrameworkBitmapsTest, LoadsAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FrameworkBitmapsTest,
                          ::testing::Values(PictureCase{"TipLight", IDB_TIP_LIGHT, 40, 40, {0, 0}},
-                                           PictureCase{"AboutBackground", IDB_ABOUT_BACKGROUND, 160, 160, {0, 0}},
+                                           PictureCase{"AboutBackground", IDB_ABOUT_BACKGROUND, 400, 400, {0, 0}},
                                            PictureCase{"AboutOverlay", IDB_ABOUT_OVERLAY, 64, 64, {32, 32}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
