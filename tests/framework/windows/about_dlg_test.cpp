@@ -58,9 +58,9 @@ TEST_F(AboutDlgTest, TheCreditsCloseTheirDialogAfterTwoPassesAndAThirdStart) {
 // Before the text comes up from below, the credits show the background over their
 // whole area: the picture is not smaller than the control.
 TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
-    CAboutDlg* dlg = new CAboutDlg("\tCorvale", 0, 1, TRUE);
-    ASSERT_TRUE(dlg->Create(nullptr));
-    CAboutCtrl& credits = dlg->Credits();
+    CAboutDlg dlg("\tCorvale", 0, 1, TRUE);  // the about box's object outlives its window
+    ASSERT_TRUE(dlg.Create(nullptr));
+    CAboutCtrl& credits = dlg.Credits();
     Run(CAboutCtrl::kFramePeriod);
     CRect client;
     credits.GetClientRect(&client);
@@ -71,7 +71,7 @@ TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
             if (dc.GetPixel(x, y) == RGB(0, 0, 0))
                 ++dark;
     EXPECT_EQ(dark, 0) << "parts of the " << client.Width() << " x " << client.Height() << " credits are black";
-    dlg->DestroyWindow();
+    dlg.DestroyWindow();
 }
 
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {
