@@ -23,11 +23,14 @@ namespace {
 const int kMaxHistory = 100;
 const char kHelpFile[] = "help\\index.html";
 
-// The about box's text; "***" is replaced by the version.
+// The about box's text; "***" is replaced by the version. Each line fits the credits'
+// 320-pixel canvas.
 const char kAboutText[] =
     "\tCorvale\n"
     "***\n"
-    "A sitemap builder: crawl a site, edit its URLs, write sitemap XML.\n"
+    "A sitemap builder:\n"
+    "crawl a site, edit its URLs,\n"
+    "write sitemap XML.\n"
     "Made by the Corvale developers.\n"
     "Release version.\n"
     "Press Esc to close this dialog";
