@@ -22,7 +22,6 @@ CDlgPageEditXML* g_pEditPage = nullptr;
 namespace {
 
 const int kEditMapMenu = 3;
-const char kXmlFilter[] = "XML files (*.xml)|*.xml|All files (*.*)|*.*||";
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
 
@@ -335,7 +334,7 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
 void CDlgPageEditXML::OnOpen() {
     if (!EditableDocument())
         return;
-    CFileDialogST dialog(TRUE, "*.xml", nullptr, OFN_FILEMUSTEXIST, kXmlFilter, AfxGetMainWnd());
+    CFileDialogST dialog(TRUE, "*.xml", nullptr, OFN_FILEMUSTEXIST, kXmlFileFilter, AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
@@ -359,7 +358,7 @@ void CDlgPageEditXML::OnSave() {
     if (!EditableDocument())
         return;
     WriteGridToLinks();
-    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT, kXmlFilter, AfxGetMainWnd());
+    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT, kXmlFileFilter, AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     const CString text = g_pCorvaleDoc->BuildSitemapXml();

@@ -13,6 +13,10 @@
 
 class CCorvaleDoc;
 
+// The file dialogs' list of sitemap file types, in the system's form: description and
+// pattern pairs, each ended by a NUL, the list by a second NUL.
+inline constexpr char kXmlFileFilter[] = "XML files (*.xml)\0*.xml\0All files (*.*)\0*.*\0";
+
 class CDlgPageEditXML : public CBasedGridDlg {
     DECLARE_DYNAMIC(CDlgPageEditXML)
 public:

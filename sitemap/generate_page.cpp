@@ -240,8 +240,7 @@ bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
 void CDlgPageGenerateFromSite::OnStop() { CSiteCrawler::AskStop(); }
 
 void CDlgPageGenerateFromSite::OnSave() {
-    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT,
-                         "XML files (*.xml)|*.xml|All files (*.*)|*.*||", AfxGetMainWnd());
+    CFileDialogST dialog(FALSE, "*.xml", nullptr, OFN_OVERWRITEPROMPT, kXmlFileFilter, AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     const CString text = GetSitemapText();

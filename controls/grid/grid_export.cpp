@@ -88,7 +88,9 @@ void OpenWithShell(LPCTSTR lpszFileName) {
 
 // The question for the CSV file: a save dialog that asks before overwriting.
 CString AskCsvFileName() {
-    CFileDialogST dialog(FALSE, "csv", nullptr, OFN_OVERWRITEPROMPT, "CSV files (*.csv)|*.csv||");
+    // The system's form of a filter list: description and pattern, each ended by a NUL,
+    // the list by a second NUL.
+    CFileDialogST dialog(FALSE, "csv", nullptr, OFN_OVERWRITEPROMPT, "CSV files (*.csv)\0*.csv\0");
     if (dialog.DoModal() != IDOK)
         return CString();
     return dialog.GetPathName();

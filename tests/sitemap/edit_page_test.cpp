@@ -281,3 +281,22 @@ TEST_F(EditPageTest, DuringACrawlEveryButtonIsOffAndTheHandlersRefuse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sitemap file dialogs get their types in the system's form: each description and
+// pattern ended by a NUL, the list ended by a second NUL inside the text, so a dialog
+// reading it never runs past its end.
+TEST(XmlFileFilterTest, DescriptionPatternPairsEndedByTwoNuls) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at < sizeof kXmlFileFilter && kXmlFileFilter[at] != '\0') {
+        const std::string part(kXmlFileFilter + at);
+        parts.push_back(part);
+        at += part.size() + 1;
+    }
+    ASSERT_LT(at, sizeof kXmlFileFilter) << "no closing NUL inside the text";
+    EXPECT_EQ(parts, (std::vector<std::string>{"XML files (*.xml)", "*.xml", "All files (*.*)", "*.*"}));
+}
+
+}  // namespace
