@@ -9,9 +9,9 @@
 #include "platform/mfc/api.h"
 #include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/input.h"
-#include "platform/user/input_injection.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
+#include "tests/platform/mfc/modal_owner.h"
 
 namespace {
 
@@ -97,25 +97,14 @@ TEST_F(DialogTest, ModalDialogAnsweredCancelEndsWithCancel) {
 // Ended in its own loop (Escape, pressed once it runs), a modal dialog leaves its owner
 // enabled and active, the keyboard with it.
 TEST_F(DialogTest, AModalDialogEndedByEscapeGivesActivationBackToItsOwner) {
-    CWinApp app("Dialogs");
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
-                               nullptr, 0));
-    app.m_pMainWnd = &owner;
-    owner.SetForegroundWindow();
+    corvale::mfc::testing::ModalOwner owner("Dialogs");
     CDepthDialog dlg;
-    dlg.InitModalIndirect(m_template.Data(), &owner);
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        corvale::user::PressKey(VK_ESCAPE);
-    });
-    ASSERT_NE(timer, 0u);
+    dlg.InitModalIndirect(m_template.Data(), &owner.Window());
+    ASSERT_TRUE(owner.PressEscapeInTheNextLoop());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
-    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
-    EXPECT_EQ(::GetFocus(), owner.m_hWnd);
-    app.m_pMainWnd = nullptr;
-    owner.DestroyWindow();
+    EXPECT_TRUE(owner.Window().IsWindowEnabled());
+    EXPECT_EQ(::GetActiveWindow(), owner.Window().m_hWnd);
+    EXPECT_EQ(::GetFocus(), owner.Window().m_hWnd);
 }
 
 }  // namespace

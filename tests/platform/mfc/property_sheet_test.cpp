@@ -15,6 +15,7 @@
 #include "platform/user/message_spy.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
+#include "tests/platform/mfc/modal_owner.h"
 
 namespace {
 
@@ -357,29 +358,16 @@ TEST_F(PropertySheetTest, EscapeOnAPagePressesTheSheetsCancel) {
 // Run modally over an owner: Escape on a page cancels, and the owner, enabled again, is
 // the active window once the sheet is gone.
 TEST_F(PropertySheetTest, AModalSheetCancelledByEscapeGivesActivationBackToItsOwner) {
-    // The program's loop: its messages pass the windows' PreTranslateMessage.
-    CWinApp app("Sheets");
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
-                               nullptr, 0));
-    app.m_pMainWnd = &owner;
-    owner.SetForegroundWindow();
-    ASSERT_EQ(::GetActiveWindow(), owner.m_hWnd);
-    CPropertySheet sheet("Modal", &owner);
+    corvale::mfc::testing::ModalOwner owner("Sheets");
+    ASSERT_EQ(::GetActiveWindow(), owner.Window().m_hWnd);
+    CPropertySheet sheet("Modal", &owner.Window());
     CLoggedPage page("modal");
     page.SetTemplate(m_page.Data());
     sheet.AddPage(&page);
-    // Pressed once the sheet runs its loop, the focus on its page.
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        corvale::user::PressKey(VK_ESCAPE);
-    });
-    ASSERT_NE(timer, 0u);
+    ASSERT_TRUE(owner.PressEscapeInTheNextLoop());
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-    EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
-    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
-    app.m_pMainWnd = nullptr;
-    owner.DestroyWindow();
+    EXPECT_TRUE(owner.Window().IsWindowEnabled());
+    EXPECT_EQ(::GetActiveWindow(), owner.Window().m_hWnd);
 }
 
 TEST_F(PropertySheetTest, AWizardGoesOnPastAPageThatRefusesAndFinishesWithoutApplying) {
