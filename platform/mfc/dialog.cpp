@@ -186,6 +186,15 @@ HWND CDialog::PreModal() {
 
 void CDialog::PostModal() { m_hWndTop = nullptr; }
 
+void AfxGiveActivationBackToOwner(HWND hWndModal, HWND hWndOwner, BOOL bEnableOwner) {
+    if (!hWndOwner)
+        return;
+    if (bEnableOwner)
+        ::EnableWindow(hWndOwner, TRUE);
+    if (hWndModal && ::GetActiveWindow() == hWndModal)
+        ::SetActiveWindow(hWndOwner);
+}
+
 INT_PTR CDialog::DoModal() {
     HWND hWndParent = PreModal();
     BOOL bEnableParent = FALSE;
@@ -215,13 +224,7 @@ INT_PTR CDialog::DoModal() {
             RunModalLoop(0);
         }
     }
-    // As the system's own dialogs end: the owner is enabled and takes the activation
-    // back before the dialog is hidden. Hidden first, the dialog would pass the
-    // activation to the next window while the owner could not take it yet.
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
+    AfxGiveActivationBackToOwner(m_hWnd, hWndParent, bEnableParent);
     if (m_hWnd) {
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         DestroyWindow();

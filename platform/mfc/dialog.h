@@ -17,6 +17,12 @@
 #define IDNO 7
 #endif
 
+// A modal window's end: its owner enabled again (when the modal window disabled it) and,
+// while the modal window is the active one, given the activation back. It comes before
+// the modal window is hidden or destroyed: either would pass the activation on to the
+// next window while the owner could not take it yet.
+void AfxGiveActivationBackToOwner(HWND hWndModal, HWND hWndOwner, BOOL bEnableOwner);
+
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:

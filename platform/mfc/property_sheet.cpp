@@ -781,11 +781,9 @@ void CPropertySheet::OnSetFocus(CWnd* pOldWnd) {
         ::SetFocus(target);
 }
 
+// A key in a page has passed the page (its dialog keys) on the way here.
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
     if (TranslateSheetKey(pMsg))
-        return TRUE;
-    CPropertyPage* pActive = GetActivePage();
-    if (pActive && pActive->PreTranslateMessage(pMsg))
         return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
@@ -817,12 +815,7 @@ INT_PTR CPropertySheet::DoModal() {
         ShowWindow(SW_SHOWNORMAL);
         RunModalLoop(0);
     }
-    // The owner, enabled again, takes the activation back from the sheet before the
-    // sheet goes; left to the sheet's end, it would go to whichever window came next.
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
+    AfxGiveActivationBackToOwner(m_hWnd, hWndParent, bEnableParent);
     int result = m_nResult;
     for (int i = 0; i < GetPageCount(); ++i)
         if (GetPage(i)->m_hWnd)
