@@ -9,6 +9,7 @@
 #include "platform/mfc/api.h"
 #include "platform/mfc/dialog_template_builder.h"
 #include "platform/user/input.h"
+#include "platform/user/message_spy.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
 #include "tests/platform/mfc/modal_owner.h"
@@ -105,6 +106,42 @@ TEST_F(DialogTest, AModalDialogEndedByEscapeGivesActivationBackToItsOwner) {
     EXPECT_TRUE(owner.Window().IsWindowEnabled());
     EXPECT_EQ(::GetActiveWindow(), owner.Window().m_hWnd);
     EXPECT_EQ(::GetFocus(), owner.Window().m_hWnd);
+}
+
+// The order of a modal dialog's end: the owner is enabled, then activated, and only then
+// is the dialog destroyed (a disabled owner could not take the activation, and the
+// dialog gone first would hand it to whichever window came next).
+TEST_F(DialogTest, AModalDialogsEndEnablesThenActivatesItsOwnerBeforeTheDialogGoes) {
+    corvale::mfc::testing::ModalOwner owner("Dialogs");
+    CDepthDialog dlg;
+    dlg.InitModalIndirect(m_template.Data(), &owner.Window());
+    corvale::user::MessageSpy spy;
+    spy.WatchAll();
+    ASSERT_TRUE(owner.PressEscapeInTheNextLoop());
+    ASSERT_EQ(dlg.DoModal(), IDCANCEL);
+    const HWND ownerWnd = owner.Window().m_hWnd;
+    const auto& seen = spy.Messages();
+    const auto first = [&](auto matches) {
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (matches(seen[i]))
+                return static_cast<std::ptrdiff_t>(i);
+        return static_cast<std::ptrdiff_t>(-1);
+    };
+    const std::ptrdiff_t enabled = first([&](const corvale::user::SpyMessage& m) {
+        return m.hwnd == ownerWnd && m.message == WM_ENABLE && m.wParam == TRUE;
+    });
+    const std::ptrdiff_t activated = first([&](const corvale::user::SpyMessage& m) {
+        return m.hwnd == ownerWnd && m.message == WM_ACTIVATE && LOWORD(m.wParam) != WA_INACTIVE &&
+               m.lParam != 0;  // from the dialog, not the owner's own start
+    });
+    const std::ptrdiff_t destroyed = first([&](const corvale::user::SpyMessage& m) {
+        return m.hwnd != ownerWnd && m.message == WM_DESTROY;
+    });
+    ASSERT_GE(enabled, 0);
+    ASSERT_GE(activated, 0);
+    ASSERT_GE(destroyed, 0);
+    EXPECT_LT(enabled, activated);
+    EXPECT_LT(activated, destroyed);
 }
 
 }  // namespace

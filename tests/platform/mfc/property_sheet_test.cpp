@@ -357,6 +357,26 @@ TEST_F(PropertySheetTest, EscapeOnAPagePressesTheSheetsCancel) {
 
 // Run modally over an owner: Escape on a page cancels, and the owner, enabled again, is
 // the active window once the sheet is gone.
+// Activated, the sheet hands the keyboard to its page's first tab stop, as a dialog
+// does; left and activated again, to the control that had it.
+TEST_F(PropertySheetTest, TheKeyboardGoesToThePageAndBackToWhereItWas) {
+    Open();
+    m_sheet.SetForegroundWindow();
+    const HWND field = m_one.GetDlgItem(kValueId)->m_hWnd;
+    EXPECT_EQ(::GetFocus(), field);
+
+    const HWND tabs = m_sheet.GetTabControl()->m_hWnd;
+    ::SetFocus(tabs);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50),
+                               nullptr, 0));
+    other.SetForegroundWindow();
+    ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
+    m_sheet.SetForegroundWindow();
+    EXPECT_EQ(::GetFocus(), tabs);
+    other.DestroyWindow();
+}
+
 TEST_F(PropertySheetTest, AModalSheetCancelledByEscapeGivesActivationBackToItsOwner) {
     corvale::mfc::testing::ModalOwner owner("Sheets");
     ASSERT_EQ(::GetActiveWindow(), owner.Window().m_hWnd);
