@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder, warnings stopping the build.
-# Usage: build.sh <build-dir> [extra cmake args...] (a later -DCMAKE_BUILD_TYPE wins)
+# Usage: build.sh <build-dir> [--target <name>]... [extra cmake args...]
+# (a later -DCMAKE_BUILD_TYPE wins; without a --target everything is built)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_WERROR=ON "$@"
-cmake --build "$dir" -j "$(nproc)"
+configure=()
+targets=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --target) targets+=(--target "$2"); shift 2 ;;
+    *) configure+=("$1"); shift ;;
+  esac
+done
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_WERROR=ON "${configure[@]}"
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

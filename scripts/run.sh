@@ -4,7 +4,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program="$root/build/sitemap/corvale"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+# Only the program and the editor component it loads: the tests and benchmarks are
+# ./scripts/test.sh's to build.
+"$root/scripts/build.sh" "$root/build" --target corvale --target scilexer
 if [ -x "$program" ]; then
   # The desktop opens the program's documents (".qxm") with it once this has run.
   "$root/scripts/install-desktop-entry.sh" "$program" || echo "Could not register the document type with the desktop."
