@@ -4,29 +4,36 @@
 #include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/process_api.h"
 #include "platform/core/user_folders.h"
+#include "platform/shell/source_lines.h"
 #include "platform/shell/system_info.h"
 
 // Everything the signal handler touches is prepared beforehand in static storage:
 // the handler itself only calls async-signal-safe functions (open, read, write,
-// close, clock_gettime, sysinfo, _exit), plus backtrace and dladdr, whose libraries
-// are loaded while installing.
+// close, clock_gettime, sysinfo, _Fork, poll, waitpid, kill, _exit), plus backtrace
+// and dladdr, whose libraries are loaded while installing. Reading source lines needs
+// memory and time: a child process does it (see LookUpSourceLines).
 namespace corvale::shell {
 namespace {
 
@@ -409,6 +416,76 @@ bool FunctionOfAddress(const ElfModule& module, std::uint64_t* displacement) {
     return false;
 }
 
+// The source file and line of each frame, when the module's debug information has them.
+constexpr size_t kSourceFileCapacity = 1024;
+constexpr int kSourceLookupMilliseconds = 10000;
+struct SourceLineRecord {
+    int frame;
+    int line;
+    char file[kSourceFileCapacity];
+};
+static_assert(sizeof(SourceLineRecord) <= PIPE_BUF, "a record reaches the handler in one piece");
+SourceLineRecord g_sourceLines[kMaxFrames];
+
+// In a child, because reading debug information allocates and the fault may have come
+// while the allocator's lock was held or its memory was damaged: whatever happens to
+// the child, the handler waits for it a bounded time and writes the report without
+// the lines it did not get. Frames after the first are return addresses: the line of
+// the call is the one of the byte before.
+void LookUpSourceLines(int first, int count) {
+    for (SourceLineRecord& record : g_sourceLines) record.line = 0;
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) return;
+    const pid_t child = ::_Fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        for (int signalNumber : kFatalSignals) sigaction(signalNumber, &plain, nullptr);
+        std::vector<std::uint64_t> addresses;
+        for (int i = first; i < count; ++i)
+            addresses.push_back(reinterpret_cast<std::uintptr_t>(g_frames[i]) - (i == first ? 0 : 1));
+        const std::vector<SourceLine> lines = SourceLinesOf(addresses);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].file.empty()) continue;
+            SourceLineRecord record{};
+            record.frame = first + static_cast<int>(i);
+            record.line = lines[i].line;
+            std::memcpy(record.file, lines[i].file.data(), std::min(lines[i].file.size(), kSourceFileCapacity - 1));
+            if (::write(channel[1], &record, sizeof(record)) != static_cast<ssize_t>(sizeof(record))) break;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return;
+    }
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        pollfd ready{channel[0], POLLIN, 0};
+        if (spent >= kSourceLookupMilliseconds || ::poll(&ready, 1, static_cast<int>(kSourceLookupMilliseconds - spent)) <= 0)
+            break;
+        SourceLineRecord record;
+        const ssize_t got = ::read(channel[0], &record, sizeof(record));
+        if (got != static_cast<ssize_t>(sizeof(record))) break;
+        if (record.frame >= 0 && record.frame < kMaxFrames && record.line > 0) {
+            record.file[kSourceFileCapacity - 1] = '\0';
+            g_sourceLines[record.frame] = record;
+        }
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+}
+
 // "<section>:<offset> <module>", the section with `sectionDigits` digits.
 void WriteLogicalAddress(ReportWriter& out, std::uint64_t address, int sectionDigits) {
     MapLine mapping;
@@ -428,7 +505,8 @@ void WriteLogicalAddress(ReportWriter& out, std::uint64_t address, int sectionDi
     out.Bytes(mapping.path, mapping.pathLength);
 }
 
-void WriteFrame(ReportWriter& out, void* frame, std::uint64_t framePointer) {
+void WriteFrame(ReportWriter& out, int index, std::uint64_t framePointer) {
+    void* frame = g_frames[index];
     std::uint64_t address = reinterpret_cast<std::uintptr_t>(frame);
     out.Hex(address, 16);
     out.Text("  ");
@@ -449,6 +527,13 @@ void WriteFrame(ReportWriter& out, void* frame, std::uint64_t framePointer) {
         out.HexAtLeast(address - reinterpret_cast<std::uintptr_t>(info.dli_saddr), 1);
     } else {
         WriteLogicalAddress(out, address, 4);
+    }
+    const SourceLineRecord& source = g_sourceLines[index];
+    if (source.line > 0) {
+        out.Text("  ");
+        out.Text(source.file);
+        out.Text(" line ");
+        out.Decimal(static_cast<std::uint64_t>(source.line));
     }
     out.Text("\r\n");
 }
@@ -514,8 +599,9 @@ void WriteReport(int fd, int signalNumber, siginfo_t* info, void* context) {
             break;
         }
     }
+    LookUpSourceLines(first, count);
     // Only the faulting frame's frame pointer is known: the walk gives return addresses.
-    for (int i = first; i < count; ++i) WriteFrame(out, g_frames[i], i == first ? FaultFramePointer(context) : 0);
+    for (int i = first; i < count; ++i) WriteFrame(out, i, i == first ? FaultFramePointer(context) : 0);
     out.Text("\r\nSignal:         ");
     out.Decimal(static_cast<std::uint64_t>(signalNumber));
     out.Text(" ");

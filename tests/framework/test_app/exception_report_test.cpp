@@ -159,7 +159,7 @@ TEST_F(ExceptionReportTest, AFaultWritesOneReportInOrderAndEndsTheProcess) {
         EXPECT_TRUE(std::regex_search(report, std::regex("Fault address:  [0-9A-F]{16} [0-9A-F]{2}:[0-9A-F]{8,16} /")))
             << report;
         EXPECT_TRUE(std::regex_search(report.substr(at),
-                                      std::regex(std::string("^[0-9A-F]{16}  [0-9A-F]{16}  \\S*") + c.function + "\\S*\\+[0-9A-F]+\r\n")))
+                                      std::regex(std::string("^[0-9A-F]{16}  [0-9A-F]{16}  \\S*") + c.function + "\\S*\\+[0-9A-F]+(  \\S+ line [0-9]+)?\r\n")))
             << "the first frame names the faulting function\n"
             << report.substr(at);
     }

@@ -1,5 +1,6 @@
 #include "platform/shell/crash_report.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,12 +11,14 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 using corvale::shell::CrashExitStatus;
 
 // The faults are made on purpose; the sanitizers must not stop them first.
+constexpr int kNullWriteLine = __LINE__ + 3;  // the write through null, which the report names
 __attribute__((noinline, no_sanitize("undefined"), no_sanitize_address)) void WriteThroughNull() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
@@ -29,6 +32,27 @@ __attribute__((noinline, no_sanitize("undefined"))) void DivideByZero() {
 }
 
 __attribute__((noinline)) void ExecuteIllegalInstruction() { __builtin_trap(); }
+
+// Whether the program file carries line tables (the release type is built without them).
+bool HasLineTables(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) || header.e_shentsize != sizeof(Elf64_Shdr))
+        return false;
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    file.seekg(static_cast<std::streamoff>(header.e_shoff));
+    if (sections.empty() || header.e_shstrndx >= sections.size() ||
+        !file.read(reinterpret_cast<char*>(sections.data()), static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr))))
+        return false;
+    std::string names(sections[header.e_shstrndx].sh_size, '\0');
+    file.seekg(static_cast<std::streamoff>(sections[header.e_shstrndx].sh_offset));
+    if (!file.read(names.data(), static_cast<std::streamsize>(names.size())))
+        return false;
+    for (const Elf64_Shdr& section : sections)
+        if (section.sh_name < names.size() && std::string(names.c_str() + section.sh_name) == ".debug_line")
+            return true;
+    return false;
+}
 
 std::set<std::string> Reports() {
     std::set<std::string> files;
@@ -96,18 +120,30 @@ TEST(CrashReport, FaultWritesAReportAndEndsTheProcess) {
     }
 }
 
-TEST(CrashReport, NamesTheFaultingFunction) {
+TEST(CrashReport, NamesTheFaultingFunctionWithItsSourceFileAndLine) {
     std::set<std::string> before = Reports();
     FaultInChild(WriteThroughNull);
     for (const std::string& path : Reports()) {
         if (before.count(path)) continue;
         std::string report = ReadFile(path);
         std::string stack = report.substr(report.find("Call stack:"));
-        // The program keeps its symbol table: the faulting frame names its function.
+        // The program keeps its symbol table: the faulting frame names its function; with
+        // line tables (every build type but the release one) also its source file and
+        // the line of the faulting write.
         std::smatch first;
-        ASSERT_TRUE(std::regex_search(stack, first, std::regex("\r\n[0-9A-F]{16}  [0-9A-F]{16}  (\\S+)\\+[0-9A-F]+\r\n")))
+        ASSERT_TRUE(std::regex_search(
+            stack, first,
+            std::regex("\r\n[0-9A-F]{16}  [0-9A-F]{16}  (\\S+)\\+[0-9A-F]+(?:  (\\S+) line ([0-9]+))?\r\n")))
             << stack;
         EXPECT_NE(first[1].str().find("WriteThroughNull"), std::string::npos) << stack;
+        if (!HasLineTables("/proc/self/exe"))
+            continue;
+        EXPECT_TRUE(first[2].str().ends_with("tests/platform/shell/crash_report_test.cpp")) << stack;
+        EXPECT_EQ(first[3].str(), std::to_string(kNullWriteLine)) << stack;
+        // The frames that called it are this test's too, with the lines of their calls.
+        EXPECT_TRUE(std::regex_search(
+            stack, std::regex("FaultInChild\\S*\\+[0-9A-F]+  \\S*crash_report_test\\.cpp line [0-9]+\r\n")))
+            << stack;
     }
 }
 
