@@ -89,6 +89,25 @@ std::vector<BYTE> BuildRequest(int dataSize, WORD identifier, WORD sequence) {
     return packet;
 }
 
+// The socket an echo goes through. The ICMP datagram socket needs no privilege where
+// the system allows it to the user's group; a raw socket needs the right to raw
+// sockets. On the datagram socket the system chooses the identifier and hands over only
+// the replies that carry it, as ICMP messages without their IP header.
+struct EchoSocket {
+    SOCKET handle = INVALID_SOCKET;
+    bool datagram = false;
+};
+
+// False with the raw socket's error when neither kind can be had.
+bool OpenEchoSocket(EchoSocket& echo) {
+    echo.handle = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+    echo.datagram = echo.handle != INVALID_SOCKET;
+    if (echo.datagram)
+        return true;
+    echo.handle = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    return echo.handle != INVALID_SOCKET;
+}
+
 } // namespace
 
 namespace corvale::foundation {
@@ -109,17 +128,23 @@ WORD InternetChecksum(const BYTE* data, int length) {
 }
 
 bool IsOurEchoReply(const BYTE* datagram, int length, ULONG sender, ULONG target, WORD identifier, WORD sequence) {
-    if (!datagram || length < 1 || sender != target)
+    if (!datagram || length < 1)
         return false;
     const int ipHeaderLength = (datagram[0] & 0x0F) * 4;
     if (length < ipHeaderLength + kIcmpHeaderSize)
         return false;
-    const BYTE* icmp = datagram + ipHeaderLength;
     WORD replyIdentifier = 0;
+    std::memcpy(&replyIdentifier, datagram + ipHeaderLength + 4, 2);
+    return replyIdentifier == identifier &&
+           IsOurDatagramEchoReply(datagram + ipHeaderLength, length - ipHeaderLength, sender, target, sequence);
+}
+
+bool IsOurDatagramEchoReply(const BYTE* message, int length, ULONG sender, ULONG target, WORD sequence) {
+    if (!message || length < kIcmpHeaderSize || sender != target)
+        return false;
     WORD replySequence = 0;
-    std::memcpy(&replyIdentifier, icmp + 4, 2);
-    std::memcpy(&replySequence, icmp + 6, 2);
-    return icmp[0] == kEchoReply && replyIdentifier == identifier && replySequence == sequence;
+    std::memcpy(&replySequence, message + 6, 2);
+    return message[0] == kEchoReply && replySequence == sequence;
 }
 
 } // namespace corvale::foundation
@@ -136,11 +161,12 @@ bool PingHost(const char* host, EchoResult& result, int /*unused*/, DWORD timeou
     ULONG target = 0;
     if (!ResolveIPv4(host, target))
         return false;
-    const SOCKET raw = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-    if (raw == INVALID_SOCKET) {
+    EchoSocket echo;
+    if (!OpenEchoSocket(echo)) {
         Fail(WSAGetLastError());
         return false;
     }
+    const SOCKET handle = echo.handle;
 
     const WORD identifier = OwnIdentifier();
     const WORD sequence = NextSequence();
@@ -150,16 +176,17 @@ bool PingHost(const char* host, EchoResult& result, int /*unused*/, DWORD timeou
     to.sin_addr.S_un.S_addr = target;
     LARGE_INTEGER start{};
     QueryPerformanceCounter(&start);
-    if (sendto(raw, reinterpret_cast<const char*>(request.data()), static_cast<int>(request.size()), 0,
+    if (sendto(handle, reinterpret_cast<const char*>(request.data()), static_cast<int>(request.size()), 0,
                reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == SOCKET_ERROR) {
         const int error = WSAGetLastError();
-        closesocket(raw);
+        closesocket(handle);
         Fail(error);
         return false;
     }
 
-    // Answers to other programs' echoes reach every raw ICMP socket: those are passed
-    // over until ours comes or the time is up.
+    // Answers to other programs' echoes reach every raw ICMP socket, and a late answer to
+    // an earlier echo may reach either kind: those are passed over until ours comes or
+    // the time is up.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     std::vector<BYTE> reply(kReceiveCapacity);
@@ -172,37 +199,41 @@ bool PingHost(const char* host, EchoResult& result, int /*unused*/, DWORD timeou
         wait.tv_usec = static_cast<decltype(wait.tv_usec)>(micros % 1000000);
         fd_set readable;
         FD_ZERO(&readable);
-        FD_SET(static_cast<int>(raw), &readable);
+        FD_SET(static_cast<int>(handle), &readable);
         const int ready = select(0, &readable, nullptr, nullptr, &wait);
         if (ready == SOCKET_ERROR) {
             const int error = WSAGetLastError();
-            closesocket(raw);
+            closesocket(handle);
             Fail(error);
             return false;
         }
         if (ready == 0) {
-            closesocket(raw);
+            closesocket(handle);
             Fail(sawOthers ? kUnexpectedNetworkError : kTimedOut);
             return false;
         }
         sockaddr_in from{};
         int fromLength = sizeof(from);
-        const int received = recvfrom(raw, reinterpret_cast<char*>(reply.data()), kReceiveCapacity, 0,
+        const int received = recvfrom(handle, reinterpret_cast<char*>(reply.data()), kReceiveCapacity, 0,
                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
         LARGE_INTEGER end{};
         QueryPerformanceCounter(&end);
         if (received == SOCKET_ERROR) {
             const int error = WSAGetLastError();
-            closesocket(raw);
+            closesocket(handle);
             Fail(error);
             return false;
         }
-        if (corvale::foundation::IsOurEchoReply(reply.data(), received, from.sin_addr.S_un.S_addr, target,
-                                                identifier, sequence)) {
+        const ULONG sender = from.sin_addr.S_un.S_addr;
+        const bool ours =
+            echo.datagram
+                ? corvale::foundation::IsOurDatagramEchoReply(reply.data(), received, sender, target, sequence)
+                : corvale::foundation::IsOurEchoReply(reply.data(), received, sender, target, identifier, sequence);
+        if (ours) {
             std::memcpy(result.address, &from.sin_addr.S_un.S_addr, 4);
             result.roundTripMilliseconds =
                 static_cast<DWORD>((end.QuadPart - start.QuadPart) * 1000 / g_sockets.frequency);
-            closesocket(raw);
+            closesocket(handle);
             return true;
         }
         sawOthers = true;

@@ -1,16 +1,21 @@
 #include "foundation/ping.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/win_error.h"
 #include "platform/net/winsock_api.h"
+#include "tests/foundation/network_sandbox.h"
 
 namespace {
 
 using corvale::foundation::InternetChecksum;
+using corvale::foundation::IsOurDatagramEchoReply;
 using corvale::foundation::IsOurEchoReply;
 
 TEST(Ping, ChecksumOfAPacketWithItsChecksumIsZero) {
@@ -59,6 +64,94 @@ TEST(Ping, OnlyOurReplyFromTheTargetCounts) {
             << c.what;
 }
 
+// A message from the ICMP datagram socket has no IP header, and its identifier is the
+// socket's own: only the type, the sequence number and the sender tell.
+TEST(Ping, OnlyOurReplyFromTheTargetCountsOnTheDatagramSocket) {
+    const ULONG target = 0x0100007F;
+    const WORD seq = 7;
+    auto message = [](BYTE type, WORD sequence) {
+        std::vector<BYTE> icmp = Reply(type, 0x4321, sequence);
+        return std::vector<BYTE>(icmp.begin() + 20, icmp.end());
+    };
+    std::vector<BYTE> shortened = message(0, seq);
+    shortened.resize(7);
+    struct {
+        const char* what;
+        std::vector<BYTE> message;
+        ULONG sender;
+        bool ours;
+    } cases[] = {
+        {"our reply, whatever identifier the system gave", message(0, seq), target, true},
+        {"an earlier echo of ours", message(0, seq - 1), target, false},
+        {"not a reply", message(8, seq), target, false},
+        {"from another host", message(0, seq), 0x0200007F, false},
+        {"cut short", shortened, target, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOurDatagramEchoReply(c.message.data(), static_cast<int>(c.message.size()), c.sender, target, seq),
+                  c.ours)
+            << c.what;
+}
+
+// What a ping of the loopback gave in a forked child put into a network of its own
+// without the right to raw sockets.
+struct SandboxedPing {
+    char why[256] = {};  // empty when the child got its network
+    bool answered = false;
+    int error = 0;
+    BYTE address[4] = {};
+};
+
+SandboxedPing PingLoopbackWithoutRawSockets(bool allowEchoSockets) {
+    SandboxedPing outcome;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::strcpy(outcome.why, "pipe");
+        return outcome;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        SandboxedPing seen;
+        const std::string why = corvale::foundation_testing::EnterNetworkWithoutRawSockets(allowEchoSockets);
+        std::strncpy(seen.why, why.c_str(), sizeof(seen.why) - 1);
+        if (why.empty()) {
+            EchoResult result{};
+            seen.answered = PingHost("127.0.0.1", result, 10, 5000, 32);
+            seen.error = WSAGetLastError();
+            std::memcpy(seen.address, result.address, sizeof(seen.address));
+        }
+        const bool written = write(channel[1], &seen, sizeof(seen)) == static_cast<ssize_t>(sizeof(seen));
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    if (read(channel[0], &outcome, sizeof(outcome)) != static_cast<ssize_t>(sizeof(outcome)))
+        std::strcpy(outcome.why, "the child told nothing");
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return outcome;
+}
+
+// Where the system lets the user's group have ICMP datagram sockets, an ordinary user
+// pings without the right to raw sockets; where it lets no group, the ping fails with
+// the access error.
+TEST(Ping, WithoutRawSocketsTheDatagramSocketAnswersWhereTheSystemAllowsIt) {
+    for (bool allowed : {true, false}) {
+        const SandboxedPing ping = PingLoopbackWithoutRawSockets(allowed);
+        if (ping.why[0] != '\0')
+            GTEST_SKIP() << "no network of the test's own here: " << ping.why;
+        if (allowed) {
+            EXPECT_TRUE(ping.answered) << "error " << ping.error;
+            EXPECT_EQ(ping.address[0], 127);
+            EXPECT_EQ(ping.address[3], 1);
+        } else {
+            EXPECT_FALSE(ping.answered);
+            EXPECT_EQ(ping.error, 10013);
+        }
+    }
+}
+
 TEST(Ping, DataSizeOutsideItsBoundsFailsAtOnce) {
     EchoResult result{};
     for (BYTE size : {BYTE(0), BYTE(7)}) {
@@ -83,7 +176,7 @@ TEST(Ping, LoopbackAnswersOrRawSocketsAreRefused) {
         EXPECT_EQ(result.address[0], 127);
         EXPECT_EQ(result.address[3], 1);
     } else {
-        // Without the right to raw sockets the ping says so instead of pretending.
+        // Without either kind of echo socket the ping says so instead of pretending.
         EXPECT_EQ(WSAGetLastError(), 10013);
     }
 }
