@@ -64,9 +64,10 @@ std::string EnterNetworkWithoutRawSockets(bool allowEchoSockets) {
     std::string why = EnterNamespaces();
     if (why.empty()) why = BringLoopbackUp();
     if (!why.empty()) return why;
+    // A new network admits no group ("1 0").
     const std::string group = std::to_string(::getgid());
-    const std::string range = allowEchoSockets ? group + " " + group : "1 0";
-    if (!WriteFile("/proc/sys/net/ipv4/ping_group_range", range)) return Failed("ping_group_range");
+    if (allowEchoSockets && !WriteFile("/proc/sys/net/ipv4/ping_group_range", group + " " + group))
+        return Failed("ping_group_range");
     why = DropCapabilities();
     if (!why.empty()) return why;
     const int raw = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
