@@ -955,6 +955,16 @@ void CGridCtrl::Refresh() {
 }
 
 void CGridCtrl::ResetSelectionMap() {
+    // The cells leave the selection in their states too, so that drawing, IsCellSelected
+    // and Copy agree with the emptied map.
+    if (!GetVirtualMode())
+        for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
+            ULONGLONG key;
+            CCellID cell;
+            m_SelectedCellMap.GetNextAssoc(pos, key, cell);
+            if (CGridCellBase* pCell = GetCell(cell.row, cell.col))
+                pCell->SetState(pCell->GetState() & ~GVIS_SELECTED);
+        }
     m_SelectedCellMap.RemoveAll();
     Refresh();
 }

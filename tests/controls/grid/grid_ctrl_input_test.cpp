@@ -289,6 +289,38 @@ TEST_F(GridInputTest, SelectAllThenCopyTakesEveryDataRow) {
     EXPECT_EQ("r1c0\tr1c1\nr2c0\tr2c1\nr3c0\tr3c1", ClipboardText());
 }
 
+// A press on a selected cell may start a drag; released without moving, it collapses
+// the selection to the pressed row. The rows that leave the selection leave it
+// everywhere: in what IsCellSelected answers, in the cells' states, on screen and in Copy.
+TEST_F(GridInputTest, APressOnASelectedCellReleasedInPlaceKeepsOnlyItsRow) {
+    auto grid = MakeGrid(6, 3, 1, 1);
+    FillTexts(*grid);
+    grid->EnableDragAndDrop(TRUE);
+    grid->SetFocusCell(1, 1);
+    grid->SetSelectedRange(1, 1, 3, 2, TRUE, TRUE);
+    auto cornerOf = [&](int row, int col) {
+        CRect rect;
+        grid->GetCellRect(row, col, &rect);
+        return CPoint(rect.right - 3, rect.bottom - 3);
+    };
+    const COLORREF plain = PixelAt(*grid, cornerOf(5, 2).x, cornerOf(5, 2).y);
+    ASSERT_NE(PixelAt(*grid, cornerOf(1, 2).x, cornerOf(1, 2).y), plain) << "a selected cell is drawn as selected";
+
+    Click(*grid, CellCentre(*grid, 3, 2));
+
+    for (int row = 1; row <= 3; row++)
+        for (int col = 1; col <= 2; col++) {
+            const bool kept = row == 3;
+            EXPECT_EQ(kept, grid->IsCellSelected(row, col) != FALSE) << row << "," << col;
+            EXPECT_EQ(kept, (grid->GetItemState(row, col) & GVIS_SELECTED) != 0) << row << "," << col;
+            const CPoint corner = cornerOf(row, col);
+            EXPECT_EQ(kept, PixelAt(*grid, corner.x, corner.y) != plain) << "drawn " << row << "," << col;
+        }
+    PressKey('C', kCtrl);
+    Pump();
+    EXPECT_EQ("r3c0\tr3c1\tr3c2", ClipboardText());
+}
+
 TEST_F(GridInputTest, NavigationKeysMoveTheFocusAsATable) {
     auto grid = MakeGrid(50, 4, 1, 1);
     struct Case {
