@@ -43,9 +43,13 @@ TEST_F(PageOperationsTest, ElementsListHeadRowsAndEscapedTexts) {
     m_ctrl.BuildElementsList(list);
     ASSERT_EQ(list.Left(static_cast<int>(strlen(kElementsListHead))), kElementsListHead);
     EXPECT_EQ(list.Right(14), "</body></html>");
-    EXPECT_EQ(list.Find("app:1"), list.Find("app:1"));
+    // The script's text is shown, not run as markup: its link appears once, escaped.
     EXPECT_EQ(list.Find("<a href"), -1);
-    EXPECT_NE(list.Find("&lt;a href=&#39;app:1&#39;&gt;"), -1);
+    const char* const escapedLink = "&lt;a href=&#39;app:1&#39;&gt;";
+    const int escaped = list.Find(escapedLink);
+    ASSERT_NE(escaped, -1);
+    EXPECT_EQ(list.Find("app:1"), escaped + static_cast<int>(strlen("&lt;a href=&#39;")));
+    EXPECT_EQ(list.Find("app:1", escaped + static_cast<int>(strlen(escapedLink))), -1);
     EXPECT_NE(list.Find("a &lt; b &amp;&amp; c"), -1);
     EXPECT_NE(list.Find("<b>0</b></td>"), -1);
     EXPECT_EQ(list.Find("&nbsp;&nbsp;&nbsp;<b>-1</b>"), -1);

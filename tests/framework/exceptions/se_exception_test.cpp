@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "platform/core/process_api.h"
 #include "platform/core/version_api.h"
+#include "platform/shell/crash_report.h"
 #include "platform/user/test_answers.h"
 
 namespace {
@@ -126,10 +131,27 @@ TEST(SeExceptionTest, WindowsVersionNames) {
     corvale::SetReportedWindowsVersion(original);
 }
 
+// The exception reports of both folders a report may go to.
+std::set<std::string> ReportFiles() {
+    char temp[MAX_PATH] = {};
+    ::GetTempPath(MAX_PATH, temp);
+    std::set<std::string> files;
+    for (const std::string& folder : {std::string(temp), corvale::shell::CrashReportFolder()}) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (entry.path().extension() == ".err")
+                files.insert(entry.path().string());
+    }
+    return files;
+}
+
+// With no report hook the translator returns at once, throws nothing and writes no
+// report: the platform's handler then writes its own report and ends the process.
 TEST(SeExceptionTest, WithoutAReportTheTranslatorLeavesTheFaultToThePlatform) {
     SetExceptionReportHook(nullptr);
-    SeTranslator(EXCEPTION_ACCESS_VIOLATION, nullptr);
-    SUCCEED() << "the platform's own report and exit follow";
+    const std::set<std::string> before = ReportFiles();
+    EXPECT_NO_THROW(SeTranslator(EXCEPTION_ACCESS_VIOLATION, nullptr));
+    EXPECT_EQ(ReportFiles(), before);
 }
 
 TEST(SeExceptionDeathTest, TheTranslatorRunsTheReportAndEndsTheProcess) {
