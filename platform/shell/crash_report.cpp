@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -442,6 +443,9 @@ void LookUpSourceLines(int first, int count) {
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         for (int signalNumber : kFatalSignals) sigaction(signalNumber, &plain, nullptr);
+        // The report is written from what this machine holds: no debug information is
+        // fetched over the network while the program is going down.
+        ::unsetenv("DEBUGINFOD_URLS");
         std::vector<std::uint64_t> addresses;
         for (int i = first; i < count; ++i)
             addresses.push_back(reinterpret_cast<std::uintptr_t>(g_frames[i]) - (i == first ? 0 : 1));
