@@ -39,58 +39,47 @@ std::vector<BYTE> Reply(BYTE type, WORD identifier, WORD sequence, int ipWords =
     return datagram;
 }
 
+// A raw socket reads the IP header too. A message from the ICMP datagram socket has
+// none, and its identifier is the socket's own: only the type, the sequence number and
+// the sender tell.
 TEST(Ping, OnlyOurReplyFromTheTargetCounts) {
     const ULONG target = 0x0100007F;
     const WORD id = 0x1234, seq = 7;
+    auto message = [](BYTE type, WORD sequence) {
+        std::vector<BYTE> datagram = Reply(type, 0x4321, sequence);
+        return std::vector<BYTE>(datagram.begin() + 20, datagram.end());
+    };
     std::vector<BYTE> shortened = Reply(0, id, seq);
     shortened.resize(27);
+    std::vector<BYTE> shortMessage = message(0, seq);
+    shortMessage.resize(7);
+    constexpr bool kRaw = false, kDatagram = true;
     struct {
         const char* what;
-        std::vector<BYTE> datagram;
+        bool datagramSocket;
+        std::vector<BYTE> bytes;
         ULONG sender;
         bool ours;
     } cases[] = {
-        {"our reply", Reply(0, id, seq), target, true},
-        {"with IP options", Reply(0, id, seq, 7), target, true},
-        {"another process's reply", Reply(0, id + 1, seq), target, false},
-        {"an earlier echo of ours", Reply(0, id, seq - 1), target, false},
-        {"our own request seen on the way out", Reply(8, id, seq), target, false},
-        {"from another host", Reply(0, id, seq), 0x0200007F, false},
-        {"cut short", shortened, target, false},
+        {"our reply", kRaw, Reply(0, id, seq), target, true},
+        {"with IP options", kRaw, Reply(0, id, seq, 7), target, true},
+        {"another process's reply", kRaw, Reply(0, id + 1, seq), target, false},
+        {"an earlier echo of ours", kRaw, Reply(0, id, seq - 1), target, false},
+        {"our own request seen on the way out", kRaw, Reply(8, id, seq), target, false},
+        {"from another host", kRaw, Reply(0, id, seq), 0x0200007F, false},
+        {"cut short", kRaw, shortened, target, false},
+        {"our reply, whatever identifier the system gave", kDatagram, message(0, seq), target, true},
+        {"an earlier echo of ours", kDatagram, message(0, seq - 1), target, false},
+        {"not a reply", kDatagram, message(8, seq), target, false},
+        {"from another host", kDatagram, message(0, seq), 0x0200007F, false},
+        {"cut short", kDatagram, shortMessage, target, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsOurEchoReply(c.datagram.data(), static_cast<int>(c.datagram.size()), c.sender, target, id, seq),
-                  c.ours)
-            << c.what;
-}
-
-// A message from the ICMP datagram socket has no IP header, and its identifier is the
-// socket's own: only the type, the sequence number and the sender tell.
-TEST(Ping, OnlyOurReplyFromTheTargetCountsOnTheDatagramSocket) {
-    const ULONG target = 0x0100007F;
-    const WORD seq = 7;
-    auto message = [](BYTE type, WORD sequence) {
-        std::vector<BYTE> icmp = Reply(type, 0x4321, sequence);
-        return std::vector<BYTE>(icmp.begin() + 20, icmp.end());
-    };
-    std::vector<BYTE> shortened = message(0, seq);
-    shortened.resize(7);
-    struct {
-        const char* what;
-        std::vector<BYTE> message;
-        ULONG sender;
-        bool ours;
-    } cases[] = {
-        {"our reply, whatever identifier the system gave", message(0, seq), target, true},
-        {"an earlier echo of ours", message(0, seq - 1), target, false},
-        {"not a reply", message(8, seq), target, false},
-        {"from another host", message(0, seq), 0x0200007F, false},
-        {"cut short", shortened, target, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsOurDatagramEchoReply(c.message.data(), static_cast<int>(c.message.size()), c.sender, target, seq),
-                  c.ours)
-            << c.what;
+    for (const auto& c : cases) {
+        const int length = static_cast<int>(c.bytes.size());
+        const bool ours = c.datagramSocket ? IsOurDatagramEchoReply(c.bytes.data(), length, c.sender, target, seq)
+                                           : IsOurEchoReply(c.bytes.data(), length, c.sender, target, id, seq);
+        EXPECT_EQ(ours, c.ours) << c.what << (c.datagramSocket ? " (datagram socket)" : " (raw socket)");
+    }
 }
 
 // What a ping of the loopback gave in a forked child put into a network of its own
