@@ -5,6 +5,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/sysinfo.h>
@@ -428,11 +429,55 @@ struct SourceLineRecord {
 static_assert(sizeof(SourceLineRecord) <= PIPE_BUF, "a record reaches the handler in one piece");
 SourceLineRecord g_sourceLines[kMaxFrames];
 
+// The frames g_frames[first, count) whose lines the child looks up, and where it sends them.
+struct SourceLineRequest {
+    int first;
+    int count;
+    int channel;
+};
+
+// Frames after the first are return addresses: the line of the call is the one of the
+// byte before.
+void* SendSourceLines(void* argument) {
+    const SourceLineRequest& request = *static_cast<SourceLineRequest*>(argument);
+    std::vector<std::uint64_t> addresses;
+    for (int i = request.first; i < request.count; ++i)
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(g_frames[i]) - (i == request.first ? 0 : 1));
+    const std::vector<SourceLine> lines = SourceLinesOf(addresses);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].file.empty()) continue;
+        SourceLineRecord record{};
+        record.frame = request.first + static_cast<int>(i);
+        record.line = lines[i].line;
+        std::memcpy(record.file, lines[i].file.data(), std::min(lines[i].file.size(), kSourceFileCapacity - 1));
+        if (::write(request.channel, &record, sizeof(record)) != static_cast<ssize_t>(sizeof(record))) break;
+    }
+    return nullptr;
+}
+
+// The child of LookUpSourceLines. It inherits the handler's small alternate stack, and
+// reading line tables wants more: the reading runs on a thread of its own.
+[[noreturn]] void SourceLineChild(int first, int count, int channel) {
+    constexpr size_t kReaderStackSize = 16 * 1024 * 1024;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    for (int signalNumber : kFatalSignals) sigaction(signalNumber, &plain, nullptr);
+    // The report is written from what this machine holds: no debug information is
+    // fetched over the network while the program is going down.
+    ::unsetenv("DEBUGINFOD_URLS");
+    SourceLineRequest request{first, count, channel};
+    pthread_attr_t attributes;
+    pthread_t reader;
+    if (pthread_attr_init(&attributes) == 0 && pthread_attr_setstacksize(&attributes, kReaderStackSize) == 0 &&
+        pthread_create(&reader, &attributes, SendSourceLines, &request) == 0)
+        pthread_join(reader, nullptr);
+    ::_exit(0);
+}
+
 // In a child, because reading debug information allocates and the fault may have come
 // while the allocator's lock was held or its memory was damaged: whatever happens to
 // the child, the handler waits for it a bounded time and writes the report without
-// the lines it did not get. Frames after the first are return addresses: the line of
-// the call is the one of the byte before.
+// the lines it did not get.
 void LookUpSourceLines(int first, int count) {
     for (SourceLineRecord& record : g_sourceLines) record.line = 0;
     int channel[2];
@@ -440,25 +485,7 @@ void LookUpSourceLines(int first, int count) {
     const pid_t child = ::_Fork();
     if (child == 0) {
         ::close(channel[0]);
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        for (int signalNumber : kFatalSignals) sigaction(signalNumber, &plain, nullptr);
-        // The report is written from what this machine holds: no debug information is
-        // fetched over the network while the program is going down.
-        ::unsetenv("DEBUGINFOD_URLS");
-        std::vector<std::uint64_t> addresses;
-        for (int i = first; i < count; ++i)
-            addresses.push_back(reinterpret_cast<std::uintptr_t>(g_frames[i]) - (i == first ? 0 : 1));
-        const std::vector<SourceLine> lines = SourceLinesOf(addresses);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].file.empty()) continue;
-            SourceLineRecord record{};
-            record.frame = first + static_cast<int>(i);
-            record.line = lines[i].line;
-            std::memcpy(record.file, lines[i].file.data(), std::min(lines[i].file.size(), kSourceFileCapacity - 1));
-            if (::write(channel[1], &record, sizeof(record)) != static_cast<ssize_t>(sizeof(record))) break;
-        }
-        ::_exit(0);
+        SourceLineChild(first, count, channel[1]);
     }
     ::close(channel[1]);
     if (child < 0) {
