@@ -159,6 +159,8 @@ corvale::net::TransferSettings CInternetSession::MakeTransferSettings() const {
     settings.connectTimeoutMs = m_dwConnectTimeout;
     settings.receiveTimeoutMs = m_dwReceiveTimeout;
     settings.totalTimeoutMs = m_dwTotalTimeout;
+    // Closing the session cancels the requests still waiting on it.
+    settings.cancelled = [this] { return m_hSession == nullptr; };
     if (m_dwAccessType == INTERNET_OPEN_TYPE_PROXY && !m_strProxy.IsEmpty()) {
         settings.proxy = static_cast<LPCTSTR>(m_strProxy);
         settings.proxyBypass = BypassList(m_strProxyBypass);

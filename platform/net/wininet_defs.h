@@ -94,6 +94,11 @@ typedef void* HINTERNET;
 #define INTERNET_STATUS_HANDLE_CLOSING 70
 #define INTERNET_STATUS_REQUEST_COMPLETE 100
 #define INTERNET_STATUS_REDIRECT 110
+// This platform's own status, numbered past the system's: sent about every 100 ms while
+// a request waits on the network, so that a program on one thread can keep its window
+// answering during a download. Closing the session from the callback cancels the
+// request (ERROR_INTERNET_OPERATION_CANCELLED), as closing its handle does.
+#define INTERNET_STATUS_WAITING 0x00010001
 
 typedef struct {
     DWORD_PTR dwResult;

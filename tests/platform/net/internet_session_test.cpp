@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,6 +251,9 @@ class RecordingSession : public CInternetSession {
 public:
     RecordingSession() : CInternetSession("Recorder") {}
     void OnStatusCallback(DWORD_PTR context, DWORD status, LPVOID, DWORD) override {
+        // How often a slow exchange waits depends on the machine; the steps do not.
+        if (status == INTERNET_STATUS_WAITING)
+            return;
         contexts.push_back(context);
         steps.push_back(status);
     }
@@ -279,6 +283,34 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     };
     EXPECT_EQ(session.steps, expected) << "the kept-alive connection is reused: no name resolution or connecting";
     for (DWORD_PTR context : session.contexts) EXPECT_EQ(context, 7u);
+}
+
+// A program on one thread keeps its window answering while a request waits: the
+// callback hears about the wait, and closing the session there cancels the request as
+// closing its handle does.
+class CancellingSession : public CInternetSession {
+public:
+    void OnStatusCallback(DWORD_PTR, DWORD status, LPVOID, DWORD) override {
+        if (status != INTERNET_STATUS_WAITING)
+            return;
+        if (++waits == 3)
+            Close();
+    }
+    int waits = 0;
+};
+
+TEST_F(InternetSessionTest, ClosingTheSessionWhileARequestWaitsCancelsIt) {
+    CancellingSession session;
+    session.EnableStatusCallback(TRUE);
+    std::unique_ptr<CHttpConnection> connection;
+    std::unique_ptr<CHttpFile> file;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send(session, "/slow", connection, file), static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+    EXPECT_EQ(session.waits, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+        << "the answer that never comes is not awaited";
+    file->Close();
+    connection->Close();
 }
 
 TEST_F(InternetSessionTest, TimeoutOptionsAreKept) {
