@@ -134,7 +134,9 @@ CString CSiteCrawler::StartFailure(const CString& url, const CCrawlPage& page) {
         reason = "the page is not HTML (" + page.contentType + ")";
     if (reason.IsEmpty())
         return CString();
-    return "Can't load " + url + "\r\n" + reason + ".";
+    if (reason[reason.GetLength() - 1] != '.')
+        reason += ".";
+    return "Can't load " + url + "\r\n" + reason;
 }
 
 void CSiteCrawler::NoteFailure(const CString& url, const CCrawlPage& page) {

@@ -38,7 +38,10 @@ public:
     CWaitingSession(LPCTSTR agent, std::function<bool()> keepWaiting)
         : CInternetSession(agent, 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0),
           m_keepWaiting(std::move(keepWaiting)) {
-        if (m_keepWaiting) EnableStatusCallback(TRUE);
+        if (m_keepWaiting) {
+            SetOption(INTERNET_OPTION_WAITING_NOTICES, 1u);
+            EnableStatusCallback(TRUE);
+        }
     }
     void OnStatusCallback(DWORD_PTR, DWORD status, LPVOID, DWORD) override {
         if (status == INTERNET_STATUS_WAITING && !m_keepWaiting()) Close();

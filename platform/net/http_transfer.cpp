@@ -515,7 +515,8 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
             }
         }
         const auto now = Clock::now();
-        if (now - lastWaitingNotice >= std::chrono::milliseconds(HttpTransfer::kWaitingNoticeMs)) {
+        if (settings.waitingNotices &&
+            now - lastWaitingNotice >= std::chrono::milliseconds(HttpTransfer::kWaitingNoticeMs)) {
             lastWaitingNotice = now;
             Notify(INTERNET_STATUS_WAITING, nullptr, 0);
             if (settings.cancelled && settings.cancelled()) {
@@ -535,7 +536,7 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
             return false;
         }
         int waitMs = static_cast<int>(std::min<long long>(untilDeadline.count(), kLongestPollMs));
-        if (observer) waitMs = std::min(waitMs, HttpTransfer::kWaitingNoticeMs);
+        if (settings.waitingNotices) waitMs = std::min(waitMs, HttpTransfer::kWaitingNoticeMs);
         if (connected) {
             const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + idleLimit - now);
             if (remaining.count() <= 0) {

@@ -317,7 +317,8 @@ TEST_F(SiteCrawlerTest, CrawlsASiteInAFolderOnTheLoopbackServer) {
     WriteFileBytes(folder + "/outside.html", Links({"docs/index.html"}));
     WriteFileBytes(docs + "/index.html",
                    Links({" guide/ ", "howto", "name-   based.html", "caf\xc3\xa9.html", "\xff.html", "missing.html",
-                          "status/410", "status/500", "report.pdf", "../outside.html", "x&#1;y.html", "index.html"}));
+                          "status/410", "status/500", "report.pdf", "../outside.html", "x&#1;y.html", "index.html",
+                          "x&#8;y.html", "cr\rlf\ntab\t.html", "rtl\xe2\x80\xae\xe2\x80\x8b.html"}));
     WriteFileBytes(docs + "/guide/index.html", Links({"../index.html", "intro.html"}));
     WriteFileBytes(docs + "/guide/intro.html", "no links");
     WriteFileBytes(docs + "/howto/index.html", Links({"logging.html"}));
@@ -325,6 +326,7 @@ TEST_F(SiteCrawlerTest, CrawlsASiteInAFolderOnTheLoopbackServer) {
     WriteFileBytes(docs + "/name-   based.html", "no links");
     WriteFileBytes(docs + "/caf\xc3\xa9.html", "no links");
     WriteFileBytes(docs + "/\xff.html", "no links");
+    WriteFileBytes(docs + "/rtl\xe2\x80\xae\xe2\x80\x8b.html", "no links");
     WriteFileBytes(docs + "/report.pdf", "%PDF-1.4");
     TestHttpServer server(folder);
     ASSERT_TRUE(server.running());
@@ -336,6 +338,7 @@ TEST_F(SiteCrawlerTest, CrawlsASiteInAFolderOnTheLoopbackServer) {
     EXPECT_EQ(Urls(m_doc), Sorted({site + "/index.html", site + "/guide", site + "/guide/intro.html", site + "/howto",
                                    site + "/howto/logging.html", site + "/name-%20%20%20based.html",
                                    site + "/caf%C3%A9.html", site + "/%FF.html", site + "/status/500",
+                                   site + "/rtl%E2%80%AE%E2%80%8B.html",
                                    site + "/report.pdf"}));
     EXPECT_EQ(crawler.GetStartFailure(), "");
     EXPECT_EQ(server.requestCount("/outside.html"), 0);

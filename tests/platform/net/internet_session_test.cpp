@@ -251,9 +251,6 @@ class RecordingSession : public CInternetSession {
 public:
     RecordingSession() : CInternetSession("Recorder") {}
     void OnStatusCallback(DWORD_PTR context, DWORD status, LPVOID, DWORD) override {
-        // How often a slow exchange waits depends on the machine; the steps do not.
-        if (status == INTERNET_STATUS_WAITING)
-            return;
         contexts.push_back(context);
         steps.push_back(status);
     }
@@ -285,9 +282,9 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     for (DWORD_PTR context : session.contexts) EXPECT_EQ(context, 7u);
 }
 
-// A program on one thread keeps its window answering while a request waits: the
-// callback hears about the wait, and closing the session there cancels the request as
-// closing its handle does.
+// A program on one thread keeps its window answering while a request waits: a session
+// that asks hears about the wait, and closing the session there cancels the request as
+// closing its handle does. Sessions that do not ask hear nothing new.
 class CancellingSession : public CInternetSession {
 public:
     void OnStatusCallback(DWORD_PTR, DWORD status, LPVOID, DWORD) override {
@@ -302,6 +299,7 @@ public:
 TEST_F(InternetSessionTest, ClosingTheSessionWhileARequestWaitsCancelsIt) {
     CancellingSession session;
     session.EnableStatusCallback(TRUE);
+    ASSERT_TRUE(session.SetOption(INTERNET_OPTION_WAITING_NOTICES, 1u));
     std::unique_ptr<CHttpConnection> connection;
     std::unique_ptr<CHttpFile> file;
     const auto started = std::chrono::steady_clock::now();
@@ -311,6 +309,15 @@ TEST_F(InternetSessionTest, ClosingTheSessionWhileARequestWaitsCancelsIt) {
         << "the answer that never comes is not awaited";
     file->Close();
     connection->Close();
+
+    CancellingSession unasked;
+    unasked.EnableStatusCallback(TRUE);
+    DWORD shortWait = 300;
+    ASSERT_TRUE(unasked.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, &shortWait, sizeof shortWait));
+    EXPECT_EQ(Send(unasked, "/slow", connection, file), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_EQ(unasked.waits, 0);
+    file.reset();
+    connection.reset();
 }
 
 TEST_F(InternetSessionTest, TimeoutOptionsAreKept) {
