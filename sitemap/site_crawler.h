@@ -59,7 +59,7 @@ public:
     // server refused it, or it is not HTML), naming its address; empty when it did.
     const CString& GetStartFailure() const { return m_sStartFailure; }
 
-    // The download the crawl uses; by default the application's URL download.
+    // The download the crawl uses; by default DownloadPage.
     void SetDownload(Download download) { m_download = std::move(download); }
 
     // Records found but not yet fetched during a crawl.
