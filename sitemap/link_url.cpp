@@ -251,13 +251,20 @@ bool HasControlCharacter(const std::string& text) {
     });
 }
 
+std::string CutTrailingSlash(const std::string& url) {
+    LinkUrlParts parts;
+    if (url.empty() || url.back() != '/' || (SplitLinkUrl(url, parts) && parts.path.empty()))
+        return url;
+    return url.substr(0, url.size() - 1);
+}
+
 std::string SiteScopeOf(const std::string& start) {
     LinkUrlParts parts;
     std::string scope = start.substr(0, start.find_first_of("?#"));
     if (!SplitLinkUrl(scope, parts))
         return scope;
     if (!scope.empty() && scope.back() == '/') {
-        scope.pop_back();
+        scope = CutTrailingSlash(scope);
     } else {
         const size_t slash = parts.path.rfind('/');
         const std::string last = slash == std::string::npos ? parts.path : parts.path.substr(slash + 1);
@@ -288,10 +295,8 @@ std::string KeepCrawlLink(const std::string& found, const std::string& base, con
     if (link.empty() || HasControlCharacter(link))
         return std::string();
     std::replace(link.begin(), link.end(), '\\', '/');
-    std::string url = EscapeLinkUrl(ResolveLinkUrl(base, link));
-    std::string fetch = url;
-    if (!url.empty() && url.back() == '/')
-        url.pop_back();
+    const std::string fetch = EscapeLinkUrl(ResolveLinkUrl(base, link));
+    std::string url = CutTrailingSlash(fetch);
     const size_t dot = url.rfind('.');
     if (dot != std::string::npos) {
         if (IsExcludedLinkExtension(url.substr(dot + 1)))
@@ -301,11 +306,11 @@ std::string KeepCrawlLink(const std::string& found, const std::string& base, con
     }
     if (!IsLinkInSite(url, scope))
         return std::string();
+    fetchUrl = fetch;
     const size_t question = url.rfind('?');
     if (question != std::string::npos) {
         url.erase(question);
-        fetch.erase(question);
+        fetchUrl.erase(question);
     }
-    fetchUrl = fetch;
     return url;
 }

@@ -37,6 +37,9 @@ std::string TrimHtmlSpace(const std::string& text);
 // True when `text` holds a control character (below 0x20, or 0x7F).
 bool HasControlCharacter(const std::string& text);
 
+// `url` without one trailing slash of its path; the slashes before a host are kept.
+std::string CutTrailingSlash(const std::string& url);
+
 // The part of a site that a crawl started at `start` keeps to: the start address
 // without its query, one trailing slash cut, and, when its last segment names a file
 // ("index.html"), without that segment.

@@ -162,9 +162,7 @@ void CSiteCrawler::CrawlSite(const CString& start) {
     RunningScope running;
     const std::clock_t started = corvale::Clock();
     const std::string startUrl = NormalizeStartAddress(start.GetString());
-    std::string site = startUrl;
-    if (!site.empty() && site.back() == '/')
-        site.pop_back();
+    const std::string site = CutTrailingSlash(startUrl);
     m_sScope = SiteScopeOf(startUrl);
     m_doc.DeleteAllLinks();
     m_doc.AddLink(site.c_str());

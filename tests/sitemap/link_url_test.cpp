@@ -140,11 +140,22 @@ const ScopeOfCase kScopeOfCases[] = {
     {"http://h.test/docs/page.php?id=1.2", "http://h.test/docs"},
     {"http://h.test/docs/?q=a.b", "http://h.test/docs"},
     {"http://127.0.0.1:18200", "http://127.0.0.1:18200"},
+    {"http://", "http://"},
 };
 
 TEST(LinkUrlTest, AStartPageNamingAFileKeepsTheCrawlToItsFolder) {
     for (const ScopeOfCase& c : kScopeOfCases)
         EXPECT_EQ(SiteScopeOf(c.start), c.scope) << c.start;
+}
+
+TEST(LinkUrlTest, CutsTheSlashOfAPathOnly) {
+    EXPECT_EQ(CutTrailingSlash("http://h.test/"), "http://h.test");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a/"), "http://h.test/a");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a//"), "http://h.test/a/");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a?b/"), "http://h.test/a?b");
+    EXPECT_EQ(CutTrailingSlash("http://h.test"), "http://h.test");
+    EXPECT_EQ(CutTrailingSlash("http://"), "http://");
+    EXPECT_EQ(CutTrailingSlash("dir/"), "dir");
 }
 
 TEST(LinkUrlTest, SplitsTheParts) {
