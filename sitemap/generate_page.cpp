@@ -216,6 +216,8 @@ bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
     g_bStopCrawl = 0;
     CString site;
     m_wndSite.GetWindowText(site);
+    // Blanks around an address are no part of it.
+    site.Trim();
     doc.m_sSite = site;
     if (site.IsEmpty()) {
         InfoMessage("Please enter a site", this);
@@ -223,17 +225,25 @@ bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
         return false;
     }
     AfxGetApp()->WriteProfileString(kSection, "m_Site", site);
+    // An address typed without its scheme is a web address all the same.
+    if (site.Find("://") < 0)
+        site = "http://" + site;
+    doc.m_sSite = site;
     const TCHAR last = site[site.GetLength() - 1];
     if (last == '\\' || last == '/')
         doc.m_sSite = site.Left(site.GetLength() - 1);
     CSiteCrawler crawler(doc, FilterWords(), *this);
     m_pCrawler = &crawler;
-    crawler.CrawlSite(doc.m_sSite);
+    // The start page is fetched as typed: its links are relative to the address with
+    // its slash.
+    crawler.CrawlSite(site);
     m_pCrawler = nullptr;
     SetSitemapText(doc.BuildSitemapXml());
     ShowRunning(false);
     ShowUrlCount();
     doc.SetModifiedFlag(TRUE);
+    if (!crawler.GetStartFailure().IsEmpty())
+        ErrorMessage(crawler.GetStartFailure());
     return true;
 }
 

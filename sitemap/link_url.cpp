@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <cstring>
 
 namespace {
 
@@ -176,4 +178,139 @@ bool IsLinkInSite(const std::string& url, const std::string& site) {
     if (sitePath.empty())
         return true;
     return link.path == sitePath || link.path.rfind(sitePath + "/", 0) == 0;
+}
+
+namespace {
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The characters a URL holds as they stand, apart from the escapes themselves.
+bool IsUrlCharacter(unsigned char c, bool inAuthority) {
+    if (std::isalnum(c))
+        return true;
+    if (std::strchr("-._~:/?#@!$&'()*+,;=", c) != nullptr && c != '\0')
+        return true;
+    // Brackets only enclose an address in the host.
+    return inAuthority && (c == '[' || c == ']');
+}
+
+}  // namespace
+
+std::string EscapeLinkUrl(const std::string& url) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const size_t schemeLength = SchemeLength(url);
+    size_t authorityBegin = std::string::npos;
+    size_t authorityEnd = std::string::npos;
+    if (schemeLength > 0 && url.compare(schemeLength + 1, 2, "//") == 0) {
+        authorityBegin = schemeLength + 3;
+        authorityEnd = url.find_first_of("/?#", authorityBegin);
+        if (authorityEnd == std::string::npos)
+            authorityEnd = url.size();
+    }
+    // The host is what follows the user name, if any.
+    size_t hostBegin = authorityBegin;
+    if (authorityBegin != std::string::npos) {
+        const size_t at = url.rfind('@', authorityEnd - 1);
+        if (at != std::string::npos && at >= authorityBegin)
+            hostBegin = at + 1;
+    }
+    std::string out;
+    out.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        const bool inAuthority = authorityBegin != std::string::npos && i >= authorityBegin && i < authorityEnd;
+        const bool lower = i < schemeLength || (inAuthority && i >= hostBegin);
+        if (c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2])) {
+            // An escape stays one, in its usual upper-case form.
+            out += '%';
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(url[++i])));
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(url[++i])));
+        } else if (IsUrlCharacter(c, inAuthority)) {
+            out += lower ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string TrimHtmlSpace(const std::string& text) {
+    const char* const kSpace = " \t\n\f\r";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+std::string CutTrailingSlash(const std::string& url) {
+    LinkUrlParts parts;
+    if (url.empty() || url.back() != '/' || (SplitLinkUrl(url, parts) && parts.path.empty()))
+        return url;
+    return url.substr(0, url.size() - 1);
+}
+
+std::string SiteScopeOf(const std::string& start) {
+    LinkUrlParts parts;
+    std::string scope = start.substr(0, start.find_first_of("?#"));
+    if (!SplitLinkUrl(scope, parts))
+        return scope;
+    if (!scope.empty() && scope.back() == '/') {
+        scope = CutTrailingSlash(scope);
+    } else {
+        const size_t slash = parts.path.rfind('/');
+        const std::string last = slash == std::string::npos ? parts.path : parts.path.substr(slash + 1);
+        if (last.find('.') != std::string::npos)
+            scope.erase(scope.size() - last.size() - 1);
+    }
+    return scope;
+}
+
+std::string NormalizeStartAddress(const std::string& start) {
+    std::string address = TrimHtmlSpace(start);
+    std::replace(address.begin(), address.end(), '\\', '/');
+    return EscapeLinkUrl(address);
+}
+
+bool IsExcludedLinkExtension(const std::string& extension) {
+    static const char* const kExcluded[] = {"rar", "exe", "zip", "gif", "jpg", "jpeg", "txt"};
+    return std::any_of(std::begin(kExcluded), std::end(kExcluded),
+                       [&extension](const char* excluded) { return extension == excluded; });
+}
+
+std::string KeepCrawlLink(const std::string& found, const std::string& base, const std::string& scope,
+                          std::string& fetchUrl) {
+    fetchUrl.clear();
+    // White space around a URL is no part of it; a link holding a control character
+    // names no page a sitemap could list.
+    std::string link = TrimHtmlSpace(found);
+    if (link.empty() || HasControlCharacter(link))
+        return std::string();
+    std::replace(link.begin(), link.end(), '\\', '/');
+    const std::string fetch = EscapeLinkUrl(ResolveLinkUrl(base, link));
+    std::string url = CutTrailingSlash(fetch);
+    const size_t dot = url.rfind('.');
+    if (dot != std::string::npos) {
+        if (IsExcludedLinkExtension(url.substr(dot + 1)))
+            return std::string();
+        if (url.find('@') != std::string::npos)
+            return std::string();
+    }
+    if (!IsLinkInSite(url, scope))
+        return std::string();
+    fetchUrl = fetch;
+    const size_t question = url.rfind('?');
+    if (question != std::string::npos) {
+        url.erase(question);
+        fetchUrl.erase(question);
+    }
+    return url;
 }

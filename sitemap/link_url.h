@@ -25,6 +25,42 @@ bool SplitLinkUrl(const std::string& url, LinkUrlParts& parts);
 // A base without a scheme gives `reference` without its fragment.
 std::string ResolveLinkUrl(const std::string& base, const std::string& reference);
 
+// The form a link is stored and requested in: the scheme and host in lower case (the
+// path keeps its case), and every byte a URL may not hold as it stands (blanks,
+// controls, quotes, angle brackets, bytes above 127, a "%" that starts no escape)
+// written as %XX. Escapes already there are kept, so escaping twice changes nothing.
+std::string EscapeLinkUrl(const std::string& url);
+
+// `text` without the white space HTML allows around an attribute's URL.
+std::string TrimHtmlSpace(const std::string& text);
+
+// True when `text` holds a control character (below 0x20, or 0x7F).
+bool HasControlCharacter(const std::string& text);
+
+// `url` without one trailing slash of its path; the slashes before a host are kept.
+std::string CutTrailingSlash(const std::string& url);
+
+// The part of a site that a crawl started at `start` keeps to: the start address
+// without its query, one trailing slash cut, and, when its last segment names a file
+// ("index.html"), without that segment.
+std::string SiteScopeOf(const std::string& start);
+
+// The address a crawl typed as `start` begins at: blanks around it dropped, "\" read
+// as "/", escaped as above.
+std::string NormalizeStartAddress(const std::string& start);
+
+// True when the text after a link's last "." names a file the crawl does not list
+// (compared case-sensitively).
+bool IsExcludedLinkExtension(const std::string& extension);
+
+// The crawl's rule for one link found on a page: `found` resolved against `base`, the
+// address that answered for the page, escaped, and kept when it lies inside `scope`
+// and names no excluded file. Gives the URL to list (one trailing slash and the query
+// cut) and, in `fetchUrl`, the address to request for it (with that slash); empty when
+// the link is not kept. A link holding a control character is never kept.
+std::string KeepCrawlLink(const std::string& found, const std::string& base, const std::string& scope,
+                          std::string& fetchUrl);
+
 // True when `url` is inside `site`: the same scheme and host (either case), the same
 // port, and a path equal to the site's or below it by whole segments.
 bool IsLinkInSite(const std::string& url, const std::string& site);

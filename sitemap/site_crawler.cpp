@@ -3,10 +3,13 @@
 #include <ctime>
 #include <exception>
 
+#include <afxinet.h>
+
 #include "foundation/file_parser.h"
 #include "foundation/message_pump.h"
 #include "framework/app/based_app.h"
 #include "framework/app/url_download.h"
+#include "framework/tracelog/logger.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/link_url.h"
 
@@ -15,32 +18,92 @@ int CSiteCrawler::s_nRunning = 0;
 
 namespace {
 
-const char* const kExcludedExtensions[] = {"rar", "exe", "zip", "gif", "jpg", "jpeg", "txt"};
 const char kStoppedStatus[] = "User stoped generate process !";
 
-CString DefaultDownload(const CString& url) {
-    if (CBasedApp* pApp = GetBasedApp())
-        return pApp->GetUrlContent(url, "");
-    return DownloadUrlText(url, "Corvale/1.0", nullptr);
+const char kCompleteStatus[] = "Complete";
+const char kStoppedEndStatus[] = "Stopped";
+
+CString EndStatus(const char* outcome, INT_PTR count, double seconds) {
+    CString text;
+    text.Format("%s. Total %d. Parse at %.2f s.", outcome, static_cast<int>(count), seconds);
+    return text;
+}
+
+bool IsClientError(DWORD status) { return status >= 400 && status < 500; }
+
+// A page that brought an answer the crawl can read links from.
+bool IsAnswered(const CCrawlPage& page) {
+    return page.error == 0 && page.refusedRedirect.IsEmpty() && page.status != 0 && page.status < 400;
+}
+
+// True unless the answer names a type other than HTML.
+bool IsHtml(const CCrawlPage& page) {
+    CString type = page.contentType;
+    const int semicolon = type.Find(';');
+    if (semicolon >= 0)
+        type = type.Left(semicolon);
+    type.Trim();
+    return type.IsEmpty() || type.CompareNoCase("text/html") == 0 || type.CompareNoCase("application/xhtml+xml") == 0;
+}
+
+// What went wrong with a page, in words; empty when nothing did.
+CString FailureReason(const CCrawlPage& page) {
+    CString reason;
+    if (!page.refusedRedirect.IsEmpty()) {
+        reason = "it redirects outside the site, to " + page.refusedRedirect;
+    } else if (page.error != 0) {
+        const char* text = corvale::net::InternetErrorText(page.error);
+        if (text != nullptr)
+            reason = text;
+        else
+            reason.Format("error %u", static_cast<unsigned>(page.error));
+    } else if (page.status == 0) {
+        reason = "no answer came";
+    } else if (page.status >= 400) {
+        reason.Format("the server answered with status %u", static_cast<unsigned>(page.status));
+    }
+    return reason;
+}
+
+void Trace(const CString& text) {
+    if (g_bEnableLog)
+        GetLogger().AddEntry(new TraceError(-1, text));
 }
 
 }  // namespace
 
 CSiteCrawler::CSiteCrawler(CCorvaleDoc& doc, const CStringArray& filterWords, CCrawlMonitor& monitor)
-    : m_doc(doc), m_filterWords(filterWords), m_monitor(monitor), m_download(DefaultDownload) {}
+    : m_doc(doc), m_filterWords(filterWords), m_monitor(monitor),
+      m_download([this](const CString& url) { return DownloadPage(url); }) {}
+
+CCrawlPage CSiteCrawler::DownloadPage(const CString& url) const {
+    UrlDownloadOptions options;
+    // A redirect is followed only inside the site's scheme, host and port: a site must
+    // not send the user's machine to other hosts, nor their pages into its sitemap.
+    options.redirectTarget = [this](const CString& from, const CString& location) {
+        const std::string target = EscapeLinkUrl(ResolveLinkUrl(from.GetString(), TrimHtmlSpace(location.GetString())));
+        LinkUrlParts to, site;
+        if (!SplitLinkUrl(target, to) || !SplitLinkUrl(m_sScope, site) || to.scheme != site.scheme ||
+            to.host != site.host || to.port != site.port)
+            return CString();
+        return CString(target.c_str());
+    };
+    // The window answers while a page downloads, and Stop ends the download.
+    options.keepWaiting = [] {
+        Pump();
+        return !g_bStopCrawl;
+    };
+    CBasedApp* pApp = GetBasedApp();
+    return DownloadUrl(url, pApp ? pApp->GetUserAgent() : CString("Corvale/1.0"),
+                       pApp ? pApp->GetHomePageUrl() : CString(), options);
+}
 
 void CSiteCrawler::AskStop() {
     if (QuestionMessage("Are you sure ?") == IDYES)
         g_bStopCrawl = 1;
 }
 
-bool CSiteCrawler::IsExcludedExtension(const CString& extension) {
-    for (const char* excluded : kExcludedExtensions) {
-        if (extension == excluded)
-            return true;
-    }
-    return false;
-}
+bool CSiteCrawler::IsExcludedExtension(const CString& extension) { return IsExcludedLinkExtension(extension.GetString()); }
 
 CString CSiteCrawler::PageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count) {
     CString text;
@@ -48,11 +111,9 @@ CString CSiteCrawler::PageStatus(LPCTSTR prefix, const CString& url, INT_PTR ind
     return text;
 }
 
-CString CSiteCrawler::CompleteStatus(INT_PTR count, double seconds) {
-    CString text;
-    text.Format("Complete. Total %d. Parse at %.2f s.", static_cast<int>(count), seconds);
-    return text;
-}
+CString CSiteCrawler::CompleteStatus(INT_PTR count, double seconds) { return EndStatus(kCompleteStatus, count, seconds); }
+
+CString CSiteCrawler::StoppedStatus(INT_PTR count, double seconds) { return EndStatus(kStoppedEndStatus, count, seconds); }
 
 void CSiteCrawler::Pump() {
     if (PumpMessages() == 0)
@@ -63,38 +124,55 @@ bool CSiteCrawler::StopRequested() {
     if (!g_bStopCrawl)
         return false;
     m_monitor.ShowCrawlStatus(kStoppedStatus);
+    m_bStopped = true;
     return true;
 }
 
-CString CSiteCrawler::KeepLink(CString link, const CString& pageUrl, const CString& site) const {
-    if (link.IsEmpty())
+CString CSiteCrawler::StartFailure(const CString& url, const CCrawlPage& page) {
+    CString reason = FailureReason(page);
+    if (reason.IsEmpty() && !IsHtml(page))
+        reason = "the page is not HTML (" + page.contentType + ")";
+    if (reason.IsEmpty())
         return CString();
-    link.Replace('\\', '/');
-    link = ResolveLinkUrl(pageUrl.GetString(), link.GetString()).c_str();
-    if (!link.IsEmpty() && link[link.GetLength() - 1] == '/')
-        link = link.Left(link.GetLength() - 1);
-    const int dot = link.ReverseFind('.');
-    if (dot >= 0) {
-        if (IsExcludedExtension(link.Mid(dot + 1)))
-            return CString();
-        if (link.Find('@') >= 0)
-            return CString();
-    }
-    if (!IsLinkInSite(link.GetString(), site.GetString()))
-        return CString();
-    const int question = link.ReverseFind('?');
-    if (question >= 0)
-        link = link.Left(question);
-    return link;
+    if (reason[reason.GetLength() - 1] != '.')
+        reason += ".";
+    return "Can't load " + url + "\r\n" + reason;
 }
 
-void CSiteCrawler::CrawlSite(const CString& site) {
+void CSiteCrawler::NoteFailure(const CString& url, const CCrawlPage& page) {
+    if (!page.refusedRedirect.IsEmpty()) {
+        Trace("Redirected outside the site: " + url + " to " + page.refusedRedirect);
+        return;
+    }
+    if (IsAnswered(page))
+        return;
+    if (page.error == 0 && page.status >= 400) {
+        CString text;
+        text.Format("Error %u on %s", static_cast<unsigned>(page.status), url.GetString());
+        Trace(text);
+        // The site says the page does not exist: a sitemap must not list it.
+        if (IsClientError(page.status))
+            m_missing.insert(url.GetString());
+        return;
+    }
+    Trace("Can't load " + url + ": " + FailureReason(page));
+}
+
+void CSiteCrawler::CrawlSite(const CString& start) {
     RunningScope running;
-    const std::clock_t started = std::clock();
+    const std::clock_t started = corvale::Clock();
+    const std::string startUrl = NormalizeStartAddress(start.GetString());
+    const std::string site = CutTrailingSlash(startUrl);
+    m_sScope = SiteScopeOf(startUrl);
     m_doc.DeleteAllLinks();
-    m_doc.AddLink(site);
+    m_doc.AddLink(site.c_str());
     m_known.clear();
-    m_known.insert(site.GetString());
+    m_known.insert(site);
+    m_fetchUrls.clear();
+    m_fetchUrls[site] = startUrl;
+    m_missing.clear();
+    m_sStartFailure.Empty();
+    m_bStopped = false;
     m_nPauseOwedUs = 0;
     m_monitor.BeginCrawlWait();
     m_monitor.ShowCrawlProgress(0);
@@ -111,14 +189,23 @@ void CSiteCrawler::CrawlSite(const CString& site) {
             const CString url = m_doc.m_arrLinks[index]->m_sUrl;
             m_monitor.ShowCrawlStatus(PageStatus("Loading page : ", url, index, m_doc.m_arrLinks.GetSize()));
             m_monitor.ShowCrawlProgress(static_cast<int>(index * 100.0 / m_doc.m_arrLinks.GetSize()));
-            const CString text = m_download(url);
-            m_doc.m_arrLinks[index]->m_bVisited = 1;
+            const auto fetchUrl = m_fetchUrls.find(url.GetString());
+            const CString requested = fetchUrl == m_fetchUrls.end() ? url : CString(fetchUrl->second.c_str());
+            const CCrawlPage page = m_download(requested);
+            // A start page the user stopped needs no word of its failure.
+            if (index == 0 && !g_bStopCrawl)
+                m_sStartFailure = StartFailure(requested, page);
+            NoteFailure(url, page);
+            // Links are relative to the address that answered, as in a browser.
+            const std::string base = page.finalUrl.IsEmpty() ? requested.GetString() : page.finalUrl.GetString();
+            if (index < m_doc.m_arrLinks.GetSize())
+                m_doc.m_arrLinks[index]->m_bVisited = 1;
             ++index;
             --m_nPending;
             m_monitor.ShowCrawlStatus(PageStatus("Finding links on : ", url, index, m_doc.m_arrLinks.GetSize()));
             CStringList_t links;
             CFileParser parser;
-            parser.GetLinks(text, links);
+            parser.GetLinks(page.text, links);
             m_monitor.ShowCrawlStatus(
                 PageStatus("Finding internal links on : ", url, index, m_doc.m_arrLinks.GetSize()));
             for (INT_PTR l = 0; l < links.GetSize(); ++l) {
@@ -126,24 +213,32 @@ void CSiteCrawler::CrawlSite(const CString& site) {
                 PauseForLink();
                 if (StopRequested())
                     break;
-                const CString link = KeepLink(links[l], url, site);
-                if (link.IsEmpty())
+                std::string linkFetchUrl;
+                const std::string link = KeepCrawlLink(links[l].GetString(), base, m_sScope, linkFetchUrl);
+                if (link.empty())
                     continue;
                 // A URL already listed (fetched or waiting) is not listed again: the first
                 // occurrence keeps its place.
-                if (!m_known.insert(link.GetString()).second)
+                if (!m_known.insert(link).second)
                     continue;
-                m_doc.AddLink(link);
+                if (linkFetchUrl != link)
+                    m_fetchUrls[link] = linkFetchUrl;
+                m_doc.AddLink(link.c_str());
                 ++m_nPending;
             }
             m_monitor.ShowCrawlStatus("Dedupe founded links ... ");
             Pump();
         }
+        // A stop that cancelled the last page's download stopped the crawl all the same.
+        if (!m_bStopped)
+            StopRequested();
         m_monitor.ShowCrawlStatus("Apply Filters... ");
+        RemoveMissingPages();
         ApplyFilters();
         m_doc.SortLinksByUrl();
-        const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
-        m_monitor.ShowCrawlStatus(CompleteStatus(m_doc.m_arrLinks.GetSize(), seconds));
+        const double seconds = static_cast<double>(corvale::Clock() - started) / CLOCKS_PER_SEC;
+        const INT_PTR count = m_doc.m_arrLinks.GetSize();
+        m_monitor.ShowCrawlStatus(m_bStopped ? StoppedStatus(count, seconds) : CompleteStatus(count, seconds));
     } catch (CException* e) {
         e->Delete();
         m_monitor.EndCrawlWait();
@@ -153,7 +248,18 @@ void CSiteCrawler::CrawlSite(const CString& site) {
         return;
     }
     m_monitor.EndCrawlWait();
-    m_monitor.ShowCrawlProgress(100);
+    // A stopped crawl's bar stays where the crawl stopped.
+    if (!m_bStopped)
+        m_monitor.ShowCrawlProgress(100);
+}
+
+void CSiteCrawler::RemoveMissingPages() {
+    if (m_missing.empty())
+        return;
+    for (INT_PTR i = m_doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
+        if (m_missing.count(m_doc.m_arrLinks[i]->m_sUrl.GetString()) != 0)
+            m_doc.RemoveLink(i);
+    }
 }
 
 void CSiteCrawler::PauseForLink() {

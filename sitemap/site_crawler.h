@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "afx.h"
 #include "afxtempl.h"
+#include "framework/app/url_download.h"
 
 class CCorvaleDoc;
 
@@ -29,19 +31,35 @@ public:
     virtual void EndCrawlWait() {}
 };
 
+// One page as the crawl fetched it: its text and what the server answered.
+struct CCrawlPage : UrlDownloadResult {
+    CCrawlPage() = default;
+    CCrawlPage(const UrlDownloadResult& result) : UrlDownloadResult(result) {}
+    // A page known only by its text: answered 200 when there is one, not at all otherwise.
+    CCrawlPage(const CString& body) {
+        text = body;
+        status = body.IsEmpty() ? 0 : 200;
+    }
+};
+
 class CSiteCrawler {
 public:
-    // Fetches one URL; the empty text for every failure.
-    using Download = std::function<CString(const CString& url)>;
+    // Fetches one URL.
+    using Download = std::function<CCrawlPage(const CString& url)>;
 
     CSiteCrawler(CCorvaleDoc& doc, const CStringArray& filterWords, CCrawlMonitor& monitor);
 
-    // Replaces the document's list by the URLs of `site` (its one trailing slash already
-    // cut). Ends at the last page, on a stop request, or at an exception (the list then
-    // stays as it was at that moment).
-    void CrawlSite(const CString& site);
+    // Replaces the document's list by the URLs of the site whose start page is `start`.
+    // The start page is fetched as given and listed with one trailing slash cut; the
+    // crawl keeps to its folder when it names a file. Ends at the last page, on a stop
+    // request, or at an exception (the list then stays as it was at that moment).
+    void CrawlSite(const CString& start);
 
-    // The download the crawl uses; by default the application's URL download.
+    // Why the start page gave the crawl nothing to go on (it could not be fetched, the
+    // server refused it, or it is not HTML), naming its address; empty when it did.
+    const CString& GetStartFailure() const { return m_sStartFailure; }
+
+    // The download the crawl uses; by default DownloadPage.
     void SetDownload(Download download) { m_download = std::move(download); }
 
     // Records found but not yet fetched during a crawl.
@@ -69,13 +87,22 @@ public:
     // The crawl's status texts.
     static CString PageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count);
     static CString CompleteStatus(INT_PTR count, double seconds);
+    static CString StoppedStatus(INT_PTR count, double seconds);
 
 private:
     // Pumps pending messages; a quit message met there becomes a stop request.
     static void Pump();
     bool StopRequested();
-    // Applies the link rules to one found link; the empty text when it is not kept.
-    CString KeepLink(CString link, const CString& pageUrl, const CString& site) const;
+    // The download the crawl uses unless told otherwise: the application's, following
+    // redirects inside the site only and answering the window while it waits.
+    CCrawlPage DownloadPage(const CString& url) const;
+    // Notes a page that failed in the trace log; a page the server says does not exist
+    // is kept aside for removal.
+    void NoteFailure(const CString& url, const CCrawlPage& page);
+    // Why a start page that answered so gives the crawl nothing to go on; empty when it does.
+    static CString StartFailure(const CString& url, const CCrawlPage& page);
+    // Removes the pages the server said do not exist.
+    void RemoveMissingPages();
     void ApplyFilters();
     // The pause of 1 ms for each link examined. A sleep often lasts longer than asked on
     // a busy machine; what it overran is taken off the next pauses, so that the crawl
@@ -87,6 +114,13 @@ private:
     CCrawlMonitor& m_monitor;
     Download m_download;
     std::unordered_set<std::string> m_known;
+    // The part of the site the crawl keeps to.
+    std::string m_sScope;
+    // Records whose address to request differs from their URL (a trailing slash).
+    std::unordered_map<std::string, std::string> m_fetchUrls;
+    std::unordered_set<std::string> m_missing;
+    CString m_sStartFailure;
+    bool m_bStopped = false;
     // Microseconds of pause still owed (negative: paused ahead by an overrun).
     LONGLONG m_nPauseOwedUs = 0;
 

@@ -1,14 +1,19 @@
 #include "framework/app/url_download.h"
 
-#include <random>
+#include <afxinet.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
 
 // The body is read in pieces of this size; the bound is checked before each is kept.
 constexpr UINT kReadChunk = 1000;
+// The most redirects a download follows, as the internet classes do on their own.
+constexpr int kMostRedirects = 10;
 
 // Receives each piece of the body as it is read; false stops the download as failed.
 using BodySink = std::function<bool(const char* data, UINT length)>;
@@ -26,11 +31,42 @@ bool ReadBody(CHttpFile& file, DWORD bound, const BodySink& sink) {
     }
 }
 
+// A session that tells its owner of each wait on the network and is closed, which
+// cancels the request, once the owner wants to wait no longer.
+class CWaitingSession : public CInternetSession {
+public:
+    CWaitingSession(LPCTSTR agent, std::function<bool()> keepWaiting)
+        : CInternetSession(agent, 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0),
+          m_keepWaiting(std::move(keepWaiting)) {
+        if (m_keepWaiting) {
+            SetOption(INTERNET_OPTION_WAITING_NOTICES, 1u);
+            EnableStatusCallback(TRUE);
+        }
+    }
+    void OnStatusCallback(DWORD_PTR, DWORD status, LPVOID, DWORD) override {
+        if (status == INTERNET_STATUS_WAITING && !m_keepWaiting()) Close();
+    }
+
+private:
+    std::function<bool()> m_keepWaiting;
+};
+
+bool IsRedirectStatus(DWORD status) {
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == HTTP_STATUS_PERMANENT_REDIRECT;
+}
+
+bool StartsWithNoCase(const CString& text, LPCTSTR prefix) {
+    return text.GetLength() >= static_cast<int>(std::strlen(prefix)) &&
+           text.Left(static_cast<int>(std::strlen(prefix))).CompareNoCase(prefix) == 0;
+}
+
 // Steps 1 to 9 of the download: open a session, split the URL, connect, GET, check the
-// status, read the body in chunks until the end or the bound. False on every failure.
+// status, read the body in chunks until the end or the bound. False on every failure;
+// `result` tells what happened (its text is left alone).
 bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts, DWORD bound,
-               const BodySink& sink) {
-    CInternetSession session(agent, 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+               const BodySink& sink, const UrlDownloadOptions& options, UrlDownloadResult& result) {
+    CWaitingSession session(agent, options.keepWaiting);
     session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connectMs);
     session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.receiveMs);
     session.SetOption(INTERNET_OPTION_TOTAL_TIMEOUT, timeouts.totalMs);
@@ -38,26 +74,57 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
     std::unique_ptr<CHttpFile> file;
     bool ok = false;
     try {
-        DWORD service = 0;
-        CString server;
-        CString object;
-        INTERNET_PORT port = 0;
-        if (url == nullptr || !AfxParseURL(url, service, server, object, port) ||
-            (service != AFX_INET_SERVICE_HTTP && service != AFX_INET_SERVICE_HTTPS))
-            return false;
+        CString current = url != nullptr ? url : "";
+        for (int redirects = 0;; ++redirects) {
+            DWORD service = 0;
+            CString server;
+            CString object;
+            INTERNET_PORT port = 0;
+            if (!AfxParseURL(current, service, server, object, port) ||
+                (service != AFX_INET_SERVICE_HTTP && service != AFX_INET_SERVICE_HTTPS)) {
+                result.error = ERROR_INTERNET_INVALID_URL;
+                break;
+            }
+            if (file != nullptr) file->Close();
+            if (connection != nullptr) connection->Close();
+            connection.reset(session.GetHttpConnection(server, port, nullptr, nullptr));
+            // Secure transport follows the URL's own scheme, not a mention of one elsewhere in it.
+            // Moving up to https is followed; falling back from https to http fails the request.
+            DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
+            if (service == AFX_INET_SERVICE_HTTPS) flags |= INTERNET_FLAG_SECURE;
+            if (options.redirectTarget) flags |= INTERNET_FLAG_NO_AUTO_REDIRECT;
+            file.reset(connection->OpenRequest("GET", object, referrer, 1, nullptr, nullptr, flags));
+            file->SendRequest();
 
-        connection.reset(session.GetHttpConnection(server, port, nullptr, nullptr));
-        // Secure transport follows the URL's own scheme, not a mention of one elsewhere in it.
-        // Moving up to https is followed; falling back from https to http fails the request.
-        DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
-        if (service == AFX_INET_SERVICE_HTTPS) flags |= INTERNET_FLAG_SECURE;
-        file.reset(connection->OpenRequest("GET", object, referrer, 1, nullptr, nullptr, flags));
-        file->SendRequest();
-
-        // Only 404 counts as failed: any other answer's body is what the server sent.
-        DWORD status = 0;
-        ok = file->QueryInfoStatusCode(status) && status != HTTP_STATUS_NOT_FOUND && ReadBody(*file, bound, sink);
+            DWORD status = 0;
+            file->QueryInfoStatusCode(status);
+            result.status = status;
+            result.finalUrl = options.redirectTarget ? current : file->GetFileURL();
+            CString location;
+            if (options.redirectTarget && IsRedirectStatus(status) && file->QueryInfo(HTTP_QUERY_LOCATION, location)) {
+                const CString target = options.redirectTarget(current, location);
+                if (target.IsEmpty()) {
+                    result.refusedRedirect = location;
+                    break;
+                }
+                if (redirects == kMostRedirects) {
+                    result.error = ERROR_HTTP_REDIRECT_FAILED;
+                    break;
+                }
+                if (StartsWithNoCase(current, "https:") && !StartsWithNoCase(target, "https:")) {
+                    result.error = ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR;
+                    break;
+                }
+                current = target;
+                continue;
+            }
+            file->QueryInfo(HTTP_QUERY_CONTENT_TYPE, result.contentType);
+            // Only 404 counts as failed: any other answer's body is what the server sent.
+            ok = status != HTTP_STATUS_NOT_FOUND && ReadBody(*file, bound, sink);
+            break;
+        }
     } catch (CInternetException* e) {
+        result.error = e->m_dwError;
         e->Delete();
         ok = false;
     }
@@ -69,18 +136,32 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
     return ok;
 }
 
+std::string TextUpToNul(const std::string& body) {
+    // The text ends at the first NUL byte, as a C string made of the body would.
+    return body.substr(0, body.find('\0'));
+}
+
 }  // namespace
 
-CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts) {
+UrlDownloadResult DownloadUrl(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadOptions& options,
+                              const UrlDownloadTimeouts& timeouts) {
+    UrlDownloadResult result;
     std::string body;
-    const bool ok = FetchBody(url, agent, referrer, timeouts, kUrlTextLimit - kReadChunk, [&body](const char* data, UINT length) {
-        body.append(data, length);
-        return true;
-    });
-    if (!ok) return CString();
-    // The text ends at the first NUL byte, as a C string made of the body would.
-    const std::size_t end = body.find('\0');
-    return CString(body.data(), static_cast<int>(end == std::string::npos ? body.size() : end));
+    const bool ok = FetchBody(url, agent, referrer, timeouts, kUrlTextLimit - kReadChunk,
+                              [&body](const char* data, UINT length) {
+                                  body.append(data, length);
+                                  return true;
+                              },
+                              options, result);
+    if (ok) {
+        const std::string text = TextUpToNul(body);
+        result.text = CString(text.data(), static_cast<int>(text.size()));
+    }
+    return result;
+}
+
+CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts) {
+    return DownloadUrl(url, agent, referrer, {}, timeouts).text;
 }
 
 HANDLE CreateDownloadTemporary(LPCTSTR fileName, CString& temporary) {
@@ -103,10 +184,14 @@ BOOL DownloadUrlToFile(LPCTSTR url, LPCTSTR fileName, LPCTSTR agent, LPCTSTR ref
     HANDLE handle = CreateDownloadTemporary(fileName, temporary);
     if (handle == INVALID_HANDLE_VALUE) return FALSE;
 
-    const bool fetched = FetchBody(url, agent, referrer, timeouts, kUrlFileLimit - kReadChunk, [handle](const char* data, UINT length) {
-        DWORD written = 0;
-        return WriteFile(handle, data, length, &written, nullptr) && written == length;
-    });
+    UrlDownloadResult result;
+    const bool fetched = FetchBody(
+        url, agent, referrer, timeouts, kUrlFileLimit - kReadChunk,
+        [handle](const char* data, UINT length) {
+            DWORD written = 0;
+            return WriteFile(handle, data, length, &written, nullptr) && written == length;
+        },
+        {}, result);
     const bool flushed = fetched && FlushFileBuffers(handle);
     CloseHandle(handle);
     if (flushed && MoveFileEx(temporary, fileName, MOVEFILE_REPLACE_EXISTING)) return TRUE;

@@ -2,7 +2,9 @@
 // The application object's GetUrlContent and DownloadToFile are built on these.
 #pragma once
 
-#include <afxinet.h>
+#include <afx.h>
+
+#include <functional>
 
 // The most body a text download keeps, and a file download writes: reading stops once
 // more than the bound (the limit less one read) has been kept.
@@ -25,6 +27,31 @@ struct UrlDownloadTimeouts {
 // for over a secure connection is never read in the clear. `agent` names the program to the
 // server (for example "Corvale/1.0"); `referrer` may be null or empty.
 CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTimeouts& timeouts = {});
+
+// What a download brought back, for callers that must tell a missing page from an
+// empty one and need the address that answered.
+struct UrlDownloadResult {
+    CString text;         // the body, as DownloadUrlText gives it
+    DWORD status = 0;     // the HTTP status of the last answer; 0 when none came
+    DWORD error = 0;      // the internet error that ended the exchange; 0 when none did
+    CString finalUrl;     // the address that answered, after the redirects followed
+    CString contentType;  // the last answer's Content-Type, as sent
+    CString refusedRedirect;  // the target of a redirect not followed; the status is then the redirect's
+};
+
+struct UrlDownloadOptions {
+    // Given the address that redirected and its Location as sent, gives the absolute
+    // address to follow, or the empty text to follow none: the download then ends with
+    // the redirect's status. Without it redirects are followed as DownloadUrlText does.
+    std::function<CString(const CString& from, const CString& location)> redirectTarget;
+    // Called about every 100 ms while the download waits on the network; false cancels
+    // it (ERROR_INTERNET_OPERATION_CANCELLED).
+    std::function<bool()> keepWaiting;
+};
+
+// The download of DownloadUrlText, telling what happened.
+UrlDownloadResult DownloadUrl(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadOptions& options,
+                              const UrlDownloadTimeouts& timeouts = {});
 
 // Writes the body of the URL, byte for byte and up to kUrlFileLimit bytes, to the file.
 // The file is replaced only when the whole download succeeded; failures (as for

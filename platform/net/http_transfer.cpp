@@ -243,6 +243,7 @@ struct HttpTransfer::State {
     std::string serverAddress;
     unsigned long long activity = 0;  // header lines and body pieces seen; a change means progress
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastWaitingNotice;
     DWORD redirectRefused = 0;  // the error of a redirect across schemes that was not followed
     DWORD error = 0;
 
@@ -286,6 +287,7 @@ struct HttpTransfer::State {
         responseNotified = false;
         activity = 0;
         started = std::chrono::steady_clock::now();
+        lastWaitingNotice = started;
         redirectRefused = 0;
         error = 0;
     }
@@ -512,9 +514,18 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
                 result = message->data.result;
             }
         }
+        const auto now = Clock::now();
+        if (settings.waitingNotices &&
+            now - lastWaitingNotice >= std::chrono::milliseconds(HttpTransfer::kWaitingNoticeMs)) {
+            lastWaitingNotice = now;
+            Notify(INTERNET_STATUS_WAITING, nullptr, 0);
+            if (settings.cancelled && settings.cancelled()) {
+                error = ERROR_INTERNET_OPERATION_CANCELLED;
+                return false;
+            }
+        }
         if (ready(*this) || done) return true;
 
-        const auto now = Clock::now();
         if (activity != seen) {
             seen = activity;
             lastProgress = now;
@@ -525,6 +536,7 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
             return false;
         }
         int waitMs = static_cast<int>(std::min<long long>(untilDeadline.count(), kLongestPollMs));
+        if (settings.waitingNotices) waitMs = std::min(waitMs, HttpTransfer::kWaitingNoticeMs);
         if (connected) {
             const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(lastProgress + idleLimit - now);
             if (remaining.count() <= 0) {

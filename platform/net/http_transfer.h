@@ -31,9 +31,15 @@ struct TransferSettings {
     // The file of the system's trusted certificate authorities; empty: the TLS library's
     // own. CORVALE_CA_FILE adds its authorities to these, it never replaces them.
     std::string systemCaFile;
+    // Tell the observer every kWaitingNoticeMs that the exchange still waits.
+    bool waitingNotices = false;
+    // Asked at each waiting notice: true ends the exchange with ERROR_INTERNET_OPERATION_CANCELLED.
+    std::function<bool()> cancelled;
 };
 
-// Told of each step of the exchange with the status codes of the internet callbacks.
+// Told of each step of the exchange with the status codes of the internet callbacks,
+// and, when the settings ask, with INTERNET_STATUS_WAITING every kWaitingNoticeMs while
+// the exchange goes on.
 using StatusObserver = std::function<void(DWORD status, const void* info, DWORD infoLength)>;
 
 class HttpTransfer {
@@ -64,6 +70,8 @@ public:
 
     // Maximum number of redirects followed.
     static constexpr long kMaxRedirects = 10;
+    // How often a waiting exchange tells its observer so.
+    static constexpr int kWaitingNoticeMs = 100;
 
     // Kept opaque; named here so that libcurl's callbacks can reach it.
     struct State;

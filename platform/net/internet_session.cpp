@@ -103,6 +103,13 @@ BOOL CInternetSession::SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBuffer
         }
         return TRUE;
     }
+    case INTERNET_OPTION_WAITING_NOTICES:
+        if (lpBuffer == nullptr || dwBufferLength != sizeof(DWORD)) {
+            SetLastError(ERROR_INTERNET_BAD_OPTION_LENGTH);
+            return FALSE;
+        }
+        std::memcpy(&m_dwWaitingNotices, lpBuffer, sizeof m_dwWaitingNotices);
+        return TRUE;
     case INTERNET_OPTION_PROXY: {
         if (lpBuffer == nullptr || dwBufferLength < sizeof(INTERNET_PROXY_INFO)) {
             SetLastError(ERROR_INTERNET_BAD_OPTION_LENGTH);
@@ -159,6 +166,9 @@ corvale::net::TransferSettings CInternetSession::MakeTransferSettings() const {
     settings.connectTimeoutMs = m_dwConnectTimeout;
     settings.receiveTimeoutMs = m_dwReceiveTimeout;
     settings.totalTimeoutMs = m_dwTotalTimeout;
+    settings.waitingNotices = m_dwWaitingNotices != 0;
+    // Closing the session cancels the requests still waiting on it.
+    settings.cancelled = [this] { return m_hSession == nullptr; };
     if (m_dwAccessType == INTERNET_OPEN_TYPE_PROXY && !m_strProxy.IsEmpty()) {
         settings.proxy = static_cast<LPCTSTR>(m_strProxy);
         settings.proxyBypass = BypassList(m_strProxyBypass);

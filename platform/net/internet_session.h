@@ -30,7 +30,8 @@ public:
 
     // Time-outs (INTERNET_OPTION_CONNECT_TIMEOUT, _RECEIVE_TIMEOUT, _DATA_RECEIVE_TIMEOUT,
     // _SEND_TIMEOUT, _DATA_SEND_TIMEOUT, and this platform's _TOTAL_TIMEOUT for a whole
-    // transfer, default two minutes; in milliseconds), INTERNET_OPTION_PROXY with an
+    // transfer, default two minutes; in milliseconds), this platform's
+    // INTERNET_OPTION_WAITING_NOTICES (0 or 1), INTERNET_OPTION_PROXY with an
     // INTERNET_PROXY_INFO, INTERNET_OPTION_USER_AGENT with a text. Other options fail
     // with ERROR_INTERNET_INVALID_OPTION.
     BOOL SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBufferLength, DWORD dwFlags = 0);
@@ -72,6 +73,7 @@ protected:
     DWORD m_dwReceiveTimeout;
     DWORD m_dwSendTimeout;
     DWORD m_dwTotalTimeout;
+    DWORD m_dwWaitingNotices = 0;
     BOOL m_bCallbackEnabled;
     HINTERNET m_hSession;
 };

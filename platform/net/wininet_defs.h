@@ -68,6 +68,8 @@ typedef void* HINTERNET;
 // (connection, request, headers and body) may take, in milliseconds, however steadily
 // the server trickles its answer.
 #define INTERNET_OPTION_TOTAL_TIMEOUT 0x00010001
+// This platform's own option: nonzero asks for INTERNET_STATUS_WAITING notices.
+#define INTERNET_OPTION_WAITING_NOTICES 0x00010002
 #define INTERNET_OPTION_HANDLE_TYPE 9
 #define INTERNET_OPTION_READ_BUFFER_SIZE 12
 #define INTERNET_OPTION_WRITE_BUFFER_SIZE 13
@@ -94,6 +96,12 @@ typedef void* HINTERNET;
 #define INTERNET_STATUS_HANDLE_CLOSING 70
 #define INTERNET_STATUS_REQUEST_COMPLETE 100
 #define INTERNET_STATUS_REDIRECT 110
+// This platform's own status, numbered past the system's: sent about every 100 ms while
+// a request waits on the network, to a session that asked for it with
+// INTERNET_OPTION_WAITING_NOTICES, so that a program on one thread can keep its window
+// answering during a download. Closing the session from the callback cancels the
+// request (ERROR_INTERNET_OPERATION_CANCELLED), as closing its handle does.
+#define INTERNET_STATUS_WAITING 0x00010001
 
 typedef struct {
     DWORD_PTR dwResult;

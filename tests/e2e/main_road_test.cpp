@@ -88,10 +88,9 @@ public:
     std::string Origin() const { return m_server->url(""); }
     TestHttpServer& Server() { return *m_server; }
 
-    // The URLs the program must list: sorted, the filtered ones gone.
+    // The URLs the program must list: sorted, the filtered ones and the missing one gone.
     std::vector<std::string> ExpectedUrls() const {
-        std::set<std::string> urls = {Origin(), Origin() + "/index.html", Origin() + "/d7/missing.html",
-                                      Origin() + "/redirect/1"};
+        std::set<std::string> urls = {Origin(), Origin() + "/index.html", Origin() + "/redirect/1"};
         for (int i = 1; i < kPages; ++i)
             urls.insert(Origin() + "/" + PagePath(i));
         std::vector<std::string> kept;

@@ -209,6 +209,48 @@ TEST_F(CorvaleCrawlTest, StartCrawlsShowsTheSitemapAndMarksTheDocument) {
     EXPECT_EQ(m_app->GetProfileString("CDlgPageGenerateFromSite", "m_Site", ""), CString(m_site.c_str()));
 }
 
+TEST_F(CorvaleCrawlTest, AnAddressWithoutSchemeIsAWebAddress) {
+    ASSERT_TRUE(Start());
+    const std::string typed = "127.0.0.1:" + std::to_string(m_server->port()) + "/";
+    g_pCrawlPage->m_wndSite.SetWindowText(typed.c_str());
+    g_pCrawlPage->OnStart();
+    EXPECT_EQ(m_server->requestCount("/"), 1);
+    const std::string root = "http://" + typed.substr(0, typed.size() - 1);
+    EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc),
+              (std::vector<std::string>{root, root + "/a.html", root + "/b.html"}));
+    EXPECT_TRUE(corvale::user::ModalRecords().empty()) << corvale::user::ModalRecords().back().text;
+}
+
+struct FailedStartCase {
+    const char* name;
+    std::string address;
+    const char* reason;
+    const char* sitemap;  // what the editor shows afterwards, or null for a one-URL sitemap
+};
+
+TEST_F(CorvaleCrawlTest, AStartPageThatCannotBeCrawledIsReported) {
+    ASSERT_TRUE(Start());
+    const FailedStartCase cases[] = {
+        {"unreachable", "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/",
+         "A connection with the server could not be established.", nullptr},
+        {"missing", m_server->url("/missing/"), "the server answered with status 404.", "Not found URLs for Site Maps"},
+        {"not HTML", m_server->url("/status/200"), "the page is not HTML (text/plain).", nullptr},
+    };
+    for (const FailedStartCase& c : cases) {
+        corvale::user::ResetAnswers();
+        g_pCrawlPage->m_wndSite.SetWindowText(c.address.c_str());
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+        g_pCrawlPage->OnStart();
+        ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << c.name;
+        EXPECT_EQ(corvale::user::ModalRecords().back().caption, "Error") << c.name;
+        EXPECT_EQ(corvale::user::ModalRecords().back().text, "Can't load " + c.address + "\r\n" + c.reason) << c.name;
+        if (c.sitemap != nullptr) {
+            EXPECT_EQ(g_pCrawlPage->GetSitemapText(), c.sitemap) << c.name;
+        }
+        g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(CorvaleCrawlTest, StartOverAModifiedDocumentAsksToSaveFirst) {
     ASSERT_TRUE(Start());
     TypeSite();

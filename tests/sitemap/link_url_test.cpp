@@ -89,6 +89,75 @@ TEST(LinkUrlTest, KeepsOnlyLinksInsideTheSite) {
         EXPECT_EQ(IsLinkInSite(c.url, c.site), c.inside) << c.url << " in " << c.site;
 }
 
+struct EscapeCase {
+    const char* url;
+    const char* escaped;
+};
+
+const EscapeCase kEscapeCases[] = {
+    {"http://h.test/name-   based.html", "http://h.test/name-%20%20%20based.html"},
+    {"http://h.test/a%20b.html", "http://h.test/a%20b.html"},
+    {"http://h.test/100%.html", "http://h.test/100%25.html"},
+    {"http://h.test/caf\xc3\xa9.html", "http://h.test/caf%C3%A9.html"},
+    {"http://h.test/latin\xe9\xff", "http://h.test/latin%E9%FF"},
+    {"http://h.test/\xe2\x80\xae\xe2\x80\x8b", "http://h.test/%E2%80%AE%E2%80%8B"},
+    {"http://h.test/q\"<>^`{|}", "http://h.test/q%22%3C%3E%5E%60%7B%7C%7D"},
+    {"http://h.test/[x]", "http://h.test/%5Bx%5D"},
+    {"http://[::1]:8080/x", "http://[::1]:8080/x"},
+    {"HTTP://User@Host.TEST:80/Path/A?Q=B", "http://User@host.test:80/Path/A?Q=B"},
+    {"http://H\xc3\xa9.test/%c3%a9", "http://h%C3%A9.test/%C3%A9"},
+    {"http://h.test/a-._~:@!$&'()*+,;=/?x=1", "http://h.test/a-._~:@!$&'()*+,;=/?x=1"},
+};
+
+TEST(LinkUrlTest, EscapesWhatAUrlMayNotHoldOnce) {
+    for (const EscapeCase& c : kEscapeCases) {
+        EXPECT_EQ(EscapeLinkUrl(c.url), c.escaped) << c.url;
+        EXPECT_EQ(EscapeLinkUrl(c.escaped), c.escaped) << "escaped twice: " << c.url;
+    }
+}
+
+TEST(LinkUrlTest, TrimsHtmlSpaceAndFindsControlCharacters) {
+    EXPECT_EQ(TrimHtmlSpace(" \t\r\n\f https://example.org/x \n"), "https://example.org/x");
+    EXPECT_EQ(TrimHtmlSpace(" \t "), "");
+    EXPECT_EQ(TrimHtmlSpace("a b"), "a b");
+    EXPECT_FALSE(HasControlCharacter("http://h.test/a b\xff"));
+    for (const char* text : {"a\x01", "a\bb", "a\tb", "a\rb", "a\nb", "a\x7f", "\x1f"})
+        EXPECT_TRUE(HasControlCharacter(text)) << text;
+}
+
+struct ScopeOfCase {
+    const char* start;
+    const char* scope;
+};
+
+const ScopeOfCase kScopeOfCases[] = {
+    {"http://h.test", "http://h.test"},
+    {"http://h.test/", "http://h.test"},
+    {"http://h.test/python3.11/html/", "http://h.test/python3.11/html"},
+    {"http://h.test/docs", "http://h.test/docs"},
+    {"http://h.test/docs/index.html", "http://h.test/docs"},
+    {"http://h.test/index.html", "http://h.test"},
+    {"http://h.test/docs/page.php?id=1.2", "http://h.test/docs"},
+    {"http://h.test/docs/?q=a.b", "http://h.test/docs"},
+    {"http://127.0.0.1:18200", "http://127.0.0.1:18200"},
+    {"http://", "http://"},
+};
+
+TEST(LinkUrlTest, AStartPageNamingAFileKeepsTheCrawlToItsFolder) {
+    for (const ScopeOfCase& c : kScopeOfCases)
+        EXPECT_EQ(SiteScopeOf(c.start), c.scope) << c.start;
+}
+
+TEST(LinkUrlTest, CutsTheSlashOfAPathOnly) {
+    EXPECT_EQ(CutTrailingSlash("http://h.test/"), "http://h.test");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a/"), "http://h.test/a");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a//"), "http://h.test/a/");
+    EXPECT_EQ(CutTrailingSlash("http://h.test/a?b/"), "http://h.test/a?b");
+    EXPECT_EQ(CutTrailingSlash("http://h.test"), "http://h.test");
+    EXPECT_EQ(CutTrailingSlash("http://"), "http://");
+    EXPECT_EQ(CutTrailingSlash("dir/"), "dir");
+}
+
 TEST(LinkUrlTest, SplitsTheParts) {
     LinkUrlParts parts;
     ASSERT_TRUE(SplitLinkUrl("https://User@Host.test:8443/p/q?x=1#f", parts));

@@ -1,5 +1,7 @@
 #include "framework/app/url_download.h"
 
+#include <afxinet.h>
+
 #include "framework/app/based_app.h"
 #include "tests/framework/app/app_test_folder.h"
 
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -245,6 +248,78 @@ TEST_F(UrlDownloadTest, TheApplicationNamesItselfAndRemovesTheSaveFile) {
     EXPECT_TRUE(app.DownloadToFile(server_->url("/bytes/3000").c_str(), target.c_str()));
     EXPECT_EQ(FileText(target).size(), 3000u);
     EXPECT_FALSE(app.DownloadToFile(server_->url("/status/404").c_str(), folder.Path("none.bin").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UrlDownloadTest, DownloadTellsTheStatusTheTypeAndTheAddressThatAnswered) {
+    struct Case {
+        const char* path;
+        DWORD status;
+        const char* text;
+        const char* finalPath;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"/index.html", 200, "<html><a href=\"/a.html\">a</a></html>", "/index.html", "text/html"},
+        {"/redirect/2", 200, "Arrived", "/redirect/0", "text/plain"},
+        {"/status/404", 404, "", "/status/404", ""},
+        {"/status/410", 410, "Status 410 body", "/status/410", "text/plain"},
+        {"/status/500", 500, "Status 500 body", "/status/500", "text/plain"},
+    };
+    for (const Case& c : cases) {
+        const UrlDownloadResult result = DownloadUrl(server_->url(c.path).c_str(), kAgent, nullptr, {});
+        EXPECT_EQ(result.status, c.status) << c.path;
+        EXPECT_EQ(result.error, 0u) << c.path;
+        EXPECT_STREQ(result.text, c.text) << c.path;
+        EXPECT_STREQ(result.finalUrl, server_->url(c.finalPath).c_str()) << c.path;
+        if (c.status != 404) {
+            EXPECT_STREQ(result.contentType, c.contentType) << c.path;
+        }
+    }
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/";
+    const UrlDownloadResult unreachable = DownloadUrl(nowhere.c_str(), kAgent, nullptr, {});
+    EXPECT_EQ(unreachable.status, 0u);
+    EXPECT_EQ(unreachable.error, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+}
+
+TEST_F(UrlDownloadTest, ARedirectTheCallerRefusesIsNotFollowed) {
+    TestHttpServer other;
+    ASSERT_TRUE(other.running());
+    const std::string elsewhere = other.url("/status/200");
+    std::vector<std::string> asked;
+    UrlDownloadOptions options;
+    options.redirectTarget = [&](const CString& from, const CString& location) {
+        asked.push_back(std::string(from) + " -> " + std::string(location));
+        // Only the server's own addresses are followed.
+        const CString absolute = location.Left(1) == "/" ? CString(server_->url(std::string(location)).c_str()) : location;
+        return absolute.Find(server_->url("/").c_str()) == 0 ? absolute : CString();
+    };
+    const UrlDownloadResult followed = DownloadUrl(server_->url("/redirect/1").c_str(), kAgent, nullptr, options);
+    EXPECT_EQ(followed.status, 200u);
+    EXPECT_STREQ(followed.text, "Arrived");
+    EXPECT_STREQ(followed.finalUrl, server_->url("/redirect/0").c_str());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], server_->url("/redirect/1") + " -> /redirect/0");
+
+    const UrlDownloadResult refused =
+        DownloadUrl(server_->url("/goto?to=" + elsewhere).c_str(), kAgent, nullptr, options);
+    EXPECT_EQ(refused.status, 302u);
+    EXPECT_STREQ(refused.text, "");
+    EXPECT_STREQ(refused.refusedRedirect, elsewhere.c_str());
+    EXPECT_EQ(other.requestCount("/status/200"), 0);
+}
+
+TEST_F(UrlDownloadTest, ADownloadTheCallerStopsWaitingForEndsCancelled) {
+    int waits = 0;
+    UrlDownloadOptions options;
+    options.keepWaiting = [&waits] { return ++waits < 3; };
+    const UrlDownloadResult result = DownloadUrl(server_->url("/slow").c_str(), kAgent, nullptr, options);
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+    EXPECT_STREQ(result.text, "");
 }
 
 }  // namespace

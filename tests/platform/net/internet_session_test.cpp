@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +280,44 @@ TEST_F(InternetSessionTest, StatusCallbackSeesEachStepWhileEnabled) {
     };
     EXPECT_EQ(session.steps, expected) << "the kept-alive connection is reused: no name resolution or connecting";
     for (DWORD_PTR context : session.contexts) EXPECT_EQ(context, 7u);
+}
+
+// A program on one thread keeps its window answering while a request waits: a session
+// that asks hears about the wait, and closing the session there cancels the request as
+// closing its handle does. Sessions that do not ask hear nothing new.
+class CancellingSession : public CInternetSession {
+public:
+    void OnStatusCallback(DWORD_PTR, DWORD status, LPVOID, DWORD) override {
+        if (status != INTERNET_STATUS_WAITING)
+            return;
+        if (++waits == 3)
+            Close();
+    }
+    int waits = 0;
+};
+
+TEST_F(InternetSessionTest, ClosingTheSessionWhileARequestWaitsCancelsIt) {
+    CancellingSession session;
+    session.EnableStatusCallback(TRUE);
+    ASSERT_TRUE(session.SetOption(INTERNET_OPTION_WAITING_NOTICES, 1u));
+    std::unique_ptr<CHttpConnection> connection;
+    std::unique_ptr<CHttpFile> file;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send(session, "/slow", connection, file), static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+    EXPECT_EQ(session.waits, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+        << "the answer that never comes is not awaited";
+    file->Close();
+    connection->Close();
+
+    CancellingSession unasked;
+    unasked.EnableStatusCallback(TRUE);
+    DWORD shortWait = 300;
+    ASSERT_TRUE(unasked.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, &shortWait, sizeof shortWait));
+    EXPECT_EQ(Send(unasked, "/slow", connection, file), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_EQ(unasked.waits, 0);
+    file.reset();
+    connection.reset();
 }
 
 TEST_F(InternetSessionTest, TimeoutOptionsAreKept) {

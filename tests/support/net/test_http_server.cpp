@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 
 namespace corvale::test {
@@ -63,12 +64,20 @@ void TestHttpServer::Start(const std::string& siteFolder) {
     // An idle kept-alive connection holds up the stop for this long.
     server.set_keep_alive_timeout(1);
     if (!siteFolder.empty()) server.set_mount_point("/", siteFolder);
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    server.set_pre_routing_handler([this, siteFolder](const httplib::Request& request, httplib::Response& response) {
         Record(request.path, request.remote_port);
+        // A folder asked for without its slash is sent to the address with it, as web
+        // servers do, so that the page's relative links name what they mean.
+        if (!siteFolder.empty() && !request.path.empty() && request.path.back() != '/' &&
+            std::filesystem::is_directory(siteFolder + request.path)) {
+            response.status = 301;
+            response.set_header("Location", request.path + "/");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    server.Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    server.Get(R"(.*/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
         response.status = std::stoi(request.matches[1]);
         response.set_content("Status " + std::string(request.matches[1]) + " body", "text/plain");
     });

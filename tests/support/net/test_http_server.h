@@ -16,7 +16,7 @@ namespace corvale::test {
 
 // An HTTP or HTTPS server on 127.0.0.1 and a free port, running in a thread of the test.
 // It serves the files of a site folder and these fixed answers:
-//   /status/<code>       that status, with the body "Status <code> body"
+//   .../status/<code>    that status, with the body "Status <code> body"
 //   /redirect/<n>        302 to /redirect/<n-1>; /redirect/0 answers "Arrived"
 //   /loop                302 to itself, for ever
 //   /slow                never answers (until the server stops)
@@ -27,6 +27,8 @@ namespace corvale::test {
 //   /echo                the request's User-Agent and Referer, one per line
 //   /trickle/<ms>        an endless chunked body of one byte every <ms> milliseconds
 //   /goto?to=<url>       302 to that URL, whatever its scheme and server
+// A folder of the site asked for without its trailing slash answers 301 to the address
+// with it.
 class TestHttpServer {
 public:
     // A plain HTTP server; `siteFolder` may be empty.
