@@ -7,16 +7,9 @@ namespace {
 
 const char kCorrupted[] = "File corrupted or unsupported format";
 
-// Each Create gets its own temporary name beside the target.
-CString TemporaryNameFor(const CString& path) {
-    static unsigned counter = 0;
-    CString name;
-    name.Format("%s.~%u-%u.tmp", static_cast<LPCTSTR>(path), static_cast<unsigned>(GetCurrentProcessId()),
-                ++counter);
-    return name;
-}
-
 }  // namespace
+
+CString SavingPathFor(const CString& path) { return path + ".saving"; }
 
 CFileHandle::CFileHandle(const CString& path) : m_sPath(path) {
     if (path.IsEmpty())
@@ -138,7 +131,10 @@ HANDLE CFileHandle::OpenWrite() { return OpenHandle(GENERIC_WRITE, 0, OPEN_ALWAY
 HANDLE CFileHandle::Create() {
     if (IsOpen())
         Fail("Attempt to open busy file ", true);
-    CString temporary = TemporaryNameFor(m_sPath);
+    // One name a target, so a save killed midway leaves at most one file: its leftover
+    // goes first, and the new file is made afresh, never opened through what stood there.
+    CString temporary = SavingPathFor(m_sPath);
+    DeleteFile(temporary);
     HANDLE h = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         Fail("Can't open file ", true);

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+// The one temporary file a save of `path` writes before it replaces `path`: the path
+// followed by ".saving".
+CString SavingPathFor(const CString& path);
+
 class CFileHandle {
 public:
     explicit CFileHandle(const CString& path);
@@ -23,8 +27,9 @@ public:
 
     DWORD OpenRead();
     HANDLE OpenWrite();
-    // Writes go to a temporary file beside the target, which replaces the target only
-    // when Close succeeds: a failed or interrupted write never destroys the old file.
+    // Writes go to the target's temporary file (SavingPathFor), which replaces the
+    // target only when Close succeeds: a failed or interrupted write never destroys the
+    // old file, and an interrupted one leaves that one file, removed by the next save.
     HANDLE Create();
     HANDLE CreateNew();
     void OpenAppend();

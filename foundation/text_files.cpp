@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "afxwin.h"
 #include "shlobj.h"
@@ -121,20 +122,29 @@ void SplitTextToArray(CStringArray& list, CString text, CString separator) {
     text.Trim();
     if (text.IsEmpty() || separator.IsEmpty())
         return;
+    // One pass over the text: a file of a million lines must not copy the rest of the
+    // text once per line. Items are gathered first so that the list grows only once.
+    static const char kWhiteSpace[] = " \t\n\v\f\r";
+    const char* const whole = text.GetString();
+    std::vector<CString> items;
+    int start = 0;
     for (;;) {
-        int at = text.Find(separator);
+        const int at = text.Find(separator, start);
         if (at < 0)
             break;
-        CString item = text.Left(at);
+        CString item(whole + start, at - start);
         item.TrimRight("\r\n");
         item.TrimRight();
-        list.Add(item);
-        text = text.Mid(at + 1);
-        text.TrimLeft();
-        text.TrimRight("\r\n");
-        text.TrimRight();
+        items.push_back(std::move(item));
+        // Only the separator's first character is passed over; white space then is.
+        start = at + 1;
+        start += static_cast<int>(std::strspn(whole + start, kWhiteSpace));
     }
-    list.Add(text);
+    items.emplace_back(whole + start, text.GetLength() - start);
+    const INT_PTR first = list.GetSize();
+    list.SetSize(first + static_cast<INT_PTR>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list[first + static_cast<INT_PTR>(i)] = std::move(items[i]);
 }
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/char_references.h"
 #include "foundation/file_handle.h"
@@ -433,7 +434,8 @@ void XMLelement::Serialize(CArchive& ar) {
 
 // ---- XMLdocument ----
 
-XMLdocument::XMLdocument(const char* text, int length) : m_iLength(length < 0 ? 0 : length), m_pText(text) {}
+XMLdocument::XMLdocument(const char* text, std::size_t length)
+    : m_iLength(length > static_cast<std::size_t>(INT_MAX) ? 0 : static_cast<int>(length)), m_pText(text) {}
 
 XMLdocument::~XMLdocument() {
     for (INT_PTR i = 0; i < m_arrElements.GetSize(); ++i)
@@ -550,8 +552,11 @@ bool XMLdocument::ParseEndTag() {
 }
 
 bool XMLdocument::ParseContent(XMLelement* element, int depth) {
-    // The element's own character data, verbatim, across any children between.
+    // The element's own character data, verbatim, across any children between. A CDATA
+    // section's text is taken as it stands: references are decoded only outside it.
     CString text;
+    CString before;  // the text up to the last CDATA section, its references decoded
+    bool hasCdata = false;
     for (;;) {
         int start = m_iPosition;
         while (!AtEnd() && Peek() != '<')
@@ -564,7 +569,24 @@ bool XMLdocument::ParseContent(XMLelement* element, int depth) {
                 return false;
             continue;
         }
+        if (StartsWith("<![CDATA[")) {
+            const int dataStart = m_iPosition + 9;
+            const std::size_t dataLength =
+                std::string_view(m_pText + dataStart, static_cast<std::size_t>(m_iLength - dataStart)).find("]]>");
+            if (dataLength == std::string_view::npos)
+                return false;
+            before += DecodeCharacterReferences(text) + CString(m_pText + dataStart, static_cast<int>(dataLength));
+            text.Empty();
+            hasCdata = true;
+            m_iPosition = dataStart + static_cast<int>(dataLength) + 3;
+            continue;
+        }
         if (StartsWith("</")) {
+            if (hasCdata) {
+                before += DecodeCharacterReferences(text);
+                element->m_sText = before.Trim();
+                return true;
+            }
             text.Trim();
             element->m_sText = DecodeCharacterReferences(text);
             return true;

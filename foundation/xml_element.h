@@ -6,6 +6,8 @@
 #include "afx.h"
 #include "afxtempl.h"
 
+#include <climits>
+#include <cstddef>
 #include <string>
 
 class CFileHandle;
@@ -87,7 +89,8 @@ private:
 // The reader. It does not copy the text: the text must stay valid while parsing.
 class XMLdocument {
 public:
-    XMLdocument(const char* text, int length);
+    // Positions are counted in int: a text longer than INT_MAX reads as empty.
+    XMLdocument(const char* text, std::size_t length);
     ~XMLdocument();
     XMLdocument(const XMLdocument&) = delete;
     XMLdocument& operator=(const XMLdocument&) = delete;

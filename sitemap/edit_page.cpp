@@ -22,6 +22,7 @@ CDlgPageEditXML* g_pEditPage = nullptr;
 namespace {
 
 const int kEditMapMenu = 3;
+constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
 
@@ -322,11 +323,31 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
     CCorvaleDoc* pDoc = EditableDocument();
     if (!pDoc)
         return;
+    CSitemapReading reading(text);
+    const ULONGLONG stopLine = reading.GetStopLine();
+    const LONGLONG count = reading.GetCount();
     // A text without a sitemap leaves the list as it was: nothing is lost by a wrong file.
-    if (!ReadSitemapXml(text, *pDoc)) {
-        WarningMessage("No site map URLs were found in " + source + ". The URL list is kept.", "Warning");
+    if (count == 0) {
+        CString message = "No site map URLs were found in " + source;
+        if (!reading.IsComplete())
+            message.AppendFormat(" (reading stopped at line %I64u, where the text is no longer a site map the "
+                                 "program can read)",
+                                 stopLine);
+        WarningMessage(message + ". The URL list is kept.", "Warning");
         return;
     }
+    // Part of a sitemap replaces the list only when the user says so.
+    if (!reading.IsComplete()) {
+        const LPCTSTR noun = count == 1 ? "URL" : "URLs";
+        CString question;
+        question.Format("Reading %s stopped at line %I64u, where the text is no longer a site map the program can "
+                        "read: %I64d %s were read before it.\n\nReplace the URL list with these %I64d %s? No keeps "
+                        "the list as it is.",
+                        static_cast<LPCTSTR>(source), stopLine, count, noun, count, noun);
+        if (QuestionWarningMessage(question) != IDYES)
+            return;
+    }
+    reading.ReplaceLinksOf(*pDoc);
     RefreshGrid();
     pDoc->SetModifiedFlag(TRUE);
 }
@@ -338,6 +359,19 @@ void CDlgPageEditXML::OnOpen() {
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
+    // The size is looked at before anything is read: a file of gigabytes would take the
+    // memory, and no sitemap is that large.
+    CFileStatus status;
+    const ULONGLONG size = CFile::GetStatus(path, status) ? status.m_size : 0;
+    if (size > kMaxSitemapFileBytes) {
+        CString message;
+        message.Format("\"%s\" is %I64u MB (%I64u bytes), more than the %I64u MB a site map file may have. Nothing "
+                       "was read; the URL list is kept.",
+                       static_cast<LPCTSTR>(path), size / kBytesPerMegabyte, size,
+                       kMaxSitemapFileBytes / kBytesPerMegabyte);
+        WarningMessage(message, "Warning");
+        return;
+    }
     ReadSitemap(CBasedApp::ReadTextFile(path, false), "\"" + path + "\"");
 }
 

@@ -3,12 +3,14 @@
 #include "foundation/file_handle.h"
 #include "foundation/text_files.h"
 
+#include <utility>
+
 void SplitFilterWords(CStringArray& words, CString text) {
     // Brackets and commas never reach a word: "(old),x" filters "-oldx".
     text.Remove(',');
     text.Replace('(', '-');
     text.Remove(')');
-    SplitTextToArray(words, text, "\n");
+    SplitTextToArray(words, std::move(text), "\n");
 }
 
 CString GetFilterWordsPath() {
@@ -26,6 +28,7 @@ bool LoadFilterWords(CStringArray& words) {
         return false;  // a missing or unreadable file keeps the words already loaded
     }
     words.RemoveAll();
-    SplitFilterWords(words, text);
+    // The text goes on without a copy: a filter file may be large.
+    SplitFilterWords(words, std::move(text));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "sitemap/sitemap_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -58,6 +59,8 @@ std::size_t FindFirstUrlStartTag(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The record of a url element; null when its URL is empty, since a sitemap entry
+// without an address (a loc missing, empty, or holding only markup) is no entry.
 CLinkEntry* MakeRecord(const XMLelement& url) {
     CLinkEntry* pEntry = new CLinkEntry(CString());
     for (INT_PTR i = 0; i < url.m_arrChildren.GetSize(); ++i) {
@@ -71,30 +74,95 @@ CLinkEntry* MakeRecord(const XMLelement& url) {
         else if (HasLocalName(child.m_sName, "changefreq"))
             pEntry->m_sPeriod = child.m_sText;
     }
+    if (pEntry->m_sUrl.IsEmpty()) {
+        delete pEntry;
+        return nullptr;
+    }
     return pEntry;
+}
+
+bool IsXmlSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+// Past white space, comments and processing instructions from `at`.
+std::size_t SkipSpaceAndComments(std::string_view text, std::size_t at) {
+    for (;;) {
+        while (at < text.size() && IsXmlSpace(text[at]))
+            ++at;
+        if (text.compare(at, 4, "<!--") != 0 && text.compare(at, 2, "<?") != 0)
+            return at;
+        const std::size_t next = SkipConstruct(text, at);
+        if (next == at + 1)
+            return at;  // left open: that is where reading stopped
+        at = next;
+    }
+}
+
+// Where reading stopped for good when the url elements end at `at`: npos when only the
+// urlset's end tag, white space and comments follow, else the start of what was not read
+// (past that end tag).
+std::size_t UnreadRest(std::string_view text, std::size_t at) {
+    at = SkipSpaceAndComments(text, at);
+    if (at == text.size())
+        return std::string_view::npos;
+    if (text.compare(at, 2, "</") == 0) {
+        std::size_t end = at + 2;
+        while (end < text.size() && IsTagNameChar(text[end]))
+            ++end;
+        const std::size_t close = SkipSpaceAndComments(text, end);
+        if (LocalName(text.substr(at + 2, end - at - 2)) == "urlset" && close < text.size() && text[close] == '>') {
+            const std::size_t after = SkipSpaceAndComments(text, close + 1);
+            return after == text.size() ? std::string_view::npos : after;
+        }
+    }
+    return at;
+}
+
+// The text's bytes. The platform string counts in int: a count turned negative by a
+// text past 2 GiB reads as no text (files that large are refused before reading).
+std::string_view BytesOf(const CString& text) {
+    const int length = text.GetLength();
+    return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
 }
 
 }  // namespace
 
-bool ReadSitemapXml(const CString& text, CCorvaleDoc& doc) {
-    std::string_view whole(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    std::size_t start = FindFirstUrlStartTag(whole);
+CSitemapReading::CSitemapReading(const CString& text) {
+    const std::string_view whole = BytesOf(text);
+    const std::size_t start = FindFirstUrlStartTag(whole);
     if (start == std::string_view::npos)
-        return false;
+        return;
     // What stands before the first url element (declaration, urlset, comments) is never
     // parsed, and the urlset's end tag only ends the reading.
-    std::string_view rest = whole.substr(start);
-    XMLdocument xml(rest.data(), static_cast<int>(rest.size()));
-    xml.Parse();
-    CLinkEntryArray records;
-    for (INT_PTR i = 0; i < xml.m_arrElements.GetSize(); ++i) {
-        if (HasLocalName(xml.m_arrElements[i]->m_sName, "url"))
-            AddLinkEntry(records, MakeRecord(*xml.m_arrElements[i]));
+    const std::string_view rest = whole.substr(start);
+    XMLdocument xml(rest.data(), rest.size());
+    if (!xml.Parse()) {
+        const std::size_t stop = UnreadRest(whole, start + static_cast<std::size_t>(xml.GetCompletedLength()));
+        if (stop != std::string_view::npos) {
+            m_bComplete = false;
+            const std::string_view read = whole.substr(0, stop);
+            m_nStopLine = 1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+        }
     }
-    if (records.GetSize() == 0)
-        return false;
+    for (INT_PTR i = 0; i < xml.m_arrElements.GetSize(); ++i) {
+        if (!HasLocalName(xml.m_arrElements[i]->m_sName, "url"))
+            continue;
+        if (CLinkEntry* pEntry = MakeRecord(*xml.m_arrElements[i]))
+            AddLinkEntry(m_records, pEntry);
+    }
+}
+
+CSitemapReading::~CSitemapReading() { DeleteLinkEntries(m_records); }
+
+void CSitemapReading::ReplaceLinksOf(CCorvaleDoc& doc) {
     doc.DeleteAllLinks();
-    doc.AppendLinks(records);
+    doc.AppendLinks(m_records);
     doc.SetModifiedFlag(TRUE);
+}
+
+bool ReadSitemapXml(const CString& text, CCorvaleDoc& doc) {
+    CSitemapReading reading(text);
+    if (reading.GetCount() == 0)
+        return false;
+    reading.ReplaceLinksOf(doc);
     return true;
 }

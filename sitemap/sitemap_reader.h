@@ -3,10 +3,41 @@
 // priority into the priority; a missing child keeps the sitemap default.
 #pragma once
 
+#include <cstddef>
+
 #include "sitemap/corvale_doc.h"
 
-// Replaces the document's list by the records of `text` and marks the document
-// modified. Reading starts at the first url start tag; the complete url elements
-// before a fault in the markup are kept. When the text holds no complete url element
+// The largest sitemap file the program reads, ten times what the sitemap protocol
+// allows a file: a larger one is refused before anything of it is read.
+constexpr ULONGLONG kMaxSitemapFileBytes = 512ull * 1024 * 1024;
+
+// One reading of a sitemap text, kept apart from the document until the caller takes
+// its records: reading starts at the first url start tag and keeps the url elements up
+// to the end of the text or to the first fault in the markup. A url element whose URL
+// is empty gives no record.
+class CSitemapReading {
+public:
+    explicit CSitemapReading(const CString& text);
+    ~CSitemapReading();
+    CSitemapReading(const CSitemapReading&) = delete;
+    CSitemapReading& operator=(const CSitemapReading&) = delete;
+
+    INT_PTR GetCount() const { return m_records.GetSize(); }
+    // True when reading went to the end of the text: only white space, comments and the
+    // urlset's end tag followed the last url element.
+    bool IsComplete() const { return m_bComplete; }
+    // The line (from 1) of the text where reading stopped when it is not complete.
+    std::size_t GetStopLine() const { return m_nStopLine; }
+    // Replaces the document's list by the records read and marks it modified.
+    void ReplaceLinksOf(CCorvaleDoc& doc);
+
+private:
+    CLinkEntryArray m_records;
+    bool m_bComplete = true;
+    std::size_t m_nStopLine = 0;
+};
+
+// Replaces the document's list by the records of `text` (those before a fault in the
+// markup included) and marks the document modified. When the text gives no record
 // the document is left as it was and the result is false.
 bool ReadSitemapXml(const CString& text, CCorvaleDoc& doc);

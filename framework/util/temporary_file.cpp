@@ -1,27 +1,11 @@
 #include "framework/util/temporary_file.h"
 
-#include "framework/util/file_utils.h"
-
-namespace {
-
-// A new, empty file in the folder of `path`; empty when none can be made.
-CString TemporaryBeside(const CString& path) {
-    CString folder = path;
-    GetFolderPart(folder);
-    if (folder.IsEmpty())
-        folder = ".";
-    char temporary[MAX_PATH * 4] = {};
-    if (!::GetTempFileName(folder, "wtf", 0, temporary))
-        return CString();
-    return temporary;
-}
-
-}  // namespace
+#include "foundation/file_handle.h"
 
 bool WriteTextFileReplacing(const CString& path, const std::function<void(CStdioFile& file)>& write) {
-    const CString temporary = TemporaryBeside(path);
-    if (temporary.IsEmpty())
-        return false;
+    // The target's one temporary file: a leftover of an interrupted save goes first.
+    const CString temporary = SavingPathFor(path);
+    ::DeleteFile(temporary);
     CStdioFile file;
     if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         ::DeleteFile(temporary);

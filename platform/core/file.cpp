@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/file_api.h"
 #include "platform/core/global_memory.h"
@@ -550,7 +551,8 @@ BOOL CStdioFile::ReadString(CString& rString) {
         clearerr(m_pStream);
         ThrowErrno(EIO);
     }
-    rString = CString(line.data(), static_cast<int>(line.size()));
+    // The line's length stays a size_t: a line of gigabytes must not wrap to a negative count.
+    rString = CString(std::string_view(line));
     return any ? TRUE : FALSE;
 }
 

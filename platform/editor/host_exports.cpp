@@ -1,5 +1,5 @@
 // Compiled into every program that loads the editing component (through the
-// `scilexer_host` target). The component calls the program's own window system,
+// `scilexer_program_host` target). The component calls the program's own window system,
 // drawing layer and core; this table makes the linker keep each of those calls in the
 // program, so that loading the library never meets an unresolved symbol.
 #include <cstdlib>
@@ -94,8 +94,10 @@ namespace {
         const VS_FIXEDFILEINFO&, const std::vector<std::pair<std::string, std::string>>&)>(&corvale::BuildVersionBlock)),
 };
 
-// A program run from the build tree finds the library where it was built; an installed
-// one has it beside itself, and a folder the user names in CORVALE_LIBDIR comes first.
+#ifdef CORVALE_SCILEXER_BUILD_DIR
+// A test run from the build tree finds the library where it was built, unless it has
+// one beside itself or names a folder in CORVALE_LIBDIR. The program itself is built
+// without this: it looks beside itself and in its installed library folder only.
 [[gnu::used]] const bool kBuildTreeKnown = [] {
     const char* libDir = std::getenv("CORVALE_LIBDIR");
     if (libDir && *libDir) return false;
@@ -109,5 +111,6 @@ namespace {
     setenv("CORVALE_LIBDIR", CORVALE_SCILEXER_BUILD_DIR, 0);
     return true;
 }();
+#endif
 
 }  // namespace

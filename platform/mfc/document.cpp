@@ -146,6 +146,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     } catch (CException* e) {
         file.Abort();
         std::remove(temporary.c_str());
+        // The user saved the document, not its temporary twin: the message names that.
+        if (auto* fileError = dynamic_cast<CFileException*>(e))
+            fileError->m_strFileName = lpszPathName;
+        else if (auto* archiveError = dynamic_cast<CArchiveException*>(e))
+            archiveError->m_strFileName = lpszPathName;
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         return FALSE;

@@ -414,7 +414,7 @@ void BlankBrowser::LoadImages() {
         const std::string* src = node->Attribute("src");
         if (!download || !src || src->empty())
             continue;
-        FetchRequest request{m_document->Resolve(*src), m_userAgent, {}, {}};
+        FetchRequest request{m_document->Resolve(*src), m_userAgent, {}, {}, kMaxImageBytes};
         FetchResult result;
         if (!Fetch(request, result))
             continue;

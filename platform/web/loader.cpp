@@ -1,11 +1,14 @@
 #include "platform/web/loader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include "platform/net/http_transfer.h"
@@ -101,8 +104,18 @@ bool FetchHttp(const FetchRequest& request, FetchResult& result) {
         stores::StoreResponseCookie(transfer.EffectiveUrl(), cookie);
     char buffer[16384];
     std::size_t got = 0;
-    while (transfer.Read(buffer, sizeof buffer, got) && got > 0)
+    while (transfer.Read(buffer, sizeof buffer, got) && got > 0) {
+        if (got > request.maxBytes - result.body.size()) {
+            // An endless or oversized body: the connection is dropped, nothing is kept.
+            transfer.Close();
+            result.body.clear();
+            result.body.shrink_to_fit();
+            result.finalUrl = transfer.EffectiveUrl();
+            result.status = INET_E_DOWNLOAD_FAILURE;
+            return false;
+        }
         result.body.append(buffer, got);
+    }
     result.finalUrl = transfer.EffectiveUrl();
     std::vector<std::string> modified = HeaderValues(transfer.RawHeaders(), "last-modified");
     if (!modified.empty())
@@ -158,6 +171,24 @@ std::string RemoveDotSegments(const std::string& path) {
     return result;
 }
 
+// The file's bytes into `body`: false when it holds more than `cap` (it may have grown
+// since its size was read) or cannot be read.
+bool ReadAtMost(int fd, std::size_t cap, std::string& body) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (static_cast<std::size_t>(got) > cap - body.size())
+            return false;
+        body.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 }  // namespace
 
 std::string LocalPathOfUrl(const std::string& url) {
@@ -192,15 +223,25 @@ bool Fetch(const FetchRequest& request, FetchResult& result) {
         result.status = INET_E_UNKNOWN_PROTOCOL;
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file is read: a device, a pipe or a folder named by a page would
+    // block or never end. The file is opened first and its own size checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    if (!file || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         result.status = INET_E_RESOURCE_NOT_FOUND;
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    result.body = content.str();
+    const bool read = static_cast<std::uint64_t>(info.st_size) <= request.maxBytes &&
+                      ReadAtMost(fd, request.maxBytes, result.body);
+    ::close(fd);
+    if (!read) {
+        result.body.clear();
+        result.body.shrink_to_fit();
+        result.status = INET_E_DOWNLOAD_FAILURE;
+        return false;
+    }
     result.lastModified = DateText(info.st_mtime);
     result.created = DateText(info.st_ctime);
     return true;

@@ -24,6 +24,7 @@ typedef enum tagREADYSTATE {
 // Navigation failures the browser reports through NavigateError.
 #define INET_E_RESOURCE_NOT_FOUND ((HRESULT)0x800C0005L)
 #define INET_E_UNKNOWN_PROTOCOL ((HRESULT)0x800C000DL)
+#define INET_E_DOWNLOAD_FAILURE ((HRESULT)0x800C0008L)
 
 interface IWebBrowser2 : public IUnknown {
     STDMETHOD(Navigate)(BSTR url, VARIANT* flags, VARIANT* targetFrame, VARIANT* postData, VARIANT* headers) PURE;

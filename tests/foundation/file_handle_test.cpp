@@ -1,12 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/file_handle.h"
 #include "tests/support/temp_home.h"
 
 namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class FileHandleTest : public ::testing::Test {
 protected:
@@ -92,6 +107,33 @@ TEST_F(FileHandleTest, CreateReplacesTheOldFileOnlyWhenTheNewOneIsComplete) {
             ++files;
     }
     EXPECT_EQ(1, files);
+}
+
+TEST_F(FileHandleTest, SavesKilledMidwayLeaveOneTemporaryFileThatTheNextSaveRemoves) {
+    WriteRaw("map.xml", "old text");
+    const std::string text(256 * 1024, 'x');
+    for (int kill = 0; kill < 3; ++kill) {
+        // A save killed before Close: nothing of the program runs after the write.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* file = new CFileHandle(Path("map.xml"));
+            file->Create();
+            file->WriteBlock(text.data(), static_cast<DWORD>(text.size()));
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"map.xml", "map.xml.saving"}));
+    EXPECT_STREQ("old text", ReadAll("map.xml"));
+    CFileHandle file(Path("map.xml"));
+    file.Create();
+    file.WriteString("new");
+    file.Close();
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"map.xml"}));
+    EXPECT_STREQ("new", ReadAll("map.xml"));
 }
 
 TEST_F(FileHandleTest, RecordsRoundTripAndTheLengthLimitHolds) {

@@ -57,6 +57,10 @@ TEST(XmlReader, TextIsVerbatimAndReferencesAreDecoded) {
         {"<x:a-b.c_d>n</x:a-b.c_d>", "n"},
         {"<a>x</c>", "x"},
         {"<a></a>", ""},
+        // A CDATA section is text as it stands; references around it are decoded.
+        {"<loc><![CDATA[http://e.com/?a=1&b=<2>]]></loc>", "http://e.com/?a=1&b=<2>"},
+        {"<a> x &amp; <![CDATA[&amp;]]> y </a>", "x & &amp; y"},
+        {"<a><![CDATA[]]></a>", ""},
     };
     for (const Case& c : cases) {
         auto p = ParseText(c.xml);
@@ -74,6 +78,7 @@ TEST(XmlReader, KeepsWhatWasCompleteBeforeAFailure) {
         {"<url><loc>u1</loc></url><url><loc>u2</loc></url></urlset>", 2},
         {"<url><loc>u1</loc></url><url", 1},
         {"<url><loc>u1</loc></url><url x=", 1},
+        {"<url><loc>u1</loc></url><url><loc><![CDATA[u2</loc></url>", 1},
         {"<a x></a>", 0},
         {"", 0},
         {"   ", 0},

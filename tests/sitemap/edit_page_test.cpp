@@ -4,6 +4,8 @@
 // a sitemap that holds none, and the page's part in a crawl.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,68 @@ TEST_F(EditPageTest, OpenAndPasteWithoutASitemapWarnAndKeepTheList) {
     EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a"}));
     EXPECT_EQ(Grid().GetRowCount(), 2);
     EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, ASitemapFileOverTheLimitIsRefusedBeforeAnythingIsRead) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-large");
+    const std::string huge = folder + "/huge.xml";
+    // 2.3 GiB, sparse: the file costs no disk, and reading it would cost gigabytes.
+    ASSERT_EQ(std::system(("truncate -s 2469606195 '" + huge + "'").c_str()), 0);
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, huge});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pEditPage->OnOpen();
+    EXPECT_EQ(LastMessage(), "\"" + huge +
+                                 "\" is 2355 MB (2469606195 bytes), more than the 512 MB a site map file may have. "
+                                 "Nothing was read; the URL list is kept.");
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"}));
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EditPageTest, AReadingThatStopsEarlyReplacesTheListOnlyWhenTheUserAccepts) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-part");
+    const std::string map = folder + "/part.xml";
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<x>";
+    sitemap_test::WriteFileBytes(map, "<urlset>\n<url><loc>http://r.test/a</loc></url>\n"
+                                      "<url><loc>http://r.test/b</loc></url>\n<url><loc>http://r.test/c</loc>" +
+                                          nested + "</url>\n<url><loc>http://r.test/d</loc></url>\n</urlset>\n");
+    const std::string question = "Reading \"" + map + "\" stopped at line 4, where the text is no longer a site "
+                                 "map the program can read: 2 URLs were read before it.\n\nReplace the URL list "
+                                 "with these 2 URLs? No keeps the list as it is.";
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    g_pEditPage->OnOpen();
+    EXPECT_EQ(LastMessage(), question);
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"}));
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDYES, {}});
+    g_pEditPage->OnOpen();
+    EXPECT_EQ(LastMessage(), question);
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a", "http://r.test/b"}));
+    EXPECT_EQ(Grid().GetRowCount(), 3);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EditPageTest, SaveToXmlRemovesTheTemporaryFileAKilledSaveLeft) {
+    Fill(1);
+    const std::string folder = corvale::test::MakeTempFolder("edit-save-leftover");
+    const std::string path = folder + "/map.xml";
+    sitemap_test::WriteFileBytes(path + ".saving", std::string(64 * 1024, 'x'));
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    g_pEditPage->OnSave();
+    EXPECT_EQ(sitemap_test::ReadFileBytes(path), std::string(g_pCorvaleDoc->BuildSitemapXml().GetString()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"map.xml"}));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EditPageTest, OpenAsksForAnExistingFileWithoutAnOverwritePrompt) {

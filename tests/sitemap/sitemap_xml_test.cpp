@@ -219,11 +219,55 @@ TEST_F(SitemapXmlTest, TextsAreTakenVerbatimButTrimmed) {
     EXPECT_EQ((std::vector<std::string>{"later wins"}), Urls(doc));
 }
 
-TEST_F(SitemapXmlTest, UpperCaseChildIsAnotherName) {
+TEST_F(SitemapXmlTest, UpperCaseChildIsAnotherNameAndARecordWithoutAUrlIsNoRecord) {
     m_defaults.m_sDate = "2000-01-01";
     CCorvaleDoc doc;
-    ASSERT_TRUE(ReadSitemapXml("<url><LOC>page</LOC></url>", doc));
-    EXPECT_EQ((std::vector<Row>{{"", "2000-01-01", "1.0", "monthly", "", 0}}), Rows(doc));
+    ASSERT_TRUE(ReadSitemapXml("<url><LOC>page</LOC></url><url><loc>b</loc></url>", doc));
+    EXPECT_EQ((std::vector<Row>{{"b", "2000-01-01", "1.0", "monthly", "", 0}}), Rows(doc));
+}
+
+TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>";
+    struct Case {
+        std::string text;
+        std::vector<std::string> urls;
+        bool complete;
+        std::size_t stopLine;
+    } cases[] = {
+        // CDATA is text, taken as it stands.
+        {"<urlset>\n<url><loc><![CDATA[http://s/a?x=1&y=2]]></loc></url>\n<url><loc>http://s/b</loc></url>\n"
+         "<url><loc> <![CDATA[http://s/&amp;c]]> </loc></url>\n</urlset>\n",
+         {"http://s/a?x=1&y=2", "http://s/b", "http://s/&amp;c"}, true, 0},
+        // A loc holding only markup gives no URL, so no record.
+        {"<urlset xmlns:xi='http://www.w3.org/2001/XInclude'>\n<url><loc><xi:include href='/etc/passwd'/></loc>"
+         "</url>\n<url><loc>http://s/b</loc></url>\n</urlset>",
+         {"http://s/b"}, true, 0},
+        // Nesting too deep to read stops the reading at the url element that holds it.
+        {"<urlset>\n<url><loc>http://s/a</loc></url>\n<url><loc>http://s/b</loc>" + deep +
+             "</url>\n<url><loc>http://s/c</loc></url>\n</urlset>\n",
+         {"http://s/a"}, false, 3},
+        {"<url><loc>a</loc></url>\n<!-- end -->\n</sm:urlset>\n<!-- written by hand -->\n", {"a"}, true, 0},
+        {"<url><loc>a</loc></url>\n</urlset>\n<url><loc>b</loc></url>\n", {"a"}, false, 3},
+        {"<url><loc>a</loc></url>\n<url><loc>b</loc>\n", {"a"}, false, 2},
+    };
+    for (const Case& c : cases) {
+        CSitemapReading reading(CString(c.text.c_str()));
+        EXPECT_EQ(reading.IsComplete(), c.complete) << c.text;
+        EXPECT_EQ(reading.GetStopLine(), c.stopLine) << c.text;
+        CCorvaleDoc doc;
+        doc.AddLink("kept");
+        reading.ReplaceLinksOf(doc);
+        EXPECT_EQ(c.urls, Urls(doc)) << c.text;
+    }
+    CString written;
+    {
+        CCorvaleDoc doc;
+        Add(doc, "http://s/1", "2024-01-01", "daily", "0.5");
+        written = doc.BuildSitemapXml();
+    }
+    EXPECT_TRUE(CSitemapReading(written).IsComplete());
 }
 
 TEST_F(SitemapXmlTest, CompleteElementsBeforeAFaultAreKept) {

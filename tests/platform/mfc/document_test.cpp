@@ -148,6 +148,23 @@ TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
 }
 
+TEST_F(DocumentFlowTest, AFullDiskNamesTheDocumentSavedAndKeepsTheOldFile) {
+    m_app->OnFileNew();
+    std::string path = (m_folder / "doc.qxm").string();
+    Document()->m_text = "first";
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    // The temporary twin leads to a device that is always full.
+    std::filesystem::create_symlink("/dev/full", path + ".saving");
+    Document()->m_text = "second";
+    Document()->SetModifiedFlag();
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
+    EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
+    ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
+    EXPECT_EQ(corvale::user::ModalRecords()[0].text, "The disk is full while accessing " + path + ".");
+    EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));
+    EXPECT_TRUE(Document()->IsModified());
+}
+
 TEST_F(DocumentFlowTest, OpeningAMissingFileTellsTheUserAndLeavesTheDocument) {
     m_app->OnFileNew();
     Document()->m_text = "unsaved";

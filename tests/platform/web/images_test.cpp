@@ -117,6 +117,19 @@ TEST_F(ImagesTest, WithoutTheImagesFlagNothingIsRequestedUntilTheControlIsReadAg
     EXPECT_EQ(m_server.RequestsFor("/pic.png"), 1);
 }
 
+TEST_F(ImagesTest, APictureWhoseBodyNeverEndsIsDroppedAtItsCapAndThePageLoads) {
+    corvale::test::TestHttpServer pictures;
+    ASSERT_TRUE(pictures.running());
+    m_server.Serve("/endless.html", "<p>text</p><img id='pic' src='" + pictures.url("/endless") + "'>");
+    ASSERT_TRUE(Navigate(m_server.Url("/endless.html")));
+    Ptr<IHTMLImgElement> image(As<IHTMLImgElement>("pic", IID_IHTMLImgElement));
+    ASSERT_TRUE(image);
+    LONG width = -1;
+    image->get_width(&width);
+    EXPECT_EQ(width, 0) << "a picture past its cap was decoded";
+    EXPECT_EQ(pictures.requestCount("/endless"), 1);
+}
+
 TEST_F(ImagesTest, DrawToDcGivesThePicturesPixels) {
     ASSERT_TRUE(Navigate(m_server.Url("/page.html")));
     Ptr<IHTMLElementRender> render(As<IHTMLElementRender>("pic", IID_IHTMLElementRender));

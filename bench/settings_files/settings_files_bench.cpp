@@ -1,0 +1,129 @@
+// The settings files read at start-up, at sizes far past any real one: "filters.txt" of
+// 133,000 and 1,330,000 lines (13.5 and 135 MB) read and split into words as start-up
+// does (the program's file handle, then the splitter at line ends), and a hive
+// whose one value line holds 5 or 50 MB (a quoted text, one line of hex data, and hex
+// data over continued lines as the hive writer puts it). Both must grow linearly: the
+// time per line (per byte) at the large size stays close to that at the small one, and
+// the 135 MB filter file reads in under a second.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "foundation/file_handle.h"
+#include "foundation/text_files.h"
+#include "platform/registry/hive_text.h"
+
+namespace {
+
+constexpr std::size_t kFilterLineLength = 100;
+
+CString FilterFilePath() { return GetProgramFolder() + "filters.txt"; }
+
+// Start-up's reading of the filter words: the whole file, commas and brackets dealt
+// with, then one word a line.
+bool LoadFilterWords(CStringArray& words) {
+    CString text;
+    try {
+        CFileHandle file(FilterFilePath());
+        file.OpenRead();
+        text = file.ReadText();
+        file.Close();
+    } catch (const CString&) {
+        return false;
+    }
+    words.RemoveAll();
+    text.Remove(',');
+    text.Replace('(', '-');
+    text.Remove(')');
+    SplitTextToArray(words, std::move(text), "\n");
+    return true;
+}
+
+void WriteFilterFile(std::size_t lines) {
+    std::ofstream out(FilterFilePath().GetString(), std::ios::binary | std::ios::trunc);
+    std::string line;
+    for (std::size_t i = 0; i < lines; ++i) {
+        line = "  word-" + std::to_string(i) + " (old), x";
+        line.resize(kFilterLineLength - 2, 'w');
+        line += "\r\n";
+        out << line;
+    }
+}
+
+void BM_LoadFilterWords(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    WriteFilterFile(lines);
+    CStringArray words;
+    for (auto _ : state) {
+        if (!LoadFilterWords(words) || static_cast<std::size_t>(words.GetSize()) != lines)
+            state.SkipWithError("the filter file did not read whole");
+    }
+    state.counters["time_per_line"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(lines * kFilterLineLength));
+}
+BENCHMARK(BM_LoadFilterWords)->Arg(133000)->Arg(1330000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum HiveValueForm { kQuotedText, kHexOneLine, kHexContinued };
+
+std::string HiveWithOneLargeValue(HiveValueForm form, std::size_t bytes) {
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Settings]\n";
+    if (form == kQuotedText) {
+        text += "\"Large\"=\"";
+        for (std::size_t i = 0; i < bytes; ++i)
+            text += i % 64 == 63 ? "\\\"" : "a";
+        text += "\"\n";
+        return text;
+    }
+    text += "\"Large\"=hex:";
+    for (std::size_t i = 0; i < bytes; ++i) {
+        text += "5a";
+        if (i + 1 < bytes)
+            text += ',';
+        if (form == kHexContinued && i % 25 == 24 && i + 1 < bytes)
+            text += "\\\n  ";
+    }
+    text += "\n\"After\"=dword:00000001\n";
+    return text;
+}
+
+void BM_ReadHiveWithLargeValue(benchmark::State& state) {
+    const auto form = static_cast<HiveValueForm>(state.range(0));
+    const auto bytes = static_cast<std::size_t>(state.range(1));
+    const std::string text = HiveWithOneLargeValue(form, bytes);
+    for (auto _ : state) {
+        corvale::registry::ParsedHive parsed = corvale::registry::ReadHiveText(text, "HKEY_CURRENT_USER");
+        if (parsed.damagedLines != 0)
+            state.SkipWithError("the hive did not read whole");
+        benchmark::DoNotOptimize(parsed.root.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadHiveWithLargeValue)
+    ->ArgNames({"form", "bytes"})
+    ->ArgsProduct({{kQuotedText, kHexOneLine, kHexContinued}, {5000000, 50000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The filter file lives in the program folder: keep it out of the user's own.
+    if (!std::getenv("CORVALE_HOME")) {
+        static char home[] = "/tmp/corvale-settings-bench-XXXXXX";
+        if (mkdtemp(home))
+            setenv("CORVALE_HOME", home, 1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(FilterFilePath().GetString());
+    return 0;
+}
