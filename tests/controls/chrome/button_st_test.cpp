@@ -133,15 +133,19 @@ TEST_F(ButtonSTTest, DisablingMovesTheFocusOnlyFromTheButtonItself) {
     Make(BS_PUSHBUTTON);
     HWND edit = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 60, 100, 20,
                                  m_parent.GetSafeHwnd(), reinterpret_cast<HMENU>(UINT_PTR{1002}), nullptr, nullptr);
+    HWND next = ::CreateWindowEx(0, "Button", "Next", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 90, 100, 20,
+                                 m_parent.GetSafeHwnd(), reinterpret_cast<HMENU>(UINT_PTR{1003}), nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
-    // The edit follows the button in tab order.
+    ASSERT_NE(next, nullptr);
+    // Tab order: the edit, the button, then the next button.
+    ::SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     struct Case {
         const char* name;
         HWND focusBefore;
         HWND focusAfter;
     } cases[] = {
         {"focus in the edit", edit, edit},
-        {"focus on the button", m_button.GetSafeHwnd(), edit},
+        {"focus on the button", m_button.GetSafeHwnd(), next},
     };
     for (const Case& c : cases) {
         m_button.EnableWindow(TRUE);
@@ -151,6 +155,7 @@ TEST_F(ButtonSTTest, DisablingMovesTheFocusOnlyFromTheButtonItself) {
         Pump();
         EXPECT_EQ(::GetFocus(), c.focusAfter) << c.name;
     }
+    ::DestroyWindow(next);
     ::DestroyWindow(edit);
 }
 
