@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/exceptions/se_exception.h"
 #include "platform/controls/common_controls.h"
 #include "platform/core/clock.h"
@@ -72,6 +74,19 @@ TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
                 ++dark;
     EXPECT_EQ(dark, 0) << "parts of the " << client.Width() << " x " << client.Height() << " credits are black";
     dlg.DestroyWindow();
+}
+
+// The about box lives on after its window as the program's splash and is deleted at the
+// program's end, after idle times have freed the temporary GDI wrappers: its credits
+// still give their memory DCs back the bitmaps they held.
+TEST_F(AboutDlgTest, TheCreditsEndWellAfterIdleTimes) {
+    auto dlg = std::make_unique<CAboutDlg>("\tCorvale", 0, 1, TRUE);
+    ASSERT_TRUE(dlg->Create(nullptr));
+    Run(CAboutCtrl::kFramePeriod);
+    dlg->DestroyWindow();
+    CGdiObject::DeleteTempMap();  // what the idle time does
+    CDC::DeleteTempMap();
+    dlg.reset();
 }
 
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {
