@@ -46,13 +46,24 @@ endfunction()
 # than the tests themselves (the test command's choice).
 option(CORVALE_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
 
+# The headers nearly every test source reads, parsed once a test program instead of once
+# a source: the test framework's was most of a test's compile time. Switched off, every
+# source must still compile on its own includes.
+option(CORVALE_TEST_PRECOMPILED_HEADERS "Precompile the headers every test reads" ON)
+set(CORVALE_TEST_HEADERS
+  <gtest/gtest.h> <algorithm> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+  <map> <memory> <sstream> <string> <thread> <vector>)
+
 # corvale_test(<target> SOURCES ... DEPS ...)
 # One GoogleTest executable; every test gets a fresh CORVALE_HOME from the shared main.
 function(corvale_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_INSTRUMENTED_DRIVER_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
+  if(CORVALE_TEST_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${CORVALE_TEST_HEADERS})
+  endif()
   if(CORVALE_TEST_WHOLE_PROGRAMS)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "CORVALE_DISPLAY=headless" TIMEOUT 3000)
@@ -66,7 +77,7 @@ endfunction()
 function(corvale_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_INSTRUMENTED_DRIVER_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for the given number of seconds
-# (default 60); names after the time run only those targets. A target's folder may hold
-# a file "seconds" with its own time, seed inputs under "seeds/", and an executable
-# "make_seeds" that writes more seeds into the folder it is given.
+# Builds the fuzz targets in the instrumented build the tests use (build-asan/) and runs
+# each for the given number of seconds (default 60); names after the time run only those
+# targets. A target's folder may hold a file "seconds" with its own time, seed inputs
+# under "seeds/", and an executable "make_seeds" that writes more seeds into the folder
+# it is given.
 #
 # Any crash, leak, time-out or sanitizer report (undefined behaviour included) fails the
-# target. Every target's whole output is kept in build-fuzz/logs/<target>.log, and a
+# target. Every target's whole output is kept in build-asan/fuzz-logs/<target>.log, and a
 # failing target's log is shown in full; the run goes on with the other targets and
 # fails at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-dir="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVALE_FUZZ=ON -DCORVALE_TESTS=OFF -DCORVALE_BENCH=OFF >/dev/null
-# Only the fuzz targets and the libraries they link: the rest of the tree is built and
-# tested by the other builds.
+. "$root/scripts/instrumented-build.sh"
+dir=$instrumented_dir
+cmake -S "$root" -B "$dir" -G Ninja "${instrumented_options[@]}" >/dev/null
+# Only the fuzz targets and the libraries they link (after the test command, nothing is
+# left to build).
 mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' | sort -u)
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 
@@ -24,7 +25,7 @@ cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-logs="$dir/logs"
+logs="$dir/fuzz-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 mapfile -t fuzzers < <(find "$dir/fuzz" -type f -name '*_fuzzer' -perm -u+x | sort)

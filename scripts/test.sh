@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), each
-# test program in one process (a failing program's output names the failed tests); the
-# benchmarks are compiled there too, so they keep building, but not run. With --release
-# the tests are built and run in the release type users build (build/) instead.
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, built
+# with clang), each test program in one process (a failing program's output names the
+# failed tests); the benchmarks and fuzz targets are compiled there too, so they keep
+# building, but not run (scripts/fuzz.sh runs the fuzz targets from the same build).
+# With --release the tests are built and run in the release type users build (build/)
+# instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -13,9 +15,9 @@ case "${1:-}" in
     "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release
     ;;
   ""|--sanitize)
-    dir="$root/build-asan"
-    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON -DCORVALE_BENCH=ON \
-      -DCORVALE_TEST_WHOLE_PROGRAMS=ON
+    . "$root/scripts/instrumented-build.sh"
+    dir=$instrumented_dir
+    "$root/scripts/build.sh" "$dir" "${instrumented_options[@]}"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;
@@ -24,4 +26,12 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# Every test program writes its tests' times; the slowest are listed after the run, so
+# that a test that waits shows.
+results="$dir/test-results"
+rm -rf "$results"
+export GTEST_OUTPUT="json:$results/"
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
+python3 "$root/scripts/slowest-tests.py" "$results" 10 || true
+exit $status
