@@ -599,6 +599,52 @@ HGLOBAL COXDIB::CreateFromIcon(HICON hIcon, int cx, int cy, CPalette* pPalette) 
     return hResult;
 }
 
+BOOL COXDIB::LoadFromResource(LPCTSTR lpszResourceName, HINSTANCE hInstance) {
+    if (hInstance == nullptr)
+        hInstance = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
+    if (hInstance == nullptr)
+        return FALSE;
+    HRSRC hResource = ::FindResource(hInstance, lpszResourceName, RT_BITMAP);
+    if (hResource == nullptr)
+        return FALSE;
+    HGLOBAL hLoaded = ::LoadResource(hInstance, hResource);
+    const auto* pInfo = hLoaded != nullptr ? static_cast<const BITMAPINFO*>(::LockResource(hLoaded)) : nullptr;
+    const DWORD nResourceSize = ::SizeofResource(hInstance, hResource);
+    if (pInfo == nullptr || nResourceSize < kInfoHeaderSize || pInfo->bmiHeader.biSize != kInfoHeaderSize) {
+        if (hLoaded != nullptr)
+            ::FreeResource(hLoaded);
+        return FALSE;
+    }
+    int nColours = 0;
+    CPalette* pPalette = CreateDIBPalette(pInfo, &nColours);
+    ScreenDC screen;
+    if (pPalette == nullptr && GetDeviceCaps(screen.get(), SIZEPALETTE) == 256) {
+        pPalette = new CPalette;
+        if (!pPalette->Attach(::CreateHalftonePalette(screen.get()))) {
+            delete pPalette;
+            pPalette = nullptr;
+        }
+    }
+    HPALETTE hOldPalette = nullptr;
+    if (pPalette != nullptr) {
+        hOldPalette = ::SelectPalette(screen.get(), static_cast<HPALETTE>(*pPalette), FALSE);
+        ::RealizePalette(screen.get());
+    }
+    HBITMAP hBitmap = nullptr;
+    if (static_cast<ULONGLONG>(kInfoHeaderSize) + static_cast<ULONGLONG>(nColours) * sizeof(RGBQUAD) <= nResourceSize) {
+        const BYTE* pBits = reinterpret_cast<const BYTE*>(pInfo) + kInfoHeaderSize + nColours * sizeof(RGBQUAD);
+        hBitmap = CreateDIBitmap(screen.get(), &pInfo->bmiHeader, CBM_INIT, pBits, pInfo, DIB_RGB_COLORS);
+    }
+    if (hOldPalette != nullptr)
+        ::SelectPalette(screen.get(), hOldPalette, TRUE);
+    HGLOBAL hResult = hBitmap != nullptr ? CreateFromBitmap(hBitmap, pPalette) : nullptr;
+    if (hBitmap != nullptr)
+        DeleteObject(hBitmap);
+    delete pPalette;
+    ::FreeResource(hLoaded);
+    return hResult != nullptr;
+}
+
 CBitmap* COXDIB::MakeBitmap(CDC* pDC) {
     if (m_hDIB == nullptr || pDC == nullptr)
         return nullptr;

@@ -48,6 +48,8 @@ public:
     static void InitBitmapInfoHeader(BITMAPINFOHEADER* pHeader, int nWidth, int nHeight, WORD nBitCount);
     HGLOBAL CreateFromBitmap(HBITMAP hBitmap, CPalette* pPalette = nullptr);
     HGLOBAL CreateFromIcon(HICON hIcon, int cx, int cy, CPalette* pPalette = nullptr);
+    // A bitmap resource, through a device-dependent copy; FALSE when there is none.
+    BOOL LoadFromResource(LPCTSTR lpszResourceName, HINSTANCE hInstance = nullptr);
     CBitmap* MakeBitmap(CDC* pDC);
     CBitmap* SelectIntoDC(CDC* pDC, CSize* pSize = nullptr);
 

@@ -514,6 +514,12 @@ TEST(COXDIBTest, DeviceBitmapsRoundTrip) {
     delete bitmap;
 }
 
+TEST(COXDIBTest, AMissingBitmapResourceGivesFalse) {
+    COXDIB dib;
+    EXPECT_FALSE(dib.LoadFromResource("NO_SUCH_BITMAP"));
+    EXPECT_TRUE(dib.IsEmpty());
+}
+
 TEST(COXDIBTest, HalftoneReducesTrueColourToEightBits) {
     for (WORD bits : {24, 32}) {
         COXDIB dib;
