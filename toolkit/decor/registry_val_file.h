@@ -18,8 +18,11 @@ public:
 
     // Binds the file to the value and loads its bytes. A missing key or value gives an
     // empty file and creates nothing yet. FALSE with *pError set on failure; a value of
-    // another type than REG_BINARY fails with error 0.
+    // another type than REG_BINARY fails with error 0. It hides the disk file's Open on
+    // purpose: this file is never a disk file.
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Woverloaded-virtual\"")
     BOOL Open(HKEY hKeyRoot, LPCTSTR lpszKey, LPCTSTR lpszValue, LONG* pError = nullptr);
+    _Pragma("GCC diagnostic pop")
 
     void Write(const void* lpBuf, UINT nCount) override;
     void SetLength(ULONGLONG dwNewLen) override;
