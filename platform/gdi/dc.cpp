@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/printing.h"
+#include "platform/gdi/dc_screen_offset.h"
 
 namespace corvale::gdi {
 
@@ -344,10 +345,25 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT point) {
     return TRUE;
 }
 
+namespace {
+corvale::gdi::SurfaceScreenOffsetProvider g_surfaceScreenOffset = nullptr;
+}  // namespace
+
+void corvale::gdi::SetSurfaceScreenOffsetProvider(SurfaceScreenOffsetProvider provider) {
+    g_surfaceScreenOffset = provider;
+}
+
+// The DC's device origin in screen coordinates for a window's DC (its client or window
+// top-left), in its own pixels for a memory DC.
 BOOL GetDCOrgEx(HDC hdc, LPPOINT origin) {
     DCObject* dc = DCOf(hdc);
     if (!dc || !origin) return FALSE;
     *origin = dc->origin;
+    POINT offset{0, 0};
+    if (g_surfaceScreenOffset && g_surfaceScreenOffset(hdc, &offset)) {
+        origin->x += offset.x;
+        origin->y += offset.y;
+    }
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dc_screen_offset.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/text.h"
 #include "platform/gdi/user_draw.h"
@@ -91,6 +92,25 @@ RectList VisibleArea(Window* w, bool wholeWindow, DWORD dcxFlags = 0) {
     }
     return area;
 }
+
+// A window DC's surface is its top-level window, which lies on the screen at that
+// window's rectangle.
+bool WindowDCScreenOffset(HDC hdc, POINT* offset) {
+    auto it = Acquired().find(hdc);
+    if (it == Acquired().end())
+        return false;
+    Window* top = FromHandle(it->second.topLevel);
+    if (!top)
+        return false;
+    RECT topRect = WindowRectOnScreen(top);
+    *offset = POINT{topRect.left, topRect.top};
+    return true;
+}
+
+[[maybe_unused]] const bool kWindowDCOffsetsKnown = [] {
+    gdi::SetSurfaceScreenOffsetProvider(&WindowDCScreenOffset);
+    return true;
+}();
 
 }  // namespace
 
