@@ -141,7 +141,7 @@ void CSiteCrawler::CrawlSite(const CString& site) {
         }
         m_monitor.ShowCrawlStatus("Apply Filters... ");
         ApplyFilters();
-        m_doc.SortLinksByUrl();
+        m_doc.SortLinksByUrl(&CSiteCrawler::Pump);
         const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
         m_monitor.ShowCrawlStatus(CompleteStatus(m_doc.m_arrLinks.GetSize(), seconds));
     } catch (CException* e) {
@@ -170,16 +170,13 @@ void CSiteCrawler::PauseForLink() {
 }
 
 void CSiteCrawler::ApplyFilters() {
-    for (INT_PTR i = m_doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
-        Pump();
-        if (i >= m_doc.m_arrLinks.GetSize())
-            continue;
-        const CString& url = m_doc.m_arrLinks[i]->m_sUrl;
-        for (INT_PTR w = 0; w < m_filterWords.GetSize(); ++w) {
-            if (url.Find(m_filterWords[w]) >= 0) {
-                m_doc.RemoveLink(i);
-                break;
+    m_doc.RemoveLinksIf(
+        [this](const CLinkEntry& entry) {
+            for (INT_PTR w = 0; w < m_filterWords.GetSize(); ++w) {
+                if (entry.m_sUrl.Find(m_filterWords[w]) >= 0)
+                    return true;
             }
-        }
-    }
+            return false;
+        },
+        &CSiteCrawler::Pump);
 }
