@@ -25,6 +25,16 @@ const int kEditMapMenu = 3;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
 
+// Writes a record's text into a cell kept from the last fill only when the cell differs
+// from what writing it would leave (its text, and the modified mark every written cell
+// carries): a refill after one command then touches only what the command changed.
+void WriteCell(CGridCtrl& grid, int row, int column, const CString& text) {
+    const CGridCellBase* pCell = grid.GetCell(row, column);
+    if (pCell && (pCell->GetState() & GVIS_MODIFIED) && text == pCell->GetText())
+        return;
+    grid.SetItemText(row, column, text);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPageEditXML, CBasedGridDlg)
@@ -51,6 +61,7 @@ CDlgPageEditXML::CDlgPageEditXML(CWnd* pParent) : CBasedGridDlg(IDD_PAGE_EDIT_XM
         m_arrColumnNames.Add(name);
     m_nDefaultColumnWidth = 200;
     m_strItemName = "xml entry";
+    m_bRefillKeepsRows = true;
     g_pEditPage = this;
 }
 
@@ -140,13 +151,16 @@ void CDlgPageEditXML::FillGrid() {
     for (int i = 0; i < count; ++i) {
         const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
         const int row = i + 1;
-        m_Grid.SetItemText(row, kUrlColumn, pEntry->m_sUrl);
-        m_Grid.SetItemText(row, kPriorityColumn, pEntry->m_sPriority);
-        m_Grid.SetItemText(row, kDateColumn, pEntry->m_sDate);
-        m_Grid.SetItemText(row, kPeriodColumn, pEntry->m_sPeriod);
-        m_Grid.SetItemText(row, kPageRankColumn, pEntry->m_sPageRank);
+        WriteCell(m_Grid, row, kUrlColumn, pEntry->m_sUrl);
+        WriteCell(m_Grid, row, kPriorityColumn, pEntry->m_sPriority);
+        WriteCell(m_Grid, row, kDateColumn, pEntry->m_sDate);
+        WriteCell(m_Grid, row, kPeriodColumn, pEntry->m_sPeriod);
+        WriteCell(m_Grid, row, kPageRankColumn, pEntry->m_sPageRank);
         m_Grid.SetItemData(row, kUrlColumn, i);
     }
+    // Written cells end the grid's sort and mark it modified; kept cells must too.
+    if (count > 0)
+        m_Grid.SetModified(TRUE);
     SelectRow(1);
     UpdateButtons();
 }
