@@ -258,13 +258,28 @@ void CDlgPageEditXML::OnDelete() {
     if (records.empty())
         return;
     const int firstRow = m_Grid.GetSelectedCellRange().GetMinRow();
-    // Highest index first, so that every removal leaves the indices still to go valid
-    // whatever order the grid's sort gave the rows.
+    // Taken from the highest index down, as if removed one by one: the records before an
+    // index out of step with the list go, and that index then throws. The records go in
+    // one pass, as removing them one at a time moved the rest of the list each time.
     std::sort(records.begin(), records.end(), std::greater<INT_PTR>());
-    for (INT_PTR index : records) {
-        pDoc->m_arrLinks.GetAt(index);  // an index out of step with the list throws here
-        pDoc->RemoveLink(index);
+    const INT_PTR count = pDoc->m_arrLinks.GetSize();
+    std::size_t valid = 0;
+    while (valid < records.size() && records[valid] >= 0 && records[valid] < count)
+        ++valid;
+    std::vector<bool> doomed(static_cast<std::size_t>(count), false);
+    for (std::size_t i = 0; i < valid; ++i)
+        doomed[static_cast<std::size_t>(records[i])] = true;
+    CLinkEntry** links = pDoc->m_arrLinks.GetData();
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (doomed[static_cast<std::size_t>(i)])
+            delete links[i];
+        else
+            links[kept++] = links[i];
     }
+    pDoc->m_arrLinks.RemoveAt(kept, count - kept);
+    if (valid < records.size())
+        pDoc->m_arrLinks.GetAt(records[valid]);  // throws
     RefreshGrid();
     SelectRow(firstRow - 1);
     UpdateButtons();
