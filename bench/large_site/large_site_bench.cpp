@@ -111,11 +111,16 @@ double ReadIntoFreshBuffer(const std::string& path) {
 }
 
 // One pass of every step over a document of `count` URLs.
-void RunSteps(CCorvaleApp& app, int count, const std::string& folder) {
+void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
     CCorvaleDoc& doc = *g_pCorvaleDoc;
     CDlgPageEditXML& page = *g_pEditPage;
     CGridCtrl& grid = page.m_Grid;
-    const CStringArray& words = app.m_arrFilterWords;
+    // A fresh home may hold no filter list: the pass then gets a few words of its own.
+    CStringArray words;
+    words.Copy(app.m_arrFilterWords);
+    if (words.IsEmpty())
+        for (const char* word : {"login", "logout", "cart/", "print=", "sessionid"})
+            words.Add(word);
     doc.DeleteAllLinks();
     page.RefreshGrid();
     FillDocument(doc, count, words);
