@@ -1,5 +1,8 @@
 #include "sitemap/corvale_doc.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "sitemap/sitemap_defaults.h"
 #include "sitemap/sitemap_xml_writer.h"
 
@@ -8,6 +11,11 @@ CCorvaleDoc* g_pCorvaleDoc = nullptr;
 namespace {
 
 const BYTE kFileVersion = 1;
+// How many records one step of a long pass over the list handles: a few milliseconds'
+// work, so that the window is served often enough. The filter's steps are longer, as
+// each of them ends with a move of the records after it.
+const INT_PTR kSortRunLength = 4096;
+const INT_PTR kFilterBlockLength = 65536;
 const char kNoUrlsText[] = "Not found URLs for Site Maps";
 
 CUrlSelection* g_pUrlSelection = nullptr;
@@ -131,17 +139,62 @@ void CCorvaleDoc::OnCloseDocument() {
     CBasedDocument::OnCloseDocument();
 }
 
-void CCorvaleDoc::SortLinksByUrl() {
-    // An exchange sort: only pointers move.
-    INT_PTR count = m_arrLinks.GetSize();
-    for (INT_PTR i = 0; i < count; ++i) {
-        for (INT_PTR j = i + 1; j < count; ++j) {
-            if (m_arrLinks[j]->m_sUrl.Compare(m_arrLinks[i]->m_sUrl) < 0) {
-                CLinkEntry* pEntry = m_arrLinks[i];
-                m_arrLinks[i] = m_arrLinks[j];
-                m_arrLinks[j] = pEntry;
-            }
+void CCorvaleDoc::SortLinksByUrl(const StepCallback& betweenSteps) {
+    // Runs of the list are sorted one by one and then merged pairwise, so that the
+    // window can be served between steps. Only pointers move; equal URLs keep no
+    // particular order.
+    const INT_PTR count = m_arrLinks.GetSize();
+    if (count < 2)
+        return;
+    CLinkEntry** links = m_arrLinks.GetData();
+    const auto byUrl = [](const CLinkEntry* a, const CLinkEntry* b) { return a->m_sUrl.Compare(b->m_sUrl) < 0; };
+    const auto step = [&] {
+        if (betweenSteps)
+            betweenSteps();
+    };
+    for (INT_PTR lo = 0; lo < count; lo += kSortRunLength) {
+        std::sort(links + lo, links + std::min(count, lo + kSortRunLength), byUrl);
+        step();
+    }
+    if (count <= kSortRunLength)
+        return;
+    std::vector<CLinkEntry*> merged(static_cast<size_t>(count));
+    for (INT_PTR width = kSortRunLength; width < count; width *= 2) {
+        for (INT_PTR lo = 0; lo + width < count; lo += 2 * width) {
+            const INT_PTR mid = lo + width;
+            const INT_PTR hi = std::min(count, lo + 2 * width);
+            std::merge(links + lo, links + mid, links + mid, links + hi, merged.begin() + lo, byUrl);
+            std::copy(merged.begin() + lo, merged.begin() + hi, links + lo);
+            step();
         }
+    }
+}
+
+void CCorvaleDoc::RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& doomed,
+                                const StepCallback& betweenSteps) {
+    // Block by block from the end: each block keeps its survivors at its front and gives
+    // up the rest of its slots in one move of the (already filtered) records after it.
+    // The verdicts come first, so that a throwing `doomed` leaves the list whole.
+    std::vector<bool> verdicts;
+    INT_PTR end = m_arrLinks.GetSize();
+    while (end > 0) {
+        const INT_PTR begin = std::max<INT_PTR>(0, end - kFilterBlockLength);
+        CLinkEntry** links = m_arrLinks.GetData();
+        verdicts.assign(static_cast<size_t>(end - begin), false);
+        for (INT_PTR i = begin; i < end; ++i)
+            verdicts[static_cast<size_t>(i - begin)] = doomed(*links[i]);
+        INT_PTR kept = begin;
+        for (INT_PTR i = begin; i < end; ++i) {
+            if (verdicts[static_cast<size_t>(i - begin)])
+                delete links[i];
+            else
+                links[kept++] = links[i];
+        }
+        if (kept < end)
+            m_arrLinks.RemoveAt(kept, end - kept);
+        end = begin;
+        if (betweenSteps)
+            betweenSteps();
     }
 }
 

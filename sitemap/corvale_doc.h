@@ -2,6 +2,8 @@
 // that make up the sitemap. It is saved and opened as a ".qxm" file.
 #pragma once
 
+#include <functional>
+
 #include "framework/app/based_document.h"
 #include "sitemap/link_entry.h"
 
@@ -41,8 +43,15 @@ public:
     BOOL SaveModified() override;
     void OnCloseDocument() override;
 
+    // Work on a long list runs in steps; between two steps the list is whole and
+    // `betweenSteps` (when given) runs, to serve the window. It must not change the list.
+    using StepCallback = std::function<void()>;
+
     void DeleteAllLinks();
-    void SortLinksByUrl();
+    void SortLinksByUrl(const StepCallback& betweenSteps = nullptr);
+    // Deletes every record `doomed` picks, in one pass that keeps the others in order.
+    void RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& doomed,
+                       const StepCallback& betweenSteps = nullptr);
     // The sitemap XML of the list (after the URL selection when the defaults ask for it).
     CString BuildSitemapXml();
 

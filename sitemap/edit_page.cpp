@@ -26,6 +26,16 @@ constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
 
+// Writes a record's text into a cell kept from the last fill only when the cell differs
+// from what writing it would leave (its text, and the modified mark every written cell
+// carries): a refill after one command then touches only what the command changed.
+void WriteCell(CGridCtrl& grid, int row, int column, const CString& text) {
+    const CGridCellBase* pCell = grid.GetCell(row, column);
+    if (pCell && (pCell->GetState() & GVIS_MODIFIED) && text == pCell->GetText())
+        return;
+    grid.SetItemText(row, column, text);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPageEditXML, CBasedGridDlg)
@@ -53,6 +63,7 @@ CDlgPageEditXML::CDlgPageEditXML(CWnd* pParent) : CBasedGridDlg(IDD_PAGE_EDIT_XM
         m_arrColumnNames.Add(name);
     m_nDefaultColumnWidth = 200;
     m_strItemName = "xml entry";
+    m_bRefillKeepsRows = true;
     g_pEditPage = this;
 }
 
@@ -142,13 +153,16 @@ void CDlgPageEditXML::FillGrid() {
     for (int i = 0; i < count; ++i) {
         const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
         const int row = i + 1;
-        m_Grid.SetItemText(row, kUrlColumn, pEntry->m_sUrl);
-        m_Grid.SetItemText(row, kPriorityColumn, pEntry->m_sPriority);
-        m_Grid.SetItemText(row, kDateColumn, pEntry->m_sDate);
-        m_Grid.SetItemText(row, kPeriodColumn, pEntry->m_sPeriod);
-        m_Grid.SetItemText(row, kPageRankColumn, pEntry->m_sPageRank);
+        WriteCell(m_Grid, row, kUrlColumn, pEntry->m_sUrl);
+        WriteCell(m_Grid, row, kPriorityColumn, pEntry->m_sPriority);
+        WriteCell(m_Grid, row, kDateColumn, pEntry->m_sDate);
+        WriteCell(m_Grid, row, kPeriodColumn, pEntry->m_sPeriod);
+        WriteCell(m_Grid, row, kPageRankColumn, pEntry->m_sPageRank);
         m_Grid.SetItemData(row, kUrlColumn, i);
     }
+    // Written cells end the grid's sort and mark it modified; kept cells must too.
+    if (count > 0)
+        m_Grid.SetModified(TRUE);
     SelectRow(1);
     UpdateButtons();
 }
@@ -289,13 +303,28 @@ void CDlgPageEditXML::OnDelete() {
     if (records.empty())
         return;
     const int firstRow = m_Grid.GetSelectedCellRange().GetMinRow();
-    // Highest index first, so that every removal leaves the indices still to go valid
-    // whatever order the grid's sort gave the rows.
+    // Taken from the highest index down, as if removed one by one: the records before an
+    // index out of step with the list go, and that index then throws. The records go in
+    // one pass, as removing them one at a time moved the rest of the list each time.
     std::sort(records.begin(), records.end(), std::greater<INT_PTR>());
-    for (INT_PTR index : records) {
-        pDoc->m_arrLinks.GetAt(index);  // an index out of step with the list throws here
-        pDoc->RemoveLink(index);
+    const INT_PTR count = pDoc->m_arrLinks.GetSize();
+    std::size_t valid = 0;
+    while (valid < records.size() && records[valid] >= 0 && records[valid] < count)
+        ++valid;
+    std::vector<bool> doomed(static_cast<std::size_t>(count), false);
+    for (std::size_t i = 0; i < valid; ++i)
+        doomed[static_cast<std::size_t>(records[i])] = true;
+    CLinkEntry** links = pDoc->m_arrLinks.GetData();
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (doomed[static_cast<std::size_t>(i)])
+            delete links[i];
+        else
+            links[kept++] = links[i];
     }
+    pDoc->m_arrLinks.RemoveAt(kept, count - kept);
+    if (valid < records.size())
+        pDoc->m_arrLinks.GetAt(records[valid]);  // throws
     RefreshGrid();
     SelectRow(firstRow - 1);
     UpdateButtons();

@@ -235,7 +235,7 @@ void CSiteCrawler::CrawlSite(const CString& start) {
         m_monitor.ShowCrawlStatus("Apply Filters... ");
         RemoveMissingPages();
         ApplyFilters();
-        m_doc.SortLinksByUrl();
+        m_doc.SortLinksByUrl(&CSiteCrawler::Pump);
         const double seconds = static_cast<double>(corvale::Clock() - started) / CLOCKS_PER_SEC;
         const INT_PTR count = m_doc.m_arrLinks.GetSize();
         m_monitor.ShowCrawlStatus(m_bStopped ? StoppedStatus(count, seconds) : CompleteStatus(count, seconds));
@@ -256,10 +256,9 @@ void CSiteCrawler::CrawlSite(const CString& start) {
 void CSiteCrawler::RemoveMissingPages() {
     if (m_missing.empty())
         return;
-    for (INT_PTR i = m_doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
-        if (m_missing.count(m_doc.m_arrLinks[i]->m_sUrl.GetString()) != 0)
-            m_doc.RemoveLink(i);
-    }
+    m_doc.RemoveLinksIf(
+        [this](const CLinkEntry& entry) { return m_missing.count(entry.m_sUrl.GetString()) != 0; },
+        &CSiteCrawler::Pump);
 }
 
 void CSiteCrawler::PauseForLink() {
@@ -276,16 +275,13 @@ void CSiteCrawler::PauseForLink() {
 }
 
 void CSiteCrawler::ApplyFilters() {
-    for (INT_PTR i = m_doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
-        Pump();
-        if (i >= m_doc.m_arrLinks.GetSize())
-            continue;
-        const CString& url = m_doc.m_arrLinks[i]->m_sUrl;
-        for (INT_PTR w = 0; w < m_filterWords.GetSize(); ++w) {
-            if (url.Find(m_filterWords[w]) >= 0) {
-                m_doc.RemoveLink(i);
-                break;
+    m_doc.RemoveLinksIf(
+        [this](const CLinkEntry& entry) {
+            for (INT_PTR w = 0; w < m_filterWords.GetSize(); ++w) {
+                if (entry.m_sUrl.Find(m_filterWords[w]) >= 0)
+                    return true;
             }
-        }
-    }
+            return false;
+        },
+        &CSiteCrawler::Pump);
 }

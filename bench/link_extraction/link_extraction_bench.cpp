@@ -46,6 +46,16 @@ std::string RealisticPage() {
     return page + "</body></html>";
 }
 
+// A page that is nothing but links, as a generated index of a large site: the scan must
+// stay linear, the time per link the same at 10,000 links and at 1,000,000.
+std::string PageOfLinks(int links) {
+    std::string page = "<html><body>\n";
+    for (int i = 0; i < links; ++i)
+        page += "<a href=\"/catalogue/section-" + std::to_string(i % 97) + "/item-" + std::to_string(i) +
+                ".html\">Item " + std::to_string(i) + "</a>\n";
+    return page + "</body></html>";
+}
+
 void CollectGumboLinks(GumboNode* node, std::vector<std::string>& out) {
     if (node->type != GUMBO_NODE_ELEMENT)
         return;
@@ -69,6 +79,23 @@ void BM_GetLinksRealistic(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_GetLinksRealistic)->Unit(benchmark::kMillisecond);
+
+void BM_GetLinksPageOfLinks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const CString text(PageOfLinks(count).c_str());
+    CFileParser parser;
+    for (auto _ : state) {
+        CArray<CString, CString> links;
+        parser.GetLinks(text, links);
+        if (links.GetSize() != count)
+            state.SkipWithError("links were lost");
+    }
+    state.counters["ns_per_link"] = benchmark::Counter(static_cast<double>(count) / 1e9,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GetLinksPageOfLinks)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 
 void BM_GumboLinksRealistic(benchmark::State& state) {
     const std::string page = RealisticPage();

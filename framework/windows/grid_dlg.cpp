@@ -57,7 +57,7 @@ BOOL CBasedGridDlg::OnInitDialog() {
 }
 
 void CBasedGridDlg::RefreshGrid() {
-    RefillRecordGrid(m_Grid, Profile(), 1, m_nSelectedRow, [this] { FillGrid(); });
+    RefillRecordGrid(m_Grid, Profile(), 1, m_nSelectedRow, [this] { FillGrid(); }, m_bRefillKeepsRows);
     UpdateControls();
 }
 

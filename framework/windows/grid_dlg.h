@@ -32,6 +32,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     bool m_bNoFillOnInitialUpdate = false;
+    // The grid's rows stay across a refill for FillGrid to rewrite (a long list refills
+    // in a fraction of the time); FillGrid must then leave every cell as a fresh fill would.
+    bool m_bRefillKeepsRows = false;
     COLORREF m_clrBackground = 0;
     COLORREF m_clrTextBackground = 0;
     COLORREF m_clrTextForeground = 0;

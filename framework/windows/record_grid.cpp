@@ -124,13 +124,14 @@ int RecordIndexOfRow(CGridCtrl& grid, int row) {
 }
 
 void RefillRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int& selectedRow,
-                      const std::function<void()>& fill) {
+                      const std::function<void()>& fill, bool keepRows) {
     CWaitCursor wait;
     profile.Write("SetSortAscending", grid.GetSortAscending() ? 1 : 0);
     profile.Write("SetSortColumn", grid.GetSortColumn());
     selectedRow = FirstSelectedRow(grid);
     grid.SetRedraw(FALSE);
-    grid.SetRowCount(1);
+    if (!keepRows)
+        grid.SetRowCount(1);
     fill();
     grid.SetRedraw(TRUE);
     grid.ResetScrollBars();

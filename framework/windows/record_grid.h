@@ -51,9 +51,10 @@ int SharedColumnWidth(CWnd& owner, int columns);
 // Sorts the rows by the stored column and direction.
 void SortRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int defaultColumn);
 // Refills the grid through `fill`, keeping sort and selection; `selectedRow` is the row
-// kept across the refill (-1 none).
+// kept across the refill (-1 none). With `keepRows` the rows stay for `fill` to rewrite
+// what changed, where otherwise every row is deleted first.
 void RefillRecordGrid(CGridCtrl& grid, const CRecordGridProfile& profile, int defaultAscending, int& selectedRow,
-                      const std::function<void()>& fill);
+                      const std::function<void()>& fill, bool keepRows = false);
 // The first row of the selection, -1 when nothing is selected.
 int FirstSelectedRow(CGridCtrl& grid);
 void SelectWholeRow(CGridCtrl& grid, int row);

@@ -1,5 +1,6 @@
 // Growable arrays of the class library. CArray<TYPE, ARG_TYPE> keeps its elements in one
-// contiguous block (GetData) that grows by a grow-by step; the typed arrays below are
+// contiguous block (GetData) that grows by a grow-by step (by half its capacity when none
+// was set); the typed arrays below are
 // ready-made instances, and the ones the program stores in archives serialize themselves
 // in the class library's format (element count through WriteCount, then the elements).
 // Every index out of range throws CInvalidArgException: the program relies on catching it.
@@ -108,8 +109,8 @@ template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Reallocate(IN
 
 template <class TYPE, class ARG_TYPE> INT_PTR CArray<TYPE, ARG_TYPE>::NextCapacity(INT_PTR nNeeded) const {
     INT_PTR nGrowBy = m_nGrowBy;
-    if (nGrowBy == 0) // grow in proportion to the size, within sensible bounds
-        nGrowBy = std::min<INT_PTR>(1024, std::max<INT_PTR>(4, m_nSize / 8));
+    if (nGrowBy == 0) // half as much again: adding one element at a time stays linear at any size
+        nGrowBy = std::max<INT_PTR>(4, m_nMaxSize / 2);
     return std::max(nNeeded, m_nMaxSize + nGrowBy);
 }
 

@@ -44,6 +44,15 @@ template <typename CharT>
 int CompareUnits(const CharT* a, std::size_t aLength, const CharT* b, std::size_t bLength, bool ignoreCase) {
     using Unit = std::make_unsigned_t<CharT>;
     std::size_t n = std::min(aLength, bLength);
+    if constexpr (std::is_same_v<CharT, char>) {
+        // Bytes compare as unsigned values, as memcmp compares them.
+        if (!ignoreCase) {
+            int r = n == 0 ? 0 : std::memcmp(a, b, n);
+            if (r != 0)
+                return r < 0 ? -1 : 1;
+            n = 0;
+        }
+    }
     for (std::size_t i = 0; i < n; ++i) {
         Unit x = static_cast<Unit>(ignoreCase ? AsciiLower(a[i]) : a[i]);
         Unit y = static_cast<Unit>(ignoreCase ? AsciiLower(b[i]) : b[i]);

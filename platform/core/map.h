@@ -1,10 +1,12 @@
 // Hash maps of the class library. Lookups go through a hash table of GetHashTableSize()
-// buckets; iteration (GetStartPosition/GetNextAssoc) follows insertion order, whatever
+// buckets, which starts at the size InitHashTable set and grows as the map fills, so that
+// a lookup stays a short walk at any count; iteration (GetStartPosition/GetNextAssoc) follows insertion order, whatever
 // the table size, so that files and lists the program builds from a map come out the
 // same on every run. Setting an existing key keeps its place; removing a key and adding
 // it again moves it to the end.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -64,7 +66,8 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
     BOOL IsEmpty() const { return m_nCount == 0; }
     UINT GetHashTableSize() const { return m_nHashTableSize; }
 
-    // Sets the bucket count; pairs already in the map are kept and re-hashed.
+    // Sets the bucket count the table starts from (again after RemoveAll); pairs already
+    // in the map are kept and re-hashed.
     void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE);
 
     BOOL Lookup(ARG_KEY key, VALUE& rValue) const {
@@ -119,9 +122,12 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : p
         return nullptr;
     }
     void Rehash();
+    // Doubles the table once the pairs outnumber the buckets.
+    void GrowIfFull();
 
     std::vector<CAssoc*> m_buckets;
     UINT m_nHashTableSize = kDefaultHashTableSize;
+    UINT m_nInitialHashTableSize = kDefaultHashTableSize;
     INT_PTR m_nCount = 0;
     CAssoc* m_pFirst = nullptr;
     CAssoc* m_pLast = nullptr;
@@ -141,7 +147,7 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT hashSize, BOOL bAllocNow) {
     if (hashSize == 0)
         AfxThrowInvalidArgException();
-    m_nHashTableSize = hashSize;
+    m_nHashTableSize = m_nInitialHashTableSize = hashSize;
     if (bAllocNow || m_nCount > 0)
         Rehash();
     else
@@ -167,7 +173,17 @@ VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key) {
         m_pFirst = pAssoc;
     m_pLast = pAssoc;
     ++m_nCount;
+    GrowIfFull();
     return pAssoc->value;
+}
+
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GrowIfFull() {
+    constexpr UINT kLargestHashTableSize = 0x7FFFFFFFu;
+    if (static_cast<ULONGLONG>(m_nCount) <= m_nHashTableSize || m_nHashTableSize >= kLargestHashTableSize)
+        return;
+    m_nHashTableSize = static_cast<UINT>(std::min<ULONGLONG>(2ull * m_nHashTableSize + 1, kLargestHashTableSize));
+    Rehash();
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -206,6 +222,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll() {
     m_pFirst = m_pLast = nullptr;
     m_nCount = 0;
     m_buckets.clear();
+    m_nHashTableSize = m_nInitialHashTableSize;
 }
 
 // The ready-made maps of the class library.

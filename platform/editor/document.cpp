@@ -287,6 +287,14 @@ const Document::LineData& Document::ReadLine(int line) const {
     return line >= 0 && index < m_lines.size() ? m_lines[index] : kDefaults;
 }
 
+void Document::ReserveLineRecords(int count) {
+    const std::size_t needed = static_cast<std::size_t>(std::max(count, 0));
+    if (needed <= m_lines.capacity()) return;
+    // Geometric, so that styling a screen further on each time stays linear.
+    const std::size_t doubled = std::min(2 * m_lines.capacity(), static_cast<std::size_t>(LineCount()));
+    m_lines.reserve(std::max(needed, doubled));
+}
+
 Document::LineData& Document::WritableLine(int line) {
     const std::size_t index = static_cast<std::size_t>(line);
     if (index >= m_lines.size()) m_lines.resize(index + 1);

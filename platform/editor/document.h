@@ -99,6 +99,9 @@ public:
     // What a lexer needs to carry on at the next line's start.
     int LineState(int line) const;
     void SetLineState(int line, int state);
+    // Makes room for the per-line records of lines [0, count) at once, for a lexer about
+    // to set a state on each of them.
+    void ReserveLineRecords(int count);
     bool LineVisible(int line) const;
     void SetLineVisible(int line, bool visible);
 

@@ -2,14 +2,41 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace corvale::editor {
 namespace {
 
 // Room left after a growth, so that a run of typing does not reallocate each time.
 constexpr std::size_t kMinimumGap = 4096;
+// Blocks from this size on are aligned to, and rounded up to, whole huge pages.
+constexpr std::size_t kHugePage = 2u * 1024u * 1024u;
+
+std::size_t BlockBytes(std::size_t size) {
+    return size < kHugePage ? size : (size + kHugePage - 1) & ~(kHugePage - 1);
+}
 
 }  // namespace
+
+ByteBlock::ByteBlock(std::size_t size) : m_data(nullptr, ByteBlockRelease{BlockBytes(size)}), m_size(size) {
+    if (size == 0) return;
+    const std::size_t bytes = BlockBytes(size);
+    char* block = nullptr;
+    if (bytes < kHugePage) {
+        block = static_cast<char*>(::operator new(bytes));
+    } else {
+        block = static_cast<char*>(::operator new(bytes, std::align_val_t{kHugePage}));
+        ::madvise(block, bytes, MADV_HUGEPAGE);  // only advice: small pages still work
+    }
+    m_data.reset(block);
+}
+
+void ByteBlockRelease::operator()(char* block) const noexcept {
+    if (bytes < kHugePage) ::operator delete(block);
+    else ::operator delete(block, std::align_val_t{kHugePage});
+}
 
 void GapBuffer::MoveGapTo(std::size_t position) {
     if (position == m_gapStart) return;
@@ -31,7 +58,7 @@ void GapBuffer::EnsureGap(std::size_t needed) {
     if (GapLength() >= needed) return;
     std::size_t length = Length();
     std::size_t newGap = std::max(needed + kMinimumGap, length / 8);
-    std::vector<char> grown(length + newGap);
+    ByteBlock grown(length + newGap);
     std::memcpy(grown.data(), m_bytes.data(), m_gapStart);
     std::size_t tail = m_bytes.size() - m_gapEnd;
     std::memcpy(grown.data() + m_gapStart + newGap, m_bytes.data() + m_gapEnd, tail);
@@ -89,18 +116,17 @@ void GapBuffer::Overwrite(std::size_t position, const char* bytes, std::size_t l
 }
 
 void GapBuffer::Assign(const char* bytes, std::size_t length) {
-    // Sized once: assigning and then adding the gap would let the vector double.
-    std::vector<char> fresh;
-    fresh.reserve(length + kMinimumGap);
-    fresh.assign(bytes, bytes + length);
-    fresh.resize(length + kMinimumGap);
+    ByteBlock fresh(length + kMinimumGap);
+    if (length > 0) std::memcpy(fresh.data(), bytes, length);
     m_bytes.swap(fresh);
     m_gapStart = length;
     m_gapEnd = m_bytes.size();
 }
 
 void GapBuffer::AssignFill(char value, std::size_t length) {
-    std::vector<char>(length + kMinimumGap, value).swap(m_bytes);
+    ByteBlock fresh(length + kMinimumGap);
+    std::memset(fresh.data(), value, length);
+    m_bytes.swap(fresh);
     m_gapStart = length;
     m_gapEnd = m_bytes.size();
 }

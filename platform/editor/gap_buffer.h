@@ -3,9 +3,38 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
+#include <utility>
 
 namespace corvale::editor {
+
+// A block of bytes that are not cleared when it is made: the gap's bytes are never read,
+// and the rest is written before it is read. A large block asks for huge pages, so that
+// filling 50 MB of styles costs a few dozen page faults rather than thousands.
+struct ByteBlockRelease {
+    std::size_t bytes = 0;
+    void operator()(char* block) const noexcept;
+};
+
+class ByteBlock {
+public:
+    ByteBlock() = default;
+    explicit ByteBlock(std::size_t size);
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_size; }
+    char* data() { return m_data.get(); }
+    const char* data() const { return m_data.get(); }
+    char& operator[](std::size_t i) { return m_data[i]; }
+    const char& operator[](std::size_t i) const { return m_data[i]; }
+    void swap(ByteBlock& other) noexcept {
+        m_data.swap(other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+private:
+    std::unique_ptr<char[], ByteBlockRelease> m_data;
+    std::size_t m_size = 0;
+};
 
 class GapBuffer {
 public:
@@ -42,7 +71,7 @@ private:
     void MoveGapTo(std::size_t position);
     void EnsureGap(std::size_t needed);
 
-    std::vector<char> m_bytes;
+    ByteBlock m_bytes;
     std::size_t m_gapStart = 0;
     std::size_t m_gapEnd = 0;
 };

@@ -266,6 +266,7 @@ void LexMarkup(Document& document, int firstLine, int lastLine, const MarkupOpti
     const Sci_Position end = document.LineStart(lastLine + 1);
     const char* text = document.RangePointer(start, end - start);
     unsigned char* styles = document.StylePointer(start, end - start);
+    document.ReserveLineRecords(lastLine + 1);
     MarkupLexer lexer(text, end - start, styles, firstLine > 0 ? document.LineState(firstLine - 1) : 0, options);
     Sci_Position at = 0;
     for (int line = firstLine; line <= lastLine; ++line) {

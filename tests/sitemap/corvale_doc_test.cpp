@@ -1,6 +1,9 @@
 // The document: its ".qxm" file byte for byte, reading damaged files through the
 // program's own open flow, the URL sort, and what it asks of its pages.
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <set>
 
 #include "sitemap/link_entry.h"
 #include "tests/sitemap/sitemap_test_support.h"
@@ -211,6 +214,79 @@ TEST_F(DocumentFileTest, SortIsCaseSensitiveByBytes) {
     doc.SortLinksByUrl();
     EXPECT_EQ((std::vector<std::string>{"A", "B", "a", "b"}), Urls(doc));
     EXPECT_EQ(first, doc.m_arrLinks[3]) << "records must move as pointers";
+}
+
+// URLs with shared prefixes, both cases, bytes above 0x7F and many duplicates.
+std::vector<std::string> RandomUrls(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    const std::string letters = "aAbBzZ/._-9\xC3\xA9\x7F";
+    std::vector<std::string> distinct;
+    for (std::size_t i = 0; i < count / 3; ++i) {
+        std::string url = random() % 2 ? "https://example.org/" : "https://example.org";
+        const std::size_t length = random() % 12;
+        for (std::size_t c = 0; c < length; ++c)
+            url += letters[random() % letters.size()];
+        distinct.push_back(url);
+    }
+    std::vector<std::string> urls;
+    for (std::size_t i = 0; i < count; ++i)
+        urls.push_back(distinct[random() % distinct.size()]);
+    return urls;
+}
+
+// The list's records as a set: a step of a long pass must never lose or repeat one.
+std::multiset<const CLinkEntry*> Records(const CCorvaleDoc& doc) {
+    return std::multiset<const CLinkEntry*>(doc.m_arrLinks.GetData(),
+                                            doc.m_arrLinks.GetData() + doc.m_arrLinks.GetSize());
+}
+
+TEST_F(DocumentFileTest, SortOfRandomUrlsGivesTheExchangeSortsOrder) {
+    const std::vector<std::string> urls = RandomUrls(10000, 43);
+    // The exchange sort: after the pass over i the smallest remaining URL stands at i.
+    std::vector<std::string> expected = urls;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        for (std::size_t j = i + 1; j < expected.size(); ++j)
+            if (expected[j] < expected[i])
+                std::swap(expected[i], expected[j]);
+
+    CCorvaleDoc doc;
+    for (const std::string& url : urls)
+        doc.AddLink(url.c_str());
+    const std::multiset<const CLinkEntry*> before = Records(doc);
+    int steps = 0;
+    doc.SortLinksByUrl([&] {
+        ++steps;
+        ASSERT_EQ(before, Records(doc)) << "between steps the list holds every record once";
+    });
+    EXPECT_EQ(expected, Urls(doc)) << "equal URLs may change places, nothing else";
+    EXPECT_EQ(before, Records(doc)) << "records must move as pointers";
+    EXPECT_GT(steps, 2) << "a list this long is sorted in steps";
+}
+
+TEST_F(DocumentFileTest, RemoveLinksIfKeepsTheOthersInOrder) {
+    // Longer than one step of the pass, so that several steps run.
+    const int count = 140000;
+    CCorvaleDoc doc;
+    for (int i = 0; i < count; ++i)
+        doc.AddLink(std::to_string(i).c_str());
+    int steps = 0;
+    INT_PTR lastSize = doc.m_arrLinks.GetSize();
+    doc.RemoveLinksIf([](const CLinkEntry& entry) { return std::atoi(entry.m_sUrl) % 3 == 1; },
+                      [&] {
+                          ++steps;
+                          EXPECT_LE(doc.m_arrLinks.GetSize(), lastSize);
+                          lastSize = doc.m_arrLinks.GetSize();
+                          for (INT_PTR i = 0; i < lastSize; ++i)
+                              ASSERT_NE(nullptr, doc.m_arrLinks[i]);
+                      });
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+        if (i % 3 != 1)
+            expected.push_back(std::to_string(i));
+    EXPECT_EQ(expected, Urls(doc));
+    EXPECT_GT(steps, 1);
+    doc.RemoveLinksIf([](const CLinkEntry&) { return true; });
+    EXPECT_EQ(0, doc.m_arrLinks.GetSize());
 }
 
 TEST_F(DocumentFileTest, GlobalPointerFollowsTheDocument) {

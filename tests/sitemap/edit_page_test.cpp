@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,124 @@ TEST_F(EditPageTest, DeleteUnderASortRemovesExactlyTheSelectedRecords) {
               (std::vector<std::string>{"http://s.test/u0", "http://s.test/u2", "http://s.test/u4"}));
     EXPECT_TRUE(g_pCorvaleDoc->IsModified());
     EXPECT_EQ(Grid().GetRowCount(), 4);
+}
+
+// What a person could tell apart in the grid: every cell's text, state and item data, the
+// focus, the sort and the modified mark.
+std::vector<std::string> GridPicture(CGridCtrl& grid) {
+    std::vector<std::string> picture;
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+        for (int column = 0; column < grid.GetColumnCount(); ++column)
+            picture.push_back(std::to_string(row) + "," + std::to_string(column) + " " +
+                              grid.GetItemText(row, column).GetString() + " state " +
+                              std::to_string(grid.GetItemState(row, column)) + " data " +
+                              std::to_string(grid.GetItemData(row, column)));
+    const CCellID focus = grid.GetFocusCell();
+    picture.push_back("focus " + std::to_string(focus.row) + "," + std::to_string(focus.col) + " sort " +
+                      std::to_string(grid.GetSortColumn()) + (grid.GetSortAscending() ? " up" : " down") +
+                      " modified " + std::to_string(grid.GetModified()));
+    return picture;
+}
+
+// Random commands on the page; after each, the picture of the grid.
+std::vector<std::vector<std::string>> RunRandomCommands(ModalDriver& driver, unsigned seed) {
+    std::mt19937 random(seed);
+    CGridCtrl& grid = g_pEditPage->m_Grid;
+    const auto pick = [&](int below) { return below <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const auto text = [&] { return "t" + std::to_string(pick(6)); };
+    // A command that opened no dialog leaves the driver's call waiting: it must not
+    // answer the next command's dialog.
+    const auto dropUnusedCall = [&] {
+        MSG msg;
+        while (::PeekMessage(&msg, driver.Window(), WM_APP, WM_APP, PM_REMOVE)) {
+        }
+    };
+    std::vector<std::vector<std::string>> pictures;
+    for (int step = 0; step < 60; ++step) {
+        const int rows = grid.GetRowCount() - 1;
+        switch (pick(9)) {
+        case 0: {
+            const std::string url = "added.test/" + text();
+            driver.WhenOpen("Add URLs to Site Map", [url](HWND dialog) {
+                ::SetDlgItemText(dialog, IDC_URL, url.c_str());
+                Press(dialog, IDOK);
+            });
+            g_pEditPage->OnAdd();
+            break;
+        }
+        case 1: {
+            const std::string url = "edited.test/" + text();
+            driver.WhenOpen("Edit Selected Item", [url](HWND dialog) {
+                if (dialog) {
+                    ::SetDlgItemText(dialog, IDC_URL, url.c_str());
+                    Press(dialog, IDOK);
+                }
+            });
+            corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+            g_pEditPage->OnEdit();
+            corvale::user::ResetAnswers();
+            dropUnusedCall();
+            break;
+        }
+        case 2:
+            g_pEditPage->OnDelete();
+            break;
+        case 3: {
+            static const char* const captions[] = {"Set Priority For selected Item(s)", "Set Date For selected Item(s)",
+                                                   "Set Period For selected Item(s)"};
+            const int which = pick(3);
+            const std::string value = text();
+            driver.WhenOpen(captions[which], [value](HWND dialog) {
+                ::SetDlgItemText(dialog, 1208, value.c_str());
+                Press(dialog, IDOK);
+            });
+            if (which == 0)
+                g_pEditPage->OnSetPriority();
+            else if (which == 1)
+                g_pEditPage->OnSetDate();
+            else
+                g_pEditPage->OnSetPeriod();
+            dropUnusedCall();
+            break;
+        }
+        case 4:  // an in-place edit, which the next refill drops
+            if (rows > 0)
+                grid.SetItemText(1 + pick(rows), pick(5), text().c_str());
+            break;
+        case 5:
+        case 6:
+            if (rows > 0) {
+                const int first = 1 + pick(rows);
+                grid.SetSelectedRange(first, 0, std::min(rows, first + pick(4)), 4, TRUE);
+            }
+            break;
+        case 7:  // a click on a column's header
+            grid.SortItems(pick(5), pick(2) == 0);
+            break;
+        default:
+            g_pEditPage->RefreshGrid();
+            break;
+        }
+        pictures.push_back(GridPicture(grid));
+    }
+    return pictures;
+}
+
+TEST_F(EditPageTest, RefillingInPlaceLeavesTheGridAsAFullRefill) {
+    std::vector<std::vector<std::string>> pictures[2];
+    for (bool keepRows : {false, true}) {
+        g_pEditPage->m_bRefillKeepsRows = keepRows;
+        g_pCorvaleDoc->DeleteAllLinks();
+        Grid().SetRowCount(1);
+        Grid().SetSortColumn(-1);
+        Grid().SetSortAscending(TRUE);
+        Fill(8);
+        SelectRows(2, 3);
+        pictures[keepRows] = RunRandomCommands(m_driver, 43);
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    for (std::size_t step = 0; step < pictures[0].size(); ++step)
+        ASSERT_EQ(pictures[0][step], pictures[1][step]) << "after command " << step;
 }
 
 TEST_F(EditPageTest, DeleteAllAsksOnceTheBoxIsTicked) {

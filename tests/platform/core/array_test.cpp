@@ -154,3 +154,34 @@ TEST(Array, TypedPointerArray) {
     EXPECT_EQ(nullptr, ints[0]);
     EXPECT_EQ(5, *ints[2]);
 }
+
+TEST(Array, AddingOneAtATimeMovesTheBlockRarely) {
+    // Each move copies the whole array: a million Adds must cost a few dozen moves, not
+    // one per thousand elements.
+    CDWordArray array;
+    int moves = 0;
+    const DWORD* block = array.GetData();
+    for (DWORD i = 0; i < 1000000; ++i) {
+        array.Add(i);
+        if (array.GetData() != block) {
+            ++moves;
+            block = array.GetData();
+        }
+    }
+    EXPECT_LE(moves, 40);
+    EXPECT_EQ(999999u, array[999999]);
+    // A grow-by the caller set is kept.
+    CDWordArray stepped;
+    stepped.SetSize(0, 100);
+    stepped.Add(1);
+    moves = 0;
+    block = stepped.GetData();
+    for (DWORD i = 0; i < 1000; ++i) {
+        stepped.Add(i);
+        if (stepped.GetData() != block) {
+            ++moves;
+            block = stepped.GetData();
+        }
+    }
+    EXPECT_EQ(10, moves);
+}

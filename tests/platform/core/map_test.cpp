@@ -112,3 +112,47 @@ TEST(Map, GetNextAssocFromNullThrows) {
     }
     EXPECT_TRUE(thrown);
 }
+
+TEST(Map, TableGrowsAsTheMapFillsAndLookupsStayRight) {
+    const DWORD count = 1000000;
+    CMap<ULONGLONG, ULONGLONG, DWORD, DWORD> map;
+    map.InitHashTable(17);
+    EXPECT_EQ(17u, map.GetHashTableSize()) << "InitHashTable sets the starting size";
+    for (DWORD i = 0; i < 1000; ++i)
+        map[i] = i;
+    ASSERT_GE(map.GetHashTableSize(), 500u) << "a table that never grows makes every lookup a walk";
+    map.RemoveAll();
+    // Keys spread like the grid's cell keys: column in the high half, row in the low.
+    const auto key = [](DWORD i) { return static_cast<ULONGLONG>(i % 5) << 32 | (i / 5); };
+    for (DWORD i = 0; i < count; ++i)
+        map[key(i)] = i;
+    EXPECT_EQ(static_cast<INT_PTR>(count), map.GetCount());
+    EXPECT_GE(map.GetHashTableSize(), count / 2) << "the table grows with the map";
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD value = 0;
+        ASSERT_TRUE(map.Lookup(key(i), value)) << i;
+        ASSERT_EQ(i, value);
+    }
+    for (DWORD i = 0; i < count; i += 2)
+        ASSERT_TRUE(map.RemoveKey(key(i))) << i;
+    EXPECT_EQ(static_cast<INT_PTR>(count / 2), map.GetCount());
+    POSITION pos = map.GetStartPosition();
+    for (DWORD i = 1; i < count; i += 2) {
+        ULONGLONG k = 0;
+        DWORD value = 0;
+        map.GetNextAssoc(pos, k, value);
+        ASSERT_EQ(key(i), k) << "iteration keeps insertion order across growth";
+        ASSERT_EQ(i, value);
+    }
+    EXPECT_EQ(nullptr, pos);
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD value = 0;
+        ASSERT_EQ(i % 2 == 1, map.Lookup(key(i), value) == TRUE) << i;
+    }
+    map.RemoveAll();
+    EXPECT_EQ(17u, map.GetHashTableSize()) << "an emptied map starts again from its starting size";
+    map[5] = 6;
+    DWORD value = 0;
+    EXPECT_TRUE(map.Lookup(5, value));
+    EXPECT_EQ(6u, value);
+}

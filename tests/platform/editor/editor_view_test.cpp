@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/raster.h"
 #include "platform/user/input_injection.h"
@@ -190,6 +191,38 @@ TEST_F(EditorViewTest, WrappedLinesContinueOnTheNextRowsAtBlanks) {
     user::ClickAt(m_editor, POINT{30 + 2 * CharWidth() + CharWidth() / 4, LineHeight() + LineHeight() / 2});
     Pump();
     EXPECT_EQ(Send(SCI_GETCURRENTPOS), static_cast<LRESULT>(line.size() + 3)) << "unwrapped, the second row is line 1";
+}
+
+// Every pixel of the client area, row by row.
+std::vector<COLORREF> ClientPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(EditorViewTest, TheLastScreenLooksTheSameWhetherStyledBeforehandOrWhilePainting) {
+    // Each style its own colour, so that a style byte out of place shows.
+    for (WPARAM style = 0; style < 32; ++style) Send(SCI_STYLESETFORE, style, RGB(style * 8, 0x80, 0xFF - style * 8));
+    std::string text = "<?xml version=\"1.0\"?>\n<urlset a=\"b\">\n<!-- many -->\n" + ManyLines(3000) + "</urlset>\n";
+    Send(SCI_SETLEXER, SCLEX_XML);
+    SetText(text);
+    Send(SCI_COLOURISE, 0, static_cast<LPARAM>(-1));
+    Send(SCI_DOCUMENTEND);
+    Pump();
+    const std::vector<COLORREF> styledBeforehand = ClientPixels(m_editor);
+
+    Send(SCI_SETLEXER, SCLEX_XML);  // drops the styles
+    SetText(text);
+    Send(SCI_DOCUMENTSTART);
+    Pump();
+    Send(SCI_DOCUMENTEND);
+    Pump();
+    EXPECT_TRUE(ClientPixels(m_editor) == styledBeforehand) << "styled while painting the last screen";
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// A site of 100,000 and of 1,000,000 generated URLs through the steps a crawl ends with
+// and those a user then takes, in the program itself (headless): the filter pass, the
+// sort, the sitemap text, the grid's fill, selecting half the rows, Delete, Add one, Set
+// Priority on a selection, and the ".qxm" save and open. Both sizes run in turn in each
+// repetition. The summary gives each step's time at both sizes and how it grew (n log n
+// is 12x from the smaller to the larger), the save beside one write of the same bytes
+// with the same flush, and the open beside one read() of the file into a fresh buffer.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "afxwin.h"
+#include "foundation/message_pump.h"
+#include "framework/windows/input_dlgs.h"
+#include "platform/registry/registry_store.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_app.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/corvale_view.h"
+#include "sitemap/edit_page.h"
+#include "tests/platform/mfc/modal_driver.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+constexpr int kSizes[] = {100000, 1000000};
+constexpr int kRepetitions = 5;
+// One URL in fifty holds a word of the program's filter list.
+constexpr int kFilteredShare = 50;
+
+using Clock = std::chrono::steady_clock;
+using corvale::mfc::testing::ModalDriver;
+using corvale::mfc::testing::Press;
+
+// Milliseconds of each step, per size, one value per repetition.
+std::map<int, std::map<std::string, std::vector<double>>> g_results;
+std::vector<std::string> g_steps;
+
+void Record(int size, const std::string& step, double ms) {
+    if (std::find(g_steps.begin(), g_steps.end(), step) == g_steps.end())
+        g_steps.push_back(step);
+    g_results[size][step].push_back(ms);
+}
+
+double Time(const std::function<void()>& step) {
+    const auto begin = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+void SeedProfile(const char* section, const char* key, int value) {
+    CWinApp probe("Corvale");
+    probe.SetRegistryKey("Brackwen");
+    probe.WriteProfileInt(section, key, value);
+}
+
+// URLs of a site in the order a crawl finds them: shuffled, of varied length.
+void FillDocument(CCorvaleDoc& doc, int count, const CStringArray& filterWords) {
+    std::mt19937 random(static_cast<unsigned>(count));
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (int n : order) {
+        std::string url = "https://www.example.org/section-" + std::to_string(n % 97) + "/page-" + std::to_string(n);
+        if (n % kFilteredShare == 0 && filterWords.GetSize() > 0)
+            url += std::string("/") + filterWords[n / kFilteredShare % filterWords.GetSize()].GetString();
+        url.append(static_cast<std::size_t>(n % 40), 'a' + n % 26);
+        doc.AddLink(url.c_str());
+    }
+}
+
+void PumpBetweenSteps() { PumpMessages(); }
+
+double WriteAndFlush(const std::string& path, std::size_t bytes) {
+    std::vector<char> data(bytes, 'x');
+    return Time([&] {
+        const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        if (fd < 0)
+            return;
+        if (::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size()) || ::fsync(fd) != 0)
+            std::fprintf(stderr, "the raw write failed\n");
+        ::close(fd);
+    });
+}
+
+double ReadIntoFreshBuffer(const std::string& path) {
+    return Time([&] {
+        const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+        std::unique_ptr<char[]> buffer(new char[size]);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+            std::fprintf(stderr, "the raw read failed\n");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    });
+}
+
+// One pass of every step over a document of `count` URLs.
+void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
+    CCorvaleDoc& doc = *g_pCorvaleDoc;
+    CDlgPageEditXML& page = *g_pEditPage;
+    CGridCtrl& grid = page.m_Grid;
+    // A fresh home may hold no filter list: the pass then gets a few words of its own.
+    CStringArray words;
+    words.Copy(app.m_arrFilterWords);
+    if (words.IsEmpty())
+        for (const char* word : {"login", "logout", "cart/", "print=", "sessionid"})
+            words.Add(word);
+    doc.DeleteAllLinks();
+    page.RefreshGrid();
+    FillDocument(doc, count, words);
+
+    Record(count, "filter", Time([&] {
+               doc.RemoveLinksIf(
+                   [&](const CLinkEntry& entry) {
+                       for (INT_PTR w = 0; w < words.GetSize(); ++w)
+                           if (entry.m_sUrl.Find(words[w]) >= 0)
+                               return true;
+                       return false;
+                   },
+                   PumpBetweenSteps);
+           }));
+    Record(count, "sort", Time([&] { doc.SortLinksByUrl(PumpBetweenSteps); }));
+    CString text;
+    Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(); }));
+    text.Empty();
+    Record(count, "grid fill", Time([&] { page.RefreshGrid(); }));
+    const int rows = grid.GetRowCount() - 1;
+    Record(count, "select half", Time([&] { grid.SetSelectedRange(1, 0, rows / 2, grid.GetColumnCount() - 1, TRUE); }));
+    Record(count, "delete", Time([&] { page.OnDelete(); }));
+
+    ModalDriver driver;
+    driver.WhenOpen("Add URLs to Site Map", [](HWND dialog) {
+        ::SetDlgItemText(dialog, IDC_URL, "https://www.example.org/added");
+        Press(dialog, IDOK);
+    });
+    Record(count, "add one", Time([&] { page.OnAdd(); }));
+    grid.SetSelectedRange(1, 0, (grid.GetRowCount() - 1) / 2, grid.GetColumnCount() - 1, TRUE);
+    driver.WhenOpen("Set Priority For selected Item(s)", [](HWND dialog) {
+        ::SetDlgItemText(dialog, IDC_INPUT_STRING, "0.8");
+        Press(dialog, IDOK);
+    });
+    Record(count, "set priority", Time([&] { page.OnSetPriority(); }));
+    if (!driver.Ran())
+        std::fprintf(stderr, "a dialog was not answered\n");
+
+    const std::string path = folder + "/site.qxm";
+    Record(count, "save", Time([&] { doc.OnSaveDocument(path.c_str()); }));
+    const std::size_t bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
+    Record(count, "write+fsync", WriteAndFlush(folder + "/raw.bin", bytes));
+    const INT_PTR saved = doc.m_arrLinks.GetSize();
+    doc.DeleteAllLinks();
+    Record(count, "open", Time([&] {
+               CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+               CArchive ar(&file, CArchive::load);
+               doc.Serialize(ar);
+           }));
+    Record(count, "read()", ReadIntoFreshBuffer(path));
+    if (doc.m_arrLinks.GetSize() != saved)
+        std::fprintf(stderr, "the open read %d of %d records\n", static_cast<int>(doc.m_arrLinks.GetSize()),
+                     static_cast<int>(saved));
+    doc.DeleteAllLinks();
+    page.RefreshGrid();
+    doc.SetModifiedFlag(FALSE);
+}
+
+void BM_LargeSite(benchmark::State& state) {
+    corvale::test::TempHome home;
+    SeedProfile("Tip", "StartUp", 1);
+    auto app = std::make_unique<CCorvaleApp>();
+    static char name[] = "corvale";
+    char* argv[] = {name};
+    if (!AfxWinInit(1, argv) || !app->InitInstance() || !g_pEditPage || !g_pCorvaleView) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+    const std::string folder = corvale::test::MakeTempFolder("corvale-bench-large-site");
+    for (auto _ : state) {
+        for (int repetition = 0; repetition < kRepetitions; ++repetition)
+            for (int count : kSizes)
+                RunSteps(*app, count, folder);
+    }
+    app->CloseAllDocuments(TRUE);
+    if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+        app->m_pMainWnd->DestroyWindow();
+    app->m_pMainWnd = nullptr;
+    app->ExitInstance();
+    app.reset();
+    corvale::registry::RegistryStore::Instance().Forget();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LargeSite)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+std::string Spread(const std::vector<double>& values) {
+    if (values.empty())
+        return "-";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f/%.1f/%.1f", *std::min_element(values.begin(), values.end()),
+                  Median(values), *std::max_element(values.begin(), values.end()));
+    return text;
+}
+
+// Each repetition's ratio of two steps at one size, as min/median/max.
+std::string RatioSpread(int size, const std::string& step, const std::string& floor) {
+    const auto& a = g_results[size][step];
+    const auto& b = g_results[size][floor];
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        ratios.push_back(b[i] > 0 ? a[i] / b[i] : 0);
+    char text[96];
+    if (ratios.empty())
+        return "-";
+    std::snprintf(text, sizeof text, "%.2f/%.2f/%.2f", *std::min_element(ratios.begin(), ratios.end()),
+                  Median(ratios), *std::max_element(ratios.begin(), ratios.end()));
+    return text;
+}
+
+void PrintSummary() {
+    const int small = kSizes[0], large = kSizes[1];
+    const double nLogN = (large * std::log(large)) / (small * std::log(small));
+    std::printf("\nms min/median/max of %d repetitions; growth is the ratio of the medians (n log n: %.1f)\n",
+                kRepetitions, nLogN);
+    std::printf("%-14s %24s %24s %8s\n", "step", "100k URLs", "1M URLs", "growth");
+    for (const std::string& step : g_steps) {
+        const double a = Median(g_results[small][step]);
+        const double b = Median(g_results[large][step]);
+        std::printf("%-14s %24s %24s %8.1f\n", step.c_str(), Spread(g_results[small][step]).c_str(),
+                    Spread(g_results[large][step]).c_str(), a > 0 ? b / a : 0);
+    }
+    for (int size : kSizes)
+        std::printf("at %7d URLs: save / write+fsync %s, open / read() %s\n", size,
+                    RatioSpread(size, "save", "write+fsync").c_str(), RatioSpread(size, "open", "read()").c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}
