@@ -22,6 +22,9 @@ const char kStoppedStatus[] = "User stoped generate process !";
 
 const char kCompleteStatus[] = "Complete";
 const char kStoppedEndStatus[] = "Stopped";
+// The start page could not be crawled: the error box says why, the status must not say
+// "Complete" over a list of one.
+const char kFailedEndStatus[] = "Failed";
 
 CString EndStatus(const char* outcome, INT_PTR count, double seconds) {
     CString text;
@@ -238,7 +241,9 @@ void CSiteCrawler::CrawlSite(const CString& start) {
         m_doc.SortLinksByUrl(&CSiteCrawler::Pump);
         const double seconds = static_cast<double>(corvale::Clock() - started) / CLOCKS_PER_SEC;
         const INT_PTR count = m_doc.m_arrLinks.GetSize();
-        m_monitor.ShowCrawlStatus(m_bStopped ? StoppedStatus(count, seconds) : CompleteStatus(count, seconds));
+        const char* outcome = m_bStopped ? kStoppedEndStatus
+                              : m_sStartFailure.IsEmpty() ? kCompleteStatus : kFailedEndStatus;
+        m_monitor.ShowCrawlStatus(EndStatus(outcome, count, seconds));
     } catch (CException* e) {
         e->Delete();
         m_monitor.EndCrawlWait();

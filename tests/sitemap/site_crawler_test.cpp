@@ -575,10 +575,12 @@ TEST_F(SiteCrawlerTest, AStartPageThatGivesNothingSaysWhy) {
         m_crawler.CrawlSite((S + "/").c_str());
         EXPECT_EQ(m_crawler.GetStartFailure(), CString(("Can't load " + S + "/\r\n" + c.reason).c_str())) << c.name;
         EXPECT_EQ(Urls(m_doc), c.urls) << c.name;
+        EXPECT_EQ(m_monitor.statuses.back().rfind("Failed. Total ", 0), 0u) << c.name << ": " << m_monitor.statuses.back();
     }
     answers[S + "/"] = Answer(200, Links({}), {}, "text/html; charset=utf-8");
     m_crawler.CrawlSite((S + "/").c_str());
     EXPECT_EQ(m_crawler.GetStartFailure(), "");
+    EXPECT_EQ(m_monitor.statuses.back().rfind("Complete. Total ", 0), 0u) << m_monitor.statuses.back();
 }
 
 TEST_F(SiteCrawlerTest, TheTimeShownIsTheTimeThatPassed) {
