@@ -138,7 +138,8 @@ void CCorvaleDoc::SortLinksByUrl() {
 }
 
 CString CCorvaleDoc::BuildSitemapXml() {
-    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection) {
+    // An empty list has nothing to choose from: no dialog (it would greet every start).
+    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection && m_arrLinks.GetSize() > 0) {
         INT_PTR before = m_arrLinks.GetSize();
         g_pUrlSelection->SelectUrls(*this);
         // The unticked URLs are gone for good: the document has changed.

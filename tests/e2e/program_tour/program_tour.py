@@ -283,9 +283,7 @@ class Tour:
     @staticmethod
     def dialogs(state):
         """The windows shown over the main window: dialogs and message boxes."""
-        return [top for top in state["tops"]
-                if top["hwnd"] != state["main"] and top["class"] not in (MENU_POPUP, "tooltips_class32", "ComboLBox")
-                and top["owner"] != 0 and top["rect"][2] - top["rect"][0] > 1]
+        return [top for top in state["tops"] if top["hwnd"] != state["main"] and top["class"] == DIALOG]
 
     # -- input --
 
@@ -301,17 +299,31 @@ class Tour:
     # -- steps --
 
     def handle_start_up(self):
-        state, main = self.until(lambda s: s["main"] and any(t["hwnd"] == s["main"] and t.get("menuBar")
-                                                               for t in s["tops"]), 60)
-        if not main:
-            raise TourFailed("the main window did not show")
-        self.shot("started")
-        # What the first start shows over the main window (a tip, a message) is a dialog
-        # of the tour like any other; it closes with Escape.
-        state, shown = self.until(lambda s: self.dialogs(s), 2)
-        if shown:
-            self.look_at_dialog(state, shown[0], "start-up")
-            self.close_with("Escape", shown[0], "start-up")
+        """Waits for the main window; what the start shows over it (a tip, a message) is a
+        dialog of the tour like any other, looked at and closed with Escape."""
+        def main_shown(s):
+            return any(t["hwnd"] == s["main"] and t.get("menuBar") for t in s["tops"])
+
+        deadline = time.monotonic() + 60
+        seen = set()
+        while time.monotonic() < deadline:
+            state = self.describe()
+            shown = [d for d in self.dialogs(state) if d["hwnd"] not in seen]
+            if shown:
+                seen.add(shown[0]["hwnd"])
+                self.record("start-up-quiet", main_shown(state),
+                            "\"%s\" shows before the main window" % shown[0]["text"])
+                self.look_at_dialog(state, shown[0], "start-up")
+                self.close_with("Escape", shown[0], "start-up")
+                continue
+            if main_shown(state):
+                self.shot("started")
+                state, shown = self.until(lambda s: self.dialogs(s), 1)
+                if not shown:
+                    return
+                continue
+            time.sleep(0.1)
+        raise TourFailed("the main window did not show")
 
     def look_at_dialog(self, state, dialog, name):
         """The checks made whenever a dialog opens, and its screenshot."""

@@ -223,7 +223,7 @@ void CheckButtonText(Findings& f, const std::string& where, HWND hwnd) {
             CheckFits(f, where, hwnd, text, lines, Width(client) - 8, Height(client) - 4);
             return;
         }
-        const int box = corvale::look::kCheckBoxSize + corvale::look::kTextGap;
+        const int box = corvale::controls::look::kCheckBoxSize + corvale::controls::look::kTextGap;
         CheckFits(f, where, hwnd, text, lines, Width(client) - box, Height(client));
         return;
     }
