@@ -31,7 +31,9 @@ PENDING = set(filter(None, os.environ.get("CORVALE_TOUR_PENDING", "").split(",")
 
 TOOLS = ["Xvfb", "openbox", "xdotool", "import", "xprop"]
 HERE = os.path.dirname(os.path.abspath(__file__))
-RESOURCE_HEADER = os.path.join(HERE, "..", "..", "..", "resources", "resource.h")
+RESOURCES = os.path.join(HERE, "..", "..", "..", "resources")
+RESOURCE_HEADER = os.path.join(RESOURCES, "resource.h")
+MENU_SCRIPT = os.path.join(RESOURCES, "corvale.rc")
 
 MENU_POPUP = "#32768"
 DIALOG = "#32770"
@@ -51,6 +53,21 @@ def resource_ids():
             if match:
                 ids[match.group(1)] = int(match.group(2))
     return ids
+
+
+def menu_texts(ids):
+    """The texts of the main menu's items by command id, as the resource script gives
+    them (the menu draws its items itself, so the menu keeps no text to ask for)."""
+    texts = {}
+    with open(MENU_SCRIPT, encoding="utf-8") as script:
+        for line in script:
+            match = re.match(r'\s*MENUITEM\s+"([^"]*)"\s*,\s*(\w+)', line)
+            if match:
+                name = match.group(2)
+                number = int(name) if name.isdigit() else ids.get(name)
+                if number is not None:
+                    texts[number] = match.group(1).replace("\\t", "\t")
+    return texts
 
 
 # ---- The site ----
@@ -140,6 +157,9 @@ class Tour:
         self.processes = []
         self.env = dict(os.environ)
         self.ids = resource_ids()
+        self.selection_seen = set()
+        self.texts = menu_texts(self.ids)
+        self.saves = 0
         self.started = time.monotonic()
 
     # -- bookkeeping --
@@ -249,11 +269,12 @@ class Tour:
         os.remove(reply)
         for top in state["tops"]:
             for problem in top.get("problems", []):
-                if problem not in self.problems_seen:
-                    self.problems_seen.add(problem)
-                    kind = problem.split(":", 1)[0]
-                    self.record({"text": "text-fits", "overlap": "no-overlap", "scroll": "scroll-bar"}[kind], False,
-                                problem)
+                # One report a control: a status line whose text changes is one fault.
+                key = (problem["kind"], problem["where"], problem["control"])
+                if key not in self.problems_seen:
+                    self.problems_seen.add(key)
+                    check = {"text": "text-fits", "overlap": "no-overlap", "scroll": "scroll-bar"}[problem["kind"]]
+                    self.record(check, False, '"%s": %s' % (problem["where"], problem["what"]))
         return state
 
     def until(self, predicate, seconds=10):
@@ -329,17 +350,12 @@ class Tour:
         """The checks made whenever a dialog opens, and its screenshot."""
         first = dialog.get("firstTabStop")
         focus = state["focus"]
+        controls = {w["hwnd"]: w for w in dialog["windows"]}
         if first:
-            ids = {w["hwnd"]: w for w in dialog["windows"]}
-            inside = focus == first
-            here = ids.get(focus)
-            while here and not inside:
-                inside = here["parent"] == first
-                here = ids.get(here["parent"])
-            self.record("first-tab-stop", inside,
+            self.record("first-tab-stop", self.focus_where_expected(dialog, controls, focus, first),
                         "%s: the focus is on %s, not on the first tab stop %s" %
-                        (name, self.name_of(ids.get(focus)), self.name_of(ids.get(first))))
-        self.shot(name)
+                        (name, self.name_of(controls.get(focus)), self.name_of(controls.get(first))))
+        self.shot("%s-%s" % (name, dialog["text"]))
         # Each tab of the dialog, by mouse.
         for tab in [w for w in dialog["windows"] if w["class"] == "SysTabControl32" and w["visible"]]:
             for index, item in enumerate(tab["tabs"]):
@@ -347,6 +363,28 @@ class Tour:
                 state, ok = self.until(lambda s: self.find_tab_selected(s, tab["hwnd"], index), 3)
                 self.record("tabs-switch", bool(ok), "%s: tab \"%s\" did not come up" % (name, item["text"]))
                 self.shot("%s-tab-%s" % (name, item["text"]))
+
+    @staticmethod
+    def focus_where_expected(dialog, controls, focus, first):
+        """The first tab stop (or a part of it, as a combo box's edit) has the focus; a file
+        dialog puts it in its file name box and a message box on its default button, as
+        the system's own do."""
+        here = controls.get(focus)
+        if focus == first:
+            return True
+        while here:
+            if here["parent"] == first:
+                return True
+            here = controls.get(here["parent"])
+        focused = controls.get(focus)
+        if not focused:
+            return False
+        FILE_NAME_BOX = 1152
+        BS_DEFPUSHBUTTON = 1
+        if focused["id"] == FILE_NAME_BOX:
+            return True
+        is_message = not any(w["class"] in ("Edit", "ComboBox", "ListBox", "SysListView32") for w in controls.values())
+        return is_message and focused["class"] == "Button" and (focused["style"] & 0xF) == BS_DEFPUSHBUTTON
 
     @staticmethod
     def name_of(w):
@@ -361,7 +399,25 @@ class Tour:
     def gone(self, hwnd):
         return lambda s: all(top["hwnd"] != hwnd for top in s["tops"])
 
+    @staticmethod
+    def button(dialog, text):
+        return next((w for w in dialog["windows"] if w["class"] == "Button" and w["visible"] and
+                     w["text"].replace("&", "") == text), None)
+
+    @staticmethod
+    def takes_escape(dialog):
+        """A Yes/No question has no way to cancel: Escape leaves it open, as the system's does."""
+        ids = {w["id"] for w in dialog["windows"] if w["class"] == "Button"}
+        IDYES, IDNO = 6, 7
+        return not (ids and ids <= {IDYES, IDNO})
+
     def close_with(self, key, dialog, name):
+        if key == "Escape" and not self.takes_escape(dialog):
+            self.click(*centre(self.button(dialog, "No")["rect"]))
+            state, ok = self.until(self.gone(dialog["hwnd"]), 3)
+            if not ok:
+                raise TourFailed("%s: \"%s\" could not be answered No" % (name, dialog["text"]))
+            return True
         self.key(key)
         state, ok = self.until(self.gone(dialog["hwnd"]), 4)
         if not ok:
@@ -427,10 +483,30 @@ class Tour:
     def select_page(self, index):
         state = self.describe()
         tabs = self.view_tabs(state)
+        before = {d["hwnd"] for d in self.dialogs(state)}
         self.click(*centre(tabs["tabs"][index]["rect"]))
-        state, ok = self.until(lambda s: self.find_tab_selected(s, tabs["hwnd"], index), 4)
+        state, ok = self.until(lambda s: self.find_tab_selected(s, tabs["hwnd"], index) and not self.dialogs(s), 4)
+        if not ok:
+            state = self.confirm_selection(state, before)
+            state, ok = self.until(lambda s: self.find_tab_selected(s, tabs["hwnd"], index), 4)
         self.record("tabs-switch", bool(ok), "the view's tab \"%s\" did not come up" % tabs["tabs"][index]["text"])
         return state
+
+    def confirm_selection(self, state, before):
+        """The URL selection the profile asks for comes whenever the sitemap text is built
+        (the crawl page shown again): it is looked at once and confirmed with Enter."""
+        shown = [d for d in self.dialogs(state) if d["hwnd"] not in before]
+        if not shown:
+            return state
+        dialog = shown[0]
+        if dialog["text"] not in self.selection_seen:
+            self.selection_seen.add(dialog["text"])
+            self.look_at_dialog(state, dialog, "selection-again")
+        self.key("Return")
+        state, closed = self.until(self.gone(dialog["hwnd"]), 4)
+        if not closed:
+            self.close_with("Escape", dialog, "selection-again")
+        return self.describe()
 
     def tour_pages(self):
         state = self.describe()
@@ -476,35 +552,45 @@ class Tour:
 
     # -- menus --
 
-    def open_menu(self, position):
+    def open_menu(self, position, tries=2):
+        """Clicks a title of the menu bar; a second click where the first did not open it
+        (the first failure is the caller's to tell)."""
         state = self.describe()
         bar = self.main_top(state)["menuBar"]
         item = next(i for i in bar if i["pos"] == position)
-        self.click(*centre(item["rect"]))
-        state, found = self.until(lambda s: [m for m in self.main_top(s).get("openMenus", []) if m["bar"] == position], 3)
-        return state, (found[0] if found else None), item
+        for attempt in range(tries):
+            self.click(*centre(item["rect"]))
+            state, found = self.until(
+                lambda s: [m for m in self.main_top(s).get("openMenus", []) if m["bar"] == position], 2)
+            if found:
+                return state, found[0], item, attempt == 0
+        return state, None, item, False
 
     def close_menus(self):
+        """Escape closes the open menu; a click on the caption then takes the bar out of
+        menu mode, so that the next click goes where it is aimed."""
         for _ in range(3):
             state = self.describe()
             if not self.main_top(state).get("openMenus"):
-                return
+                break
             self.key("Escape")
             time.sleep(0.05)
+        rect = self.main_top(self.describe())["rect"]
+        self.click(rect[0] + 300, rect[1] + 8)
 
     def tour_menus(self):
         state = self.describe()
         self.menu_bar = self.main_top(state)["menuBar"]
         for item in self.menu_bar:
             title = text_of_menu(item["text"]) or str(item["pos"])
-            state, opened, _ = self.open_menu(item["pos"])
-            self.record("menus-open", bool(opened), "the menu \"%s\" did not open on a click" % title)
+            state, opened, _, at_once = self.open_menu(item["pos"])
+            self.record("menus-open", at_once, "the menu \"%s\" did not open on the first click" % title)
             self.shot("menu-%s" % title)
             self.close_menus()
 
     def choose(self, position, item_id):
         """Chooses a menu item with the mouse, as a person does."""
-        state, opened, _ = self.open_menu(position)
+        state, opened, _, _ = self.open_menu(position)
         if not opened:
             return False
         item = next((i for i in opened["items"] if i["id"] == item_id), None)
@@ -518,13 +604,14 @@ class Tour:
         """Every item of every menu: (bar position, id, text), from the open menus."""
         items = []
         for bar in self.menu_bar:
-            state, opened, _ = self.open_menu(bar["pos"])
+            state, opened, _, _ = self.open_menu(bar["pos"])
             if opened:
-                items += [(bar["pos"], i["id"], i["text"], i["grayed"]) for i in opened["items"] if not i["separator"]]
+                items += [(bar["pos"], i["id"], i["text"] or self.texts.get(i["id"], ""), i["grayed"])
+                          for i in opened["items"] if not i["separator"]]
             self.close_menus()
         return items
 
-    def await_dialog(self, before, seconds=4):
+    def await_dialog(self, before, seconds=2.5):
         def new_dialog(s):
             shown = [d for d in self.dialogs(s) if d["hwnd"] not in before]
             return shown
@@ -553,13 +640,29 @@ class Tour:
                 if enter_with:
                     enter_with(state, again)
                 self.key("Return")
-                state, ok = self.until(self.gone(again["hwnd"]), 4)
+                state, ok = self.until(self.gone(again["hwnd"]), 3)
+                if not ok:
+                    # A question on top (replace the file?) is answered with Enter as well.
+                    asked = [d for d in self.dialogs(state) if d["hwnd"] not in before and d["hwnd"] != again["hwnd"]]
+                    if asked:
+                        self.look_at_dialog(state, asked[0], name + "-asks")
+                        self.key("Return")
+                        state, ok = self.until(self.gone(again["hwnd"]), 3)
                 self.record("enter-confirms", bool(ok), "%s: Enter did not confirm \"%s\"" % (name, again["text"]))
                 if not ok:
-                    self.close_with("Escape", again, name)
+                    self.dismiss_all(before, name)
                 else:
                     self.after_confirm(name)
         return dialog
+
+    def dismiss_all(self, before, name):
+        """Closes every dialog the step left open, newest first."""
+        for _ in range(4):
+            state = self.describe()
+            left = [d for d in self.dialogs(state) if d["hwnd"] not in before]
+            if not left:
+                return
+            self.close_with("Escape", left[-1], name)
 
     def after_confirm(self, name):
         """A confirmed dialog may open another (a message): that one is looked at and closed."""
@@ -739,22 +842,26 @@ class Tour:
 
     def enter_plan(self, origin):
         """What is typed before Enter confirms a dialog a menu item opened ("skip": no Enter)."""
-        saved = os.path.join(self.home, "tour.qxm")
-
         def type_text(text):
             def typing(state, dialog):
                 self.key("ctrl+a")
                 self.xdo("type", "--delay", "5", text)
             return typing
 
+        def new_file(extension):
+            def typing(state, dialog):
+                self.saves += 1
+                type_text(os.path.join(self.home, "saved-%d.%s" % (self.saves, extension)))(state, dialog)
+            return typing
+
         plan = {
             57600: None,                                                     # New: its question
             57601: False,                                                    # Open: nothing to open
-            57603: type_text(saved),                                         # Save: a new file
-            57604: type_text(saved),                                         # Save As
+            57603: new_file("qxm"),                                          # Save: a new file
+            57604: new_file("qxm"),                                          # Save As
             self.ids.get("ID_EDITMAP_ADD"): type_text(origin + "/tour-added.html"),
-            self.ids.get("ID_GENERATE_SAVE"): type_text(os.path.join(self.home, "generated.xml")),
-            self.ids.get("ID_EDITMAP_SAVE"): type_text(os.path.join(self.home, "edited.xml")),
+            self.ids.get("ID_GENERATE_SAVE"): new_file("xml"),
+            self.ids.get("ID_EDITMAP_SAVE"): new_file("xml"),
             self.ids.get("ID_EDITMAP_OPEN"): False,
             self.ids.get("ID_EDITMAP_DELETE_ALL"): "skip",
         }

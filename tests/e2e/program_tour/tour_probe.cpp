@@ -159,10 +159,14 @@ int LineHeightOf(HWND hwnd) { return MeasureText(hwnd, "Ag", DT_SINGLELINE, 1000
 
 // ---- The checks ----
 
+// Each problem as JSON: its kind, the window it shows in, the control (class and id,
+// which stay while texts change) and what is wrong.
 struct Findings {
     std::vector<std::string> problems;
-    void Add(const std::string& kind, const std::string& where, const std::string& what) {
-        problems.push_back(kind + ": " + where + ": " + what);
+    void Add(const std::string& kind, const std::string& where, HWND control, const std::string& what) {
+        problems.push_back("{\"kind\":" + Quoted(kind) + ",\"where\":" + Quoted(where) + ",\"control\":" +
+                           Quoted(ClassOf(control) + " " + std::to_string(GetDlgCtrlID(control))) +
+                           ",\"what\":" + Quoted(what) + "}");
     }
 };
 
@@ -175,7 +179,7 @@ void CheckFits(Findings& f, const std::string& where, HWND hwnd, const std::stri
                int height) {
     SIZE need = MeasureText(hwnd, text, format, width);
     if (need.cx > width || need.cy > height)
-        f.Add("text", where,
+        f.Add("text", where, hwnd,
               NameOf(hwnd) + " needs " + SizeText(need) + " but has " + SizeText(std::max(0, width), std::max(0, height)));
 }
 
@@ -250,9 +254,33 @@ bool IsGroupBox(HWND hwnd) {
     return ClassOf(hwnd) == "Button" && (StyleOf(hwnd) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+// A static that draws a frame or a filled rectangle is a panel other controls sit on.
+bool IsPanel(HWND hwnd) {
+    if (ClassOf(hwnd) != "Static")
+        return false;
+    const DWORD type = StyleOf(hwnd) & SS_TYPEMASK;
+    return TextOf(hwnd).empty() || (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || (type >= SS_ETCHEDHORZ && type <= SS_ETCHEDFRAME) ||
+           ((type == SS_BITMAP || type == SS_ICON || type == SS_ENHMETAFILE) && TextOf(hwnd).empty());
+}
+
+bool Holds(HWND outer, HWND inner);
+
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
+}
+
+// A size grip sits in the corner over whatever is there, and an up-down control takes
+// the border of the box it steps: both are meant to.
+bool MeantToCover(HWND a, HWND b) {
+    const std::string cls = ClassOf(a);
+    if (cls == "ScrollBar" && (StyleOf(a) & (SBS_SIZEGRIP | SBS_SIZEBOX)))
+        return true;
+    return cls == UPDOWN_CLASSA && reinterpret_cast<HWND>(SendMessageA(a, UDM_GETBUDDY, 0, 0)) == b;
+}
+
+bool Holds(HWND outer, HWND inner) {
+    return (ClassOf(outer) == WC_TABCONTROLA || IsPanel(outer)) && Contains(ScreenRectOf(outer), ScreenRectOf(inner));
 }
 
 // Siblings may only share pixels where one is meant to hold the other: a group box
@@ -274,11 +302,11 @@ void CheckOverlaps(Findings& f, const std::string& where, HWND parent) {
             RECT common{};
             if (!IntersectRect(&common, &a, &b))
                 continue;
-            const bool aHolds = ClassOf(shown[i]) == WC_TABCONTROLA && Contains(a, b);
-            const bool bHolds = ClassOf(shown[j]) == WC_TABCONTROLA && Contains(b, a);
-            if (aHolds || bHolds)
+            const bool aHolds = Holds(shown[i], shown[j]);
+            const bool bHolds = Holds(shown[j], shown[i]);
+            if (aHolds || bHolds || MeantToCover(shown[i], shown[j]) || MeantToCover(shown[j], shown[i]))
                 continue;
-            f.Add("overlap", where,
+            f.Add("overlap", where, shown[i],
                   NameOf(shown[i]) + " " + RectJson(a) + " and " + NameOf(shown[j]) + " " + RectJson(b) + " share " +
                       RectJson(common));
         }
@@ -344,11 +372,11 @@ void CheckScrollBars(Findings& f, const std::string& where, HWND hwnd) {
     ContentOf(hwnd, &vertical, &horizontal);
     const DWORD style = StyleOf(hwnd);
     if (vertical.known && vertical.content > vertical.view && !(style & WS_VSCROLL))
-        f.Add("scroll", where,
+        f.Add("scroll", where, hwnd,
               NameOf(hwnd) + " shows " + std::to_string(vertical.view) + " of " + std::to_string(vertical.content) +
                   " down without a vertical scroll bar");
     if (horizontal.known && horizontal.content > horizontal.view && !(style & WS_HSCROLL))
-        f.Add("scroll", where,
+        f.Add("scroll", where, hwnd,
               NameOf(hwnd) + " shows " + std::to_string(horizontal.view) + " of " +
                   std::to_string(horizontal.content) + " across without a horizontal scroll bar");
 }
@@ -524,10 +552,10 @@ std::string Describe() {
         Findings findings;
         const bool looked = cls != "#32768" && cls != TOOLTIPS_CLASSA && cls != "ComboLBox";
         if (looked)
-            CheckTree(findings, "\"" + TextOf(top) + "\" (" + cls + ")", top);
+            CheckTree(findings, TextOf(top).empty() ? cls : TextOf(top), top);
         out += ",\"problems\":[";
         for (std::size_t i = 0; i < findings.problems.size(); ++i)
-            out += (i ? "," : "") + Quoted(findings.problems[i]);
+            out += (i ? "," : "") + findings.problems[i];
         out += "],\"windows\":[";
         for (HWND child : ChildrenOf(top))
             DescribeWindow(out, child, top);

@@ -103,6 +103,20 @@ TEST_F(AboutDlgTest, AnyKeyOrClickRemovesTheSplash) {
     SetSplashEnabled(TRUE);
 }
 
+// The credits' memory DCs hold their bitmaps until the credits go; what they held before
+// is given back then, though the message loop's idle turns have long deleted the
+// temporary objects that selecting handed out.
+TEST_F(AboutDlgTest, TheCreditsGiveBackTheirDrawingAfterIdleTurns) {
+    {
+        CAboutDlg dlg("\tCorvale", 0, 1, TRUE);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        Run(CAboutCtrl::kFramePeriod);
+        dlg.DestroyWindow();
+        CGdiObject::DeleteTempMap();
+    }
+    SUCCEED() << "the credits' destructor touched no deleted object";
+}
+
 TEST_F(AboutDlgTest, AClickOnTheAboutBoxClosesIt) {
     CAboutDlg dlg("\tCorvale", 0, 1, TRUE);
     ASSERT_TRUE(dlg.Create(nullptr));
