@@ -12,6 +12,7 @@ Exits 77 (skipped) when a tool it needs is missing. CORVALE_TOUR_DISPLAY=:N choo
 display number; otherwise the first free one from 140 on is taken.
 """
 
+import concurrent.futures
 import functools
 import http.server
 import json
@@ -158,6 +159,9 @@ class Tour:
         self.env = dict(os.environ)
         self.ids = resource_ids()
         self.selection_seen = set()
+        self.looked = set()
+        self.describe_seconds = 0.0
+        self.converting = concurrent.futures.ThreadPoolExecutor(max_workers=2)
         self.texts = menu_texts(self.ids)
         self.saves = 0
         self.started = time.monotonic()
@@ -172,10 +176,24 @@ class Tour:
             print("  FAULT [%s] %s" % (check, detail), flush=True)
 
     def shot(self, name):
+        """Keeps the screen as it is now. The screen is dumped at once (xwd) and made a PNG
+        beside the tour; without xwd, ImageMagick takes it directly (slower)."""
         path = os.path.join(self.screens, "%02d-%s.png" % (len(self.shots) + 1, re.sub(r"[^\w.-]+", "_", name)))
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.shots.append(path)
+        if not shutil.which("xwd"):
+            subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return path
+        dump = path[:-4] + ".xwd"
+        subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def to_png():
+            subprocess.run(["convert", "xwd:" + dump, path], check=False, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            if os.path.exists(path):
+                os.remove(dump)
+        self.converting.submit(to_png)
         return path
 
     # -- processes --
@@ -255,6 +273,7 @@ class Tour:
             raise TourFailed("the program ended (status %s)" % self.program_process.returncode)
         self.request_number += 1
         number = self.request_number
+        asked = time.monotonic()
         request = os.path.join(self.probe, "request")
         with open(request + ".tmp", "w") as out:
             out.write("describe %d\n" % number)
@@ -267,6 +286,7 @@ class Tour:
         with open(reply, encoding="utf-8", errors="replace") as answer:
             state = json.load(answer)
         os.remove(reply)
+        self.describe_seconds += time.monotonic() - asked
         for top in state["tops"]:
             for problem in top.get("problems", []):
                 # One report a control: a status line whose text changes is one fault.
@@ -514,9 +534,14 @@ class Tour:
         if not tabs:
             raise TourFailed("the view has no tabs")
         self.page_names = [t["text"] for t in tabs["tabs"]]
+        self.crawl_page = self.edit_page = 0
         for index, name in enumerate(self.page_names):
-            self.select_page(index)
+            state = self.select_page(index)
             self.shot("page-%s" % name)
+            if self.grid(state):
+                self.edit_page = index
+            if self.window(state, lambda w: w["id"] == self.ids["IDC_SITE"] and w["visible"]):
+                self.crawl_page = index
 
     def grid(self, state):
         return self.window(state, lambda w: "grid" in w and w["visible"])
@@ -566,7 +591,7 @@ class Tour:
                 return state, found[0], item, attempt == 0
         return state, None, item, False
 
-    def close_menus(self):
+    def close_menus(self, leave_bar=True):
         """Escape closes the open menu; a click on the caption then takes the bar out of
         menu mode, so that the next click goes where it is aimed."""
         for _ in range(3):
@@ -575,18 +600,24 @@ class Tour:
                 break
             self.key("Escape")
             time.sleep(0.05)
-        rect = self.main_top(self.describe())["rect"]
-        self.click(rect[0] + 300, rect[1] + 8)
+        if leave_bar:
+            rect = self.main_top(self.describe())["rect"]
+            self.click(rect[0] + 300, rect[1] + 8)
 
     def tour_menus(self):
         state = self.describe()
         self.menu_bar = self.main_top(state)["menuBar"]
+        self.bar_texts = {}
+        self.all_items = []
         for item in self.menu_bar:
             title = text_of_menu(item["text"]) or str(item["pos"])
             state, opened, _, at_once = self.open_menu(item["pos"])
             self.record("menus-open", at_once, "the menu \"%s\" did not open on the first click" % title)
+            if opened:
+                self.all_items += [(item["pos"], i["id"], i["text"] or self.texts.get(i["id"], ""), i["grayed"])
+                                   for i in opened["items"] if not i["separator"]]
             self.shot("menu-%s" % title)
-            self.close_menus()
+            self.close_menus(leave_bar=item is self.menu_bar[-1])
 
     def choose(self, position, item_id):
         """Chooses a menu item with the mouse, as a person does."""
@@ -601,17 +632,11 @@ class Tour:
         return True
 
     def menu_items(self):
-        """Every item of every menu: (bar position, id, text), from the open menus."""
-        items = []
-        for bar in self.menu_bar:
-            state, opened, _, _ = self.open_menu(bar["pos"])
-            if opened:
-                items += [(bar["pos"], i["id"], i["text"] or self.texts.get(i["id"], ""), i["grayed"])
-                          for i in opened["items"] if not i["separator"]]
-            self.close_menus()
-        return items
+        """Every item of every menu: (bar position, id, text, grayed), as the menus showed
+        them when the tour opened each."""
+        return list(self.all_items)
 
-    def await_dialog(self, before, seconds=2.5):
+    def await_dialog(self, before, seconds=2):
         def new_dialog(s):
             shown = [d for d in self.dialogs(s) if d["hwnd"] not in before]
             return shown
@@ -620,40 +645,48 @@ class Tour:
 
     def exercise_dialog(self, open_it, name, enter_with=None):
         """Opens a dialog by `open_it`, looks at it, closes it with Escape; then, where it has
-        OK and Cancel, opens it again and confirms it with Enter (after `enter_with`)."""
+        OK and Cancel, opens it again and confirms it with Enter (after `enter_with`). A
+        dialog the tour has looked at and closed before (the same dialog from a page's
+        button) is only confirmed."""
         before = {d["hwnd"] for d in self.dialogs(self.describe())}
         if not open_it():
             return None
         state, dialog = self.await_dialog(before)
         if not dialog:
             return None
+        ids = {w["id"] for w in dialog["windows"] if w["class"] == "Button"}
+        confirms = IDOK in ids and IDCANCEL in ids and enter_with is not False
+        if dialog["text"] in self.looked and confirms:
+            self.confirm_with_enter(state, dialog, before, name, enter_with)
+            return dialog
+        self.looked.add(dialog["text"])
         self.look_at_dialog(state, dialog, name)
         self.tour_dialog_buttons(dialog, name)
         closed = self.close_with("Escape", dialog, name)
         self.record("escape-closes", closed, "%s: Escape did not close it" % name)
-        ids = {w["id"] for w in dialog["windows"] if w["class"] == "Button"}
-        if IDOK in ids and IDCANCEL in ids and enter_with is not False:
-            if not open_it():
-                return dialog
+        if confirms and open_it():
             state, again = self.await_dialog(before)
             if again:
-                if enter_with:
-                    enter_with(state, again)
-                self.key("Return")
-                state, ok = self.until(self.gone(again["hwnd"]), 3)
-                if not ok:
-                    # A question on top (replace the file?) is answered with Enter as well.
-                    asked = [d for d in self.dialogs(state) if d["hwnd"] not in before and d["hwnd"] != again["hwnd"]]
-                    if asked:
-                        self.look_at_dialog(state, asked[0], name + "-asks")
-                        self.key("Return")
-                        state, ok = self.until(self.gone(again["hwnd"]), 3)
-                self.record("enter-confirms", bool(ok), "%s: Enter did not confirm \"%s\"" % (name, again["text"]))
-                if not ok:
-                    self.dismiss_all(before, name)
-                else:
-                    self.after_confirm(name)
+                self.confirm_with_enter(state, again, before, name, enter_with)
         return dialog
+
+    def confirm_with_enter(self, state, dialog, before, name, enter_with):
+        if enter_with:
+            enter_with(state, dialog)
+        self.key("Return")
+        state, ok = self.until(self.gone(dialog["hwnd"]), 3)
+        if not ok:
+            # A question on top (replace the file?) is answered with Enter as well.
+            asked = [d for d in self.dialogs(state) if d["hwnd"] not in before and d["hwnd"] != dialog["hwnd"]]
+            if asked:
+                self.look_at_dialog(state, asked[0], name + "-asks")
+                self.key("Return")
+                state, ok = self.until(self.gone(dialog["hwnd"]), 3)
+        self.record("enter-confirms", bool(ok), "%s: Enter did not confirm \"%s\"" % (name, dialog["text"]))
+        if not ok:
+            self.dismiss_all(before, name)
+        else:
+            self.after_confirm(name)
 
     def dismiss_all(self, before, name):
         """Closes every dialog the step left open, newest first."""
@@ -688,32 +721,32 @@ class Tour:
                                  enter_with=False)
 
     def tour_menu_dialogs(self):
-        """Every menu item that opens a dialog: looked at, Escape, Enter. The commands of
-        each page are enabled on its own tab, so the items are tried from each page in
-        turn, the File menu last (saving and closing change the document)."""
+        """Every menu item that opens a dialog: looked at, Escape, Enter. The Generate and
+        Edit Map commands are enabled on their own page only, so each is chosen there; the
+        File menu comes last (saving and closing change the document)."""
         skip = {57665,                                   # Exit: the end of the tour
                 self.ids.get("ID_FILE_CLOSE_DOCUMENT"),  # closes the document the tour looks at
                 self.ids.get("ID_GENERATE_START"),       # a second crawl
                 self.ids.get("ID_FULL_SCREEN"),
                 59392, 59393}                            # toolbar and status bar: the shortcuts' part
-        done = set()
-        file_position = next(i["pos"] for i in self.menu_bar if text_of_menu(i["text"]) == "File")
-        for index in range(len(self.page_names)):
-            self.focus_in_page(self.select_page(index))
-            items = self.menu_items()
-            items.sort(key=lambda item: item[0] == file_position)
-            for position, item_id, text, grayed in items:
-                if item_id in skip or item_id in done or grayed or item_id <= 0:
-                    continue
-                enter = self.enter_actions.get(item_id)
-                if enter == "skip":
-                    continue
-                done.add(item_id)
-                name = "dialog-" + text_of_menu(text)
-                opened = self.exercise_dialog(lambda p=position, i=item_id: self.choose(p, i), name, enter)
-                if opened is None:
-                    print("  (no dialog from %s)" % text_of_menu(text), flush=True)
-                self.focus_in_page(self.describe())
+        titles = {i["pos"]: text_of_menu(i["text"]) or self.bar_texts.get(i["pos"], "") for i in self.menu_bar}
+        page_of = {"Generate": self.crawl_page, "Edit Map": self.edit_page}
+        items = self.menu_items()
+        items.sort(key=lambda item: (titles[item[0]] == "File", page_of.get(titles[item[0]], self.edit_page)))
+        shown_page = None
+        for position, item_id, text, grayed in items:
+            if item_id in skip or item_id <= 0 or self.enter_actions.get(item_id) == "skip":
+                continue
+            page = page_of.get(titles[position], self.edit_page)
+            if page != shown_page:
+                self.focus_in_page(self.select_page(page))
+                shown_page = page
+            name = "menu-" + text_of_menu(text)
+            opened = self.exercise_dialog(lambda p=position, i=item_id: self.choose(p, i), name,
+                                          self.enter_actions.get(item_id))
+            if opened is None:
+                print("  (no dialog from %s)" % text_of_menu(text), flush=True)
+            self.focus_in_page(self.describe())
 
     def tour_page_buttons(self):
         """The buttons of each page that open dialogs, looked at and closed with Escape."""
@@ -772,7 +805,7 @@ class Tour:
                 before_commands = len(state["commands"])
                 before = {d["hwnd"] for d in self.dialogs(state)}
                 self.key(key)
-                state, ran = self.until(lambda s: any(c["id"] == item_id for c in s["commands"][before_commands:]), 3)
+                state, ran = self.until(lambda s: any(c["id"] == item_id for c in s["commands"][before_commands:]), 1.5)
                 self.record("shortcut-runs", bool(ran), "%s (%s) did nothing on the page \"%s\"" % (key, text, page))
                 state, dialog = self.await_dialog(before, 1.5 if ran else 0.3)
                 if dialog:
@@ -829,16 +862,22 @@ class Tour:
     def run(self, origin):
         self.inner_buttons = {"Options": ["Filters", "Set Default"]}
         self.enter_actions = self.enter_plan(origin)
-        self.handle_start_up()
-        self.tour_crawl(origin)
-        self.tour_pages()
-        self.tour_grid()
-        self.tour_menus()
-        self.tour_page_buttons()
-        self.tour_toolbar()
-        self.tour_menu_dialogs()
-        self.tour_shortcuts()
-        self.tour_exit()
+        self.step("start-up", self.handle_start_up)
+        self.step("crawl", lambda: self.tour_crawl(origin))
+        self.step("pages", self.tour_pages)
+        self.step("grid", self.tour_grid)
+        self.step("menus", self.tour_menus)
+        self.step("page buttons", self.tour_page_buttons)
+        self.step("toolbar", self.tour_toolbar)
+        self.step("menu dialogs", self.tour_menu_dialogs)
+        self.step("shortcuts", self.tour_shortcuts)
+        self.step("exit", self.tour_exit)
+
+    def step(self, name, action):
+        began = time.monotonic()
+        print("-- %s" % name, flush=True)
+        action()
+        print("   %s took %.1f s" % (name, time.monotonic() - began), flush=True)
 
     def enter_plan(self, origin):
         """What is typed before Enter confirms a dialog a menu item opened ("skip": no Enter)."""
@@ -898,9 +937,11 @@ def main():
     finally:
         tour.stop_all()
         server.shutdown()
+        tour.converting.shutdown(wait=True)
     seconds = time.monotonic() - tour.started
 
-    print("\nThe tour took %.0f s; screenshots in %s:" % (seconds, tour.screens))
+    print("\nThe tour took %.0f s (%d looks inside the program, %.0f s); screenshots in %s:" %
+          (seconds, tour.request_number, tour.describe_seconds, tour.screens))
     for path in tour.shots:
         print("  " + os.path.basename(path))
     counted = 0

@@ -19,7 +19,7 @@
 namespace corvale::tour {
 namespace {
 
-constexpr UINT kPollMs = 40;
+constexpr UINT kPollMs = 15;
 // The icons the program gives its image buttons: the text goes right of them.
 constexpr int kImageButtonIcon = 16;
 
