@@ -307,7 +307,7 @@ class Tour:
                 return state, found
             if time.monotonic() > deadline:
                 return state, None
-            time.sleep(0.05)
+            time.sleep(0.02)
 
     @staticmethod
     def main_top(state):
@@ -335,7 +335,7 @@ class Tour:
         self.xdo("mousemove", x, y, "click", button)
 
     def key(self, *keys):
-        self.xdo("key", "--delay", "30", *keys)
+        self.xdo("key", "--delay", "12", *keys)
 
     # -- steps --
 
@@ -439,7 +439,7 @@ class Tour:
                 raise TourFailed("%s: \"%s\" could not be answered No" % (name, dialog["text"]))
             return True
         self.key(key)
-        state, ok = self.until(self.gone(dialog["hwnd"]), 4)
+        state, ok = self.until(self.gone(dialog["hwnd"]), 3)
         if not ok:
             self.record("escape-closes" if key == "Escape" else "enter-confirms", False,
                         "%s: %s did not close \"%s\"" % (name, key, dialog["text"]))
@@ -636,7 +636,7 @@ class Tour:
         them when the tour opened each."""
         return list(self.all_items)
 
-    def await_dialog(self, before, seconds=2):
+    def await_dialog(self, before, seconds=1.5):
         def new_dialog(s):
             shown = [d for d in self.dialogs(s) if d["hwnd"] not in before]
             return shown
@@ -867,10 +867,11 @@ class Tour:
         self.step("pages", self.tour_pages)
         self.step("grid", self.tour_grid)
         self.step("menus", self.tour_menus)
+        # The shortcuts before the shortcut editor's OK, which rebuilds the table.
+        self.step("shortcuts", self.tour_shortcuts)
         self.step("page buttons", self.tour_page_buttons)
         self.step("toolbar", self.tour_toolbar)
         self.step("menu dialogs", self.tour_menu_dialogs)
-        self.step("shortcuts", self.tour_shortcuts)
         self.step("exit", self.tour_exit)
 
     def step(self, name, action):

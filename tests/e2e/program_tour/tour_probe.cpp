@@ -552,7 +552,7 @@ std::string Describe() {
         Findings findings;
         const bool looked = cls != "#32768" && cls != TOOLTIPS_CLASSA && cls != "ComboLBox";
         if (looked)
-            CheckTree(findings, TextOf(top).empty() ? cls : TextOf(top), top);
+            CheckTree(findings, top == MainWindow() ? "the main window" : TextOf(top).empty() ? cls : TextOf(top), top);
         out += ",\"problems\":[";
         for (std::size_t i = 0; i < findings.problems.size(); ++i)
             out += (i ? "," : "") + findings.problems[i];
