@@ -116,7 +116,15 @@ BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 }
 
 BOOL CCorvaleDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+    if (m_pObserver)
+        m_pObserver->EndPageEdits();
     return CBasedDocument::OnSaveDocument(lpszPathName);
+}
+
+BOOL CCorvaleDoc::SaveModified() {
+    if (m_pObserver)
+        m_pObserver->EndPageEdits();
+    return CBasedDocument::SaveModified();
 }
 
 void CCorvaleDoc::OnCloseDocument() {

@@ -15,6 +15,9 @@ public:
     virtual void ClearPages() = 0;
     // A file was read: the pages show the new list.
     virtual void RefreshPages() = 0;
+    // The list is about to be saved or the user asked whether to save: a value still
+    // being typed into a page reaches its record first.
+    virtual void EndPageEdits() {}
 };
 
 // The step that lets the user untick URLs before the sitemap text is built. On confirm
@@ -35,6 +38,7 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    BOOL SaveModified() override;
     void OnCloseDocument() override;
 
     void DeleteAllLinks();

@@ -116,6 +116,11 @@ void CCorvaleView::ClearPages() {
         m_pEditPage->RefreshGrid();
 }
 
+void CCorvaleView::EndPageEdits() {
+    if (m_pEditPage && m_pEditPage->GetSafeHwnd())
+        m_pEditPage->EndCellEdit();
+}
+
 void CCorvaleView::RefreshPages() {
     CCorvaleDoc* pDoc = GetDocument();
     if (!pDoc || !m_pCrawlPage || !m_pCrawlPage->GetSafeHwnd())

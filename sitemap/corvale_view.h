@@ -26,6 +26,7 @@ public:
     void OnInitialUpdate() override;
     void ClearPages() override;
     void RefreshPages() override;
+    void EndPageEdits() override;
     // The tab now shown, or -1 while the tab control has no window.
     int GetCurrentTab() const;
     // Shows tab `index` as a user's click on it does (the pages follow the change).

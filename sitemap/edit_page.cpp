@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CDlgPageEditXML, CBasedGridDlg)
     ON_BN_CLICKED(IDC_PASTE_XML, &CDlgPageEditXML::OnPaste)
     ON_BN_CLICKED(IDC_SAVE_XML, &CDlgPageEditXML::OnSave)
     ON_BN_CLICKED(IDC_COPY_XML, &CDlgPageEditXML::OnCopy)
+    ON_NOTIFY(GVN_ENDLABELEDIT, IDC_GRID, &CDlgPageEditXML::OnEndCellEdit)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -176,6 +177,41 @@ void CDlgPageEditXML::WriteGridToLinks() {
         pDoc->SetModifiedFlag(TRUE);
 }
 
+void CDlgPageEditXML::OnEndCellEdit(NMHDR* pNotify, LRESULT* pResult) {
+    *pResult = 0;
+    const auto* pItem = reinterpret_cast<const NM_GRIDVIEW*>(pNotify);
+    // A typed value goes into its record at once, so that every later command, a save
+    // and the modified flag see it; while a crawl works on the list the edit is refused.
+    CCorvaleDoc* pDoc = EditableDocument();
+    if (!pDoc) {
+        *pResult = -1;
+        return;
+    }
+    CString CLinkEntry::*field = nullptr;
+    switch (pItem->iColumn) {
+    case kUrlColumn: field = &CLinkEntry::m_sUrl; break;
+    case kPriorityColumn: field = &CLinkEntry::m_sPriority; break;
+    case kDateColumn: field = &CLinkEntry::m_sDate; break;
+    case kPeriodColumn: field = &CLinkEntry::m_sPeriod; break;
+    case kPageRankColumn: field = &CLinkEntry::m_sPageRank; break;
+    default: return;
+    }
+    const INT_PTR index = static_cast<INT_PTR>(m_Grid.GetItemData(pItem->iRow, kUrlColumn));
+    if (index < 0 || index >= pDoc->m_arrLinks.GetSize())
+        return;
+    CLinkEntry* pEntry = pDoc->m_arrLinks[index];
+    const CString text = m_Grid.GetItemText(pItem->iRow, pItem->iColumn);
+    if (pEntry->*field == text)
+        return;
+    pEntry->*field = text;
+    pDoc->SetModifiedFlag(TRUE);
+}
+
+void CDlgPageEditXML::EndCellEdit() {
+    if (m_Grid.GetSafeHwnd())
+        m_Grid.EndEditing();
+}
+
 std::vector<INT_PTR> CDlgPageEditXML::SelectedRecords() const {
     std::vector<INT_PTR> records;
     const CCellRange range = m_Grid.GetSelectedCellRange();
@@ -204,6 +240,14 @@ void CDlgPageEditXML::OnAdd() {
         pEntry->m_sDate = dialog.m_sDate;
         pEntry->m_sPeriod = dialog.m_sPeriod;
         RefreshGrid();
+        // The new URL is selected and scrolled into view, wherever the sort put it.
+        const LPARAM added = static_cast<LPARAM>(pDoc->m_arrLinks.GetSize() - 1);
+        for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+            if (m_Grid.GetItemData(row, kUrlColumn) == added) {
+                SelectRow(row);
+                break;
+            }
+        }
         pDoc->SetModifiedFlag(TRUE);
     }
     UpdateButtons();

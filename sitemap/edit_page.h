@@ -30,6 +30,8 @@ public:
     // Copies the URL, priority, date and period cells back into their records; the
     // document is marked modified only when a cell differed from its record.
     void WriteGridToLinks();
+    // Ends an in-place edit still open in the grid, so that its text reaches its record.
+    void EndCellEdit();
 
     afx_msg void OnAdd();
     afx_msg void OnEdit();
@@ -66,6 +68,7 @@ protected:
     void OnCancel() override {}
     const ControlEntry* GetControlTable(const ControlEntry* previous) const override;
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnEndCellEdit(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:

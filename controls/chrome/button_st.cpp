@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(CButtonST, CButton)
 BEGIN_MESSAGE_MAP(CButtonST, CButton)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_CANCELMODE()
     ON_WM_ACTIVATE()
@@ -579,7 +580,14 @@ void CButtonST::OnMouseLeave() {
     Default();
 }
 
+void CButtonST::OnSetFocus(CWnd* oldWnd) {
+    keyboardFocus = ::GetKeyState(VK_LBUTTON) >= 0 && ::GetKeyState(VK_RBUTTON) >= 0;
+    CButton::OnSetFocus(oldWnd);
+}
+
 void CButtonST::OnKillFocus(CWnd* newWnd) {
+    keyboardFocus = FALSE;
+    focusTakenByDisabling = !IsWindowEnabled();
     CButton::OnKillFocus(newWnd);
     CancelHover();
 }
@@ -598,7 +606,12 @@ void CButtonST::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 void CButtonST::OnEnable(BOOL enable) {
     CButton::OnEnable(enable);
     if (!enable) {
-        if (CWnd* parent = GetParent()) {
+        // Only a button that held the focus hands it on (the system took the focus from
+        // it as it was disabled); a button disabled while the user types elsewhere (an
+        // edit whose text empties disables OK) leaves the focus where it is.
+        CWnd* parent = focusTakenByDisabling ? GetParent() : nullptr;
+        focusTakenByDisabling = FALSE;
+        if (parent) {
             HWND next = ::GetNextDlgTabItem(parent->GetSafeHwnd(), GetSafeHwnd(), FALSE);
             if (next && next != GetSafeHwnd())
                 ::SetFocus(next);
@@ -722,7 +735,7 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     if (hasTitle)
         PaintText(dc, static_cast<LPCTSTR>(title), &lpDIS->rcItem, &caption, pressed, disabled);
 
-    if ((!flat || drawFlatFocus) && focused) {
+    if ((!flat || drawFlatFocus || keyboardFocus) && focused) {
         CRect focus(lpDIS->rcItem);
         focus.DeflateRect(kFocusInset, kFocusInset);
         dc->DrawFocusRect(&focus);

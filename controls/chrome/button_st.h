@@ -104,6 +104,7 @@ protected:
 
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
+    afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnKillFocus(CWnd* newWnd);
     afx_msg void OnCancelMode();
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
@@ -164,6 +165,11 @@ public:
     BOOL hovering = FALSE;
     BOOL pressed = FALSE;
     BOOL focused = FALSE;
+    // The focus came by the keyboard (Tab, an arrow, a dialog opening), not by a click:
+    // a flat button then shows its focus rectangle too, so the user sees where Enter goes.
+    BOOL keyboardFocus = FALSE;
+    // The focus left because the button was being disabled: the disabling hands it on.
+    BOOL focusTakenByDisabling = FALSE;
     BOOL disabled = FALSE;
     BOOL drawTransparent = FALSE;
     BOOL embossDisabledBitmaps = TRUE;

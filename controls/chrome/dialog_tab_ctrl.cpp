@@ -36,11 +36,20 @@ void CDialogTabCtrl::InsertTabItem(int nIndex, LPCTSTR lpszText, int nImage) {
 void CDialogTabCtrl::AddTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog* pPage) {
     InsertTabItem(nIndex, lpszText, nImage);
     m_pages.Add(pPage);
+    JoinPageNavigation(pPage);
 }
 
 void CDialogTabCtrl::InsertTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog* pPage) {
     InsertTabItem(nIndex, lpszText, nImage);
     m_pages.InsertAt(nIndex, pPage);
+    JoinPageNavigation(pPage);
+}
+
+void CDialogTabCtrl::JoinPageNavigation(CDialog* pPage) {
+    // A page that takes part in its dialog's keyboard navigation (a control parent) is
+    // reached through the tab control, which must then be a control parent as well.
+    if (pPage && pPage->GetSafeHwnd() && (pPage->GetExStyle() & WS_EX_CONTROLPARENT) && GetSafeHwnd())
+        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
 }
 
 BOOL CDialogTabCtrl::LoadTabImages(UINT nBitmapID) {

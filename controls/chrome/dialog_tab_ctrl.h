@@ -29,6 +29,7 @@ public:
 protected:
     void LayoutPages();
     void InsertTabItem(int nIndex, LPCTSTR lpszText, int nImage);
+    void JoinPageNavigation(CDialog* pPage);
     bool HasPage(int nIndex) const { return nIndex >= 0 && nIndex < GetPageCount(); }
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

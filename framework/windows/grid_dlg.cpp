@@ -19,7 +19,7 @@ RecordGridColours CBasedGridDlg::Colours() const {
 
 void CBasedGridDlg::DoDataExchange(CDataExchange* pDX) {
     CBaseDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_RECORD_GRID, m_Grid);
+    DDX_RecordGrid(pDX, IDC_RECORD_GRID, m_Grid);
 }
 
 BOOL CBasedGridDlg::OnInitDialog() {

@@ -14,7 +14,7 @@ RecordGridColours CBaseGridFormView::Colours() const {
 
 void CBaseGridFormView::DoDataExchange(CDataExchange* pDX) {
     CBaseFormView::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_RECORD_GRID, m_Grid);
+    DDX_RecordGrid(pDX, IDC_RECORD_GRID, m_Grid);
 }
 
 void CBaseGridFormView::OnInitialUpdate() {

@@ -14,6 +14,29 @@ void CRecordGridProfile::Write(const CString& key, int value) const {
     AfxGetApp()->WriteProfileInt(m_strSection, key, value);
 }
 
+void DDX_RecordGrid(CDataExchange* pDX, int id, CGridCtrl& grid) {
+    if (grid.GetSafeHwnd())
+        return;
+    CWnd* pParent = pDX->m_pDlgWnd;
+    HWND placeholder = pParent ? ::GetDlgItem(pParent->GetSafeHwnd(), id) : nullptr;
+    char className[64] = {};
+    if (placeholder)
+        ::GetClassName(placeholder, className, sizeof className);
+    if (!placeholder || CString(className).CompareNoCase(GRIDCTRL_CLASSNAME) == 0) {
+        DDX_Control(pDX, id, grid);
+        return;
+    }
+    CRect rect;
+    ::GetWindowRect(placeholder, &rect);
+    pParent->ScreenToClient(&rect);
+    const DWORD kept = WS_VISIBLE | WS_DISABLED | WS_TABSTOP | WS_GROUP | WS_BORDER;
+    const DWORD style = WS_CHILD | (static_cast<DWORD>(::GetWindowLong(placeholder, GWL_STYLE)) & kept);
+    if (!grid.Create(rect, pParent, static_cast<UINT>(id), style))
+        AfxThrowResourceException();
+    ::SetWindowPos(grid.GetSafeHwnd(), placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::DestroyWindow(placeholder);
+}
+
 void SetUpRecordGrid(CGridCtrl& grid, int columns, BOOL ascending) {
     grid.SetEditable(FALSE);
     grid.SetListMode(TRUE);

@@ -33,6 +33,11 @@ private:
     CString m_strSection;
 };
 
+// Binds `grid` to the dialog's control `id`. A control of another class there (the list
+// placeholder of a template) gives the grid its place, size, styles and tab position and
+// goes: a grid that only subclassed it would leave every message the grid does not take
+// to that control's own procedure, which would hide the grid's scroll bars.
+void DDX_RecordGrid(CDataExchange* pDX, int id, CGridCtrl& grid);
 // Grid options for a read-only list with whole-row selection and header sorting, the
 // header text colour, the numeric compare and `columns` columns with only the header row.
 void SetUpRecordGrid(CGridCtrl& grid, int columns, BOOL ascending);

@@ -1,7 +1,14 @@
 #include "platform/mfc/controls.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/controls/list_box.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/text.h"
+#include "platform/gdi/user_draw.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/scrollbar.h"
 #include "platform/user/window.h"
@@ -74,6 +81,9 @@ constexpr UINT kLbSetitemdata = 0x019A;
 constexpr UINT kLbSetitemheight = 0x01A0;
 constexpr UINT kLbGetitemheight = 0x01A1;
 constexpr UINT kLbFindstringexact = 0x01A2;
+constexpr UINT kLbGetcaretindex = 0x019F;
+constexpr UINT kLbItemfrompoint = 0x01A9;
+constexpr WORD kClbnChkchange = 40;
 constexpr UINT kCbGeteditsel = 0x0140;
 constexpr UINT kCbLimittext = 0x0141;
 constexpr UINT kCbSeteditsel = 0x0142;
@@ -308,6 +318,118 @@ DWORD_PTR CCheckListBox::GetItemData(int nIndex) const {
 int CCheckListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
     const DWORD_PTR check = CListBox::GetItemData(nIndex) & kCheckMask;
     return CListBox::SetItemData(nIndex, (dwItemData & ~kCheckMask) | check);
+}
+
+namespace {
+
+// The check box of an item: the standard 13-pixel box, centred in the item's height,
+// a little in from its left edge; the text starts after it.
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxMargin = 2;
+constexpr int kTextIndent = 2;
+
+RECT CheckBoxRect(const RECT& item) {
+    const int size = std::min<int>(kCheckBoxSize, item.bottom - item.top);
+    const int top = item.top + (item.bottom - item.top - size) / 2;
+    return RECT{item.left + kCheckBoxMargin, top, item.left + kCheckBoxMargin + size, top + size};
+}
+
+int CheckAreaRight(const RECT& item) { return CheckBoxRect(item).right + kCheckBoxMargin; }
+
+}  // namespace
+
+void CCheckListBox::DrawItem(tagDRAWITEMSTRUCT* dis) {
+    HDC dc = dis->hDC;
+    const RECT item = dis->rcItem;
+    if (static_cast<int>(dis->itemID) < 0) {
+        // An empty list still shows where the keyboard is.
+        if (dis->itemState & ODS_FOCUS)
+            ::DrawFocusRect(dc, &item);
+        return;
+    }
+    const int index = static_cast<int>(dis->itemID);
+    const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
+    const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+
+    RECT checkArea{item.left, item.top, CheckAreaRight(item), item.bottom};
+    ::FillRect(dc, &checkArea, ::GetSysColorBrush(COLOR_WINDOW));
+    RECT box = CheckBoxRect(item);
+    const int check = GetCheck(index);
+    UINT state = DFCS_BUTTONCHECK | (check ? DFCS_CHECKED : 0) | (disabled ? DFCS_INACTIVE : 0);
+    if (check == 2)
+        state |= DFCS_BUTTON3STATE;
+    ::DrawFrameControl(dc, &box, DFC_BUTTON, state);
+
+    RECT textArea{checkArea.right, item.top, item.right, item.bottom};
+    ::FillRect(dc, &textArea, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    CString text;
+    if (GetStyle() & LBS_HASSTRINGS)
+        GetText(index, text);
+    const int textColour = disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+    const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(textColour));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    RECT textRect{textArea.left + kTextIndent, textArea.top, textArea.right, textArea.bottom};
+    ::DrawText(dc, text, text.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldText);
+    if (dis->itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &textArea);
+}
+
+BOOL CCheckListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<tagDRAWITEMSTRUCT*>(lParam));
+        if (pResult)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM) {
+        // Every item is high enough for its box.
+        auto* measure = reinterpret_cast<tagMEASUREITEMSTRUCT*>(lParam);
+        measure->itemHeight = std::max<UINT>(measure->itemHeight, kCheckBoxSize + kCheckBoxMargin);
+        if (pResult)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    return CListBox::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+void CCheckListBox::ToggleCheck(int nIndex) {
+    SetCheck(nIndex, GetCheck(nIndex) ? 0 : 1);
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), kClbnChkchange),
+                             reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // A press on an item's box toggles it; the list still selects the item.
+        const LRESULT hit = DefWindowProc(kLbItemfrompoint, 0, lParam);
+        const int index = LOWORD(hit);
+        RECT item{};
+        if (!HIWORD(hit) && GetItemRect(index, &item) != kListError && IsWindowEnabled() &&
+            GET_X_LPARAM(lParam) < CheckAreaRight(item))
+            ToggleCheck(index);
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            const int caret = static_cast<int>(DefWindowProc(kLbGetcaretindex, 0, 0));
+            if (caret >= 0 && caret < GetCount())
+                ToggleCheck(caret);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == ' ')
+            return 0;  // the space has toggled the check; it is no search letter
+        break;
+    default:
+        break;
+    }
+    return CListBox::WindowProc(message, wParam, lParam);
 }
 
 // ---- CComboBox ----

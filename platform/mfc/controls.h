@@ -101,6 +101,9 @@ public:
     void SetHorizontalExtent(int cxExtent);
 };
 
+// An owner-drawn list box whose items carry a check box: it draws its items itself (the
+// box, then the text), a click on an item's box or the space bar toggles the check, and
+// the parent hears of every toggle through CLBN_CHKCHANGE.
 class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)
 public:
@@ -110,6 +113,16 @@ public:
     int GetCheck(int nIndex);
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
+
+    virtual void DrawItem(tagDRAWITEMSTRUCT* lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Ticks an unticked item and clears a ticked one, then tells the parent.
+    void ToggleCheck(int nIndex);
 };
 
 class CComboBox : public CWnd {

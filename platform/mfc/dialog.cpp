@@ -4,6 +4,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/mfc/data_exchange.h"
+#include "platform/mfc/frame.h"
 #include "platform/mfc/win_app.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
@@ -286,8 +287,31 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
 #endif
 }
 
+namespace {
+
+// A dialog that is a child window (a page of a tab, a pane of a bar) lives inside the
+// frames above it: they translate their accelerators before the dialog keyboard takes
+// the key, so Ctrl+S on a page still saves. A top-level dialog keeps its keys: its
+// owner's accelerators do not reach through it.
+BOOL TranslateFrameAccelerators(HWND hWnd, MSG* pMsg) {
+    for (HWND hChild = hWnd; ::GetWindowLong(hChild, GWL_STYLE) & WS_CHILD;) {
+        HWND hParent = ::GetParent(hChild);
+        if (!hParent)
+            break;
+        CWnd* pParent = CWnd::FromHandlePermanent(hParent);
+        if (pParent && pParent->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && pParent->PreTranslateMessage(pMsg))
+            return TRUE;
+        hChild = hParent;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        if (TranslateFrameAccelerators(m_hWnd, pMsg))
+            return TRUE;
 #if __has_include("platform/user/dialog.h")
         // The dialog's keyboard: Tab, arrows, Enter and Escape.
         if (::IsDialogMessage(m_hWnd, pMsg))

@@ -589,8 +589,26 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+
+// A child dialog marked as a control parent (a page inside another dialog) belongs to
+// the dialog around it: Tab, the arrows, mnemonics, Enter and Escape work in the
+// outermost dialog reached through such children, so Tab leaves the page.
+HWND NavigationRoot(HWND dialog) {
+    HWND root = dialog;
+    while ((GetWindowLongA(root, GWL_STYLE) & WS_CHILD) && (GetWindowLongA(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+        HWND parent = GetParent(root);
+        if (!parent) break;
+        root = parent;
+    }
+    return root != dialog && StateOf(root) ? root : dialog;
+}
+
+}  // namespace
+
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
+    dialog = NavigationRoot(dialog);
     HWND focus = msg->hwnd;
     switch (msg->message) {
     case WM_KEYDOWN: {
@@ -621,7 +639,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
         case VK_RETURN: {
             int id = IDOK;
             if (code & DLGC_DEFPUSHBUTTON) {
-                id = GetDlgCtrlID(focus);
+                // The focused button speaks to its own parent, a page inside the dialog
+                // as much as the dialog itself.
+                PressButton(GetParent(focus), GetDlgCtrlID(focus));
+                return TRUE;
             } else {
                 LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
                 if (HIWORD(def) == DC_HASDEFID) id = LOWORD(def);

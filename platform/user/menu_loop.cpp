@@ -681,8 +681,14 @@ void HandleMouse(Tracking& t, const MSG& msg) {
         if (bar >= 0) {
             if (down && bar == t.barSelected && !t.levels.empty()) {
                 t.done = true;  // a second click on the open item closes the menu
-            } else if (bar != t.barSelected || (down && t.levels.empty())) {
+            } else if (down || (bar != t.barSelected && !t.levels.empty())) {
                 OpenBarItem(t, bar, false);
+            } else if (bar != t.barSelected) {
+                // With no popup open (Escape closed it) the pointer only highlights a
+                // title; the press that follows opens it.
+                t.barSelected = bar;
+                SendMenuSelect(t, t.bar, bar, true);
+                RedrawBar(t);
             }
             return;
         }

@@ -7,6 +7,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/text.h"
+#include "platform/gdi/user_draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -222,8 +223,13 @@ void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& 
     FillSolid(hdc, r, COLOR_SCROLLBAR);
     RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
     RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom} : RECT{r.right - arrow, r.top, r.right, r.bottom};
-    CaptionButton(hdc, first, HTNOWHERE);
-    CaptionButton(hdc, last, HTNOWHERE);
+    // Each arrow button shows its arrow, greyed when that end is disabled.
+    UINT firstState = (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) |
+                      ((bar.disabledArrows & ESB_DISABLE_UP) ? DFCS_INACTIVE : 0);
+    UINT lastState = (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) |
+                     ((bar.disabledArrows & ESB_DISABLE_DOWN) ? DFCS_INACTIVE : 0);
+    DrawFrameControl(hdc, &first, DFC_SCROLL, firstState);
+    DrawFrameControl(hdc, &last, DFC_SCROLL, lastState);
     int track = (vertical ? r.bottom - r.top : r.right - r.left) - 2 * arrow;
     int range = bar.maxPos - bar.minPos + 1;
     if (track <= 0 || range <= 0 || (bar.page && static_cast<int>(bar.page) >= range))

@@ -127,6 +127,64 @@ TEST_F(ButtonSTTest, ACheckBoxTogglesOnEveryClickAndIgnoresItsUrlAndMenu) {
     EXPECT_TRUE(corvale::user::ModalRecords().empty()) << "no menu dropped down";
 }
 
+// Disabled from code, the button hands the focus on only when it held it: an edit whose
+// text empties disables OK while the user goes on typing in the edit.
+TEST_F(ButtonSTTest, DisablingMovesTheFocusOnlyFromTheButtonItself) {
+    Make(BS_PUSHBUTTON);
+    HWND edit = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 60, 100, 20,
+                                 m_parent.GetSafeHwnd(), reinterpret_cast<HMENU>(UINT_PTR{1002}), nullptr, nullptr);
+    HWND next = ::CreateWindowEx(0, "Button", "Next", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 90, 100, 20,
+                                 m_parent.GetSafeHwnd(), reinterpret_cast<HMENU>(UINT_PTR{1003}), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(next, nullptr);
+    // Tab order: the edit, the button, then the next button.
+    ::SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    struct Case {
+        const char* name;
+        HWND focusBefore;
+        HWND focusAfter;
+    } cases[] = {
+        {"focus in the edit", edit, edit},
+        {"focus on the button", m_button.GetSafeHwnd(), next},
+    };
+    for (const Case& c : cases) {
+        m_button.EnableWindow(TRUE);
+        ::SetFocus(c.focusBefore);
+        Pump();
+        m_button.EnableWindow(FALSE);
+        Pump();
+        EXPECT_EQ(::GetFocus(), c.focusAfter) << c.name;
+    }
+    ::DestroyWindow(next);
+    ::DestroyWindow(edit);
+}
+
+// A flat button shows the focus rectangle (3 pixels inside its edge) when the keyboard
+// brought the focus, and keeps its plain face when a click did.
+TEST_F(ButtonSTTest, AFlatButtonShowsTheFocusRectangleWhenReachedByTheKeyboard) {
+    Make(BS_PUSHBUTTON, "");
+    ASSERT_TRUE(m_button.flat);
+    auto focusLinePixels = [&] {
+        m_button.RedrawWindow();
+        const COLORREF face = ButtonPixel(50, 15);
+        int count = 0;
+        for (int x = 4; x < 96; ++x)
+            count += ButtonPixel(x, 3) != face ? 1 : 0;
+        return count;
+    };
+    m_parent.SetFocus();
+    Pump();
+    m_button.SetFocus();  // as Tab does
+    Pump();
+    EXPECT_GT(focusLinePixels(), 10) << "the keyboard's focus is not shown";
+    m_parent.SetFocus();
+    Pump();
+    EXPECT_EQ(focusLinePixels(), 0) << "the focus rectangle stayed after the focus left";
+    Click();
+    ASSERT_EQ(::GetFocus(), m_button.GetSafeHwnd());
+    EXPECT_EQ(focusLinePixels(), 0) << "a click shows the focus rectangle on a flat button";
+}
+
 TEST_F(ButtonSTTest, ADoubleClickCountsAsTwoClicks) {
     Make(BS_PUSHBUTTON);
     corvale::user::DoubleClickAt(m_button.GetSafeHwnd(), POINT{50, 15});

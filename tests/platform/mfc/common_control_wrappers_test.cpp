@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/controls/api.h"
+#include "platform/gdi/raster.h"
 #include "platform/mfc/api.h"
 #include "platform/registry/registry_api.h"
 #include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
 
 namespace {
 
@@ -651,6 +653,75 @@ TEST_F(CommonControlWrappersTest, CheckListBoxKeepsChecksApartFromItemData) {
     EXPECT_EQ(3u, list.GetItemData(0));
     EXPECT_EQ(0, list.GetCheck(0));
     EXPECT_EQ(LB_ERR, static_cast<int>(list.GetItemData(5)));
+}
+
+// Pixels of a DC inside a rectangle that are not the given colour.
+int PixelsOtherThan(HDC dc, const RECT& r, COLORREF colour) {
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += ::GetPixel(dc, x, y) != colour ? 1 : 0;
+    return count;
+}
+
+// The check list draws every item itself, a check box then the text, ticked or not;
+// a click on an item's box or the space bar toggles it and tells the parent
+// (CLBN_CHKCHANGE); a click on the text only selects.
+TEST_F(CommonControlWrappersTest, CheckListBoxDrawsItsItemsAndTogglesThem) {
+    constexpr UINT kListId = 14;
+    constexpr WORD kCheckChanged = 40;  // CLBN_CHKCHANGE
+    CCheckListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+                            CRect(10, 10, 310, 110), m_frame, kListId));
+    for (const char* url : {"http://127.0.0.1/a.html", "http://127.0.0.1/b.html", "http://127.0.0.1/c.html"})
+        list.AddString(url);
+    list.SetCheck(1, 1);
+    list.UpdateWindow();
+
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    HDC dc = ::GetDC(list.m_hWnd);
+    for (int i = 0; i < 3; ++i) {
+        CRect item;
+        ASSERT_NE(list.GetItemRect(i, &item), LB_ERR);
+        ASSERT_GE(item.Height(), 13) << "an item is too low for its box";
+        const int boxTop = item.top + (item.Height() - 13) / 2;
+        const RECT box{item.left + 2, boxTop, item.left + 15, boxTop + 13};
+        const RECT inside{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
+        const RECT text{item.left + 17, item.top, item.left + 150, item.bottom};
+        EXPECT_GT(PixelsOtherThan(dc, box, window), 20) << "item " << i << " shows no check box";
+        EXPECT_EQ(PixelsOtherThan(dc, inside, window) > 0, i == 1) << "item " << i << "'s tick";
+        EXPECT_GT(PixelsOtherThan(dc, text, window), 0) << "item " << i << " shows no text";
+    }
+    ::ReleaseDC(list.m_hWnd, dc);
+
+    corvale::user::MessageSpy spy;
+    spy.Watch(m_frame->m_hWnd);
+    auto checkChanges = [&] {
+        int count = 0;
+        for (const corvale::user::SpyMessage& m : spy.Messages())
+            count += m.message == WM_COMMAND && m.wParam == MAKEWPARAM(kListId, kCheckChanged) ? 1 : 0;
+        return count;
+    };
+    CRect third;
+    list.GetItemRect(2, &third);
+    corvale::user::ClickAt(list.m_hWnd, POINT{third.left + 8, third.CenterPoint().y});
+    corvale::user::ClickAt(list.m_hWnd, POINT{third.left + 100, third.CenterPoint().y});
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(list.GetCheck(2), 1) << "a click on the box ticks; one on the text does not untick";
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_EQ(checkChanges(), 1);
+    corvale::user::PressKey(VK_SPACE);
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(list.GetCheck(2), 0) << "the space bar toggles the item with the caret";
+    EXPECT_EQ(checkChanges(), 2);
+    list.DestroyWindow();
 }
 
 TEST_F(CommonControlWrappersTest, HotKeyNameNamesTheModifiersThenTheKey) {

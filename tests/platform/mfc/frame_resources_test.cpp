@@ -8,6 +8,7 @@
 
 #include "platform/mfc/api.h"
 #include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/test_answers.h"
 #include "platform/user/window_class.h"
@@ -101,6 +102,57 @@ TEST_F(FrameResourcesTest, CtrlSInTheFormsEditStillSaves) {
     pEdit->GetWindowText(text);
     EXPECT_EQ(text, "") << "the accelerator's key also reached the edit";
     EXPECT_EQ(::GetFocus(), pEdit->m_hWnd);
+}
+
+// A child dialog (a page inside the form) takes every key it is given for its own
+// keyboard, so the frames it sits in translate their accelerators first: the key comes
+// to the frame as the accelerator's command and never reaches the page's edit.
+TEST_F(FrameResourcesTest, AcceleratorsWorkWhileAPageHasTheKeyboard) {
+    CDialog page;
+    ASSERT_TRUE(page.Create(IDD_PAGE, View()));
+    page.ShowWindow(SW_SHOW);
+    HWND edit = ::GetDlgItem(page.m_hWnd, IDC_PAGE_NAME);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        BYTE key;
+        unsigned modifiers;
+        UINT command;
+        const char* handledBy;
+    };
+    const Case cases[] = {
+        {'S', corvale::user::kCtrl, ID_FILE_SAVE, "view:save"},
+        {VK_F5, corvale::user::kNoModifier, ID_VIEW_REFRESH, "frame:refresh"},
+        {VK_RETURN, corvale::user::kAlt, ID_VIEW_FULLSCREEN, "frame:fullscreen"},
+    };
+    for (const Case& c : cases) {
+        ::SetFocus(edit);
+        PumpApp();
+        FrameCommandLog().clear();
+        corvale::user::MessageSpy spy;
+        spy.Watch(Frame()->m_hWnd);
+        spy.Watch(edit);
+        corvale::user::PressKey(c.key, c.modifiers);
+        PumpApp();
+        // The frame's commands, and whatever of the key (not its modifiers) the edit got.
+        std::vector<corvale::user::SpyMessage> got;
+        for (const corvale::user::SpyMessage& m : spy.Messages()) {
+            const bool key = (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == c.key;
+            const bool character = m.message == WM_CHAR || m.message == WM_SYSCHAR;
+            if (m.message == WM_COMMAND || (m.hwnd == edit && (key || character)))
+                got.push_back(m);
+        }
+        const std::vector<corvale::user::ExpectedMessage> expected = {
+            {WM_COMMAND, corvale::user::kSpySent, MAKEWPARAM(c.command, 1), 0, Frame()->m_hWnd}};
+        EXPECT_EQ(corvale::user::CompareMessages(got, expected), "") << "key " << int(c.key);
+        EXPECT_EQ(FrameCommandLog(), std::vector<std::string>{c.handledBy}) << "key " << int(c.key);
+        EXPECT_EQ(::GetFocus(), edit) << "key " << int(c.key);
+    }
+    // Keys that are no accelerator stay the page's own: Tab moves to its button.
+    ::SetFocus(edit);
+    corvale::user::PressKey(VK_TAB);
+    PumpApp();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, IDC_PAGE_GO));
+    page.DestroyWindow();
 }
 
 TEST_F(FrameResourcesTest, MenuItemShowsItsPromptThenTheIdleMessage) {

@@ -125,6 +125,7 @@ struct Seen {
     int controlsAtInit = -1;
     HWND initFocus = nullptr;
     std::vector<WPARAM> commands;
+    std::vector<HWND> commandDialogs;  // the dialog each command came to
     bool endOnCommand = true;
 };
 Seen* g_seen = nullptr;
@@ -142,6 +143,7 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     }
     if (msg == WM_COMMAND) {
         g_seen->commands.push_back(wParam);
+        g_seen->commandDialogs.push_back(dialog);
         if (g_seen->endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) EndDialog(dialog, LOWORD(wParam));
         return TRUE;
     }
@@ -325,6 +327,43 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
     Press(VK_ESCAPE);
     ASSERT_EQ(m_seen.commands.size(), 3u);
     EXPECT_EQ(LOWORD(m_seen.commands[2]), IDCANCEL);
+}
+
+// A page: a child dialog inside the Options dialog, first without and then with the
+// control-parent mark (DS_CONTROL gives it WS_EX_CONTROLPARENT). The keys go to the
+// page's own IsDialogMessage, as a page's pre-translation gives them. Unmarked, Tab
+// cycles inside the page and Escape is the page's; marked, the page is part of the
+// dialog around it: Tab leaves it for the dialog's next tab stop and Escape cancels
+// the dialog.
+TEST_F(DialogTest, TabLeavesAChildDialogMarkedAsAControlParent) {
+    constexpr int kPageEdit = 200, kPageButton = 201;
+    m_seen.endOnCommand = false;
+    ASSERT_NE(Open(), nullptr);
+    const HWND dialog = m_dialog;
+    for (DWORD pageStyle : {DWORD{0}, DWORD{DS_CONTROL}}) {
+        TemplateBuilder b(false, WS_CHILD | WS_VISIBLE | pageStyle, "", 100, 30);
+        b.Item(kEdit, "", kPageEdit, WS_TABSTOP | WS_BORDER, 5, 5, 50, 12)
+            .Item(kButton, "Go", kPageButton, BS_PUSHBUTTON | WS_TABSTOP, 60, 5, 30, 14);
+        m_seen.commands.clear();
+        m_seen.commandDialogs.clear();
+        HWND page = CreateDialogIndirectParam(nullptr, b.Template(), dialog, RecordingProc, 0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ((GetWindowLongA(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0, pageStyle == DS_CONTROL);
+        const bool marked = pageStyle == DS_CONTROL;
+        SetFocus(GetDlgItem(page, kPageButton));
+        PressKey(VK_TAB);
+        PumpDialog(page);
+        // The dialog's first tab stop is its name edit.
+        EXPECT_EQ(GetFocus(), marked ? GetDlgItem(dialog, kName) : GetDlgItem(page, kPageEdit))
+            << (marked ? "marked" : "unmarked") << " page";
+        SetFocus(GetDlgItem(page, kPageEdit));
+        PressKey(VK_ESCAPE);
+        PumpDialog(page);
+        ASSERT_EQ(m_seen.commands.size(), 1u);
+        EXPECT_EQ(m_seen.commands[0], MAKEWPARAM(IDCANCEL, BN_CLICKED));
+        EXPECT_EQ(m_seen.commandDialogs[0], marked ? dialog : page) << "Escape cancelled the wrong dialog";
+        DestroyWindow(page);
+    }
 }
 
 TEST_F(DialogTest, ArrowsMoveTheChoiceInARadioGroup) {

@@ -201,6 +201,38 @@ TEST_F(MenuLoopTest, MouseOpensTheBarAndClicksAnItem) {
     EXPECT_EQ(*got.back().wParam, MAKEWPARAM(kExit, 0));
 }
 
+// After Escape has closed the open popup the bar stays in menu mode; the pointer moving
+// to another title only highlights it, and the click on it opens its popup (a move that
+// opened it would let the click close it again).
+TEST_F(MenuLoopTest, AfterEscapeAClickOnAnotherTitleOpensIt) {
+    RECT fileRect, viewRect;
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 0, &fileRect));
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_bar, 1, &viewRect));
+    g_onIdle = [this](HWND) {
+        // Once the View popup is open, its item is chosen.
+        RECT toolbarRect;
+        if (GetMenuItemRect(nullptr, m_view, 0, &toolbarRect)) {
+            InjectMouseMove(Center(toolbarRect));
+            InjectMouseButton(WM_LBUTTONDOWN, Center(toolbarRect));
+            InjectMouseButton(WM_LBUTTONUP, Center(toolbarRect));
+        } else {
+            PressKey(VK_ESCAPE);
+        }
+    };
+    auto got = Run([&] {
+        InjectMouseMove(Center(fileRect));
+        InjectMouseButton(WM_LBUTTONDOWN, Center(fileRect));
+        InjectMouseButton(WM_LBUTTONUP, Center(fileRect));
+        PressKey(VK_ESCAPE);
+        InjectMouseMove(Center(viewRect));
+        InjectMouseButton(WM_LBUTTONDOWN, Center(viewRect));
+        InjectMouseButton(WM_LBUTTONUP, Center(viewRect));
+    });
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().message, static_cast<UINT>(WM_COMMAND)) << Names(got);
+    EXPECT_EQ(*got.back().wParam, MAKEWPARAM(kToolbar, 0)) << Names(got);
+}
+
 TEST_F(MenuLoopTest, MnemonicInsideAPopupChooses) {
     auto got = Run([] {
         PressKey(VK_MENU);  // a lone Alt enters the bar

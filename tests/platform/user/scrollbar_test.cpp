@@ -1,5 +1,6 @@
 #include "platform/user/scrollbar.h"
 
+#include "platform/gdi/raster.h"
 #include "platform/user/input_injection.h"
 #include "tests/platform/user/window_test_support.h"
 
@@ -72,6 +73,48 @@ TEST_F(ScrollBarTest, ClicksOnTheBarSendScrollCodes) {
     std::vector<ExpectedMessage> expected = {{WM_VSCROLL, kSpySent | kSpyDefWindowProc, SB_LINEDOWN},
                                              {WM_VSCROLL, kSpySent | kSpyDefWindowProc, SB_ENDSCROLL}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+}
+
+// Pixels of a colour inside a rectangle of the window's own DC (frame included).
+int CountColour(HWND h, const RECT& r, COLORREF colour) {
+    HDC dc = GetWindowDC(h);
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += GetPixel(dc, x, y) == colour ? 1 : 0;
+    ReleaseDC(h, dc);
+    return count;
+}
+
+// Both bars of a window draw an arrow on each of their buttons, in the button text
+// colour while the bar scrolls and greyed (shadow colour) while it is disabled.
+TEST_F(ScrollBarTest, ArrowButtonsShowTheirArrows) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, RECT{0, 0, 200, 200});
+    SCROLLINFO si{kScrollInfoSize, SIF_ALL, 0, 999, 100, 0, 0};
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
+    Pump();
+    const struct {
+        const char* name;
+        RECT button;
+    } arrows[] = {
+        {"up", {184, 0, 200, 16}}, {"down", {184, 168, 200, 184}}, {"left", {0, 184, 16, 200}},
+        {"right", {168, 184, 184, 200}},
+    };
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    // The glyph lies inside the button's edges.
+    auto inner = [](RECT r) { return RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}; };
+    for (const auto& arrow : arrows)
+        EXPECT_GE(CountColour(h, inner(arrow.button), text), 4) << "the " << arrow.name << " button shows no arrow";
+
+    EnableScrollBar(h, SB_BOTH, ESB_DISABLE_BOTH);
+    Pump();
+    for (const auto& arrow : arrows) {
+        EXPECT_EQ(CountColour(h, inner(arrow.button), text), 0) << "the disabled " << arrow.name << " arrow is black";
+        EXPECT_GE(CountColour(h, inner(arrow.button), shadow), 4)
+            << "the disabled " << arrow.name << " arrow is not grey";
+    }
 }
 
 }  // namespace

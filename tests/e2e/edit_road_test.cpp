@@ -1,0 +1,264 @@
+// The edit page as a user meets it, headless: the real application object with a list
+// of 531 URLs, driven by injected keys and the wheel. The grid scrolls to its last URL,
+// a typed cell value reaches the document and its file, Add takes what is typed and
+// shows the new URL, and the frame's shortcuts work while a page has the keyboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afxwin.h"
+#include "platform/registry/registry_store.h"
+#include "platform/user/input_injection.h"
+#include "platform/user/message_spy.h"
+#include "platform/user/test_answers.h"
+#include "resources/resource.h"
+#include "sitemap/corvale_app.h"
+#include "sitemap/corvale_doc.h"
+#include "sitemap/corvale_view.h"
+#include "sitemap/edit_page.h"
+#include "sitemap/generate_page.h"
+#include "sitemap/html_page.h"
+#include "sitemap/main_frame.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using corvale::user::ModalKind;
+
+constexpr int kUrls = 531;
+constexpr int kPriorityColumn = 1;
+
+class EditRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvale::user::ResetAnswers();
+        corvale::user::ResetInputState();
+        corvale::registry::RegistryStore::Instance().Forget();
+        {
+            CWinApp probe("Corvale");
+            probe.SetRegistryKey("Brackwen");
+            probe.WriteProfileInt("Tip", "StartUp", 1);
+        }
+        m_app = std::make_unique<CCorvaleApp>();
+        static char name[] = "corvale";
+        char* argv[] = {name};
+        ASSERT_TRUE(AfxWinInit(1, argv));
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(g_pEditPage, nullptr);
+        Deliver();
+    }
+    void TearDown() override {
+        if (g_pCorvaleDoc)
+            g_pCorvaleDoc->SetModifiedFlag(FALSE);
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+        Deliver();
+        corvale::registry::RegistryStore::Instance().Forget();
+        corvale::user::ResetAnswers();
+    }
+
+    // The program's own loop: every message passes the application's pre-translation.
+    static void Deliver() {
+        MSG msg;
+        for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_QUIT)
+                break;
+            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
+    static void Press(BYTE key, unsigned modifiers = corvale::user::kNoModifier) {
+        corvale::user::PressKey(key, modifiers);
+        Deliver();
+    }
+    static void Command(UINT id) { g_pMainFrame->SendMessage(WM_COMMAND, id); }
+
+    // A list of `count` URLs, shown on the edit page with the keyboard in its grid.
+    void ShowList(int count) {
+        for (int i = 0; i < count; ++i) {
+            char url[64];
+            std::snprintf(url, sizeof url, "http://127.0.0.1/docs/page%03d.html", i);
+            g_pCorvaleDoc->AddLink(url);
+        }
+        g_pCorvaleDoc->SetModifiedFlag(FALSE);
+        g_pCorvaleView->RefreshPages();
+        g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+        Deliver();
+        Grid().SetFocus();
+        Deliver();
+    }
+    static CGridCtrl& Grid() { return g_pEditPage->m_Grid; }
+    static int LastRow() { return Grid().GetRowCount() - 1; }
+    static CLinkEntry& RecordOfRow(int row) {
+        return *g_pCorvaleDoc->m_arrLinks[static_cast<INT_PTR>(Grid().GetItemData(row, 0))];
+    }
+    // The focus cell is where the keyboard left it and on screen.
+    static void ExpectFocusRowShown(int row, const char* after) {
+        EXPECT_EQ(Grid().GetFocusCell().row, row) << after;
+        EXPECT_TRUE(Grid().IsCellVisible(row, 0)) << "row " << row << " is out of sight after " << after;
+    }
+
+    corvale::test::TempHome m_home;
+    std::unique_ptr<CCorvaleApp> m_app;
+};
+
+TEST_F(EditRoadTest, TheGridScrollsToItsLastUrlByKeyboardAndWheel) {
+    ShowList(kUrls);
+    CGridCtrl& grid = Grid();
+    ASSERT_EQ(LastRow(), kUrls);
+    ASSERT_FALSE(grid.IsCellVisible(LastRow(), 0)) << "the list must be longer than the view";
+    EXPECT_TRUE(grid.GetStyle() & WS_VSCROLL) << "a list longer than the view shows a vertical scroll bar";
+    SCROLLINFO info{kScrollInfoSize, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(grid.GetSafeHwnd(), SB_VERT, &info));
+    EXPECT_GT(info.nMax, static_cast<int>(info.nPage)) << "the bar's range covers the whole list";
+
+    grid.SetFocusCell(1, 0);
+    for (int i = 0; i < 30; ++i)
+        Press(VK_DOWN);
+    ExpectFocusRowShown(31, "30 x Down");
+    Press(VK_END, corvale::user::kCtrl);
+    ExpectFocusRowShown(LastRow(), "Ctrl+End");
+    Press(VK_HOME, corvale::user::kCtrl);
+    ExpectFocusRowShown(1, "Ctrl+Home");
+    EXPECT_EQ(grid.GetScrollPos32(SB_VERT), 0);
+    Press(VK_NEXT);
+    EXPECT_GT(grid.GetScrollPos32(SB_VERT), 0) << "Page Down did not move the view";
+    EXPECT_TRUE(grid.IsCellVisible(grid.GetFocusCell().row, 0)) << "Page Down left the focus cell out of sight";
+
+    const int before = grid.GetScrollPos32(SB_VERT);
+    CRect rect;
+    grid.GetWindowRect(&rect);
+    corvale::user::InjectMouseWheel(rect.CenterPoint(), -120);
+    Deliver();
+    EXPECT_GT(grid.GetScrollPos32(SB_VERT), before) << "the wheel did not scroll the list";
+}
+
+TEST_F(EditRoadTest, ACellEditReachesTheDocumentItsFileAndTheModifiedFlag) {
+    ShowList(3);
+    const std::string folder = corvale::test::MakeTempFolder("corvale-edit-road-");
+    const std::string document = folder + "/edited.qxm";
+    // Typed into the priority cell of the last row: F2, the old text selected and replaced, Enter.
+    Grid().SetFocusCell(LastRow(), kPriorityColumn);
+    Press(VK_F2);
+    Press(VK_HOME, corvale::user::kShift);
+    corvale::user::TypeText("0.3");
+    Press(VK_RETURN);
+    CLinkEntry& edited = RecordOfRow(LastRow());
+    EXPECT_EQ(edited.m_sPriority, "0.3") << "the typed value did not reach its record";
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified()) << "the edit did not mark the document modified";
+
+    // A command on another row refills the grid from the records: the edit stays.
+    Grid().SetSelectedRange(1, 0, 1, 4);
+    Command(ID_EDITMAP_DELETE);
+    Deliver();
+    EXPECT_EQ(RecordOfRow(LastRow()).m_sPriority, "0.3") << "a refill put the old value back";
+
+    // A value still being typed when the document is saved goes with it.
+    Grid().SetFocus();
+    Grid().SetFocusCell(1, kPriorityColumn);
+    Press(VK_F2);
+    Press(VK_HOME, corvale::user::kShift);
+    corvale::user::TypeText("0.7");
+    Deliver();
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    Command(57604);  // File/Save As
+    Deliver();
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+
+    Command(57600);  // File/New
+    Deliver();
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 0);
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    Command(57601);  // File/Open...
+    Deliver();
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2);
+    std::vector<std::string> priorities;
+    for (INT_PTR i = 0; i < g_pCorvaleDoc->m_arrLinks.GetSize(); ++i)
+        priorities.push_back(g_pCorvaleDoc->m_arrLinks[i]->m_sPriority.GetString());
+    EXPECT_EQ(priorities, (std::vector<std::string>{"0.7", "0.3"}));
+    std::filesystem::remove_all(folder);
+}
+
+// Add opens with the URL field focused: what is typed goes there, emptying the field
+// (which disables OK) leaves the focus in it, and Enter adds the URL, which is then
+// selected and in view at the end of a long list.
+TEST_F(EditRoadTest, AddTakesTheTypedUrlAndShowsIt) {
+    ShowList(kUrls);
+    corvale::user::TypeText("x");
+    corvale::user::PressKey(VK_BACK);
+    corvale::user::TypeText("zzz.test/added.html");
+    corvale::user::PressKey(VK_RETURN);
+    // Should the field not have the keyboard, Escape still ends the dialog.
+    corvale::user::PressKey(VK_ESCAPE);
+    Command(ID_EDITMAP_ADD);
+    Deliver();
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kUrls + 1) << "the typed URL was not added";
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks[kUrls]->m_sUrl, "http://zzz.test/added.html");
+    const int row = Grid().GetFocusCell().row;
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(Grid().GetItemText(row, 0), "http://zzz.test/added.html") << "the new URL is not the selected row";
+    EXPECT_TRUE(Grid().IsCellVisible(row, 0)) << "the new URL is out of sight";
+}
+
+// The frame's shortcuts run their commands whichever page has the keyboard: each key
+// comes to the frame as the accelerator's command.
+TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
+    ShowList(3);
+    struct Shortcut {
+        BYTE key;
+        unsigned modifiers;
+        UINT command;
+    };
+    const Shortcut shortcuts[] = {
+        {'N', corvale::user::kCtrl, 57600},
+        {'O', corvale::user::kCtrl, 57601},
+        {'S', corvale::user::kCtrl, 57603},
+        {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
+        {'1', corvale::user::kCtrl, 59392},
+        {'2', corvale::user::kCtrl, 59393},
+        {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
+    };
+    struct Page {
+        int tab;
+        const char* name;
+        HWND keyboard;
+    };
+    const Page pages[] = {
+        {CCorvaleView::kCrawlTab, "crawl page", ::GetWindow(g_pCrawlPage->m_wndSite.GetSafeHwnd(), GW_CHILD)},
+        {CCorvaleView::kEditTab, "edit page", Grid().GetSafeHwnd()},
+        {CCorvaleView::kHelpTab, "help page", g_pHelpPage->GetSafeHwnd()},
+    };
+    for (const Page& page : pages) {
+        g_pCorvaleView->ChooseTab(page.tab);
+        Deliver();
+        for (const Shortcut& shortcut : shortcuts) {
+            // Whatever the command opens is answered with Cancel or No.
+            corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+            corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
+            corvale::user::QueueAnswer(ModalKind::Dialog, {IDCANCEL, {}});
+            ASSERT_NE(page.keyboard, nullptr) << page.name;
+            ::SetFocus(page.keyboard);
+            Deliver();
+            corvale::user::MessageSpy spy;
+            spy.Watch(g_pMainFrame->GetSafeHwnd());
+            Press(shortcut.key, shortcut.modifiers);
+            bool ran = false;
+            for (const corvale::user::SpyMessage& m : spy.Messages())
+                ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
+            EXPECT_TRUE(ran) << "key " << int(shortcut.key) << " did not run command " << shortcut.command
+                             << " from the " << page.name;
+            corvale::user::ResetAnswers();
+        }
+    }
+}
+
+}  // namespace
