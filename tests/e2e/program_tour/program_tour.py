@@ -162,6 +162,8 @@ class Tour:
         self.looked = set()
         self.describe_seconds = 0.0
         self.converting = concurrent.futures.ThreadPoolExecutor(max_workers=2)
+        self.program_process = None
+        self.opens_dialog = {}
         self.texts = menu_texts(self.ids)
         self.saves = 0
         self.started = time.monotonic()
@@ -180,6 +182,12 @@ class Tour:
         beside the tour; without xwd, ImageMagick takes it directly (slower)."""
         path = os.path.join(self.screens, "%02d-%s.png" % (len(self.shots) + 1, re.sub(r"[^\w.-]+", "_", name)))
         self.shots.append(path)
+        # Every state kept is a state checked.
+        if self.program_process and self.program_process.poll() is None:
+            try:
+                self.describe(check=True)
+            except TourFailed:
+                pass
         if not shutil.which("xwd"):
             subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -267,8 +275,9 @@ class Tour:
                 return False
             time.sleep(step)
 
-    def describe(self):
-        """The program's windows now, as the probe sees them."""
+    def describe(self, check=False):
+        """The program's windows now, as the probe sees them; with `check`, what a person
+        would find wrong in them as well."""
         if self.program_process.poll() is not None:
             raise TourFailed("the program ended (status %s)" % self.program_process.returncode)
         self.request_number += 1
@@ -276,10 +285,10 @@ class Tour:
         asked = time.monotonic()
         request = os.path.join(self.probe, "request")
         with open(request + ".tmp", "w") as out:
-            out.write("describe %d\n" % number)
+            out.write("describe %d%s\n" % (number, " check" if check else ""))
         os.replace(request + ".tmp", request)
         reply = os.path.join(self.probe, "reply-%d.json" % number)
-        if not self.wait(lambda: os.path.exists(reply) or self.program_process.poll() is not None, 20, 0.02):
+        if not self.wait(lambda: os.path.exists(reply) or self.program_process.poll() is not None, 20, 0.004):
             raise TourFailed("the probe did not answer (is the program hung?)")
         if not os.path.exists(reply):
             raise TourFailed("the program ended (status %s)" % self.program_process.returncode)
@@ -556,9 +565,10 @@ class Tour:
         info = grid["grid"]
         self.record("grid-scroll-bar", bool(grid["style"] & WS_VSCROLL),
                     "the grid shows %d rows without a vertical scroll bar" % info["rows"])
-        # Into the grid, then Ctrl+End: the last row comes into view.
-        first_row_y = grid["rect"][1] + 30
-        self.click(grid["rect"][0] + 60, first_row_y)
+        # A click on a cell of the third row (not the focus cell, which a click would
+        # start editing), then Ctrl+End: the last row comes into view.
+        left, top, right, _ = grid["rect"]
+        self.click(left + (right - left) * 45 // 100, top + 70)
         self.key("ctrl+End")
         last = info["rows"] - 1
         state, ok = self.until(lambda s: self.grid(s) and self.grid(s)["grid"]["lastVisible"] == last, 4)
@@ -807,7 +817,11 @@ class Tour:
                 self.key(key)
                 state, ran = self.until(lambda s: any(c["id"] == item_id for c in s["commands"][before_commands:]), 1.5)
                 self.record("shortcut-runs", bool(ran), "%s (%s) did nothing on the page \"%s\"" % (key, text, page))
-                state, dialog = self.await_dialog(before, 1.5 if ran else 0.3)
+                # A dialog is awaited the first time, and then where one came before.
+                wait = 1.5 if ran and self.opens_dialog.get(key, True) else 0.3
+                state, dialog = self.await_dialog(before, wait)
+                if ran:
+                    self.opens_dialog[key] = self.opens_dialog.get(key, False) or bool(dialog)
                 if dialog:
                     self.shot("shortcut-%s-%s" % (page, key))
                     self.close_with("Escape", dialog, "shortcut %s" % key)
@@ -823,7 +837,9 @@ class Tour:
         area = tabs["rect"]
         grid = self.grid(state)
         if grid:
-            self.click(grid["rect"][0] + 60, grid["rect"][1] + 30)
+            # Right of the last column, where a click gives the grid the keyboard and
+            # starts no edit.
+            self.click(grid["rect"][2] - 40, grid["rect"][1] + 70)
             return
         combo = self.window(state, lambda w: w["class"] == "ComboBox" and w["visible"])
         if combo:

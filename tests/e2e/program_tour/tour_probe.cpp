@@ -19,7 +19,7 @@
 namespace corvale::tour {
 namespace {
 
-constexpr UINT kPollMs = 15;
+constexpr UINT kPollMs = 10;
 // The icons the program gives its image buttons: the text goes right of them.
 constexpr int kImageButtonIcon = 16;
 
@@ -507,7 +507,9 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
-std::string Describe() {
+// `check`: also what a person would find wrong (measuring every text takes a while, so
+// the driver asks for it where it keeps a screenshot).
+std::string Describe(bool check) {
     TopLevels tops;
     EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&tops));
     std::string out = "{\"main\":" + HandleJson(MainWindow()) + ",\"focus\":" + HandleJson(GetFocus()) +
@@ -550,7 +552,7 @@ std::string Describe() {
         if (cls == "#32770")
             out += ",\"firstTabStop\":" + HandleJson(GetNextDlgTabItem(top, nullptr, FALSE));
         Findings findings;
-        const bool looked = cls != "#32768" && cls != TOOLTIPS_CLASSA && cls != "ComboLBox";
+        const bool looked = check && cls != "#32768" && cls != TOOLTIPS_CLASSA && cls != "ComboLBox";
         if (looked)
             CheckTree(findings, top == MainWindow() ? "the main window" : TextOf(top).empty() ? cls : TextOf(top), top);
         out += ",\"problems\":[";
@@ -573,7 +575,7 @@ void WriteAtomically(const std::string& path, const std::string& text) {
     std::filesystem::rename(temporary, path);
 }
 
-// Answers the request waiting in the folder, if any: "describe <n>" writes
+// Answers the request waiting in the folder, if any: "describe <n> [check]" writes
 // reply-<n>.json.
 void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
     if (g_answering)
@@ -589,11 +591,12 @@ void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
     std::istringstream words(request);
     std::string verb;
     std::string number;
-    words >> verb >> number;
+    std::string check;
+    words >> verb >> number >> check;
     if (verb != "describe" || number.empty())
         return;
     g_answering = true;
-    WriteAtomically(g_folder + "/reply-" + number + ".json", Describe());
+    WriteAtomically(g_folder + "/reply-" + number + ".json", Describe(check == "check"));
     g_answering = false;
 }
 
