@@ -646,7 +646,7 @@ class Tour:
         them when the tour opened each."""
         return list(self.all_items)
 
-    def await_dialog(self, before, seconds=1.5):
+    def await_dialog(self, before, seconds=1.2):
         def new_dialog(s):
             shown = [d for d in self.dialogs(s) if d["hwnd"] not in before]
             return shown
@@ -709,7 +709,7 @@ class Tour:
 
     def after_confirm(self, name):
         """A confirmed dialog may open another (a message): that one is looked at and closed."""
-        state, extra = self.await_dialog(set(), 1)
+        state, extra = self.await_dialog(set(), 0.6)
         if extra:
             self.look_at_dialog(state, extra, name + "-then")
             self.close_with("Escape", extra, name + "-then")
