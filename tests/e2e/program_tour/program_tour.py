@@ -296,6 +296,13 @@ class Tour:
             state = json.load(answer)
         os.remove(reply)
         self.describe_seconds += time.monotonic() - asked
+        if check:
+            # A window looked at without a fault of a kind counts as a pass of that check.
+            for top in state["tops"]:
+                kinds = {p["kind"] for p in top.get("problems", [])}
+                for kind, name in (("text", "text-fits"), ("overlap", "no-overlap"), ("scroll", "scroll-bar")):
+                    if kind not in kinds and top["class"] != MENU_POPUP:
+                        self.record(name, True)
         for top in state["tops"]:
             for problem in top.get("problems", []):
                 # One report a control: a status line whose text changes is one fault.
@@ -780,9 +787,16 @@ class Tour:
 
     def tour_toolbar(self):
         """The toolbar's buttons that open dialogs, each clicked and its dialog closed."""
+        def shown_toolbar(s):
+            return self.window(s, lambda w: w["class"] == "ToolbarWindow32" and w["visible"] and w.get("buttons"))
+
         state = self.describe()
-        toolbar = self.window(state, lambda w: w["class"] == "ToolbarWindow32" and w["visible"] and w.get("buttons"))
-        self.record("toolbar-shown", bool(toolbar), "no toolbar shows")
+        hidden = not shown_toolbar(state)
+        view = next((i["pos"] for i in self.menu_bar if text_of_menu(i["text"]) == "View"), None)
+        if hidden and view is not None:
+            self.choose(view, 59392)  # View > Toolbar
+        state, toolbar = self.until(shown_toolbar, 3)
+        self.record("toolbar-shown", bool(toolbar), "no toolbar shows%s" % (" after View > Toolbar" if hidden else ""))
         if not toolbar:
             return
         self.shot("toolbar")
@@ -797,6 +811,8 @@ class Tour:
                     opening.discard(button["id"])
                     self.exercise_dialog(lambda b=button: self.click(*centre(b["rect"])) or True,
                                          "toolbar-%d" % button["id"], False)
+        if hidden and view is not None:
+            self.choose(view, 59392)  # hidden again, as the user had it
 
     # -- shortcuts --
 

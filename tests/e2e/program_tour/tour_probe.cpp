@@ -20,8 +20,6 @@ namespace corvale::tour {
 namespace {
 
 constexpr UINT kPollMs = 10;
-// The icons the program gives its image buttons: the text goes right of them.
-constexpr int kImageButtonIcon = 16;
 
 std::string g_folder;
 HHOOK g_sentHook = nullptr;
@@ -237,12 +235,13 @@ void CheckButtonText(Findings& f, const std::string& where, HWND hwnd) {
         return;
     }
     case BS_OWNERDRAW: {
-        // The program's image buttons put a 16-pixel icon and a margin left of a text
+        // The program's image buttons put their picture and a margin left of a text
         // centred in what is left, broken into lines where it must.
         auto* image = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hwnd));
         if (!image || image->imageAlignment != CButtonST::ST_ALIGN_HORIZ)
             return;
-        const int left = image->xMargin + kImageButtonIcon;
+        const SIZE picture = image->GetImageSize();
+        const int left = picture.cx > 0 ? image->xMargin + picture.cx : 0;
         CheckFits(f, where, hwnd, text, DT_WORDBREAK | DT_CENTER, Width(client) - left, Height(client));
         return;
     }
