@@ -20,6 +20,9 @@ namespace corvale::tour {
 namespace {
 
 constexpr UINT kPollMs = 10;
+// Enough of a window's text to know it by: the editor's whole sitemap would make every
+// description large.
+constexpr std::size_t kTextShown = 200;
 
 std::string g_folder;
 HHOOK g_sentHook = nullptr;
@@ -479,7 +482,7 @@ void DescribeWindow(std::string& out, HWND hwnd, HWND top) {
         out += ",";
     out += "{\"hwnd\":" + HandleJson(hwnd) + ",\"parent\":" + HandleJson(hwnd == top ? nullptr : GetParent(hwnd)) +
            ",\"class\":" + Quoted(ClassOf(hwnd)) + ",\"id\":" + std::to_string(GetDlgCtrlID(hwnd)) +
-           ",\"text\":" + Quoted(TextOf(hwnd)) + ",\"rect\":" + RectJson(r) +
+           ",\"text\":" + Quoted(TextOf(hwnd).substr(0, kTextShown)) + ",\"rect\":" + RectJson(r) +
            ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
            ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + ",\"style\":" + std::to_string(StyleOf(hwnd));
     const std::string cls = ClassOf(hwnd);
