@@ -74,6 +74,19 @@ TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
     dlg.DestroyWindow();
 }
 
+// The program's idle time passes while the credits run (and the temporary objects
+// go): ending them afterwards, as the program's exit does, puts back what their memory
+// DCs held without touching anything gone.
+TEST_F(AboutDlgTest, TheCreditsEndCleanlyAfterAnIdleTime) {
+    auto* dlg = new CAboutDlg("\tCorvale", 0, 1, TRUE);
+    ASSERT_TRUE(dlg->Create(nullptr));
+    Run(CAboutCtrl::kFramePeriod);
+    m_app.OnIdle(0);
+    if (dlg->GetSafeHwnd())
+        dlg->DestroyWindow();
+    delete dlg;
+}
+
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {
     CAboutDlg* dlg = new CAboutDlg("\tCorvale", 0, 1, FALSE);  // deletes itself when its window goes
     ASSERT_TRUE(dlg->Create(nullptr));
