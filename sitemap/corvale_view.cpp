@@ -122,6 +122,8 @@ void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
             m_pEditPage->WriteGridToLinks();
         m_pCrawlPage->SetSitemapText("");
         m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
+        // The list may have changed on the edit page: the count says what it holds now.
+        m_pCrawlPage->ShowUrlCount();
     }
     if (pResult)
         *pResult = 0;

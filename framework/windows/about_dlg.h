@@ -45,12 +45,12 @@ private:
     bool m_bScrolling = true;
     CDC m_dcText, m_dcBackground, m_dcOverlay, m_dcBuffer;
     CBitmap m_bmpText, m_bmpBackground, m_bmpOverlay, m_bmpBuffer;
-    // What each memory DC held before: handles, since the objects selecting hands out
-    // are temporary and go at the message loop's next idle turn.
-    HGDIOBJ m_hOldText = nullptr;
-    HGDIOBJ m_hOldBackground = nullptr;
-    HGDIOBJ m_hOldOverlay = nullptr;
-    HGDIOBJ m_hOldBuffer = nullptr;
+    // The bitmaps the memory DCs held first, by handle: the objects SelectObject hands
+    // back are temporary and go at the next idle time.
+    HGDIOBJ m_pOldText = nullptr;
+    HGDIOBJ m_pOldBackground = nullptr;
+    HGDIOBJ m_pOldOverlay = nullptr;
+    HGDIOBJ m_pOldBuffer = nullptr;
     int m_nPassesLeft = 2;
     int m_nBackX = 0, m_nBackY = 0;
     int m_nAngle1 = 180, m_nAngle2 = 60, m_nAngleStep = 6;

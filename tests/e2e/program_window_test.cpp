@@ -265,6 +265,24 @@ TEST_F(ProgramWindowTest, TheSecondStartLaysTheCrawlPageOutAsTheFirst) {
     EXPECT_EQ(Overlaps(g_pCrawlPage->GetSafeHwnd()), "");
 }
 
+// A URL deleted on the edit page: both pages count the same list.
+TEST_F(ProgramWindowTest, BothPagesCountTheSameList) {
+    for (const char* url : {"http://example.test/a", "http://example.test/b", "http://example.test/c"})
+        g_pCorvaleDoc->AddLink(url);
+    g_pCorvaleView->RefreshPages();
+    g_pCrawlPage->ShowUrlCount();
+    g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+    g_pEditPage->OnDelete();  // the first row is selected
+    Deliver();
+    g_pCorvaleView->ChooseTab(CCorvaleView::kCrawlTab);
+    Deliver();
+    CString crawl, edit;
+    g_pCrawlPage->m_wndCount.GetWindowText(crawl);
+    g_pEditPage->m_wndCount.GetWindowText(edit);
+    EXPECT_EQ(std::string(edit), "Urls Count: 2");
+    EXPECT_EQ(std::string(crawl), std::string(edit));
+}
+
 // View > Toolbar shows the toolbar in its rebar, taking room at the top of the frame,
 // and hides it again.
 TEST_F(ProgramWindowTest, ViewToolbarShowsTheToolbarInItsRebar) {

@@ -318,8 +318,9 @@ TEST_F(DocumentFlowTest, FileCutAtAnyByteFailsAndLeavesTheOpenDocumentAsItWas) {
         EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cut.c_str())) << "cut at " << length;
         ASSERT_NE(nullptr, Doc());
         ASSERT_EQ(1u, corvale::user::ModalRecords().size()) << "the failure must be reported once, cut at " << length;
-        if (length > 1)
+        if (length > 1) {
             EXPECT_EQ(corvale::user::ModalRecords()[0].text, cut + "\nUnexpected file format.") << length;
+        }
         EXPECT_EQ((std::vector<std::string>{"shown before"}), Urls(*Doc())) << "cut at " << length;
         EXPECT_EQ(std::string(Doc()->GetPathName()), Path("other.qxm")) << "cut at " << length;
         EXPECT_FALSE(Doc()->IsModified()) << length;

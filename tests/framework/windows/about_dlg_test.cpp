@@ -74,6 +74,19 @@ TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
     dlg.DestroyWindow();
 }
 
+// The program's idle time passes while the credits run (and the temporary objects
+// go): ending them afterwards, as the program's exit does, puts back what their memory
+// DCs held without touching anything gone.
+TEST_F(AboutDlgTest, TheCreditsEndCleanlyAfterAnIdleTime) {
+    auto* dlg = new CAboutDlg("\tCorvale", 0, 1, TRUE);
+    ASSERT_TRUE(dlg->Create(nullptr));
+    Run(CAboutCtrl::kFramePeriod);
+    m_app.OnIdle(0);
+    if (dlg->GetSafeHwnd())
+        dlg->DestroyWindow();
+    delete dlg;
+}
+
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {
     CAboutDlg* dlg = new CAboutDlg("\tCorvale", 0, 1, FALSE);  // deletes itself when its window goes
     ASSERT_TRUE(dlg->Create(nullptr));
@@ -101,20 +114,6 @@ TEST_F(AboutDlgTest, AnyKeyOrClickRemovesTheSplash) {
     ShowSplash("\tCorvale");
     EXPECT_EQ(GetSplash(), nullptr);
     SetSplashEnabled(TRUE);
-}
-
-// The credits' memory DCs hold their bitmaps until the credits go; what they held before
-// is given back then, though the message loop's idle turns have long deleted the
-// temporary objects that selecting handed out.
-TEST_F(AboutDlgTest, TheCreditsGiveBackTheirDrawingAfterIdleTurns) {
-    {
-        CAboutDlg dlg("\tCorvale", 0, 1, TRUE);
-        ASSERT_TRUE(dlg.Create(nullptr));
-        Run(CAboutCtrl::kFramePeriod);
-        dlg.DestroyWindow();
-        CGdiObject::DeleteTempMap();
-    }
-    SUCCEED() << "the credits' destructor touched no deleted object";
 }
 
 TEST_F(AboutDlgTest, AClickOnTheAboutBoxClosesIt) {
