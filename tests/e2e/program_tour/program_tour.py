@@ -799,6 +799,9 @@ class Tour:
         self.record("toolbar-shown", bool(toolbar), "no toolbar shows%s" % (" after View > Toolbar" if hidden else ""))
         if not toolbar:
             return
+        # Its buttons' pictures are on it (a few pixels other than the face a button).
+        state, drawn = self.until(lambda s: (shown_toolbar(s) or {}).get("drawnPixels", 0) >= 10 * len(toolbar["buttons"]), 2)
+        self.record("toolbar-drawn", bool(drawn), "the toolbar's %d buttons show nothing on its face" % len(toolbar["buttons"]))
         self.shot("toolbar")
         opening = {57601, 57604, self.ids.get("ID_GENERATE_SAVE"), self.ids.get("ID_EDITMAP_ADD"),
                    self.ids.get("ID_EDITMAP_OPEN"), self.ids.get("ID_EDITMAP_SAVE")}

@@ -463,7 +463,18 @@ std::string ToolbarJson(HWND toolbar) {
                ",\"hidden\":" + ((button.fsState & TBSTATE_HIDDEN) ? "true" : "false") + "}";
         first = false;
     }
-    return out + "]";
+    out += "]";
+    // What a person sees of the bar: the pixels of its face that are not plain face.
+    HDC dc = GetDC(toolbar);
+    const RECT client = ClientOf(toolbar);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int drawn = 0;
+    for (int y = client.top; y < client.bottom; y += 2)
+        for (int x = client.left; x < client.right; x += 2)
+            if (GetPixel(dc, x, y) != face)
+                ++drawn;
+    ReleaseDC(toolbar, dc);
+    return out + ",\"drawnPixels\":" + std::to_string(drawn);
 }
 
 std::string GridJson(CGridCtrl* grid) {
