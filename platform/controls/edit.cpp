@@ -1006,7 +1006,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         VerticalScroll(hwnd, s, LOWORD(wParam));
         return 0;
-    case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_KEYDOWN:
+        // F1 is no editing key: the default procedure turns it into the request for help.
+        if (wParam == VK_F1)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        KeyPressed(hwnd, s, wParam);
+        return 0;
     case WM_CHAR: Char(hwnd, s, wParam); return 1;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "afxwin.h"
-#include "platform/registry/registry_store.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_spy.h"
 #include "platform/user/test_answers.h"
@@ -22,6 +21,7 @@
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
 #include "sitemap/main_frame.h"
+#include "tests/e2e/program_fixture.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -31,51 +31,8 @@ using corvale::user::ModalKind;
 constexpr int kUrls = 531;
 constexpr int kPriorityColumn = 1;
 
-class EditRoadTest : public ::testing::Test {
+class EditRoadTest : public corvale::test::ProgramTest {
 protected:
-    void SetUp() override {
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-        corvale::registry::RegistryStore::Instance().Forget();
-        {
-            CWinApp probe("Corvale");
-            probe.SetRegistryKey("Brackwen");
-            probe.WriteProfileInt("Tip", "StartUp", 1);
-        }
-        m_app = std::make_unique<CCorvaleApp>();
-        static char name[] = "corvale";
-        char* argv[] = {name};
-        ASSERT_TRUE(AfxWinInit(1, argv));
-        ASSERT_TRUE(m_app->InitInstance());
-        ASSERT_NE(g_pEditPage, nullptr);
-        Deliver();
-    }
-    void TearDown() override {
-        if (g_pCorvaleDoc)
-            g_pCorvaleDoc->SetModifiedFlag(FALSE);
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-        Deliver();
-        corvale::registry::RegistryStore::Instance().Forget();
-        corvale::user::ResetAnswers();
-    }
-
-    // The program's own loop: every message passes the application's pre-translation.
-    static void Deliver() {
-        MSG msg;
-        for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (msg.message == WM_QUIT)
-                break;
-            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
     static void Press(BYTE key, unsigned modifiers = corvale::user::kNoModifier) {
         corvale::user::PressKey(key, modifiers);
         Deliver();
@@ -107,8 +64,6 @@ protected:
         EXPECT_TRUE(Grid().IsCellVisible(row, 0)) << "row " << row << " is out of sight after " << after;
     }
 
-    corvale::test::TempHome m_home;
-    std::unique_ptr<CCorvaleApp> m_app;
 };
 
 TEST_F(EditRoadTest, TheGridScrollsToItsLastUrlByKeyboardAndWheel) {
@@ -210,8 +165,9 @@ TEST_F(EditRoadTest, AddTakesTheTypedUrlAndShowsIt) {
 }
 
 // The frame's shortcuts run their commands whichever page has the keyboard: each key
-// comes to the frame as the accelerator's command.
+// comes to the frame as the accelerator's command, and F1 as the request for help.
 TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
+    constexpr UINT kHelpRequest = 0;
     ShowList(3);
     struct Shortcut {
         BYTE key;
@@ -226,6 +182,7 @@ TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
         {'1', corvale::user::kCtrl, 59392},
         {'2', corvale::user::kCtrl, 59393},
         {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
+        {VK_F1, corvale::user::kNoModifier, kHelpRequest},
     };
     struct Page {
         int tab;
@@ -252,8 +209,12 @@ TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
             spy.Watch(g_pMainFrame->GetSafeHwnd());
             Press(shortcut.key, shortcut.modifiers);
             bool ran = false;
-            for (const corvale::user::SpyMessage& m : spy.Messages())
-                ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
+            for (const corvale::user::SpyMessage& m : spy.Messages()) {
+                if (shortcut.command == kHelpRequest)
+                    ran = ran || m.message == WM_HELP;
+                else
+                    ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
+            }
             EXPECT_TRUE(ran) << "key " << int(shortcut.key) << " did not run command " << shortcut.command
                              << " from the " << page.name;
             corvale::user::ResetAnswers();

@@ -28,6 +28,7 @@
 #include "sitemap/html_page.h"
 #include "sitemap/main_frame.h"
 #include "sitemap/site_crawler.h"
+#include "tests/e2e/program_fixture.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
@@ -135,62 +136,11 @@ private:
     std::unique_ptr<TestHttpServer> m_server;
 };
 
-void SeedProfile(const char* section, const char* key, int value) {
-    CWinApp probe("Corvale");
-    probe.SetRegistryKey("Brackwen");
-    probe.WriteProfileInt(section, key, value);
-}
-
-void SeedProfile(const char* section, const char* key, const char* value) {
-    CWinApp probe("Corvale");
-    probe.SetRegistryKey("Brackwen");
-    probe.WriteProfileString(section, key, value);
-}
-
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public corvale::test::ProgramTest {
 protected:
-    void SetUp() override {
-        corvale::user::ResetAnswers();
-        corvale::user::ResetInputState();
-        corvale::registry::RegistryStore::Instance().Forget();
-        SeedProfile("Tip", "StartUp", 1);
-        SeedProfile("Settings", "m_sDate", "2026-12-01");
+    void BeforeStart() override {
+        corvale::test::SeedProfile("Settings", "m_sDate", "2026-12-01");
         WriteFile(std::string(GetProgramFolder().GetString()) + "filters.txt", std::string(kFilterWord) + "\n");
-        m_app = std::make_unique<CCorvaleApp>();
-        static char name[] = "corvale";
-        char* argv[] = {name};
-        ASSERT_TRUE(AfxWinInit(1, argv));
-        ASSERT_TRUE(m_app->InitInstance());
-        ASSERT_NE(g_pCrawlPage, nullptr);
-        ASSERT_NE(g_pEditPage, nullptr);
-        Deliver();
-    }
-    void TearDown() override {
-        if (g_pCorvaleDoc)
-            g_pCorvaleDoc->SetModifiedFlag(FALSE);
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
-        Deliver();
-        corvale::registry::RegistryStore::Instance().Forget();
-        corvale::user::ResetAnswers();
-    }
-
-    // The program's own loop, as the running program has it (not the crawl's pump, so
-    // that the crawl started from here pumps for itself).
-    static void Deliver() {
-        MSG msg;
-        for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (msg.message == WM_QUIT)
-                break;
-            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
     }
 
     // Types the site into the address box and clicks Start, as a person does; returns
@@ -241,9 +191,7 @@ protected:
     }
     TestHttpServer& m_server() { return m_site.Server(); }
 
-    corvale::test::TempHome m_home;
     GeneratedSite m_site;
-    std::unique_ptr<CCorvaleApp> m_app;
 };
 
 TEST_F(MainRoadTest, CrawlEditSaveNewAndOpen) {

@@ -1,5 +1,6 @@
 #include "platform/controls/edit.h"
 
+#include "platform/user/message_spy.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -31,6 +32,23 @@ TEST_F(EditTest, TypingInsertsAndNotifiesUpdateThenChangePerCharacter) {
     EXPECT_EQ(Selection(edit), Sel(3, 3));
     EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
     EXPECT_EQ(user::CurrentCaret().owner, edit);
+}
+
+// F1 is no editing key: it reaches the default procedure, which sends WM_HELP up to the
+// edit's parent as for any window that has the keyboard.
+TEST_F(EditTest, F1AsksForHelpThroughTheParent) {
+    HWND edit = SingleLine("text");
+    user::ClickWindow(edit);
+    Pump();
+    user::MessageSpy spy;
+    spy.Watch(m_parent);
+    user::PressKey(VK_F1);
+    Pump();
+    int helps = 0;
+    for (const user::SpyMessage& m : spy.Messages())
+        helps += m.message == WM_HELP ? 1 : 0;
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(Text(edit), "text");
 }
 
 TEST_F(EditTest, CharactersBeyondAsciiAreWholeCharacters) {
