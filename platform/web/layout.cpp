@@ -301,6 +301,9 @@ private:
             node.box = RECT{m_left, top, m_right, bottom};
             return;
         }
+        // Table cells on one line stand apart as words do.
+        if (node.tag == "td" || node.tag == "th")
+            m_spaceBefore = true;
         // An inline element spans what it holds.
         int startX = m_x, startTop = m_lineTop;
         Content(node);

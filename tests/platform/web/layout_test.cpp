@@ -52,8 +52,15 @@ TEST_F(LayoutTest, InlineRunsJoinWithoutAnAddedBlank) {
     const RECT italic = Box("Go");
     EXPECT_GT(italic.left, after.right - 1) << "the blank the markup has stays";
     Node* node = TextNode(m_document->Root(), ", then ");
+    ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->runs.size(), 1u);
     EXPECT_EQ(node->runs[0].text, ", then");
+}
+
+// Cells of a table row stand apart, though the markup has no blank between them.
+TEST_F(LayoutTest, TableCellsOnALineStandApart) {
+    Lay("<table><tr><td>Ctrl+N</td><td>New document</td></tr></table>");
+    EXPECT_GT(Box("New document").left, Box("Ctrl+N").right);
 }
 
 // Headings are larger and bold, b and strong bold: the same word takes more room.
