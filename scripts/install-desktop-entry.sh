@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the desktop's association for the program's documents: a .desktop entry
-# that opens ".qxm" files with the program, and the shared-mime-info type for them,
-# into the user's data folder. Usage: install-desktop-entry.sh [path-to-program]
+# that opens ".qxm" files with the program, with the program's icon, and the
+# shared-mime-info type for them, into the user's data folder. Usage: install-desktop-entry.sh [path-to-program]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-"$root/build/sitemap/corvale"}
@@ -22,7 +22,11 @@ if [[ "$program" =~ [[:space:]\"\`\$\\] ]]; then
   exec_path="\"$escaped\""
 fi
 
-mkdir -p "$data/applications" "$data/mime/packages"
+mkdir -p "$data/applications" "$data/mime/packages" "$data/icons/hicolor/32x32/apps"
+
+# The program's icon, where the desktop looks for icons by name.
+cp "$root/resources/images/corvale.png" "$data/icons/hicolor/32x32/apps/corvale.png.tmp"
+mv "$data/icons/hicolor/32x32/apps/corvale.png.tmp" "$data/icons/hicolor/32x32/apps/corvale.png"
 
 cat > "$data/applications/corvale.desktop.tmp" <<ENTRY
 [Desktop Entry]
@@ -31,6 +35,7 @@ Name=Corvale
 GenericName=Sitemap Builder
 Comment=Crawl a web site and edit its sitemap
 Exec=$exec_path %f
+Icon=corvale
 Terminal=false
 MimeType=application/x-qxm;
 Categories=Development;WebDevelopment;

@@ -109,15 +109,18 @@ BOOL CCorvaleDoc::OnNewDocument() {
 }
 
 BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName) {
-    DeleteAllLinks();
-    if (m_pObserver)
-        m_pObserver->ClearPages();
+    // The open list is kept aside until the file has been read whole: a file that is
+    // not a document leaves the list, the pages and the modified flag as they were.
+    CLinkEntryArray kept;
+    kept.Append(m_arrLinks);
+    m_arrLinks.RemoveAll();
     if (!CBasedDocument::OnOpenDocument(lpszPathName)) {
-        // The old list is gone already: marked as changed, the open flow starts a fresh
-        // document instead of showing the old title over an empty list.
-        SetModifiedFlag(TRUE);
+        DeleteAllLinks();
+        AppendLinks(kept);
+        SetModifiedFlag(FALSE);
         return FALSE;
     }
+    DeleteLinkEntries(kept);
     if (m_pObserver)
         m_pObserver->RefreshPages();
     return TRUE;
@@ -199,7 +202,8 @@ void CCorvaleDoc::RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& do
 }
 
 CString CCorvaleDoc::BuildSitemapXml() {
-    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection) {
+    // An empty list has nothing to choose from: no dialog (it would greet every start).
+    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection && m_arrLinks.GetSize() > 0) {
         INT_PTR before = m_arrLinks.GetSize();
         g_pUrlSelection->SelectUrls(*this);
         // The unticked URLs are gone for good: the document has changed.

@@ -1,5 +1,7 @@
 #include "sitemap/corvale_view.h"
 
+#include <algorithm>
+
 #include "resources/resource.h"
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
@@ -62,10 +64,34 @@ void CCorvaleView::OnSize(UINT nType, int cx, int cy) {
         return;
     CRect client;
     GetClientRect(&client);
-    m_TabCtrl.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    // Below the pages' design size the view scrolls, as a form view does, rather than
+    // squeezing the pages' buttons over one another.
+    const CSize design = PagesDesignTabSize();
+    const CSize tab(std::max<int>(client.Width(), design.cx), std::max<int>(client.Height(), design.cy));
+    if (design.cx > 0 && design.cy > 0)
+        SetScrollSizes(MM_TEXT, design);
+    const CPoint scrolled = GetDeviceScrollPosition();
+    m_TabCtrl.SetWindowPos(nullptr, -scrolled.x, -scrolled.y, tab.cx, tab.cy, SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     const int current = m_TabCtrl.GetCurrentPage();
     if (current >= 0 && current < m_TabCtrl.GetPageCount())
         m_TabCtrl.GetPage(current)->RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+CSize CCorvaleView::PagesDesignTabSize() const {
+    const int current = m_TabCtrl.GetCurrentPage();
+    if (current < 0 || current >= m_arrTabPages.GetSize() || !m_arrTabPages[current]->GetSafeHwnd())
+        return CSize(0, 0);
+    // The tab control's frame and headers around the page it shows.
+    CRect tab, page;
+    m_TabCtrl.GetWindowRect(&tab);
+    m_arrTabPages[current]->GetWindowRect(&page);
+    CSize largest(0, 0);
+    for (INT_PTR i = 0; i < m_arrTabPages.GetSize(); ++i) {
+        const CSize design = m_arrTabPages[i]->InitialClientSize();
+        largest.cx = std::max<int>(largest.cx, design.cx);
+        largest.cy = std::max<int>(largest.cy, design.cy);
+    }
+    return CSize(largest.cx + tab.Width() - page.Width(), largest.cy + tab.Height() - page.Height());
 }
 
 void CCorvaleView::OnSetFocus(CWnd* pOldWnd) {
@@ -96,6 +122,8 @@ void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
             m_pEditPage->WriteGridToLinks();
         m_pCrawlPage->SetSitemapText("");
         m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
+        // The list may have changed on the edit page: the count says what it holds now.
+        m_pCrawlPage->ShowUrlCount();
     }
     if (pResult)
         *pResult = 0;

@@ -45,6 +45,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The tab control's size at which every page has its design size.
+    CSize PagesDesignTabSize() const;
+
     bool m_bPagesMade = false;
 };
 

@@ -73,10 +73,19 @@ void CDlgPageGenerateFromSite::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgPageGenerateFromSite::OnInitDialog() {
     CBaseDlg::OnInitDialog();
-    if (m_wndEditor.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, EditorRect(), this,
-                           IDC_SITEMAP_EDITOR)) {
+    // The page may have its restored size already, its controls laid out for it: the
+    // editor is made where the design size puts it, as the template's controls were
+    // when the layout took them, and then laid out with them.
+    CRect editor = EditorRect();
+    CRect client;
+    GetClientRect(&client);
+    const CSize design = InitialClientSize();
+    editor.right -= client.Width() - design.cx;
+    editor.bottom -= client.Height() - design.cy;
+    if (m_wndEditor.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, editor, this, IDC_SITEMAP_EDITOR)) {
         // The editor is made here, after the layout read the table: it joins it now.
         AddControlByMode(m_wndEditor.GetSafeHwnd(), mdResize, mdResize, {0, 0}, false);
+        Layout();
         m_wndEditor.Init();
         m_wndEditor.SetDisplayLineNumbers(FALSE);
         m_wndEditor.SetDisplayFolding(FALSE);

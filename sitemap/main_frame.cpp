@@ -185,9 +185,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     // The progress pane needs the status bar, which exists only now.
     CreateProgressBar();
-    // The toolbar starts hidden, with the rebar that holds it: View/Toolbar shows it.
-    if (m_wndReBar.GetSafeHwnd())
-        ShowControlBar(&m_wndReBar, FALSE, FALSE);
+    // The toolbar starts hidden (its band with it): View/Toolbar shows it.
+    if (m_wndToolBar.GetSafeHwnd())
+        ShowControlBar(&m_wndToolBar, FALSE, FALSE);
     EnableDocking(CBRS_ALIGN_ANY);
     if (!CreatePanes())
         return -1;

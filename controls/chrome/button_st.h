@@ -73,6 +73,14 @@ public:
     DWORD SetBk(CDC* dc);
     DWORD SetPressedStyle(int offsetX, int offsetY, BOOL repaint = TRUE);
     BOOL IsDefaultButton() const { return defaultButton; }
+    // The size of the picture drawn beside the title (0 x 0 when the button has none).
+    SIZE GetImageSize() const {
+        if (icons[0].handle)
+            return SIZE{static_cast<LONG>(icons[0].width), static_cast<LONG>(icons[0].height)};
+        if (bitmaps[0].handle)
+            return SIZE{static_cast<LONG>(bitmaps[0].width), static_cast<LONG>(bitmaps[0].height)};
+        return SIZE{0, 0};
+    }
     BOOL IsHovering() const { return hovering; }
 
     // Actions.

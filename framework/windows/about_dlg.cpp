@@ -50,14 +50,14 @@ END_MESSAGE_MAP()
 CAboutCtrl::CAboutCtrl() = default;
 
 CAboutCtrl::~CAboutCtrl() {
-    if (m_hOldText)
-        ::SelectObject(m_dcText.GetSafeHdc(), m_hOldText);
-    if (m_hOldBackground)
-        ::SelectObject(m_dcBackground.GetSafeHdc(), m_hOldBackground);
-    if (m_hOldOverlay)
-        ::SelectObject(m_dcOverlay.GetSafeHdc(), m_hOldOverlay);
-    if (m_hOldBuffer)
-        ::SelectObject(m_dcBuffer.GetSafeHdc(), m_hOldBuffer);
+    if (m_pOldText)
+        ::SelectObject(m_dcText.GetSafeHdc(), m_pOldText);
+    if (m_pOldBackground)
+        ::SelectObject(m_dcBackground.GetSafeHdc(), m_pOldBackground);
+    if (m_pOldOverlay)
+        ::SelectObject(m_dcOverlay.GetSafeHdc(), m_pOldOverlay);
+    if (m_pOldBuffer)
+        ::SelectObject(m_dcBuffer.GetSafeHdc(), m_pOldBuffer);
 }
 
 void CAboutCtrl::PreSubclassWindow() {
@@ -79,17 +79,17 @@ void CAboutCtrl::PreSubclassWindow() {
         m_sizeBackground = m_sizeCanvas;
         m_bmpBackground.CreateCompatibleBitmap(&dc, m_sizeBackground.cx, m_sizeBackground.cy);
     }
-    m_hOldBackground = ::SelectObject(m_dcBackground.GetSafeHdc(), m_bmpBackground.GetSafeHandle());
+    m_pOldBackground = ::SelectObject(m_dcBackground.GetSafeHdc(), m_bmpBackground.GetSafeHandle());
     if (!m_bmpBackground.GetSafeHandle() || m_sizeBackground == m_sizeCanvas)
         m_dcBackground.PatBlt(0, 0, m_sizeBackground.cx, m_sizeBackground.cy, WHITENESS);
     m_dcOverlay.CreateCompatibleDC(&dc);
     if (m_bmpOverlay.LoadBitmap(IDB_ABOUT_OVERLAY))
-        m_hOldOverlay = ::SelectObject(m_dcOverlay.GetSafeHdc(), m_bmpOverlay.GetSafeHandle());
+        m_pOldOverlay = ::SelectObject(m_dcOverlay.GetSafeHdc(), m_bmpOverlay.GetSafeHandle());
     CRect client;
     GetClientRect(&client);
     m_dcBuffer.CreateCompatibleDC(&dc);
     m_bmpBuffer.CreateCompatibleBitmap(&dc, std::max(1, client.Width()), std::max(1, client.Height()));
-    m_hOldBuffer = ::SelectObject(m_dcBuffer.GetSafeHdc(), m_bmpBuffer.GetSafeHandle());
+    m_pOldBuffer = ::SelectObject(m_dcBuffer.GetSafeHdc(), m_bmpBuffer.GetSafeHandle());
     m_nTextY = m_bScrolling ? client.Height() : kStillTextY;
     m_bPrepared = true;
     DrawFrame();
@@ -100,7 +100,7 @@ void CAboutCtrl::DrawCanvas() {
     CClientDC dc(this);
     m_dcText.CreateCompatibleDC(&dc);
     m_bmpText.CreateCompatibleBitmap(&dc, m_sizeCanvas.cx, m_sizeCanvas.cy);
-    m_hOldText = ::SelectObject(m_dcText.GetSafeHdc(), m_bmpText.GetSafeHandle());
+    m_pOldText = ::SelectObject(m_dcText.GetSafeHdc(), m_bmpText.GetSafeHandle());
     m_dcText.PatBlt(0, 0, m_sizeCanvas.cx, m_sizeCanvas.cy, WHITENESS);
     m_dcText.SetBkMode(TRANSPARENT);
     CFont heading, bold, normal;

@@ -45,12 +45,12 @@ private:
     bool m_bScrolling = true;
     CDC m_dcText, m_dcBackground, m_dcOverlay, m_dcBuffer;
     CBitmap m_bmpText, m_bmpBackground, m_bmpOverlay, m_bmpBuffer;
-    // The bitmaps the memory DCs held before, kept as handles: the wrapper objects the
-    // selection hands back are temporary and gone after the next idle time.
-    HGDIOBJ m_hOldText = nullptr;
-    HGDIOBJ m_hOldBackground = nullptr;
-    HGDIOBJ m_hOldOverlay = nullptr;
-    HGDIOBJ m_hOldBuffer = nullptr;
+    // The bitmaps the memory DCs held first, by handle: the objects SelectObject hands
+    // back are temporary and go at the next idle time.
+    HGDIOBJ m_pOldText = nullptr;
+    HGDIOBJ m_pOldBackground = nullptr;
+    HGDIOBJ m_pOldOverlay = nullptr;
+    HGDIOBJ m_pOldBuffer = nullptr;
     int m_nPassesLeft = 2;
     int m_nBackX = 0, m_nBackY = 0;
     int m_nAngle1 = 180, m_nAngle2 = 60, m_nAngleStep = 6;

@@ -159,6 +159,8 @@ void DrawOwnerDrawn(HWND hwnd, HDC dc, ButtonState* s, UINT action) {
     item.hwndItem = hwnd;
     item.hDC = dc;
     item.rcItem = ClientRectOf(hwnd);
+    // The owner draws with the button's font already in the DC, as for every button.
+    DcFont font(dc, s->font);
     SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 

@@ -73,7 +73,7 @@ bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
 
 const user::DisplayDriver kHeadless = {
     "headless", NoteCreated, NoteDestroyed, NoteMoved, NoteShown, Present, ReadInput, ClipboardChanged,
-    ExternalClipboardText, TrayIcon, nullptr,
+    ExternalClipboardText, TrayIcon, nullptr, nullptr,
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -606,13 +607,20 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
     XFlush(g_connection.display);
 }
 
+// Shown or hidden when the drawing is next handed over (PresentPending): a window shown
+// and hidden again before the loop is idle never reaches the screen, and one shown
+// reaches it with its first painting.
 void ShowXWindow(HWND hwnd, bool show) {
     std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
     if (it == g_connection.windows.end())
         return;
-    XWindowRecord& r = it->second;
-    SyncStates(r, hwnd);
+    it->second.shown = show;
+    SyncStates(it->second, hwnd);
+}
+
+void ApplyShown(XWindowRecord& r, HWND hwnd) {
+    const bool show = r.shown;
     if (show == r.mapped)
         return;
     Display* d = g_connection.display;
@@ -640,13 +648,34 @@ void ShowXWindow(HWND hwnd, bool show) {
     XFlush(d);
 }
 
+// Drawing is handed to the server when the loop is idle, or at the latest this long
+// after the first change held back, so that a busy loop still shows its progress. Each
+// put waits for the server; one put a window per hand-over instead of one a released DC.
+constexpr auto kLongestHoldBack = std::chrono::milliseconds(30);
+std::optional<std::chrono::steady_clock::time_point> g_heldSince;
+
+// The changed pixels of `area` wait for the next hand-over.
 void Present(HWND hwnd, const RECT& area) {
     std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
-    user::Window* w = user::FromHandle(hwnd);
-    if (it == g_connection.windows.end() || !w || !w->surface)
+    if (it == g_connection.windows.end() || area.left >= area.right || area.top >= area.bottom)
         return;
-    XWindowRecord& r = it->second;
+    RECT& pending = it->second.pending;
+    if (pending.left >= pending.right || pending.top >= pending.bottom)
+        pending = area;
+    else
+        pending = RECT{std::min(pending.left, area.left), std::min(pending.top, area.top),
+                       std::max(pending.right, area.right), std::max(pending.bottom, area.bottom)};
+    if (!g_heldSince)
+        g_heldSince = std::chrono::steady_clock::now();
+}
+
+void PutPending(XWindowRecord& r, HWND hwnd) {
+    const RECT area = r.pending;
+    r.pending = RECT{};
+    user::Window* w = user::FromHandle(hwnd);
+    if (!r.mapped || !w || !w->surface)
+        return;
     const gdi::Surface& surface = *w->surface;
     RECT clipped{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top),
                  std::min<LONG>(surface.Width(), area.right), std::min<LONG>(surface.Height(), area.bottom)};
@@ -656,6 +685,26 @@ void Present(HWND hwnd, const RECT& area) {
         return;
     CopyPixels(surface, r.image, clipped);
     PutImage(r, r.xwindow, clipped);
+}
+
+// Windows shown or hidden since, then the pixels drawn since, go to the server.
+void PresentPendingLocked() {
+    g_heldSince.reset();
+    for (auto& [hwnd, r] : g_connection.windows) {
+        if (!user::FromHandle(hwnd))
+            continue;
+        ApplyShown(r, hwnd);
+        if (r.pending.left < r.pending.right && r.pending.top < r.pending.bottom)
+            PutPending(r, hwnd);
+    }
+    XFlush(g_connection.display);
+}
+
+void PresentPending() {
+    if (std::this_thread::get_id() != g_displayThread)
+        return;
+    std::lock_guard lock(g_lock);
+    PresentPendingLocked();
 }
 
 void PresentWhole(HWND hwnd) {
@@ -672,10 +721,11 @@ void SyncForeground() {
     HWND foreground = GetForegroundWindow();
     if (foreground == lastForeground)
         return;
-    lastForeground = foreground;
     auto it = g_connection.windows.find(foreground);
+    // A window not on the server yet is activated once it is mapped.
     if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect)
         return;
+    lastForeground = foreground;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = it->second.xwindow;
@@ -828,6 +878,11 @@ bool ReadEvents();
 bool ReadInput() {
     if (std::this_thread::get_id() != g_displayThread)
         return false;
+    {
+        std::lock_guard lock(g_lock);
+        if (g_heldSince && std::chrono::steady_clock::now() - *g_heldSince >= kLongestHoldBack)
+            PresentPendingLocked();
+    }
     bool any = ReadEvents();
     // Outside the lock: the tray's callback goes through the shell's own lock.
     DeliverTrayClicks();
@@ -871,7 +926,7 @@ bool DockTrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip)
 
 const user::DisplayDriver kX11 = {
     "x11", CreateXWindow, DestroyXWindow, MoveXWindow, ShowXWindow, Present, ReadInput, ClipboardChanged,
-    ExternalClipboardText, DockTrayIcon, PresentScreenDrawing,
+    ExternalClipboardText, DockTrayIcon, PresentScreenDrawing, PresentPending,
 };
 
 }  // namespace

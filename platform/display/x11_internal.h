@@ -22,6 +22,8 @@ struct XWindowRecord {
     ::Window xwindow = 0;
     bool overrideRedirect = false;
     bool mapped = false;
+    bool shown = false;  // what the window system asks; the X window follows when drawing is handed over
+    RECT pending{};      // drawn since last put on the server (window coordinates)
     RECT screenRect{};
     unsigned long configureSerial = 0;  // the request of our latest move or resize
     // The image the surface's pixels go through on their way to the server.

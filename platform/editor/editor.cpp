@@ -383,12 +383,38 @@ LRESULT Editor::HandleSearchMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
+COLORREF Editor::TextColourOf(int style) const {
+    const EditorStyle& look = m_styles[static_cast<std::size_t>(style)];
+    if (look.foreSet || (m_lexer != SCLEX_XML && m_lexer != SCLEX_HTML))
+        return look.fore;
+    switch (style) {
+    case SCE_H_TAG:
+    case SCE_H_TAGUNKNOWN:
+    case SCE_H_TAGEND:
+    case SCE_H_XMLSTART:
+    case SCE_H_XMLEND: return RGB(0x00, 0x00, 0x80);
+    case SCE_H_ATTRIBUTE:
+    case SCE_H_ATTRIBUTEUNKNOWN: return RGB(0x80, 0x00, 0x80);
+    case SCE_H_DOUBLESTRING:
+    case SCE_H_SINGLESTRING:
+    case SCE_H_VALUE: return RGB(0x00, 0x00, 0xFF);
+    case SCE_H_NUMBER: return RGB(0x00, 0x80, 0x80);
+    case SCE_H_COMMENT: return RGB(0x00, 0x80, 0x00);
+    case SCE_H_ENTITY: return RGB(0x80, 0x00, 0x00);
+    case SCE_H_CDATA: return RGB(0x80, 0x40, 0x00);
+    default: return look.fore;
+    }
+}
+
 LRESULT Editor::HandleStyleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
     if (message >= SCI_STYLESETFORE && message <= SCI_STYLESETUNDERLINE) {
         if (wParam > STYLE_MAX) return 0;
         EditorStyle& style = m_styles[wParam];
         switch (message) {
-        case SCI_STYLESETFORE: style.fore = static_cast<COLORREF>(lParam); break;
+        case SCI_STYLESETFORE:
+            style.fore = static_cast<COLORREF>(lParam);
+            style.foreSet = true;
+            break;
         case SCI_STYLESETBACK: style.back = static_cast<COLORREF>(lParam); break;
         case SCI_STYLESETBOLD: style.bold = lParam != 0; break;
         case SCI_STYLESETITALIC: style.italic = lParam != 0; break;

@@ -17,6 +17,7 @@ namespace corvale::editor {
 
 struct EditorStyle {
     COLORREF fore = RGB(0, 0, 0);
+    bool foreSet = false;  // the program chose the colour; else the lexer's own shows
     COLORREF back = RGB(0xFF, 0xFF, 0xFF);
     bool bold = false;
     bool italic = false;
@@ -41,6 +42,10 @@ struct MarkerDefinition {
 class Editor {
 public:
     static constexpr int kMarginCount = 5;
+
+    // The colour text of `style` is drawn in: the program's, or for the markup lexers
+    // the usual colours of tags, attributes, values and comments.
+    COLORREF TextColourOf(int style) const;
 
     explicit Editor(HWND hwnd);
     ~Editor();

@@ -501,7 +501,7 @@ void Editor::PaintLine(HDC hdc, int line, int top, const RECT& client, const std
                 FillSolid(hdc, box, back);
             } else {
                 HGDIOBJ old = SelectObject(hdc, StyleFont(style));
-                SetTextColor(hdc, look.fore);
+                SetTextColor(hdc, TextColourOf(style));
                 SetBkColor(hdc, back);
                 ExtTextOut(hdc, left, top + m_ascent, ETO_OPAQUE | ETO_CLIPPED, &box, text + (position - start),
                            static_cast<UINT>(end - position), nullptr);

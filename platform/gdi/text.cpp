@@ -100,7 +100,10 @@ struct FaceFile {
     bool synthItalic = false;
 };
 
-// Windows face names and the installed families that stand in for them, in order.
+// Windows face names and the installed families that stand in for them, in order. The
+// user-interface faces that dialogs are laid out for get a face with their widths (the
+// Arial-metric one), so that texts fill their controls as they were meant to; the wider
+// face is only the fall-back.
 struct Substitution {
     const char* face;
     std::vector<const char*> families;
@@ -108,12 +111,13 @@ struct Substitution {
 
 const std::vector<Substitution>& Substitutions() {
     static const std::vector<Substitution> table = {
-        {"MS Sans Serif", {"DejaVu Sans"}},
-        {"MS Shell Dlg", {"DejaVu Sans"}},
-        {"MS Shell Dlg 2", {"DejaVu Sans"}},
-        {"Tahoma", {"DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"MS Shell Dlg", {"Liberation Sans", "DejaVu Sans"}},
+        {"MS Shell Dlg 2", {"Liberation Sans", "DejaVu Sans"}},
+        {"Tahoma", {"Liberation Sans", "DejaVu Sans"}},
         {"Verdana", {"DejaVu Sans"}},
-        {"System", {"DejaVu Sans"}},
+        {"System", {"Liberation Sans", "DejaVu Sans"}},
         {"Arial", {"Liberation Sans", "DejaVu Sans"}},
         {"Helvetica", {"Liberation Sans", "DejaVu Sans"}},
         {"Courier", {"Liberation Mono", "DejaVu Sans Mono", "monospace"}},

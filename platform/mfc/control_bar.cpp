@@ -1,4 +1,5 @@
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/status_bar.h"
 
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/dc.h"
@@ -417,6 +418,11 @@ void CControlBar::DoPaint(CDC* pDC) {
 }
 
 void CControlBar::OnPaint() {
+    // The status bar is the common control's own window: it paints its panes itself.
+    if (IsKindOf(RUNTIME_CLASS(CStatusBar))) {
+        Default();
+        return;
+    }
     CPaintDC dc(this);
     DoPaint(&dc);
 }

@@ -171,6 +171,15 @@ void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOO
     CString prompt;
     if (e && e->IsKindOf(RUNTIME_CLASS(CUserException)))
         return;  // the user was told already
+    // A file the archive could not make sense of is not one of the program's documents:
+    // the user hears that, not how far the reading went.
+    const auto* archive = dynamic_cast<const CArchiveException*>(e);
+    if (archive && !bSaving && archive->m_cause != CArchiveException::readOnly &&
+        archive->m_cause != CArchiveException::writeOnly && lpszPathName) {
+        prompt.Format("%s\n%s", lpszPathName, "Unexpected file format.");
+        AfxMessageBox(prompt, kMbIconExclamation, nIDPDefault);
+        return;
+    }
     char message[512] = {};
     if (e && e->GetErrorMessage(message, sizeof message))
         prompt = message;

@@ -628,6 +628,13 @@ void Layout(FileDialog* d) {
     if (d->hookWindow) MoveWindow(d->hookWindow, 0, client.bottom - hookHeight, width, hookHeight, TRUE);
 }
 
+// The folder of the last file chosen in a file dialog of this program: where the next
+// one starts when its caller names no folder.
+std::string& LastFolderChosen() {
+    static std::string folder;
+    return folder;
+}
+
 std::string StartFolder(const LPOPENFILENAME ofn, std::string* name) {
     std::string current = CurrentFolder();
     std::string file = ofn->lpstrFile ? std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile)) : "";
@@ -641,6 +648,7 @@ std::string StartFolder(const LPOPENFILENAME ofn, std::string* name) {
         std::string of = NormalizePath(JoinPath(current, slash == 0 ? "/" : file.substr(0, slash)));
         if (IsFolder(of)) return of;
     }
+    if (!LastFolderChosen().empty() && IsFolder(LastFolderChosen())) return LastFolderChosen();
     return current;
 }
 
@@ -874,10 +882,13 @@ FileDialogOutcome ShowFileDialog(LPOPENFILENAME lpofn, BOOL bOpen) {
     d.ofn = lpofn;
     d.open = bOpen;
     std::string title = lpofn->lpstrTitle ? lpofn->lpstrTitle : (bOpen ? "Open" : "Save As");
-    std::vector<BYTE> bytes = BuildTemplate(title, bOpen, !(lpofn->Flags & OFN_HIDEREADONLY));
+    // A save dialog never offers to open read-only.
+    std::vector<BYTE> bytes = BuildTemplate(title, bOpen, bOpen && !(lpofn->Flags & OFN_HIDEREADONLY));
     INT_PTR result = user::DialogBoxFromTemplate(nullptr, bytes.data(), bytes.size(), lpofn->hwndOwner,
                                                  FileDialogProc, reinterpret_cast<LPARAM>(&d));
     if (result == -1) return FileDialogOutcome::NotShown;
+    if (d.outcome == FileDialogOutcome::Chosen && lpofn->lpstrFile && lpofn->nFileOffset > 0)
+        LastFolderChosen().assign(lpofn->lpstrFile, lpofn->nFileOffset - 1);
     return d.outcome;
 }
 

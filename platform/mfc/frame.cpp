@@ -14,6 +14,7 @@
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/document.h"
 #include "platform/mfc/menu.h"
+#include "platform/mfc/rebar.h"
 #include "platform/mfc/view.h"
 #include "platform/mfc/doc_manager.h"
 #include "platform/mfc/win_app.h"
@@ -142,8 +143,10 @@ BOOL CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
         return -1;
     if (!OnCreateClient(lpcs, pContext))
         return -1;
-    // Bars made later still lay out before the first show.
+    // Bars made later still lay out before the first show; the status line says the
+    // idle text once it exists.
     DelayRecalcLayout();
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     return 0;
 }
 
@@ -400,6 +403,9 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
     if (m_nIdleFlags & idleTitle)
         OnUpdateFrameTitle(TRUE);
     m_nIdleFlags = 0;
+    // A prompt left over from a command chosen gives way to the idle text.
+    if (m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
     // The menu bar's commands show their state without the menu being opened.
     HMENU hMenu = GetMenuHandle();
     if (hMenu) {
@@ -551,7 +557,29 @@ void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
         m_listControlBars.RemoveAt(pos);
 }
 
+namespace {
+
+// A bar held in a rebar's band shows and hides with its band, and the rebar takes the
+// band's room or gives it back.
+void ShowBandOf(CControlBar* pBar, BOOL bShow) {
+    CWnd* pParent = pBar->GetParent();
+    if (!pParent || !pParent->IsKindOf(RUNTIME_CLASS(CReBar)))
+        return;
+    const UINT bands = static_cast<UINT>(pParent->SendMessage(RB_GETBANDCOUNT));
+    for (UINT i = 0; i < bands; ++i) {
+        REBARBANDINFO band{};
+        band.cbSize = sizeof band;
+        band.fMask = RBBIM_CHILD;
+        if (pParent->SendMessage(RB_GETBANDINFO, i, reinterpret_cast<LPARAM>(&band)) &&
+            band.hwndChild == pBar->m_hWnd)
+            pParent->SendMessage(RB_SHOWBAND, i, bShow);
+    }
+}
+
+}  // namespace
+
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+    ShowBandOf(pBar, bShow);
     pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
                        SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
                            (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));

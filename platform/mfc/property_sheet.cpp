@@ -66,10 +66,8 @@ CSize PageSizeOf(const CPropertyPage& page) {
     auto parsed = ReadPageTemplate(page);
     if (!parsed)
         return CSize(0, 0);
-    RECT rect{0, 0, parsed->cx, parsed->cy};
-    rect.right = ::MulDiv(rect.right, corvale::user::kDialogBaseUnitX, 4);
-    rect.bottom = ::MulDiv(rect.bottom, corvale::user::kDialogBaseUnitY, 8);
-    return CSize(rect.right, rect.bottom);
+    const SIZE units = corvale::user::TemplateDialogBaseUnits(*parsed);
+    return CSize(::MulDiv(parsed->cx, units.cx, 4), ::MulDiv(parsed->cy, units.cy, 8));
 }
 
 bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }

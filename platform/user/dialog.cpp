@@ -48,6 +48,7 @@ struct DialogState {
     bool hasDefId = false;
     HFONT font = nullptr;
     bool ownsFont = false;
+    SIZE baseUnits{kDialogBaseUnitX, kDialogBaseUnitY};
 };
 
 std::map<HWND, DialogState>& States() {
@@ -133,13 +134,23 @@ void SetDialogFocus(HWND dialog, HWND control) {
     UpdateDefaultButton(dialog, control);
 }
 
-int UnitsToPixelsX(int x) { return MulDiv(x, kDialogBaseUnitX, 4); }
-int UnitsToPixelsY(int y) { return MulDiv(y, kDialogBaseUnitY, 8); }
+int UnitsToPixelsX(int x, SIZE units) { return MulDiv(x, units.cx, 4); }
+int UnitsToPixelsY(int y, SIZE units) { return MulDiv(y, units.cy, 8); }
 
 // Position and size are converted apart, as a control's are.
-RECT DialogUnitsToPixels(int x, int y, int cx, int cy) {
-    int left = UnitsToPixelsX(x), top = UnitsToPixelsY(y);
-    return RECT{left, top, left + UnitsToPixelsX(cx), top + UnitsToPixelsY(cy)};
+RECT DialogUnitsToPixels(int x, int y, int cx, int cy, SIZE units) {
+    int left = UnitsToPixelsX(x, units), top = UnitsToPixelsY(y, units);
+    return RECT{left, top, left + UnitsToPixelsX(cx, units), top + UnitsToPixelsY(cy, units)};
+}
+
+HFONT CreateTemplateFont(const DialogTemplate& t) {
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(t.pointSize, kScreenDpi, kPointsPerInch);
+    lf.lfWeight = t.weight ? t.weight : FW_NORMAL;
+    lf.lfItalic = t.italic;
+    lf.lfCharSet = t.charset;
+    std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", t.face.c_str());
+    return CreateFontIndirect(&lf);
 }
 
 HWND FindMnemonic(HWND dialog, HWND from, char key) {
@@ -208,16 +219,10 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
         return out;
     }
     EnsureDialogClass();
-    HFONT font = nullptr;
-    if (t->hasFont) {
-        LOGFONTA lf{};
-        lf.lfHeight = -MulDiv(t->pointSize, kScreenDpi, kPointsPerInch);
-        lf.lfWeight = t->weight ? t->weight : FW_NORMAL;
-        lf.lfItalic = t->italic;
-        lf.lfCharSet = t->charset;
-        std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", t->face.c_str());
-        font = CreateFontIndirect(&lf);
-    }
+    HFONT font = t->hasFont ? CreateTemplateFont(*t) : nullptr;
+    // The template's units are measured in its own font: its texts fit the controls
+    // the template made for them, whichever face stands in for the one it names.
+    const SIZE units = font ? FontDialogBaseUnits(font) : SIZE{kDialogBaseUnitX, kDialogBaseUnitY};
     DWORD style = t->style;
     DWORD exStyle = t->exStyle;
     if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
@@ -233,11 +238,11 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
     if (!child && !t->menu.empty()) {
         menu = t->menu.isNumber ? LoadMenuA(instance, MAKEINTRESOURCE(t->menu.number)) : LoadMenuA(instance, t->menu.text.c_str());
     }
-    RECT frame = DialogUnitsToPixels(0, 0, t->cx, t->cy);
+    RECT frame = DialogUnitsToPixels(0, 0, t->cx, t->cy, units);
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
     int width = frame.right - frame.left;
     int height = frame.bottom - frame.top;
-    RECT at = DialogUnitsToPixels(t->x, t->y, 0, 0);
+    RECT at = DialogUnitsToPixels(t->x, t->y, 0, 0, units);
     POINT pos{at.left, at.top};
     if (!child) {
         if (owner && !(style & DS_ABSALIGN)) ClientToScreen(owner, &pos);
@@ -273,6 +278,7 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
     state.proc = proc;
     state.font = font;
     state.ownsFont = font != nullptr;
+    state.baseUnits = units;
     SetWindowLongPtrA(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (font) SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
@@ -288,7 +294,7 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
         // A numbered title (an icon of a static) is passed as "#number", the form
         // the resource calls read as that number.
         std::string title = item.title.isNumber ? "#" + std::to_string(item.title.number) : item.title.text;
-        RECT r = DialogUnitsToPixels(item.x, item.y, item.cx, item.cy);
+        RECT r = DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, units);
         HWND control = CreateWindowExA(
             item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, r.left, r.top,
             r.right - r.left, r.bottom - r.top, hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
@@ -400,6 +406,31 @@ bool FindTemplate(LPCSTR name, const BYTE** data, std::size_t* size) {
 constexpr std::size_t kUnknownTemplateSize = static_cast<std::size_t>(-1) / 2;
 
 }  // namespace
+
+SIZE FontDialogBaseUnits(HFONT font) {
+    // The average width of the alphabet, rounded, and the font's height.
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE units{kDialogBaseUnitX, kDialogBaseUnitY};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return units;
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    SIZE extent{};
+    if (GetTextMetricsA(dc, &metrics) && GetTextExtentPoint32A(dc, kAlphabet, 52, &extent) && extent.cx > 0 &&
+        metrics.tmHeight > 0)
+        units = SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return units;
+}
+
+SIZE TemplateDialogBaseUnits(const DialogTemplate& t) {
+    if (!t.hasFont) return SIZE{kDialogBaseUnitX, kDialogBaseUnitY};
+    HFONT font = CreateTemplateFont(t);
+    SIZE units = FontDialogBaseUnits(font);
+    DeleteObject(font);
+    return units;
+}
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t size, HWND owner, DLGPROC proc,
                               LPARAM initParam) {
@@ -697,8 +728,10 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     if (!rect || !IsWindow(dialog)) return FALSE;
-    *rect = RECT{UnitsToPixelsX(rect->left), UnitsToPixelsY(rect->top), UnitsToPixelsX(rect->right),
-                 UnitsToPixelsY(rect->bottom)};
+    const DialogState* s = StateOf(dialog);
+    const SIZE units = s ? s->baseUnits : SIZE{kDialogBaseUnitX, kDialogBaseUnitY};
+    *rect = RECT{UnitsToPixelsX(rect->left, units), UnitsToPixelsY(rect->top, units),
+                 UnitsToPixelsX(rect->right, units), UnitsToPixelsY(rect->bottom, units)};
     return TRUE;
 }
 

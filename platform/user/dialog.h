@@ -45,8 +45,8 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM
 
 namespace corvale::user {
 
-// The dialog units of the design: 6 x 13 pixels for every 4 x 8 units, whatever
-// the template's font.
+// The system's dialog units: 6 x 13 pixels for every 4 x 8 units (GetDialogBaseUnits,
+// and dialogs whose template names no font). A template's font sets its own.
 constexpr int kDialogBaseUnitX = 6;
 constexpr int kDialogBaseUnitY = 13;
 

@@ -50,6 +50,12 @@ struct DialogTemplate {
 
 std::optional<DialogTemplate> ParseDialogTemplate(const void* data, std::size_t size);
 
+// Dialog base units (pixels for 4 x 8 dialog units) measured in a font as the dialog
+// manager measures them: the alphabet's average width and the font's height. A
+// template without a font has the system's units (GetDialogBaseUnits).
+SIZE FontDialogBaseUnits(HFONT font);
+SIZE TemplateDialogBaseUnits(const DialogTemplate& t);
+
 // The class name of a predefined class atom (0x0080 "Button" ... 0x0085 "ComboBox").
 const char* ClassNameOfAtom(WORD atom);
 

@@ -22,4 +22,9 @@ void PollDisplayInput() {
         g_driver->readInput();
 }
 
+void PresentPendingDrawing() {
+    if (g_driver && g_driver->presentPending)
+        g_driver->presentPending();
+}
+
 }  // namespace corvale::user

@@ -29,6 +29,9 @@ struct DisplayDriver {
     // taken away there: the back end shows that drawing (ReadScreenDrawing) over
     // everything on its screen, until it is told the drawing is gone. Optional.
     void (*presentScreenDrawing)(const RECT& screenArea);
+    // The loop found nothing to do: what was drawn and shown since is handed over now.
+    // Optional: a back end without it presents each change at once.
+    void (*presentPending)();
 };
 
 // Installs the back end (null: none, which behaves as the headless one).

@@ -12,6 +12,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
+#include "platform/user/dialog_template.h"
 #include "platform/user/help.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -87,8 +88,8 @@ constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_LEF
 constexpr const char* kFace = "MS Shell Dlg";
 constexpr int kPointSize = 8;
 
-int PixelsToUnitsX(int px) { return (px * 4 + kDialogBaseUnitX - 1) / kDialogBaseUnitX; }
-int PixelsToUnitsY(int py) { return (py * 8 + kDialogBaseUnitY - 1) / kDialogBaseUnitY; }
+int PixelsToUnitsX(int px, SIZE units) { return (px * 4 + units.cx - 1) / units.cx; }
+int PixelsToUnitsY(int py, SIZE units) { return (py * 8 + units.cy - 1) / units.cy; }
 
 struct BoxState {
     std::string text;
@@ -120,7 +121,8 @@ public:
     std::vector<BYTE> bytes;
 };
 
-RECT MeasureText(const std::string& text) {
+// The text's rectangle in the box's font, and the dialog units of that font.
+RECT MeasureText(const std::string& text, SIZE* units) {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA lf{};
     lf.lfHeight = -MulDiv(kPointSize, 96, 72);
@@ -131,13 +133,15 @@ RECT MeasureText(const std::string& text) {
     RECT r{0, 0, kMaxTextWidth, 0};
     DrawTextA(dc, text.c_str(), -1, &r, kTextFormat | DT_CALCRECT);
     SelectObject(dc, old);
+    *units = FontDialogBaseUnits(font);
     DeleteObject(font);
     DeleteDC(dc);
     return r;
 }
 
 std::vector<BYTE> BuildTemplate(const std::string& caption, UINT type, BoxState& state) {
-    RECT text = MeasureText(state.text);
+    SIZE units{};
+    RECT text = MeasureText(state.text, &units);
     int textWidth = text.right - text.left;
     int textHeight = text.bottom - text.top;
     int textLeft = kMargin + (state.icon ? kIconSize + kMargin : 0);
@@ -149,10 +153,10 @@ std::vector<BYTE> BuildTemplate(const std::string& caption, UINT type, BoxState&
 
     int count = static_cast<int>(state.set.buttons.size());
     int buttonRowUnits = count * kButtonWidthUnits + (count - 1) * kButtonGapUnits;
-    int widthUnits = std::max(PixelsToUnitsX(textLeft + textWidth + kMargin),
-                              buttonRowUnits + 2 * PixelsToUnitsX(kMargin));
-    int buttonTopUnits = PixelsToUnitsY(kMargin + bodyHeight + kMargin);
-    int heightUnits = buttonTopUnits + kButtonHeightUnits + PixelsToUnitsY(kMargin);
+    int widthUnits = std::max(PixelsToUnitsX(textLeft + textWidth + kMargin, units),
+                              buttonRowUnits + 2 * PixelsToUnitsX(kMargin, units));
+    int buttonTopUnits = PixelsToUnitsY(kMargin + bodyHeight + kMargin, units);
+    int heightUnits = buttonTopUnits + kButtonHeightUnits + PixelsToUnitsY(kMargin, units);
 
     TemplateWriter w;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | DS_NOFAILCREATE;

@@ -158,8 +158,10 @@ bool PeekInternal(MSG* msg, const MessageFilter& filter, UINT removeFlags) {
                TakeQuit(t, filter, remove, &found) ||
                (filter.MatchesNumber(WM_PAINT) && TakePaintMessage(t, filter, &found)) ||
                (filter.MatchesNumber(WM_TIMER) && TakeTimerMessage(t, filter, remove, &found));
-    if (!got)
+    if (!got) {
+        PresentPendingDrawing();
         return false;
+    }
     t.messageTime = found.time;
     t.messagePos = found.pt;
     if (HasHooks(WH_GETMESSAGE))

@@ -30,6 +30,8 @@ std::optional<std::uint64_t> NextCaretBlink();
 
 // Lets the display back end turn its events into input before the queue is read.
 void PollDisplayInput();
+// The queue has nothing more for now: the back end shows what it holds back.
+void PresentPendingDrawing();
 
 // The message spy sees every message a watched window receives.
 void SpyRecordDelivery(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool posted, bool fromDefWindowProc);

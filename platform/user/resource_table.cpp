@@ -1,4 +1,5 @@
 #include "platform/user/resource_table.h"
+#include "platform/user/resource_enum.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,6 +223,37 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+// ERROR_RESOURCE_ENUM_USER_STOP: the callback asked to stop.
+constexpr DWORD kEnumStoppedByCaller = 15106;
+
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA proc, LONG_PTR param) {
+    Key wanted;
+    if (!proc || !KeyFromPointer(type, &wanted)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The names are copied first: the callback may load resources, which takes the lock.
+    std::vector<Key> names;
+    {
+        Table& table = TheTable();
+        std::lock_guard lock(table.mutex);
+        for (const Entry& e : table.entries)
+            if (e.live && e.type == wanted) names.push_back(e.name);
+    }
+    if (names.empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    for (Key& name : names) {
+        LPSTR text = name.name.empty() ? const_cast<LPSTR>(MAKEINTRESOURCE(name.id)) : name.name.data();
+        if (!proc(module, type, text, param)) {
+            SetLastError(kEnumStoppedByCaller);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
 
 int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "platform/core/geometry.h"
 #include "platform/gdi/api.h"
@@ -16,13 +18,46 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kFieldHeight = 22;
 
-// The widths of the page's one font, measured once.
+// How the elements around a text draw it: headings larger and bold, b and strong bold,
+// em and i italic.
+struct TextStyle {
+    int height = 11;  // pixels, as the dialog font's
+    bool bold = false;
+    bool italic = false;
+    bool operator<(const TextStyle& other) const {
+        return std::tie(height, bold, italic) < std::tie(other.height, other.bold, other.italic);
+    }
+};
+
+TextStyle StyleWithin(const Node& element, TextStyle style) {
+    const std::string& tag = element.tag;
+    if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6') {
+        // The usual heading sizes, in steps from twice the text down to two thirds of it.
+        static constexpr int kHeadingPercent[] = {200, 150, 117, 100, 83, 67};
+        style.height = TextStyle{}.height * kHeadingPercent[tag[1] - '1'] / 100;
+        style.bold = true;
+    } else if (tag == "b" || tag == "strong" || tag == "th") {
+        style.bold = true;
+    } else if (tag == "i" || tag == "em") {
+        style.italic = true;
+    }
+    return style;
+}
+
+// The widths of one font of the page, measured once.
 struct FontWidths {
+    HFONT handle = nullptr;
     int widths[256] = {};
     int lineHeight = 16;
-    FontWidths() {
+    explicit FontWidths(const TextStyle& style) {
+        LOGFONTA lf{};
+        GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+        lf.lfHeight = -style.height;
+        lf.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = style.italic;
+        handle = CreateFontIndirect(&lf);
         HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(dc, handle);
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);
         lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
@@ -49,9 +84,13 @@ struct FontWidths {
     }
 };
 
-const FontWidths& Font() {
-    static const FontWidths font;
-    return font;
+// The fonts stay for the life of the program: there are a few of them at most.
+const FontWidths& Font(const TextStyle& style = TextStyle{}) {
+    static auto* fonts = new std::map<TextStyle, FontWidths>;
+    auto it = fonts->find(style);
+    if (it == fonts->end())
+        it = fonts->emplace(style, FontWidths(style)).first;
+    return it->second;
 }
 
 // A size the markup states, held to a sane range.
@@ -132,11 +171,12 @@ public:
 private:
     void EndLine() {
         if (m_x > m_left || m_lineHeight > 0) {
-            m_y = m_lineTop + std::max(m_lineHeight, m_x > m_left ? Font().lineHeight : 0);
+            m_y = m_lineTop + std::max(m_lineHeight, m_x > m_left ? Font(m_style).lineHeight : 0);
         }
         m_x = m_left;
         m_lineTop = m_y;
         m_lineHeight = 0;
+        m_spaceBefore = false;
     }
     void Advance(int width, int height) {
         if (m_x + width > m_right && m_x > m_left)
@@ -147,16 +187,19 @@ private:
     }
     void Text(Node& node) {
         node.runs.clear();
-        const FontWidths& font = Font();
+        const FontWidths& font = Font(m_style);
         const std::string& text = node.text;
         std::size_t i = 0;
-        bool pendingSpace = m_x > m_left;
+        // Runs of two texts join as the markup joins them: a blank only where the
+        // markup has white space ("Start Page</b>, then" keeps the comma close).
+        bool pendingSpace = m_spaceBefore && m_x > m_left;
         Node::Run* run = nullptr;
         int left = m_x, top = m_lineTop, right = m_x, bottom = m_lineTop;
         bool any = false;
         while (i < text.size()) {
             if (std::isspace(static_cast<unsigned char>(text[i]))) {
                 pendingSpace = m_x > m_left;
+                m_spaceBefore = true;
                 ++i;
                 continue;
             }
@@ -189,6 +232,7 @@ private:
             right = std::max(right, m_x);
             bottom = m_lineTop + font.lineHeight;
             pendingSpace = false;
+            m_spaceBefore = false;
             i = end;
         }
         node.box = any ? RECT{left, top, right, bottom} : RECT{m_x, m_lineTop, m_x, m_lineTop};
@@ -204,10 +248,16 @@ private:
             Clear(node);
             return;
         }
+        const TextStyle outer = m_style;
+        m_style = StyleWithin(node, outer);
+        PlaceElement(node);
+        m_style = outer;
+    }
+    void PlaceElement(Node& node) {
         if (node.tag == "br") {
-            node.box = RECT{m_x, m_lineTop, m_x, m_lineTop + Font().lineHeight};
+            node.box = RECT{m_x, m_lineTop, m_x, m_lineTop + Font(m_style).lineHeight};
             if (m_x == m_left)
-                m_lineHeight = std::max(m_lineHeight, Font().lineHeight);
+                m_lineHeight = std::max(m_lineHeight, Font(m_style).lineHeight);
             EndLine();
             return;
         }
@@ -217,6 +267,7 @@ private:
                 EndLine();
             node.box = RECT{m_x, m_lineTop, m_x + size.cx, m_lineTop + size.cy};
             Advance(size.cx, size.cy);
+            m_spaceBefore = false;
             // What a field holds is drawn by the field, not laid out as page text.
             for (auto& child : node.children)
                 Clear(*child);
@@ -250,10 +301,13 @@ private:
             node.box = RECT{m_left, top, m_right, bottom};
             return;
         }
+        // Table cells on one line stand apart as words do.
+        if (node.tag == "td" || node.tag == "th")
+            m_spaceBefore = true;
         // An inline element spans what it holds.
         int startX = m_x, startTop = m_lineTop;
         Content(node);
-        RECT box{startX, startTop, startX, startTop + Font().lineHeight};
+        RECT box{startX, startTop, startX, startTop + Font(m_style).lineHeight};
         bool any = false;
         for (auto& child : node.children) {
             const RECT& r = child->box;
@@ -323,6 +377,8 @@ private:
     HtmlDocument& m_document;
     int m_left, m_right;
     int m_x = 0, m_y = 0, m_lineTop = 0, m_lineHeight = 0, m_widest = 0;
+    TextStyle m_style;
+    bool m_spaceBefore = false;  // white space since the last word placed on the line
 };
 
 void FillBox(HDC dc, const RECT& box, COLORREF color) {
@@ -391,9 +447,13 @@ bool Meets(const RECT& a, const RECT& b) {
 }
 
 // Draws what of the node falls within `visible` (device coordinates).
-void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset, const RECT& visible) {
+void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset, const RECT& visible,
+              const TextStyle& style = TextStyle{}) {
     if (node.kind == NodeKind::Text) {
-        const int lineHeight = Font().lineHeight;
+        const FontWidths& font = Font(style);
+        const int lineHeight = font.lineHeight;
+        if (!node.runs.empty())
+            SelectObject(dc, font.handle);
         for (auto& run : node.runs) {
             int x = run.x + offset.x, y = run.y + offset.y;
             if (y < visible.bottom && y + lineHeight > visible.top && x < visible.right)
@@ -441,11 +501,13 @@ void DrawTree(HDC dc, HtmlDocument& document, Node& node, POINT offset, const RE
         return;
     }
     if (IsReplaced(node)) {
+        SelectObject(dc, Font().handle);
         DrawField(dc, node, box);
         return;
     }
+    const TextStyle within = node.kind == NodeKind::Element ? StyleWithin(node, style) : style;
     for (auto& child : node.children)
-        DrawTree(dc, document, *child, offset, visible);
+        DrawTree(dc, document, *child, offset, visible, within);
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePaintedWithItsHeadings) {
     int ink = 0;
     for (int y = grid.top + 2; y < grid.top + 2 + g_pEditPage->m_Grid.GetRowHeight(0); ++y)
         for (int x = grid.left + 2; x < grid.left + 60; ++x)
-            if (::GetPixel(screen, x, y) == RGB(0, 0, 0))
+            // Dark pixels of the text: a face's stems need not cover whole pixels.
+            if (const COLORREF p = ::GetPixel(screen, x, y); GetRValue(p) < 96 && GetGValue(p) < 96 && GetBValue(p) < 96)
                 ++ink;
     ::ReleaseDC(nullptr, screen);
     EXPECT_GT(ink, 10) << "no heading in the first row";

@@ -363,9 +363,8 @@ TEST_F(DocumentFlowTest, OpenReplacesTheShownListAndTellsThePages) {
     ASSERT_EQ(Doc(), m_app->OpenDocumentFile(path.c_str()));
     EXPECT_EQ((std::vector<std::string>{"http://s/one", "http://s/two", "http://s/three"}), Urls(*Doc()));
     EXPECT_FALSE(Doc()->IsModified());
-    ASSERT_GE(CPagesView::Calls().size(), 2u);
-    EXPECT_EQ("ClearPages", CPagesView::Calls()[0]);
-    EXPECT_EQ("RefreshPages 3", CPagesView::Calls()[1]);
+    ASSERT_GE(CPagesView::Calls().size(), 1u);
+    EXPECT_EQ("RefreshPages 3", CPagesView::Calls()[0]) << "the pages change once, when the file is read";
 }
 
 TEST_F(DocumentFlowTest, NewDocumentEmptiesTheListAndClearsThePages) {
@@ -378,7 +377,9 @@ TEST_F(DocumentFlowTest, NewDocumentEmptiesTheListAndClearsThePages) {
     EXPECT_EQ("ClearPages", CPagesView::Calls()[0]);
 }
 
-TEST_F(DocumentFlowTest, FileCutAtAnyByteFailsAndLeavesANewEmptyDocument) {
+// A file that is not a whole document is reported as such, and the list that was open
+// stays open, unchanged: nothing of the user's work is lost to a wrong choice of file.
+TEST_F(DocumentFlowTest, FileCutAtAnyByteFailsAndLeavesTheOpenDocumentAsItWas) {
     std::string whole = ReadFileBytes(SaveThree());
     std::string cut = Path("cut.qxm");
     for (std::size_t length = 1; length < whole.size(); ++length) {
@@ -392,10 +393,12 @@ TEST_F(DocumentFlowTest, FileCutAtAnyByteFailsAndLeavesANewEmptyDocument) {
         corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
         EXPECT_EQ(nullptr, m_app->OpenDocumentFile(cut.c_str())) << "cut at " << length;
         ASSERT_NE(nullptr, Doc());
-        EXPECT_EQ(1u, corvale::user::ModalRecords().size()) << "the failure must be reported once, cut at " << length;
-        EXPECT_EQ(0, Doc()->m_arrLinks.GetSize()) << "part of the file shown, cut at " << length;
-        EXPECT_TRUE(Doc()->GetPathName().IsEmpty()) << "cut at " << length;
-        EXPECT_STREQ("Untitled", Doc()->GetTitle()) << "not a new untitled document, cut at " << length;
+        ASSERT_EQ(1u, corvale::user::ModalRecords().size()) << "the failure must be reported once, cut at " << length;
+        if (length > 1) {
+            EXPECT_EQ(corvale::user::ModalRecords()[0].text, cut + "\nUnexpected file format.") << length;
+        }
+        EXPECT_EQ((std::vector<std::string>{"shown before"}), Urls(*Doc())) << "cut at " << length;
+        EXPECT_EQ(std::string(Doc()->GetPathName()), Path("other.qxm")) << "cut at " << length;
         EXPECT_FALSE(Doc()->IsModified()) << length;
     }
 }
@@ -409,15 +412,16 @@ TEST_F(DocumentFlowTest, EmptyFileOpensAsAnEmptyDocument) {
     EXPECT_EQ(0, Doc()->m_arrLinks.GetSize());
 }
 
-TEST_F(DocumentFlowTest, MissingFileIsReportedAndLeavesANewEmptyDocument) {
+TEST_F(DocumentFlowTest, MissingFileIsReportedAndLeavesTheOpenDocumentAsItWas) {
     Doc()->AddLink("shown before");
     Doc()->SetPathName(Path("other.qxm").c_str(), FALSE);
     Doc()->SetModifiedFlag(FALSE);
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
     EXPECT_EQ(nullptr, m_app->OpenDocumentFile(Path("missing.qxm").c_str()));
     EXPECT_EQ(1u, corvale::user::ModalRecords().size());
-    EXPECT_EQ(0, Doc()->m_arrLinks.GetSize());
-    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+    EXPECT_EQ((std::vector<std::string>{"shown before"}), Urls(*Doc()));
+    EXPECT_EQ(std::string(Doc()->GetPathName()), Path("other.qxm"));
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 }  // namespace

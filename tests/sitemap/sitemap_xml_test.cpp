@@ -136,6 +136,15 @@ TEST_F(SitemapXmlTest, CancelledOrUnchangedSelectionChangesNothing) {
     }
 }
 
+TEST_F(SitemapXmlTest, SelectionIsNotShownForAnEmptyList) {
+    m_defaults.m_bShowSelDlg = 1;
+    CCorvaleDoc doc;
+    CScriptedSelection selection({}, true);
+    CCorvaleDoc::SetUrlSelection(&selection);
+    EXPECT_STREQ("Not found URLs for Site Maps", doc.BuildSitemapXml());
+    EXPECT_EQ(0, selection.m_shown);
+}
+
 TEST_F(SitemapXmlTest, SelectionIsNotShownWhenTheSwitchIsOff) {
     CCorvaleDoc doc;
     doc.AddLink("a");

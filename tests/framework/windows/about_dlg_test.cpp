@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "framework/exceptions/se_exception.h"
 #include "platform/controls/common_controls.h"
 #include "platform/core/clock.h"
@@ -76,17 +74,17 @@ TEST_F(AboutDlgTest, TheBackgroundFillsTheCredits) {
     dlg.DestroyWindow();
 }
 
-// The about box lives on after its window as the program's splash and is deleted at the
-// program's end, after idle times have freed the temporary GDI wrappers: its credits
-// still give their memory DCs back the bitmaps they held.
-TEST_F(AboutDlgTest, TheCreditsEndWellAfterIdleTimes) {
-    auto dlg = std::make_unique<CAboutDlg>("\tCorvale", 0, 1, TRUE);
+// The program's idle time passes while the credits run (and the temporary objects
+// go): ending them afterwards, as the program's exit does, puts back what their memory
+// DCs held without touching anything gone.
+TEST_F(AboutDlgTest, TheCreditsEndCleanlyAfterAnIdleTime) {
+    auto* dlg = new CAboutDlg("\tCorvale", 0, 1, TRUE);
     ASSERT_TRUE(dlg->Create(nullptr));
     Run(CAboutCtrl::kFramePeriod);
-    dlg->DestroyWindow();
-    CGdiObject::DeleteTempMap();  // what the idle time does
-    CDC::DeleteTempMap();
-    dlg.reset();
+    m_app.OnIdle(0);
+    if (dlg->GetSafeHwnd())
+        dlg->DestroyWindow();
+    delete dlg;
 }
 
 TEST_F(AboutDlgTest, WithScrollingOffTheTextStandsStill) {

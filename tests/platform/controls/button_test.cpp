@@ -1,5 +1,7 @@
 #include "platform/controls/button.h"
 
+#include <cstring>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -121,6 +123,28 @@ TEST_F(ButtonTest, OwnerDrawnButtonIsDrawnByItsParentWithItsState) {
     EnableWindow(button, FALSE);
     Pump();
     EXPECT_NE(states.back() & ODS_DISABLED, 0u);
+}
+
+// The owner draws its caption in whatever font the DC holds: the button's own.
+TEST_F(ButtonTest, OwnerDrawnButtonHandsItsFontInTheDc) {
+    HFONT drawnWith = nullptr;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DRAWITEM)
+            return false;
+        drawnWith = static_cast<HFONT>(GetCurrentObject(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hDC, OBJ_FONT));
+        *result = TRUE;
+        return true;
+    };
+    LOGFONTA lf{};
+    lf.lfHeight = -11;
+    std::strcpy(lf.lfFaceName, "MS Shell Dlg");
+    HFONT font = CreateFontIndirectA(&lf);
+    HWND button = Create(WC_BUTTON, "Next Tip", BS_OWNERDRAW, RECT{10, 10, 90, 40}, 7);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Pump();
+    EXPECT_EQ(drawnWith, font);
+    DestroyWindow(button);
+    DeleteObject(font);
 }
 
 TEST_F(ButtonTest, OwnerDrawnButtonDrawsAFocusChangeAtOnce) {

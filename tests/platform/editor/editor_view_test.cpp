@@ -98,6 +98,27 @@ TEST_F(EditorViewTest, StyleColoursFollowTheLexer) {
     EXPECT_EQ(CellBack(3, 0), RGB(0xEE, 0xEE, 0xFF));
 }
 
+// The markup lexers show their own colours where the program set none: a sitemap shown
+// with the XML lexer is coloured without the program choosing a palette.
+TEST_F(EditorViewTest, MarkupLexersColourTagsTheProgramLeftUncoloured) {
+    constexpr COLORREF kTag = RGB(0x00, 0x00, 0x80);
+    auto tagInk = [this] {
+        Pump();
+        HDC dc = GetDC(m_editor);
+        int count = 0;
+        for (int y = 0; y < LineHeight(); ++y)
+            for (int x = 30 + CharWidth(); x < 30 + 4 * CharWidth(); ++x) count += GetPixel(dc, x, y) == kTag;
+        ReleaseDC(m_editor, dc);
+        return count;
+    };
+    SetText("<loc>x</loc>");
+    EXPECT_EQ(tagInk(), 0) << "no lexer: the default colour";
+    Send(SCI_SETLEXER, SCLEX_XML);
+    EXPECT_GT(tagInk(), 0) << "the XML lexer's tag colour";
+    Send(SCI_STYLESETFORE, SCE_H_TAG, RGB(0x80, 0, 0));
+    EXPECT_EQ(tagInk(), 0) << "the program's own colour wins";
+}
+
 TEST_F(EditorViewTest, LineScrollAndDocumentEndMoveTheFirstVisibleLine) {
     SetText(ManyLines(200));
     RECT client{};

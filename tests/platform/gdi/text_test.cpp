@@ -49,14 +49,14 @@ TEST(TextTest, FaceNamesMapToInstalledFonts) {
         int weight;
         const char* fileContains;
     } cases[] = {
-        {"MS Sans Serif", FW_NORMAL, "DejaVuSans"},
-        {"MS Shell Dlg", FW_NORMAL, "DejaVuSans"},
-        {"Tahoma", FW_BOLD, "DejaVuSans-Bold"},
+        {"MS Sans Serif", FW_NORMAL, "LiberationSans-Regular"},
+        {"MS Shell Dlg", FW_NORMAL, "LiberationSans-Regular"},
+        {"Tahoma", FW_BOLD, "LiberationSans-Bold"},
         {"Verdana", FW_NORMAL, "DejaVuSans"},
         {"Arial", FW_NORMAL, "LiberationSans"},
         {"Courier New", FW_NORMAL, "Mono"},
         {"Times New Roman", FW_NORMAL, "Serif"},
-        {"Tahoma,,BOLD", FW_NORMAL, "DejaVuSans"},
+        {"Tahoma,,BOLD", FW_NORMAL, "LiberationSans-Regular"},
     };
     for (const auto& c : cases) {
         std::string file = ResolvedFontFile(c.face, c.weight, false);

@@ -238,6 +238,43 @@ TEST_F(FileDialogWindowTest, TheDialogStartsWhereTheRecordSays) {
     }
 }
 
+// A caller that names no folder gets the one where a file was last chosen, not the
+// working directory.
+TEST_F(FileDialogWindowTest, TheNextDialogStartsWhereTheLastFileWasChosen) {
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    m_ofn.lpstrInitialDir = nullptr;
+    std::snprintf(m_buffer, sizeof m_buffer, "%s", (m_folder + "/sub/inner.xml").c_str());
+    ASSERT_TRUE(Run(FALSE, [&](HWND dialog) { TypeAndEnter(dialog, "saved.xml"); }));
+    ASSERT_EQ(std::string(m_buffer), m_folder + "/sub/saved.xml");
+    for (const BOOL open : {FALSE, TRUE}) {
+        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+        m_ofn.lpstrInitialDir = nullptr;
+        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
+        std::string folder;
+        EXPECT_FALSE(Run(open, [&](HWND dialog) {
+            folder = FolderShown(dialog);
+            corvale::user::PressKey(VK_ESCAPE);
+            Pump(dialog);
+        }));
+        EXPECT_EQ(folder, m_folder + "/sub") << (open ? "open" : "save");
+    }
+}
+
+// The read-only box belongs to open dialogs only.
+TEST_F(FileDialogWindowTest, ASaveDialogHasNoReadOnlyBox) {
+    for (const BOOL open : {TRUE, FALSE}) {
+        Prepare(OFN_EXPLORER);
+        bool box = false;
+        EXPECT_FALSE(Run(open, [&](HWND dialog) {
+            HWND check = GetDlgItem(dialog, cm::kFileReadOnlyCheckId);
+            box = check && IsWindowVisible(check);
+            corvale::user::PressKey(VK_ESCAPE);
+            Pump(dialog);
+        }));
+        EXPECT_EQ(box, open == TRUE) << (open ? "open" : "save");
+    }
+}
+
 TEST_F(FileDialogWindowTest, AChoiceTooLongForTheBufferEndsTheDialogWithTheError) {
     Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
     m_ofn.nMaxFile = 8;

@@ -60,6 +60,20 @@ TEST_F(StatusBarTest, BarLiesAlongTheBottomAndIsTheFramesMessageBar) {
     EXPECT_EQ(m_frame->GetControlBar(AFX_IDW_STATUS_BAR), m_bar);
 }
 
+// The bar is the common control's window: its panes show their frames (and texts), not
+// a plain face painted over them.
+TEST_F(StatusBarTest, ThePanesArePaintedByTheControl) {
+    m_frame->UpdateWindow();
+    RECT pane{};
+    ASSERT_TRUE(m_bar->SendMessage(SB_GETRECT, 2, reinterpret_cast<LPARAM>(&pane)));
+    CClientDC dc(m_bar);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    int framed = 0;
+    for (int y = pane.top + 2; y < pane.bottom - 2; ++y)
+        framed += dc.GetPixel(pane.left, y) != face;
+    EXPECT_GT(framed, 0) << "the CAP pane's left edge is drawn";
+}
+
 TEST_F(StatusBarTest, PromptsGoToTheFirstPaneAndIdleMessageIsReady) {
     m_frame->SetMessageText("Crawling...");
     EXPECT_EQ(m_bar->GetPaneText(0), "Crawling...");

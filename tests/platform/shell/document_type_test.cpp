@@ -78,6 +78,8 @@ TEST(DesktopEntry, InstallStepWritesValidFiles) {
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Exec=/opt/corvale/bin/corvale %f"), std::string::npos) << text;
     EXPECT_NE(text.find("MimeType=application/x-qxm;"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=corvale\n"), std::string::npos) << "the launcher shows the program's icon: " << text;
+    EXPECT_TRUE(std::filesystem::exists(data + "/icons/hicolor/32x32/apps/corvale.png"));
     if (RunCommand("command -v desktop-file-validate >/dev/null") == 0) {
         EXPECT_EQ(RunCommand("desktop-file-validate '" + desktop + "'"), 0);
     }

@@ -83,7 +83,7 @@ void RecordDrawing(const RECT& area) { Told().push_back(area); }
 
 // A back end that only shows screen drawing: every other entry is absent.
 const DisplayDriver kDrawingDriver = {
-    "drawing", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, RecordDrawing,
+    "drawing", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, RecordDrawing, nullptr,
 };
 
 bool Same(const RECT& a, const RECT& b) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/test_answers.h"
@@ -21,7 +25,9 @@ using testing::WindowTest;
 // Writes dialog templates in either binary form.
 class TemplateBuilder {
 public:
-    TemplateBuilder(bool extended, DWORD style, const char* caption, short cx, short cy) : extended_(extended) {
+    TemplateBuilder(bool extended, DWORD style, const char* caption, short cx, short cy, WORD pointSize = 8,
+                    const char* face = "MS Shell Dlg")
+        : extended_(extended) {
         if (extended) {
             Word(1);
             Word(0xFFFF);
@@ -41,13 +47,13 @@ public:
         Word(0);
         Word(0);
         Text(caption);
-        Word(8);
+        Word(pointSize);
         if (extended) {
             Word(400);
             bytes_.push_back(0);
             bytes_.push_back(1);
         }
-        Text("MS Shell Dlg");
+        Text(face);
     }
     TemplateBuilder& Item(WORD atom, const char* text, DWORD id, DWORD style, short x, short y, short cx, short cy) {
         while (bytes_.size() % 4) bytes_.push_back(0);
@@ -220,6 +226,52 @@ TEST_F(DialogTest, ControlsAreLaidOutInDialogUnits) {
     EXPECT_EQ(units.right, 11) << "7 * 6 / 4 = 10.5 rounds up";
     EXPECT_EQ(units.bottom, 21) << "13 * 13 / 8 = 21.125";
     EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(6, 13));
+}
+
+// The units Windows gives an 8-point "MS Shell Dlg" or "MS Sans Serif" dialog are 6 x 13:
+// the face standing in for them must measure so, or every text outgrows the control
+// the template made for it.
+TEST_F(DialogTest, TheUserInterfaceFacesMeasureAsOnWindows) {
+    for (const char* face : {"MS Shell Dlg", "MS Sans Serif", "Tahoma"}) {
+        TemplateBuilder b(false, WS_POPUP | WS_CAPTION, "Units", 100, 50, 8, face);
+        std::optional<DialogTemplate> t = ParseDialogTemplate(b.Bytes().data(), b.Bytes().size());
+        ASSERT_TRUE(t.has_value());
+        SIZE units = TemplateDialogBaseUnits(*t);
+        EXPECT_EQ(units.cx, 6) << face;
+        EXPECT_EQ(units.cy, 13) << face;
+    }
+}
+
+// A dialog whose template names a larger font is laid out in that font's units: the
+// alphabet's average width (rounded half up) and the font's height.
+TEST_F(DialogTest, ATemplatesFontSetsItsDialogUnits) {
+    TemplateBuilder b(false, WS_POPUP | WS_CAPTION, "Large", 200, 100, 12);
+    b.Item(kButton, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 80, 50, 14);
+    m_dialog = CreateDialogIndirectParamA(nullptr, b.Template(), nullptr, nullptr, 0);
+    ASSERT_NE(m_dialog, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(m_dialog, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+    SIZE alphabet{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &alphabet));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int unitX = (alphabet.cx / 26 + 1) / 2, unitY = metrics.tmHeight;
+    EXPECT_GT(unitX, 6) << "a 12-point face is wider than the system's units";
+    EXPECT_GT(unitY, 13);
+    RECT client;
+    GetClientRect(m_dialog, &client);
+    EXPECT_EQ(client.right, MulDiv(200, unitX, 4));
+    EXPECT_EQ(client.bottom, MulDiv(100, unitY, 8));
+    RECT button;
+    GetWindowRect(GetDlgItem(m_dialog, IDOK), &button);
+    EXPECT_EQ(button.right - button.left, MulDiv(50, unitX, 4));
+    RECT units{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(m_dialog, &units));
+    EXPECT_EQ(units.right, unitX);
+    EXPECT_EQ(units.bottom, unitY);
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(6, 13)) << "the system's units stay";
 }
 
 TEST_F(DialogTest, InitDialogSeesEveryControlAfterTheFont) {

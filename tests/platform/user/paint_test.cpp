@@ -474,7 +474,8 @@ TEST_F(PaintTest, DrawCaptionPaintsTheBarInTheStateAsked) {
         EXPECT_EQ(red, c.icon ? 16 * 16 : 0) << "the whole small icon or none, " << c.flags;
         EXPECT_EQ(canvas.Count(RGB(255, 0, 0), iconArea), red) << "the icon stays in its square";
         if (c.text != CLR_INVALID) {
-            EXPECT_GT(canvas.Count(c.text, textArea), 10) << c.flags;
+            // Pixels the glyphs cover whole: a handful for any face, none without text.
+            EXPECT_GT(canvas.Count(c.text, textArea), 4) << c.flags;
         } else {
             EXPECT_EQ(canvas.Count(GetSysColor(COLOR_CAPTIONTEXT), bar), 0) << c.flags;
         }
