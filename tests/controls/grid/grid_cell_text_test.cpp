@@ -18,7 +18,9 @@ TEST_P(GridCellTextLengthTest, KeepsTheTextWhateverItsLength) {
     CGridCellText copy(cell);
     cell.Assign("other");
     EXPECT_EQ(text, copy.Get()) << "a copy keeps its own text";
-    copy = copy;
+    // Assigned to itself (through a reference, as a caller's code reaches it).
+    const CGridCellText& same = copy;
+    copy = same;
     EXPECT_EQ(text, copy.Get());
     copy.Assign(copy.Get());
     EXPECT_EQ(text, copy.Get()) << "assigning its own text keeps it";

@@ -18,7 +18,6 @@ using namespace corvale::user;
 constexpr int kSelChanging = -100;
 constexpr int kSelChanged = -101;
 constexpr int kClick = -2;
-constexpr int kDoubleClick = -3;
 constexpr int kRightClick = -5;
 constexpr int kBeginEdit = -105;
 constexpr int kEndEdit = -106;
