@@ -436,7 +436,9 @@ TEST(COXDIBTest, AssigningAnEmptyImageKeepsTheTarget) {
     dib = empty;
     EXPECT_FALSE(dib.IsEmpty());
     EXPECT_EQ(CSize(6, 7), dib.GetSize());
-    dib = dib;
+    // Assigned to itself (through a reference, as a caller's code reaches it).
+    const COXDIB& same = dib;
+    dib = same;
     EXPECT_EQ(CSize(6, 7), dib.GetSize());
     // A copy owns a block and palette of its own.
     COXDIB copy(dib);
