@@ -418,8 +418,9 @@ void CControlBar::DoPaint(CDC* pDC) {
 }
 
 void CControlBar::OnPaint() {
-    // The status bar is the common control's own window: it paints its panes itself.
-    if (IsKindOf(RUNTIME_CLASS(CStatusBar))) {
+    // The status bar and the toolbar are the common controls' own windows: they paint
+    // their panes and buttons themselves.
+    if (IsKindOf(RUNTIME_CLASS(CStatusBar)) || IsKindOf(RUNTIME_CLASS(CToolBar))) {
         Default();
         return;
     }

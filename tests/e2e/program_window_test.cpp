@@ -301,6 +301,19 @@ TEST_F(ProgramWindowTest, ViewToolbarShowsTheToolbarInItsRebar) {
     EXPECT_GT(bar.Height(), 0);
     EXPECT_GT(bar.Width(), 100) << "the toolbar's buttons are shown";
     EXPECT_GE(view.top, bar.bottom) << "the view makes room below the toolbar";
+    // The buttons' pictures are on the screen, not only their places.
+    for (int i = 0; i < 20; ++i)
+        Deliver();
+    const int buttons = static_cast<int>(toolbar.SendMessage(TB_BUTTONCOUNT));
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    HDC screen = ::GetDC(nullptr);
+    int drawn = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+        for (int x = bar.left; x < bar.right; ++x)
+            if (::GetPixel(screen, x, y) != face)
+                ++drawn;
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GE(drawn, 10 * buttons) << "the toolbar's " << buttons << " buttons show nothing";
     g_pMainFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
     Deliver();
     EXPECT_FALSE(toolbar.IsWindowVisible());
