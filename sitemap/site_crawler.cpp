@@ -116,8 +116,6 @@ CString CSiteCrawler::PageStatus(LPCTSTR prefix, const CString& url, INT_PTR ind
 
 CString CSiteCrawler::CompleteStatus(INT_PTR count, double seconds) { return EndStatus(kCompleteStatus, count, seconds); }
 
-CString CSiteCrawler::StoppedStatus(INT_PTR count, double seconds) { return EndStatus(kStoppedEndStatus, count, seconds); }
-
 void CSiteCrawler::Pump() {
     if (PumpMessages() == 0)
         g_bStopCrawl = 1;

@@ -87,7 +87,6 @@ public:
     // The crawl's status texts.
     static CString PageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count);
     static CString CompleteStatus(INT_PTR count, double seconds);
-    static CString StoppedStatus(INT_PTR count, double seconds);
 
 private:
     // Pumps pending messages; a quit message met there becomes a stop request.

@@ -30,6 +30,21 @@ inline void SeedProfile(const char* section, const char* key, const char* value)
     probe.WriteProfileString(section, key, value);
 }
 
+// The program's own loop, as the running program has it: every message passes the
+// application's pre-translation (not the crawl's pump, so that a crawl started from here
+// pumps for itself).
+inline void DeliverMessages() {
+    MSG msg;
+    for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT)
+            break;
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     // What a test puts in the fresh profile or program folder before the program starts.
@@ -64,20 +79,7 @@ protected:
         corvale::user::ResetAnswers();
     }
 
-    // The program's own loop, as the running program has it: every message passes the
-    // application's pre-translation (not the crawl's pump, so that a crawl started from
-    // here pumps for itself).
-    static void Deliver() {
-        MSG msg;
-        for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (msg.message == WM_QUIT)
-                break;
-            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
+    static void Deliver() { DeliverMessages(); }
 
     TempHome m_home;
     std::unique_ptr<CCorvaleApp> m_app;

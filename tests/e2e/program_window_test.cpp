@@ -24,6 +24,7 @@
 #include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
 #include "framework/windows/tip_dlg.h"
+#include "tests/e2e/program_fixture.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -143,11 +144,7 @@ TEST(ProgramDialogs, EveryTextFitsItsControl) {
 
 // ---- The running program -----------------------------------------------------------
 
-void SeedProfile(const char* section, const char* key, int value) {
-    CWinApp probe("Corvale");
-    probe.SetRegistryKey("Brackwen");
-    probe.WriteProfileInt(section, key, value);
-}
+using corvale::test::SeedProfile;
 
 class ProgramWindowTest : public ::testing::Test {
 protected:
@@ -185,17 +182,7 @@ protected:
         m_app.reset();
         Deliver();
     }
-    static void Deliver() {
-        MSG msg;
-        for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (msg.message == WM_QUIT)
-                break;
-            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
+    static void Deliver() { corvale::test::DeliverMessages(); }
     // The frame restored to a size of its own.
     static void SizeFrame(int width, int height) {
         g_pMainFrame->ShowWindow(SW_RESTORE);
