@@ -13,40 +13,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <utility>
 
-#include "foundation/file_handle.h"
-#include "foundation/text_files.h"
 #include "platform/registry/hive_text.h"
+#include "sitemap/filter_words.h"
 
 namespace {
 
 constexpr std::size_t kFilterLineLength = 100;
 
-CString FilterFilePath() { return GetProgramFolder() + "filters.txt"; }
-
-// Start-up's reading of the filter words: the whole file, commas and brackets dealt
-// with, then one word a line.
-bool LoadFilterWords(CStringArray& words) {
-    CString text;
-    try {
-        CFileHandle file(FilterFilePath());
-        file.OpenRead();
-        text = file.ReadText();
-        file.Close();
-    } catch (const CString&) {
-        return false;
-    }
-    words.RemoveAll();
-    text.Remove(',');
-    text.Replace('(', '-');
-    text.Remove(')');
-    SplitTextToArray(words, std::move(text), "\n");
-    return true;
-}
-
 void WriteFilterFile(std::size_t lines) {
-    std::ofstream out(FilterFilePath().GetString(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(GetFilterWordsPath().GetString(), std::ios::binary | std::ios::trunc);
     std::string line;
     for (std::size_t i = 0; i < lines; ++i) {
         line = "  word-" + std::to_string(i) + " (old), x";
@@ -124,6 +100,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::remove(FilterFilePath().GetString());
+    std::remove(GetFilterWordsPath().GetString());
     return 0;
 }
