@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The toolkit demo: the toolkit's classes in one frame, looked at as a person sees them.
+
+Under Xvfb with a window manager, each scene (scene_*.py beside this file, with the
+windows built by the scene_*.cpp of the same name) starts the demo program, drives it
+with injected mouse and keys (xdotool), keeps screenshots of the states that matter and
+checks their pixels. A failed check names the screenshot it was made on.
+
+Usage: toolkit_demo.py <demo program> <output folder> [scene ...]
+Exits 77 (skipped) when a tool it needs is missing. CORVALE_DEMO_DISPLAY=:N chooses the
+display number; otherwise the first free one from 240 on is taken.
+"""
+
+import glob
+import importlib.util
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+TOOLS = ["Xvfb", "openbox", "xdotool", "xwd", "convert"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class DemoFailed(Exception):
+    pass
+
+
+class Screenshot:
+    """The whole screen at one moment, read from an X window dump (24- or 32-bit
+    TrueColor), kept as a PNG for people."""
+
+    def __init__(self, path, dump):
+        self.path = path
+        with open(dump, "rb") as f:
+            data = f.read()
+        fields = struct.unpack(">25I", data[:100])
+        header_size, bits_per_pixel, bytes_per_line = fields[0], fields[11], fields[12]
+        self.byte_order, self.width, self.height = fields[7], fields[4], fields[5]
+        self.masks = fields[14:17]
+        colours = fields[19]
+        self.bytes = bits_per_pixel // 8
+        self.stride = bytes_per_line
+        self.pixels = data[header_size + colours * 12:]
+        if self.bytes not in (3, 4):
+            raise DemoFailed("%s: %d bits a pixel cannot be read" % (dump, bits_per_pixel))
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise DemoFailed("%s: (%d, %d) is off the screen" % (self.path, x, y))
+        at = y * self.stride + x * self.bytes
+        raw = self.pixels[at:at + self.bytes]
+        value = int.from_bytes(raw, "little" if self.byte_order == 0 else "big")
+        channels = []
+        for mask in self.masks:
+            shift = (mask & -mask).bit_length() - 1
+            channels.append((value & mask) >> shift)
+        return tuple(channels)
+
+
+class Demo:
+    def __init__(self, program, outputs):
+        self.program = program
+        self.outputs = outputs
+        self.screens = os.path.join(outputs, "screens")
+        self.env = dict(os.environ)
+        self.env["CORVALE_HOME"] = os.path.join(outputs, "home")
+        self.processes = []
+        self.running = None
+        self.scene = None
+        self.failures = []
+        self.shots = 0
+
+    # -- the display --
+
+    def start_display(self):
+        wanted = os.environ.get("CORVALE_DEMO_DISPLAY")
+        numbers = [int(wanted.lstrip(":"))] if wanted else range(240, 340)
+        for number in numbers:
+            if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+                if wanted:
+                    raise DemoFailed("display :%d is taken" % number)
+                continue
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL,
+                                    stderr=open(os.path.join(self.outputs, "xvfb.log"), "w"))
+            self.env["DISPLAY"] = ":%d" % number
+            if self.wait(lambda: xvfb.poll() is None and self.quiet(["xdotool", "getdisplaygeometry"]), 10):
+                self.processes.append(xvfb)
+                wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                      stderr=open(os.path.join(self.outputs, "openbox.log"), "w"))
+                self.processes.append(wm)
+                time.sleep(0.5)
+                return
+            xvfb.kill()
+            xvfb.wait()
+        raise DemoFailed("no free display")
+
+    def quiet(self, command):
+        return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    @staticmethod
+    def wait(condition, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            if condition():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def close(self):
+        if self.running and self.running.poll() is None:
+            self.running.kill()
+            self.running.wait()
+        for process in reversed(self.processes):
+            process.kill()
+            process.wait()
+
+    # -- the program --
+
+    def start(self, scene):
+        """Starts the program with a scene and waits until its frame is on the screen."""
+        self.scene = scene
+        self.marks_file = os.path.join(self.outputs, scene + ".marks")
+        if os.path.exists(self.marks_file):
+            os.remove(self.marks_file)
+        self.log = open(os.path.join(self.outputs, scene + ".log"), "w")
+        self.running = subprocess.Popen([self.program, "--scene", scene, "--marks", self.marks_file],
+                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        if not self.wait(lambda: os.path.exists(self.marks_file) or self.running.poll() is not None, 30):
+            raise DemoFailed("%s: the frame did not appear" % scene)
+        if self.running.poll() is not None:
+            raise DemoFailed("%s: the program ended at start with %d" % (scene, self.running.returncode))
+        self.settle()
+
+    def settle(self, seconds=0.4):
+        """Lets the program and the window manager finish what the last input started."""
+        time.sleep(seconds)
+
+    def marks(self):
+        with open(self.marks_file) as f:
+            return json.load(f)
+
+    def mark(self, name):
+        marks = self.marks()
+        if name not in marks:
+            raise DemoFailed("%s: no mark \"%s\" (marks: %s)" % (self.scene, name, ", ".join(sorted(marks))))
+        return marks[name]
+
+    def point(self, name, where="centre", dx=0, dy=0):
+        left, top, right, bottom = self.mark(name)
+        places = {
+            "centre": ((left + right) // 2, (top + bottom) // 2),
+            "topleft": (left, top),
+            "topright": (right - 1, top),
+            "bottomleft": (left, bottom - 1),
+            "bottomright": (right - 1, bottom - 1),
+        }
+        x, y = places[where]
+        return x + dx, y + dy
+
+    def stop(self):
+        """Closes the frame as a user would and checks the program ends cleanly (the
+        sanitizer build fails the exit code on any finding)."""
+        window = self.frame_window()
+        if window:
+            self.quiet(["xdotool", "windowactivate", "--sync", window])
+            self.quiet(["xdotool", "key", "--window", window, "alt+F4"])
+        if not self.wait(lambda: self.running.poll() is not None, 20):
+            self.running.kill()
+            self.running.wait()
+            self.fail("the program did not end after Alt+F4")
+        elif self.running.returncode != 0:
+            self.fail("the program ended with %d (see %s.log)" % (self.running.returncode, self.scene))
+        self.running = None
+        self.log.close()
+
+    def frame_window(self):
+        found = subprocess.run(["xdotool", "search", "--name", "^Toolkit demo - %s$" % re.escape(self.scene)],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    # -- input --
+
+    def move(self, name, where="centre", dx=0, dy=0):
+        x, y = self.point(name, where, dx, dy)
+        self.quiet(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.settle(0.2)
+
+    def click(self, name, where="centre", dx=0, dy=0, button=1):
+        self.move(name, where, dx, dy)
+        self.quiet(["xdotool", "click", str(button)])
+        self.settle()
+
+    def key(self, *keys):
+        self.quiet(["xdotool", "key", "--delay", "50"] + list(keys))
+        self.settle()
+
+    def type(self, text):
+        self.quiet(["xdotool", "type", "--delay", "30", text])
+        self.settle()
+
+    # -- the screen --
+
+    def shot(self, label):
+        """Keeps the screen as it is now and returns it for pixel checks."""
+        self.shots += 1
+        name = "%s-%02d-%s" % (self.scene, self.shots, re.sub(r"[^\w.-]+", "_", label))
+        path = os.path.join(self.screens, name + ".png")
+        dump = os.path.join(self.screens, name + ".xwd")
+        subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env, check=True)
+        shot = Screenshot(path, dump)
+        subprocess.run(["convert", "xwd:" + dump, path], check=False, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        if os.path.exists(path):
+            os.remove(dump)
+        return shot
+
+    def fail(self, message):
+        self.failures.append("%s: %s" % (self.scene, message))
+        print("FAILED  " + self.failures[-1], flush=True)
+
+    @staticmethod
+    def near(a, b, tolerance):
+        return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+    def expect_colour(self, shot, name, colour, where="centre", dx=0, dy=0, tolerance=0, what=None):
+        x, y = self.point(name, where, dx, dy)
+        seen = shot.pixel(x, y)
+        if not self.near(seen, colour, tolerance):
+            self.fail("%s at (%d, %d) is %s, expected %s in %s" %
+                      (what or name, x, y, seen, tuple(colour), os.path.basename(shot.path)))
+
+    def expect_not_colour(self, shot, name, colour, where="centre", dx=0, dy=0, tolerance=0, what=None):
+        x, y = self.point(name, where, dx, dy)
+        seen = shot.pixel(x, y)
+        if self.near(seen, colour, tolerance):
+            self.fail("%s at (%d, %d) is %s, which it should not be, in %s" %
+                      (what or name, x, y, seen, os.path.basename(shot.path)))
+
+
+def load_scenes(wanted):
+    scenes = []
+    for path in sorted(glob.glob(os.path.join(HERE, "scene_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        if not wanted or module.SCENE in wanted:
+            scenes.append(module)
+    return scenes
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        return 77
+    program, outputs = sys.argv[1], sys.argv[2]
+    shutil.rmtree(outputs, ignore_errors=True)
+    os.makedirs(os.path.join(outputs, "screens"))
+    listed = subprocess.run([program, "--list"], capture_output=True, text=True).stdout.split()
+    demo = Demo(program, outputs)
+    try:
+        demo.start_display()
+        for module in load_scenes(sys.argv[3:]):
+            if module.SCENE not in listed:
+                demo.scene = module.SCENE
+                demo.fail("the program has no such scene")
+                continue
+            print("scene " + module.SCENE, flush=True)
+            try:
+                module.run(demo)
+            except DemoFailed as failure:
+                demo.fail(str(failure))
+            finally:
+                if demo.running:
+                    if demo.running.poll() is None:
+                        demo.running.kill()
+                    demo.running.wait()
+                    demo.running = None
+    except DemoFailed as failure:
+        demo.fail(str(failure))
+    finally:
+        demo.close()
+    print("screenshots in " + demo.screens)
+    if demo.failures:
+        print("%d check(s) failed" % len(demo.failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
