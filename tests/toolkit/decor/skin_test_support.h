@@ -7,6 +7,7 @@
 #include <string>
 
 #include "afxwin.h"
+#include "commctrl.h"
 #include "platform/core/module_api.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/system_params.h"
@@ -27,8 +28,10 @@ constexpr COLORREF kThemeCaption = RGB(0, 84, 227);
 
 inline void SetSystemColour(int nIndex, COLORREF clr) { ::SetSysColors(1, &nIndex, &clr); }
 
-// The system colours every expected colour of these tests is computed from.
+// The system colours every expected colour of these tests is computed from, and the
+// common controls the skinned controls stand on.
 inline void UseFixedSystemColours() {
+    ::InitCommonControls();
     corvale::user::ResetSystemParameters();
     const INT indexes[] = {COLOR_WINDOW,   COLOR_HIGHLIGHT,   COLOR_BTNFACE, COLOR_BTNSHADOW,
                            COLOR_GRAYTEXT, COLOR_CAPTIONTEXT, COLOR_BTNTEXT};
