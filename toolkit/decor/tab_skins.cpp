@@ -88,6 +88,14 @@ void COXTabSkinXP::FillArrows(CDC* pDC, const CRect& rect) { pDC->FillSolidRect(
 
 void COXTabSkinXP::DrawTabSeparator(CDC* pDC, const CRect& r) { Line(pDC, r.right - 1, r.top + 3, r.right - 1, r.bottom - 3, &m_penShadow); }
 
+BOOL COXTabSkinXP::ClipToArrows(CRect* pItem, const CRect& rectClient, int xArrows) {
+    constexpr int kHiddenAtLeft = 3;
+    if (pItem->left > xArrows || pItem->right <= rectClient.left + kHiddenAtLeft)
+        return FALSE;
+    pItem->right = std::min(pItem->right, static_cast<LONG>(xArrows));
+    return !pItem->IsRectEmpty();
+}
+
 void COXTabSkinXP::DrawBorder(CDC* pDC, const CRect& rect, CWnd* /*pTab*/) {
     const COLORREF clr = m_pSkin->GetFrameBorderColor();
     pDC->Draw3dRect(&rect, clr, clr);
@@ -163,11 +171,8 @@ void COXTabSkinXP::OnPaint(CWnd* pTab) {
             dis.rcItem = rectItem;
             DrawItem(&dis, pTab);
             DrawItemBorder(&dis, pTab);
-            if (pArrows != nullptr) {
-                if (rectItem.left > xArrows || rectItem.right <= rectClient.left + 3)
-                    return;
-                rectItem.right = std::min(rectItem.right, static_cast<LONG>(xArrows));
-            }
+            if (pArrows != nullptr && !ClipToArrows(&rectItem, rectClient, xArrows))
+                return;
             if (!rectItem.IsRectEmpty())
                 pDC->BitBlt(rectItem.left, rectItem.top, rectItem.Width(), rectItem.Height(), itemCanvas.DC(),
                             rectItem.left, rectItem.top, SRCCOPY);

@@ -32,6 +32,9 @@ protected:
     virtual void FillArrows(CDC* pDC, const CRect& rect);
     // The separator between two unselected tabs.
     virtual void DrawTabSeparator(CDC* pDC, const CRect& rectItem);
+    // Cuts a tab at the left edge of the scroll arrows (x = xArrows); FALSE when nothing
+    // of it is left to show.
+    static BOOL ClipToArrows(CRect* pItem, const CRect& rectClient, int xArrows);
 
     COXSkinXP* m_pSkin;
     CPen m_penShadow;
