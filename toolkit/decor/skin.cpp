@@ -17,9 +17,11 @@ COLORREF ShadowPlus38() { return AdjustColor(Sys(COLOR_BTNSHADOW), 38); }
 // Theme and setting changes reach the 2003 schemes through one hook on the calls of the
 // thread's window procedures: WM_THEMECHANGED and WM_SETTINGCHANGE are sent to every
 // top-level window, so the hook sees them whatever window the program has.
+// Never destroyed: a static application object deletes its schemes after the function
+// statics of this file are gone.
 std::vector<COXSkin2003*>& LiveSchemes() {
-    static std::vector<COXSkin2003*> schemes;
-    return schemes;
+    static auto* schemes = new std::vector<COXSkin2003*>;
+    return *schemes;
 }
 HHOOK g_hThemeHook = nullptr;
 

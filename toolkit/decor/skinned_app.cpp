@@ -4,14 +4,22 @@ IMPLEMENT_DYNCREATE(COXSkinnedApp, CWinApp)
 
 CRuntimeClass* COXSkinnedApp::s_pMiniFrameClass = nullptr;
 
-COXSkinnedApp::COXSkinnedApp() {
+COXSkinnedApp::COXSkinnedApp(LPCTSTR lpszAppName) : CWinApp(lpszAppName) {
     AddSkin(new COXSkinClassic);
     AddSkin(new COXSkinXP);
     AddSkin(new COXSkin2003);
     SetCurrentSkin("Office XP");
 }
 
-COXSkinnedApp::~COXSkinnedApp() {
+COXSkinnedApp::~COXSkinnedApp() { DeleteSkins(); }
+
+int COXSkinnedApp::ExitInstance() {
+    const int nResult = CWinApp::ExitInstance();
+    DeleteSkins();
+    return nResult;
+}
+
+void COXSkinnedApp::DeleteSkins() {
     POSITION pos = m_mapSkins.GetStartPosition();
     while (pos != nullptr) {
         CString strName;

@@ -11,8 +11,12 @@ class COXSkinnedApp : public CWinApp {
     DECLARE_DYNCREATE(COXSkinnedApp)
 public:
     // Makes the Classic, XP and 2003 schemes and starts in "Office XP".
-    COXSkinnedApp();
+    explicit COXSkinnedApp(LPCTSTR lpszAppName = nullptr);
     ~COXSkinnedApp() override;
+
+    // The schemes go with the program's last window, while the window system they
+    // release their theme handles and hooks to is still there.
+    int ExitInstance() override;
 
     // Enters the scheme under its name; a scheme it replaces is deleted, unless it is
     // the same object.
@@ -31,6 +35,7 @@ public:
 
 private:
     static void UpdateWindow(CWnd* pWnd);
+    void DeleteSkins();
 
     CMapStringToPtr m_mapSkins{10};
     COXSkin* m_pCurrentSkin = nullptr;
