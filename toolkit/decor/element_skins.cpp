@@ -69,6 +69,26 @@ void COXToolbarSkinClassic::DrawGripper(CDC* pDC, const CRect& rect, COXCoolTool
     }
 }
 
+void COXToolbarSkinClassic::DrawSeparator(CDC* pDC, const CRect& rect, COXCoolToolBarSkinClient* pBar) {
+    constexpr int kWidestSeparator = 8;
+    if (rect.Width() > kWidestSeparator)
+        return;
+    CToolBar* pToolBar = pBar->GetToolBar();
+    CRect groove;
+    if (pToolBar->GetBarStyle() & CBRS_ORIENT_HORZ) {
+        const int c = (rect.left + rect.right) / 2;
+        groove.SetRect(c - 1, rect.top, c + 1, rect.bottom);
+    } else {
+        // A vertical bar lays its separators across, under the button before them.
+        const int cxButton = pToolBar->GetSafeHwnd() != nullptr
+                                 ? LOWORD(pToolBar->SendMessage(TB_GETBUTTONSIZE))
+                                 : 0;
+        const int m = (2 * rect.bottom + 5) / 2;
+        groove.SetRect(rect.left - cxButton, m - 1, rect.left, m + 1);
+    }
+    pDC->Draw3dRect(&groove, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
+}
+
 void COXToolbarSkinClassic::DrawCustomizeFrame(CDC* pDC, const CRect& rect, COXCoolToolBarSkinClient* /*pBar*/) {
     pDC->DrawDragRect(&rect, CSize(2, 2), nullptr, CSize(0, 0));
 }

@@ -6,7 +6,6 @@
 void COXToolbarSkinClassic::DrawNonClientArea(CDC* /*pDC*/, CRect& /*windowRect*/, COXCoolToolBarSkinClient* pBar) {
     pBar->GetToolBar()->Default();
 }
-void COXToolbarSkinClassic::DrawSeparator(CDC* /*pDC*/, const CRect& /*rect*/, COXCoolToolBarSkinClient* /*pBar*/) {}
 void COXToolbarSkinClassic::OnCustomDraw(NMHDR* /*pNMHDR*/, LRESULT* pResult, COXCoolToolBarSkinClient* /*pBar*/) {
     *pResult = CDRF_DODEFAULT;
 }

@@ -87,6 +87,21 @@ TEST_F(ElementSkinTest, ClassicGripperIsTwoRaisedBars) {
     EXPECT_EQ(Describe(kPaper), Describe(canvas.At(1, 10))) << "a floating bar has no gripper";
 }
 
+TEST_F(ElementSkinTest, ClassicSeparatorIsAGrooveInNarrowRectanglesOnly) {
+    COXToolbarSkinClassic skin;
+    CStandInToolBar bar;
+    bar.m_dwStyle = CBRS_ALIGN_TOP;
+    Canvas canvas(30, 30, kPaper);
+    skin.DrawSeparator(canvas.DC(), CRect(4, 2, 12, 22), &bar);
+    // Centre 8: the groove is columns 7 and 8, shadow then highlight.
+    EXPECT_EQ(Describe(kShadow), Describe(canvas.At(7, 10)));
+    EXPECT_EQ(Describe(::GetSysColor(COLOR_BTNHIGHLIGHT)), Describe(canvas.At(8, 10)));
+    EXPECT_EQ(Describe(kPaper), Describe(canvas.At(6, 10)));
+    Canvas wide(30, 30, kPaper);
+    skin.DrawSeparator(wide.DC(), CRect(4, 2, 13, 22), &bar);
+    EXPECT_EQ(Describe(kPaper), Describe(wide.At(8, 10))) << "9 pixels wide draws nothing";
+}
+
 TEST_F(ElementSkinTest, ClassicBordersAndFrameColours) {
     COXSkinClassic classic;
     COXSkinXP xp;
