@@ -174,8 +174,9 @@ TEST(TabSkinClipTest, TabsUnderTheArrowsAreCutOrLeftOut) {
     for (const Case& c : cases) {
         CRect tab = c.tab;
         EXPECT_EQ(c.shown, CRecordingTabSkin::ClipToArrows(&tab, client, 160)) << c.name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(c.after, tab) << c.name;
+        }
     }
 }
 
