@@ -111,6 +111,20 @@ TEST_P(TabSkinTest, TheSelectedTabIsDrawnLastInItsColours) {
     EXPECT_NE(Describe(selectedFace), Describe(At(other.left + 4, other.bottom - 4)));
 }
 
+TEST_P(TabSkinTest, ASingleTabIsSelectedWithTheStripBesideIt) {
+    COXSkinnedTabCtrl tab;
+    CreateTab(tab, 1);
+    CRect item, page;
+    tab.GetItemRect(0, &item);
+    tab.GetClientRect(&page);
+    tab.AdjustRect(FALSE, &page);
+    m_stripBottom = page.top - 3;
+    auto* p2003 = dynamic_cast<COXSkin2003*>(Skin());
+    const COLORREF selectedFace = p2003 != nullptr ? p2003->GetToolbarGradientLightColor() : kFace;
+    EXPECT_EQ(Describe(selectedFace), Describe(At(item.left + 4, item.bottom - 2)));
+    EXPECT_EQ(Describe(StripAt(2)), Describe(At(item.right + 20, 2))) << "the strip to the right of the tab";
+}
+
 TEST_P(TabSkinTest, TwoRowsOfTabsHaveNoLightStrip) {
     COXSkinnedTabCtrl tab;
     CreateTab(tab, 20, TCS_MULTILINE);
