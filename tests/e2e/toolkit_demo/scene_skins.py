@@ -75,6 +75,15 @@ def run(demo):
     demo.expect_colour(shot, "combo.second", XP_HOT, where="topright", dx=-6, dy=5, what="XP hot combo button")
     demo.expect_colour(shot, "combo.first", XP_BACKGROUND, where="topright", dx=-6, dy=5, what="XP combo not hot")
 
+    # The right arrow can scroll: hovering it raises its button (white top-left edge).
+    left, top, right, bottom = demo.mark("arrows")
+    half = (right - left - 4) // 2
+    demo.move("arrows", where="topleft", dx=2 + half + 4, dy=(bottom - top) // 2)
+    shot = demo.shot("xp-hot-arrow")
+    demo.expect_colour(shot, "arrows", (255, 255, 255), where="topleft", dx=2 + half + 1, dy=3,
+                       what="XP raised arrow button")
+    demo.expect_colour(shot, "arrows", LIGHT_FACE, where="topleft", dx=3, dy=3, what="XP arrow that cannot scroll")
+
     look(demo, "Office 2003")
     shot = demo.shot("office2003")
     between(demo, shot, "tabs", TOOLBAR_LIGHT, TOOLBAR_DARK, where="topright", dx=-10, dy=2, what="2003 tab strip")
