@@ -8,6 +8,7 @@
 
 #include "afxwin.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "toolkit/decor/skinned_app.h"
 
 namespace corvale::demo {
 
@@ -102,9 +103,10 @@ void SetArguments(int argc, char** argv) {
 
 namespace {
 
-class CDemoApp : public CWinApp {
+// A skinned application, as a toolkit program is: scenes switch its look.
+class CDemoApp : public COXSkinnedApp {
 public:
-    CDemoApp() : CWinApp("toolkit_demo") {}
+    CDemoApp() : COXSkinnedApp("toolkit_demo") {}
 
     BOOL InitInstance() override {
         std::string scene, marks;

@@ -117,9 +117,14 @@ class Demo:
         if self.running and self.running.poll() is None:
             self.running.kill()
             self.running.wait()
+        # Asked to end, so that Xvfb removes its lock and the display can be taken again.
         for process in reversed(self.processes):
-            process.kill()
-            process.wait()
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
     # -- the program --
 

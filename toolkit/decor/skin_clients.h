@@ -1,0 +1,121 @@
+// How the element skins see the toolkit windows they paint. The bars, menus, docking
+// windows and shortcut-bar lists live in folders above this one; each implements the
+// small interface of its kind here (COXCoolToolBar implements COXCoolToolBarSkinClient,
+// and so on), and a skin reads the window's state through it. Skins that receive a
+// plain window find these with dynamic_cast.
+#pragma once
+
+#include "afxext.h"
+#include "afxwin.h"
+#include "commctrl.h"
+
+class CImageList;
+
+// A cool toolbar: its control-bar fields (style, docking context, window).
+class COXCoolToolBarSkinClient {
+public:
+    virtual ~COXCoolToolBarSkinClient() = default;
+    virtual CToolBar* GetToolBar() = 0;
+};
+
+// The menu bar: a cool toolbar that shows the buttons of a maximised MDI child.
+class COXMenuBarSkinClient : public COXCoolToolBarSkinClient {
+public:
+    // The MDI frame the menu bar serves.
+    virtual CMDIFrameWnd* GetFrameWnd() = 0;
+    // The active MDI child as the frame sees it; NULL when there is none.
+    virtual CWnd* GetActiveChild() = 0;
+    // The close, restore and minimise rectangles in the order they are drawn (0 to 2).
+    virtual CRect GetMDIButtonRect(int nIndex) = 0;
+};
+
+// One item of a bitmap menu as the menu skins read it.
+struct ItemInfo {
+    CImageList* m_pImageList = nullptr;
+    int m_nImageIndex = -1;
+    // Non-zero when the image is the item's check mark, shown only while it is checked.
+    BOOL m_bCheckMark = FALSE;
+    int m_nHotImageIndex = -1;
+};
+
+// A bitmap menu: the item measures and the background drawing the skins call back.
+class COXBitmapMenuSkinClient {
+public:
+    virtual ~COXBitmapMenuSkinClient() = default;
+    virtual CMenu* GetMenu() = 0;
+};
+
+// A sizeable control bar: the fields its dock-bar skin reads and writes.
+class COXSizeControlBarSkinClient {
+public:
+    virtual ~COXSizeControlBarSkinClient() = default;
+    virtual CControlBar* GetControlBar() = 0;
+    // 0x20 no caption, 0x40 no close button, 0x80 no expand button, 0x100 no title,
+    // 0x200 a title-bar caption.
+    virtual DWORD GetSizeBarStyle() const = 0;
+    virtual CRect& CaptionRect() = 0;
+    virtual CRect& CloseButtonRect() = 0;
+    virtual CRect& ExpandButtonRect() = 0;
+    virtual BOOL& LayoutPending() = 0;
+    // -3 the close button, -2 the expand button, else none.
+    virtual int GetPressedButton() const = 0;
+    virtual int GetExpandedState() const = 0;
+    virtual BOOL IsActive() const = 0;
+    virtual void DrawBarBorders(CDC* pDC, CRect& rect) = 0;
+    virtual BOOL CanExpand() = 0;
+};
+
+// A size dock bar: the window and whether it holds sizeable bars.
+class COXSizeDockBarSkinClient {
+public:
+    virtual ~COXSizeDockBarSkinClient() = default;
+    virtual CWnd* GetDockBarWnd() = 0;
+    virtual BOOL HasSizeControlBars() = 0;
+};
+
+// A splitter between docked bars: its rectangle and its kind (1 vertical, 2 horizontal).
+class COXSplitterSkinClient {
+public:
+    virtual ~COXSplitterSkinClient() = default;
+    virtual CRect GetRect() const = 0;
+    virtual int GetKind() const = 0;
+};
+
+// The toolkit's status bar: panes, their bitmaps and its own pane drawing.
+class COXStatusBarSkinClient {
+public:
+    virtual ~COXStatusBarSkinClient() = default;
+    virtual CStatusBar* GetStatusBar() = 0;
+    virtual void RecalcPaneLayout(BOOL bRedraw, BOOL bPaint) = 0;
+    virtual BOOL HasPaneBitmap(int nIndex) = 0;
+    virtual void DrawPaneBitmap(CDC* pDC, int nIndex, UINT nStyle) = 0;
+};
+
+// A floating frame of sizeable bars, as the mini-frame skins read it.
+class COXMiniFrameSkinClient {
+public:
+    virtual ~COXMiniFrameSkinClient() = default;
+    // The MDI child of the docked bar when that bar is a view bar, else NULL.
+    virtual CWnd* GetViewBarChild() = 0;
+    // TRUE when that child is the active child of its MDI frame.
+    virtual BOOL IsViewBarChildActive() = 0;
+    // The frame's own activation handling.
+    virtual BOOL DefaultNcActivate(BOOL bActive) = 0;
+};
+
+// The list control inside a shortcut-bar group.
+class COXSHBListSkinClient {
+public:
+    virtual ~COXSHBListSkinClient() = default;
+    // The owning shortcut bar, NULL when the list stands alone.
+    virtual CWnd* GetShortcutBar() = 0;
+    // The colour of the list's group in its bar, or the list's own background colour.
+    virtual COLORREF GetListBackgroundColor() = 0;
+};
+
+// The 3-D tab view container, whose view rectangle the tab skins frame.
+class COX3DTabViewSkinClient {
+public:
+    virtual ~COX3DTabViewSkinClient() = default;
+    virtual CRect GetViewRect() = 0;
+};
