@@ -273,7 +273,10 @@ LRESULT CALLBACK MinMaxHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // HCBT_MINMAX comes for every command that asks for a min/max state, a repeated one
-// included, with the command as the caller gave it; a refusal keeps the state.
+// included, with the command as the caller gave it; a refusal keeps the state. A
+// restoring command asks for a state only of a minimized or maximized window, and a
+// refused command still shows a hidden window: the choices Windows is known to make
+// where the documentation says nothing.
 TEST_F(WindowPosSequenceTest, CbtHookHearsEveryMinMaxCommand) {
     struct Case {
         const char* name;
@@ -293,6 +296,7 @@ TEST_F(WindowPosSequenceTest, CbtHookHearsEveryMinMaxCommand) {
         {"SW_SHOW of a normal window", SW_SHOWNORMAL, SW_SHOW, false, 0, false, false},
         {"SW_MAXIMIZE refused", SW_SHOWNORMAL, SW_MAXIMIZE, true, 1, false, false},
         {"SW_RESTORE of a maximized window refused", SW_SHOWMAXIMIZED, SW_RESTORE, true, 1, false, true},
+        {"SW_SHOWMAXIMIZED of a hidden window refused", SW_HIDE, SW_SHOWMAXIMIZED, true, 1, false, false},
     };
     HHOOK hook = SetWindowsHookExA(WH_CBT, MinMaxHook, nullptr, 0);
     ASSERT_NE(hook, nullptr);
@@ -309,6 +313,7 @@ TEST_F(WindowPosSequenceTest, CbtHookHearsEveryMinMaxCommand) {
         EXPECT_EQ(g_minMaxCommands, expected) << c.name;
         EXPECT_EQ(IsIconic(h) != FALSE, c.iconicAfter) << c.name;
         EXPECT_EQ(IsZoomed(h) != FALSE, c.zoomedAfter) << c.name;
+        EXPECT_TRUE(IsWindowVisible(h)) << c.name;
         g_hookedWindow = nullptr;
         DestroyWindow(h);
     }
@@ -337,7 +342,8 @@ TEST_F(WindowPosSequenceTest, PlacementReportsWhereAMinimizedWindowIsParked) {
 }
 
 // Moving or sizing a child of a hidden parent sends the position messages all the same,
-// and WM_CHILDACTIVATE unless SWP_NOACTIVATE says otherwise.
+// and WM_CHILDACTIVATE unless SWP_NOACTIVATE says otherwise. WM_CHILDACTIVATE comes
+// just before WM_WINDOWPOSCHANGED, where Windows is known to send it.
 TEST_F(WindowPosSequenceTest, ChildOfAHiddenParentHearsItsMovesAndSizes) {
     struct Case {
         const char* name;
