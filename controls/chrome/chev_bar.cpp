@@ -93,7 +93,9 @@ BOOL CChevDrop::ShowPopup(CWnd* receiverWnd, HWND source, const CRect& visible, 
     return TRUE;
 }
 
-void CChevDrop::HidePopup() { SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE); }
+// ShowWindow, not SetWindowPos: the popup may be the active window, and only a hide
+// through ShowWindow hands the activation (and the keyboard) back to the frame.
+void CChevDrop::HidePopup() { ShowWindow(SW_HIDE); }
 
 BOOL CChevDrop::OnCommand(WPARAM wParam, LPARAM lParam) {
     return static_cast<BOOL>(::SendMessage(receiver, WM_COMMAND, wParam, lParam));

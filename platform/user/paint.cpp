@@ -160,11 +160,13 @@ void UpdateNow(HWND hwnd, UINT flags) {
         UpdateNow(c, flags);
 }
 
-// A parent that clips its children cannot paint under them: once a child paints, that
-// part of the parent's update region (and of each clipping ancestor's) is done.
+// A parent that does not clip its children would paint over a child that has already
+// painted: once the child paints, that part of the parent's update region (and of each
+// such ancestor's) is done. A parent that clips its children keeps its region: its own
+// painting never reaches under them.
 void ValidateUnderChild(Window* child) {
     RECT under = WindowRectOnScreen(child);
-    for (Window* p = child->parent; p && p != Desktop() && (p->style & WS_CLIPCHILDREN); p = p->parent) {
+    for (Window* p = child->parent; p && p != Desktop() && !(p->style & WS_CLIPCHILDREN); p = p->parent) {
         RECT origin = WindowRectOnScreen(p);
         p->update.Subtract(OffsetRectValue(under, -origin.left, -origin.top));
         if (p->update.Empty())

@@ -394,14 +394,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     cs.cy = std::max(cs.cy, 0);
     w->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
     w->normalRect = w->rect;
-    // Created maximized or minimized: the given rectangle is the restored one.
-    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
-        w->rect = (style & WS_MAXIMIZE) ? MaximizedRect(w) : MinimizedRect(w);
-        cs.x = w->rect.left;
-        cs.y = w->rect.top;
-        cs.cx = w->rect.right - w->rect.left;
-        cs.cy = w->rect.bottom - w->rect.top;
-    }
     w->client = w->rect;
     CreateWindowResources(w);
 
@@ -418,6 +410,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!FromHandle(hwnd))
         return nullptr;
     w->createdNc = true;
+    // Created maximized or minimized: the given rectangle is the restored one. The
+    // window has its non-client data by now, so it can answer WM_GETMINMAXINFO.
+    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+        w->rect = (style & WS_MAXIMIZE) ? MaximizedRect(w) : MinimizedRect(w);
+        if (!FromHandle(hwnd))
+            return nullptr;
+        cs.x = w->rect.left;
+        cs.y = w->rect.top;
+        cs.cx = w->rect.right - w->rect.left;
+        cs.cy = w->rect.bottom - w->rect.top;
+        w->client = w->rect;
+        if (IsTopLevel(w))
+            CreateWindowResources(w);
+    }
     RecalcClientRect(w, nullptr);
 
     if (SendToWindow(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -426,7 +432,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     if (!FromHandle(hwnd))
         return nullptr;
-    if (IsTopLevel(w)) {
+    // Overlapped windows and windows with a sizing frame hear their size and place when
+    // first shown; children and fixed pop-ups at once, as does a window whose WM_CREATE
+    // made it visible (it is never shown).
+    bool hearsOnShow = IsTopLevel(w) && (!(style & WS_POPUP) || (style & WS_THICKFRAME));
+    bool madeVisible = !(style & WS_VISIBLE) && (w->style & WS_VISIBLE);
+    if (hearsOnShow && !madeVisible) {
         w->sizeMoveOnShow = true;
     } else if (!w->sentSizeMove) {
         RECT client = w->client;
@@ -480,7 +491,11 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (!FromHandle(hwnd))
         return TRUE;
-    if (w->style & WS_VISIBLE)
+    // A visible child is hidden as ShowWindow hides it, telling it first; a top-level
+    // window is taken off the screen silently.
+    if ((w->style & WS_VISIBLE) && !IsTopLevel(w) && IsVisibleChain(w))
+        ShowWindow(hwnd, SW_HIDE);
+    else if (w->style & WS_VISIBLE)
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!FromHandle(hwnd))

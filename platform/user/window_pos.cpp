@@ -110,6 +110,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         flags &= ~SWP_SHOWWINDOW;
     if ((flags & SWP_HIDEWINDOW) && !visible)
         flags &= ~SWP_HIDEWINDOW;
+    // Nothing of a hidden window is on the screen to draw again, and a window that is
+    // going away from it is never the one to activate.
+    if (!visible && !(flags & SWP_SHOWWINDOW))
+        flags |= SWP_NOREDRAW;
+    if (flags & SWP_HIDEWINDOW)
+        flags |= SWP_NOACTIVATE;
+    // A child moved, sized or brought forward without SWP_NOACTIVATE hears
+    // WM_CHILDACTIVATE; only top-level windows take the activation itself.
+    bool childActivate = !topLevel && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
     if (!topLevel)
         flags |= SWP_NOACTIVATE;
     if (insertAfter == hwnd)
@@ -165,12 +174,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
 
     w->rect = newRect;
-    if (moved || sized || (flags & SWP_FRAMECHANGED)) {
+    if (sized || (flags & SWP_FRAMECHANGED)) {
         RecalcClientRect(w, &pos);
         if (!FromHandle(hwnd))
             return FALSE;
     } else {
-        w->client = oldClient;
+        // A plain move keeps the frame as it is: the client area moves with the window
+        // without asking the window again.
+        w->client = OffsetRectValue(oldClient, newRect.left - oldRect.left, newRect.top - oldRect.top);
     }
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
         w->normalRect = w->rect;
@@ -241,11 +252,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             return TRUE;
         w = FromHandle(hwnd);
     }
+    if (childActivate) {
+        SendToWindow(w, WM_CHILDACTIVATE, 0, 0);
+        if (!(w = FromHandle(hwnd)))
+            return TRUE;
+    }
     pos.hwndInsertAfter = insertAfter;
     SendToWindow(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!FromHandle(hwnd))
         return TRUE;
-    if (flags & SWP_HIDEWINDOW)
+    // A hidden child gives the keyboard focus back to its parent; a hidden top-level
+    // window stays the active one: only ShowWindow hands the activation on.
+    if ((flags & SWP_HIDEWINDOW) && !topLevel)
         OnWindowHidden(w);
     return TRUE;
 }
@@ -276,30 +294,48 @@ BOOL ShowWindow(HWND hwnd, int command) {
     DWORD newState = oldState;
     bool show = true;
     bool activate = true;
+    // Whether the command asks for a min/max state: the CBT hook hears every such
+    // command, even one for the state the window is already in.
+    bool asksForState = false;
     switch (command) {
-    case SW_HIDE:
-        show = false;
-        activate = false;
-        break;
+    case SW_HIDE: show = false; break;
     case SW_SHOWMINNOACTIVE:
     case SW_MINIMIZE:
     case SW_FORCEMINIMIZE:
         activate = false;
         newState = WS_MINIMIZE;
+        asksForState = true;
         break;
-    case SW_SHOWMINIMIZED: newState = WS_MINIMIZE; break;
-    case SW_SHOWMAXIMIZED: newState = WS_MAXIMIZE; break;
+    case SW_SHOWMINIMIZED:
+        newState = WS_MINIMIZE;
+        asksForState = true;
+        break;
+    case SW_SHOWMAXIMIZED:
+        newState = WS_MAXIMIZE;
+        asksForState = true;
+        break;
     case SW_SHOWNA: activate = false; break;
     case SW_SHOW: break;
     case SW_SHOWNOACTIVATE:
         // The most recent normal size and place, without activation.
         activate = false;
         newState = RestoredState(w);
+        asksForState = oldState != 0;
         break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT: newState = RestoredState(w); break;
+    case SW_SHOWDEFAULT:
+        newState = RestoredState(w);
+        asksForState = oldState != 0;
+        break;
     default: return FALSE;
+    }
+    // The hook is told the command as the caller gave it; a refusal keeps the state
+    // (a hidden window is still shown).
+    if (asksForState && CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), command, nullptr)) {
+        if (!(w = FromHandle(hwnd)))
+            return FALSE;
+        newState = oldState;
     }
     // A window already in the state asked for hears nothing more and keeps its place in
     // the activation order.
@@ -309,9 +345,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
     UINT flags = SWP_NOSIZE | SWP_NOMOVE;
     RECT target = w->rect;
     if (show && newState != oldState) {
-        int minmax = newState == WS_MINIMIZE ? SW_MINIMIZE : (newState == WS_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
-        if (CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), minmax, nullptr))
-            return wasVisible;
         if (!oldState)
             w->normalRect = w->rect;
         if (newState == WS_MINIMIZE)
@@ -323,6 +356,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             target = MinimizedRect(w);
         else
             target = w->normalRect;
+        if (newState == WS_MINIMIZE)
+            w->minPosition = POINT{target.left, target.top};
         flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
         // The old pixels are of no use in the new state: the whole window paints again.
         flags |= SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
@@ -343,8 +378,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
         flags |= SWP_NOACTIVATE | (show ? 0 : SWP_NOZORDER);
     if (!show && IsTopLevel(w) && CurrentThread().active != hwnd)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+    bool wasActive = CurrentThread().active == hwnd;
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags);
+    // Hiding the active window through ShowWindow hands the activation on.
+    if (!show && wasVisible && wasActive && IsWindow(hwnd) && IsTopLevel(w))
+        OnWindowHidden(w);
     if (IsWindow(hwnd) && IsTopLevel(w) && newState == WS_MINIMIZE) {
         // SW_SHOWMINIMIZED keeps the minimized window active; the other minimizing
         // commands hand the activation on.

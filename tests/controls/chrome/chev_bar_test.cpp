@@ -177,6 +177,7 @@ TEST_F(ChevBarTest, EscapeAndAFocusLossHideThePopup) {
     corvale::user::PressKey(VK_ESCAPE);
     corvale::user::PumpPending();
     EXPECT_FALSE(drop->IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), m_frame->m_hWnd) << "the frame has the keyboard again";
 
     PushChevron();
     ASSERT_TRUE(drop->IsWindowVisible());

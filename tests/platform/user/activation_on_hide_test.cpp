@@ -1,6 +1,6 @@
-// Hiding the active window hands the activation to the next top-level window of the
-// thread, whichever call hides it; the thread is never left without an active window
-// while one of its windows is visible.
+// Hiding the active window through ShowWindow hands the activation to the next
+// top-level window of the thread; SetWindowPos(SWP_HIDEWINDOW) hides it and leaves it
+// the active window, with no WM_SHOWWINDOW.
 #include "platform/user/window_pos.h"
 
 #include "tests/platform/user/window_test_support.h"
@@ -10,20 +10,33 @@ namespace {
 
 class ActivationOnHideTest : public WindowTest {};
 
-TEST_F(ActivationOnHideTest, HidingTheActiveWindowActivatesTheNextOne) {
+std::vector<SpyMessage> ActivationMessages(const MessageSpy& spy) {
+    std::vector<SpyMessage> kept;
+    for (const SpyMessage& m : spy.Messages())
+        if (m.message == WM_NCACTIVATE || m.message == WM_ACTIVATE || m.message == WM_SHOWWINDOW)
+            kept.push_back(m);
+    return kept;
+}
+
+TEST_F(ActivationOnHideTest, OnlyShowWindowHandsTheActivationOn) {
     struct Case {
         const char* name;
         void (*hide)(HWND);
+        bool handsOn;
     } const cases[] = {
-        {"ShowWindow(SW_HIDE)", [](HWND h) { ShowWindow(h, SW_HIDE); }},
+        {"ShowWindow(SW_HIDE)", [](HWND h) { ShowWindow(h, SW_HIDE); }, true},
+        {"SW_MINIMIZE", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }, true},
         {"SetWindowPos(SWP_HIDEWINDOW)",
-         [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER); }},
+         [](HWND h) {
+             SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+         },
+         false},
         {"SetWindowPos(SWP_HIDEWINDOW | SWP_NOACTIVATE)",
          [](HWND h) {
              SetWindowPos(h, nullptr, 0, 0, 0, 0,
                           SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-         }},
-        {"SW_MINIMIZE", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         HWND next = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 300});
@@ -34,18 +47,21 @@ TEST_F(ActivationOnHideTest, HidingTheActiveWindowActivatesTheNextOne) {
         spy.Watch(next);
         spy.Watch(active);
         c.hide(active);
-        EXPECT_EQ(GetActiveWindow(), next) << c.name;
-        EXPECT_EQ(GetFocus(), next) << c.name;
-        std::vector<SpyMessage> activation;
-        for (const SpyMessage& m : spy.Messages())
-            if (m.message == WM_NCACTIVATE || m.message == WM_ACTIVATE)
-                activation.push_back(m);
-        EXPECT_EQ(CompareMessages(activation, {{WM_NCACTIVATE, kSpySent, FALSE, std::nullopt, active},
-                                               {WM_ACTIVATE, kSpySent, std::nullopt, std::nullopt, active},
-                                               {WM_NCACTIVATE, kSpySent, TRUE, std::nullopt, next},
-                                               {WM_ACTIVATE, kSpySent, WA_ACTIVE, std::nullopt, next}}),
-                  "")
-            << c.name;
+        EXPECT_FALSE(IsWindowVisible(active) && !IsIconic(active)) << c.name;
+        std::vector<ExpectedMessage> expected;
+        if (c.handsOn) {
+            EXPECT_EQ(GetActiveWindow(), next) << c.name;
+            EXPECT_EQ(GetFocus(), next) << c.name;
+            if (!IsIconic(active))
+                expected.push_back({WM_SHOWWINDOW, kSpySent, FALSE, std::nullopt, active});
+            expected.push_back({WM_NCACTIVATE, kSpySent, FALSE, std::nullopt, active});
+            expected.push_back({WM_ACTIVATE, kSpySent, std::nullopt, std::nullopt, active});
+            expected.push_back({WM_NCACTIVATE, kSpySent, TRUE, std::nullopt, next});
+            expected.push_back({WM_ACTIVATE, kSpySent, WA_ACTIVE, std::nullopt, next});
+        } else {
+            EXPECT_EQ(GetActiveWindow(), active) << c.name << ": the hidden window stays active";
+        }
+        EXPECT_EQ(CompareMessages(ActivationMessages(spy), expected), "") << c.name;
         DestroyWindow(active);
         DestroyWindow(next);
         Pump();
@@ -71,5 +87,5 @@ TEST_F(ActivationOnHideTest, HidingTheLastVisibleWindowLeavesNoneActive) {
     EXPECT_EQ(GetActiveWindow(), nullptr) << "a hidden window is never activated: " << hidden;
 }
 
-}  // namespace
-}  // namespace corvale::user::testing
+} // namespace
+} // namespace corvale::user::testing

@@ -119,11 +119,13 @@ TEST_F(PaintSequenceTest, UpdateWindowPaintsTheParentThenItsChildrenTopDown) {
     }
 }
 
-TEST_F(PaintSequenceTest, ChildPaintingValidatesItsPartOfAClippingParent) {
+// A parent that does not clip its children would paint over the child that has just
+// painted, so that part of its region is done; a clipping parent keeps its region.
+TEST_F(PaintSequenceTest, ChildPaintingValidatesItsPartOfAParentThatDoesNotClipIt) {
     struct Case {
         DWORD parentStyle;
         bool underChildLeft;
-    } cases[] = {{WS_POPUP | WS_VISIBLE, true}, {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, false}};
+    } cases[] = {{WS_POPUP | WS_VISIBLE, false}, {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, true}};
     for (const Case& c : cases) {
         HWND parent = CreateTopLevel(c.parentStyle, RECT{0, 0, 300, 300});
         HWND child = CreateChild(parent, RECT{50, 50, 150, 150});
@@ -136,6 +138,25 @@ TEST_F(PaintSequenceTest, ChildPaintingValidatesItsPartOfAClippingParent) {
             << std::hex << c.parentStyle << ": the parent's update region under the painted child";
         EXPECT_TRUE(PtInRegion(update, 10, 10)) << "the rest of the parent still waits";
         DeleteObject(update);
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(PaintSequenceTest, ParentInvalidOnlyUnderAPaintedChildIsNotPainted) {
+    for (DWORD clip : {DWORD{0}, DWORD{WS_CLIPCHILDREN}}) {
+        HWND parent = CreateTopLevel(WS_POPUP | WS_VISIBLE | clip, RECT{0, 0, 300, 300});
+        HWND child = CreateChild(parent, RECT{50, 50, 150, 150});
+        Pump();
+        RECT inside{60, 60, 140, 140};
+        RedrawWindow(parent, &inside, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        UpdateWindow(child);
+        MessageSpy spy;
+        spy.Watch(parent);
+        Pump();
+        int paints = 0;
+        for (const SpyMessage& m : spy.Messages())
+            paints += m.message == WM_PAINT ? 1 : 0;
+        EXPECT_EQ(paints, clip ? 1 : 0) << (clip ? "WS_CLIPCHILDREN" : "no WS_CLIPCHILDREN");
         DestroyWindow(parent);
     }
 }
@@ -304,7 +325,7 @@ TEST_F(PaintSequenceTest, SetWindowPosErasesWhatItUncoveredBeforeWmWindowPosChan
         bool parentErasedFirst;
     } cases[] = {
         {"moved", RECT{40, 40, 140, 140}, 0, false,
-         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         {{WM_WINDOWPOSCHANGING}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
          true},
         {"sized", RECT{20, 20, 180, 180}, 0, false,
          {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}, {WM_SIZE, kInDefProc}},
@@ -313,10 +334,10 @@ TEST_F(PaintSequenceTest, SetWindowPosErasesWhatItUncoveredBeforeWmWindowPosChan
          {{WM_WINDOWPOSCHANGING}, {WM_ERASEBKGND}, {WM_WINDOWPOSCHANGED}},
          false},
         {"moved, SWP_DEFERERASE", RECT{40, 40, 140, 140}, SWP_DEFERERASE, false,
-         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
          false},
         {"moved, SWP_NOREDRAW", RECT{40, 40, 140, 140}, SWP_NOREDRAW, false,
-         {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
+         {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kInDefProc}},
          false},
     };
     for (const Case& c : cases) {

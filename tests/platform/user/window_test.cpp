@@ -342,9 +342,9 @@ TEST_F(WindowLifeTest, ResizingSendsTheSizingMessagesInSystemOrder) {
     EXPECT_EQ(client.right, 300 - 8);
     spy.Clear();
     SetWindowPos(h, nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A plain move keeps the frame: no WM_NCCALCSIZE.
     std::vector<ExpectedMessage> moved = {
         {WM_WINDOWPOSCHANGING},
-        {WM_NCCALCSIZE, kSpySent, TRUE},
         {WM_WINDOWPOSCHANGED},
         {WM_MOVE, kSpySent | kSpyDefWindowProc, 0, MAKELPARAM(150 + 4, 160 + 4 + 19)},
     };
