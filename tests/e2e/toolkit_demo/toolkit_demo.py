@@ -117,9 +117,15 @@ class Demo:
         if self.running and self.running.poll() is None:
             self.running.kill()
             self.running.wait()
+        # Terminated, not killed: a killed X server leaves its lock files behind and the
+        # display number stays taken for the next run.
         for process in reversed(self.processes):
-            process.kill()
-            process.wait()
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
     # -- the program --
 
