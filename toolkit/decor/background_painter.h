@@ -6,8 +6,6 @@
 // they appear and letting them go when they are destroyed.
 #pragma once
 
-#include <mutex>
-
 #include "afxwin.h"
 #include "afxtempl.h"
 #include "controls/pickers/ox_hook_wnd.h"

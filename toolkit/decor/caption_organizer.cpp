@@ -1,42 +1,10 @@
 #include "toolkit/decor/caption_organizer.h"
 
-#include <map>
-#include <mutex>
+#include "toolkit/decor/thread_organizers.h"
 
 namespace {
 
-// Which organizer serves each thread, and the first hooks of the process. The hook
-// procedures of every thread read it, so it is guarded.
-struct CaptionOrganizers {
-    std::mutex lock;
-    std::map<DWORD, COXCaptionPainterOrganizer*> organizers;
-    HHOOK hCBTHook = nullptr;
-    HHOOK hGetMessageHook = nullptr;
-};
-
-CaptionOrganizers& Organizers() {
-    static CaptionOrganizers organizers;
-    return organizers;
-}
-
-HHOOK ProcessHook(bool bCBT) {
-    CaptionOrganizers& registry = Organizers();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return bCBT ? registry.hCBTHook : registry.hGetMessageHook;
-}
-
-struct FirstWindowSearch {
-    DWORD dwThreadID;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindFirstWindowOfThread(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<FirstWindowSearch*>(lParam);
-    if (::GetWindowThreadProcessId(hWnd, nullptr) != pSearch->dwThreadID)
-        return TRUE;
-    pSearch->hFound = hWnd;
-    return FALSE;
-}
+using Organizers = ThreadOrganizers<COXCaptionPainterOrganizer>;
 
 }  // namespace
 
@@ -53,36 +21,20 @@ COXCaptionPainterOrganizer::~COXCaptionPainterOrganizer() {
 }
 
 COXCaptionPainterOrganizer* COXCaptionPainterOrganizer::FindOrganizer(DWORD dwThreadID) {
-    CaptionOrganizers& registry = Organizers();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    auto it = registry.organizers.find(dwThreadID);
-    return it == registry.organizers.end() ? nullptr : it->second;
+    return Organizers::Find(dwThreadID);
 }
 
 BOOL COXCaptionPainterOrganizer::AttachAllInThread(DWORD dwThreadID) {
-    if (m_dwThreadID != 0 || dwThreadID == 0)
+    if (m_dwThreadID != 0 || dwThreadID == 0 || !Organizers::Register(dwThreadID, this))
         return FALSE;
-    {
-        CaptionOrganizers& registry = Organizers();
-        std::lock_guard<std::mutex> guard(registry.lock);
-        if (!registry.organizers.emplace(dwThreadID, this).second)
-            return FALSE;
-    }
     m_dwThreadID = dwThreadID;
-    FirstWindowSearch search{dwThreadID, nullptr};
-    ::EnumWindows(&FindFirstWindowOfThread, reinterpret_cast<LPARAM>(&search));
-    if (search.hFound != nullptr)
-        AttachWindows(search.hFound);
+    if (HWND hFirst = FirstWindowOfThread(dwThreadID))
+        AttachWindows(hFirst);
     if (m_hCBTHook == nullptr)
         m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &CBTHookProc, nullptr, dwThreadID);
     if (m_hGetMessageHook == nullptr)
         m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHookProc, nullptr, dwThreadID);
-    CaptionOrganizers& registry = Organizers();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    if (registry.hCBTHook == nullptr)
-        registry.hCBTHook = m_hCBTHook;
-    if (registry.hGetMessageHook == nullptr)
-        registry.hGetMessageHook = m_hGetMessageHook;
+    Organizers::NoteHooks(m_hCBTHook, m_hGetMessageHook);
     return TRUE;
 }
 
@@ -98,15 +50,7 @@ void COXCaptionPainterOrganizer::AttachWindows(HWND hWnd) {
 BOOL COXCaptionPainterOrganizer::DetachAll(BOOL bRedraw) {
     if (m_dwThreadID == 0)
         return FALSE;
-    {
-        CaptionOrganizers& registry = Organizers();
-        std::lock_guard<std::mutex> guard(registry.lock);
-        if (registry.hCBTHook == m_hCBTHook)
-            registry.hCBTHook = nullptr;
-        if (registry.hGetMessageHook == m_hGetMessageHook)
-            registry.hGetMessageHook = nullptr;
-        registry.organizers.erase(m_dwThreadID);
-    }
+    Organizers::Unregister(m_dwThreadID, m_hCBTHook, m_hGetMessageHook);
     if (m_hCBTHook != nullptr)
         ::UnhookWindowsHookEx(m_hCBTHook);
     if (m_hGetMessageHook != nullptr)
@@ -254,28 +198,22 @@ void COXCaptionPainterOrganizer::PickUp(HWND hWnd) {
 
 LRESULT CALLBACK COXCaptionPainterOrganizer::CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     HWND hWnd = reinterpret_cast<HWND>(wParam);
-    COXCaptionPainterOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && ::IsWindow(hWnd))
-        pOrganizer = FindOrganizer(::GetWindowThreadProcessId(hWnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(ProcessHook(true), nCode, wParam, lParam);
-    if (nCode == HCBT_DESTROYWND) {
+    COXCaptionPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, hWnd);
+    if (pOrganizer != nullptr && nCode == HCBT_DESTROYWND) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         if (pWnd != nullptr && pOrganizer->IsAttached(pWnd))
             pOrganizer->Detach(pWnd, FALSE);
-    } else {
+    } else if (pOrganizer != nullptr) {
         pOrganizer->PickUp(hWnd);
     }
-    return ::CallNextHookEx(pOrganizer->m_hCBTHook, nCode, wParam, lParam);
+    return Organizers::CallNext(true, pOrganizer, pOrganizer ? pOrganizer->m_hCBTHook : nullptr, nCode, wParam, lParam);
 }
 
 LRESULT CALLBACK COXCaptionPainterOrganizer::GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    COXCaptionPainterOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && pMsg != nullptr && ::IsWindow(pMsg->hwnd))
-        pOrganizer = FindOrganizer(::GetWindowThreadProcessId(pMsg->hwnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(ProcessHook(false), nCode, wParam, lParam);
-    pOrganizer->PickUp(pMsg->hwnd);
-    return ::CallNextHookEx(pOrganizer->m_hGetMessageHook, nCode, wParam, lParam);
+    COXCaptionPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, pMsg != nullptr ? pMsg->hwnd : nullptr);
+    if (pOrganizer != nullptr)
+        pOrganizer->PickUp(pMsg->hwnd);
+    return Organizers::CallNext(false, pOrganizer, pOrganizer ? pOrganizer->m_hGetMessageHook : nullptr, nCode, wParam,
+                                lParam);
 }
