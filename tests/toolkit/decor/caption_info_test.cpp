@@ -64,4 +64,15 @@ TEST(CaptionInfoTest, ACopyHoldsExplicitFontsAndASwapKeepsThemAsTheyAre) {
     EXPECT_EQ(64, stored.GetNumberShade());
 }
 
+TEST(CaptionInfoTest, IsMadeByName) {
+    CRuntimeClass* pClass = CRuntimeClass::FromName("COXCaptionInfo");
+    ASSERT_NE(nullptr, pClass);
+    CObject* pObject = pClass->CreateObject();
+    ASSERT_NE(nullptr, pObject);
+    EXPECT_TRUE(pObject->IsKindOf(RUNTIME_CLASS(COXCaptionInfo)));
+    EXPECT_EQ(64, static_cast<COXCaptionInfo*>(pObject)->GetNumberShade());
+    delete pObject;
+    EXPECT_EQ(1u, RUNTIME_CLASS(COXCaptionInfo)->m_wSchema);
+}
+
 }  // namespace
