@@ -177,6 +177,10 @@ class Demo:
         if window:
             self.quiet(["xdotool", "windowactivate", "--sync", window])
             self.quiet(["xdotool", "key", "--window", window, "alt+F4"])
+        # A program that closes between the key's press and its release leaves xdotool
+        # without a window to release it to: F4 held down with Alt repeats into the next
+        # program's frame and closes it at once.
+        self.quiet(["xdotool", "keyup", "F4", "alt"])
         if not self.wait(lambda: self.running.poll() is not None, 20):
             self.running.kill()
             self.running.wait()
