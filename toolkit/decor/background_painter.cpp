@@ -315,9 +315,9 @@ BOOL COXBackgroundPainterOrganizer::AttachAllInThread(CWnd* pFrameWnd, const COX
         AttachQualifiedWindows(hFirst);
 
     if (m_hCBTHook == nullptr)
-        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &CBTHookProc, nullptr, dwThreadID);
+        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &Organizers::CBTHookProc, nullptr, dwThreadID);
     if (m_hGetMessageHook == nullptr)
-        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHookProc, nullptr, dwThreadID);
+        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &Organizers::GetMessageHookProc, nullptr, dwThreadID);
     Organizers::NoteHooks(m_hCBTHook, m_hGetMessageHook);
 
     SetBackgroundColor(nullptr, clrBk, FALSE);
@@ -507,24 +507,8 @@ void COXBackgroundPainterOrganizer::PickUp(HWND hWnd) {
         Attach(pWnd, &m_dibDefault, m_paintTypeDefault, m_clrBkDefault, m_pOriginWndDefault);
 }
 
-LRESULT CALLBACK COXBackgroundPainterOrganizer::CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    COXBackgroundPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, hWnd);
-    if (pOrganizer != nullptr && nCode == HCBT_DESTROYWND) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd != nullptr && pOrganizer->IsAttached(pWnd))
-            pOrganizer->Detach(pWnd, TRUE);
-    } else if (pOrganizer != nullptr) {
-        pOrganizer->PickUp(hWnd);
-    }
-    return Organizers::CallNext(true, pOrganizer, pOrganizer ? pOrganizer->m_hCBTHook : nullptr, nCode, wParam, lParam);
-}
-
-LRESULT CALLBACK COXBackgroundPainterOrganizer::GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    COXBackgroundPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, pMsg != nullptr ? pMsg->hwnd : nullptr);
-    if (pOrganizer != nullptr)
-        pOrganizer->PickUp(pMsg->hwnd);
-    return Organizers::CallNext(false, pOrganizer, pOrganizer ? pOrganizer->m_hGetMessageHook : nullptr, nCode, wParam,
-                                lParam);
+void COXBackgroundPainterOrganizer::LetGo(HWND hWnd) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd != nullptr && IsAttached(pWnd))
+        Detach(pWnd, TRUE);
 }

@@ -31,9 +31,9 @@ BOOL COXCaptionPainterOrganizer::AttachAllInThread(DWORD dwThreadID) {
     if (HWND hFirst = FirstWindowOfThread(dwThreadID))
         AttachWindows(hFirst);
     if (m_hCBTHook == nullptr)
-        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &CBTHookProc, nullptr, dwThreadID);
+        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &Organizers::CBTHookProc, nullptr, dwThreadID);
     if (m_hGetMessageHook == nullptr)
-        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHookProc, nullptr, dwThreadID);
+        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &Organizers::GetMessageHookProc, nullptr, dwThreadID);
     Organizers::NoteHooks(m_hCBTHook, m_hGetMessageHook);
     return TRUE;
 }
@@ -196,24 +196,8 @@ void COXCaptionPainterOrganizer::PickUp(HWND hWnd) {
     }
 }
 
-LRESULT CALLBACK COXCaptionPainterOrganizer::CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    COXCaptionPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, hWnd);
-    if (pOrganizer != nullptr && nCode == HCBT_DESTROYWND) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd != nullptr && pOrganizer->IsAttached(pWnd))
-            pOrganizer->Detach(pWnd, FALSE);
-    } else if (pOrganizer != nullptr) {
-        pOrganizer->PickUp(hWnd);
-    }
-    return Organizers::CallNext(true, pOrganizer, pOrganizer ? pOrganizer->m_hCBTHook : nullptr, nCode, wParam, lParam);
-}
-
-LRESULT CALLBACK COXCaptionPainterOrganizer::GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    COXCaptionPainterOrganizer* pOrganizer = Organizers::ForWindow(nCode, pMsg != nullptr ? pMsg->hwnd : nullptr);
-    if (pOrganizer != nullptr)
-        pOrganizer->PickUp(pMsg->hwnd);
-    return Organizers::CallNext(false, pOrganizer, pOrganizer ? pOrganizer->m_hGetMessageHook : nullptr, nCode, wParam,
-                                lParam);
+void COXCaptionPainterOrganizer::LetGo(HWND hWnd) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd != nullptr && IsAttached(pWnd))
+        Detach(pWnd, FALSE);
 }

@@ -5,6 +5,7 @@
 
 #include "afxwin.h"
 #include "afxtempl.h"
+#include "toolkit/decor/thread_organizers.h"
 #include "toolkit/decor/caption_painter.h"
 
 class COXCaptionPainterOrganizer {
@@ -37,8 +38,9 @@ private:
     // A window the hooks see: attached when it can be, with the settings of a painter at work.
     void PickUp(HWND hWnd);
     void DetachOne(HWND hWnd, COXCaptionPainter* pPainter, BOOL bRedraw, bool bAll);
-    static LRESULT CALLBACK CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    // A window being destroyed: its painter goes.
+    void LetGo(HWND hWnd);
+    friend class ThreadOrganizers<COXCaptionPainterOrganizer>;
 
     CMap<HWND, HWND, COXCaptionPainter*, COXCaptionPainter*> m_mapPainters{10};
     CArray<COXCaptionPainter*, COXCaptionPainter*> m_arrSpare;

@@ -162,38 +162,41 @@ void COXCaptionPainter::GetCaptionPainter(CWnd* pWnd, COXCaptionPainter* pTarget
 // ---------------------------------------------------------------------------------
 // Temporary styles
 
-void COXCaptionPainter::ModifyStyleTemporarily(DWORD dwBits, int nMode) {
-    if (m_bStyleSaved || m_hWndHooked == nullptr)
+namespace {
+
+// Changes one of the window's style words, keeping the old value until it is restored;
+// nothing while a change is kept.
+void ChangeStyleWord(HWND hWnd, int nIndex, BOOL& bSaved, DWORD& dwSaved, DWORD dwBits, int nMode) {
+    if (bSaved || hWnd == nullptr)
         return;
-    m_dwSavedStyle = static_cast<DWORD>(::GetWindowLong(m_hWndHooked, GWL_STYLE));
-    m_bStyleSaved = TRUE;
-    const DWORD dwStyle = nMode == 0 ? (m_dwSavedStyle | dwBits) : (m_dwSavedStyle & ~dwBits);
-    ::SetWindowLong(m_hWndHooked, GWL_STYLE, static_cast<LONG>(dwStyle));
+    dwSaved = static_cast<DWORD>(::GetWindowLong(hWnd, nIndex));
+    bSaved = TRUE;
+    const DWORD dwStyle = nMode == 0 ? (dwSaved | dwBits) : (dwSaved & ~dwBits);
+    ::SetWindowLong(hWnd, nIndex, static_cast<LONG>(dwStyle));
+}
+
+void RestoreStyleWord(HWND hWnd, int nIndex, BOOL& bSaved, DWORD dwSaved) {
+    if (!bSaved)
+        return;
+    bSaved = FALSE;
+    if (hWnd != nullptr && ::IsWindow(hWnd))
+        ::SetWindowLong(hWnd, nIndex, static_cast<LONG>(dwSaved));
+}
+
+}  // namespace
+
+void COXCaptionPainter::ModifyStyleTemporarily(DWORD dwBits, int nMode) {
+    ChangeStyleWord(m_hWndHooked, GWL_STYLE, m_bStyleSaved, m_dwSavedStyle, dwBits, nMode);
 }
 
 void COXCaptionPainter::ModifyExStyleTemporarily(DWORD dwBits, int nMode) {
-    if (m_bExStyleSaved || m_hWndHooked == nullptr)
-        return;
-    m_dwSavedExStyle = static_cast<DWORD>(::GetWindowLong(m_hWndHooked, GWL_EXSTYLE));
-    m_bExStyleSaved = TRUE;
-    const DWORD dwStyle = nMode == 0 ? (m_dwSavedExStyle | dwBits) : (m_dwSavedExStyle & ~dwBits);
-    ::SetWindowLong(m_hWndHooked, GWL_EXSTYLE, static_cast<LONG>(dwStyle));
+    ChangeStyleWord(m_hWndHooked, GWL_EXSTYLE, m_bExStyleSaved, m_dwSavedExStyle, dwBits, nMode);
 }
 
-void COXCaptionPainter::RestoreStyle() {
-    if (!m_bStyleSaved)
-        return;
-    m_bStyleSaved = FALSE;
-    if (m_hWndHooked != nullptr && ::IsWindow(m_hWndHooked))
-        ::SetWindowLong(m_hWndHooked, GWL_STYLE, static_cast<LONG>(m_dwSavedStyle));
-}
+void COXCaptionPainter::RestoreStyle() { RestoreStyleWord(m_hWndHooked, GWL_STYLE, m_bStyleSaved, m_dwSavedStyle); }
 
 void COXCaptionPainter::RestoreExStyle() {
-    if (!m_bExStyleSaved)
-        return;
-    m_bExStyleSaved = FALSE;
-    if (m_hWndHooked != nullptr && ::IsWindow(m_hWndHooked))
-        ::SetWindowLong(m_hWndHooked, GWL_EXSTYLE, static_cast<LONG>(m_dwSavedExStyle));
+    RestoreStyleWord(m_hWndHooked, GWL_EXSTYLE, m_bExStyleSaved, m_dwSavedExStyle);
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // What the decorations' organizers share: one organizer serves one user-interface
 // thread, found by the thread hooks of every thread, so each kind keeps a process-wide
 // map from thread to organizer behind a lock, with the first hook handles of the process
-// for passing on events of threads without an organizer.
+// for passing on events of threads without an organizer. The hook procedures hand each
+// window they see to its thread's organizer: LetGo when it is being destroyed, PickUp
+// otherwise (an organizer names this class its friend and keeps m_hCBTHook and
+// m_hGetMessageHook).
 #pragma once
 
 #include <map>
@@ -63,6 +66,25 @@ public:
             hNext = bCBT ? state.hCBTHook : state.hGetMessageHook;
         }
         return ::CallNextHookEx(hNext, nCode, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        Organizer* pOrganizer = ForWindow(nCode, hWnd);
+        if (pOrganizer != nullptr && nCode == HCBT_DESTROYWND)
+            pOrganizer->LetGo(hWnd);
+        else if (pOrganizer != nullptr)
+            pOrganizer->PickUp(hWnd);
+        return CallNext(true, pOrganizer, pOrganizer ? pOrganizer->m_hCBTHook : nullptr, nCode, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        Organizer* pOrganizer = ForWindow(nCode, pMsg != nullptr ? pMsg->hwnd : nullptr);
+        if (pOrganizer != nullptr)
+            pOrganizer->PickUp(pMsg->hwnd);
+        return CallNext(false, pOrganizer, pOrganizer ? pOrganizer->m_hGetMessageHook : nullptr, nCode, wParam,
+                        lParam);
     }
 
 private:
