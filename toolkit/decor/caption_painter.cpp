@@ -652,27 +652,22 @@ LRESULT COXCaptionPainter::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// The application's own registry key, or null when it keeps none.
-HKEY OpenApplicationKey() {
+// Runs a step on the registry-value file of each state's value ("Active", then
+// "Inactive") under the application's key; FALSE when the application keeps no registry
+// key or a step raises an exception of the class library.
+template <class Step>
+BOOL ForEachStateValue(LPCTSTR lpszSubKey, Step step) {
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr || pApp->m_pszProfileName == nullptr)
-        return nullptr;
-    return pApp->GetSectionKey("");
-}
-
-}  // namespace
-
-BOOL COXCaptionPainter::SaveState(LPCTSTR lpszSubKey) {
-    HKEY hKey = OpenApplicationKey();
+        return FALSE;
+    HKEY hKey = pApp->GetSectionKey("");
     if (hKey == nullptr)
         return FALSE;
     BOOL bResult = TRUE;
     try {
         for (BOOL bActive : {TRUE, FALSE}) {
             COXRegistryValFile file(hKey, lpszSubKey, bActive ? "Active" : "Inactive");
-            CArchive ar(&file, CArchive::store, 4096);
-            GetCaptionInfo(bActive).Serialize(ar);
-            ar.Close();
+            step(file, bActive);
         }
     } catch (CException* e) {
         e->Delete();
@@ -682,28 +677,27 @@ BOOL COXCaptionPainter::SaveState(LPCTSTR lpszSubKey) {
     return bResult;
 }
 
+}  // namespace
+
+BOOL COXCaptionPainter::SaveState(LPCTSTR lpszSubKey) {
+    return ForEachStateValue(lpszSubKey, [&](COXRegistryValFile& file, BOOL bActive) {
+        CArchive ar(&file, CArchive::store, 4096);
+        GetCaptionInfo(bActive).Serialize(ar);
+        ar.Close();
+    });
+}
+
 BOOL COXCaptionPainter::LoadState(LPCTSTR lpszSubKey, BOOL bRedraw) {
-    HKEY hKey = OpenApplicationKey();
-    if (hKey == nullptr)
-        return FALSE;
-    BOOL bResult = TRUE;
-    try {
-        for (BOOL bActive : {TRUE, FALSE}) {
-            COXRegistryValFile file(hKey, lpszSubKey, bActive ? "Active" : "Inactive");
-            if (file.GetLength() == 0)
-                continue;
-            // Read whole before it replaces anything: a bad value changes nothing.
-            COXCaptionInfo info;
-            CArchive ar(&file, CArchive::load, 4096);
-            info.Serialize(ar);
-            ar.Close();
-            GetCaptionInfo(bActive).Swap(info);
-        }
-    } catch (CException* e) {
-        e->Delete();
-        bResult = FALSE;
-    }
-    ::RegCloseKey(hKey);
+    const BOOL bResult = ForEachStateValue(lpszSubKey, [&](COXRegistryValFile& file, BOOL bActive) {
+        if (file.GetLength() == 0)
+            return;
+        // Read whole before it replaces anything: a bad value changes nothing.
+        COXCaptionInfo info;
+        CArchive ar(&file, CArchive::load, 4096);
+        info.Serialize(ar);
+        ar.Close();
+        GetCaptionInfo(bActive).Swap(info);
+    });
     if (bResult && bRedraw) {
         ResetCache();
         SendNcPaint();
