@@ -90,6 +90,8 @@ BOOL COXCaptionPainter::Attach(CWnd* pWnd) {
         return FALSE;
     if (!HookWindow(hWnd))
         return FALSE;
+    // A painter used before keeps nothing of its last window's caption.
+    ResetCache();
     ReadColorDepth();
     if (::SetTimer(hWnd, kTextTimer, 300, nullptr) != kTextTimer) {
         UnhookWindow();
