@@ -1,9 +1,8 @@
 #include "toolkit/decor/background_painter.h"
 
-#include <map>
-
 #include "afxext.h"
 #include "afxcmn.h"
+#include "toolkit/decor/thread_organizers.h"
 
 namespace {
 
@@ -12,19 +11,7 @@ constexpr UINT kRedrawAllFlags = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE 
                                  RDW_ERASENOW | RDW_FRAME;  // 0x787
 constexpr UINT kResizeRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;  // 0x105
 
-// Which organizer serves each thread. The hook procedures of every thread read it, so
-// it is guarded.
-struct OrganizerRegistry {
-    std::mutex lock;
-    std::map<DWORD, COXBackgroundPainterOrganizer*> organizers;
-    HHOOK hCBTHook = nullptr;
-    HHOOK hGetMessageHook = nullptr;
-};
-
-OrganizerRegistry& Registry() {
-    static OrganizerRegistry registry;
-    return registry;
-}
+using Organizers = ThreadOrganizers<COXBackgroundPainterOrganizer>;
 
 } // namespace
 
@@ -304,41 +291,16 @@ COXBackgroundPainterOrganizer::~COXBackgroundPainterOrganizer() {
 }
 
 COXBackgroundPainterOrganizer* COXBackgroundPainterOrganizer::FindOrganizer(DWORD dwThreadID) {
-    OrganizerRegistry& registry = Registry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    auto it = registry.organizers.find(dwThreadID);
-    return it == registry.organizers.end() ? nullptr : it->second;
+    return Organizers::Find(dwThreadID);
 }
-
-namespace {
-
-struct FirstWindowSearch {
-    DWORD dwThreadID;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindFirstWindowOfThread(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<FirstWindowSearch*>(lParam);
-    if (::GetWindowThreadProcessId(hWnd, nullptr) == pSearch->dwThreadID) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
 
 BOOL COXBackgroundPainterOrganizer::AttachAllInThread(CWnd* pFrameWnd, const COXDIB* pDIB, PaintType paintType,
                                                       COLORREF clrBk) {
     if (pFrameWnd == nullptr || pFrameWnd->GetSafeHwnd() == nullptr || m_pFrameWnd != nullptr)
         return FALSE;
     const DWORD dwThreadID = ::GetWindowThreadProcessId(pFrameWnd->GetSafeHwnd(), nullptr);
-    {
-        OrganizerRegistry& registry = Registry();
-        std::lock_guard<std::mutex> guard(registry.lock);
-        if (!registry.organizers.emplace(dwThreadID, this).second)
-            return FALSE;
-    }
+    if (!Organizers::Register(dwThreadID, this))
+        return FALSE;
     m_pFrameWnd = pFrameWnd;
     m_dwThreadID = dwThreadID;
     if (pDIB != nullptr)
@@ -349,23 +311,14 @@ BOOL COXBackgroundPainterOrganizer::AttachAllInThread(CWnd* pFrameWnd, const COX
     m_clrBkDefault = clrBk;
     m_pOriginWndDefault = pFrameWnd;
 
-    FirstWindowSearch search{dwThreadID, nullptr};
-    ::EnumWindows(&FindFirstWindowOfThread, reinterpret_cast<LPARAM>(&search));
-    if (search.hFound != nullptr)
-        AttachQualifiedWindows(search.hFound);
+    if (HWND hFirst = FirstWindowOfThread(dwThreadID))
+        AttachQualifiedWindows(hFirst);
 
     if (m_hCBTHook == nullptr)
-        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &CBTHookProc, nullptr, dwThreadID);
+        m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &Organizers::CBTHookProc, nullptr, dwThreadID);
     if (m_hGetMessageHook == nullptr)
-        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHookProc, nullptr, dwThreadID);
-    {
-        OrganizerRegistry& registry = Registry();
-        std::lock_guard<std::mutex> guard(registry.lock);
-        if (registry.hCBTHook == nullptr)
-            registry.hCBTHook = m_hCBTHook;
-        if (registry.hGetMessageHook == nullptr)
-            registry.hGetMessageHook = m_hGetMessageHook;
-    }
+        m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &Organizers::GetMessageHookProc, nullptr, dwThreadID);
+    Organizers::NoteHooks(m_hCBTHook, m_hGetMessageHook);
 
     SetBackgroundColor(nullptr, clrBk, FALSE);
     SetOriginWnd(nullptr, pFrameWnd, FALSE);
@@ -386,15 +339,7 @@ void COXBackgroundPainterOrganizer::AttachQualifiedWindows(HWND hWnd) {
 BOOL COXBackgroundPainterOrganizer::DetachAll(BOOL bRedraw) {
     if (m_pFrameWnd == nullptr)
         return FALSE;
-    {
-        OrganizerRegistry& registry = Registry();
-        std::lock_guard<std::mutex> guard(registry.lock);
-        if (registry.hCBTHook == m_hCBTHook)
-            registry.hCBTHook = nullptr;
-        if (registry.hGetMessageHook == m_hGetMessageHook)
-            registry.hGetMessageHook = nullptr;
-        registry.organizers.erase(m_dwThreadID);
-    }
+    Organizers::Unregister(m_dwThreadID, m_hCBTHook, m_hGetMessageHook);
     if (m_hCBTHook != nullptr)
         ::UnhookWindowsHookEx(m_hCBTHook);
     if (m_hGetMessageHook != nullptr)
@@ -562,40 +507,8 @@ void COXBackgroundPainterOrganizer::PickUp(HWND hWnd) {
         Attach(pWnd, &m_dibDefault, m_paintTypeDefault, m_clrBkDefault, m_pOriginWndDefault);
 }
 
-namespace {
-
-HHOOK ProcessHook(bool bCBT) {
-    OrganizerRegistry& registry = Registry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return bCBT ? registry.hCBTHook : registry.hGetMessageHook;
-}
-
-} // namespace
-
-LRESULT CALLBACK COXBackgroundPainterOrganizer::CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    COXBackgroundPainterOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && ::IsWindow(hWnd))
-        pOrganizer = FindOrganizer(::GetWindowThreadProcessId(hWnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(ProcessHook(true), nCode, wParam, lParam);
-    if (nCode == HCBT_DESTROYWND) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd != nullptr && pOrganizer->IsAttached(pWnd))
-            pOrganizer->Detach(pWnd, TRUE);
-    } else {
-        pOrganizer->PickUp(hWnd);
-    }
-    return ::CallNextHookEx(pOrganizer->m_hCBTHook, nCode, wParam, lParam);
-}
-
-LRESULT CALLBACK COXBackgroundPainterOrganizer::GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    COXBackgroundPainterOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && pMsg != nullptr && ::IsWindow(pMsg->hwnd))
-        pOrganizer = FindOrganizer(::GetWindowThreadProcessId(pMsg->hwnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(ProcessHook(false), nCode, wParam, lParam);
-    pOrganizer->PickUp(pMsg->hwnd);
-    return ::CallNextHookEx(pOrganizer->m_hGetMessageHook, nCode, wParam, lParam);
+void COXBackgroundPainterOrganizer::LetGo(HWND hWnd) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd != nullptr && IsAttached(pWnd))
+        Detach(pWnd, TRUE);
 }

@@ -6,10 +6,9 @@
 // they appear and letting them go when they are destroyed.
 #pragma once
 
-#include <mutex>
-
 #include "afxwin.h"
 #include "afxtempl.h"
+#include "toolkit/decor/thread_organizers.h"
 #include "controls/pickers/ox_hook_wnd.h"
 #include "toolkit/decor/dib.h"
 
@@ -114,8 +113,9 @@ private:
     void AttachQualifiedWindows(HWND hWnd);
     // Gives a newly seen window a painter like its neighbours'.
     void PickUp(HWND hWnd);
-    static LRESULT CALLBACK CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    // A window being destroyed: its painter goes.
+    void LetGo(HWND hWnd);
+    friend class ThreadOrganizers<COXBackgroundPainterOrganizer>;
 
     COXDIB m_dibDefault;
     PaintType m_paintTypeDefault = Tile;

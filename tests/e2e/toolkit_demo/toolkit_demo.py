@@ -117,11 +117,12 @@ class Demo:
         if self.running and self.running.poll() is None:
             self.running.kill()
             self.running.wait()
-        # Asked to end, so that Xvfb removes its lock and the display can be taken again.
+        # Terminated, not killed: a killed X server leaves its lock files behind and the
+        # display number stays taken for the next run.
         for process in reversed(self.processes):
             process.terminate()
             try:
-                process.wait(timeout=5)
+                process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
@@ -176,6 +177,10 @@ class Demo:
         if window:
             self.quiet(["xdotool", "windowactivate", "--sync", window])
             self.quiet(["xdotool", "key", "--window", window, "alt+F4"])
+        # A program that closes between the key's press and its release leaves xdotool
+        # without a window to release it to: F4 held down with Alt repeats into the next
+        # program's frame and closes it at once.
+        self.quiet(["xdotool", "keyup", "F4", "alt"])
         if not self.wait(lambda: self.running.poll() is not None, 20):
             self.running.kill()
             self.running.wait()
