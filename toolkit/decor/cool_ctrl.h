@@ -169,12 +169,13 @@ void COXCoolCtrl<T>::OnFocusChange(CWnd* pNewFocus, CWnd* pOldFocus) {
     const BOOL bLoses = pOldFocus == this && m_bHot;
     if (!bGains && !bLoses)
         return;
-    // Focus moving between an edit and its spin button, or into a child, changes nothing.
+    // Focus moving between an edit and its spin button, or into a child of the control,
+    // changes nothing. Focus coming from the control's own parent does make it hot.
     if (pNewFocus != nullptr && pOldFocus != nullptr) {
         HWND hSpin = FindBuddySpinWindow(pOldFocus->GetSafeHwnd());
         if (hSpin != nullptr && hSpin == pNewFocus->GetSafeHwnd())
             return;
-        if (IsAncestorOf(pOldFocus, pNewFocus))
+        if (bLoses && IsAncestorOf(pOldFocus, pNewFocus))
             return;
     }
     SetHot(!m_bHot);
