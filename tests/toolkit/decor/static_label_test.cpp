@@ -17,14 +17,15 @@ protected:
 };
 
 TEST_F(StaticLabelTest, NoBackgroundColourLeavesTheParentsPixels) {
-    COXStatic label;
-    ASSERT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(20, 20, 120, 40), &m_parent, 5));
-    label.SetBkColor(RGB(200, 0, 0));
-    EXPECT_EQ(RGB(200, 0, 0), LabelAt(label, 50, 10));
-    label.SetBkColor(ID_OX_STATIC_NO_BACKGROUND);
-    m_parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_EQ(kParentFill, LabelAt(label, 50, 10));
-    label.DestroyWindow();
+    COXStatic plain, clear;
+    ASSERT_TRUE(plain.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(20, 20, 120, 40), &m_parent, 5));
+    clear.SetBkColor(ID_OX_STATIC_NO_BACKGROUND, FALSE);
+    ASSERT_TRUE(clear.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(20, 60, 120, 80), &m_parent, 6));
+    clear.Invalidate(TRUE);
+    EXPECT_EQ(Face(), LabelAt(plain, 50, 10)) << "the default background";
+    EXPECT_EQ(kParentFill, LabelAt(clear, 50, 10)) << "nothing erased";
+    clear.DestroyWindow();
+    plain.DestroyWindow();
 }
 
 TEST_F(StaticLabelTest, LeftGradientPaintsOnePixelBandsTowardsBlack) {
@@ -36,7 +37,7 @@ TEST_F(StaticLabelTest, LeftGradientPaintsOnePixelBandsTowardsBlack) {
     EXPECT_EQ(clr, LabelAt(label, 0, 10)) << "first band: the colour";
     // d = 50 of W = 100: each channel loses a quarter.
     EXPECT_EQ(RGB(150, 75, 38), LabelAt(label, 50, 10));
-    EXPECT_EQ(RGB(3, 1, 0), LabelAt(label, 99, 10)) << "last band: nearly black";
+    EXPECT_EQ(RGB(4, 2, 1), LabelAt(label, 99, 10)) << "last band: nearly black";
     EXPECT_NE(LabelAt(label, 98, 10), LabelAt(label, 99, 10)) << "one-pixel bands";
 }
 
@@ -49,11 +50,11 @@ TEST_F(StaticLabelTest, RightAndBothEdgeGradientsAtTheirEndsAndMiddle) {
     } cases[] = {
         {1, 99, clr},              // starts at the right edge
         {1, 49, RGB(150, 75, 38)},  // d = 50 of 100
-        {1, 0, RGB(3, 1, 0)},       // d = 99
+        {1, 0, RGB(4, 2, 1)},       // d = 99
         {2, 0, clr},                // both edges carry the colour
         {2, 99, clr},
         {2, 25, RGB(150, 75, 38)},  // d = 25 of W = 50
-        {2, 50, RGB(0, 0, 0)},      // black where the halves meet
+        {2, 50, RGB(8, 4, 2)},      // the right half's last band, d = 49
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " x " << c.x);
