@@ -1,12 +1,14 @@
 #include "toolkit/decor/cool_control_organizer.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "tests/toolkit/decor/cool_test_support.h"
 #include "toolkit/decor/cool_button.h"
 #include "toolkit/decor/cool_ctrl.h"
+#include "toolkit/decor/thread_organizers.h"
 
 namespace {
 
@@ -129,15 +131,40 @@ TEST_F(CoolControlOrganizerTest, ASecondAttachmentChangesNothing) {
     EXPECT_EQ(nullptr, COXCoolControlOrganizer::GetProcessGetMessageHook());
 }
 
-// Each thread attaches an organizer, makes and destroys controls and lets go, over and
-// over; the table of organizers is shared by both.
-TEST_F(CoolControlOrganizerTest, TwoThreadsAttachingAndDetachingRunClean) {
+// The table of organizers is read by the hook procedures of every thread: two threads
+// entering, finding and leaving it at once must neither corrupt it nor lose an entry.
+TEST(CoolOrganizerTableTest, TwoThreadsEnteringAndLeavingAtOnceRunClean) {
+    COXThreadOrganizers<COXCoolControlOrganizer> table;
     std::atomic<bool> failed{false};
-    auto work = [&failed] {
-        LPCTSTR lpszClass = AfxRegisterWndClass(0);
+    auto work = [&](DWORD dwThreadID) {
+        COXCoolControlOrganizer organizer;
+        for (int round = 0; round < 20000; ++round) {
+            if (!table.Add(dwThreadID, &organizer) || table.Find(dwThreadID) != &organizer)
+                failed = true;
+            table.KeepFirstHooks(reinterpret_cast<HHOOK>(static_cast<INT_PTR>(dwThreadID)), nullptr);
+            table.Remove(dwThreadID, reinterpret_cast<HHOOK>(static_cast<INT_PTR>(dwThreadID)), nullptr);
+            if (table.Find(dwThreadID) != nullptr)
+                failed = true;
+        }
+    };
+    std::thread other(work, 1);
+    work(2);
+    other.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(nullptr, table.GetCBTHook());
+}
+
+// Each thread attaches an organizer, makes and destroys controls and lets go, over and
+// over. The window system's tree is one for the process, so the window calls of the two
+// threads take turns; attaching and detaching the organizers does not.
+TEST_F(CoolControlOrganizerTest, TwoThreadsAttachingAndDetachingOrganizersRunClean) {
+    std::atomic<bool> failed{false};
+    std::mutex windows;
+    auto work = [&] {
         for (int round = 0; round < 30; ++round) {
-            HWND hParent = ::CreateWindowEx(0, lpszClass, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                            nullptr);
+            std::lock_guard<std::mutex> guard(windows);
+            HWND hParent = ::CreateWindowEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                            nullptr, nullptr, nullptr);
             COXCoolControlOrganizer organizer;
             if (!organizer.AttachAllInThread(::GetCurrentThreadId()))
                 failed = true;
