@@ -7,6 +7,7 @@
 
 #include "afxcmn.h"
 #include "afxwin.h"
+#include "platform/core/clock.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "toolkit/decor/cool_control_organizer.h"
@@ -17,6 +18,9 @@ constexpr int kColumns = 20, kRows = 10, kCellWidth = 60, kCellHeight = 40;
 
 struct Dialog {
     Dialog() {
+        // The tracking timer runs on the virtual clock, so each step is exactly one
+        // control turning hot and the one before turning flat.
+        corvale::clock::UseVirtualClock(true);
         ::InitCommonControls();
         LPCTSTR lpszClass = AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE));
         hParent = ::CreateWindowEx(0, lpszClass, "Cool", WS_POPUP | WS_VISIBLE, 0, 0, kColumns * kCellWidth + 10,
@@ -52,7 +56,8 @@ Dialog& TheDialog() {
     return dialog;
 }
 
-// One hot change: the mouse moves onto the next control and the change is painted.
+// One step of the sweep: the mouse moves onto the next control, which turns hot, and at
+// the tracking timer's tick the control it left turns flat; both changes are painted.
 void BM_HotChangeAcrossTheDialog(benchmark::State& state) {
     Dialog& dialog = TheDialog();
     std::size_t next = 0;
@@ -60,6 +65,8 @@ void BM_HotChangeAcrossTheDialog(benchmark::State& state) {
         RECT rect;
         ::GetWindowRect(dialog.controls[next], &rect);
         corvale::user::InjectMouseMove(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        corvale::user::PumpPending();
+        corvale::clock::Advance(150);
         corvale::user::PumpPending();
         next = (next + 1) % dialog.controls.size();
     }
