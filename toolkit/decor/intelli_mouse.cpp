@@ -134,8 +134,9 @@ BOOL COXIntelliMouse::StartScrolling() {
     m_pForegroundWnd = CWnd::GetForegroundWindow();
     if (m_pForegroundWnd == nullptr)
         m_pForegroundWnd = CWnd::GetDesktopWindow();
-    ::SetWindowPos(m_coverWnd.m_hWnd, HWND_TOPMOST, 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
-                   ::GetSystemMetrics(SM_CYSCREEN), SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // The cover window stays hidden: our displays show a window that never painted in
+    // black instead of leaving the screen beneath it, and the capture already keeps the
+    // cursor ours wherever the mouse goes.
     const CPoint ptMark(m_ptOrigin.x - sizeMark.cx / 2, m_ptOrigin.y - sizeMark.cy / 2);
     if (!m_pOriginMark->Show(-1, nullptr, ptMark)) {
         ::KillTimer(m_hWndHooked, m_nTimerID);

@@ -35,6 +35,7 @@ public:
                       m_size.cx, m_size.cy, pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, nullptr))
             return FALSE;
         ::SetWindowRgn(m_hWnd, MakeRegion(), FALSE);
+        KeepScreenBeneath(ptTopLeft);
         ::SetWindowPos(m_hWnd, HWND_TOPMOST, ptTopLeft.x, ptTopLeft.y, m_size.cx, m_size.cy,
                        SWP_SHOWWINDOW | SWP_NOACTIVATE);
         UpdateWindow();
@@ -59,11 +60,16 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
         case WM_PAINT: {
+            // The screen beneath first, for displays that show the window's whole
+            // rectangle whatever its region.
             CPaintDC dc(this);
             CDC memory;
             memory.CreateCompatibleDC(&dc);
-            CBitmap* pOld = memory.SelectObject(&m_bitmap);
+            CBitmap* pOld = memory.SelectObject(&m_beneath);
             dc.BitBlt(0, 0, m_size.cx, m_size.cy, &memory, 0, 0, SRCCOPY);
+            memory.SelectObject(&m_bitmap);
+            ::TransparentBlt(dc.GetSafeHdc(), 0, 0, m_size.cx, m_size.cy, memory.GetSafeHdc(), 0, 0, m_size.cx,
+                             m_size.cy, TransparentColour(memory));
             memory.SelectObject(pOld);
             return 0;
         }
@@ -83,12 +89,29 @@ protected:
     }
 
 private:
-    // Every pixel but the transparent colour; CLR_DEFAULT means the top-left pixel's.
+    // CLR_DEFAULT means the colour of the bitmap's top-left pixel; memory holds the bitmap.
+    COLORREF TransparentColour(CDC& memory) const {
+        return m_clrTransparent == CLR_DEFAULT ? memory.GetPixel(0, 0) : m_clrTransparent;
+    }
+
+    void KeepScreenBeneath(CPoint ptTopLeft) {
+        HDC hScreen = ::GetDC(nullptr);
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        m_beneath.DeleteObject();
+        m_beneath.CreateCompatibleBitmap(CDC::FromHandle(hScreen), m_size.cx, m_size.cy);
+        CBitmap* pOld = memory.SelectObject(&m_beneath);
+        ::BitBlt(memory.GetSafeHdc(), 0, 0, m_size.cx, m_size.cy, hScreen, ptTopLeft.x, ptTopLeft.y, SRCCOPY);
+        memory.SelectObject(pOld);
+        ::ReleaseDC(nullptr, hScreen);
+    }
+
+    // Every pixel but the transparent colour.
     HRGN MakeRegion() {
         CDC memory;
         memory.CreateCompatibleDC(nullptr);
         CBitmap* pOld = memory.SelectObject(&m_bitmap);
-        const COLORREF clrCut = m_clrTransparent == CLR_DEFAULT ? memory.GetPixel(0, 0) : m_clrTransparent;
+        const COLORREF clrCut = TransparentColour(memory);
         HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
         for (int y = 0; y < m_size.cy; ++y) {
             for (int x = 0; x < m_size.cx;) {
@@ -109,6 +132,7 @@ private:
     }
 
     CBitmap m_bitmap;
+    CBitmap m_beneath;
     CSize m_size{0, 0};
     COLORREF m_clrTransparent = CLR_DEFAULT;
 };

@@ -108,6 +108,10 @@ TEST_F(IntelliMouseTest, TheMiddleButtonStartsScrollingTowardsTheBarsThereAre) {
         EXPECT_EQ(m_hWnd, ::GetCapture());
         EXPECT_EQ(ID_OX_INTELLIMOUSE_TIMER, m_intelli.m_nTimerID);
         EXPECT_EQ(c.neutral, m_intelli.GetDirection());
+        const UINT nCursor = c.neutral == OX_SCROLL_NEUTRAL ? 28008 : (c.neutral == OX_SCROLL_NEUTRAL_VERT ? 28017 : 28018);
+        HCURSOR hNeutral = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nCursor));
+        EXPECT_NE(nullptr, hNeutral) << "our own cursor image";
+        EXPECT_EQ(hNeutral, ::GetCursor()) << "the neutral cursor shows";
         EXPECT_EQ(0, Count(WM_MBUTTONDOWN, MK_MBUTTON)) << "the start event is consumed";
         m_intelli.Detach();
         ::DestroyWindow(m_hWnd);
