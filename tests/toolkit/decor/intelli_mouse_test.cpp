@@ -119,6 +119,18 @@ TEST_F(IntelliMouseTest, TheMiddleButtonStartsScrollingTowardsTheBarsThereAre) {
     }
 }
 
+// Cursors from resources are shared as on Windows: the zone cursors of every IntelliMouse
+// object are the same handles, and destroying one leaves it loaded.
+TEST(ResourceCursorTest, LoadingTheSameResourceCursorGivesOneSharedHandle) {
+    HINSTANCE hInstance = AfxGetResourceHandle();
+    HCURSOR hFirst = ::LoadCursor(hInstance, MAKEINTRESOURCE(28008));
+    ASSERT_NE(nullptr, hFirst);
+    EXPECT_EQ(hFirst, ::LoadCursor(hInstance, MAKEINTRESOURCE(28008)));
+    EXPECT_NE(hFirst, ::LoadCursor(hInstance, MAKEINTRESOURCE(28009)));
+    EXPECT_TRUE(::DestroyCursor(hFirst));
+    EXPECT_EQ(hFirst, ::LoadCursor(hInstance, MAKEINTRESOURCE(28008))) << "still the shared one";
+}
+
 TEST_F(IntelliMouseTest, AWindowWithoutUsableBarsLetsTheStartEventThrough) {
     MakeWindow(0);
     MiddleClickAtCentre();
