@@ -201,6 +201,8 @@ BOOL COXCoolControlOrganizer::Detach(HWND hWnd) {
         return FALSE;
     m_mapAttachedControls.RemoveKey(hWnd);
     if (::IsWindow(hWnd)) {
+        // The tracking timer belongs to the cool object, not to the window it leaves.
+        ::KillTimer(hWnd, ID_OX_COOL_TIMER);
         pCool->UnsubclassWindow();
         ::RedrawWindow(hWnd, nullptr, nullptr, kRedrawAll);
     } else {
