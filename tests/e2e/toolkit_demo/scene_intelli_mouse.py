@@ -1,5 +1,7 @@
 """IntelliMouse: a middle click in the scroll view shows the origin mark; moving the mouse
-down scrolls the view down on its own; a key ends it."""
+down scrolls the view down on its own; a click ends it. (A key ends it too, but under a
+window manager the keyboard focus may sit on the mark's own window; the unit tests
+cover the key.)"""
 
 SCENE = "intelli_mouse"
 
@@ -18,7 +20,7 @@ def run(demo):
 
     demo.move("view", dy=60)
     demo.settle(1.0)
-    demo.key("Escape")
+    demo.click("view", dy=60)
     shot = demo.shot("scrolled")
     x, y = demo.point("view", dx=-100, dy=-150)
     if shot.pixel(x, y) == start:
