@@ -57,10 +57,16 @@ bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && me
 
 LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
     _AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (code == HCBT_CREATEWND && state->m_pWndInit) {
+    // A window that PreSubclassWindow itself creates is not the one being attached.
+    thread_local bool attaching = false;
+    if (code == HCBT_CREATEWND && state->m_pWndInit && !attaching) {
+        // Cleared only after the object's PreSubclassWindow ran, which so can tell creation
+        // through the class library from the subclassing of an existing window.
         CWnd* pWnd = state->m_pWndInit;
-        state->m_pWndInit = nullptr;
+        attaching = true;
         pWnd->AttachToCreatingWindow(reinterpret_cast<HWND>(wParam));
+        attaching = false;
+        state->m_pWndInit = nullptr;
     }
     return CallNextHookEx(state->m_hHookOldCbtFilter, code, wParam, lParam);
 }

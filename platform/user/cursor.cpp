@@ -1,5 +1,10 @@
 #include "platform/user/cursor.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
 #include "platform/gdi/icon.h"
 #include "platform/user/window_internal.h"
 
@@ -22,6 +27,30 @@ CursorState& State() {
     return s;
 }
 
+// Cursors loaded from resources are shared, as on Windows: one handle per module and
+// name, whoever loads it and however often, and DestroyCursor leaves it alone.
+struct SharedCursors {
+    std::mutex lock;
+    std::map<std::pair<HINSTANCE, std::string>, HCURSOR> loaded;
+};
+
+SharedCursors& Shared() {
+    static SharedCursors shared;
+    return shared;
+}
+
+std::string ResourceKey(LPCSTR name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+}
+
+bool IsSharedCursor(HCURSOR cursor) {
+    std::lock_guard<std::mutex> guard(Shared().lock);
+    for (const auto& entry : Shared().loaded)
+        if (entry.second == cursor)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 UINT SystemCursorId(HCURSOR cursor) {
@@ -37,8 +66,15 @@ using namespace corvale::user;
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     // Cursors in the program's resources come with the resource part; the system ones are here.
-    if (instance || !IS_INTRESOURCE(name))
-        return instance && name ? corvale::gdi::LoadIconResource(instance, name, 0, 0, false) : nullptr;
+    if (instance || !IS_INTRESOURCE(name)) {
+        if (!instance || !name)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(Shared().lock);
+        HCURSOR& cursor = Shared().loaded[{instance, ResourceKey(name)}];
+        if (!cursor)
+            cursor = corvale::gdi::LoadIconResource(instance, name, 0, 0, false);
+        return cursor;
+    }
     auto id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name));
     switch (id) {
     case 32512: case 32513: case 32514: case 32515: case 32516: case 32640: case 32641: case 32642:
@@ -59,7 +95,7 @@ HCURSOR GetCursor() { return State().current; }
 int ShowCursor(BOOL show) { return show ? ++State().showCount : --State().showCount; }
 
 BOOL DestroyCursor(HCURSOR cursor) {
-    if (SystemCursorId(cursor))
+    if (SystemCursorId(cursor) || IsSharedCursor(cursor))
         return TRUE;
     // Cursors the program loads or builds are icon objects of the drawing layer.
     return DestroyIcon(cursor);

@@ -217,6 +217,11 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
     ScrollBarState* s = w ? BarOf(w, bar) : nullptr;
     if (!s)
         return FALSE;
+    // A window that never had this standard bar has no scroll information to give.
+    const ScrollBarState unused{};
+    if (!(w->style & StyleOf(bar)) && s->minPos == unused.minPos && s->maxPos == unused.maxPos &&
+        s->page == unused.page && s->pos == unused.pos)
+        return FALSE;
     if (info->fMask & SIF_RANGE) {
         info->nMin = s->minPos;
         info->nMax = s->maxPos;

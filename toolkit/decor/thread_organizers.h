@@ -1,10 +1,7 @@
 // What the decorations' organizers share: one organizer serves one user-interface
 // thread, found by the thread hooks of every thread, so each kind keeps a process-wide
-// map from thread to organizer behind a lock, with the first hook handles of the process
-// for passing on events of threads without an organizer. The hook procedures hand each
-// window they see to its thread's organizer: LetGo when it is being destroyed, PickUp
-// otherwise (an organizer names this class its friend and keeps m_hCBTHook and
-// m_hGetMessageHook).
+// table from thread to organizer behind one lock, with the first hook handles of the
+// process for passing on events of threads without an organizer.
 #pragma once
 
 #include <map>
@@ -12,41 +9,69 @@
 
 #include "afxwin.h"
 
+template <class TOrganizer>
+class COXThreadOrganizers {
+public:
+    // FALSE when the thread already has an organizer.
+    BOOL Add(DWORD dwThreadID, TOrganizer* pOrganizer) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_organizers.emplace(dwThreadID, pOrganizer).second;
+    }
+    // Forgets the thread's organizer, and the process-wide handles when they are its own.
+    void Remove(DWORD dwThreadID, HHOOK hCBTHook, HHOOK hGetMessageHook) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_organizers.erase(dwThreadID);
+        if (m_hCBTHook == hCBTHook)
+            m_hCBTHook = nullptr;
+        if (m_hGetMessageHook == hGetMessageHook)
+            m_hGetMessageHook = nullptr;
+    }
+    TOrganizer* Find(DWORD dwThreadID) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_organizers.find(dwThreadID);
+        return it == m_organizers.end() ? nullptr : it->second;
+    }
+    // The handles take the new ones only while they are empty.
+    void KeepFirstHooks(HHOOK hCBTHook, HHOOK hGetMessageHook) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_hCBTHook == nullptr)
+            m_hCBTHook = hCBTHook;
+        if (m_hGetMessageHook == nullptr)
+            m_hGetMessageHook = hGetMessageHook;
+    }
+    HHOOK GetCBTHook() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_hCBTHook;
+    }
+    HHOOK GetGetMessageHook() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_hGetMessageHook;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<DWORD, TOrganizer*> m_organizers;
+    HHOOK m_hCBTHook = nullptr;
+    HHOOK m_hGetMessageHook = nullptr;
+};
+
+// The process-wide table of one organizer kind, with the hook procedures that hand each
+// window they see to its thread's organizer: LetGo when it is being destroyed, PickUp
+// otherwise (an organizer names this class its friend and keeps m_hCBTHook and
+// m_hGetMessageHook).
 template <class Organizer>
 class ThreadOrganizers {
 public:
-    static Organizer* Find(DWORD dwThreadID) {
-        State& state = Get();
-        std::lock_guard<std::mutex> guard(state.lock);
-        auto it = state.organizers.find(dwThreadID);
-        return it == state.organizers.end() ? nullptr : it->second;
-    }
+    static Organizer* Find(DWORD dwThreadID) { return Table().Find(dwThreadID); }
 
     // FALSE when the thread has an organizer already.
-    static BOOL Register(DWORD dwThreadID, Organizer* pOrganizer) {
-        State& state = Get();
-        std::lock_guard<std::mutex> guard(state.lock);
-        return state.organizers.emplace(dwThreadID, pOrganizer).second;
-    }
+    static BOOL Register(DWORD dwThreadID, Organizer* pOrganizer) { return Table().Add(dwThreadID, pOrganizer); }
 
     // Keeps the hooks as the process's first when there are none yet.
-    static void NoteHooks(HHOOK hCBTHook, HHOOK hGetMessageHook) {
-        State& state = Get();
-        std::lock_guard<std::mutex> guard(state.lock);
-        if (state.hCBTHook == nullptr)
-            state.hCBTHook = hCBTHook;
-        if (state.hGetMessageHook == nullptr)
-            state.hGetMessageHook = hGetMessageHook;
-    }
+    static void NoteHooks(HHOOK hCBTHook, HHOOK hGetMessageHook) { Table().KeepFirstHooks(hCBTHook, hGetMessageHook); }
 
     static void Unregister(DWORD dwThreadID, HHOOK hCBTHook, HHOOK hGetMessageHook) {
-        State& state = Get();
-        std::lock_guard<std::mutex> guard(state.lock);
-        if (state.hCBTHook == hCBTHook)
-            state.hCBTHook = nullptr;
-        if (state.hGetMessageHook == hGetMessageHook)
-            state.hGetMessageHook = nullptr;
-        state.organizers.erase(dwThreadID);
+        Table().Remove(dwThreadID, hCBTHook, hGetMessageHook);
     }
 
     // The organizer of the thread a hook event's window belongs to, or null.
@@ -60,11 +85,8 @@ public:
     // through the process's first one.
     static LRESULT CallNext(bool bCBT, Organizer* pOrganizer, HHOOK hOwn, int nCode, WPARAM wParam, LPARAM lParam) {
         HHOOK hNext = hOwn;
-        if (pOrganizer == nullptr) {
-            State& state = Get();
-            std::lock_guard<std::mutex> guard(state.lock);
-            hNext = bCBT ? state.hCBTHook : state.hGetMessageHook;
-        }
+        if (pOrganizer == nullptr)
+            hNext = bCBT ? Table().GetCBTHook() : Table().GetGetMessageHook();
         return ::CallNextHookEx(hNext, nCode, wParam, lParam);
     }
 
@@ -88,16 +110,9 @@ public:
     }
 
 private:
-    struct State {
-        std::mutex lock;
-        std::map<DWORD, Organizer*> organizers;
-        HHOOK hCBTHook = nullptr;
-        HHOOK hGetMessageHook = nullptr;
-    };
-
-    static State& Get() {
-        static State state;
-        return state;
+    static COXThreadOrganizers<Organizer>& Table() {
+        static COXThreadOrganizers<Organizer> table;
+        return table;
     }
 };
 

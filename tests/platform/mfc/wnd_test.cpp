@@ -108,6 +108,32 @@ TEST_F(WndTest, ObjectIsBoundBeforeItsWindowGetsAnyMessage) {
     EXPECT_EQ(wnd.m_hWnd, nullptr);
 }
 
+// Records whether its window was being created through the class library when
+// PreSubclassWindow ran: the thread's window-being-created pointer is still set then.
+class CCreationWitness : public CWnd {
+public:
+    CWnd* pWndInitSeen = reinterpret_cast<CWnd*>(1);
+    void PreSubclassWindow() override {
+        pWndInitSeen = AfxGetThreadState()->m_pWndInit;
+        CWnd::PreSubclassWindow();
+    }
+};
+
+TEST_F(WndTest, PreSubclassWindowTellsCreationFromSubclassing) {
+    CCreationWitness created;
+    ASSERT_TRUE(created.CreateEx(0, AfxRegisterWndClass(0), "made", WS_POPUP, Rect(), nullptr, 0));
+    EXPECT_EQ(&created, created.pWndInitSeen) << "created through the class library";
+    EXPECT_EQ(nullptr, AfxGetThreadState()->m_pWndInit) << "cleared once the window is attached";
+
+    HWND hWnd = ::CreateWindowEx(0, AfxRegisterWndClass(0), "raw", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    CCreationWitness subclassed;
+    ASSERT_TRUE(subclassed.SubclassWindow(hWnd));
+    EXPECT_EQ(nullptr, subclassed.pWndInitSeen) << "an existing window subclassed";
+    subclassed.DestroyWindow();
+    created.DestroyWindow();
+}
+
 TEST_F(WndTest, ForeignHandleGetsATemporaryObjectUntilIdle) {
     HWND hWnd = ::CreateWindowEx(0, AfxRegisterWndClass(0), "raw", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
                                  nullptr, nullptr);

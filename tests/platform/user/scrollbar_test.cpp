@@ -30,6 +30,18 @@ TEST_F(ScrollBarTest, PositionIsClampedToRangeAndPage) {
     }
 }
 
+TEST_F(ScrollBarTest, ScrollInfoOfAWindowThatNeverHadTheBarFails) {
+    HWND plain = CreateTopLevel(WS_POPUP);
+    SCROLLINFO si{kScrollInfoSize, SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(GetScrollInfo(plain, SB_VERT, &si)) << "no vertical bar was ever set";
+    EXPECT_FALSE(GetScrollInfo(plain, SB_HORZ, &si));
+    HWND styled = CreateTopLevel(WS_POPUP | WS_HSCROLL);
+    EXPECT_TRUE(GetScrollInfo(styled, SB_HORZ, &si)) << "the style alone gives the bar";
+    SCROLLINFO range{kScrollInfoSize, SIF_RANGE, 0, 10, 0, 0, 0};
+    SetScrollInfo(plain, SB_VERT, &range, FALSE);
+    EXPECT_TRUE(GetScrollInfo(plain, SB_VERT, &si)) << "a set range is kept";
+}
+
 TEST_F(ScrollBarTest, BarAppearsOnlyWhenNeeded) {
     HWND h = CreateTopLevel(WS_POPUP, RECT{0, 0, 200, 200});
     RECT client;
