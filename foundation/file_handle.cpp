@@ -1,5 +1,6 @@
 #include "foundation/file_handle.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -318,6 +319,22 @@ CTime CFileHandle::ReadDate() {
     }
 }
 
+namespace {
+
+// Reads until `size` bytes are in `buffer`: one call may give fewer bytes than asked.
+bool ReadWhole(HANDLE file, char* buffer, DWORD size) {
+    DWORD read = 0;
+    DWORD total = 0;
+    while (total < size) {
+        if (!ReadFile(file, buffer + total, size - total, &read, nullptr) || read == 0)
+            break;
+        total += read;
+    }
+    return total == size;
+}
+
+}  // namespace
+
 char* CFileHandle::ReadBytes() {
     RequireOpen("Attemt to read closed file");
     FlushWrites();
@@ -325,15 +342,7 @@ char* CFileHandle::ReadBytes() {
     char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
     if (!buffer)
         Fail("Error reading from file", false);
-    DWORD read = 0;
-    DWORD total = 0;
-    // Read until the file's size is reached: one call may give fewer bytes than asked.
-    while (total < size) {
-        if (!ReadFile(m_hFile, buffer + total, size - total, &read, nullptr) || read == 0)
-            break;
-        total += read;
-    }
-    if (total != size) {
+    if (!ReadWhole(m_hFile, buffer, size)) {
         std::free(buffer);
         Fail("Error reading from file", false);
     }
@@ -343,9 +352,25 @@ char* CFileHandle::ReadBytes() {
 }
 
 CString CFileHandle::ReadText() {
-    char* bytes = ReadBytes();
-    CString text(bytes);
-    std::free(bytes);
+    // Read straight into the text, which ends at the first NUL byte as a C string would:
+    // a large file then costs one block and no copy.
+    RequireOpen("Attemt to read closed file");
+    FlushWrites();
+    DWORD size = GetFileSize(m_hFile, nullptr);
+    if (size > static_cast<DWORD>(INT_MAX))
+        Fail("Error reading from file", false);
+    CString text;
+    char* buffer = nullptr;
+    try {
+        buffer = text.GetBufferSetLength(static_cast<int>(size));
+    } catch (CException* e) {
+        e->Delete();
+        Fail("Error reading from file", false);
+    }
+    if (!ReadWhole(m_hFile, buffer, size))
+        Fail("Error reading from file", false);
+    text.ReleaseBuffer();
+    m_lCounter = static_cast<LONG>(size);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "afxwin.h"
@@ -123,28 +124,38 @@ void SplitTextToArray(CStringArray& list, CString text, CString separator) {
     if (text.IsEmpty() || separator.IsEmpty())
         return;
     // One pass over the text: a file of a million lines must not copy the rest of the
-    // text once per line. Items are gathered first so that the list grows only once.
+    // text once per line. The list grows once, to as many items as the separator could
+    // make, and each item is written where it stays.
     static const char kWhiteSpace[] = " \t\n\v\f\r";
     const char* const whole = text.GetString();
-    std::vector<CString> items;
-    int start = 0;
-    for (;;) {
-        const int at = text.Find(separator, start);
-        if (at < 0)
-            break;
-        CString item(whole + start, at - start);
-        item.TrimRight("\r\n");
-        item.TrimRight();
-        items.push_back(std::move(item));
-        // Only the separator's first character is passed over; white space then is.
-        start = at + 1;
-        start += static_cast<int>(std::strspn(whole + start, kWhiteSpace));
-    }
-    items.emplace_back(whole + start, text.GetLength() - start);
+    const std::string_view all(whole, static_cast<std::size_t>(text.GetLength()));
+    const std::string_view mark(separator.GetString());
+    std::size_t most = 1;
+    for (std::size_t at = all.find(mark); at != std::string_view::npos; at = all.find(mark, at + 1))
+        ++most;
     const INT_PTR first = list.GetSize();
-    list.SetSize(first + static_cast<INT_PTR>(items.size()));
-    for (std::size_t i = 0; i < items.size(); ++i)
-        list[first + static_cast<INT_PTR>(i)] = std::move(items[i]);
+    INT_PTR next = first;
+    try {
+        list.SetSize(first + static_cast<INT_PTR>(most));
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = all.find(mark, start);
+            if (at == std::string_view::npos)
+                break;
+            CString& item = list[next++];
+            item.SetString(whole + start, static_cast<int>(at - start));
+            item.TrimRight("\r\n");
+            item.TrimRight();
+            // Only the separator's first character is passed over; white space then is.
+            start = at + 1;
+            start += std::strspn(whole + start, kWhiteSpace);
+        }
+        list[next++].SetString(whole + start, static_cast<int>(all.size() - start));
+    } catch (...) {
+        list.SetSize(first);  // a failure leaves the list as it was
+        throw;
+    }
+    list.SetSize(next);
 }
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "foundation/char_references.h"
 #include "foundation/file_handle.h"
@@ -476,7 +477,7 @@ bool XMLdocument::ReadName(CString& name) {
     int start = m_iPosition;
     while (!AtEnd() && IsNameChar(Peek()))
         ++m_iPosition;
-    name = CString(m_pText + start, m_iPosition - start);
+    name.SetString(m_pText + start, m_iPosition - start);
     return true;
 }
 
@@ -561,7 +562,7 @@ bool XMLdocument::ParseContent(XMLelement* element, int depth) {
         int start = m_iPosition;
         while (!AtEnd() && Peek() != '<')
             ++m_iPosition;
-        text += CString(m_pText + start, m_iPosition - start);
+        text.Append(m_pText + start, m_iPosition - start);
         if (AtEnd())
             return false;
         if (StartsWith("<!--")) {
@@ -588,7 +589,11 @@ bool XMLdocument::ParseContent(XMLelement* element, int depth) {
                 return true;
             }
             text.Trim();
-            element->m_sText = DecodeCharacterReferences(text);
+            // Most texts hold no reference: they are kept as read, not copied.
+            if (text.Find('&') < 0)
+                element->m_sText = std::move(text);
+            else
+                element->m_sText = DecodeCharacterReferences(text);
             return true;
         }
         XMLelement* child = ParseElement(depth + 1);

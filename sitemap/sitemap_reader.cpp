@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "foundation/xml_element.h"
 
@@ -59,20 +60,21 @@ std::size_t FindFirstUrlStartTag(std::string_view text) {
     return std::string_view::npos;
 }
 
-// The record of a url element; null when its URL is empty, since a sitemap entry
-// without an address (a loc missing, empty, or holding only markup) is no entry.
-CLinkEntry* MakeRecord(const XMLelement& url) {
+// The record of a url element, its texts taken over rather than copied; null when its
+// URL is empty, since a sitemap entry without an address (a loc missing, empty, or
+// holding only markup) is no entry.
+CLinkEntry* MakeRecord(XMLelement& url) {
     CLinkEntry* pEntry = new CLinkEntry(CString());
     for (INT_PTR i = 0; i < url.m_arrChildren.GetSize(); ++i) {
-        const XMLelement& child = *url.m_arrChildren[i];
+        XMLelement& child = *url.m_arrChildren[i];
         if (HasLocalName(child.m_sName, "loc"))
-            pEntry->m_sUrl = child.m_sText;
+            pEntry->m_sUrl = std::move(child.m_sText);
         else if (HasLocalName(child.m_sName, "lastmod"))
-            pEntry->m_sDate = child.m_sText;
+            pEntry->m_sDate = std::move(child.m_sText);
         else if (HasLocalName(child.m_sName, "priority"))
-            pEntry->m_sPriority = child.m_sText;
+            pEntry->m_sPriority = std::move(child.m_sText);
         else if (HasLocalName(child.m_sName, "changefreq"))
-            pEntry->m_sPeriod = child.m_sText;
+            pEntry->m_sPeriod = std::move(child.m_sText);
     }
     if (pEntry->m_sUrl.IsEmpty()) {
         delete pEntry;

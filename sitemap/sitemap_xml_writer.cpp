@@ -1,7 +1,9 @@
 #include "sitemap/sitemap_xml_writer.h"
 
+#include <climits>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -21,33 +23,37 @@ const char* ReferenceFor(char ch) {
     }
 }
 
-// Builds into a byte string that grows by doubling, so a long list costs one pass.
+// Builds straight into the text it hands back, sized once beforehand: a long list costs
+// one pass and no copy of the whole text.
 class CXmlBuilder {
 public:
-    explicit CXmlBuilder(std::size_t expected) { m_text.reserve(expected); }
-    void Add(std::string_view piece) { m_text.append(piece); }
+    explicit CXmlBuilder(std::size_t expected) {
+        if (expected <= static_cast<std::size_t>(INT_MAX))
+            m_text.Preallocate(static_cast<int>(expected));
+    }
+    void Add(std::string_view piece) { m_text.Append(piece.data(), static_cast<int>(piece.size())); }
     void AddEscaped(const CString& text) {
         const char* p = text.GetString();
         const char* end = p + text.GetLength();
         const char* run = p;
         for (; p != end; ++p) {
             if (const char* reference = ReferenceFor(*p)) {
-                m_text.append(run, p);
-                m_text.append(reference);
+                Add(std::string_view(run, static_cast<std::size_t>(p - run)));
+                m_text.Append(reference);
                 run = p + 1;
             }
         }
-        m_text.append(run, end);
+        Add(std::string_view(run, static_cast<std::size_t>(end - run)));
     }
     void AddElement(std::string_view open, const CString& text, std::string_view close) {
         Add(open);
         AddEscaped(text);
         Add(close);
     }
-    const std::string& Text() const { return m_text; }
+    CString TakeText() { return std::move(m_text); }
 
 private:
-    std::string m_text;
+    CString m_text;
 };
 
 }  // namespace
@@ -73,5 +79,5 @@ CString FormatSitemapXml(const CLinkEntryArray& links) {
         xml.Add("</url>\r\n\r\n");
     }
     xml.Add(kTail);
-    return CString(xml.Text().data(), static_cast<int>(xml.Text().size()));
+    return xml.TakeText();
 }

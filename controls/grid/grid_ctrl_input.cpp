@@ -161,23 +161,24 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
     CCellRange newRange(nMinRow, nMinCol, nMaxRow, nMaxCol);
 
     if (bSelectCells) {
-        // Unselecting takes entries out of the map, so walk a copy of it.
-        std::vector<CCellID> selected;
-        selected.reserve(static_cast<size_t>(m_SelectedCellMap.GetCount()));
+        // Every selected cell loses its mark and the map is emptied at once: taking the
+        // entries out one by one cost a lookup each, seconds for half a million rows. The
+        // cells in view are drawn afresh once the map no longer holds them.
+        std::vector<CCellID> unselectedInView;
         for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
             ULONGLONG key;
             CCellID cell;
             m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-            selected.push_back(cell);
+            if (!IsValid(cell))
+                continue;
+            if (CGridCellBase* pCell = GetVirtualMode() ? nullptr : GetCell(cell.row, cell.col))
+                pCell->SetState(pCell->GetState() & ~GVIS_SELECTED);
+            if (!newRange.InRange(cell) && VisCellRange.InRange(cell))
+                unselectedInView.push_back(cell);
         }
-        for (const CCellID& cell : selected) {
-            if (IsValid(cell)) {
-                SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GVIS_SELECTED);
-                if (!newRange.InRange(cell) && VisCellRange.InRange(cell))
-                    redraw(cell.row, cell.col);
-            }
-            m_SelectedCellMap.RemoveKey(CellKey(cell.row, cell.col));
-        }
+        m_SelectedCellMap.RemoveAll();
+        for (const CCellID& cell : unselectedInView)
+            redraw(cell.row, cell.col);
 
         if (!GetSingleRowSelection()) {
             if (nMinRow < 0) {

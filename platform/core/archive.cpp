@@ -16,6 +16,15 @@ constexpr DWORD kBigClassTag = 0x80000000;
 constexpr WORD kMaxClassNameLength = 64;
 
 constexpr size_t kMinBufferSize = 128;
+// A stream that keeps filling its buffer is read and written in ever larger blocks, up to
+// this size: a document of a hundred megabytes then costs a few hundred system calls
+// rather than tens of thousands, while a short stream keeps the buffer it was given.
+constexpr size_t kLargestBuffer = size_t{1} << 20;
+
+void GrowLongStreamBuffer(std::vector<BYTE>& buffer) {
+    if (buffer.size() < kLargestBuffer)
+        buffer.resize(std::min(kLargestBuffer, buffer.size() * 2));
+}
 
 } // namespace
 
@@ -68,6 +77,8 @@ void CArchive::StoreBuffer() {
 
 void CArchive::FillBuffer() {
     // Keep what is left unread, then read as much as the buffer takes.
+    if (m_nBufEnd == m_buffer.size())
+        GrowLongStreamBuffer(m_buffer);
     size_t nLeft = m_nBufEnd - m_nBufPos;
     std::memmove(m_buffer.data(), m_buffer.data() + m_nBufPos, nLeft);
     m_nBufPos = 0;
@@ -148,8 +159,10 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
         return;
     }
     while (nMax > 0) {
-        if (m_nBufPos == m_buffer.size())
+        if (m_nBufPos == m_buffer.size()) {
             StoreBuffer();
+            GrowLongStreamBuffer(m_buffer);
+        }
         size_t nCopy = std::min<size_t>(nMax, m_buffer.size() - m_nBufPos);
         std::memcpy(m_buffer.data() + m_nBufPos, pIn, nCopy);
         m_nBufPos += nCopy;

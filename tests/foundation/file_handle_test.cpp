@@ -272,3 +272,26 @@ TEST_F(FileHandleTest, AFailedWriteIsToldAtCloseAtTheLatest) {
 }
 
 }  // namespace
+
+TEST_F(FileHandleTest, ReadTextGivesTheWholeFileUpToItsFirstNulByte) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"empty.txt", "", ""},
+        {"lines.txt", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+        {"nul.txt", std::string("before\0after", 12), "before"},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(c.name, c.bytes);
+        EXPECT_STREQ(c.text, ReadAll(c.name)) << c.name;
+    }
+    // A text far past the reader's gathering block comes whole.
+    std::string large(3 << 20, 'x');
+    large.back() = 'y';
+    WriteRaw("large.txt", large);
+    EXPECT_EQ(CString(large.c_str()), ReadAll("large.txt"));
+    CFileHandle closed(Path("lines.txt"));
+    EXPECT_EQ("Attemt to read closed file", Thrown([&] { closed.ReadText(); }));
+}

@@ -34,6 +34,19 @@ TEST(TextFiles, SplitKeepsWordsWhole) {
     EXPECT_EQ((V{"a", "b"}), Split("a\r\nb", "\n"));
     EXPECT_EQ((V{"c++ (old)", "x,y"}), Split("c++ (old)\nx,y", "\n"));
     EXPECT_EQ((V{"10", "20"}), Split("10  20", " "));
+    EXPECT_EQ((V{"a", "b"}), Split("a\n\n  \r\nb", "\n")) << "blank lines are passed over";
+    EXPECT_EQ((V{"a", "", "-b"}), Split("a---b", "--")) << "only a separator's first character is passed over";
+    EXPECT_EQ((V{"one"}), Split("  one  ", "\n"));
+}
+
+TEST(TextFiles, SplitAppendsToTheItemsAlreadyListed) {
+    CStringArray list;
+    list.Add("kept");
+    SplitTextToArray(list, "x\ny", "\n");
+    ASSERT_EQ(3, list.GetSize());
+    EXPECT_STREQ("kept", list[0]);
+    EXPECT_STREQ("x", list[1]);
+    EXPECT_STREQ("y", list[2]);
 }
 
 TEST(TextFiles, PathPieces) {

@@ -364,3 +364,28 @@ TEST_F(GridInputTest, PageDownMovesTheFocusByTheRowsTheViewMoved) {
 }
 
 } // namespace
+
+TEST_F(GridInputTest, ANewRangeReplacesALargeSelectionCellsMapAndDrawingAlike) {
+    constexpr int kRows = 5001;
+    auto grid = MakeGrid(kRows, 3, 1, 1);
+    grid->SetSelectedRange(1, 1, kRows - 1, 2, TRUE, TRUE);
+    ASSERT_EQ(2 * (kRows - 1), grid->GetSelectedCount());
+    CRect rect;
+    grid->GetCellRect(2, 2, &rect);
+    const CPoint inView(rect.right - 3, rect.bottom - 3);
+    const COLORREF selected = PixelAt(*grid, inView.x, inView.y);
+
+    grid->SetSelectedRange(1, 1, 1, 2, TRUE, TRUE);
+
+    EXPECT_EQ(2, grid->GetSelectedCount());
+    for (int row : {1, 2, kRows / 2, kRows - 1})
+        for (int col = 1; col <= 2; col++) {
+            const bool kept = row == 1;
+            EXPECT_EQ(kept, grid->IsCellSelected(row, col) != FALSE) << row << "," << col;
+            EXPECT_EQ(kept, (grid->GetItemState(row, col) & GVIS_SELECTED) != 0) << row << "," << col;
+        }
+    EXPECT_NE(selected, PixelAt(*grid, inView.x, inView.y)) << "a cell in view that lost its selection is drawn plain";
+    const CCellRange range = grid->GetSelectedCellRange();
+    EXPECT_EQ(1, range.GetMinRow());
+    EXPECT_EQ(1, range.GetMaxRow());
+}

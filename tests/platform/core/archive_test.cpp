@@ -691,3 +691,74 @@ TEST(Archive, ACollectionNeverLoadsAsItsOwnElement) {
     }
     EXPECT_EQ(living, CCounted::s_living);
 }
+
+namespace {
+
+// A memory file that counts the calls the archive makes on it.
+class CCountingMemFile : public CMemFile {
+public:
+    CCountingMemFile() : CMemFile(1 << 20) {}
+    UINT Read(void* lpBuf, UINT nCount) override {
+        ++m_nReads;
+        return CMemFile::Read(lpBuf, nCount);
+    }
+    void Write(const void* lpBuf, UINT nCount) override {
+        ++m_nWrites;
+        CMemFile::Write(lpBuf, nCount);
+    }
+    int m_nReads = 0;
+    int m_nWrites = 0;
+};
+
+}  // namespace
+
+TEST(Archive, ALongStreamGoesToAndFromTheFileInFewLargeBlocks) {
+    // 200,000 records of a small number and a short string, about 5 MB: through the
+    // default 4 KB buffer that was over a thousand calls each way.
+    constexpr DWORD kRecords = 200000;
+    const CString text("https://www.example.org/a/page");
+    CCountingMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (DWORD i = 0; i < kRecords; ++i)
+            ar << i << text;
+        ar.Close();
+    }
+    EXPECT_LT(file.m_nWrites, 40) << "writes of a " << file.GetLength() << "-byte stream";
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        for (DWORD i = 0; i < kRecords; ++i) {
+            DWORD number = 0;
+            CString read;
+            ar >> number >> read;
+            ASSERT_EQ(i, number);
+            ASSERT_EQ(text, read);
+        }
+        ar.Close();
+    }
+    EXPECT_LT(file.m_nReads, 40) << "reads of a " << file.GetLength() << "-byte stream";
+    EXPECT_EQ(file.GetLength(), file.GetPosition());
+}
+
+TEST(Archive, AClosedLoadingArchiveGivesBackWhatItReadAheadOfALongStream) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (DWORD i = 0; i < 100000; ++i)
+            ar << i;
+        ar.Close();
+    }
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        DWORD number = 0;
+        for (DWORD i = 0; i < 60000; ++i)
+            ar >> number;
+        ar.Close();
+    }
+    EXPECT_EQ(60000u * sizeof(DWORD), file.GetPosition());
+    DWORD next = 0;
+    file.Read(&next, sizeof next);
+    EXPECT_EQ(60000u, next);
+}
