@@ -33,6 +33,26 @@ using corvale::user::ModalKind;
 constexpr int kUrls = 531;
 constexpr int kPriorityColumn = 1;
 
+// A key chord and the command it runs (0: the request for help, WM_HELP).
+struct Shortcut {
+    BYTE key;
+    unsigned modifiers;
+    UINT command;
+};
+constexpr UINT kHelpRequest = 0;
+
+// The frame's shortcuts, as the menus and the Help page show them.
+const Shortcut kFrameShortcuts[] = {
+    {'N', corvale::user::kCtrl, 57600},
+    {'O', corvale::user::kCtrl, 57601},
+    {'S', corvale::user::kCtrl, 57603},
+    {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
+    {'1', corvale::user::kCtrl, 59392},
+    {'2', corvale::user::kCtrl, 59393},
+    {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
+    {VK_F1, corvale::user::kNoModifier, kHelpRequest},
+};
+
 class EditRoadTest : public corvale::test::ProgramTest {
 protected:
     static void Press(BYTE key, unsigned modifiers = corvale::user::kNoModifier) {
@@ -65,9 +85,9 @@ protected:
         EXPECT_EQ(Grid().GetFocusCell().row, row) << after;
         EXPECT_TRUE(Grid().IsCellVisible(row, 0)) << "row " << row << " is out of sight after " << after;
     }
-    // Whether a key pressed in `keyboard` comes to the frame as `command` (0: as the
-    // request for help); whatever the command opens is answered with Cancel or No.
-    static bool KeyRunsCommand(HWND keyboard, BYTE key, unsigned modifiers, UINT command) {
+    // Whether the chord pressed in `keyboard` comes to the frame as its command; whatever
+    // the command opens is answered with Cancel or No.
+    static bool Runs(HWND keyboard, const Shortcut& shortcut) {
         corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
         corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
         corvale::user::QueueAnswer(ModalKind::Dialog, {IDCANCEL, {}});
@@ -75,13 +95,13 @@ protected:
         Deliver();
         corvale::user::MessageSpy spy;
         spy.Watch(g_pMainFrame->GetSafeHwnd());
-        Press(key, modifiers);
+        Press(shortcut.key, shortcut.modifiers);
         bool ran = false;
         for (const corvale::user::SpyMessage& m : spy.Messages()) {
-            if (command == 0)
+            if (shortcut.command == kHelpRequest)
                 ran = ran || m.message == WM_HELP;
             else
-                ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(command, 1));
+                ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
         }
         corvale::user::ResetAnswers();
         return ran;
@@ -190,23 +210,7 @@ TEST_F(EditRoadTest, AddTakesTheTypedUrlAndShowsIt) {
 // The frame's shortcuts run their commands whichever page has the keyboard: each key
 // comes to the frame as the accelerator's command, and F1 as the request for help.
 TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
-    constexpr UINT kHelpRequest = 0;
     ShowList(3);
-    struct Shortcut {
-        BYTE key;
-        unsigned modifiers;
-        UINT command;
-    };
-    const Shortcut shortcuts[] = {
-        {'N', corvale::user::kCtrl, 57600},
-        {'O', corvale::user::kCtrl, 57601},
-        {'S', corvale::user::kCtrl, 57603},
-        {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
-        {'1', corvale::user::kCtrl, 59392},
-        {'2', corvale::user::kCtrl, 59393},
-        {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
-        {VK_F1, corvale::user::kNoModifier, kHelpRequest},
-    };
     struct Page {
         int tab;
         const char* name;
@@ -220,13 +224,9 @@ TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
     for (const Page& page : pages) {
         g_pCorvaleView->ChooseTab(page.tab);
         Deliver();
-        for (const Shortcut& shortcut : shortcuts) {
-            // Whatever the command opens is answered with Cancel or No.
-            corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
-            corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
-            corvale::user::QueueAnswer(ModalKind::Dialog, {IDCANCEL, {}});
+        for (const Shortcut& shortcut : kFrameShortcuts) {
             ASSERT_NE(page.keyboard, nullptr) << page.name;
-            EXPECT_TRUE(KeyRunsCommand(page.keyboard, shortcut.key, shortcut.modifiers, shortcut.command))
+            EXPECT_TRUE(Runs(page.keyboard, shortcut))
                 << "key " << int(shortcut.key) << " did not run command " << shortcut.command << " from the "
                 << page.name;
         }
@@ -260,25 +260,14 @@ TEST_F(EditRoadTest, ShortcutsSurviveTheEditorsOkAndTheNextStart) {
     ASSERT_TRUE(driver.Ran());
     Deliver();
 
-    struct Shortcut {
-        BYTE key;
-        unsigned modifiers;
-        UINT command;
-    };
-    const Shortcut shortcuts[] = {
-        {'N', corvale::user::kCtrl, 57600},
-        {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
-        {'1', corvale::user::kCtrl, 59392},
-        {'2', corvale::user::kCtrl, 59393},
-        {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
-        {'L', corvale::user::kCtrl | corvale::user::kShift, IDM_FILE_PROPERTIES},
-    };
+    const Shortcut chosen{'L', corvale::user::kCtrl | corvale::user::kShift, IDM_FILE_PROPERTIES};
     for (const char* when : {"after OK", "at the next start"}) {
         HWND keyboard = ::GetWindow(g_pCrawlPage->m_wndSite.GetSafeHwnd(), GW_CHILD);
         ASSERT_NE(keyboard, nullptr);
-        for (const Shortcut& shortcut : shortcuts)
-            EXPECT_TRUE(KeyRunsCommand(keyboard, shortcut.key, shortcut.modifiers, shortcut.command))
+        for (const Shortcut& shortcut : kFrameShortcuts)
+            EXPECT_TRUE(Runs(keyboard, shortcut))
                 << "key " << int(shortcut.key) << " did not run command " << shortcut.command << " " << when;
+        EXPECT_TRUE(Runs(keyboard, chosen)) << "the chord the user chose does nothing " << when;
         Restart();
     }
 }
