@@ -33,8 +33,9 @@ TEST(SurfaceTest, ShrinkingKeepsThePartThatStays) {
         for (int y = 0; y < to.cy; ++y)
             for (int x = 0; x < to.cx; ++x)
                 ASSERT_EQ(s.Pixel(x, y), pattern(x, y)) << to.cx << " x " << to.cy << " at " << x << "," << y;
-        if (to.cx * to.cy * 2 >= 80)
+        if (to.cx * to.cy * 2 >= 80) {
             EXPECT_EQ(s.Row(0), block) << "a small shrink takes no new memory";
+        }
     }
 }
 
