@@ -41,6 +41,11 @@
 #define IDI_SAVE 212
 #define IDI_PAGE_RANK 504
 #define IDI_CHECK_ALL 505
+// The framework's list dialogs (external tools) ask the program for these.
+#define IDI_UP 162
+#define IDI_DOWN 163
+#define IDI_ADD_ITEM 164
+#define IDI_BROWSE 502
 
 // ---- Menu images ----
 #define IDB_MENU_ADD 142

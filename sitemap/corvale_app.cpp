@@ -173,6 +173,8 @@ void CCorvaleApp::RegisterShortcutCommands() {
     m_pAcceleratorManager->AddCommandFromTable(IDM_FILE_PROPERTIES, "File - Properties ...", true);
     m_pAcceleratorManager->AddCommand(ID_FILE_MRU_FILE1, "File - Open Last File");
     m_pAcceleratorManager->AddCommand(ID_APP_EXIT, "File - Exit");
+    // The chords the user set in the shortcut editor (kept by OnEditAccels).
+    m_pAcceleratorManager->Load(HKEY_CURRENT_USER, "Shortcuts");
 }
 
 void CCorvaleApp::ShowStartupTip() {

@@ -1,6 +1,7 @@
 #include "sitemap/main_frame.h"
 
 #include "framework/app/based_app.h"
+#include "framework/app/message_boxes.h"
 #include "framework/shortcuts/accel_map_dlg.h"
 #include "framework/shortcuts/accelerator_manager.h"
 #include "sitemap/corvale_app.h"
@@ -271,6 +272,9 @@ void CMainFrame::OnEditAccels() {
         return;
     *pApp->m_pAcceleratorManager = copy;
     pApp->m_pAcceleratorManager->UpdateWndTable();
+    // Kept at once, so the user's chords come back at the next start.
+    if (!pApp->m_pAcceleratorManager->Write())
+        ErrorMessage("Can't save the shortcuts to \"" + pApp->m_pAcceleratorManager->ShortcutFilePath() + "\"");
 }
 
 // Set whether automatic saving is on or not: a tick with it off stops the timer. A

@@ -1,5 +1,6 @@
 #include "framework/shortcuts/accelerator_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/app/based_app.h"
@@ -58,6 +59,12 @@ bool ParseShortcutFile(const BYTE* data, size_t size, std::vector<FileRecord>* r
         records->push_back(std::move(record));
     }
     return true;
+}
+
+// Two entries that a key press would both match.
+bool SameChord(const ACCEL& a, const ACCEL& b) {
+    constexpr BYTE kChordFlags = FVIRTKEY | FCONTROL | FALT | FSHIFT;
+    return a.key == b.key && (a.fVirt & kChordFlags) == (b.fVirt & kChordFlags);
 }
 
 }  // namespace
@@ -204,6 +211,25 @@ bool CAcceleratorManager::UpdateWndTable() {
             const CAccelsOb* accel = command->m_Accels.GetNext(chord);
             collected.push_back(ACCEL{accel->m_cVirt, accel->m_wKey, command->m_wIDCommand});
         }
+    }
+    // The frame's table also binds commands nobody named for the editor (the resource
+    // table's other shortcuts): they stay, unless the model now gives their chord to a
+    // command of its own.
+    const size_t modelled = collected.size();
+    const int count = m_pWndConnected->m_hAccelTable
+                          ? ::CopyAcceleratorTable(m_pWndConnected->m_hAccelTable, nullptr, 0)
+                          : 0;
+    std::vector<ACCEL> current(static_cast<size_t>(count > 0 ? count : 0));
+    if (!current.empty())
+        current.resize(static_cast<size_t>(
+            ::CopyAcceleratorTable(m_pWndConnected->m_hAccelTable, current.data(), static_cast<int>(current.size()))));
+    for (const ACCEL& entry : current) {
+        CCmdAccelOb* registered = nullptr;
+        if (m_mapAccelTable.Lookup(entry.cmd, registered))
+            continue;
+        const auto sameChord = [&](const ACCEL& other) { return SameChord(other, entry); };
+        if (std::none_of(collected.begin(), collected.begin() + static_cast<std::ptrdiff_t>(modelled), sameChord))
+            collected.push_back(entry);
     }
     auto* entries =
         static_cast<LPACCEL>(::LocalAlloc(LPTR, (collected.empty() ? 1 : collected.size()) * sizeof(ACCEL)));

@@ -37,6 +37,8 @@ public:
 
     bool Write();
     void Load(HKEY root, LPCTSTR keyText);
+    // Where `Write` and `Load` keep the user's chords: the program folder's shortcut file.
+    CString ShortcutFilePath() const;
     bool Reload();
     bool SetRegistryKey(HKEY root, LPCTSTR keyText);
     bool GetRegistryKey(HKEY* root, CString* keyText) const;
@@ -62,5 +64,4 @@ public:
 private:
     static void DeleteCommands(CMapWordToCmdAccel& table);
     static void CopyCommands(const CMapWordToCmdAccel& from, CMapWordToCmdAccel& to);
-    CString ShortcutFilePath() const;
 };

@@ -610,6 +610,8 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
 // Shown or hidden when the drawing is next handed over (PresentPending): a window shown
 // and hidden again before the loop is idle never reaches the screen, and one shown
 // reaches it with its first painting.
+void ApplyShown(XWindowRecord& r, HWND hwnd);
+
 void ShowXWindow(HWND hwnd, bool show) {
     std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
@@ -617,6 +619,11 @@ void ShowXWindow(HWND hwnd, bool show) {
         return;
     it->second.shown = show;
     SyncStates(it->second, hwnd);
+    // A window is mapped at the next hand-over, once it has drawn; one on the screen
+    // that is hidden goes at once: what hides it (a frame being destroyed, then writing
+    // its settings) may keep the loop busy for a while.
+    if (!show && it->second.mapped)
+        ApplyShown(it->second, hwnd);
 }
 
 void ApplyShown(XWindowRecord& r, HWND hwnd) {

@@ -15,6 +15,21 @@ void Surface::Resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == m_width && height == m_height) return;
+    // A surface that does not grow (a window maximised to the screen from a little more)
+    // keeps its block: each row moves to a place at or before its old one, and no new
+    // memory is touched. One that shrinks to under half lets the block go.
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (width <= m_width && height <= m_height && count * 2 >= m_pixels.size()) {
+        if (width < m_width) {
+            for (int y = 1; y < height; ++y)
+                std::copy_n(m_pixels.data() + static_cast<std::size_t>(y) * m_width, width,
+                            m_pixels.data() + static_cast<std::size_t>(y) * width);
+        }
+        m_pixels.resize(count);
+        m_width = width;
+        m_height = height;
+        return;
+    }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0u);
     int keepWidth = std::min(width, m_width);
     int keepHeight = std::min(height, m_height);

@@ -1,10 +1,11 @@
 #include "platform/mfc/control_bar.h"
-#include "platform/mfc/status_bar.h"
 
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/docking.h"
 #include "platform/mfc/frame.h"
+#include "platform/user/def_window_proc.h"
+#include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
@@ -418,9 +419,12 @@ void CControlBar::DoPaint(CDC* pDC) {
 }
 
 void CControlBar::OnPaint() {
-    // The status bar and the toolbar are the common controls' own windows: they paint
-    // their panes and buttons themselves.
-    if (IsKindOf(RUNTIME_CLASS(CStatusBar)) || IsKindOf(RUNTIME_CLASS(CToolBar))) {
+    // A bar that is a control's own window (toolbar, status bar, rebar) has the control's
+    // procedure below the library's, and that procedure paints its buttons, panes or
+    // bands. A bar on the window system's or the dialog manager's default procedure (the
+    // library's own bars, a dialog bar) gets the control-bar face here.
+    const WNDPROC super = *GetSuperWndProcAddr();
+    if (super && super != &::DefWindowProcA && super != &::DefDlgProcA) {
         Default();
         return;
     }

@@ -487,16 +487,48 @@ LRESULT CtlColorDefault(UINT msg, HDC hdc) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(field ? COLOR_WINDOW : COLOR_3DFACE));
 }
 
+namespace {
+
+// What a window shows where it has not painted yet: its class background, as a window
+// first shown on Windows does, rather than black. A class without a solid brush gets
+// the dialog face.
+std::uint32_t UnpaintedPixel(const Window* w) {
+    COLORREF color = GetSysColor(COLOR_3DFACE);
+    HBRUSH brush = w->wndClass ? w->wndClass->info.hbrBackground : nullptr;
+    const auto value = reinterpret_cast<ULONG_PTR>(brush);
+    LOGBRUSH solid{};
+    if (value > 0 && value <= static_cast<ULONG_PTR>(kSysColorCount))
+        color = GetSysColor(static_cast<int>(value - 1));
+    else if (brush && GetObject(brush, sizeof solid, &solid) == sizeof solid && solid.lbStyle == BS_SOLID)
+        color = solid.lbColor;
+    return gdi::PixelFromColor(color);
+}
+
+// Fills what lies outside the surface's first `keptWidth` x `keptHeight` pixels.
+void FillUnpainted(gdi::Surface& surface, int keptWidth, int keptHeight, std::uint32_t pixel) {
+    for (int y = 0; y < surface.Height(); ++y) {
+        std::uint32_t* row = surface.Row(y);
+        const int from = y < keptHeight ? std::min(keptWidth, surface.Width()) : 0;
+        std::fill(row + from, row + surface.Width(), pixel);
+    }
+}
+
+}  // namespace
+
 void CreateWindowResources(Window* w) {
     if (!IsTopLevel(w) || w->parent == MessageRoot())
         return;
     int width = std::max<int>(1, w->rect.right - w->rect.left);
     int height = std::max<int>(1, w->rect.bottom - w->rect.top);
     bool created = !w->surface;
-    if (created)
+    if (created) {
         w->surface = std::make_shared<gdi::Surface>(width, height);
-    else if (w->surface->Width() != width || w->surface->Height() != height)
+        FillUnpainted(*w->surface, 0, 0, UnpaintedPixel(w));
+    } else if (w->surface->Width() != width || w->surface->Height() != height) {
+        const int keptWidth = w->surface->Width(), keptHeight = w->surface->Height();
         w->surface->Resize(width, height);
+        FillUnpainted(*w->surface, keptWidth, keptHeight, UnpaintedPixel(w));
+    }
     if (const DisplayDriver* d = CurrentDisplayDriver()) {
         if (created && d->createWindow)
             d->createWindow(w->handle, WindowRectOnScreen(w));

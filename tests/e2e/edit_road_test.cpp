@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "framework/shortcuts/accel_resources.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_spy.h"
 #include "platform/user/test_answers.h"
@@ -22,6 +23,7 @@
 #include "sitemap/html_page.h"
 #include "sitemap/main_frame.h"
 #include "tests/e2e/program_fixture.h"
+#include "tests/framework/modal_steps.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -30,6 +32,26 @@ using corvale::user::ModalKind;
 
 constexpr int kUrls = 531;
 constexpr int kPriorityColumn = 1;
+
+// A key chord and the command it runs (0: the request for help, WM_HELP).
+struct Shortcut {
+    BYTE key;
+    unsigned modifiers;
+    UINT command;
+};
+constexpr UINT kHelpRequest = 0;
+
+// The frame's shortcuts, as the menus and the Help page show them.
+const Shortcut kFrameShortcuts[] = {
+    {'N', corvale::user::kCtrl, 57600},
+    {'O', corvale::user::kCtrl, 57601},
+    {'S', corvale::user::kCtrl, 57603},
+    {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
+    {'1', corvale::user::kCtrl, 59392},
+    {'2', corvale::user::kCtrl, 59393},
+    {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
+    {VK_F1, corvale::user::kNoModifier, kHelpRequest},
+};
 
 class EditRoadTest : public corvale::test::ProgramTest {
 protected:
@@ -62,6 +84,27 @@ protected:
     static void ExpectFocusRowShown(int row, const char* after) {
         EXPECT_EQ(Grid().GetFocusCell().row, row) << after;
         EXPECT_TRUE(Grid().IsCellVisible(row, 0)) << "row " << row << " is out of sight after " << after;
+    }
+    // Whether the chord pressed in `keyboard` comes to the frame as its command; whatever
+    // the command opens is answered with Cancel or No.
+    static bool Runs(HWND keyboard, const Shortcut& shortcut) {
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
+        corvale::user::QueueAnswer(ModalKind::Dialog, {IDCANCEL, {}});
+        ::SetFocus(keyboard);
+        Deliver();
+        corvale::user::MessageSpy spy;
+        spy.Watch(g_pMainFrame->GetSafeHwnd());
+        Press(shortcut.key, shortcut.modifiers);
+        bool ran = false;
+        for (const corvale::user::SpyMessage& m : spy.Messages()) {
+            if (shortcut.command == kHelpRequest)
+                ran = ran || m.message == WM_HELP;
+            else
+                ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
+        }
+        corvale::user::ResetAnswers();
+        return ran;
     }
 
 };
@@ -167,23 +210,7 @@ TEST_F(EditRoadTest, AddTakesTheTypedUrlAndShowsIt) {
 // The frame's shortcuts run their commands whichever page has the keyboard: each key
 // comes to the frame as the accelerator's command, and F1 as the request for help.
 TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
-    constexpr UINT kHelpRequest = 0;
     ShowList(3);
-    struct Shortcut {
-        BYTE key;
-        unsigned modifiers;
-        UINT command;
-    };
-    const Shortcut shortcuts[] = {
-        {'N', corvale::user::kCtrl, 57600},
-        {'O', corvale::user::kCtrl, 57601},
-        {'S', corvale::user::kCtrl, 57603},
-        {'E', corvale::user::kCtrl, IDM_EXTERNAL_TOOLS},
-        {'1', corvale::user::kCtrl, 59392},
-        {'2', corvale::user::kCtrl, 59393},
-        {VK_F7, corvale::user::kNoModifier, IDM_FILE_PROPERTIES},
-        {VK_F1, corvale::user::kNoModifier, kHelpRequest},
-    };
     struct Page {
         int tab;
         const char* name;
@@ -197,28 +224,51 @@ TEST_F(EditRoadTest, ShortcutsRunTheirCommandsFromEveryPage) {
     for (const Page& page : pages) {
         g_pCorvaleView->ChooseTab(page.tab);
         Deliver();
-        for (const Shortcut& shortcut : shortcuts) {
-            // Whatever the command opens is answered with Cancel or No.
-            corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
-            corvale::user::QueueAnswer(ModalKind::FileDialog, {IDCANCEL, {}});
-            corvale::user::QueueAnswer(ModalKind::Dialog, {IDCANCEL, {}});
+        for (const Shortcut& shortcut : kFrameShortcuts) {
             ASSERT_NE(page.keyboard, nullptr) << page.name;
-            ::SetFocus(page.keyboard);
-            Deliver();
-            corvale::user::MessageSpy spy;
-            spy.Watch(g_pMainFrame->GetSafeHwnd());
-            Press(shortcut.key, shortcut.modifiers);
-            bool ran = false;
-            for (const corvale::user::SpyMessage& m : spy.Messages()) {
-                if (shortcut.command == kHelpRequest)
-                    ran = ran || m.message == WM_HELP;
-                else
-                    ran = ran || (m.message == WM_COMMAND && m.wParam == MAKEWPARAM(shortcut.command, 1));
-            }
-            EXPECT_TRUE(ran) << "key " << int(shortcut.key) << " did not run command " << shortcut.command
-                             << " from the " << page.name;
-            corvale::user::ResetAnswers();
+            EXPECT_TRUE(Runs(page.keyboard, shortcut))
+                << "key " << int(shortcut.key) << " did not run command " << shortcut.command << " from the "
+                << page.name;
         }
+    }
+}
+
+// OK in the shortcut editor keeps every shortcut of the frame, those of commands the
+// editor does not list among them, and the chord the user gave a command is there
+// again at the next start.
+TEST_F(EditRoadTest, ShortcutsSurviveTheEditorsOkAndTheNextStart) {
+    corvale::framework::testing::ModalSteps driver;
+    driver.WhenOpen("Accel Editor", [](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        HWND list = ::GetDlgItem(dialog, IDC_ACCEL_COMMANDS);
+        const LRESULT index = ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>("File - Properties ..."));
+        ASSERT_GE(index, 0);
+        ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_ACCEL_COMMANDS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        ::SetFocus(::GetDlgItem(dialog, IDC_ACCEL_NEW_KEY));
+        for (const auto& [key, down] : {std::pair<BYTE, bool>{VK_CONTROL, true}, {VK_SHIFT, true}, {'L', true},
+                                        {'L', false}, {VK_SHIFT, false}, {VK_CONTROL, false}}) {
+            corvale::user::InjectKey(key, down);
+            Deliver();
+        }
+        EXPECT_EQ(corvale::mfc::testing::ItemText(dialog, IDC_ACCEL_NEW_KEY), "Ctrl+Shift+L");
+        corvale::mfc::testing::Press(dialog, IDC_ACCEL_ASSIGN);
+        corvale::mfc::testing::Press(dialog, IDOK);
+    });
+    Command(ID_EDIT_ACCELS);
+    ASSERT_TRUE(driver.Ran());
+    Deliver();
+
+    const Shortcut chosen{'L', corvale::user::kCtrl | corvale::user::kShift, IDM_FILE_PROPERTIES};
+    for (const char* when : {"after OK", "at the next start"}) {
+        HWND keyboard = ::GetWindow(g_pCrawlPage->m_wndSite.GetSafeHwnd(), GW_CHILD);
+        ASSERT_NE(keyboard, nullptr);
+        for (const Shortcut& shortcut : kFrameShortcuts)
+            EXPECT_TRUE(Runs(keyboard, shortcut))
+                << "key " << int(shortcut.key) << " did not run command " << shortcut.command << " " << when;
+        EXPECT_TRUE(Runs(keyboard, chosen)) << "the chord the user chose does nothing " << when;
+        Restart();
     }
 }
 

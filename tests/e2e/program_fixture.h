@@ -80,6 +80,12 @@ protected:
     }
 
     static void Deliver() { DeliverMessages(); }
+    // The program ends and starts again as at a user's next start: the same profile and
+    // program folder.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
 
     TempHome m_home;
     std::unique_ptr<CCorvaleApp> m_app;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "afxwin.h"
+#include "controls/chrome/button_st.h"
+#include "framework/windows/external_tool_dlg.h"
 #include "platform/registry/registry_store.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/input_injection.h"
@@ -25,6 +27,7 @@
 #include "sitemap/main_frame.h"
 #include "framework/windows/tip_dlg.h"
 #include "tests/e2e/program_fixture.h"
+#include "tests/framework/modal_steps.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -318,6 +321,27 @@ TEST_F(ProgramWindowTest, TheStatusBarShowsTheIdleTextAndMenuPrompts) {
     EXPECT_EQ(std::string(status.GetPaneText(0)), "Crawl the site in the Start Page box");
     g_pMainFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(std::string(status.GetPaneText(0)), "Ready");
+}
+
+// Every button of the external tools editor shows its icon: the program's resources
+// hold each icon the framework's dialog asks for.
+TEST_F(ProgramWindowTest, TheExternalToolsButtonsShowTheirIcons) {
+    corvale::framework::testing::ModalSteps driver;
+    driver.WhenOpen("External Tools", [](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        for (const UINT id : {IDC_TOOL_ADD, IDC_TOOL_DELETE, IDC_TOOL_UP, IDC_TOOL_DOWN, IDC_TOOL_BROWSE,
+                              IDC_TOOL_DELETE_ALL, static_cast<UINT>(IDCANCEL)}) {
+            const auto* button = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, static_cast<int>(id))));
+            ASSERT_NE(button, nullptr) << "button " << id;
+            const SIZE image = button->GetImageSize();
+            EXPECT_EQ(image.cx, 16) << "button " << id << " shows no icon";
+            EXPECT_EQ(image.cy, 16) << "button " << id;
+        }
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    g_pMainFrame->SendMessage(WM_COMMAND, IDM_EXTERNAL_TOOLS);
+    EXPECT_TRUE(driver.Ran());
+    Deliver();
 }
 
 // The tips are installed with the program: the first start has one to show.

@@ -28,13 +28,19 @@
 //                      the outline moved there; hex is its colour halfway down its
 //                      right side, two pixels in
 //   DRAG_END x y       the button came up there; the outline is gone
+//   DESTROYING         the frame is being destroyed; with CORVALE_DEMO_EXIT_GATE set,
+//                      the program waits there until that file exists
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/display/display_start.h"
 
@@ -71,6 +77,16 @@ Probe g_probes[3];
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// Waits, without reading messages, until the file CORVALE_DEMO_EXIT_GATE names exists
+// (at most 20 s); returns at once when the variable is not set.
+void WaitForExitGate() {
+    const char* gate = std::getenv("CORVALE_DEMO_EXIT_GATE");
+    if (!gate || !*gate)
+        return;
+    for (int i = 0; i < 2000 && !std::filesystem::exists(gate); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void CopyToClipboard(HWND owner, const std::string& text) {
@@ -315,7 +331,13 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: StartDrag(hwnd, lParam); return 0;
     case WM_MOUSEMOVE: DragTo(hwnd, lParam); return 0;
     case WM_LBUTTONUP: EndDrag(hwnd, lParam); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        // As a program writing its settings while its window goes: the window is off the
+        // screen by now. The test looks, then lets the program go on.
+        Say("DESTROYING");
+        WaitForExitGate();
+        PostQuitMessage(0);
+        return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

@@ -85,7 +85,9 @@ tray_pid=$!
 wait_for "grep -q '^TRAY READY' '$tray_log'" 100 || fail "the stand-in tray did not start"
 
 unset CORVALE_DISPLAY
-"$program" >>"$log" 2>&1 &
+exit_gate=$outputs/exit-gate
+rm -f "$exit_gate"
+CORVALE_DEMO_EXIT_GATE=$exit_gate "$program" >>"$log" 2>&1 &
 demo_pid=$!
 wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
 grep -q '^DISPLAY: x11' "$log" || fail "the program did not choose the x11 display"
@@ -283,7 +285,8 @@ wait_for "tail -n +$((before + 1)) '$log' | grep -q '^ACTIVATEAPP: 0$'" 50 ||
 xdotool windowfocus "$frame"
 
 # File > Exit: the menu opens as a window placed without the window manager
-# (override-redirect), and its Exit command ends the program cleanly.
+# (override-redirect), its Exit command takes the frame off the screen at once and
+# ends the program cleanly.
 read -r _ menu_x menu_y < <(grep '^MENU_AT' "$log")
 xdotool mousemove "$menu_x" "$menu_y" click 1
 if command -v xwininfo >/dev/null 2>&1; then
@@ -291,6 +294,12 @@ if command -v xwininfo >/dev/null 2>&1; then
 fi
 xdotool key x
 wait_for "grep -q '^MENU: Exit$' '$log'" 50 || fail "File > Exit did not reach the frame"
+# The frame is off the screen as soon as it is being destroyed, while the program still
+# works on its way out, not when it next waits for input.
+wait_for "grep -q '^DESTROYING$' '$log'" 50 || fail "the frame was not destroyed after File > Exit"
+wait_for "! xdotool search --onlyvisible --name '^Demo Frame$'" 30 ||
+    fail "the frame is still on the screen while the program works on its way out"
+touch "$exit_gate"
 tries=100
 while kill -0 "$demo_pid" 2>/dev/null; do
     tries=$((tries - 1))

@@ -819,7 +819,7 @@ class Tour:
 
     # -- shortcuts --
 
-    def tour_shortcuts(self):
+    def tour_shortcuts(self, pages=None, check="shortcut-runs", when=""):
         shortcuts = []
         for position, item_id, text, grayed in self.menu_items():
             key = shortcut_of(text)
@@ -827,6 +827,8 @@ class Tour:
                 shortcuts.append((key, item_id, text_of_menu(text)))
         self.record("menu-shortcuts-shown", bool(shortcuts), "no menu shows a shortcut")
         for index, page in enumerate(self.page_names):
+            if pages is not None and index not in pages:
+                continue
             state = self.select_page(index)
             self.focus_in_page(state)
             for key, item_id, text in shortcuts:
@@ -835,7 +837,7 @@ class Tour:
                 before = {d["hwnd"] for d in self.dialogs(state)}
                 self.key(key)
                 state, ran = self.until(lambda s: any(c["id"] == item_id for c in s["commands"][before_commands:]), 1.5)
-                self.record("shortcut-runs", bool(ran), "%s (%s) did nothing on the page \"%s\"" % (key, text, page))
+                self.record(check, bool(ran), "%s (%s) did nothing on the page \"%s\"%s" % (key, text, page, when))
                 # A dialog is awaited the first time, and then where one came before.
                 wait = 1.5 if ran and self.opens_dialog.get(key, True) else 0.3
                 state, dialog = self.await_dialog(before, wait)
@@ -849,6 +851,26 @@ class Tour:
                     self.until(lambda s: len(s["commands"]) > before_commands + 1, 2)
                 # The page keeps the keyboard for the next shortcut.
                 self.focus_in_page(self.describe())
+
+    def tour_shortcut_editor_ok(self):
+        """OK in the shortcut editor keeps every shortcut the menus show: each runs again."""
+        item = next(((p, i) for p, i, t, g in self.menu_items() if i == self.ids.get("ID_EDIT_ACCELS")), None)
+        self.record("shortcut-editor-ok", item is not None, "no menu item opens the shortcut editor")
+        if not item:
+            return
+        before = {d["hwnd"] for d in self.dialogs(self.describe())}
+        state, dialog = (None, None)
+        if self.choose(*item):
+            state, dialog = self.await_dialog(before)
+        ok = dialog and self.button(dialog, "OK")
+        self.record("shortcut-editor-ok", bool(ok), "the shortcut editor did not open with its OK button")
+        if not ok:
+            self.dismiss_all(before, "shortcut editor")
+            return
+        self.click(*centre(ok["rect"]))
+        state, closed = self.until(self.gone(dialog["hwnd"]), 3)
+        self.record("shortcut-editor-ok", bool(closed), "OK did not close the shortcut editor")
+        self.tour_shortcuts(pages=[self.edit_page], check="shortcut-runs-after-ok", when=" after the shortcut editor's OK")
 
     def focus_in_page(self, state):
         """Clicks a control of the shown page, so that the page has the keyboard."""
@@ -907,6 +929,7 @@ class Tour:
         self.step("page buttons", self.tour_page_buttons)
         self.step("toolbar", self.tour_toolbar)
         self.step("menu dialogs", self.tour_menu_dialogs)
+        self.step("shortcut editor", self.tour_shortcut_editor_ok)
         self.step("exit", self.tour_exit)
 
     def step(self, name, action):

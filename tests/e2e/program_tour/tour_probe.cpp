@@ -245,6 +245,10 @@ void CheckButtonText(Findings& f, const std::string& where, HWND hwnd) {
             return;
         const SIZE picture = image->GetImageSize();
         const int left = picture.cx > 0 ? image->xMargin + picture.cx : 0;
+        // A button sized for its picture alone (the browse button) shows the picture; its
+        // caption stands in for a picture that could not be loaded.
+        if (picture.cx > 0 && Width(client) - left < picture.cx)
+            return;
         CheckFits(f, where, hwnd, text, DT_WORDBREAK | DT_CENTER, Width(client) - left, Height(client));
         return;
     }

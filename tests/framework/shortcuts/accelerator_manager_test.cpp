@@ -208,8 +208,12 @@ TEST_F(AcceleratorManagerTest, TheRebuiltTableCarriesTheModel) {
     Command(kOpen)->Add(FVIRTKEY | FCONTROL | FSHIFT, 'K', false);
     EXPECT_TRUE(manager.UpdateWndTable());
     EXPECT_EQ(Commands('K', user::kCtrl | user::kShift), std::vector<WORD>{kOpen});
-    EXPECT_TRUE(Commands(VK_F7, user::kNoModifier).empty()) << "unregistered commands leave the table";
+    EXPECT_EQ(Commands(VK_F7, user::kNoModifier), std::vector<WORD>{40001}) << "a command nobody named keeps its key";
     EXPECT_EQ(Commands('N', user::kCtrl), std::vector<WORD>{kNew});
+    // A chord the model gives to one of its commands is taken from the other one.
+    Command(kOpen)->Add(FVIRTKEY, VK_F7, false);
+    EXPECT_TRUE(manager.UpdateWndTable());
+    EXPECT_EQ(Commands(VK_F7, user::kNoModifier), std::vector<WORD>{kOpen});
 }
 
 TEST_F(AcceleratorManagerTest, FileBytes) {

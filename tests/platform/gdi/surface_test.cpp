@@ -17,6 +17,28 @@ TEST(SurfaceTest, ResizeKeepsThePartThatStays) {
     EXPECT_EQ(s.Width(), 1);
 }
 
+// Shrinking keeps every pixel of the part that stays, whether the rows move in the
+// block they are in (a little smaller) or to a new one (under half the size).
+TEST(SurfaceTest, ShrinkingKeepsThePartThatStays) {
+    const auto pattern = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y * 64 + x); };
+    for (const SIZE to : {SIZE{10, 7}, SIZE{9, 8}, SIZE{10, 8}, SIZE{4, 3}, SIZE{1, 1}}) {
+        Surface s(10, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                s.SetPixel(x, y, pattern(x, y));
+        const std::uint32_t* block = s.Row(0);
+        s.Resize(to.cx, to.cy);
+        ASSERT_EQ(s.Width(), to.cx);
+        ASSERT_EQ(s.Height(), to.cy);
+        for (int y = 0; y < to.cy; ++y)
+            for (int x = 0; x < to.cx; ++x)
+                ASSERT_EQ(s.Pixel(x, y), pattern(x, y)) << to.cx << " x " << to.cy << " at " << x << "," << y;
+        if (to.cx * to.cy * 2 >= 80) {
+            EXPECT_EQ(s.Row(0), block) << "a small shrink takes no new memory";
+        }
+    }
+}
+
 TEST(SurfaceTest, SurfaceDcDrawsAtItsOriginInsideItsClip) {
     auto surface = std::make_shared<Surface>(20, 20);
     HDC dc = CreateSurfaceDC(surface, POINT{5, 5}, RECT{5, 5, 15, 12});

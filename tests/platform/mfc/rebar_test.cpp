@@ -63,6 +63,21 @@ TEST_F(ReBarTest, BandsHoldTheBarsAndTheRebarTopsTheFrame) {
     label.DestroyWindow();
 }
 
+// The rebar is the common control's own window: the control paints it, bands and the
+// colour it was given, rather than a plain face painted over them.
+TEST_F(ReBarTest, TheRebarIsPaintedByTheControl) {
+    constexpr COLORREF kBack = RGB(200, 40, 40);
+    m_rebar->GetReBarCtrl().SetBkColor(kBack);
+    ASSERT_TRUE(m_rebar->AddBar(m_toolbar, nullptr, nullptr, RBBS_GRIPPERALWAYS));
+    m_frame->RecalcLayout();
+    m_frame->UpdateWindow();
+    CRect client;
+    m_rebar->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 2);
+    CClientDC dc(m_rebar);
+    EXPECT_EQ(dc.GetPixel(0, client.Height() / 2), kBack) << "the control's own colour is covered";
+}
+
 TEST_F(ReBarTest, AddingNothingFails) {
     EXPECT_FALSE(m_rebar->AddBar(nullptr));
     CStatic unborn;

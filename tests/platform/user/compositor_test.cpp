@@ -72,6 +72,32 @@ TEST_F(CompositorTest, AScreenDcReadsTheScreenAsItIsWhenItReads) {
     DestroyWindow(h);
 }
 
+// A window that paints nothing of its own shows its class background, when first shown
+// and where a larger size adds pixels, not black.
+TEST_F(CompositorTest, UnpaintedPixelsShowTheClassBackground) {
+    const WNDPROC paintsNothing = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_ERASEBKGND)
+            return 1;
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    };
+    const char* cls = TestClass("CompositorPaintsNothing", paintsNothing, COLOR_HIGHLIGHT);
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{50, 50, 150, 130}, cls);
+    Pump();
+    const COLORREF background = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(ScreenPixel(60, 60), background);
+    EXPECT_EQ(ScreenPixel(149, 129), background);
+    SetWindowPos(h, nullptr, 0, 0, 200, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(ScreenPixel(240, 200), background) << "the added part is not the class background";
+    DestroyWindow(h);
+}
+
 // ---- what a back end showing the drawing hears ----------------------------------------
 
 std::vector<RECT>& Told() {
