@@ -87,8 +87,13 @@ public:
     virtual ~COXStatusBarSkinClient() = default;
     virtual CStatusBar* GetStatusBar() = 0;
     virtual void RecalcPaneLayout(BOOL bRedraw, BOOL bPaint) = 0;
+    // The number of entries in the bar's per-pane bitmap array; an index at or past it
+    // has no bitmap.
+    virtual int GetPaneBitmapCount() = 0;
     virtual BOOL HasPaneBitmap(int nIndex) = 0;
     virtual void DrawPaneBitmap(CDC* pDC, int nIndex, UINT nStyle) = 0;
+    // The bar's own drawing of a pane (its text, progress or bitmap), as for WM_DRAWITEM.
+    virtual void DrawPaneItem(LPDRAWITEMSTRUCT pDIS) = 0;
 };
 
 // A floating frame of sizeable bars, as the mini-frame skins read it.
