@@ -16,6 +16,8 @@ class COXCoolToolBarSkinClient {
 public:
     virtual ~COXCoolToolBarSkinClient() = default;
     virtual CToolBar* GetToolBar() = 0;
+    // A cool bar (in a rebar) keeps the system's non-client look in the Classic skin.
+    virtual BOOL IsCool() = 0;
 };
 
 // The menu bar: a cool toolbar that shows the buttons of a maximised MDI child.
