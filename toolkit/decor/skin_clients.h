@@ -45,6 +45,12 @@ class COXBitmapMenuSkinClient {
 public:
     virtual ~COXBitmapMenuSkinClient() = default;
     virtual CMenu* GetMenu() = 0;
+    // The menu's measures over all its items: the widest image (at least the skin's
+    // minimum), the text height, the widest accelerator text and the widest item text.
+    virtual int GetMaxImageWidth() = 0;
+    virtual int GetTextHeight() = 0;
+    virtual int GetMaxShortcutWidth() = 0;
+    virtual int GetMaxTextWidth() = 0;
 };
 
 // A sizeable control bar: the fields its dock-bar skin reads and writes.
