@@ -3,34 +3,15 @@
 // 2 ms a paint, so hovering over the caption buttons stays immediate.
 #include <benchmark/benchmark.h>
 
+#include "tests/toolkit/decor/stand_in_bars.h"
 #include "toolkit/decor/skin.h"
 
 namespace {
 
-class BenchSizeBar : public CControlBar, public COXSizeControlBarSkinClient {
-public:
-    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
-    CControlBar* GetControlBar() override { return this; }
-    DWORD GetSizeBarStyle() const override { return 0; }
-    CRect& CaptionRect() override { return m_rectCaption; }
-    CRect& CloseButtonRect() override { return m_rectClose; }
-    CRect& ExpandButtonRect() override { return m_rectExpand; }
-    BOOL& LayoutPending() override { return m_bLayoutPending; }
-    int GetPressedButton() const override { return 0; }
-    int GetExpandedState() const override { return 0; }
-    BOOL IsActive() const override { return TRUE; }
-    void DrawBarBorders(CDC*, CRect&) override {}
-    BOOL CanExpand() override { return TRUE; }
-
-private:
-    CRect m_rectCaption, m_rectClose, m_rectExpand;
-    BOOL m_bLayoutPending = TRUE;
-};
-
 void BM_DockBar2003Paint(benchmark::State& state) {
     COXSkin2003 skin;
     COXDockbarSkin* pSkin = skin.GetDockbarSkin();
-    BenchSizeBar bar;
+    skin_test::StandInSizeBar bar;
     bar.CreateEx(0, AfxRegisterWndClass(0), "Links", WS_POPUP | WS_VISIBLE, 0, 0, 400, 220, nullptr, nullptr);
     bar.SetBarStyle(CBRS_ALIGN_LEFT);
     CClientDC screen(nullptr);

@@ -7,6 +7,7 @@
 #include "afxext.h"
 #include "commctrl.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/toolkit/decor/stand_in_bars.h"
 #include "toolkit/decor/skinned_app.h"
 
 namespace corvale::demo {
@@ -26,20 +27,9 @@ CPoint ClientOffset(CWnd* pWnd) {
     return pt - rectWindow.TopLeft();
 }
 
-class CDemoSizeBar : public CControlBar, public COXSizeControlBarSkinClient {
+class CDemoSizeBar : public skin_test::StandInSizeBar {
 public:
-    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
-    CControlBar* GetControlBar() override { return this; }
-    DWORD GetSizeBarStyle() const override { return 0; }
-    CRect& CaptionRect() override { return m_rectCaption; }
-    CRect& CloseButtonRect() override { return m_rectClose; }
-    CRect& ExpandButtonRect() override { return m_rectExpand; }
-    BOOL& LayoutPending() override { return m_bLayoutPending; }
-    int GetPressedButton() const override { return m_nPressed; }
-    int GetExpandedState() const override { return 0; }
-    BOOL IsActive() const override { return TRUE; }
-    void DrawBarBorders(CDC*, CRect&) override {}
-    BOOL CanExpand() override { return TRUE; }
+    CDemoSizeBar() { m_bLayoutPending = TRUE; }
 
     void PaintFrame() {
         COXDockbarSkin* pSkin = Scheme()->GetDockbarSkin();
@@ -112,11 +102,6 @@ protected:
         }
         return CControlBar::WindowProc(message, wParam, lParam);
     }
-
-private:
-    CRect m_rectCaption, m_rectClose, m_rectExpand;
-    BOOL m_bLayoutPending = TRUE;
-    int m_nPressed = 0;
 };
 
 class CDemoSplitter : public COXSplitterSkinClient {
