@@ -324,6 +324,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // Caption buttons in the title-bar look (flag and background) for a title-bar caption.
+    virtual BOOL UsesTitleBarButtons(COXSizeControlBarSkinClient* pBar);
+
     COXSkinXP* m_pSkin;
     CFont m_fontCaption;
     int m_nButtonGap = 3;
@@ -341,6 +344,7 @@ public:
     void LayoutCaption(COXSizeControlBarSkinClient* pBar) override;
 
 protected:
+    BOOL UsesTitleBarButtons(COXSizeControlBarSkinClient* /*pBar*/) override { return FALSE; }
     COXSkin2003* GetSkin2003() const;
 };
 

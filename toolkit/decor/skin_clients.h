@@ -16,6 +16,8 @@ class COXCoolToolBarSkinClient {
 public:
     virtual ~COXCoolToolBarSkinClient() = default;
     virtual CToolBar* GetToolBar() = 0;
+    // A cool bar (in a rebar) keeps the system's non-client look in the Classic skin.
+    virtual BOOL IsCool() = 0;
 };
 
 // The menu bar: a cool toolbar that shows the buttons of a maximised MDI child.
@@ -43,6 +45,12 @@ class COXBitmapMenuSkinClient {
 public:
     virtual ~COXBitmapMenuSkinClient() = default;
     virtual CMenu* GetMenu() = 0;
+    // The menu's measures over all its items: the widest image (at least the skin's
+    // minimum), the text height, the widest accelerator text and the widest item text.
+    virtual int GetMaxImageWidth() = 0;
+    virtual int GetTextHeight() = 0;
+    virtual int GetMaxShortcutWidth() = 0;
+    virtual int GetMaxTextWidth() = 0;
 };
 
 // A sizeable control bar: the fields its dock-bar skin reads and writes.
@@ -87,8 +95,13 @@ public:
     virtual ~COXStatusBarSkinClient() = default;
     virtual CStatusBar* GetStatusBar() = 0;
     virtual void RecalcPaneLayout(BOOL bRedraw, BOOL bPaint) = 0;
+    // The number of entries in the bar's per-pane bitmap array; an index at or past it
+    // has no bitmap.
+    virtual int GetPaneBitmapCount() = 0;
     virtual BOOL HasPaneBitmap(int nIndex) = 0;
     virtual void DrawPaneBitmap(CDC* pDC, int nIndex, UINT nStyle) = 0;
+    // The bar's own drawing of a pane (its text, progress or bitmap), as for WM_DRAWITEM.
+    virtual void DrawPaneItem(LPDRAWITEMSTRUCT pDIS) = 0;
 };
 
 // A floating frame of sizeable bars, as the mini-frame skins read it.

@@ -14,6 +14,7 @@ constexpr COLORREF kPaper = RGB(1, 2, 3);
 class CStandInToolBar : public CToolBar, public COXCoolToolBarSkinClient {
 public:
     CToolBar* GetToolBar() override { return this; }
+    BOOL IsCool() override { return FALSE; }
 };
 
 class ElementSkinTest : public ::testing::Test {
