@@ -11,6 +11,7 @@
 #include "platform/controls/toolbar_customize.h"
 #include "platform/controls/toolbar_standard_images.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/registry/registry_api.h"
 
 namespace corvale::controls {
@@ -872,6 +873,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (s->ownImages)
             ImageList_Destroy(s->ownImages);
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<ToolbarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE:
         if (Style(hwnd) & TBSTYLE_WRAPABLE)
