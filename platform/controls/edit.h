@@ -68,11 +68,6 @@
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
 #define EM_CHARFROMPOS 0x00D7
-
-// The edit's cue banner: the grey hint an empty box shows (wide text, as on Windows).
-#define ECM_FIRST 0x1500
-#define EM_SETCUEBANNER (ECM_FIRST + 1)
-#define EM_GETCUEBANNER (ECM_FIRST + 2)
 #define EC_LEFTMARGIN 0x0001
 #define EC_RIGHTMARGIN 0x0002
 #define EC_USEFONTINFO 0xFFFF

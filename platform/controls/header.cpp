@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/unicode_format.h"
+#include "platform/controls/later_messages.h"
 
 namespace corvale::controls {
 

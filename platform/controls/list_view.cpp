@@ -12,6 +12,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
 #include "platform/controls/unicode_format.h"
+#include "platform/controls/later_messages.h"
 #include "platform/core/tchar_funcs.h"
 
 namespace corvale::controls {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/controls/control_support.h"
+#include "platform/controls/later_messages.h"
 #include "platform/core/global_memory.h"
 
 #include "tests/platform/controls/control_test_support.h"
