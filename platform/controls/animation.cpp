@@ -1,6 +1,7 @@
 #include "platform/controls/animation.h"
 
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/core/file_api.h"
 
 namespace corvale::controls {
@@ -45,6 +46,8 @@ LRESULT CALLBACK AnimationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<AnimationState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_ERASEBKGND: return 1;

@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/core/codepage.h"
 #include "platform/core/tchar_funcs.h"
 
@@ -772,6 +773,8 @@ LRESULT CALLBACK ComboBoxExProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         // The owner frees what it hung on the items.
         DeleteAll(hwnd, s);
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<ComboExState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);

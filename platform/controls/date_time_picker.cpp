@@ -9,6 +9,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/month_calendar.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/core/time_api.h"
 
 namespace corvale::controls {
@@ -400,6 +401,8 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         s->dropDown = s->calendar = nullptr;
         s->dropped = false;
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<PickerState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:

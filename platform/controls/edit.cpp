@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/controls/control_support.h"
+#include "platform/controls/later_messages.h"
+#include "platform/core/codepage.h"
 #include "platform/core/global_memory.h"
 
 namespace corvale::controls {
@@ -67,6 +69,10 @@ struct EditState {
     int linesWidth = 0;
     DWORD linesStyle = 0;
     HFONT linesFont = nullptr;
+    // The grey hint an empty single-line box shows (EM_SETCUEBANNER), and whether it stays
+    // while the box has the focus.
+    std::u16string cueBanner;
+    bool cueWhileFocused = false;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -784,6 +790,12 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
             SetTextColor(dc, oldText);
         }
     }
+    if (s->text.empty() && !s->cueBanner.empty() && (!s->focused || s->cueWhileFocused)) {
+        std::string cue = text::Utf16ToUtf8(s->cueBanner);
+        COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        TextOut(dc, r.left, r.top, cue.c_str(), static_cast<int>(cue.size()));
+        SetTextColor(dc, oldText);
+    }
     SetBkMode(dc, oldMode);
 }
 
@@ -1011,7 +1023,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_F1)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         KeyPressed(hwnd, s, wParam);
-        return 0;
+        // Windows answers 1 for the keys a dialog may take from the box, 0 for the others.
+        return (wParam == VK_RETURN || wParam == VK_TAB || wParam == VK_ESCAPE) ? 1 : 0;
     case WM_CHAR: Char(hwnd, s, wParam); return 1;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;
@@ -1133,7 +1146,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ScrollLines(hwnd, s, static_cast<int>(lParam));
         return TRUE;
     case EM_SCROLL:
-        if (!IsMultiLine(hwnd))
+        // Only lines and pages: SB_TOP, SB_BOTTOM and the thumb are no EM_SCROLL requests.
+        if (!IsMultiLine(hwnd) || wParam > SB_PAGEDOWN)
             return FALSE;
         return VerticalScroll(hwnd, s, static_cast<int>(wParam));
     case EM_GETRECT:
@@ -1179,6 +1193,26 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (IsMultiLine(hwnd))
             TakeTextHandle(hwnd, s, reinterpret_cast<HLOCAL>(wParam));
         return 0;
+    case EM_SETCUEBANNER: {
+        // A multi-line box shows no hint.
+        if (IsMultiLine(hwnd))
+            return FALSE;
+        const WCHAR* cue = reinterpret_cast<const WCHAR*>(lParam);
+        s->cueBanner = IsCallerText(reinterpret_cast<LPCSTR>(cue)) ? std::u16string(cue) : std::u16string();
+        s->cueWhileFocused = wParam != 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case EM_GETCUEBANNER: {
+        WCHAR* out = reinterpret_cast<WCHAR*>(wParam);
+        int room = static_cast<int>(lParam);
+        if (IsMultiLine(hwnd) || !out || room <= 0)
+            return FALSE;
+        size_t copied = std::min(s->cueBanner.size(), static_cast<size_t>(room - 1));
+        std::copy_n(s->cueBanner.begin(), copied, out);
+        out[copied] = 0;
+        return TRUE;
+    }
     case EM_GETTHUMB:
     case EM_SETWORDBREAKPROC:
     case EM_GETWORDBREAKPROC: return 0;

@@ -7,6 +7,8 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
+#include "platform/controls/later_messages.h"
 
 namespace corvale::controls {
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kDividerGrip = 4;  // each side of a divider that takes the mouse
 constexpr int kTextPad = 6;
+constexpr int kHotDividerWidth = 2;
 
 struct Column {
     int width = 0;
@@ -33,10 +36,42 @@ struct HeaderState {
     int tracking = -1;
     int trackStart = 0;
     int widthAtStart = 0;
+    int hotDivider = -1;  // the drop place HDM_SETHOTDIVIDER marks, by display position
 };
 
 int Count(const HeaderState* s) { return static_cast<int>(s->columns.size()); }
 bool Valid(const HeaderState* s, int i) { return i >= 0 && i < Count(s); }
+
+// The divider nearest a point: divider k is the left edge of display position k, and the
+// one after the last column is the count.
+int DividerAt(const HeaderState* s, int x) {
+    int left = 0;
+    for (size_t k = 0; k < s->order.size(); ++k) {
+        int width = s->columns[static_cast<size_t>(s->order[k])].width;
+        if (x < left + width / 2)
+            return static_cast<int>(k);
+        left += width;
+    }
+    return static_cast<int>(s->order.size());
+}
+
+// An order array names each column once: entries out of range or named before are
+// dropped, and the columns it leaves out follow in their index order.
+std::vector<int> RepairedOrder(const INT* in, int length, int count) {
+    std::vector<int> order;
+    std::vector<bool> named(static_cast<size_t>(count), false);
+    for (int k = 0; k < length; ++k) {
+        int column = in[k];
+        if (column >= 0 && column < count && !named[static_cast<size_t>(column)]) {
+            named[static_cast<size_t>(column)] = true;
+            order.push_back(column);
+        }
+    }
+    for (int column = 0; column < count; ++column)
+        if (!named[static_cast<size_t>(column)])
+            order.push_back(column);
+    return order;
+}
 
 RECT ItemRect(HWND hwnd, const HeaderState* s, int index) {
     RECT client = ClientRectOf(hwnd);
@@ -203,6 +238,13 @@ void Paint(HWND hwnd, HeaderState* s, HDC dc) {
         if (itemAnswer & CDRF_NEWFONT)
             SelectObject(dc, FontOrDefault(s->font));
     }
+    if (s->hotDivider >= 0) {
+        int at = 0;
+        for (int k = 0; k < s->hotDivider && k < static_cast<int>(s->order.size()); ++k)
+            at += s->columns[static_cast<size_t>(s->order[static_cast<size_t>(k)])].width;
+        RECT mark{at - kHotDividerWidth / 2, 0, at + kHotDividerWidth - kHotDividerWidth / 2, client.bottom};
+        look::FillSysColor(dc, mark, COLOR_HIGHLIGHT);
+    }
     if (answer & CDRF_NOTIFYPOSTPAINT) {
         NMCUSTOMDRAW after{};
         after.hdc = dc;
@@ -254,6 +296,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<HeaderState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -440,15 +484,19 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const INT* in = reinterpret_cast<const INT*>(lParam);
         if (!in || static_cast<int>(wParam) != Count(s))
             return FALSE;
-        std::vector<int> order(in, in + wParam);
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
-        for (int i = 0; i < Count(s); ++i)
-            if (sorted[static_cast<size_t>(i)] != i)
-                return FALSE;  // not a permutation of the columns
-        s->order = order;
+        s->order = RepairedOrder(in, static_cast<int>(wParam), Count(s));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
+    }
+    case HDM_SETHOTDIVIDER: {
+        // By point (client coordinates) or by divider index; -1 takes the mark away.
+        int divider = wParam ? DividerAt(s, GET_X_LPARAM(lParam)) : static_cast<int>(lParam);
+        divider = std::clamp(divider, -1, Count(s));
+        if (divider != s->hotDivider) {
+            s->hotDivider = divider;
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return divider;
     }
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -239,6 +240,8 @@ LRESULT CALLBACK IpAddressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: CreateFields(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)->hInstance); return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<IpAddressState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:

@@ -763,8 +763,11 @@ void InitialHeights(HWND hwnd, ListState* s) {
 
 // A virtual list takes its number of rows from the owner and keeps nothing else.
 LRESULT SetCount(HWND hwnd, ListState* s, int count) {
-    if (!IsNoData(hwnd) || count < 0 || static_cast<size_t>(count) > kMostItems)
+    if (!IsNoData(hwnd))
         return LB_ERR;
+    // A negative count is a count beyond any memory, as an unsigned number of items.
+    if (count < 0 || static_cast<size_t>(count) > kMostItems)
+        return LB_ERRSPACE;
     s->items.resize(static_cast<size_t>(count));
     if (s->selected >= count)
         s->selected = -1;
@@ -1015,7 +1018,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->anchor = static_cast<int>(wParam);
         return LB_OKAY;
     case LB_GETITEMHEIGHT:
-        if (IsVariable(hwnd)) {
+        // An empty variable list answers the height its items start with.
+        if (IsVariable(hwnd) && Count(s) > 0) {
             if (!Valid(s, static_cast<int>(wParam)))
                 return LB_ERR;
             return ItemHeightOf(s, static_cast<int>(wParam));

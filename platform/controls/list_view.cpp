@@ -11,6 +11,8 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
+#include "platform/controls/unicode_format.h"
+#include "platform/controls/later_messages.h"
 #include "platform/core/tchar_funcs.h"
 
 namespace corvale::controls {
@@ -21,6 +23,7 @@ constexpr int kHeaderId = 0;
 constexpr int kEditId = 1;
 constexpr int kTextPad = 6;
 constexpr int kWheelLines = 3;
+constexpr int kLabelLimit = 259;  // the longest label the editor takes
 
 struct Row {
     std::vector<std::string> texts;  // one per sub-item; LPSTR_TEXTCALLBACK marked apart
@@ -136,22 +139,34 @@ int ImageOf(HWND hwnd, const ListViewState* s, int index) {
     return info.item.iImage;
 }
 
-// Where column 0's parts end, from its left edge: the state image (check box), then the
-// small icon, then the label.
+int SmallIconWidth(const ListViewState* s) {
+    int cx = 0;
+    int cy = 0;
+    if (s->smallImages)
+        ImageList_GetIconSize(s->smallImages, &cx, &cy);
+    return cx;
+}
+
+// Where column 0's parts end, from its left edge: the indent (in small-icon widths), the
+// state image (check box), then the small icon, then the label.
 struct ItemParts {
+    int indentRight;
     int stateRight;
     int iconRight;
 };
 
-ItemParts PartsOf(const ListViewState* s) {
-    ItemParts parts{0, 0};
+ItemParts PartsOf(const ListViewState* s, int index) {
+    ItemParts parts{0, 0, 0};
+    if (Valid(s, index))
+        parts.indentRight = std::max(0, s->rows[static_cast<size_t>(index)].indent) * SmallIconWidth(s);
+    parts.stateRight = parts.indentRight;
     if (s->stateImages) {
         int cx = 0;
         int cy = 0;
         ImageList_GetIconSize(s->stateImages, &cx, &cy);
-        parts.stateRight = cx;
+        parts.stateRight += cx;
     }
-    parts.iconRight = parts.stateRight + (s->smallImages ? 16 + 2 : 0);
+    parts.iconRight = parts.stateRight + SmallIconWidth(s);
     return parts;
 }
 
@@ -230,6 +245,18 @@ bool SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
         // A single-selection list never selects all of its items at once.
         if ((Style(hwnd) & LVS_SINGLESEL) && (mask & state & LVIS_SELECTED))
             return false;
+        if (OwnerData(hwnd)) {
+            // The owner of a virtual list hears of the whole list at once, as item -1.
+            for (Row& row : s->rows)
+                row.state = (row.state & ~(mask & ~LVIS_FOCUSED)) | (state & mask & ~LVIS_FOCUSED);
+            NMLISTVIEW info{};
+            info.iItem = -1;
+            info.uChanged = LVIF_STATE;
+            info.uNewState = state & mask;
+            Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
+            Repaint(hwnd, s);
+            return true;
+        }
         for (int i = 0; i < Count(s); ++i)
             ChangeState(hwnd, s, i, state, mask & ~LVIS_FOCUSED);
         return true;
@@ -337,11 +364,11 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
         *flags = LVHT_NOWHERE;
         return -1;
     }
-    ItemParts parts = PartsOf(s);
+    ItemParts parts = PartsOf(s, index);
     int x = p.x - first.left;
     if (!inFirst)
         *flags = LVHT_ONITEMLABEL;
-    else if (x < parts.stateRight)
+    else if (x >= parts.indentRight && x < parts.stateRight)
         *flags = LVHT_ONITEMSTATEICON;
     else if (x < parts.iconRight)
         *flags = LVHT_ONITEMICON;
@@ -380,13 +407,13 @@ void PaintCell(HWND hwnd, ListViewState* s, HDC dc, int index, int c, const RECT
     RECT cell{span.left, r.top, span.right, r.bottom};
     int x = cell.left + kTextPad / 2;
     if (c == 0) {
-        ItemParts parts = PartsOf(s);
+        ItemParts parts = PartsOf(s, index);
         int stateImage = static_cast<int>((s->rows[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK) >> 12);
         if (s->stateImages && stateImage > 0) {
             int cx = 0;
             int cy = 0;
             ImageList_GetIconSize(s->stateImages, &cx, &cy);
-            ImageList_Draw(s->stateImages, stateImage, dc, cell.left, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+            ImageList_Draw(s->stateImages, stateImage, dc, cell.left + parts.indentRight, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
         }
         x = cell.left + parts.stateRight + kTextPad / 2;
         if (s->smallImages) {
@@ -559,6 +586,78 @@ void LayoutHeader(HWND hwnd, ListViewState* s) {
                  SWP_NOZORDER | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
 }
 
+DWORD HeaderStyle(HWND hwnd) {
+    return WS_CHILD | HDS_HORZ | ((Style(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+}
+
+// The header exists from the first time the list is a report or has columns: an icon or
+// list view made without columns has none.
+HWND EnsureHeader(HWND hwnd, ListViewState* s) {
+    if (s->header)
+        return s->header;
+    s->header = CreateWindowExA(0, WC_HEADER, "", HeaderStyle(hwnd), 0, 0, 0, 0, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderId)), nullptr, nullptr);
+    if (s->header && s->font)
+        SendMessageA(s->header, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
+    LayoutHeader(hwnd, s);
+    return s->header;
+}
+
+bool ReportView(HWND hwnd) { return (Style(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
+
+// LVM_GETITEMRECT's parts of an item, in client coordinates; false for an unknown part.
+bool ItemPartRect(HWND hwnd, const ListViewState* s, int index, int part, RECT* out) {
+    RECT row = RowRect(hwnd, s, index);
+    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
+    ItemParts parts = PartsOf(s, index);
+    RECT icon{first.left + parts.stateRight, row.top, first.left + parts.iconRight, row.bottom};
+    RECT label{icon.right, row.top, std::max(icon.right, first.right), row.bottom};
+    switch (part) {
+    case LVIR_BOUNDS:
+        if (ColumnCount(s))
+            row.right = TotalWidth(s);
+        *out = row;
+        return true;
+    case LVIR_ICON: *out = icon; return true;
+    case LVIR_LABEL: *out = label; return true;
+    case LVIR_SELECTBOUNDS: *out = RECT{icon.left, row.top, label.right, row.bottom}; return true;
+    default: return false;
+    }
+}
+
+// LVM_GETSUBITEMRECT: sub-item 0 is the item itself; another sub-item is its column's span
+// in the row, its icon the room a sub-item image takes at the left of it.
+bool SubItemPartRect(HWND hwnd, const ListViewState* s, int index, int sub, int part, RECT* out) {
+    if (sub == 0)
+        return ItemPartRect(hwnd, s, index, part, out);
+    RECT row = RowRect(hwnd, s, index);
+    RECT span = ColumnSpan(s, sub);
+    int iconWidth = (s->extendedStyle & LVS_EX_SUBITEMIMAGES) ? SmallIconWidth(s) : 0;
+    switch (part) {
+    case LVIR_BOUNDS:
+    case LVIR_SELECTBOUNDS: *out = RECT{span.left, row.top, span.right, row.bottom}; return true;
+    case LVIR_ICON: *out = RECT{span.left, row.top, span.left + iconWidth, row.bottom}; return true;
+    case LVIR_LABEL: *out = RECT{span.left + iconWidth, row.top, span.right, row.bottom}; return true;
+    default: return false;
+    }
+}
+
+// The state bits in the callback mask are the owner's: it is asked for them.
+UINT StateWithCallbacks(HWND hwnd, const ListViewState* s, int index, UINT mask) {
+    const Row& row = s->rows[static_cast<size_t>(index)];
+    UINT state = row.state & mask;
+    UINT asked = mask & s->callbackMask;
+    if (!asked)
+        return state;
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_STATE;
+    info.item.iItem = index;
+    info.item.stateMask = asked;
+    info.item.lParam = row.param;
+    NotifyParent(hwnd, &info.hdr, LVN_GETDISPINFOA);
+    return (state & ~asked) | (info.item.state & asked);
+}
+
 void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool inserting) {
     Row& row = s->rows[static_cast<size_t>(index)];
     size_t sub = static_cast<size_t>(std::max(0, in->iSubItem));
@@ -717,6 +816,7 @@ HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {
     s->editing = index;
     s->edit = CreateLabelEditor(hwnd, kEditId, text, 0, RECT{span.left, row.top, span.right, row.bottom}, s->font,
                                 &LabelEditProc);
+    SendMessageA(s->edit, EM_LIMITTEXT, kLabelLimit, 0);
     if (Notify(hwnd, &info.hdr, LVN_BEGINLABELEDITA)) {
         HWND edit = s->edit;
         s->edit = nullptr;
@@ -856,8 +956,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
-        s->header = CreateWindowExA(0, WC_HEADER, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ, 0, 0, 0, 0, hwnd,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderId)), nullptr, nullptr);
+        if (ReportView(hwnd))
+            EnsureHeader(hwnd, s);
         if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
             MEASUREITEMSTRUCT measure{};
             measure.CtlType = ODT_LISTVIEW;
@@ -883,6 +983,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 }
         }
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<ListViewState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
@@ -900,8 +1002,21 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
+    case WM_STYLECHANGING: {
+        // Whether the list is virtual is settled when it is made.
+        STYLESTRUCT* change = reinterpret_cast<STYLESTRUCT*>(lParam);
+        if (change && wParam == static_cast<WPARAM>(GWL_STYLE))
+            change->styleNew = (change->styleNew & ~LVS_OWNERDATA) | (change->styleOld & LVS_OWNERDATA);
+        return 0;
+    }
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+            if (ReportView(hwnd))
+                EnsureHeader(hwnd, s);
+            if (s->header)
+                SetWindowLongPtrA(s->header, GWL_STYLE,
+                                  (GetWindowLongPtrA(s->header, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS)) |
+                                      (HeaderStyle(hwnd) & HDS_BUTTONS));
             LayoutHeader(hwnd, s);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
@@ -1024,7 +1139,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (out->mask & LVIF_PARAM)
             out->lParam = row.param;
         if (out->mask & LVIF_STATE)
-            out->state = row.state & out->stateMask;
+            out->state = StateWithCallbacks(hwnd, s, out->iItem, out->stateMask);
         if (out->mask & LVIF_INDENT)
             out->iIndent = row.indent;
         return TRUE;
@@ -1056,7 +1171,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETITEMSTATE: {
         int index = static_cast<int>(wParam);
-        return Valid(s, index) ? (s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+        return Valid(s, index) ? StateWithCallbacks(hwnd, s, index, static_cast<UINT>(lParam)) : 0;
     }
     case LVM_GETNEXTITEM: {
         int start = static_cast<int>(wParam);
@@ -1087,26 +1202,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int index = static_cast<int>(wParam);
         if (!r || !Valid(s, index))
             return FALSE;
-        RECT row = RowRect(hwnd, s, index);
-        RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
-        int iconWidth = s->smallImages ? 18 : 0;
-        switch (r->left) {
-        case LVIR_ICON: *r = RECT{first.left, row.top, first.left + iconWidth, row.bottom}; break;
-        case LVIR_LABEL: *r = RECT{first.left + iconWidth, row.top, first.right, row.bottom}; break;
-        case LVIR_SELECTBOUNDS: *r = RECT{first.left, row.top, first.right, row.bottom}; break;
-        default: *r = row; break;
-        }
-        return TRUE;
+        return ItemPartRect(hwnd, s, index, r->left, r) ? TRUE : FALSE;
     }
     case LVM_GETSUBITEMRECT: {
         RECT* r = reinterpret_cast<RECT*>(lParam);
         int index = static_cast<int>(wParam);
         if (!r || !Valid(s, index) || r->top < 0 || r->top >= std::max(1, ColumnCount(s)))
             return FALSE;
-        RECT row = RowRect(hwnd, s, index);
-        RECT span = ColumnSpan(s, r->top);
-        *r = r->top == 0 ? row : RECT{span.left, row.top, span.right, row.bottom};
-        return TRUE;
+        return SubItemPartRect(hwnd, s, index, r->top, r->left, r) ? TRUE : FALSE;
     }
     case LVM_GETITEMPOSITION: {
         POINT* p = reinterpret_cast<POINT*>(lParam);
@@ -1166,9 +1269,49 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Repaint(hwnd, s);
         return TRUE;
     }
+    case LVM_SORTITEMSEX: {
+        // The comparison is given the items' indexes; the items stay where they are until
+        // the order is settled, so the callback may read them by index meanwhile.
+        PFNLVCOMPARE compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+        if (!compare || OwnerData(hwnd))
+            return FALSE;
+        LPARAM data = static_cast<LPARAM>(wParam);
+        std::vector<int> order(s->rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b, data) < 0; });
+        std::vector<Row> sorted;
+        sorted.reserve(order.size());
+        for (int i : order)
+            sorted.push_back(std::move(s->rows[static_cast<size_t>(i)]));
+        s->rows = std::move(sorted);
+        Repaint(hwnd, s);
+        return TRUE;
+    }
+    case LVM_SETCOLUMNORDERARRAY:
+    case LVM_GETCOLUMNORDERARRAY: {
+        if (!s->header || !lParam)
+            return FALSE;
+        LRESULT done = SendMessageA(s->header, msg == LVM_SETCOLUMNORDERARRAY ? HDM_SETORDERARRAY : HDM_GETORDERARRAY,
+                                    wParam, lParam);
+        if (msg == LVM_SETCOLUMNORDERARRAY && done) {
+            LayoutHeader(hwnd, s);
+            Repaint(hwnd, s);
+        }
+        return done;
+    }
+    case LVM_GETVIEW: return Style(hwnd) & LVS_TYPEMASK;
+    case LVM_SETVIEW: {
+        // The four classic views are the LVS_TYPEMASK styles; tiles are not drawn here.
+        if (wParam > LV_VIEW_LIST)
+            return -1;
+        DWORD style = Style(hwnd);
+        if ((style & LVS_TYPEMASK) != wParam)
+            SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~LVS_TYPEMASK) | wParam));
+        return 1;
+    }
     case LVM_INSERTCOLUMNA: {
         const LVCOLUMNA* in = reinterpret_cast<const LVCOLUMNA*>(lParam);
-        if (!in || !s->header)
+        if (!in || !EnsureHeader(hwnd, s))
             return -1;
         HDITEMA item{};
         item.mask = HDI_FORMAT | HDI_WIDTH;

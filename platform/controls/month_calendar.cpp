@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/date_time_picker.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/core/locale_api.h"
 #include "platform/core/time_api.h"
 
@@ -1004,6 +1005,8 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         InvalidateRect(hwnd, nullptr, TRUE);
         ArmMidnightTimer(hwnd);
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY:
         if (s->boldFont)
             DeleteObject(s->boldFont);

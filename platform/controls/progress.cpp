@@ -4,6 +4,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -123,6 +124,8 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<ProgressState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -156,8 +159,9 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         int previous = s->state;
         s->state = wanted;
+        // The bar's colour changes under the whole bar: its background is erased first.
         if (wanted != previous)
-            InvalidateRect(hwnd, nullptr, FALSE);
+            InvalidateRect(hwnd, nullptr, TRUE);
         return previous;
     }
     case PBM_SETBARCOLOR: {

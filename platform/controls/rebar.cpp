@@ -8,6 +8,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -312,6 +313,8 @@ LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<RebarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE:
         // Rows may change with the width; the bar's own resizing does not lay out again.

@@ -7,6 +7,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -162,6 +163,8 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         PlaceInParent(hwnd, s);
         return 0;
     }
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<StatusState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_SETFONT:

@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/up_down.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -328,6 +329,8 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<TabState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
@@ -527,7 +530,10 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case TCM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
     case TCM_SETTOOLTIPS: s->tooltips = reinterpret_cast<HWND>(wParam); return 0;
     case TCM_REMOVEIMAGE: {
+        // The image leaves the list too; each tab keeps the picture it showed.
         int image = static_cast<int>(wParam);
+        if (s->images && image >= 0 && image < ImageList_GetImageCount(s->images))
+            ImageList_Remove(s->images, image);
         for (TabItem& item : s->items) {
             if (item.image == image)
                 item.image = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/button.h"
@@ -11,6 +12,7 @@
 #include "platform/controls/toolbar_customize.h"
 #include "platform/controls/toolbar_standard_images.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/registry/registry_api.h"
 
 namespace corvale::controls {
@@ -24,6 +26,7 @@ constexpr int kPadY = 7;
 constexpr int kSeparatorWidth = 8;
 constexpr int kDropArrowWidth = 14;
 constexpr int kDividerHeight = 2;
+constexpr int kResourceStringsMax = 1024;  // the longest string resource TB_ADDSTRING reads
 constexpr int kTextGap = 2;
 
 struct Button {
@@ -852,6 +855,33 @@ void EndDrag(HWND hwnd, ToolbarState* s, POINT p, bool drop) {
     Notify(hwnd, s, &header, TBN_TOOLBARCHANGE);
 }
 
+// TB_ADDSTRING from a module: a string resource whose first character separates the
+// strings that follow it ("|Open|Save|"); an empty string between two separators ends
+// the list, as the second NUL ends a list given in memory.
+LRESULT AddResourceStrings(HWND hwnd, ToolbarState* s, HINSTANCE module, LPARAM id) {
+    if (!id || !IS_INTRESOURCE(id))
+        return -1;
+    char buffer[kResourceStringsMax] = {};
+    int length = LoadStringA(module, static_cast<UINT>(id), buffer, sizeof(buffer));
+    if (length < 2)
+        return -1;
+    const char separator = buffer[0];
+    int first = static_cast<int>(s->strings.size());
+    std::string_view rest(buffer + 1, static_cast<size_t>(length - 1));
+    while (!rest.empty()) {
+        size_t end = rest.find(separator);
+        std::string_view piece = rest.substr(0, end);
+        if (piece.empty())
+            break;
+        s->strings.emplace_back(piece);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    Relayout(hwnd, s);
+    return first;
+}
+
 }  // namespace
 
 LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -872,6 +902,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (s->ownImages)
             ImageList_Destroy(s->ownImages);
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<ToolbarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_SIZE:
         if (Style(hwnd) & TBSTYLE_WRAPABLE)
@@ -1128,9 +1160,10 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(s->hotImages);
     case TB_ADDBITMAP: return AddBitmap(hwnd, s, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
     case TB_ADDSTRINGA: {
-        // Strings from resources are not kept here, and without a module a small value is a
-        // string id, never a pointer to read.
-        if (wParam || !lParam || IS_INTRESOURCE(lParam))
+        if (wParam)
+            return AddResourceStrings(hwnd, s, reinterpret_cast<HINSTANCE>(wParam), lParam);
+        // Without a module a small value is a string id, never a pointer to read.
+        if (!lParam || IS_INTRESOURCE(lParam))
             return -1;
         // A list of strings, each ended by a NUL, the list by a second NUL.
         int first = static_cast<int>(s->strings.size());

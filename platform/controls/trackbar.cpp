@@ -5,6 +5,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 #include "platform/user/input.h"
 
 namespace corvale::controls {
@@ -467,6 +468,8 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: RangeChanged(hwnd, s, false); return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<TrackbarState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:

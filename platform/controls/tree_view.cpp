@@ -13,6 +13,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
 #include "platform/controls/tooltip.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -817,6 +818,8 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->ownTooltips && IsWindow(s->tooltips))
             DestroyWindow(s->tooltips);
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<TreeState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:

@@ -6,6 +6,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/controls/unicode_format.h"
 
 namespace corvale::controls {
 
@@ -190,10 +191,13 @@ LRESULT GetPosition(UpDownState* s, BOOL* error, HWND hwnd) {
     (void)hwnd;
     if (s->buddy && s->setsBuddyInt) {
         int typed = 0;
-        if (ReadBuddy(s, &typed))
+        // A number beyond the range is an error too; the position is held to the range.
+        if (ReadBuddy(s, &typed)) {
             s->pos = Clamp(s, typed);
-        else
+            failed = s->pos != typed;
+        } else {
             failed = true;
+        }
     }
     if (error)
         *error = failed;
@@ -212,6 +216,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (StyleOf(hwnd) & UDS_AUTOBUDDY)
             AttachBuddy(hwnd, s, GetWindow(hwnd, GW_HWNDPREV));
         return 0;
+    case CCM_SETUNICODEFORMAT:
+    case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<UpDownState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:

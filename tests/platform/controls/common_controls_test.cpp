@@ -52,5 +52,25 @@ TEST_F(CommonControlsTest, ProgramClassOfTheSameNameWins) {
     UnregisterClassA("Button", nullptr);
 }
 
+// Every common control keeps the character set its owner asks for: CCM_SETUNICODEFORMAT
+// answers the format before, CCM_GETUNICODEFORMAT the current one; each starts in ANSI.
+TEST_F(CommonControlsTest, EveryCommonControlRoundTripsItsUnicodeFormat) {
+    const char* const names[] = {"SysListView32",   "SysHeader32",      "ToolbarWindow32",   "SysTreeView32",
+                                 "SysTabControl32", "msctls_statusbar32", "msctls_updown32", "msctls_progress32",
+                                 "tooltips_class32", "msctls_trackbar32", "ReBarWindow32",   "ComboBoxEx32",
+                                 "msctls_hotkey32", "SysAnimate32",     "SysDateTimePick32", "SysMonthCal32",
+                                 "SysIPAddress32"};
+    for (const char* name : names) {
+        HWND hwnd = CreateWindowExA(0, name, "", WS_CHILD, 0, 0, 100, 24, m_parent, nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr) << name;
+        EXPECT_EQ(SendMessageA(hwnd, CCM_GETUNICODEFORMAT, 0, 0), FALSE) << name;
+        EXPECT_EQ(SendMessageA(hwnd, CCM_SETUNICODEFORMAT, TRUE, 0), FALSE) << name;
+        EXPECT_EQ(SendMessageA(hwnd, CCM_GETUNICODEFORMAT, 0, 0), TRUE) << name;
+        EXPECT_EQ(SendMessageA(hwnd, CCM_SETUNICODEFORMAT, FALSE, 0), TRUE) << name;
+        EXPECT_EQ(SendMessageA(hwnd, CCM_GETUNICODEFORMAT, 0, 0), FALSE) << name;
+        DestroyWindow(hwnd);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

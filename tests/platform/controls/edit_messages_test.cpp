@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/controls/control_support.h"
+#include "platform/controls/later_messages.h"
 #include "platform/core/global_memory.h"
 
 #include "tests/platform/controls/control_test_support.h"
@@ -276,12 +277,40 @@ TEST_F(EditMessagesTest, AnswersAreWhatTheSystemReturnsForEachKindOfBox) {
         {"EM_SETREADONLY", ES_AUTOHSCROLL, "", EM_SETREADONLY, TRUE, 0, TRUE},
         {"EM_GETLINECOUNT of an empty box", ES_MULTILINE, "", EM_GETLINECOUNT, 0, 0, 1},
         {"EM_LINEINDEX past the last line", ES_MULTILINE, "a\r\nb", EM_LINEINDEX, 2, 0, -1},
+        // The keys a dialog may take from the box are answered 1, in every kind of box.
+        {"WM_KEYDOWN Enter, single line", ES_AUTOHSCROLL, "ab", WM_KEYDOWN, VK_RETURN, 0, 1},
+        {"WM_KEYDOWN Tab, single line", ES_AUTOHSCROLL, "ab", WM_KEYDOWN, VK_TAB, 0, 1},
+        {"WM_KEYDOWN Escape, single line", ES_AUTOHSCROLL, "ab", WM_KEYDOWN, VK_ESCAPE, 0, 1},
+        {"WM_KEYDOWN Enter, multi-line", ES_MULTILINE | ES_WANTRETURN, "ab", WM_KEYDOWN, VK_RETURN, 0, 1},
+        {"WM_KEYDOWN Escape, multi-line", ES_MULTILINE, "ab", WM_KEYDOWN, VK_ESCAPE, 0, 1},
+        // EM_SCROLL: the lines scrolled in the low word and TRUE in the high one; only
+        // line and page requests, only in a multi-line box.
+        {"EM_SCROLL a line down", ES_MULTILINE, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10", EM_SCROLL,
+         SB_LINEDOWN, 0, MAKELRESULT(1, TRUE)},
+        {"EM_SCROLL a line up at the top", ES_MULTILINE, "1\r\n2", EM_SCROLL, SB_LINEUP, 0, MAKELRESULT(0, TRUE)},
+        {"EM_SCROLL to the top is no request", ES_MULTILINE, "1\r\n2", EM_SCROLL, SB_TOP, 0, FALSE},
+        {"EM_SCROLL, single line", ES_AUTOHSCROLL, "ab", EM_SCROLL, SB_LINEDOWN, 0, FALSE},
+        {"EM_SETCUEBANNER, multi-line", ES_MULTILINE, "", EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(u"Search"),
+         FALSE},
     };
     for (const Case& c : cases) {
         HWND edit = Edit(c.style, c.text);
         EXPECT_EQ(SendMessageA(edit, c.message, c.wParam, c.lParam), c.expected) << c.what;
         DestroyWindow(edit);
     }
+}
+
+TEST_F(EditMessagesTest, TheCueBannerIsKeptAsGivenAndReadBackCutToTheBuffer) {
+    HWND edit = Edit(ES_AUTOHSCROLL);
+    EXPECT_EQ(SendMessageA(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(u"Search the site")), TRUE);
+    WCHAR whole[32] = {};
+    EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(whole), 32), TRUE);
+    EXPECT_EQ(std::u16string(whole), u"Search the site");
+    WCHAR cut[7] = {};
+    EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cut), 7), TRUE);
+    EXPECT_EQ(std::u16string(cut), u"Search");
+    EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, 0, 7), FALSE) << "no buffer";
+    EXPECT_EQ(Text(edit), "") << "the hint is no text of the box";
 }
 
 TEST_F(EditMessagesTest, LimitZeroMeansTheMostEachKindTakes) {

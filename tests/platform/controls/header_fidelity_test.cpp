@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/controls/tree_view.h"
+#include "platform/controls/later_messages.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -62,9 +63,60 @@ TEST_F(HeaderFidelityTest, ANewColumnTakesThePlaceOfItsIndexUnlessGivenAnOrder) 
     // Deleting a column closes the gap in the order.
     SendMessageA(header, HDM_DELETEITEM, 5, 0);
     EXPECT_EQ(Order(header), (std::vector<int>{1, 2, 3, 4, 0}));
-    const int invalid[] = {0, 0, 1, 2, 3};
-    EXPECT_FALSE(SendMessageA(header, HDM_SETORDERARRAY, 5, reinterpret_cast<LPARAM>(invalid)));
-    EXPECT_EQ(Order(header), (std::vector<int>{1, 2, 3, 4, 0})) << "an invalid array changes nothing";
+}
+
+// An order array with duplicates, gaps or columns that do not exist is repaired, not
+// refused: each column is shown once, at its first place in the array, and the columns the
+// array leaves out follow in their index order. Only an array of the wrong length fails.
+TEST_F(HeaderFidelityTest, AnOrderArrayWithDuplicatesOrGapsIsRepaired) {
+    struct Case {
+        const char* what;
+        std::vector<int> given;
+        BOOL answer;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"a permutation", {3, 1, 0, 2}, TRUE, {3, 1, 0, 2}},
+        {"a duplicate", {2, 2, 1, 0}, TRUE, {2, 1, 0, 3}},
+        {"out of range", {9, -1, 1, 0}, TRUE, {1, 0, 2, 3}},
+        {"all the same", {0, 0, 0, 0}, TRUE, {0, 1, 2, 3}},
+        {"too short", {1, 0}, FALSE, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        HWND header = Header();
+        for (int i = 0; i < 4; ++i)
+            InsertAt(header, i, 50);
+        EXPECT_EQ(SendMessageA(header, HDM_SETORDERARRAY, c.given.size(), reinterpret_cast<LPARAM>(c.given.data())),
+                  c.answer)
+            << c.what;
+        EXPECT_EQ(Order(header), c.order) << c.what;
+        DestroyWindow(header);
+    }
+}
+
+// HDM_SETHOTDIVIDER marks where a dragged column would drop: by point, the divider nearest
+// it (the left edge of each shown column, then the end), or by index.
+TEST_F(HeaderFidelityTest, SetHotDividerAnswersTheDividerItMarks) {
+    HWND header = Header();
+    InsertAt(header, 0, 100);
+    InsertAt(header, 1, 60);
+    struct Case {
+        const char* what;
+        BOOL byPoint;
+        LPARAM where;
+        LRESULT divider;
+    };
+    const Case cases[] = {
+        {"left half of the first column", TRUE, MAKELPARAM(10, 5), 0},
+        {"right half of the first column", TRUE, MAKELPARAM(60, 5), 1},
+        {"left half of the second", TRUE, MAKELPARAM(120, 5), 1},
+        {"right half of the second", TRUE, MAKELPARAM(150, 5), 2},
+        {"beyond the columns", TRUE, MAKELPARAM(300, 5), 2},
+        {"by index", FALSE, 1, 1},
+        {"none", FALSE, -1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(header, HDM_SETHOTDIVIDER, static_cast<WPARAM>(c.byPoint), c.where), c.divider) << c.what;
 }
 
 struct FormatCase {

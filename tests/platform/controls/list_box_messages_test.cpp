@@ -108,10 +108,14 @@ TEST_F(ListBoxMessagesTest, MeasureItemCarriesWhatTheCallerGave) {
         return true;
     };
     HWND data = List(LBS_OWNERDRAWVARIABLE);
+    LRESULT startHeight = SendMessageA(data, LB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GT(startHeight, 0) << "an empty variable list answers the height its items start with";
+    EXPECT_EQ(SendMessageA(data, LB_GETITEMHEIGHT, 3, 0), startHeight) << "whatever the index";
     measured.clear();
     SendMessageA(data, LB_ADDSTRING, 0, 77);
     EXPECT_EQ(measured, std::vector<ULONG_PTR>{77});
     EXPECT_EQ(SendMessageA(data, LB_GETITEMHEIGHT, 0, 0), 20);
+    EXPECT_EQ(SendMessageA(data, LB_GETITEMHEIGHT, 3, 0), LB_ERR) << "with items, only an item has a height";
 
     HWND strings = List(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS);
     measured.clear();
@@ -208,6 +212,9 @@ TEST_F(ListBoxMessagesTest, AVirtualListTakesItsCount) {
     EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 999, 0), 999);
     EXPECT_EQ(SendMessageA(list, LB_SETCOUNT, 10, 0), LB_OKAY);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "the selection went with its row";
+    EXPECT_EQ(SendMessageA(list, LB_SETCOUNT, static_cast<WPARAM>(-1), 0), LB_ERRSPACE)
+        << "a negative count is more items than there is room for";
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 10);
 }
 
 TEST_F(ListBoxMessagesTest, RedrawOnRepaintsOnlyWhatChangedMeanwhile) {

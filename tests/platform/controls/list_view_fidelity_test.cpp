@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/controls/header.h"
+#include "platform/controls/later_messages.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -419,6 +420,187 @@ TEST_F(ListFidelityTest, PaintAndPrintClientDrawIntoTheDcTheyBring) {
         DeleteObject(bitmap);
         DeleteDC(memory);
     }
+}
+
+// Which views have a header: only a report is made with one (with sortable buttons unless
+// LVS_NOSORTHEADER); the others get one when they are given a column or become reports.
+TEST_F(ListFidelityTest, OnlyAReportIsMadeWithAHeader) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool header;
+        bool buttons;
+    };
+    const Case cases[] = {
+        {"icon", LVS_ICON, false, false},
+        {"small icon", LVS_SMALLICON, false, false},
+        {"list", LVS_LIST, false, false},
+        {"report", LVS_REPORT, true, true},
+        {"report, no sort header", LVS_REPORT | LVS_NOSORTHEADER, true, false},
+    };
+    for (const Case& c : cases) {
+        HWND list = Create(WC_LISTVIEW, "", c.style, RECT{0, 0, 300, 200}, 1001);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        EXPECT_EQ(header != nullptr, c.header) << c.what;
+        if (header) {
+            EXPECT_EQ((GetWindowLongPtrA(header, GWL_STYLE) & HDS_BUTTONS) != 0, c.buttons) << c.what;
+        }
+        EXPECT_EQ(SendMessageA(list, LVM_GETVIEW, 0, 0), static_cast<LRESULT>(c.style & LVS_TYPEMASK)) << c.what;
+        DestroyWindow(list);
+    }
+    HWND icons = Create(WC_LISTVIEW, "", LVS_ICON, RECT{0, 0, 300, 200}, 1002);
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 80;
+    EXPECT_EQ(SendMessageA(icons, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column)), 0);
+    EXPECT_NE(SendMessageA(icons, LVM_GETHEADER, 0, 0), 0) << "a column brings the header";
+    HWND list = Create(WC_LISTVIEW, "", LVS_LIST, RECT{0, 0, 300, 200}, 1003);
+    EXPECT_EQ(SendMessageA(list, LVM_SETVIEW, LV_VIEW_DETAILS, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETVIEW, 0, 0), LV_VIEW_DETAILS);
+    EXPECT_EQ(GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_NE(SendMessageA(list, LVM_GETHEADER, 0, 0), 0) << "a report has a header";
+    EXPECT_EQ(SendMessageA(list, LVM_SETVIEW, LV_VIEW_MAX + 1, 0), -1) << "an unknown view is refused";
+    EXPECT_EQ(SendMessageA(list, LVM_GETVIEW, 0, 0), LV_VIEW_DETAILS);
+}
+
+TEST_F(ListFidelityTest, WhetherAListIsVirtualIsSettledWhenItIsMade) {
+    HWND plain = List(LVS_REPORT);
+    SetWindowLongPtrA(plain, GWL_STYLE, GetWindowLongPtrA(plain, GWL_STYLE) | LVS_OWNERDATA);
+    EXPECT_EQ(GetWindowLongPtrA(plain, GWL_STYLE) & LVS_OWNERDATA, 0);
+    EXPECT_EQ(SendMessageA(plain, LVM_GETITEMCOUNT, 0, 0), 5) << "the items stay the list's own";
+    HWND virtualList = Create(WC_LISTVIEW, "", LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 300, 200}, 1001);
+    SetWindowLongPtrA(virtualList, GWL_STYLE, GetWindowLongPtrA(virtualList, GWL_STYLE) & ~LVS_OWNERDATA);
+    EXPECT_NE(GetWindowLongPtrA(virtualList, GWL_STYLE) & LVS_OWNERDATA, 0);
+}
+
+// The parts of an item in a report: the indent (in small-icon widths), the state image,
+// the small icon, then the label to the end of column 0, wherever column 0 is shown.
+TEST_F(ListFidelityTest, ItemAndSubItemRectanglesFollowTheColumnOrderAndIndent) {
+    HWND list = List(LVS_REPORT);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    LVITEM indent{};
+    indent.mask = LVIF_INDENT;
+    indent.iItem = 1;
+    indent.iIndent = 2;
+    ASSERT_TRUE(SendMessageA(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&indent)));
+    int order[] = {1, 0};
+    ASSERT_TRUE(SendMessageA(list, LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+    int readBack[2] = {};
+    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(readBack)));
+    EXPECT_EQ(readBack[0], 1);
+    EXPECT_EQ(readBack[1], 0);
+    const int top = ItemRect(list, 1).top;
+    const int bottom = ItemRect(list, 1).bottom;
+    struct Case {
+        const char* what;
+        int subItem;  // -1: LVM_GETITEMRECT
+        int part;
+        BOOL answer;
+        RECT rect;
+    };
+    // Column 1 (100 wide) is shown first, column 0 (200 wide) after it.
+    const Case cases[] = {
+        {"item bounds", -1, LVIR_BOUNDS, TRUE, {0, top, 300, bottom}},
+        {"item icon", -1, LVIR_ICON, TRUE, {100 + 32, top, 100 + 48, bottom}},
+        {"item label", -1, LVIR_LABEL, TRUE, {100 + 48, top, 300, bottom}},
+        {"item select bounds", -1, LVIR_SELECTBOUNDS, TRUE, {100 + 32, top, 300, bottom}},
+        {"item unknown part", -1, 7, FALSE, {}},
+        {"sub-item 0 bounds", 0, LVIR_BOUNDS, TRUE, {0, top, 300, bottom}},
+        {"sub-item 0 label", 0, LVIR_LABEL, TRUE, {100 + 48, top, 300, bottom}},
+        {"sub-item 1 bounds", 1, LVIR_BOUNDS, TRUE, {0, top, 100, bottom}},
+        {"sub-item 1 label", 1, LVIR_LABEL, TRUE, {0, top, 100, bottom}},
+        {"sub-item 1 icon without sub-item images", 1, LVIR_ICON, TRUE, {0, top, 0, bottom}},
+        {"sub-item 1 unknown part", 1, 7, FALSE, {}},
+        {"sub-item 2 does not exist", 2, LVIR_BOUNDS, FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        RECT r{c.part, c.subItem, 0, 0};
+        UINT message = c.subItem < 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT;
+        BOOL answer = static_cast<BOOL>(SendMessageA(list, message, 1, reinterpret_cast<LPARAM>(&r)));
+        EXPECT_EQ(answer, c.answer) << c.what;
+        if (answer && c.answer) {
+            EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                      std::vector<LONG>({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}))
+                << c.what;
+        }
+    }
+    DestroyWindow(list);
+    ImageList_Destroy(images);
+}
+
+TEST_F(ListFidelityTest, SettingTheStateOfAllVirtualItemsIsOneChangeOfItemMinusOne) {
+    HWND list = Create(WC_LISTVIEW, "", LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 300, 200}, 1001);
+    SendMessageA(list, LVM_SETITEMCOUNT, 1000, 0);
+    std::vector<int> changed;
+    owner = [&](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_ITEMCHANGED)
+            changed.push_back(reinterpret_cast<const NMLISTVIEW*>(header)->iItem);
+        return false;
+    };
+    LVITEM state{};
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    EXPECT_TRUE(SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state)));
+    EXPECT_EQ(changed, std::vector<int>{-1});
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1000);
+    changed.clear();
+    state.state = 0;
+    EXPECT_TRUE(SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state)));
+    EXPECT_EQ(changed, std::vector<int>{-1});
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListFidelityTest, StatesInTheCallbackMaskAreTheOwners) {
+    HWND list = List(LVS_REPORT);
+    SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_CUT, 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETCALLBACKMASK, 0, 0), LVIS_CUT);
+    owner = [](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_GETDISPINFO) {
+            auto* info = const_cast<NMLVDISPINFO*>(reinterpret_cast<const NMLVDISPINFO*>(header));
+            if ((info->item.mask & LVIF_STATE) && info->item.iItem == 2)
+                info->item.state = LVIS_CUT;
+        }
+        return false;
+    };
+    EXPECT_EQ(StateOf(list, 2, LVIS_CUT), static_cast<UINT>(LVIS_CUT));
+    EXPECT_EQ(StateOf(list, 1, LVIS_CUT), 0u);
+    LVITEM item{};
+    item.mask = LVIF_STATE;
+    item.iItem = 2;
+    item.stateMask = LVIS_CUT | LVIS_SELECTED;
+    ASSERT_TRUE(SendMessageA(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.state, static_cast<UINT>(LVIS_CUT));
+}
+
+TEST_F(ListFidelityTest, TheLabelEditorTakesAtMost259CharactersAndTheFocus) {
+    HWND list = List(LVS_REPORT | LVS_EDITLABELS);
+    SetFocus(list);
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 259);
+    EXPECT_EQ(GetFocus(), edit);
+    SendMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// LVM_SORTITEMSEX hands the comparison the items' indexes, by which it may read them.
+int CALLBACK ByTextDescending(LPARAM first, LPARAM second, LPARAM list) {
+    char a[32] = {};
+    char b[32] = {};
+    LVITEM item{};
+    item.cchTextMax = sizeof(a);
+    item.pszText = a;
+    SendMessageA(reinterpret_cast<HWND>(list), LVM_GETITEMTEXT, static_cast<WPARAM>(first), reinterpret_cast<LPARAM>(&item));
+    item.pszText = b;
+    SendMessageA(reinterpret_cast<HWND>(list), LVM_GETITEMTEXT, static_cast<WPARAM>(second), reinterpret_cast<LPARAM>(&item));
+    return -std::strcmp(a, b);
+}
+
+TEST_F(ListFidelityTest, SortItemsExComparesByIndex) {
+    HWND list = List(LVS_REPORT, 4);
+    ASSERT_TRUE(SendMessageA(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&ByTextDescending)));
+    EXPECT_EQ(TextAt(list, 0), "item 3");
+    EXPECT_EQ(TextAt(list, 3), "item 0");
 }
 
 }  // namespace

@@ -116,6 +116,19 @@ TEST_F(ProgressTest, PositionChangesPaintBeforeTheCallReturns) {
     }
 }
 
+TEST_F(ProgressTest, ANewStateRepaintsTheBarOverAnErasedBackground) {
+    HWND bar = Bar();
+    SendMessageA(bar, PBM_SETPOS, 40, 0);
+    Pump();
+    user::MessageSpy spy;
+    spy.Watch(bar);
+    SendMessageA(bar, PBM_SETSTATE, PBST_ERROR, 0);
+    UpdateWindow(bar);
+    std::vector<user::ExpectedMessage> expected = {
+        {PBM_SETSTATE, user::kSpySent}, {WM_PAINT, user::kSpySent}, {WM_ERASEBKGND, user::kSpySent}};
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), expected), "");
+}
+
 TEST_F(ProgressTest, UnchangedPositionPaintsNothing) {
     HWND bar = Bar();
     SendMessageA(bar, PBM_SETPOS, 30, 0);

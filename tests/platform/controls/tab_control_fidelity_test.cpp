@@ -143,5 +143,34 @@ TEST_F(TabFidelityTest, SetCurFocusMovesTheFocusOfButtonsAndSelectsTabs) {
     EXPECT_EQ(CodesFrom(1023), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
 }
 
+// TCM_REMOVEIMAGE takes the picture out of the image list and renumbers the tabs' images,
+// so that each tab keeps showing the picture it showed.
+TEST_F(TabFidelityTest, RemoveImageTakesThePictureOutOfTheListAndKeepsTheOthers) {
+    HWND tabs = Tabs(0, {"a", "b", "c"});
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 3, 1);
+    HBITMAP picture = CreateBitmap(48, 16, 1, 32, nullptr);
+    ImageList_Add(images, picture, nullptr);
+    DeleteObject(picture);
+    ASSERT_EQ(ImageList_GetImageCount(images), 3);
+    SendMessageA(tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    for (int i = 0; i < 3; ++i) {
+        TCITEM item{};
+        item.mask = TCIF_IMAGE;
+        item.iImage = 2 - i;
+        SendMessageA(tabs, TCM_SETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageA(tabs, TCM_REMOVEIMAGE, 1, 0);
+    EXPECT_EQ(ImageList_GetImageCount(images), 2);
+    const int expected[] = {1, -1, 0};
+    for (int i = 0; i < 3; ++i) {
+        TCITEM item{};
+        item.mask = TCIF_IMAGE;
+        SendMessageA(tabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(item.iImage, expected[i]) << "tab " << i;
+    }
+    DestroyWindow(tabs);
+    ImageList_Destroy(images);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

@@ -2,6 +2,10 @@
 // its notification, style messages, strings and check groups, CreateToolbarEx.
 #include "platform/controls/toolbar.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/user/resource_table.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -260,6 +264,62 @@ TEST_F(ToolbarFidelityTest, CreateToolbarExMakesTheBarWithItsBitmapAndButtons) {
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(list), 15);
+}
+
+// A string table block as the resource compiler writes it: sixteen counted UTF-16 strings,
+// the one for `id` holding `text` (ASCII here), the others empty.
+std::vector<BYTE> StringBlock(UINT id, const std::string& text) {
+    std::vector<BYTE> block;
+    for (UINT i = 0; i < 16; ++i) {
+        const bool ours = i == id % 16;
+        const WORD length = ours ? static_cast<WORD>(text.size()) : 0;
+        block.push_back(static_cast<BYTE>(length & 0xFF));
+        block.push_back(static_cast<BYTE>(length >> 8));
+        if (ours)
+            for (char c : text) {
+                block.push_back(static_cast<BYTE>(c));
+                block.push_back(0);
+            }
+    }
+    return block;
+}
+
+// TB_ADDSTRING with a module reads a string resource whose first character separates the
+// strings that follow; the answer is the index of the first string added.
+TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
+    struct Case {
+        const char* what;
+        UINT id;
+        const char* resource;
+        std::vector<std::string> strings;
+    };
+    const Case cases[] = {
+        {"ended by the separator", 30001, "|New|Open|Save|", {"New", "Open", "Save"}},
+        {"not ended by it", 30002, "#Cut#Paste", {"Cut", "Paste"}},
+        {"two separators end the list", 30003, ";One;;Two;", {"One"}},
+    };
+    // The program's one module: any handle names it.
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
+    for (const Case& c : cases) {
+        std::vector<BYTE> block = StringBlock(c.id, c.resource);
+        user::RegisterResource({6, nullptr}, {static_cast<WORD>(c.id / 16 + 1), nullptr}, block.data(), block.size());
+        HWND bar = Bar();
+        ASSERT_EQ(SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("First\0")), 0) << c.what;
+        EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, reinterpret_cast<WPARAM>(module), static_cast<LPARAM>(c.id)), 1)
+            << c.what;
+        std::vector<std::string> read;
+        for (int i = 1;; ++i) {
+            char text[32] = {};
+            if (SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(sizeof(text), i), reinterpret_cast<LPARAM>(text)) < 0)
+                break;
+            read.emplace_back(text);
+        }
+        EXPECT_EQ(read, c.strings) << c.what;
+        user::UnregisterResource({6, nullptr}, {static_cast<WORD>(c.id / 16 + 1), nullptr});
+        DestroyWindow(bar);
+    }
+    HWND bar = Bar();
+    EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, reinterpret_cast<WPARAM>(module), 30999), -1) << "no such string";
 }
 
 }  // namespace

@@ -83,6 +83,24 @@ TEST_F(UpDownTest, GetPosReadsWhatWasTypedAndFlagsNonsense) {
     EXPECT_EQ(SendMessageA(spin, UDM_GETPOS, 0, 0), MAKELRESULT(1234, 0));
     SetWindowTextA(buddy, "");
     EXPECT_EQ(HIWORD(SendMessageA(spin, UDM_GETPOS, 0, 0)), 1);
+    struct Case {
+        const char* typed;
+        LRESULT answer;  // position in the low word, error in the high word
+    };
+    const Case cases[] = {
+        {"17", MAKELRESULT(17, 0)},
+        {"5000", MAKELRESULT(5000, 0)},
+        {"6,000", MAKELRESULT(5000, 1)},
+        {"-3", MAKELRESULT(0, 1)},
+    };
+    for (const Case& c : cases) {
+        SetWindowTextA(buddy, c.typed);
+        EXPECT_EQ(SendMessageA(spin, UDM_GETPOS, 0, 0), c.answer) << c.typed;
+    }
+    SetWindowTextA(buddy, "9999");
+    BOOL error = FALSE;
+    EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 5000);
+    EXPECT_TRUE(error) << "UDM_GETPOS32 flags a number beyond the range too";
 }
 
 TEST_F(UpDownTest, TheBuddyIsWrittenOnlyWhenThePositionChanges) {
