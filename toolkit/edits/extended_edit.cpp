@@ -171,7 +171,9 @@ void COXEdit::SetReadOnlyBkColor(COLORREF clr, BOOL bRedraw) {
     Redraw(bRedraw);
 }
 
-CString COXEdit::GetFormattedText() const { return GetLeftLiterals() + GetInputData() + GetRightLiterals(); }
+CString COXEdit::GetFormattedText() const {
+    return GetLeftLiterals() + ToString(m_arrInputData) + GetRightLiterals();
+}
 CString COXEdit::GetLeftLiterals() const { return ToString(m_arrLeftLiterals); }
 CString COXEdit::GetRightLiterals() const { return ToString(m_arrRightLiterals); }
 CString COXEdit::GetInputData() const { return ToString(m_arrInputData); }
