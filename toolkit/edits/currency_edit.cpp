@@ -29,11 +29,7 @@ COXCurrencyEdit::COXCurrencyEdit() {
 BOOL COXCurrencyEdit::SetCurrencyName(LPCTSTR pszName) {
     if (pszName == nullptr || *pszName == '\0')
         return FALSE;
-    const CString text = GetInputData();
-    m_sCurrencyName = pszName;
-    EmptyData(TRUE);
-    SetInputData(text, 0);
-    return TRUE;
+    return Reformat(m_sCurrencyName, CString(pszName));
 }
 
 BOOL COXCurrencyEdit::SetPositiveFormat(LPCTSTR pszFormat) {

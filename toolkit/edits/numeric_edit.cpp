@@ -94,17 +94,6 @@ CString COXNumericEdit::GetInputData() const {
     return text;
 }
 
-template <class T>
-BOOL COXNumericEdit::Reformat(T& field, T value) {
-    if (field == value)
-        return TRUE;
-    const CString text = GetInputData();
-    field = value;
-    EmptyData(TRUE);
-    SetInputData(text, 0);
-    return TRUE;
-}
-
 BOOL COXNumericEdit::SetGroupSeparator(TCHAR ch) {
     if (IsDigit(ch) || ch == '-' || ch == m_chDecimalSeparator)
         return FALSE;

@@ -59,7 +59,15 @@ protected:
 
     // Sets one format setting and shows the number anew with it.
     template <class T>
-    BOOL Reformat(T& field, T value);
+    BOOL Reformat(T& field, T value) {
+        if (field == value)
+            return TRUE;
+        const CString text = GetInputData();
+        field = value;
+        EmptyData(TRUE);
+        SetInputData(text, 0);
+        return TRUE;
+    }
     int FindDecimalSeparator() const;
     void SplitMask(CString& prefix, CString& suffix) const;
     CString CurrentFormat() const { return m_bNegative ? m_sNegativeFormat : m_sPositiveFormat; }
