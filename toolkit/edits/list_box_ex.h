@@ -1,0 +1,145 @@
+// An owner-drawn list box whose items each carry a font, colours, an image, an indent and
+// a tooltip text, and whose first items can form a most-recently-used block kept at the
+// top, drawn with a line under it and saved to and restored from the profile.
+#pragma once
+
+#include "afxcmn.h"
+#include "afxwin.h"
+
+// One item's attributes; an item without one is drawn with the defaults.
+struct _tagOXLISTBOXITEM {
+    _tagOXLISTBOXITEM();
+    _tagOXLISTBOXITEM(const _tagOXLISTBOXITEM&) = default;
+    _tagOXLISTBOXITEM& operator=(const _tagOXLISTBOXITEM&) = default;
+
+    CFont* pFont = nullptr;
+    COLORREF clrText;
+    COLORREF clrHighlightText;
+    COLORREF clrBackground;
+    COLORREF clrHighlight;
+    CString sTooltipText;
+    int nImageIndex = -1;
+    int nIndent = 0;
+    RECT rectItem{};
+    RECT rectImage{};
+    RECT rectText{};
+    int nMRUPosition = -1;
+};
+using OXLISTBOXITEM = _tagOXLISTBOXITEM;
+
+// Which attributes SetItemInfo and the adding operations apply.
+enum : UINT {
+    OXLBI_FONT = 0x01,
+    OXLBI_TEXTCOLOR = 0x02,
+    OXLBI_BKCOLOR = 0x04,
+    OXLBI_TOOLTIP = 0x08,
+    OXLBI_IMAGE = 0x10,
+    OXLBI_INDENT = 0x20,
+    OXLBI_HIGHLIGHTTEXTCOLOR = 0x40,
+    OXLBI_HIGHLIGHTCOLOR = 0x80,
+    OXLBI_ALL = 0xFF,
+};
+
+class COXListBoxEx : public CListBox {
+    DECLARE_DYNAMIC(COXListBoxEx)
+public:
+    COXListBoxEx();
+    ~COXListBoxEx() override;
+
+    BOOL SetItemInfo(int nIndex, UINT nMask, CFont* pFont = nullptr, COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT),
+                     COLORREF clrBackground = ::GetSysColor(COLOR_WINDOW), LPCTSTR lpszTooltip = "", int nImage = -1,
+                     int nIndent = 0, COLORREF clrHighlightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT),
+                     COLORREF clrHighlight = ::GetSysColor(COLOR_HIGHLIGHT));
+    BOOL SetItemFont(int nIndex, CFont* pFont) { return SetItemInfo(nIndex, OXLBI_FONT, pFont); }
+    BOOL SetItemTextColor(int nIndex, COLORREF clr) { return SetItemInfo(nIndex, OXLBI_TEXTCOLOR, nullptr, clr); }
+    BOOL SetItemBkColor(int nIndex, COLORREF clr);
+    BOOL SetItemTooltipText(int nIndex, LPCTSTR lpszText);
+    BOOL SetItemImage(int nIndex, int nImage);
+    BOOL SetItemIndent(int nIndex, int nIndent);
+    BOOL SetItemHighlightTextColor(int nIndex, COLORREF clr);
+    BOOL SetItemHighlightColor(int nIndex, COLORREF clr);
+
+    CFont* GetItemFont(int nIndex) const;
+    COLORREF GetItemTextColor(int nIndex) const;
+    COLORREF GetItemHighlightTextColor(int nIndex) const;
+    COLORREF GetItemBkColor(int nIndex) const;
+    COLORREF GetItemHighlightColor(int nIndex) const;
+    int GetItemImage(int nIndex) const;
+    int GetItemIndent(int nIndex) const;
+    CFont* GetSelectedItemFont() const;
+    // The item's rectangles as laid out, relative to its top-left corner.
+    BOOL GetItemRects(int nIndex, CRect& rectItem, CRect& rectImage, CRect& rectText) const;
+    int GetMRUPosition(int nIndex) const;
+
+    int AddString(LPCTSTR lpszText, UINT nMask = 0, CFont* pFont = nullptr,
+                  COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT), COLORREF clrBackground = ::GetSysColor(COLOR_WINDOW),
+                  LPCTSTR lpszTooltip = "", int nImage = -1, int nIndent = 0,
+                  COLORREF clrHighlightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT),
+                  COLORREF clrHighlight = ::GetSysColor(COLOR_HIGHLIGHT));
+    int InsertString(int nIndex, LPCTSTR lpszText, UINT nMask = 0, CFont* pFont = nullptr,
+                     COLORREF clrText = ::GetSysColor(COLOR_WINDOWTEXT),
+                     COLORREF clrBackground = ::GetSysColor(COLOR_WINDOW), LPCTSTR lpszTooltip = "", int nImage = -1,
+                     int nIndent = 0, COLORREF clrHighlightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT),
+                     COLORREF clrHighlight = ::GetSysColor(COLOR_HIGHLIGHT));
+    virtual int AddItem(LPCTSTR lpszText, UINT nMask, const OXLISTBOXITEM& record);
+
+    void SetImageList(CImageList* pImageList);
+    virtual CImageList* GetImageList() const { return m_pImageList; }
+    void RefreshItems();
+
+    void SetMaxMRU(int nMax);
+    int GetMaxMRU() const { return m_nMaxMRU; }
+    int GetLastMRUIndex() const { return m_nLastMRUItem; }
+    virtual int MoveItemToMRU(int nIndex, int nMRUPos, BOOL bForce = FALSE);
+    virtual int RemoveItemFromMRU(int nIndex);
+    virtual BOOL SaveMRUState(LPCTSTR lpszSection);
+    virtual BOOL LoadMRUState(LPCTSTR lpszSection);
+
+    virtual COLORREF GetBkColor() const { return m_clrBackground; }
+    void SetBkColor(COLORREF clr) { m_clrBackground = clr; }
+    virtual BOOL IsHighlightOnlyText() const { return m_bHighlightOnlyText; }
+    void SetHighlightOnlyText(BOOL bOnlyText) { m_bHighlightOnlyText = bOnlyText; }
+
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
+    virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    virtual void CalcItemRects(int nIndex, OXLISTBOXITEM* pRecord);
+    virtual CSize GetImageSize() const;
+    virtual CSize GetTextSize(int nIndex);
+    virtual void DrawMRUSeparator(CDC* pDC, const OXLISTBOXITEM* pRecord, CRect& rectItem);
+    virtual void DrawItemImage(CDC* pDC, const OXLISTBOXITEM* pRecord, UINT nState);
+    virtual void DrawItemText(CDC* pDC, LPCTSTR lpszText, LPCRECT pRect, COLORREF clrText, CFont* pFont);
+
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    CMap<int, int, OXLISTBOXITEM*, OXLISTBOXITEM*> m_mapItems;
+    CImageList* m_pImageList = nullptr;
+    int m_nMaxMRU = 0;
+    int m_nLastMRUItem = -1;
+    int m_nWidestItem = -1;
+    COLORREF m_clrBackground;
+    BOOL m_bHighlightOnlyText = FALSE;
+
+private:
+    OXLISTBOXITEM* Record(int nIndex) const;
+    // Lays the item out and gives the list its height (index -1: every item with a record).
+    void MeasureItems(int nIndex = -1);
+    void RedrawIfVisible(int nIndex);
+    // An item taken out of the list with everything that goes back in with it.
+    struct TakenItem {
+        CString sText;
+        DWORD_PTR dwData = 0;
+        OXLISTBOXITEM record;
+        bool bSelected = false;
+        bool bCaret = false;
+    };
+    TakenItem TakeItem(int nIndex);
+    void RestoreItem(int nIndex, const TakenItem& item);
+    void MoveRecords(int nFrom, int nDelta);
+};
