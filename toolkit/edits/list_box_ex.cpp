@@ -19,12 +19,15 @@ _tagOXLISTBOXITEM::_tagOXLISTBOXITEM()
 IMPLEMENT_DYNAMIC(COXListBoxEx, CListBox)
 
 BEGIN_MESSAGE_MAP(COXListBoxEx, CListBox)
+    ON_WM_CREATE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 COXListBoxEx::COXListBoxEx() : m_clrBackground(::GetSysColor(COLOR_WINDOW)) { m_mapItems.InitHashTable(17, FALSE); }
 
-COXListBoxEx::~COXListBoxEx() {
+COXListBoxEx::~COXListBoxEx() { DeleteAllRecords(); }
+
+void COXListBoxEx::DeleteAllRecords() {
     POSITION pos = m_mapItems.GetStartPosition();
     while (pos != nullptr) {
         int nIndex = 0;
@@ -36,6 +39,8 @@ COXListBoxEx::~COXListBoxEx() {
 }
 
 BOOL COXListBoxEx::PreCreateWindow(CREATESTRUCT& cs) {
+    // A created window starts from WM_CREATE, not from the subclassing that precedes it.
+    m_bCreating = TRUE;
     cs.style = (cs.style & ~static_cast<DWORD>(LBS_OWNERDRAWFIXED)) | LBS_OWNERDRAWVARIABLE;
     return CListBox::PreCreateWindow(cs);
 }
@@ -443,7 +448,20 @@ int COXListBoxEx::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) {
 
 void COXListBoxEx::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
+LRESULT COXListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != LB_RESETCONTENT)
+        return CListBox::WindowProc(message, wParam, lParam);
+    m_bResetting = TRUE;
+    const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+    m_bResetting = FALSE;
+    DeleteAllRecords();
+    m_nLastMRUItem = m_nWidestItem = -1;
+    return result;
+}
+
 void COXListBoxEx::DeleteItem(LPDELETEITEMSTRUCT lpDIS) {
+    if (m_bResetting)
+        return;
     const int nIndex = static_cast<int>(lpDIS->itemID);
     OXLISTBOXITEM* pRecord = Record(nIndex);
     m_mapItems.RemoveKey(nIndex);
@@ -552,7 +570,30 @@ BOOL COXListBoxEx::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
     return TRUE;
 }
 
+CString COXListBoxEx::GetMRUSection() const {
+    CWnd* pParent = GetParent();
+    CString sSection;
+    sSection.Format("%s_%d_%d", kSharedMRUSection, pParent != nullptr ? pParent->GetDlgCtrlID() : 0, GetDlgCtrlID());
+    return sSection;
+}
+
+void COXListBoxEx::PreSubclassWindow() {
+    CListBox::PreSubclassWindow();
+    if (!m_bCreating)
+        InitListBox();
+}
+
+int COXListBoxEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CListBox::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    return InitListBox() ? 0 : -1;
+}
+
+BOOL COXListBoxEx::InitListBox() { return TRUE; }
+
 void COXListBoxEx::OnDestroy() {
+    if (m_bSaveMRU)
+        SaveMRUState(GetMRUSection());
     ResetContent();
     CListBox::OnDestroy();
 }

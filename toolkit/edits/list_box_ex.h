@@ -95,6 +95,15 @@ public:
     virtual BOOL SaveMRUState(LPCTSTR lpszSection);
     virtual BOOL LoadMRUState(LPCTSTR lpszSection);
 
+    // With the flag set the block is saved when the window is destroyed (and the font list
+    // loads it when it starts), under the control's own section.
+    void SetSaveMRU(BOOL bSave) { m_bSaveMRU = bSave; }
+    BOOL GetSaveMRU() const { return m_bSaveMRU; }
+    // The section the block is kept under: the shared name with the dialog's and the
+    // control's ids, so that two lists do not overwrite each other.
+    CString GetMRUSection() const;
+    static constexpr LPCTSTR kSharedMRUSection = "OXLISTBOXEX_MRU";
+
     virtual COLORREF GetBkColor() const { return m_clrBackground; }
     void SetBkColor(COLORREF clr) { m_clrBackground = clr; }
     virtual BOOL IsHighlightOnlyText() const { return m_bHighlightOnlyText; }
@@ -108,6 +117,9 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void PreSubclassWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    virtual BOOL InitListBox();
     virtual void CalcItemRects(int nIndex, OXLISTBOXITEM* pRecord);
     virtual CSize GetImageSize() const;
     virtual CSize GetTextSize(int nIndex);
@@ -115,6 +127,7 @@ protected:
     virtual void DrawItemImage(CDC* pDC, const OXLISTBOXITEM* pRecord, UINT nState);
     virtual void DrawItemText(CDC* pDC, LPCTSTR lpszText, LPCRECT pRect, COLORREF clrText, CFont* pFont);
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -125,11 +138,17 @@ protected:
     int m_nWidestItem = -1;
     COLORREF m_clrBackground;
     BOOL m_bHighlightOnlyText = FALSE;
+    BOOL m_bSaveMRU = FALSE;
+    BOOL m_bCreating = FALSE;
+    // Set while the list empties itself: the records go all at once afterwards.
+    BOOL m_bResetting = FALSE;
+
+    // Lays the item out and gives the list its height (index -1: every item).
+    void MeasureItems(int nIndex = -1);
 
 private:
+    void DeleteAllRecords();
     OXLISTBOXITEM* Record(int nIndex) const;
-    // Lays the item out and gives the list its height (index -1: every item with a record).
-    void MeasureItems(int nIndex = -1);
     void RedrawIfVisible(int nIndex);
     // An item taken out of the list with everything that goes back in with it.
     struct TakenItem {
