@@ -1,5 +1,7 @@
 #include "toolkit/edits/list_box_ex.h"
 
+#include "toolkit/edits/owner_draw_notify.h"
+
 #include <algorithm>
 
 namespace {
@@ -547,27 +549,8 @@ void COXListBoxEx::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 }
 
 BOOL COXListBoxEx::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    // The parent hands the owner-draw messages of this list back to it.
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        if (pResult != nullptr)
-            *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
-        return CListBox::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult != nullptr)
-        *pResult = TRUE;
-    return TRUE;
+    return DispatchOwnerDrawNotify(this, message, lParam, pResult) ||
+           CListBox::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 CString COXListBoxEx::GetMRUSection() const {

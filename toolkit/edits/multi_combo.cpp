@@ -1,5 +1,7 @@
 #include "toolkit/edits/multi_combo.h"
 
+#include "toolkit/edits/owner_draw_notify.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -411,30 +413,13 @@ LRESULT COXMultiComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL COXMultiComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    // The parent hands the owner-draw messages of this combo back to it.
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        if (pResult != nullptr)
-            *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_DELETEITEM: {
-        auto* p = reinterpret_cast<LPDELETEITEMSTRUCT>(lParam);
-        if (!m_bResetting)
-            delete reinterpret_cast<COXRowData*>(p->itemData);
-        break;
-    }
-    default:
-        return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult != nullptr)
-        *pResult = TRUE;
-    return TRUE;
+    return DispatchOwnerDrawNotify(this, message, lParam, pResult) ||
+           CComboBox::OnChildNotify(message, wParam, lParam, pResult);
+}
+
+void COXMultiComboBox::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {
+    if (!m_bResetting)
+        delete reinterpret_cast<COXRowData*>(lpDeleteItemStruct->itemData);
 }
 
 void COXMultiComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}

@@ -61,6 +61,8 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
+    // Frees the row of an item the list deletes (not while the rows are being re-added).
+    void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
     virtual void DrawCell(CDC* pDC, int nItem, int nColumn, const CRect& rect, UINT nState);
     virtual void DrawCellGrid(CDC* pDC, const CRect& rect);
 
