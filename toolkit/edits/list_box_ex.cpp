@@ -23,6 +23,9 @@ IMPLEMENT_DYNAMIC(COXListBoxEx, CListBox)
 BEGIN_MESSAGE_MAP(COXListBoxEx, CListBox)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 COXListBoxEx::COXListBoxEx() : m_clrBackground(::GetSysColor(COLOR_WINDOW)) { m_mapItems.InitHashTable(17, FALSE); }
@@ -573,6 +576,34 @@ int COXListBoxEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 BOOL COXListBoxEx::InitListBox() { return TRUE; }
+
+BOOL COXListBoxEx::OnEraseBkgnd(CDC* pDC) {
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    const int nCount = GetCount();
+    if (nCount > 0 && !IsHighlightOnlyText()) {
+        // Only the area below the last item: the items paint their own background.
+        CRect rectLast;
+        if (GetItemRect(nCount - 1, &rectLast) != LB_ERR)
+            rectClient.top = std::max<LONG>(rectClient.top, rectLast.bottom);
+    }
+    if (!rectClient.IsRectEmpty())
+        pDC->FillSolidRect(&rectClient, GetBkColor());
+    return TRUE;
+}
+
+BOOL COXListBoxEx::OnMouseWheel(UINT, short zDelta, CPoint) {
+    SetTopIndex(std::max(0, GetTopIndex() + (zDelta > 0 ? -1 : 1)));
+    return TRUE;
+}
+
+HBRUSH COXListBoxEx::CtlColor(CDC*, UINT) {
+    if (GetCount() > 0)
+        return nullptr;
+    m_brushBackground.DeleteObject();
+    m_brushBackground.CreateSolidBrush(GetBkColor());
+    return static_cast<HBRUSH>(m_brushBackground.GetSafeHandle());
+}
 
 void COXListBoxEx::OnDestroy() {
     if (m_bSaveMRU)

@@ -128,6 +128,9 @@ protected:
     virtual void DrawItemText(CDC* pDC, LPCTSTR lpszText, LPCRECT pRect, COLORREF clrText, CFont* pFont);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -139,6 +142,8 @@ protected:
     COLORREF m_clrBackground;
     BOOL m_bHighlightOnlyText = FALSE;
     BOOL m_bSaveMRU = FALSE;
+    // The brush an empty list is painted with; each list has its own.
+    CBrush m_brushBackground;
     BOOL m_bCreating = FALSE;
     // Set while the list empties itself: the records go all at once afterwards.
     BOOL m_bResetting = FALSE;

@@ -186,3 +186,33 @@ TEST_F(ListBoxExTest, SettingEveryItemOfAnEmptyListDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListBoxExPaintTest : public ListBoxExTest {
+protected:
+    static COLORREF ListAt(COXListBoxEx& list, int x, int y) {
+        CPoint pt(x, y);
+        list.ClientToScreen(&pt);
+        return At(pt.x, pt.y);
+    }
+};
+
+TEST_F(ListBoxExPaintTest, EachEmptyListPaintsItsOwnBackground) {
+    COXListBoxEx red, blue;
+    red.SetBkColor(RGB(200, 0, 0));
+    blue.SetBkColor(RGB(0, 0, 200));
+    ASSERT_TRUE(red.Create(kStyle, CRect(20, 20, 150, 200), &m_parent, 12));
+    ASSERT_TRUE(blue.Create(kStyle, CRect(200, 20, 330, 200), &m_parent, 13));
+    red.Invalidate();
+    blue.Invalidate();
+    EXPECT_EQ(RGB(200, 0, 0), ListAt(red, 60, 100)) << "an empty list";
+    EXPECT_EQ(RGB(0, 0, 200), ListAt(blue, 60, 100));
+    red.AddString("One");
+    red.Invalidate();
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), ListAt(red, 100, 2)) << "the item's own background";
+    red.DestroyWindow();
+    blue.DestroyWindow();
+}
+
+}  // namespace
