@@ -256,7 +256,8 @@ BOOL COXCalendarPopup::Pick(COleDateTime* pDate, const COleDateTime* pMin, const
     // posted again for the program's own loop.
     BOOL result = FALSE;
     MSG msg{};
-    while (::GetCapture() == m_hWnd) {
+    const HWND active = ::GetActiveWindow();
+    while (::GetCapture() == m_hWnd && ::GetActiveWindow() == active) {
         const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));

@@ -46,6 +46,8 @@ protected:
     void TearDown() override {
         if (::IsWindow(m_probe.m_hWnd))
             m_probe.DestroyWindow();
+        if (::IsWindow(m_other.m_hWnd))
+            m_other.DestroyWindow();
         EditTest::TearDown();
     }
     void Make(COXCalendar& calendar, CRect rect = CRect(10, 10, 200, 34)) {
@@ -54,6 +56,7 @@ protected:
     static CString EditText(COXCalendar& calendar) { return TextOf(calendar.m_edit); }
 
     Probe m_probe;
+    CWnd m_other;
 };
 
 TEST_F(CalendarTest, GridShowsSixWeeksFromTheFirstDayOfTheWeek) {
@@ -157,11 +160,15 @@ TEST_F(CalendarTest, EveryWayOutOfThePopupButAPickLeavesTheDate) {
          false},
         {"cancel mode", [](COXCalendarPopup& popup) { popup.PostMessage(WM_CANCELMODE); }, false},
         {"capture lost", [](COXCalendarPopup&) { ::ReleaseCapture(); }, false},
+        {"activation lost", [this](COXCalendarPopup&) { m_other.SetActiveWindow(); }, false},
         {"quit", [](COXCalendarPopup&) { ::PostQuitMessage(3); }, true},
     };
+    ASSERT_TRUE(m_other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE, 500, 300, 100, 100,
+                                 nullptr, nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         corvale::user::ResetInputState();
+        m_probe.SetActiveWindow();
         COXCalendar calendar;
         Make(calendar);
         ASSERT_TRUE(calendar.SetDate(COleDateTime(2026, 12, 7, 0, 0, 0)));
