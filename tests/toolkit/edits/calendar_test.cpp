@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "tests/toolkit/edits/edit_test_support.h"
+#include "tests/toolkit/edits/entry_test_support.h"
 
 namespace {
 
-using namespace edit_testing;
+using namespace entry_testing;
 
 constexpr UINT kProbeMessage = WM_APP + 40;
 
@@ -36,10 +36,10 @@ protected:
     }
 };
 
-class CalendarTest : public EditTest {
+class CalendarTest : public EntryTest {
 protected:
     void SetUp() override {
-        EditTest::SetUp();
+        EntryTest::SetUp();
         ASSERT_TRUE(m_probe.CreateEx(0, AfxRegisterWndClass(0), "Form", WS_POPUP | WS_VISIBLE, 100, 300, 300, 120,
                                      nullptr, nullptr));
     }
@@ -48,7 +48,7 @@ protected:
             m_probe.DestroyWindow();
         if (::IsWindow(m_other.m_hWnd))
             m_other.DestroyWindow();
-        EditTest::TearDown();
+        EntryTest::TearDown();
     }
     void Make(COXCalendar& calendar, CRect rect = CRect(10, 10, 200, 34)) {
         ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, rect, &m_probe, 9));

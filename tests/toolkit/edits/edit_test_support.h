@@ -1,18 +1,19 @@
-// Shared pieces of the edit tests: a parent window on the headless screen, the locale
-// profile put back after each test, and keystrokes sent as the keyboard sends them.
+// Shared pieces of the edit tests: a parent window on the headless screen, keystrokes
+// delivered as a person types them, and the edit's text and selection read back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "afxcmn.h"
 #include "afxwin.h"
 #include "platform/core/clock.h"
-#include "platform/core/locale_api.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/system_params.h"
 
 namespace edit_testing {
 
@@ -20,11 +21,11 @@ class EditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         corvale::clock::UseVirtualClock(true);
+        corvale::user::ResetSystemParameters();
         corvale::user::ResetInputState();
         corvale::user::ResetBeeps();
-        m_profile = corvale::CurrentLocaleProfile();
         ::InitCommonControls();
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "Edits", WS_POPUP | WS_VISIBLE, 40, 40, 400, 200,
+        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "Edits", WS_POPUP | WS_VISIBLE, 40, 40, 400, 300,
                                       nullptr, nullptr));
         Pump();
     }
@@ -32,30 +33,44 @@ protected:
         if (::IsWindow(m_parent.m_hWnd))
             m_parent.DestroyWindow();
         Pump();
-        corvale::SetLocaleProfile(m_profile);
         corvale::user::ResetInputState();
     }
-    static void Pump() { corvale::user::PumpUntil([] { return false; }, 200); }
-    static size_t Beeps() { return corvale::user::RecordedBeeps().size(); }
-    static CString TextOf(CWnd& wnd) {
+    static void Pump() { corvale::user::PumpUntil([] { return false; }, 500); }
+    static void Focus(CWnd& wnd) {
+        wnd.SetFocus();
+        Pump();
+    }
+    static void Type(const std::string& text) {
+        corvale::user::TypeText(text);
+        Pump();
+    }
+    static void Press(BYTE vk, unsigned modifiers = corvale::user::kNoModifier) {
+        corvale::user::PressKey(vk, modifiers);
+        Pump();
+    }
+    // One character typed into the focused edit; backspace through its key.
+    static void Char(CWnd& /*focused*/, unsigned char ch) {
+        if (ch == '\b')
+            Press(VK_BACK);
+        else
+            Type(std::string(1, static_cast<char>(ch)));
+    }
+    static void ClickAt(CWnd& wnd, CPoint client) {
+        corvale::user::ClickAt(wnd.m_hWnd, client);
+        Pump();
+    }
+    static std::string Text(const CWnd& wnd) {
         CString text;
         wnd.GetWindowText(text);
-        return text;
+        return std::string(text);
     }
-    static int Caret(CEdit& edit) {
+    static std::pair<int, int> Sel(const CEdit& edit) {
         int start = 0, end = 0;
         edit.GetSel(start, end);
-        return start;
+        return {start, end};
     }
-    // Characters as WM_CHAR messages, one a byte as the keyboard delivers them.
-    static void Type(CWnd& wnd, const std::string& text) {
-        for (char c : text)
-            wnd.SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
-    }
-    static void Key(CWnd& wnd, UINT vk) { wnd.SendMessage(WM_KEYDOWN, vk, 1); }
 
     CWnd m_parent;
-    corvale::LocaleProfile m_profile;
 };
 
 }  // namespace edit_testing

@@ -1,12 +1,12 @@
 #include "toolkit/edits/ip_edit.h"
 
-#include "tests/toolkit/edits/edit_test_support.h"
+#include "tests/toolkit/edits/entry_test_support.h"
 
 namespace {
 
-using namespace edit_testing;
+using namespace entry_testing;
 
-class IPEditTest : public EditTest {};
+class IPEditTest : public EntryTest {};
 
 TEST_F(IPEditTest, AddressesReadAndWriteInBothLocales) {
     struct Case {

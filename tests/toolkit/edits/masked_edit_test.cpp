@@ -1,12 +1,12 @@
 #include "toolkit/edits/masked_edit.h"
 
-#include "tests/toolkit/edits/edit_test_support.h"
+#include "tests/toolkit/edits/entry_test_support.h"
 
 namespace {
 
-using namespace edit_testing;
+using namespace entry_testing;
 
-class MaskedEditTest : public EditTest {
+class MaskedEditTest : public EntryTest {
 protected:
     void Make(COXMaskedEdit& edit, UINT id = 7, int top = 10) {
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, CRect(10, top, 200, top + 24), &m_parent,
