@@ -1,0 +1,126 @@
+#include "toolkit/edits/drop_edit.h"
+
+#include "toolkit/edits/extended_edit.h"
+#include "toolkit/edits/masked_edit.h"
+#include "tests/toolkit/edits/entry_test_support.h"
+
+namespace {
+
+using namespace entry_testing;
+
+// A drop edit that counts its drops and shows its tracking state.
+template <class T>
+class CountingDropEdit : public COXDropEdit<T> {
+public:
+    int m_drops = 0;
+    BOOL IsPressed() const { return this->m_bTracking && this->m_bPressed; }
+
+protected:
+    void OnDropButton() override { ++m_drops; }
+};
+
+class DropEditTest : public EntryTest {
+protected:
+    static void Tick(int ms) {
+        corvale::clock::Advance(static_cast<std::uint64_t>(ms));
+        Pump();
+    }
+    static void MoveTo(CPoint screen) {
+        corvale::user::InjectMouseMove(screen);
+        Pump();
+    }
+    template <class Edit>
+    static CPoint ButtonCentre(Edit& edit) {
+        CRect rect = edit.GetButtonRect();
+        edit.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+};
+
+TEST_F(DropEditTest, TheButtonTakesItsWidthOffTheClientArea) {
+    const int width = ::GetSystemMetrics(SM_CXHTHUMB);
+    CountingDropEdit<COXMaskedEdit> masked;
+    ASSERT_TRUE(masked.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 34), &m_parent, 7));
+    CRect client;
+    masked.GetClientRect(&client);
+    EXPECT_EQ(100 - width, client.Width());
+    EXPECT_EQ(CRect(client.right, 0, client.right + width, client.bottom), masked.GetButtonRect());
+
+    CountingDropEdit<COXEdit> narrow;
+    ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 10 + width - 2, 74), &m_parent, 8));
+    narrow.GetClientRect(&client);
+    EXPECT_TRUE(client.IsRectEmpty()) << "an edit narrower than the button has no client area";
+}
+
+TEST_F(DropEditTest, PressingDraggingOffAndBackFollowsTheTicks) {
+    CountingDropEdit<COXEdit> edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34), &m_parent, 7));
+    const CPoint button = ButtonCentre(edit);
+    const CPoint away(button.x - 80, button.y);
+    MoveTo(button);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, button);
+    Pump();
+    EXPECT_TRUE(edit.IsPressed());
+    MoveTo(away);
+    EXPECT_TRUE(edit.IsPressed()) << "nothing changes before the tick";
+    Tick(200);
+    EXPECT_FALSE(edit.IsPressed());
+    MoveTo(button);
+    Tick(200);
+    EXPECT_TRUE(edit.IsPressed());
+    MoveTo(away);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, away);
+    Pump();
+    Tick(200);
+    EXPECT_FALSE(edit.IsPressed());
+    EXPECT_EQ(0, edit.m_drops) << "a release outside the button calls nothing";
+
+    MoveTo(button);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, button);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, button);
+    Pump();
+    EXPECT_EQ(1, edit.m_drops);
+}
+
+TEST_F(DropEditTest, AltEnterDropsAndEnterAloneGoesToTheEdit) {
+    CountingDropEdit<COXEdit> edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34), &m_parent, 7));
+    Focus(edit);
+    Press(VK_RETURN);
+    EXPECT_EQ(0, edit.m_drops);
+    Press(VK_RETURN, corvale::user::kAlt);
+    EXPECT_EQ(1, edit.m_drops);
+    edit.EnableWindow(FALSE);
+    edit.SendMessage(WM_SYSKEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(1, edit.m_drops) << "a disabled edit ignores the shortcut";
+}
+
+TEST_F(DropEditTest, OnlyAnEditTakesADropButton) {
+    bool thrown = false;
+    try {
+        COXDropEdit<CWnd> wrong;
+    } catch (CException* e) {
+        thrown = e->IsKindOf(RUNTIME_CLASS(CNotSupportedException));
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(DropEditTest, PopupRectanglesStayOnTheMonitor) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        CRect popup, anchor, expected;
+    } cases[] = {
+        {CRect(10, 40, 110, 140), CRect(10, 10, 110, 40), CRect(10, 40, 110, 140)},
+        {CRect(cx - 50, 40, cx + 50, 140), CRect(cx - 50, 10, cx, 40), CRect(cx - 100, 40, cx, 140)},
+        {CRect(-30, 40, 70, 140), CRect(-30, 10, 70, 40), CRect(0, 40, 100, 140)},
+        {CRect(10, cy - 20, 110, cy + 80), CRect(10, cy - 50, 110, cy - 20), CRect(10, cy - 150, 110, cy - 50)},
+    };
+    for (const Case& c : cases) {
+        RECT rc = c.popup;
+        AdjustPopupRect(rc, c.anchor);
+        EXPECT_EQ(c.expected, CRect(rc));
+    }
+}
+
+}  // namespace
