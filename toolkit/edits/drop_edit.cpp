@@ -18,3 +18,23 @@ void AdjustPopupRect(RECT& rc, const RECT& rcAnchor) {
         rc.top = rc.bottom - height;
     }
 }
+
+IMPLEMENT_DYNCREATE(COXBrowseDirEdit, COXEdit)
+IMPLEMENT_DYNCREATE(COXBrowseFileEdit, COXEdit)
+
+namespace {
+
+void SetInputPath(COXEdit& edit, LPCTSTR pszPath) {
+    edit.EmptyData(TRUE);
+    edit.SetInputData(pszPath, 0);
+    if (::IsWindow(edit.m_hWnd)) {
+        edit.SetCaretToNextInput(0);
+        edit.SendMessage(EM_SCROLLCARET);
+    }
+}
+
+}  // namespace
+
+void COXBrowseDirEdit::SetPath(LPCTSTR pszPath) { SetInputPath(*this, pszPath); }
+
+void COXBrowseFileEdit::SetPath(LPCTSTR pszPath) { SetInputPath(*this, pszPath); }

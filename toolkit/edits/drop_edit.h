@@ -5,7 +5,13 @@
 
 #include "afxcmn.h"
 #include "afxwin.h"
+#include <cstring>
+#include <string>
+
+#include "afxdlgs.h"
 #include "platform/core/exceptions.h"
+#include "platform/mfc/folder_dialog.h"
+#include "toolkit/edits/extended_edit.h"
 
 // Fits a popup rectangle onto the monitor nearest to it: kept within the monitor's left
 // and right edges, and put above the anchor when its bottom would pass the monitor's.
@@ -238,4 +244,92 @@ protected:
     CMenu* m_pDropDownMenu = nullptr;
     int m_nShortcutKey = VK_RETURN;
     int m_nShortcutModifiers = 4;
+};
+
+// A drop edit holding a folder path; its button opens the folder browser.
+template <class T>
+class COXBaseBrowseDirEdit : public COXDropEdit<T> {
+public:
+    explicit COXBaseBrowseDirEdit(UINT nCaptionID = 26582) { m_sCaption.LoadString(nCaptionID); }
+
+    virtual CString GetPath() const {
+        CString text;
+        this->GetWindowText(text);
+        return text;
+    }
+    virtual void SetPath(LPCTSTR pszPath) { this->SetWindowText(pszPath); }
+    void SetCaption(const CString& sCaption) { m_sCaption = sCaption; }
+    const CString& GetCaption() const { return m_sCaption; }
+    BOOL IsBrowsing() const { return m_bBrowsing; }
+
+    void OnDropButton() override {
+        m_bBrowsing = TRUE;
+        try {
+            BROWSEINFO info{};
+            info.hwndOwner = this->GetSafeHwnd();
+            info.lpszTitle = m_sCaption;
+            std::string folder;
+            if (corvale::mfc::BrowseForFolder(&info, &folder))
+                SetPath(folder.c_str());
+        } catch (CException* e) {
+            e->Delete();
+        }
+        this->SetFocus();
+        m_bBrowsing = FALSE;
+    }
+
+protected:
+    CString m_sCaption;
+    BOOL m_bBrowsing = FALSE;
+};
+
+// A drop edit holding a file path; its button opens the file-open dialog.
+template <class T>
+class COXBaseBrowseFileEdit : public COXBaseBrowseDirEdit<T> {
+public:
+    COXBaseBrowseFileEdit()
+        : COXBaseBrowseDirEdit<T>(26582),
+          m_fileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, _T("All Files (*.*)|*.*|")) {}
+
+    CFileDialog& GetFileDialog() { return m_fileDialog; }
+
+    void OnDropButton() override {
+        this->m_bBrowsing = TRUE;
+        try {
+            // The current path is the dialog's starting name only when it fits its buffer
+            // whole; a longer one would be cut without its terminator.
+            const CString path = this->GetPath();
+            OPENFILENAME& ofn = m_fileDialog.m_ofn;
+            if (ofn.lpstrFile && ofn.nMaxFile > 0) {
+                if (static_cast<DWORD>(path.GetLength()) < ofn.nMaxFile)
+                    std::memcpy(ofn.lpstrFile, static_cast<LPCTSTR>(path), static_cast<size_t>(path.GetLength()) + 1);
+                else
+                    ofn.lpstrFile[0] = '\0';
+            }
+            if (m_fileDialog.DoModal() == IDOK)
+                this->SetPath(m_fileDialog.GetPathName());
+        } catch (CException* e) {
+            e->Delete();
+        }
+        this->SetFocus();
+        this->m_bBrowsing = FALSE;
+    }
+
+protected:
+    CFileDialog m_fileDialog;
+};
+
+// The folder and file edits over the toolkit's extended edit: the path is its input text.
+class COXBrowseDirEdit : public COXBaseBrowseDirEdit<COXEdit> {
+    DECLARE_DYNCREATE(COXBrowseDirEdit)
+public:
+    CString GetPath() const override { return GetInputData(); }
+    void SetPath(LPCTSTR pszPath) override;
+};
+
+class COXBrowseFileEdit : public COXBaseBrowseFileEdit<COXEdit> {
+    DECLARE_DYNCREATE(COXBrowseFileEdit)
+public:
+    CString GetPath() const override { return GetInputData(); }
+    void SetPath(LPCTSTR pszPath) override;
 };

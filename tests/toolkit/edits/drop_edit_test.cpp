@@ -2,6 +2,7 @@
 
 #include "toolkit/edits/extended_edit.h"
 #include "toolkit/edits/masked_edit.h"
+#include "platform/user/test_answers.h"
 #include "tests/toolkit/edits/entry_test_support.h"
 
 namespace {
@@ -121,6 +122,70 @@ TEST_F(DropEditTest, PopupRectanglesStayOnTheMonitor) {
         AdjustPopupRect(rc, c.anchor);
         EXPECT_EQ(c.expected, CRect(rc));
     }
+}
+
+}  // namespace
+
+namespace {
+
+using corvale::user::ModalKind;
+using corvale::user::ScriptedAnswer;
+
+class BrowseEditTest : public DropEditTest {
+protected:
+    void SetUp() override {
+        DropEditTest::SetUp();
+        corvale::user::ResetAnswers();
+    }
+    void TearDown() override {
+        corvale::user::ResetAnswers();
+        DropEditTest::TearDown();
+    }
+};
+
+TEST_F(BrowseEditTest, TheFileEditTakesItsPathFromTheDialog) {
+    COXBrowseFileEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
+    EXPECT_STREQ("COXEdit", edit.GetRuntimeClass()->m_pBaseClass->m_lpszClassName);
+    edit.SetPath("/srv/site/old.xml");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, ScriptedAnswer{IDOK, "/srv/site/sitemap.xml"});
+    Focus(edit);
+    Press(VK_RETURN, corvale::user::kAlt);
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ("/srv/site/old.xml", corvale::user::ModalRecords().back().text) << "the dialog starts on the path";
+    EXPECT_EQ(CString("/srv/site/sitemap.xml"), edit.GetPath());
+    EXPECT_EQ("/srv/site/sitemap.xml", Text(edit));
+    EXPECT_FALSE(edit.IsBrowsing());
+
+    corvale::user::QueueAnswer(ModalKind::FileDialog, ScriptedAnswer{IDCANCEL, ""});
+    Press(VK_RETURN, corvale::user::kAlt);
+    EXPECT_EQ(CString("/srv/site/sitemap.xml"), edit.GetPath()) << "a cancel keeps the path";
+}
+
+TEST_F(BrowseEditTest, APathLongerThanTheDialogsBufferIsNotPreset) {
+    COXBrowseFileEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
+    const CString longPath = CString('/') + CString('a', static_cast<int>(edit.GetFileDialog().m_ofn.nMaxFile) + 20);
+    edit.SetPath(longPath);
+    corvale::user::QueueAnswer(ModalKind::FileDialog, ScriptedAnswer{IDCANCEL, ""});
+    Focus(edit);
+    Press(VK_RETURN, corvale::user::kAlt);
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ("", corvale::user::ModalRecords().back().text) << "the dialog opens on its default";
+    EXPECT_EQ(longPath, edit.GetPath());
+}
+
+TEST_F(BrowseEditTest, TheFolderEditTakesItsPathFromTheFolderBrowser) {
+    COXBrowseDirEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
+    edit.SetCaption("Output folder");
+    corvale::user::QueueAnswer(ModalKind::FolderDialog, ScriptedAnswer{IDOK, "/tmp"});
+    Focus(edit);
+    Press(VK_RETURN, corvale::user::kAlt);
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ("Output folder", corvale::user::ModalRecords().back().text) << "the caption is the browser's title";
+    EXPECT_EQ(CString("/tmp"), edit.GetPath());
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus());
 }
 
 }  // namespace
