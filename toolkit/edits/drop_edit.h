@@ -9,6 +9,7 @@
 #include <string>
 
 #include "afxdlgs.h"
+#include "controls/pickers/ox_color_picker.h"
 #include "platform/core/exceptions.h"
 #include "platform/mfc/folder_dialog.h"
 #include "toolkit/edits/extended_edit.h"
@@ -318,6 +319,70 @@ public:
 protected:
     CFileDialog m_fileDialog;
 };
+
+// A drop edit holding a colour; its button opens the colour-grid popup. The text shows
+// the colour's name and its red, green and blue values.
+template <class T>
+class COXBaseBrowseColorEdit : public COXDropEdit<T> {
+public:
+    COXBaseBrowseColorEdit(UINT nColors, UINT nRows, COLORREF clrDefault, int nCellWidth, int nCellHeight,
+                           UINT nDefaultTextID, UINT nCustomTextID)
+        : m_clr(clrDefault),
+          m_colorPicker(nColors, nRows, clrDefault, nCellWidth, nCellHeight, nDefaultTextID, nCustomTextID) {}
+
+    virtual void ShowColor(COLORREF /*clr*/) {}
+    virtual CString GetColorText(COLORREF clr) const {
+        CString name;
+        if (clr == OX_NO_COLOR)
+            return CString(MAKEINTRESOURCE(26536));
+        if (::IsWindow(m_colorPicker.m_hWnd))
+            name = m_colorPicker.GetToolTipText(clr);
+        CString value;
+        value.Format(CString(MAKEINTRESOURCE(26584)), GetRValue(clr), GetGValue(clr), GetBValue(clr));
+        return name.IsEmpty() ? value : name + _T(" ") + value;
+    }
+    void SetColor(COLORREF clr) {
+        m_clr = clr;
+        ShowColor(clr);
+    }
+    COLORREF GetColor() const { return m_clr; }
+    COXColorPickerCtrl& GetColorPicker() { return m_colorPicker; }
+
+    BOOL InitializeDropEdit() override {
+        if (!m_colorPicker.Create(this, 16))
+            return FALSE;
+        ShowColor(m_clr);
+        return TRUE;
+    }
+    void OnDropButton() override {
+        m_colorPicker.SetSelectedData(m_clr == OX_DEFAULT_COLOR ? m_colorPicker.GetDefaultData() : m_clr);
+        const UINT placement = this->m_nButtonAlignment == 1 ? ID_POPUPBAR_ALIGNBOTTOM : ID_POPUPBAR_ALIGNBOTTOMRIGHT;
+        if (m_colorPicker.Pick(placement)) {
+            m_clr = m_colorPicker.GetSelectedData();
+            ShowColor(m_clr);
+        }
+        this->SetFocus();
+    }
+
+protected:
+    COLORREF m_clr;
+    COXColorPickerCtrl m_colorPicker;
+};
+
+class COXBrowseColorEdit : public COXBaseBrowseColorEdit<COXEdit> {
+    DECLARE_DYNCREATE(COXBrowseColorEdit)
+public:
+    COXBrowseColorEdit() : COXBaseBrowseColorEdit<COXEdit>(40, 4, OX_NO_COLOR, 18, 18, 26536, 26537) {}
+
+    void SetShowColor(BOOL bShowColor) { m_bShowColor = bShowColor; }
+    BOOL GetShowColor() const { return m_bShowColor; }
+    void ShowColor(COLORREF clr) override;
+
+protected:
+    BOOL m_bShowColor = FALSE;
+};
+
+void DDX_BrowseColorEdit(CDataExchange* pDX, int nIDC, COLORREF& clr);
 
 // The folder and file edits over the toolkit's extended edit: the path is its input text.
 class COXBrowseDirEdit : public COXBaseBrowseDirEdit<COXEdit> {

@@ -189,3 +189,41 @@ TEST_F(BrowseEditTest, TheFolderEditTakesItsPathFromTheFolderBrowser) {
 }
 
 }  // namespace
+
+namespace {
+
+class ColorEditTest : public DropEditTest {};
+
+TEST_F(ColorEditTest, TheTextNamesTheGivenColourAndItsValues) {
+    COXBrowseColorEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
+    EXPECT_EQ(CString("Automatic"), edit.GetColorText(OX_NO_COLOR)) << "the automatic colour is its name alone";
+    EXPECT_EQ("Automatic", Text(edit));
+    edit.SetColor(RGB(1, 2, 3));
+    // The value part is the colour asked about, not the current one.
+    EXPECT_EQ(CString("(10, 20, 30)"), edit.GetColorText(RGB(10, 20, 30)));
+    const COLORREF named = COXColorPickerCtrl::s_defaultColors[0];
+    const CString name = edit.GetColorPicker().GetToolTipText(named);
+    CString value;
+    value.Format("(%d, %d, %d)", GetRValue(named), GetGValue(named), GetBValue(named));
+    EXPECT_EQ(name.IsEmpty() ? value : name + " " + value, edit.GetColorText(named));
+    EXPECT_EQ("(1, 2, 3)", Text(edit));
+}
+
+TEST_F(ColorEditTest, ShowingTheColourPaintsTheEditAndDataExchangeCarriesIt) {
+    COXBrowseColorEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
+    edit.SetShowColor(TRUE);
+    COLORREF clr = RGB(0x40, 0x80, 0xFF);
+    CDataExchange load(&m_parent, FALSE);
+    DDX_BrowseColorEdit(&load, 7, clr);
+    EXPECT_EQ(RGB(0x40, 0x80, 0xFF), edit.GetColor());
+    EXPECT_EQ(RGB(0x40, 0x80, 0xFF), edit.GetBkColor());
+    EXPECT_EQ(RGB(0, 0, 0), edit.GetTextColor()) << "the contrast colour";
+    edit.SetColor(RGB(9, 8, 7));
+    CDataExchange save(&m_parent, TRUE);
+    DDX_BrowseColorEdit(&save, 7, clr);
+    EXPECT_EQ(RGB(9, 8, 7), clr);
+}
+
+}  // namespace
