@@ -14,6 +14,7 @@ public:
     COXCalendarPopup();
     ~COXCalendarPopup() override;
 
+    using CWnd::Create;
     BOOL Create(CWnd* pOwner);
     BOOL Pick(COleDateTime* pDate, const COleDateTime* pMin, const COleDateTime* pMax, CRect rectOwner);
 
@@ -76,6 +77,7 @@ public:
     COXCalendar();
     ~COXCalendar() override;
 
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     COleDateTime GetDate();
