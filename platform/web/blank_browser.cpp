@@ -401,6 +401,8 @@ void BlankBrowser::ShowPage(const std::string& url, const std::string& html) {
     }
     LoadImages();
     LoadFrames();
+    if (!(m_downloadControl & DLCTL_NO_SCRIPTS))
+        m_document->RunScripts();
     if (m_hWnd)
         InvalidateRect(m_hWnd, nullptr, TRUE);
 }
