@@ -8,9 +8,12 @@
 #include <js/Exception.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
+#include <js/Object.h>
+#include <js/PropertySpec.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -24,6 +27,7 @@
 #include "platform/user/api.h"
 #include "platform/web/blank_browser.h"
 #include "platform/web/doc_host.h"
+#include "platform/web/html_element.h"
 #include "platform/web/html_document.h"
 #include "platform/web/script_object.h"
 
@@ -57,9 +61,11 @@ struct PageScripts::Impl {
     bool stopped = false;  // the user stopped the running script
     explicit Impl(HtmlDocument& page) : document(page) {}
 
-    // The host's message box (its IDocHostShowUI), else the program's own.
+    // The host's message box (its IDocHostShowUI), else the program's own; 0 when the
+    // page has no browser to show one in.
     int ShowMessage(const std::string& text, UINT type);
-    bool AskToStop() { return ShowMessage(kSlowScriptQuestion, MB_YESNO | MB_ICONWARNING) == IDYES; }
+    // Only a plain "No" lets a slow script go on: with nobody to ask, it stops.
+    bool AskToStop() { return ShowMessage(kSlowScriptQuestion, MB_YESNO | MB_ICONWARNING) != IDNO; }
 };
 
 namespace {
@@ -388,13 +394,140 @@ bool CallRegistered(JSContext* cx, unsigned argc, JS::Value* vp) {
     return ok;
 }
 
+// ---- the page's elements, as the page's scripts see them: the document's own nodes
+
+const JSClass kElementClass = {"HTMLElement", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+Node* NodeOf(JSContext* cx, const JS::CallArgs& args) {
+    if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kElementClass) {
+        JS_ReportErrorUTF8(cx, "not an element");
+        return nullptr;
+    }
+    return JS::GetMaybePtrFromReservedSlot<Node>(&args.thisv().toObject(), 0);
+}
+
+bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text) {
+    JSString* made = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
+    if (!made)
+        return false;
+    out.setString(made);
+    return true;
+}
+
+bool GetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    return node && SetText(cx, args.rval(), node->AttributeOr("id"));
+}
+
+bool GetTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    std::string tag = node ? node->tag : std::string();
+    for (char& c : tag)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return node && SetText(cx, args.rval(), tag);
+}
+
+bool GetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    return node && SetText(cx, args.rval(), InnerText(*node));
+}
+
+bool SetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    if (!node || !page)
+        return node != nullptr;
+    std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    // Through the element's own member: the page is laid out again as for any change.
+    BSTR value = BstrOfText(text);
+    page->document.ElementOf(node)->put_innerText(value);
+    SysFreeString(value);
+    args.rval().setUndefined();
+    return true;
+}
+
+const JSPropertySpec kElementProperties[] = {
+    JS_PSG("id", GetId, JSPROP_ENUMERATE),
+    JS_PSG("tagName", GetTagName, JSPROP_ENUMERATE),
+    JS_PSGS("innerText", GetInnerText, SetInnerText, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
+    if (!node) {
+        out.setNull();
+        return true;
+    }
+    JS::RootedObject element(cx, JS_NewObject(cx, &kElementClass));
+    if (!element || !JS_DefineProperties(cx, element, kElementProperties))
+        return false;
+    JS::SetReservedSlot(element, 0, JS::PrivateValue(node));
+    out.setObject(*element);
+    return true;
+}
+
+bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    std::string id = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    Node* found = nullptr;
+    if (page && !id.empty()) {
+        for (Node* node : page->document.AllElements()) {
+            const std::string* own = node->Attribute("id");
+            if (own && *own == id) {
+                found = node;
+                break;
+            }
+        }
+    }
+    return WrapNode(cx, found, args.rval());
+}
+
+bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    std::string title;
+    if (page) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(page->document.get_title(&text)))
+            title = TextOfBstr(text);
+        SysFreeString(text);
+    }
+    return SetText(cx, args.rval(), title);
+}
+
+const JSPropertySpec kDocumentProperties[] = {
+    JS_PSG("title", GetTitle, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kDocumentFunctions[] = {
+    JS_FN("getElementById", GetElementById, 1, JSPROP_ENUMERATE),
+    JS_FS_END,
+};
+
+bool DefineDocument(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject document(cx, JS_NewPlainObject(cx));
+    return document && JS_DefineProperties(cx, document, kDocumentProperties) &&
+           JS_DefineFunctions(cx, document, kDocumentFunctions) &&
+           JS_DefineProperty(cx, global, "document", document, JSPROP_ENUMERATE | JSPROP_READONLY);
+}
+
 bool DefineGlobals(JSContext* cx, JS::HandleObject global) {
     if (!JS::InitRealmStandardClasses(cx))
         return false;
     if (!JS_DefineFunction(cx, global, "alert", Alert, 1, JSPROP_ENUMERATE) ||
         !JS_DefineFunction(cx, global, "confirm", Confirm, 1, JSPROP_ENUMERATE))
         return false;
-    if (!JS_DefineProperty(cx, global, "window", global, JSPROP_ENUMERATE | JSPROP_READONLY))
+    if (!JS_DefineProperty(cx, global, "window", global, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+        !DefineDocument(cx, global))
         return false;
     for (const std::string& name : RegisteredScriptFunctionNames()) {
         JSFunction* function = js::NewFunctionWithReserved(cx, CallRegistered, 0, 0, name.c_str());
@@ -428,8 +561,13 @@ int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
     int answer = 0;
     bool answered = false;
     BlankBrowser* browser = document.Browser();
+    if (!browser) {
+        if (runtime && runtime->Current())
+            runtime->Arm();
+        return 0;
+    }
     IOleClientSite* site = nullptr;
-    if (browser && SUCCEEDED(browser->GetClientSite(&site)) && site) {
+    if (SUCCEEDED(browser->GetClientSite(&site)) && site) {
         IDocHostShowUI* showUi = nullptr;
         if (SUCCEEDED(site->QueryInterface(IID_IDocHostShowUI, reinterpret_cast<void**>(&showUi))) && showUi) {
             std::u16string wideText = text::Utf8ToUtf16(text);
@@ -447,7 +585,7 @@ int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
         site->Release();
     }
     if (!answered)
-        answer = MessageBox(browser ? browser->Window() : nullptr, text.c_str(), kScriptBoxCaption, type);
+        answer = MessageBox(browser->Window(), text.c_str(), kScriptBoxCaption, type);
     if (runtime && runtime->Current())
         runtime->Arm();
     return answer;
@@ -496,6 +634,39 @@ void PageScripts::Run(const std::string& text, unsigned firstLine) {
     ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
     TRACE("script error, line %u: %s\n", error.line, error.message.c_str());
     m_impl->errors.push_back(std::move(error));
+}
+
+bool PageScripts::RunHandler(Node* node, const std::string& name, const std::string& code) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !Ready())
+        return true;
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(m_impl->document);
+    RunScope scope(*runtime, *m_impl);
+    JS::RootedValue element(cx);
+    JS::RootedValue returned(cx);
+    JS::RootedObjectVector scopeChain(cx);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(m_impl->document.Url().c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    static const char* const kArguments[] = {"event"};
+    bool ran = false;
+    if (WrapNode(cx, node, &element) && scopeChain.append(&element.toObject()) &&
+        source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) {
+        JS::RootedFunction handler(cx, JS::CompileFunction(cx, scopeChain, options, name.c_str(), 1, kArguments,
+                                                           source));
+        JS::RootedValueArray<1> arguments(cx);
+        arguments[0].setUndefined();
+        JS::RootedValue function(cx, handler ? JS::ObjectValue(*JS_GetFunctionObject(handler)) : JS::UndefinedValue());
+        ran = handler && JS::Call(cx, element, function, arguments, &returned);
+    }
+    if (!ran) {
+        ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+        TRACE("script error in %s, line %u: %s\n", name.c_str(), error.line, error.message.c_str());
+        m_impl->errors.push_back(std::move(error));
+        return true;
+    }
+    return !(returned.isBoolean() && !returned.toBoolean());
 }
 
 bool PageScripts::HasFunction(const std::string& name) {

@@ -14,6 +14,7 @@
 namespace corvale::web {
 
 class HtmlDocument;
+struct Node;
 
 struct ScriptLimits {
     unsigned timeMs = 5000;                // a run without returning, before the user is asked
@@ -42,6 +43,9 @@ public:
     bool Ready() const;
     // Runs one script text; an error is recorded and traced, and the page goes on.
     void Run(const std::string& text, unsigned firstLine);
+    // Runs an element's event-handler attribute ("onclick") with the element as this;
+    // false when it returned false, which cancels the default action.
+    bool RunHandler(Node* node, const std::string& name, const std::string& code);
     // True when the page's global object holds a function of that name.
     bool HasFunction(const std::string& name);
     // Calls the page's function with the arguments in the caller's order.

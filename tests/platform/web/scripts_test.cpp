@@ -227,6 +227,43 @@ TEST_F(ScriptsTest, DeepRecursionAndEndlessAllocationAreScriptErrors) {
     EXPECT_EQ(CallNumber("deep", {"100"}), 100) << Errors().back().message;
 }
 
+TEST_F(ScriptsTest, AClickRunsTheElementsHandlerOnThePage) {
+    ASSERT_TRUE(Load("<title>Handlers</title><button id='b' onclick=\"document.getElementById('out').innerText = "
+                     "this.id + ' ' + this.tagName + ' in ' + document.title\">Press</button>"
+                     "<p id='out'>before</p>"));
+    Ptr<IHTMLElement> button(Element("b"));
+    ASSERT_TRUE(button);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    button->get_offsetLeft(&left);
+    button->get_offsetTop(&top);
+    button->get_offsetWidth(&width);
+    button->get_offsetHeight(&height);
+    ASSERT_GT(width, 0);
+    LPARAM at = MAKELPARAM(left + width / 2, top + height / 2);
+    SendMessage(m_browser->Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(m_browser->Window(), WM_LBUTTONUP, 0, at);
+    Ptr<IHTMLElement> out(Element("out"));
+    BSTR text = nullptr;
+    out->get_innerText(&text);
+    EXPECT_EQ(Text(text), "b BUTTON in Handlers");
+    EXPECT_TRUE(Errors().empty()) << Errors().front().message;
+}
+
+TEST_F(ScriptsTest, ASubmitHandlerReturningFalseKeepsTheFormHere) {
+    ASSERT_TRUE(Load("<form id='f' action='next.html' onsubmit='return allowed'>"
+                     "<input type='submit' id='go'></form><script>var allowed = false;</script>"));
+    m_events.events.clear();
+    Ptr<IHTMLElement> go(Element("go"));
+    go->click();
+    EXPECT_TRUE(m_events.events.empty()) << "refused by the page";
+    VARIANT ignored = CallScript("eval", {"allowed = true"});
+    VariantClear(&ignored);
+    go->click();
+    ASSERT_FALSE(m_events.events.empty());
+    EXPECT_NE(m_events.events.front().find("before:"), std::string::npos);
+    EXPECT_NE(m_events.events.front().find("next.html"), std::string::npos);
+}
+
 TEST_F(ScriptsTest, NoScriptRunsWhenTheHostTurnsThemOff) {
     m_site.downloadControl = DLCTL_NO_SCRIPTS;
     Ptr<IOleControl> control;
