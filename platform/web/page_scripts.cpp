@@ -513,6 +513,44 @@ const JSFunctionSpec kDocumentFunctions[] = {
     JS_FS_END,
 };
 
+bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    return SetText(cx, args.rval(), page ? page->document.Url() : std::string());
+}
+
+// location.href = "x.html", location.assign("x.html"): a navigation of the page's
+// browser, with the host asked first as for any other.
+bool SetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    std::string target = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    if (page && page->document.Browser())
+        page->document.Browser()->NavigateLater(page->document.Resolve(target));
+    args.rval().setUndefined();
+    return true;
+}
+
+const JSPropertySpec kLocationProperties[] = {
+    JS_PSGS("href", GetHref, SetHref, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kLocationFunctions[] = {
+    JS_FN("assign", SetHref, 1, JSPROP_ENUMERATE),
+    JS_FN("toString", GetHref, 0, 0),
+    JS_FS_END,
+};
+
+bool DefineLocation(JSContext* cx, JS::HandleObject owner) {
+    JS::RootedObject location(cx, JS_NewPlainObject(cx));
+    return location && JS_DefineProperties(cx, location, kLocationProperties) &&
+           JS_DefineFunctions(cx, location, kLocationFunctions) &&
+           JS_DefineProperty(cx, owner, "location", location, JSPROP_ENUMERATE | JSPROP_READONLY);
+}
+
 bool DefineDocument(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject document(cx, JS_NewPlainObject(cx));
     return document && JS_DefineProperties(cx, document, kDocumentProperties) &&
@@ -527,7 +565,7 @@ bool DefineGlobals(JSContext* cx, JS::HandleObject global) {
         !JS_DefineFunction(cx, global, "confirm", Confirm, 1, JSPROP_ENUMERATE))
         return false;
     if (!JS_DefineProperty(cx, global, "window", global, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-        !DefineDocument(cx, global))
+        !DefineDocument(cx, global) || !DefineLocation(cx, global))
         return false;
     for (const std::string& name : RegisteredScriptFunctionNames()) {
         JSFunction* function = js::NewFunctionWithReserved(cx, CallRegistered, 0, 0, name.c_str());

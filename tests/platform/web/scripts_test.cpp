@@ -264,6 +264,23 @@ TEST_F(ScriptsTest, ASubmitHandlerReturningFalseKeepsTheFormHere) {
     EXPECT_NE(m_events.events.front().find("next.html"), std::string::npos);
 }
 
+TEST_F(ScriptsTest, AssigningTheLocationNavigatesOnceTheScriptHasReturned) {
+    WriteFile("x.html", "<p>next</p>");
+    ASSERT_TRUE(Load("<script>function go(){ location.href = 'x.html'; return location.href; }</script>"));
+    std::string here = m_folder + "/page.html";
+    m_events.events.clear();
+    EXPECT_NE(CallText("go").find(here), std::string::npos) << "still this page while the script runs";
+    EXPECT_TRUE(m_events.events.empty());
+    MSG message;
+    for (int i = 0; i < 100 && m_events.events.size() < 2; ++i) {
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+    }
+    ASSERT_EQ(m_events.events.size(), 2u);
+    EXPECT_EQ(m_events.events[0], "before:file://" + m_folder + "/x.html");
+    EXPECT_EQ(m_events.events[1], "complete:file://" + m_folder + "/x.html");
+}
+
 TEST_F(ScriptsTest, NoScriptRunsWhenTheHostTurnsThemOff) {
     m_site.downloadControl = DLCTL_NO_SCRIPTS;
     Ptr<IOleControl> control;
