@@ -12,9 +12,8 @@ namespace {
 
 // The host's site: the download control as an ambient property, and the script's
 // boxes, answered as the test says.
-class ScriptHostSite : public IOleClientSite, public IDispatch, public IDocHostShowUI {
+class ScriptHostSite : public AmbientSite, public IDocHostShowUI {
 public:
-    DWORD downloadControl = DLCTL_DLIMAGES;
     struct Box {
         std::string text, caption;
         DWORD type;
@@ -24,35 +23,14 @@ public:
     LRESULT slowAnswer = IDYES;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
-            *object = static_cast<IOleClientSite*>(this);
-        else if (IsEqualIID(riid, IID_IDispatch))
-            *object = static_cast<IDispatch*>(this);
-        else if (IsEqualIID(riid, IID_IDocHostShowUI))
+        if (IsEqualIID(riid, IID_IDocHostShowUI)) {
             *object = static_cast<IDocHostShowUI*>(this);
-        else
-            *object = nullptr;
-        return *object ? S_OK : E_NOINTERFACE;
+            return S_OK;
+        }
+        return AmbientSite::QueryInterface(riid, object);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetContainerWindow(HWND* window) override {
-        *window = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
-        if (id != DISPID_AMBIENT_DLCONTROL)
-            return DISP_E_MEMBERNOTFOUND;
-        result->vt = VT_I4;
-        result->lVal = static_cast<LONG>(downloadControl);
-        return S_OK;
-    }
     STDMETHODIMP ShowMessage(HWND, LPOLESTR message, LPOLESTR caption, DWORD type, LPOLESTR, DWORD,
                              LRESULT* result) override {
         std::string said = corvale::text::Utf16ToUtf8(message);
@@ -233,13 +211,7 @@ TEST_F(ScriptsTest, AClickRunsTheElementsHandlerOnThePage) {
                      "<p id='out'>before</p>"));
     Ptr<IHTMLElement> button(Element("b"));
     ASSERT_TRUE(button);
-    LONG left = 0, top = 0, width = 0, height = 0;
-    button->get_offsetLeft(&left);
-    button->get_offsetTop(&top);
-    button->get_offsetWidth(&width);
-    button->get_offsetHeight(&height);
-    ASSERT_GT(width, 0);
-    LPARAM at = MAKELPARAM(left + width / 2, top + height / 2);
+    LPARAM at = CenterOf(button.Get());
     SendMessage(m_browser->Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessage(m_browser->Window(), WM_LBUTTONUP, 0, at);
     Ptr<IHTMLElement> out(Element("out"));
