@@ -397,7 +397,7 @@ STDMETHODIMP HtmlDocument::get_URL(BSTR* url) {
 STDMETHODIMP HtmlDocument::get_cookie(BSTR* cookie) {
     if (!cookie)
         return E_POINTER;
-    *cookie = BstrOfText(stores::CookieHeaderFor(m_url));
+    *cookie = BstrOfText(stores::CookieHeaderFor(m_url, true));
     return S_OK;
 }
 

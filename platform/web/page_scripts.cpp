@@ -503,8 +503,37 @@ bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return SetText(cx, args.rval(), title);
 }
 
+bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    std::string cookies;
+    if (page) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(page->document.get_cookie(&text)))
+            cookies = TextOfBstr(text);
+        SysFreeString(text);
+    }
+    return SetText(cx, args.rval(), cookies);
+}
+
+// Through the document's own member: the jar's rules for a page's cookie hold.
+bool SetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* runtime = Runtime::Get();
+    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    if (page && argc > 0) {
+        BSTR text = BstrOfText(Utf8Of(cx, args[0]));
+        page->document.put_cookie(text);
+        SysFreeString(text);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
 const JSPropertySpec kDocumentProperties[] = {
     JS_PSG("title", GetTitle, JSPROP_ENUMERATE),
+    JS_PSGS("cookie", GetCookie, SetCookie, JSPROP_ENUMERATE),
     JS_PS_END,
 };
 

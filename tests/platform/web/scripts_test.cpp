@@ -5,7 +5,9 @@
 #include "platform/core/codepage.h"
 #include "platform/web/html_document.h"
 #include "platform/web/page_scripts.h"
+#include "platform/web/cookie_jar.h"
 #include "tests/platform/web/page_fixture.h"
+#include "tests/platform/web/page_server.h"
 
 namespace corvale::web::testing {
 namespace {
@@ -251,6 +253,23 @@ TEST_F(ScriptsTest, AssigningTheLocationNavigatesOnceTheScriptHasReturned) {
     ASSERT_EQ(m_events.events.size(), 2u);
     EXPECT_EQ(m_events.events[0], "before:file://" + m_folder + "/x.html");
     EXPECT_EQ(m_events.events[1], "complete:file://" + m_folder + "/x.html");
+}
+
+TEST_F(ScriptsTest, ThePageSeesAndSetsOnlyTheCookiesTheServerLetItHave) {
+    PageServer server;
+    server.Serve("/login", "<p>in</p>", "text/html", {{"Set-Cookie", "sid=server; Path=/; HttpOnly"}});
+    server.Serve("/page.html",
+                 "<script>function cookies(){ return document.cookie; }\n"
+                 "function replace(){ document.cookie = 'sid=page; path=/'; document.cookie = 'note=1; path=/'; }"
+                 "</script>",
+                 "text/html", {{"Set-Cookie", "theme=dark; Path=/"}});
+    ASSERT_TRUE(Navigate(server.Url("/login")));
+    ASSERT_TRUE(Navigate(server.Url("/page.html")));
+    EXPECT_EQ(CallText("cookies"), "theme=dark");
+    VARIANT ignored = CallScript("replace", {});
+    VariantClear(&ignored);
+    EXPECT_EQ(CallText("cookies"), "theme=dark; note=1");
+    EXPECT_EQ(CookieHeaderFor(server.Url("/page.html")), "sid=server; theme=dark; note=1");
 }
 
 TEST_F(ScriptsTest, NoScriptRunsWhenTheHostTurnsThemOff) {
