@@ -372,9 +372,34 @@ void HtmlDocument::RunScripts() {
         std::string type = node->AttributeOr("type");
         if (!type.empty() && type != "text/javascript" && type != "application/javascript")
             continue;
+        if (const std::string* src = node->Attribute("src")) {
+            RunScriptFile(*src);
+            continue;
+        }
         unsigned line = node->children.empty() ? 0 : node->children.front()->line;
         m_scripts->Run(TextContent(*node), line ? line : 1);
     }
+}
+
+void HtmlDocument::RunScriptFile(const std::string& src) {
+    // Only a browser's page fetches; a page from the web reaches no local file.
+    if (!m_browser || src.empty())
+        return;
+    std::string url = Resolve(src);
+    auto isWeb = [](const std::string& address) {
+        return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    };
+    if (isWeb(m_url) && !isWeb(url)) {
+        m_scripts->Fail("The script " + url + " is not a web address");
+        return;
+    }
+    FetchRequest request{url, m_browser->UserAgent(), {}, {}};
+    FetchResult result;
+    if (!Fetch(request, result)) {
+        m_scripts->Fail("The script " + url + " could not be loaded");
+        return;
+    }
+    m_scripts->Run(result.body, 1, url);
 }
 
 STDMETHODIMP HtmlDocument::get_Script(IDispatch** script) {

@@ -131,6 +131,7 @@ public:
 
 private:
     ~HtmlDocument();
+    void RunScriptFile(const std::string& src);
     void DeleteObjects(Node& node);
 
     ULONG m_references = 1;

@@ -684,7 +684,12 @@ bool PageScripts::Ready() const { return m_impl->global.initialized() && m_impl-
 
 const std::vector<ScriptError>& PageScripts::Errors() const { return m_impl->errors; }
 
-void PageScripts::Run(const std::string& text, unsigned firstLine) {
+void PageScripts::Fail(const std::string& message) {
+    TRACE("script error: %s\n", message.c_str());
+    m_impl->errors.push_back({message, 0});
+}
+
+void PageScripts::Run(const std::string& text, unsigned firstLine, const std::string& source) {
     Runtime* runtime = Runtime::Get();
     if (!runtime || !Ready())
         return;
@@ -692,11 +697,11 @@ void PageScripts::Run(const std::string& text, unsigned firstLine) {
     DocumentHold hold(m_impl->document);
     RunScope scope(*runtime, *m_impl);
     JS::CompileOptions options(cx);
-    options.setFileAndLine(m_impl->document.Url().c_str(), firstLine);
-    JS::SourceText<mozilla::Utf8Unit> source;
+    options.setFileAndLine(source.empty() ? m_impl->document.Url().c_str() : source.c_str(), firstLine);
+    JS::SourceText<mozilla::Utf8Unit> code;
     JS::RootedValue result(cx);
-    if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) &&
-        JS::Evaluate(cx, options, source, &result))
+    if (code.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) &&
+        JS::Evaluate(cx, options, code, &result))
         return;
     ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
     TRACE("script error, line %u: %s\n", error.line, error.message.c_str());

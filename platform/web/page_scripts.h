@@ -41,8 +41,11 @@ public:
 
     // False when the engine could not start; nothing runs then.
     bool Ready() const;
-    // Runs one script text; an error is recorded and traced, and the page goes on.
-    void Run(const std::string& text, unsigned firstLine);
+    // Runs one script text (from `source`, the page itself when empty); an error is
+    // recorded and traced, and the page goes on.
+    void Run(const std::string& text, unsigned firstLine, const std::string& source = {});
+    // Records an error of the page's scripts that no script text raised.
+    void Fail(const std::string& message);
     // Runs an element's event-handler attribute ("onclick") with the element as this;
     // false when it returned false, which cancels the default action.
     bool RunHandler(Node* node, const std::string& name, const std::string& code);

@@ -272,6 +272,22 @@ TEST_F(ScriptsTest, ThePageSeesAndSetsOnlyTheCookiesTheServerLetItHave) {
     EXPECT_EQ(CookieHeaderFor(server.Url("/page.html")), "sid=server; theme=dark; note=1");
 }
 
+TEST_F(ScriptsTest, AScriptFileFromTheServerRunsInItsPlace) {
+    PageServer server;
+    server.Serve("/lib.js", "var order = ['first', 'lib'];\nfunction twice(a){ return Number(a) * 2; }",
+                 "text/javascript");
+    server.Serve("/page.html",
+                 "<script>var order = ['first'];</script><script src='lib.js'></script>"
+                 "<script src='missing.js'></script><script src='file:///etc/hostname'></script>"
+                 "<script>order.push('last'); function seen(){ return order.join(','); }</script>");
+    ASSERT_TRUE(Navigate(server.Url("/page.html")));
+    EXPECT_EQ(CallText("seen"), "first,lib,last");
+    EXPECT_EQ(CallNumber("twice", {"21"}), 42);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_NE(Errors()[0].message.find("missing.js"), std::string::npos) << Errors()[0].message;
+    EXPECT_NE(Errors()[1].message.find("not a web address"), std::string::npos) << Errors()[1].message;
+}
+
 TEST_F(ScriptsTest, NoScriptRunsWhenTheHostTurnsThemOff) {
     m_site.downloadControl = DLCTL_NO_SCRIPTS;
     Ptr<IOleControl> control;
