@@ -195,6 +195,12 @@ private:
     bool m_quit = false;
 };
 
+// The page whose script is running, if any.
+PageScripts::Impl* CurrentPage() {
+    Runtime* runtime = Runtime::Get();
+    return runtime ? runtime->Current() : nullptr;
+}
+
 // Keeps the page alive through a run: a host answering a script's box may navigate away.
 class DocumentHold {
 public:
@@ -350,8 +356,7 @@ ScriptError ReadError(JSContext* cx, bool stopped) {
 // window.alert, window.confirm: the page's box through its host.
 bool ShowBox(JSContext* cx, unsigned argc, JS::Value* vp, UINT type) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
     int answer = page ? page->ShowMessage(text, type) : IDCANCEL;
     if (type & MB_OKCANCEL)
@@ -438,8 +443,7 @@ bool GetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool SetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = NodeOf(cx, args);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     if (!node || !page)
         return node != nullptr;
     std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
@@ -473,8 +477,7 @@ bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
 
 bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     std::string id = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
     Node* found = nullptr;
     if (page && !id.empty()) {
@@ -491,8 +494,7 @@ bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     std::string title;
     if (page) {
         BSTR text = nullptr;
@@ -505,8 +507,7 @@ bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     std::string cookies;
     if (page) {
         BSTR text = nullptr;
@@ -520,8 +521,7 @@ bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
 // Through the document's own member: the jar's rules for a page's cookie hold.
 bool SetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     if (page && argc > 0) {
         BSTR text = BstrOfText(Utf8Of(cx, args[0]));
         page->document.put_cookie(text);
@@ -544,8 +544,7 @@ const JSFunctionSpec kDocumentFunctions[] = {
 
 bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     return SetText(cx, args.rval(), page ? page->document.Url() : std::string());
 }
 
@@ -553,8 +552,7 @@ bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
 // browser, with the host asked first as for any other.
 bool SetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* runtime = Runtime::Get();
-    PageScripts::Impl* page = runtime ? runtime->Current() : nullptr;
+    PageScripts::Impl* page = CurrentPage();
     std::string target = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
     if (page && page->document.Browser())
         page->document.Browser()->NavigateLater(page->document.Resolve(target));
