@@ -331,6 +331,21 @@ void BlankBrowser::NavigateFromPage(const std::string& url, const std::string& p
     NavigateTo(url, 0, {}, headers, postData);
 }
 
+namespace {
+// Posted to the browser's window for a navigation a script asked for.
+constexpr UINT kNavigateLaterMessage = WM_APP + 0x5C;
+}  // namespace
+
+void BlankBrowser::NavigateLater(const std::string& url) {
+    if (!m_hWnd)
+        return;
+    bool posted = !m_pendingNavigation.empty();
+    // A later request replaces an earlier one, as the last assignment wins.
+    m_pendingNavigation = url;
+    if (!posted)
+        PostMessage(m_hWnd, kNavigateLaterMessage, 0, 0);
+}
+
 HRESULT BlankBrowser::NavigateTo(const std::string& url, DWORD flags, const std::string& target,
                                  const std::string& headers, const std::string& postData) {
     // The sink may let go of the browser inside an event; keep it alive till the end.
@@ -401,6 +416,8 @@ void BlankBrowser::ShowPage(const std::string& url, const std::string& html) {
     }
     LoadImages();
     LoadFrames();
+    if (!(m_downloadControl & DLCTL_NO_SCRIPTS))
+        m_document->RunScripts();
     if (m_hWnd)
         InvalidateRect(m_hWnd, nullptr, TRUE);
 }
@@ -574,6 +591,13 @@ LRESULT BlankBrowser::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case kNavigateLaterMessage:
+        if (!m_pendingNavigation.empty()) {
+            std::string url = std::move(m_pendingNavigation);
+            m_pendingNavigation.clear();
+            NavigateFromPage(url, {}, {});
+        }
+        return 0;
     case WM_SIZE:
         if (m_document)
             m_document->SetClientSize(LOWORD(lParam), HIWORD(lParam));

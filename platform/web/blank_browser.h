@@ -58,6 +58,9 @@ public:
 
     // A navigation the page itself starts (a followed link, a submitted form).
     void NavigateFromPage(const std::string& url, const std::string& postData, const std::string& headers);
+    // A navigation a page's script asks for: it starts once the script has returned
+    // (from the message loop), never under the running script's feet.
+    void NavigateLater(const std::string& url);
     // How deep in frames this browser is (0 for the top one).
     int FrameDepth() const { return m_depth; }
     HtmlDocument* Document() const { return m_document; }
@@ -105,6 +108,7 @@ private:
     DWORD m_hostFlags = 0;
     READYSTATE m_readyState = READYSTATE_UNINITIALIZED;
     bool m_busy = false;
+    std::string m_pendingNavigation;
 };
 
 // The text of a BSTR in the system code page, and back.

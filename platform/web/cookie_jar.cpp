@@ -331,7 +331,7 @@ void StoreResponseCookie(const std::string& url, const std::string& setCookie) {
 
 void StoreDocumentCookie(const std::string& url, const std::string& cookie) { Store(url, cookie, false); }
 
-std::string CookieHeaderFor(const std::string& url) {
+std::string CookieHeaderFor(const std::string& url, bool forPage) {
     CookieSite site;
     if (!SiteOf(url, site)) return {};
     std::vector<Cookie> jar;
@@ -344,6 +344,7 @@ std::string CookieHeaderFor(const std::string& url) {
         bool hostMatches = cookie.hostOnly ? site.host == cookie.domain : DomainMatches(site.host, cookie.domain);
         if (!hostMatches || !PathMatches(site.path, cookie.path)) continue;
         if (cookie.secure && !site.secure) continue;
+        if (cookie.httpOnly && forPage) continue;
         chosen.push_back(&cookie);
     }
     // Longer paths first, then the older cookie first.

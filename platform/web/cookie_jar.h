@@ -18,8 +18,9 @@ namespace corvale::web {
 void StoreResponseCookie(const std::string& url, const std::string& setCookie);
 // A document.cookie put made by the page at `url` ("name=value; path=/x; expires=...").
 void StoreDocumentCookie(const std::string& url, const std::string& cookie);
-// "a=1; b=2" for the Cookie request header and for document.cookie reads; "" when none.
-std::string CookieHeaderFor(const std::string& url);
+// "a=1; b=2" for the Cookie request header; "" when none. A page's own read
+// (`forPage`, document.cookie) leaves out the cookies the server kept to itself (HttpOnly).
+std::string CookieHeaderFor(const std::string& url, bool forPage = false);
 
 // The cookies of one domain and path, the unit the URL cache lists and deletes
 // ("Cookie:user@domain/path").

@@ -60,6 +60,7 @@ std::unique_ptr<Node> MakeNode(const GumboNode* source) {
     default:
         node->kind = NodeKind::Text;
         node->text = source->v.text.text;
+        node->line = source->v.text.start_pos.line;
         break;
     }
     return node;

@@ -25,6 +25,7 @@ struct Node {
     std::string tag;  // lower case; empty for other kinds
     std::vector<std::pair<std::string, std::string>> attributes;
     std::string text;  // of a text or comment node; the doctype's name
+    unsigned line = 0;  // where a text node starts in the page's markup (from 1); 0 when made later
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
 

@@ -3,6 +3,7 @@
 #include "platform/com/api.h"
 #include "platform/web/blank_browser.h"
 #include "platform/web/html_document.h"
+#include "platform/web/page_scripts.h"
 
 namespace corvale::web {
 
@@ -136,6 +137,8 @@ const char* TypeOfId(DISPID id) {
     case DISPID_HTMLELEMENTEVENTS2_ONMOUSEMOVE: return "mousemove";
     case DISPID_HTMLELEMENTEVENTS2_ONMOUSEUP: return "mouseup";
     case DISPID_HTMLELEMENTEVENTS2_ONMOUSEOVER: return "mouseover";
+    case DISPID_HTMLELEMENTEVENTS2_ONSUBMIT: return "submit";
+    case DISPID_HTMLELEMENTEVENTS2_ONCHANGE: return "change";
     default: return "";
     }
 }
@@ -158,7 +161,19 @@ bool FireEvent(HtmlDocument& document, Node* target, DISPID id, EventObject* eve
     VariantInit(&argument);
     argument.vt = VT_DISPATCH;
     argument.pdispVal = fired;
+    const std::string handlerName = std::string("on") + TypeOfId(id);
     for (Node* node = target; node && node->kind == NodeKind::Element; node = node->parent) {
+        // The page's own handler first, then the host's sinks.
+        if (PageScripts* scripts = document.Scripts()) {
+            const std::string* code = node->Attribute(handlerName);
+            if (code && !scripts->RunHandler(node, handlerName, *code)) {
+                VARIANT refused;
+                VariantInit(&refused);
+                refused.vt = VT_BOOL;
+                refused.boolVal = VARIANT_FALSE;
+                fired->put_returnValue(refused);
+            }
+        }
         if (!node->object || !node->object->Events().HasSinks())
             continue;
         node->object->Events().Fire(id, &argument);
@@ -172,6 +187,12 @@ bool FireEvent(HtmlDocument& document, Node* target, DISPID id, EventObject* eve
 }
 
 namespace {
+
+// A submission the user asked for: the form's submit event may refuse it.
+void SubmitByUser(HtmlDocument& document, Node& form, Node* submitter) {
+    if (FireEvent(document, &form, DISPID_HTMLELEMENTEVENTS2_ONSUBMIT))
+        SubmitForm(document, form, submitter);
+}
 
 Node* AncestorNamed(Node* node, const char* tag) {
     for (; node && node->kind == NodeKind::Element; node = node->parent)
@@ -206,7 +227,7 @@ void DefaultAction(HtmlDocument& document, Node* target) {
             CheckRadio(document, target);
         } else if (type == "submit" || type == "image") {
             if (Node* form = FormOf(target))
-                SubmitForm(document, *form, target);
+                SubmitByUser(document, *form, target);
         } else if (type == "reset") {
             if (Node* form = FormOf(target))
                 ResetForm(document, *form);
@@ -221,7 +242,7 @@ void DefaultAction(HtmlDocument& document, Node* target) {
             return;
         if (Node* form = FormOf(button)) {
             if (type == "submit")
-                SubmitForm(document, *form, button);
+                SubmitByUser(document, *form, button);
             else if (type == "reset")
                 ResetForm(document, *form);
         }

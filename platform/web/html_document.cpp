@@ -10,6 +10,7 @@
 #include "platform/web/events.h"
 #include "platform/web/layout.h"
 #include "platform/web/loader.h"
+#include "platform/web/page_scripts.h"
 #include "platform/web/script_object.h"
 #include "platform/web/selection.h"
 #include "platform/web/web_stores.h"
@@ -51,8 +52,10 @@ HtmlDocument::HtmlDocument(BlankBrowser* browser, std::string url, std::unique_p
 HtmlDocument::~HtmlDocument() {
     for (auto& [node, browser] : m_frames)
         browser->Release();
-    if (m_script)
+    if (m_script) {
+        m_script->Detach();
         m_script->Release();
+    }
     // Sinks may hold elements of this document; they have let go by now, so their
     // objects go with the nodes.
     DeleteObjects(*m_root);
@@ -356,19 +359,54 @@ STDMETHODIMP HtmlDocument::get_readyState(BSTR* state) {
     return S_OK;
 }
 
+void HtmlDocument::RunScripts() {
+    m_scripts = std::make_unique<PageScripts>(*this);
+    if (!m_scripts->Ready())
+        return;
+    // A script may change the tree as it runs: take the list first.
+    std::vector<Node*> scripts;
+    for (Node* node : AllElements())
+        if (node->tag == "script")
+            scripts.push_back(node);
+    for (Node* node : scripts) {
+        std::string type = node->AttributeOr("type");
+        if (!type.empty() && type != "text/javascript" && type != "application/javascript")
+            continue;
+        if (const std::string* src = node->Attribute("src")) {
+            RunScriptFile(*src);
+            continue;
+        }
+        unsigned line = node->children.empty() ? 0 : node->children.front()->line;
+        m_scripts->Run(TextContent(*node), line ? line : 1);
+    }
+}
+
+void HtmlDocument::RunScriptFile(const std::string& src) {
+    // Only a browser's page fetches; a page from the web reaches no local file.
+    if (!m_browser || src.empty())
+        return;
+    std::string url = Resolve(src);
+    auto isWeb = [](const std::string& address) {
+        return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    };
+    if (isWeb(m_url) && !isWeb(url)) {
+        m_scripts->Fail("The script " + url + " is not a web address");
+        return;
+    }
+    FetchRequest request{url, m_browser->UserAgent(), {}, {}};
+    FetchResult result;
+    if (!Fetch(request, result)) {
+        m_scripts->Fail("The script " + url + " could not be loaded");
+        return;
+    }
+    m_scripts->Run(result.body, 1, url);
+}
+
 STDMETHODIMP HtmlDocument::get_Script(IDispatch** script) {
     if (!script)
         return E_POINTER;
-    if (!m_script) {
-        std::vector<std::string> declared;
-        for (Node* node : AllElements()) {
-            if (node->tag != "script")
-                continue;
-            for (std::string& name : DeclaredScriptFunctions(TextContent(*node)))
-                declared.push_back(std::move(name));
-        }
-        m_script = new ScriptObject(std::move(declared));
-    }
+    if (!m_script)
+        m_script = new ScriptObject(m_scripts.get());
     *script = m_script;
     m_script->AddRef();
     return S_OK;
@@ -384,7 +422,7 @@ STDMETHODIMP HtmlDocument::get_URL(BSTR* url) {
 STDMETHODIMP HtmlDocument::get_cookie(BSTR* cookie) {
     if (!cookie)
         return E_POINTER;
-    *cookie = BstrOfText(stores::CookieHeaderFor(m_url));
+    *cookie = BstrOfText(stores::CookieHeaderFor(m_url, true));
     return S_OK;
 }
 

@@ -19,6 +19,7 @@
 namespace corvale::web {
 
 class BlankBrowser;
+class PageScripts;
 class ScriptObject;
 struct PageLayout;
 
@@ -77,6 +78,10 @@ public:
     STDMETHODIMP Exec(const GUID* group, DWORD id, DWORD options, VARIANT* in, VARIANT* out) override;
 
     Node& Root() { return *m_root; }
+    // Runs the page's inline scripts in document order; without it no script runs.
+    void RunScripts();
+    // The page's scripts; null when they are off.
+    PageScripts* Scripts() const { return m_scripts.get(); }
     const std::string& Url() const { return m_url; }
     BlankBrowser* Browser() const { return m_browser; }
     // The browser goes (or loads another page): the document no longer reaches it.
@@ -126,6 +131,7 @@ public:
 
 private:
     ~HtmlDocument();
+    void RunScriptFile(const std::string& src);
     void DeleteObjects(Node& node);
 
     ULONG m_references = 1;
@@ -144,6 +150,7 @@ private:
     POINT m_scroll{0, 0};
     SelectionState m_selection;
     ScriptObject* m_script = nullptr;
+    std::unique_ptr<PageScripts> m_scripts;
 };
 
 }  // namespace corvale::web

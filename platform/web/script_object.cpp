@@ -1,11 +1,11 @@
 #include "platform/web/script_object.h"
 
-#include <cctype>
 #include <map>
 
 #include "platform/com/api.h"
 #include "platform/core/codepage.h"
 #include "platform/web/blank_browser.h"
+#include "platform/web/page_scripts.h"
 
 namespace corvale::web {
 
@@ -16,8 +16,6 @@ std::map<std::string, NativeScriptFunction>& Natives() {
     return natives;
 }
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-
 }  // namespace
 
 void RegisterScriptFunction(const std::string& name, NativeScriptFunction function) {
@@ -27,32 +25,19 @@ void RegisterScriptFunction(const std::string& name, NativeScriptFunction functi
         Natives().erase(name);
 }
 
-std::vector<std::string> DeclaredScriptFunctions(const std::string& text) {
+const NativeScriptFunction* FindScriptFunction(const std::string& name) {
+    auto found = Natives().find(name);
+    return found == Natives().end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> RegisteredScriptFunctionNames() {
     std::vector<std::string> names;
-    static const std::string kKeyword = "function";
-    for (std::size_t at = text.find(kKeyword); at != std::string::npos; at = text.find(kKeyword, at + 1)) {
-        if (at > 0 && IsNameChar(text[at - 1]))
-            continue;
-        std::size_t p = at + kKeyword.size();
-        if (p >= text.size() || !std::isspace(static_cast<unsigned char>(text[p])))
-            continue;
-        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
-            ++p;
-        std::size_t start = p;
-        while (p < text.size() && IsNameChar(text[p]))
-            ++p;
-        if (p == start)
-            continue;
-        std::size_t open = p;
-        while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open])))
-            ++open;
-        if (open < text.size() && text[open] == '(')
-            names.push_back(text.substr(start, p - start));
-    }
+    for (const auto& [name, function] : Natives())
+        names.push_back(name);
     return names;
 }
 
-ScriptObject::ScriptObject(std::vector<std::string> declared) : m_names(std::move(declared)) {}
+ScriptObject::ScriptObject(PageScripts* page) : m_page(page) {}
 
 STDMETHODIMP ScriptObject::QueryInterface(REFIID riid, void** object) {
     if (!object)
@@ -92,13 +77,13 @@ STDMETHODIMP ScriptObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LC
         return E_INVALIDARG;
     // The names are plain strings, not BSTRs: no length stands before them.
     std::string name = text::Utf16ToUtf8(std::u16string_view(names[0]));
-    for (std::size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name) {
-            ids[0] = static_cast<DISPID>(i + 1);
-            return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    if ((m_page && m_page->HasFunction(name)) || FindScriptFunction(name)) {
+        for (std::size_t i = 0; i < m_names.size(); ++i) {
+            if (m_names[i] == name) {
+                ids[0] = static_cast<DISPID>(i + 1);
+                return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+            }
         }
-    }
-    if (Natives().count(name)) {
         m_names.push_back(name);
         ids[0] = static_cast<DISPID>(m_names.size());
         return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
@@ -112,18 +97,7 @@ STDMETHODIMP ScriptObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAM
         return DISP_E_MEMBERNOTFOUND;
     if (!(flags & DISPATCH_METHOD))
         return DISP_E_MEMBERNOTFOUND;
-    const std::string& name = m_names[static_cast<std::size_t>(id - 1)];
-    auto native = Natives().find(name);
-    if (native == Natives().end()) {
-        // Declared by the page but nothing here can run it.
-        if (exception) {
-            *exception = EXCEPINFO{};
-            exception->scode = E_NOTIMPL;
-            exception->bstrSource = BstrOfText("script");
-            exception->bstrDescription = BstrOfText("The page's script function '" + name + "' cannot run here");
-        }
-        return DISP_E_EXCEPTION;
-    }
+    const std::string name = m_names[static_cast<std::size_t>(id - 1)];
     std::vector<VARIANT> arguments;
     if (params) {
         if (params->cArgs && !params->rgvarg)
@@ -132,9 +106,22 @@ STDMETHODIMP ScriptObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAM
         for (UINT i = params->cArgs; i-- > 0;)
             arguments.push_back(params->rgvarg[i]);
     }
+    if (m_page && m_page->HasFunction(name)) {
+        VARIANT value;
+        VariantInit(&value);
+        HRESULT hr = m_page->Call(name, arguments, &value, exception);
+        if (SUCCEEDED(hr) && result)
+            *result = value;
+        else
+            VariantClear(&value);
+        return hr;
+    }
+    const NativeScriptFunction* native = FindScriptFunction(name);
+    if (!native)
+        return DISP_E_MEMBERNOTFOUND;
     VARIANT value;
     VariantInit(&value);
-    NativeScriptFunction function = native->second;  // the call may register again
+    NativeScriptFunction function = *native;  // the call may register again
     HRESULT hr = function(arguments, &value);
     if (SUCCEEDED(hr) && result) {
         VariantInit(result);

@@ -1,7 +1,5 @@
-// The page's script object. No page script ever runs: the object knows the functions
-// the page's scripts declare, by name, and calls only those that a host or a test gave
-// a native form. A declared function without one fails the call; it never pretends
-// to have run.
+// The page's script object: the functions of the page's scripts, and those the host
+// registered, by name. A page's own function of a name comes before a registered one.
 #pragma once
 
 #include <functional>
@@ -19,13 +17,18 @@ using NativeScriptFunction = std::function<HRESULT(const std::vector<VARIANT>& a
 // its function); an empty function takes it away.
 void RegisterScriptFunction(const std::string& name, NativeScriptFunction function);
 
-// The names of the functions the script text declares ("function name(").
-std::vector<std::string> DeclaredScriptFunctions(const std::string& scriptText);
+// The registered function of that name, or nullptr; the names registered.
+const NativeScriptFunction* FindScriptFunction(const std::string& name);
+std::vector<std::string> RegisteredScriptFunctionNames();
+
+class PageScripts;
 
 class ScriptObject final : public IDispatch {
 public:
-    // Created with one reference.
-    explicit ScriptObject(std::vector<std::string> declared);
+    // Created with one reference; `page` may be null (scripts off).
+    explicit ScriptObject(PageScripts* page);
+    // The page goes away before the object may: its functions go with it.
+    void Detach() { m_page = nullptr; }
     ScriptObject(const ScriptObject&) = delete;
     ScriptObject& operator=(const ScriptObject&) = delete;
 
@@ -34,15 +37,16 @@ public:
     STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
     STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override;
-    // Knows the declared and the registered functions, with case.
+    // Knows the page's and the registered functions, with case.
     STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
-    // Calls the native form; DISP_E_EXCEPTION for a declared function without one.
+    // Calls the function; DISP_E_EXCEPTION when it fails or throws.
     STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                         EXCEPINFO* exception, UINT* argumentError) override;
 
 private:
     ~ScriptObject() = default;
     ULONG m_references = 1;
+    PageScripts* m_page;
     std::vector<std::string> m_names;  // DISPID = index + 1
 };
 

@@ -39,8 +39,8 @@ TEST_F(CommandsTest, PasteGoesIntoTheFocusedFileInput) {
     EXPECT_TRUE(FAILED(commands->Exec(&CGID_MSHTML, IDM_PASTE, 0, nullptr, nullptr))) << "a check box takes no text";
 }
 
-TEST_F(CommandsTest, TheScriptObjectCallsOnlyNativeFunctions) {
-    RegisterScriptFunction("add", [](const std::vector<VARIANT>& arguments, VARIANT* result) -> HRESULT {
+TEST_F(CommandsTest, TheScriptObjectCallsTheHostsFunctionsAndThePagesOwn) {
+    RegisterScriptFunction("join", [](const std::vector<VARIANT>& arguments, VARIANT* result) -> HRESULT {
         if (arguments.size() != 2 || arguments[0].vt != VT_BSTR || arguments[1].vt != VT_BSTR)
             return DISP_E_BADPARAMCOUNT;
         std::string joined = TextOfBstr(arguments[0].bstrVal) + "+" + TextOfBstr(arguments[1].bstrVal);
@@ -48,7 +48,8 @@ TEST_F(CommandsTest, TheScriptObjectCallsOnlyNativeFunctions) {
         result->bstrVal = BstrOfText(joined);
         return S_OK;
     });
-    ASSERT_TRUE(Load("<script>function add(a, b) { return a + b; }\nfunction declared() {}</script>"));
+    ASSERT_TRUE(Load("<script>function add(a, b) { return a + b; }\nfunction fails() { throw new Error('no'); }"
+                     "</script>"));
     Ptr<IDispatch> script;
     ASSERT_EQ(m_document->get_Script(script.Out()), S_OK);
     auto idOf = [&](const char* name, DISPID& id) {
@@ -56,9 +57,10 @@ TEST_F(CommandsTest, TheScriptObjectCallsOnlyNativeFunctions) {
         LPOLESTR names[] = {wide.data()};
         return script->GetIDsOfNames(IID_NULL, names, 1, 0x800, &id);
     };
-    DISPID add = 0, declared = 0, missing = 0;
+    DISPID add = 0, join = 0, fails = 0, missing = 0;
     ASSERT_EQ(idOf("add", add), S_OK);
-    ASSERT_EQ(idOf("declared", declared), S_OK);
+    ASSERT_EQ(idOf("join", join), S_OK);
+    ASSERT_EQ(idOf("fails", fails), S_OK);
     EXPECT_EQ(idOf("undeclared", missing), DISP_E_UNKNOWNNAME);
     // Arguments travel last first.
     VARIANT arguments[2];
@@ -72,16 +74,20 @@ TEST_F(CommandsTest, TheScriptObjectCallsOnlyNativeFunctions) {
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO exception{};
-    ASSERT_EQ(script->Invoke(add, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, nullptr), S_OK);
+    ASSERT_EQ(script->Invoke(join, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, nullptr), S_OK);
     EXPECT_EQ(TextOfBstr(result.bstrVal), "1+2");
     VariantClear(&result);
-    EXPECT_EQ(script->Invoke(declared, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, nullptr),
+    ASSERT_EQ(script->Invoke(add, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, nullptr), S_OK);
+    EXPECT_EQ(TextOfBstr(result.bstrVal), "12");
+    VariantClear(&result);
+    EXPECT_EQ(script->Invoke(fails, IID_NULL, 0, DISPATCH_METHOD, &params, &result, &exception, nullptr),
               DISP_E_EXCEPTION);
+    EXPECT_NE(TextOfBstr(exception.bstrDescription).find("no"), std::string::npos);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     VariantClear(&arguments[0]);
     VariantClear(&arguments[1]);
-    RegisterScriptFunction("add", nullptr);
+    RegisterScriptFunction("join", nullptr);
 }
 
 }  // namespace

@@ -96,13 +96,7 @@ TEST_F(EventsTest, MouseInputOnThePageHitsTheElementUnderIt) {
     RecordingSink sink(&m_log, "button");
     DWORD cookie = Advise("button", sink);
     Ptr<IHTMLElement> button(Element("button"));
-    LONG left = 0, top = 0, width = 0, height = 0;
-    button->get_offsetLeft(&left);
-    button->get_offsetTop(&top);
-    button->get_offsetWidth(&width);
-    button->get_offsetHeight(&height);
-    ASSERT_GT(width, 0);
-    LPARAM at = MAKELPARAM(left + width / 2, top + height / 2);
+    LPARAM at = CenterOf(button.Get());
     HWND window = m_browser->Window();
     SendMessage(window, WM_MOUSEMOVE, 0, at);
     SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, at);

@@ -10,43 +10,6 @@
 namespace corvale::web::testing {
 namespace {
 
-// The host's site: answers the download control as an ambient property.
-class AmbientSite : public IOleClientSite, public IDispatch {
-public:
-    DWORD downloadControl = DLCTL_DLIMAGES;
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) {
-            *object = static_cast<IOleClientSite*>(this);
-            return S_OK;
-        }
-        if (IsEqualIID(riid, IID_IDispatch)) {
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetContainerWindow(HWND* window) override {
-        *window = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
-        if (id != DISPID_AMBIENT_DLCONTROL)
-            return DISP_E_MEMBERNOTFOUND;
-        result->vt = VT_I4;
-        result->lVal = static_cast<LONG>(downloadControl);
-        return S_OK;
-    }
-};
-
 constexpr std::uint32_t kLeft = 0xFFFF0000;   // red
 constexpr std::uint32_t kRight = 0xFF0000FF;  // blue
 

@@ -146,6 +146,43 @@ private:
     ULONG m_references = 1;
 };
 
+// The host's site: answers the download control as an ambient property.
+class AmbientSite : public IOleClientSite, public IDispatch {
+public:
+    DWORD downloadControl = DLCTL_DLIMAGES;
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite)) {
+            *object = static_cast<IOleClientSite*>(this);
+            return S_OK;
+        }
+        if (IsEqualIID(riid, IID_IDispatch)) {
+            *object = static_cast<IDispatch*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetContainerWindow(HWND* window) override {
+        *window = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id != DISPID_AMBIENT_DLCONTROL)
+            return DISP_E_MEMBERNOTFOUND;
+        result->vt = VT_I4;
+        result->lVal = static_cast<LONG>(downloadControl);
+        return S_OK;
+    }
+};
+
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -214,6 +251,16 @@ protected:
         if (found)
             found->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element));
         return element;
+    }
+    // Where a click in the middle of the element lands, in the browser window.
+    static LPARAM CenterOf(IHTMLElement* element) {
+        LONG left = 0, top = 0, width = 0, height = 0;
+        element->get_offsetLeft(&left);
+        element->get_offsetTop(&top);
+        element->get_offsetWidth(&width);
+        element->get_offsetHeight(&height);
+        EXPECT_GT(width, 0);
+        return MAKELPARAM(left + width / 2, top + height / 2);
     }
     template <class T>
     T* As(const std::string& name, REFIID iid) {

@@ -1,0 +1,798 @@
+#include "platform/web/page_scripts.h"
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GCAPI.h>
+#include <js/Initialization.h>
+#include <js/Object.h>
+#include <js/PropertySpec.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/com/api.h"
+#include "platform/core/api.h"
+#include "platform/core/codepage.h"
+#include "platform/user/api.h"
+#include "platform/web/blank_browser.h"
+#include "platform/web/doc_host.h"
+#include "platform/web/html_element.h"
+#include "platform/web/html_document.h"
+#include "platform/web/script_object.h"
+
+namespace corvale::web {
+
+const char kSlowScriptQuestion[] = "A script on this page is making the program run slowly. Stop it?";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The caption the browser offers its host for a script's boxes.
+constexpr char kScriptBoxCaption[] = "Message from the page";
+// Room the engine may use on the native stack: deep recursion stops well before the
+// thread's stack ends.
+constexpr std::size_t kStackQuota = 1u << 20;
+
+ScriptLimits& Limits() {
+    static ScriptLimits limits;
+    return limits;
+}
+
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+struct PageScripts::Impl {
+    HtmlDocument& document;
+    JS::PersistentRootedObject global;
+    std::vector<ScriptError> errors;
+    bool stopped = false;  // the user stopped the running script
+    explicit Impl(HtmlDocument& page) : document(page) {}
+
+    // The host's message box (its IDocHostShowUI), else the program's own; 0 when the
+    // page has no browser to show one in.
+    int ShowMessage(const std::string& text, UINT type);
+    // Only a plain "No" lets a slow script go on: with nobody to ask, it stops.
+    bool AskToStop() { return ShowMessage(kSlowScriptQuestion, MB_YESNO | MB_ICONWARNING) != IDNO; }
+};
+
+namespace {
+
+// The engine of this thread, with the watchdog that interrupts a run past its time.
+class Runtime {
+public:
+    // Null when the engine cannot start, or for a thread other than the first one
+    // that ran a page's scripts.
+    static Runtime* Get() {
+        static Runtime runtime;
+        if (!runtime.m_context || runtime.m_owner != std::this_thread::get_id())
+            return nullptr;
+        return &runtime;
+    }
+    JSContext* Context() const { return m_context; }
+
+    void ApplyMemoryLimit() {
+        JS_SetGCParameter(m_context, JSGC_MAX_BYTES, static_cast<uint32_t>(Limits().memoryBytes));
+    }
+
+    // Around every run of a page's code; runs nest (a host answering a script's box
+    // may call into the page again), the outer one is the one watched.
+    void Enter(PageScripts::Impl* page) {
+        m_pages.push_back(page);
+        if (m_pages.size() == 1)
+            Arm();
+    }
+    void Leave() {
+        m_pages.pop_back();
+        if (m_pages.empty()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_watching = false;
+        }
+    }
+    PageScripts::Impl* Current() const { return m_pages.empty() ? nullptr : m_pages.back(); }
+
+    // The time a box waits for the user does not count against the script.
+    void Arm() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_deadline = Clock::now() + std::chrono::milliseconds(Limits().timeMs);
+        m_watching = true;
+        m_expired = false;
+        m_wake.notify_all();
+    }
+    void Disarm() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_watching = false;
+    }
+    bool Expired() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_expired;
+    }
+
+private:
+    Runtime() {
+        if (!JS_Init())
+            return;
+        m_context = JS_NewContext(JS::DefaultHeapMaxBytes);
+        if (!m_context || !JS::InitSelfHostedCode(m_context)) {
+            if (m_context)
+                JS_DestroyContext(m_context);
+            m_context = nullptr;
+            JS_ShutDown();
+            return;
+        }
+        m_owner = std::this_thread::get_id();
+        JS_SetNativeStackQuota(m_context, kStackQuota);
+        ApplyMemoryLimit();
+        JS_AddInterruptCallback(m_context, &Runtime::OnInterrupt);
+        m_watchdog = std::thread([this] { Watch(); });
+    }
+    ~Runtime() {
+        if (!m_context)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+            m_wake.notify_all();
+        }
+        m_watchdog.join();
+        JS_DestroyContext(m_context);
+        JS_ShutDown();
+    }
+
+    void Watch() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_quit) {
+            if (!m_watching) {
+                m_wake.wait(lock);
+                continue;
+            }
+            if (Clock::now() < m_deadline) {
+                m_wake.wait_until(lock, m_deadline);
+                continue;
+            }
+            m_expired = true;
+            m_watching = false;
+            JS_RequestInterruptCallback(m_context);
+        }
+    }
+
+    // False ends the running script (it cannot catch that); true lets it go on.
+    static bool OnInterrupt(JSContext*) {
+        Runtime* runtime = Get();
+        if (!runtime || !runtime->Expired())
+            return true;
+        PageScripts::Impl* page = runtime->Current();
+        if (page && !page->AskToStop()) {
+            runtime->Arm();
+            return true;
+        }
+        if (page)
+            page->stopped = true;
+        return false;
+    }
+
+    JSContext* m_context = nullptr;
+    std::thread::id m_owner;
+    std::vector<PageScripts::Impl*> m_pages;
+    std::thread m_watchdog;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Clock::time_point m_deadline;
+    bool m_watching = false;
+    bool m_expired = false;
+    bool m_quit = false;
+};
+
+// The page whose script is running, if any.
+PageScripts::Impl* CurrentPage() {
+    Runtime* runtime = Runtime::Get();
+    return runtime ? runtime->Current() : nullptr;
+}
+
+// Keeps the page alive through a run: a host answering a script's box may navigate away.
+class DocumentHold {
+public:
+    explicit DocumentHold(HtmlDocument& document) : m_document(document) { m_document.AddRef(); }
+    ~DocumentHold() { m_document.Release(); }
+    DocumentHold(const DocumentHold&) = delete;
+    DocumentHold& operator=(const DocumentHold&) = delete;
+
+private:
+    HtmlDocument& m_document;
+};
+
+// Enters the page's realm and the watch for one run.
+class RunScope {
+public:
+    RunScope(Runtime& runtime, PageScripts::Impl& page)
+        : m_runtime(runtime), m_realm(runtime.Context(), page.global) {
+        m_runtime.Enter(&page);
+    }
+    ~RunScope() { m_runtime.Leave(); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Runtime& m_runtime;
+    JSAutoRealm m_realm;
+};
+
+std::string Utf8Of(JSContext* cx, JS::HandleString text) {
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+    return chars ? std::string(chars.get()) : std::string();
+}
+
+std::string Utf8Of(JSContext* cx, JS::HandleValue value) {
+    JS::RootedString text(cx, JS::ToString(cx, value));
+    if (!text) {
+        JS_ClearPendingException(cx);
+        return {};
+    }
+    return Utf8Of(cx, text);
+}
+
+bool ToValue(JSContext* cx, const VARIANT& in, JS::MutableHandleValue out) {
+    switch (in.vt) {
+    case VT_EMPTY:
+        out.setUndefined();
+        return true;
+    case VT_NULL:
+        out.setNull();
+        return true;
+    case VT_BOOL:
+        out.setBoolean(in.boolVal != VARIANT_FALSE);
+        return true;
+    case VT_I2:
+        out.setInt32(in.iVal);
+        return true;
+    case VT_I4:
+    case VT_INT:
+        out.setInt32(in.lVal);
+        return true;
+    case VT_UI4:
+    case VT_UINT:
+        out.setNumber(static_cast<double>(in.ulVal));
+        return true;
+    case VT_R4:
+        out.setNumber(static_cast<double>(in.fltVal));
+        return true;
+    case VT_R8:
+        out.setNumber(in.dblVal);
+        return true;
+    case VT_BSTR: {
+        const char16_t* chars = in.bstrVal ? in.bstrVal : u"";
+        JSString* text = JS_NewUCStringCopyN(cx, chars, in.bstrVal ? SysStringLen(in.bstrVal) : 0);
+        if (!text)
+            return false;
+        out.setString(text);
+        return true;
+    }
+    default: {
+        VARIANT asText;
+        VariantInit(&asText);
+        if (FAILED(VariantChangeType(&asText, &in, 0, VT_BSTR))) {
+            out.setUndefined();
+            return true;
+        }
+        bool ok = ToValue(cx, asText, out);
+        VariantClear(&asText);
+        return ok;
+    }
+    }
+}
+
+void ToVariant(JSContext* cx, JS::HandleValue in, VARIANT* out) {
+    VariantInit(out);
+    if (in.isUndefined())
+        return;
+    if (in.isNull()) {
+        out->vt = VT_NULL;
+    } else if (in.isBoolean()) {
+        out->vt = VT_BOOL;
+        out->boolVal = in.toBoolean() ? VARIANT_TRUE : VARIANT_FALSE;
+    } else if (in.isInt32()) {
+        out->vt = VT_I4;
+        out->lVal = in.toInt32();
+    } else if (in.isNumber()) {
+        double number = in.toNumber();
+        if (std::isfinite(number) && number == std::trunc(number) && number >= INT32_MIN && number <= INT32_MAX) {
+            out->vt = VT_I4;
+            out->lVal = static_cast<LONG>(number);
+        } else {
+            out->vt = VT_R8;
+            out->dblVal = number;
+        }
+    } else {
+        std::u16string text = text::Utf8ToUtf16(Utf8Of(cx, in));
+        out->vt = VT_BSTR;
+        out->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    }
+}
+
+ScriptError ReadError(JSContext* cx, bool stopped);
+
+// Takes the pending exception (if any) as an error with its message and line.
+ScriptError TakeError(JSContext* cx, bool stopped) {
+    ScriptError error = ReadError(cx, stopped);
+    // What a run that ran out of memory held is garbage now: give it back before the next run.
+    if (error.message.find("out of memory") != std::string::npos)
+        JS_GC(cx);
+    return error;
+}
+
+ScriptError ReadError(JSContext* cx, bool stopped) {
+    ScriptError error;
+    if (!JS_IsExceptionPending(cx)) {
+        error.message = stopped ? "The script was stopped" : "out of memory";
+        return error;
+    }
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &stack)) {
+        error.message = "out of memory";
+        return error;
+    }
+    JS::ErrorReportBuilder report(cx);
+    if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.report()) {
+        const char* message = report.toStringResult().c_str();
+        error.message = message ? message : "";
+        error.line = report.report()->lineno;
+    }
+    JS_ClearPendingException(cx);
+    return error;
+}
+
+// window.alert, window.confirm: the page's box through its host.
+bool ShowBox(JSContext* cx, unsigned argc, JS::Value* vp, UINT type) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    int answer = page ? page->ShowMessage(text, type) : IDCANCEL;
+    if (type & MB_OKCANCEL)
+        args.rval().setBoolean(answer == IDOK);
+    else
+        args.rval().setUndefined();
+    return true;
+}
+
+bool Alert(JSContext* cx, unsigned argc, JS::Value* vp) { return ShowBox(cx, argc, vp, MB_OK | MB_ICONWARNING); }
+bool Confirm(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return ShowBox(cx, argc, vp, MB_OKCANCEL | MB_ICONQUESTION);
+}
+
+// A function the host registered, called by a page's script; its name is kept in the
+// function object.
+bool CallRegistered(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedValue nameValue(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
+    std::string name = Utf8Of(cx, nameValue);
+    const NativeScriptFunction* function = FindScriptFunction(name);
+    if (!function) {
+        JS_ReportErrorUTF8(cx, "%s is no longer available", name.c_str());
+        return false;
+    }
+    NativeScriptFunction call = *function;  // the call may register again
+    std::vector<VARIANT> arguments(argc);
+    for (unsigned i = 0; i < argc; ++i) {
+        ToVariant(cx, args[i], &arguments[i]);
+    }
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr = call(arguments, &result);
+    for (VARIANT& argument : arguments)
+        VariantClear(&argument);
+    bool ok = SUCCEEDED(hr) && ToValue(cx, result, args.rval());
+    VariantClear(&result);
+    if (!ok && !JS_IsExceptionPending(cx))
+        JS_ReportErrorUTF8(cx, "%s failed (0x%08X)", name.c_str(), static_cast<unsigned>(hr));
+    return ok;
+}
+
+// ---- the page's elements, as the page's scripts see them: the document's own nodes
+
+const JSClass kElementClass = {"HTMLElement", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+Node* NodeOf(JSContext* cx, const JS::CallArgs& args) {
+    if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kElementClass) {
+        JS_ReportErrorUTF8(cx, "not an element");
+        return nullptr;
+    }
+    return JS::GetMaybePtrFromReservedSlot<Node>(&args.thisv().toObject(), 0);
+}
+
+bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text) {
+    JSString* made = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
+    if (!made)
+        return false;
+    out.setString(made);
+    return true;
+}
+
+bool GetId(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    return node && SetText(cx, args.rval(), node->AttributeOr("id"));
+}
+
+bool GetTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    std::string tag = node ? node->tag : std::string();
+    for (char& c : tag)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return node && SetText(cx, args.rval(), tag);
+}
+
+bool GetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    return node && SetText(cx, args.rval(), InnerText(*node));
+}
+
+bool SetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    PageScripts::Impl* page = CurrentPage();
+    if (!node || !page)
+        return node != nullptr;
+    std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    // Through the element's own member: the page is laid out again as for any change.
+    BSTR value = BstrOfText(text);
+    page->document.ElementOf(node)->put_innerText(value);
+    SysFreeString(value);
+    args.rval().setUndefined();
+    return true;
+}
+
+const JSPropertySpec kElementProperties[] = {
+    JS_PSG("id", GetId, JSPROP_ENUMERATE),
+    JS_PSG("tagName", GetTagName, JSPROP_ENUMERATE),
+    JS_PSGS("innerText", GetInnerText, SetInnerText, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
+    if (!node) {
+        out.setNull();
+        return true;
+    }
+    JS::RootedObject element(cx, JS_NewObject(cx, &kElementClass));
+    if (!element || !JS_DefineProperties(cx, element, kElementProperties))
+        return false;
+    JS::SetReservedSlot(element, 0, JS::PrivateValue(node));
+    out.setObject(*element);
+    return true;
+}
+
+bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string id = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    Node* found = nullptr;
+    if (page && !id.empty()) {
+        for (Node* node : page->document.AllElements()) {
+            const std::string* own = node->Attribute("id");
+            if (own && *own == id) {
+                found = node;
+                break;
+            }
+        }
+    }
+    return WrapNode(cx, found, args.rval());
+}
+
+bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string title;
+    if (page) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(page->document.get_title(&text)))
+            title = TextOfBstr(text);
+        SysFreeString(text);
+    }
+    return SetText(cx, args.rval(), title);
+}
+
+bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string cookies;
+    if (page) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(page->document.get_cookie(&text)))
+            cookies = TextOfBstr(text);
+        SysFreeString(text);
+    }
+    return SetText(cx, args.rval(), cookies);
+}
+
+// Through the document's own member: the jar's rules for a page's cookie hold.
+bool SetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    if (page && argc > 0) {
+        BSTR text = BstrOfText(Utf8Of(cx, args[0]));
+        page->document.put_cookie(text);
+        SysFreeString(text);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+const JSPropertySpec kDocumentProperties[] = {
+    JS_PSG("title", GetTitle, JSPROP_ENUMERATE),
+    JS_PSGS("cookie", GetCookie, SetCookie, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kDocumentFunctions[] = {
+    JS_FN("getElementById", GetElementById, 1, JSPROP_ENUMERATE),
+    JS_FS_END,
+};
+
+bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    return SetText(cx, args.rval(), page ? page->document.Url() : std::string());
+}
+
+// location.href = "x.html", location.assign("x.html"): a navigation of the page's
+// browser, with the host asked first as for any other.
+bool SetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string target = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    if (page && page->document.Browser())
+        page->document.Browser()->NavigateLater(page->document.Resolve(target));
+    args.rval().setUndefined();
+    return true;
+}
+
+const JSPropertySpec kLocationProperties[] = {
+    JS_PSGS("href", GetHref, SetHref, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kLocationFunctions[] = {
+    JS_FN("assign", SetHref, 1, JSPROP_ENUMERATE),
+    JS_FN("toString", GetHref, 0, 0),
+    JS_FS_END,
+};
+
+bool DefineLocation(JSContext* cx, JS::HandleObject owner) {
+    JS::RootedObject location(cx, JS_NewPlainObject(cx));
+    return location && JS_DefineProperties(cx, location, kLocationProperties) &&
+           JS_DefineFunctions(cx, location, kLocationFunctions) &&
+           JS_DefineProperty(cx, owner, "location", location, JSPROP_ENUMERATE | JSPROP_READONLY);
+}
+
+bool DefineDocument(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject document(cx, JS_NewPlainObject(cx));
+    return document && JS_DefineProperties(cx, document, kDocumentProperties) &&
+           JS_DefineFunctions(cx, document, kDocumentFunctions) &&
+           JS_DefineProperty(cx, global, "document", document, JSPROP_ENUMERATE | JSPROP_READONLY);
+}
+
+bool DefineGlobals(JSContext* cx, JS::HandleObject global) {
+    if (!JS::InitRealmStandardClasses(cx))
+        return false;
+    if (!JS_DefineFunction(cx, global, "alert", Alert, 1, JSPROP_ENUMERATE) ||
+        !JS_DefineFunction(cx, global, "confirm", Confirm, 1, JSPROP_ENUMERATE))
+        return false;
+    if (!JS_DefineProperty(cx, global, "window", global, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+        !DefineDocument(cx, global) || !DefineLocation(cx, global))
+        return false;
+    for (const std::string& name : RegisteredScriptFunctionNames()) {
+        JSFunction* function = js::NewFunctionWithReserved(cx, CallRegistered, 0, 0, name.c_str());
+        if (!function)
+            return false;
+        JS::RootedObject object(cx, JS_GetFunctionObject(function));
+        JSString* text = JS_NewStringCopyN(cx, name.data(), name.size());
+        if (!text)
+            return false;
+        js::SetFunctionNativeReserved(object, 0, JS::StringValue(text));
+        if (!JS_DefineProperty(cx, global, name.c_str(), object, JSPROP_ENUMERATE))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetScriptLimits(const ScriptLimits& limits) {
+    Limits() = limits;
+    if (Runtime* runtime = Runtime::Get())
+        runtime->ApplyMemoryLimit();
+}
+
+ScriptLimits CurrentScriptLimits() { return Limits(); }
+
+int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
+    Runtime* runtime = Runtime::Get();
+    if (runtime)
+        runtime->Disarm();
+    int answer = 0;
+    bool answered = false;
+    BlankBrowser* browser = document.Browser();
+    if (!browser) {
+        if (runtime && runtime->Current())
+            runtime->Arm();
+        return 0;
+    }
+    IOleClientSite* site = nullptr;
+    if (SUCCEEDED(browser->GetClientSite(&site)) && site) {
+        IDocHostShowUI* showUi = nullptr;
+        if (SUCCEEDED(site->QueryInterface(IID_IDocHostShowUI, reinterpret_cast<void**>(&showUi))) && showUi) {
+            std::u16string wideText = text::Utf8ToUtf16(text);
+            std::u16string wideCaption = text::Utf8ToUtf16(kScriptBoxCaption);
+            LRESULT result = 0;
+            HRESULT hr = showUi->ShowMessage(browser->Window(), wideText.data(), wideCaption.data(), type, nullptr,
+                                             0, &result);
+            // S_FALSE and E_NOTIMPL leave the box to the browser itself.
+            if (hr == S_OK) {
+                answer = static_cast<int>(result);
+                answered = true;
+            }
+            showUi->Release();
+        }
+        site->Release();
+    }
+    if (!answered)
+        answer = MessageBox(browser->Window(), text.c_str(), kScriptBoxCaption, type);
+    if (runtime && runtime->Current())
+        runtime->Arm();
+    return answer;
+}
+
+PageScripts::PageScripts(HtmlDocument& document) : m_impl(std::make_unique<Impl>(document)) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime)
+        return;
+    JSContext* cx = runtime->Context();
+    JS::RealmOptions options;
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+    if (!global)
+        return;
+    JSAutoRealm realm(cx, global);
+    if (!DefineGlobals(cx, global)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    m_impl->global.init(cx, global);
+}
+
+PageScripts::~PageScripts() {
+    if (m_impl->global.initialized())
+        m_impl->global.reset();
+}
+
+bool PageScripts::Ready() const { return m_impl->global.initialized() && m_impl->global.get(); }
+
+const std::vector<ScriptError>& PageScripts::Errors() const { return m_impl->errors; }
+
+void PageScripts::Fail(const std::string& message) {
+    TRACE("script error: %s\n", message.c_str());
+    m_impl->errors.push_back({message, 0});
+}
+
+void PageScripts::Run(const std::string& text, unsigned firstLine, const std::string& source) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !Ready())
+        return;
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(m_impl->document);
+    RunScope scope(*runtime, *m_impl);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(source.empty() ? m_impl->document.Url().c_str() : source.c_str(), firstLine);
+    JS::SourceText<mozilla::Utf8Unit> code;
+    JS::RootedValue result(cx);
+    if (code.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) &&
+        JS::Evaluate(cx, options, code, &result))
+        return;
+    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    TRACE("script error, line %u: %s\n", error.line, error.message.c_str());
+    m_impl->errors.push_back(std::move(error));
+}
+
+bool PageScripts::RunHandler(Node* node, const std::string& name, const std::string& code) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !Ready())
+        return true;
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(m_impl->document);
+    RunScope scope(*runtime, *m_impl);
+    JS::RootedValue element(cx);
+    JS::RootedValue returned(cx);
+    JS::RootedObjectVector scopeChain(cx);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(m_impl->document.Url().c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    static const char* const kArguments[] = {"event"};
+    bool ran = false;
+    if (WrapNode(cx, node, &element) && scopeChain.append(&element.toObject()) &&
+        source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) {
+        JS::RootedFunction handler(cx, JS::CompileFunction(cx, scopeChain, options, name.c_str(), 1, kArguments,
+                                                           source));
+        JS::RootedValueArray<1> arguments(cx);
+        arguments[0].setUndefined();
+        JS::RootedValue function(cx, handler ? JS::ObjectValue(*JS_GetFunctionObject(handler)) : JS::UndefinedValue());
+        ran = handler && JS::Call(cx, element, function, arguments, &returned);
+    }
+    if (!ran) {
+        ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+        TRACE("script error in %s, line %u: %s\n", name.c_str(), error.line, error.message.c_str());
+        m_impl->errors.push_back(std::move(error));
+        return true;
+    }
+    return !(returned.isBoolean() && !returned.toBoolean());
+}
+
+bool PageScripts::HasFunction(const std::string& name) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !Ready())
+        return false;
+    JSContext* cx = runtime->Context();
+    JSAutoRealm realm(cx, m_impl->global);
+    JS::RootedValue value(cx);
+    bool found = false;
+    // Only the page's own properties: no getter of the page runs for a lookup.
+    if (!JS_HasOwnProperty(cx, m_impl->global, name.c_str(), &found) || !found) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    if (!JS_GetOwnPropertyDescriptor(cx, m_impl->global, name.c_str(), &descriptor) || descriptor.isNothing() ||
+        !descriptor->isDataDescriptor()) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    value = descriptor->value();
+    return value.isObject() && JS::IsCallable(&value.toObject());
+}
+
+HRESULT PageScripts::Call(const std::string& name, const std::vector<VARIANT>& arguments, VARIANT* result,
+                          EXCEPINFO* exception) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !Ready())
+        return DISP_E_MEMBERNOTFOUND;
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(m_impl->document);
+    RunScope scope(*runtime, *m_impl);
+    JS::RootedValueVector values(cx);
+    for (const VARIANT& argument : arguments) {
+        JS::RootedValue value(cx);
+        if (!ToValue(cx, argument, &value) || !values.append(value)) {
+            JS_ClearPendingException(cx);
+            return E_OUTOFMEMORY;
+        }
+    }
+    JS::RootedValue returned(cx);
+    if (JS_CallFunctionName(cx, m_impl->global, name.c_str(), JS::HandleValueArray(values), &returned)) {
+        if (result)
+            ToVariant(cx, returned, result);
+        return S_OK;
+    }
+    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    if (exception) {
+        *exception = EXCEPINFO{};
+        exception->scode = E_FAIL;
+        exception->bstrSource = BstrOfText("script");
+        exception->bstrDescription = BstrOfText(error.message);
+    }
+    m_impl->errors.push_back(std::move(error));
+    return DISP_E_EXCEPTION;
+}
+
+}  // namespace corvale::web

@@ -1,0 +1,304 @@
+// Page scripts: run in document order as the page loads, called through the script
+// object, shown through the host's boxes, and held to their limits.
+#include <gtest/gtest.h>
+
+#include "platform/core/codepage.h"
+#include "platform/web/html_document.h"
+#include "platform/web/page_scripts.h"
+#include "platform/web/cookie_jar.h"
+#include "tests/platform/web/page_fixture.h"
+#include "tests/platform/web/page_server.h"
+
+namespace corvale::web::testing {
+namespace {
+
+// The host's site: the download control as an ambient property, and the script's
+// boxes, answered as the test says.
+class ScriptHostSite : public AmbientSite, public IDocHostShowUI {
+public:
+    struct Box {
+        std::string text, caption;
+        DWORD type;
+    };
+    std::vector<Box> boxes;
+    LRESULT answer = IDOK;
+    LRESULT slowAnswer = IDYES;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (IsEqualIID(riid, IID_IDocHostShowUI)) {
+            *object = static_cast<IDocHostShowUI*>(this);
+            return S_OK;
+        }
+        return AmbientSite::QueryInterface(riid, object);
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP ShowMessage(HWND, LPOLESTR message, LPOLESTR caption, DWORD type, LPOLESTR, DWORD,
+                             LRESULT* result) override {
+        std::string said = corvale::text::Utf16ToUtf8(message);
+        boxes.push_back({said, corvale::text::Utf16ToUtf8(caption), type});
+        *result = said == kSlowScriptQuestion ? slowAnswer : answer;
+        return S_OK;
+    }
+    STDMETHODIMP ShowHelp(HWND, LPOLESTR, UINT, DWORD, POINT, IDispatch*) override { return E_NOTIMPL; }
+};
+
+class ScriptsTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        m_browser->SetClientSite(&m_site);
+    }
+    void TearDown() override {
+        SetScriptLimits(ScriptLimits{});
+        m_document.Reset();
+        m_browser->SetClientSite(nullptr);
+        PageTest::TearDown();
+    }
+
+    // Calls the page's function as a host does: looked up by name, text arguments
+    // given last first. A failed lookup or call gives a boolean false.
+    VARIANT CallScript(const std::string& name, const std::vector<std::string>& arguments) {
+        VARIANT result;
+        VariantInit(&result);
+        result.vt = VT_BOOL;
+        result.boolVal = VARIANT_FALSE;
+        Ptr<IDispatch> script;
+        if (!m_document || FAILED(m_document->get_Script(script.Out())) || !script)
+            return result;
+        std::u16string wide = corvale::text::Utf8ToUtf16(name);
+        LPOLESTR names[] = {wide.data()};
+        DISPID id = 0;
+        if (FAILED(script->GetIDsOfNames(IID_NULL, names, 1, 0x800, &id)))
+            return result;
+        std::vector<VARIANT> values(arguments.size());
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            VARIANT& value = values[arguments.size() - 1 - i];
+            VariantInit(&value);
+            value.vt = VT_BSTR;
+            value.bstrVal = BstrOfText(arguments[i]);
+        }
+        DISPPARAMS params{values.data(), nullptr, static_cast<UINT>(values.size()), 0};
+        VARIANT returned;
+        VariantInit(&returned);
+        EXCEPINFO exception{};
+        if (SUCCEEDED(script->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &returned, &exception, nullptr)))
+            result = returned;
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        for (VARIANT& value : values)
+            VariantClear(&value);
+        return result;
+    }
+    LONG CallNumber(const std::string& name, const std::vector<std::string>& arguments = {}) {
+        VARIANT result = CallScript(name, arguments);
+        LONG number = result.vt == VT_I4 ? result.lVal : -1;
+        VariantClear(&result);
+        return number;
+    }
+    std::string CallText(const std::string& name, const std::vector<std::string>& arguments = {}) {
+        VARIANT result = CallScript(name, arguments);
+        std::string text = result.vt == VT_BSTR ? TextOfBstr(result.bstrVal) : "(not text)";
+        VariantClear(&result);
+        return text;
+    }
+    const std::vector<ScriptError>& Errors() {
+        static const std::vector<ScriptError> none;
+        auto* document = static_cast<HtmlDocument*>(m_document.Get());
+        return document && document->Scripts() ? document->Scripts()->Errors() : none;
+    }
+
+    ScriptHostSite m_site;
+};
+
+TEST_F(ScriptsTest, ThePagesFunctionsAreCalledByName) {
+    ASSERT_TRUE(Load("<script>function add(a,b){return Number(a)+Number(b)}\n"
+                     "function half(a){return Number(a)/2}\nfunction hello(who){return 'hello ' + who}</script>"));
+    EXPECT_EQ(CallNumber("add", {"2", "3"}), 5);
+    EXPECT_EQ(CallText("hello", {"world"}), "hello world");
+    VARIANT half = CallScript("half", {"3"});
+    ASSERT_EQ(half.vt, VT_R8);
+    EXPECT_EQ(half.dblVal, 1.5);
+    VARIANT missing = CallScript("subtract", {"2", "3"});
+    EXPECT_EQ(missing.vt, VT_BOOL);
+    EXPECT_EQ(missing.boolVal, VARIANT_FALSE);
+}
+
+TEST_F(ScriptsTest, InlineScriptsRunInDocumentOrderAndSeeTheHostsFunctions) {
+    RegisterScriptFunction("hostTwice", [](const std::vector<VARIANT>& arguments, VARIANT* result) -> HRESULT {
+        if (arguments.size() != 1 || arguments[0].vt != VT_I4)
+            return DISP_E_BADPARAMCOUNT;
+        result->vt = VT_I4;
+        result->lVal = arguments[0].lVal * 2;
+        return S_OK;
+    });
+    ASSERT_TRUE(Load("<script>var order = ['first'];</script><p>text</p>"
+                     "<script>order.push('second'); var doubled = hostTwice(21);\n"
+                     "function seen(){return order.join(',') + ':' + doubled}</script>"));
+    EXPECT_EQ(CallText("seen"), "first,second:42");
+    EXPECT_EQ(CallNumber("hostTwice", {}), -1) << "the host's function refuses a call without its argument";
+    RegisterScriptFunction("hostTwice", nullptr);
+}
+
+TEST_F(ScriptsTest, AlertAndConfirmAskTheHost) {
+    ASSERT_TRUE(Load("<script>function ask(){ alert('hi'); return confirm('sure?') ? 'yes' : 'no'; }</script>"));
+    m_site.answer = IDOK;
+    EXPECT_EQ(CallText("ask"), "yes");
+    ASSERT_EQ(m_site.boxes.size(), 2u);
+    EXPECT_EQ(m_site.boxes[0].text, "hi");
+    EXPECT_EQ(m_site.boxes[0].type & 0xF, static_cast<DWORD>(MB_OK));
+    EXPECT_EQ(m_site.boxes[1].text, "sure?");
+    EXPECT_EQ(m_site.boxes[1].type & 0xF, static_cast<DWORD>(MB_OKCANCEL));
+    m_site.answer = IDCANCEL;
+    EXPECT_EQ(CallText("ask"), "no");
+}
+
+TEST_F(ScriptsTest, AScriptErrorIsReportedWithItsLineAndThePageGoesOn) {
+    ASSERT_TRUE(Load("<p>before</p>\n<script>\nvar a = 1;\nnoSuchFunction();\n</script>\n"
+                     "<script>function after(){return 7}</script>"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].message.find("noSuchFunction"), std::string::npos) << Errors()[0].message;
+    EXPECT_EQ(Errors()[0].line, 4u);
+    EXPECT_EQ(CallNumber("after"), 7);
+}
+
+TEST_F(ScriptsTest, ARunawayScriptIsStoppedAndThePageStillAnswers) {
+    SetScriptLimits({200, 64u << 20});
+    m_site.slowAnswer = IDYES;
+    ASSERT_TRUE(Load("<script>while (true) {}</script><script>function spin(){ for (;;) {} }\n"
+                     "function after(){return 7}</script>"));
+    ASSERT_EQ(m_site.boxes.size(), 1u);
+    EXPECT_EQ(m_site.boxes[0].text, kSlowScriptQuestion);
+    EXPECT_EQ(m_site.boxes[0].type & 0xF, static_cast<DWORD>(MB_YESNO));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].message, "The script was stopped");
+    EXPECT_EQ(CallNumber("after"), 7);
+    VARIANT spun = CallScript("spin", {});
+    EXPECT_EQ(spun.vt, VT_BOOL);
+    EXPECT_EQ(m_site.boxes.size(), 2u);
+    EXPECT_EQ(CallNumber("after"), 7);
+}
+
+TEST_F(ScriptsTest, TheUserMayLetASlowScriptFinish) {
+    SetScriptLimits({50, 64u << 20});
+    m_site.slowAnswer = IDNO;
+    ASSERT_TRUE(Load("<script>function slow(){ var end = Date.now() + 300; var n = 0;\n"
+                     "while (Date.now() < end) ++n; return 1; }</script>"));
+    EXPECT_EQ(CallNumber("slow"), 1);
+    EXPECT_GE(m_site.boxes.size(), 1u);
+}
+
+TEST_F(ScriptsTest, DeepRecursionAndEndlessAllocationAreScriptErrors) {
+    // The time limit well past the cap: the cap must end the hoarding.
+    SetScriptLimits({60000, 8u << 20});
+    ASSERT_TRUE(Load("<script>function deep(n){ return n == 0 ? 0 : 1 + deep(n - 1); }\n"
+                     "function hoard(){ var kept = []; for (;;) kept.push({n: kept.length, more: [1, 2, 3]}); }\n"
+                     "function after(){return 7}</script>"));
+    VARIANT result = CallScript("deep", {"1000000"});
+    EXPECT_EQ(result.vt, VT_BOOL) << "a million levels";
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].message.find("recursion"), std::string::npos) << Errors()[0].message;
+    result = CallScript("hoard", {});
+    EXPECT_EQ(result.vt, VT_BOOL);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_NE(Errors()[1].message.find("memory"), std::string::npos) << Errors()[1].message;
+    EXPECT_TRUE(m_site.boxes.empty()) << "the cap, not the time limit, ends it";
+    EXPECT_EQ(CallNumber("after"), 7);
+    EXPECT_EQ(CallNumber("deep", {"100"}), 100) << Errors().back().message;
+}
+
+TEST_F(ScriptsTest, AClickRunsTheElementsHandlerOnThePage) {
+    ASSERT_TRUE(Load("<title>Handlers</title><button id='b' onclick=\"document.getElementById('out').innerText = "
+                     "this.id + ' ' + this.tagName + ' in ' + document.title\">Press</button>"
+                     "<p id='out'>before</p>"));
+    Ptr<IHTMLElement> button(Element("b"));
+    ASSERT_TRUE(button);
+    LPARAM at = CenterOf(button.Get());
+    SendMessage(m_browser->Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(m_browser->Window(), WM_LBUTTONUP, 0, at);
+    Ptr<IHTMLElement> out(Element("out"));
+    BSTR text = nullptr;
+    out->get_innerText(&text);
+    EXPECT_EQ(Text(text), "b BUTTON in Handlers");
+    EXPECT_TRUE(Errors().empty()) << Errors().front().message;
+}
+
+TEST_F(ScriptsTest, ASubmitHandlerReturningFalseKeepsTheFormHere) {
+    ASSERT_TRUE(Load("<form id='f' action='next.html' onsubmit='return allowed'>"
+                     "<input type='submit' id='go'></form><script>var allowed = false;</script>"));
+    m_events.events.clear();
+    Ptr<IHTMLElement> go(Element("go"));
+    go->click();
+    EXPECT_TRUE(m_events.events.empty()) << "refused by the page";
+    VARIANT ignored = CallScript("eval", {"allowed = true"});
+    VariantClear(&ignored);
+    go->click();
+    ASSERT_FALSE(m_events.events.empty());
+    EXPECT_NE(m_events.events.front().find("before:"), std::string::npos);
+    EXPECT_NE(m_events.events.front().find("next.html"), std::string::npos);
+}
+
+TEST_F(ScriptsTest, AssigningTheLocationNavigatesOnceTheScriptHasReturned) {
+    WriteFile("x.html", "<p>next</p>");
+    ASSERT_TRUE(Load("<script>function go(){ location.href = 'x.html'; return location.href; }</script>"));
+    std::string here = m_folder + "/page.html";
+    m_events.events.clear();
+    EXPECT_NE(CallText("go").find(here), std::string::npos) << "still this page while the script runs";
+    EXPECT_TRUE(m_events.events.empty());
+    MSG message;
+    for (int i = 0; i < 100 && m_events.events.size() < 2; ++i) {
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+    }
+    ASSERT_EQ(m_events.events.size(), 2u);
+    EXPECT_EQ(m_events.events[0], "before:file://" + m_folder + "/x.html");
+    EXPECT_EQ(m_events.events[1], "complete:file://" + m_folder + "/x.html");
+}
+
+TEST_F(ScriptsTest, ThePageSeesAndSetsOnlyTheCookiesTheServerLetItHave) {
+    PageServer server;
+    server.Serve("/login", "<p>in</p>", "text/html", {{"Set-Cookie", "sid=server; Path=/; HttpOnly"}});
+    server.Serve("/page.html",
+                 "<script>function cookies(){ return document.cookie; }\n"
+                 "function replace(){ document.cookie = 'sid=page; path=/'; document.cookie = 'note=1; path=/'; }"
+                 "</script>",
+                 "text/html", {{"Set-Cookie", "theme=dark; Path=/"}});
+    ASSERT_TRUE(Navigate(server.Url("/login")));
+    ASSERT_TRUE(Navigate(server.Url("/page.html")));
+    EXPECT_EQ(CallText("cookies"), "theme=dark");
+    VARIANT ignored = CallScript("replace", {});
+    VariantClear(&ignored);
+    EXPECT_EQ(CallText("cookies"), "theme=dark; note=1");
+    EXPECT_EQ(CookieHeaderFor(server.Url("/page.html")), "sid=server; theme=dark; note=1");
+}
+
+TEST_F(ScriptsTest, AScriptFileFromTheServerRunsInItsPlace) {
+    PageServer server;
+    server.Serve("/lib.js", "var order = ['first', 'lib'];\nfunction twice(a){ return Number(a) * 2; }",
+                 "text/javascript");
+    server.Serve("/page.html",
+                 "<script>var order = ['first'];</script><script src='lib.js'></script>"
+                 "<script src='missing.js'></script><script src='file:///etc/hostname'></script>"
+                 "<script>order.push('last'); function seen(){ return order.join(','); }</script>");
+    ASSERT_TRUE(Navigate(server.Url("/page.html")));
+    EXPECT_EQ(CallText("seen"), "first,lib,last");
+    EXPECT_EQ(CallNumber("twice", {"21"}), 42);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_NE(Errors()[0].message.find("missing.js"), std::string::npos) << Errors()[0].message;
+    EXPECT_NE(Errors()[1].message.find("not a web address"), std::string::npos) << Errors()[1].message;
+}
+
+TEST_F(ScriptsTest, NoScriptRunsWhenTheHostTurnsThemOff) {
+    m_site.downloadControl = DLCTL_NO_SCRIPTS;
+    Ptr<IOleControl> control;
+    ASSERT_EQ(m_browser->QueryInterface(IID_IOleControl, control.Void()), S_OK);
+    control->OnAmbientPropertyChange(DISPID_AMBIENT_DLCONTROL);
+    ASSERT_TRUE(Load("<script>alert('ran'); function add(a,b){return Number(a)+Number(b)}</script>"));
+    EXPECT_TRUE(m_site.boxes.empty());
+    VARIANT result = CallScript("add", {"2", "3"});
+    EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+}
+
+}  // namespace
+}  // namespace corvale::web::testing
