@@ -6,9 +6,10 @@ itself (in an unnamed namespace, static, a const at namespace scope, a type defi
 the source) is seen by the sources after it, and a macro or a using-directive reaches
 them too. Renaming such names across the tree is not wanted, so the groups are chosen
 instead: two sources share a group only when neither declares a file-local name that
-the other (or one of our headers it includes) spells anywhere, and a source that
-defines a macro or a using-directive comes last in its group (at most one such source
-a group). A source that fits no group is compiled alone.
+the other (or one of our headers it includes) spells anywhere; a source that leaves a
+macro defined comes last in its group (one such source a group); sources with
+using-directives come after the others and share a group only with sources that open
+the same namespaces. A source that fits no group is compiled alone.
 
 The reading is a tokenizer, not a parser: it errs towards keeping sources apart.
 
@@ -35,7 +36,7 @@ TOKEN = re.compile(
 )
 
 DIRECTIVE = re.compile(r"^[ \t]*#[ \t]*(\w+)(.*)$")
-INCLUDE = re.compile(r'^\s*"([^"]+)"')
+
 
 SPECIFIERS = {
     "static", "inline", "constexpr", "consteval", "constinit", "const", "volatile",
@@ -83,61 +84,34 @@ def tokens(code):
     return out
 
 
-def strip_brackets(toks, open_, close):
-    """The tokens without the balanced groups that open with `open_`."""
-    out, depth = [], 0
-    for kind, text in toks:
-        if text == open_:
+def past_group(toks, i, open_, close):
+    """The index after the balanced group that opens at toks[i]."""
+    depth = 0
+    while i < len(toks):
+        if toks[i][1] == open_:
             depth += 1
-        elif text == close and depth:
+        elif toks[i][1] == close:
             depth -= 1
-        elif not depth:
-            out.append((kind, text))
-    return out
+            if depth == 0:
+                break
+        i += 1
+    return i + 1
 
 
 def without_templates_and_attributes(toks):
     out, i = [], 0
     while i < len(toks):
-        kind, text = toks[i]
-        if text == "template" and i + 1 < len(toks) and toks[i + 1][1] == "<":
-            depth, i = 0, i + 1
-            while i < len(toks):
-                if toks[i][1] == "<":
-                    depth += 1
-                elif toks[i][1] == ">":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
+        text = toks[i][1]
+        following = toks[i + 1][1] if i + 1 < len(toks) else None
+        if text == "template" and following == "<":
+            i = past_group(toks, i + 1, "<", ">")
+        elif text == "[" and following == "[":
+            i = past_group(toks, i, "[", "]")
+        elif text in ("alignas", "__attribute__", "__declspec") and following == "(":
+            i = past_group(toks, i + 1, "(", ")")
+        else:
+            out.append(toks[i])
             i += 1
-            continue
-        if text == "[" and i + 1 < len(toks) and toks[i + 1][1] == "[":
-            depth = 0
-            while i < len(toks):
-                if toks[i][1] == "[":
-                    depth += 1
-                elif toks[i][1] == "]":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
-            i += 1
-            continue
-        if text in ("alignas", "__attribute__", "__declspec") and i + 1 < len(toks) and toks[i + 1][1] == "(":
-            depth, i = 0, i + 1
-            while i < len(toks):
-                if toks[i][1] == "(":
-                    depth += 1
-                elif toks[i][1] == ")":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
-            i += 1
-            continue
-        out.append((kind, text))
-        i += 1
     return out
 
 
@@ -273,25 +247,104 @@ def enumerators(body):
     return names
 
 
+def defined_macros(directives):
+    defined = {args.split("(")[0].split()[0] for d, args in directives if d == "define" and args.split()}
+    undefined = {args.split()[0] for d, args in directives if d == "undef" and args.split()}
+    return defined, undefined
+
+
+def includes_of(directives):
+    out = []
+    for d, args in directives:
+        if d == "include":
+            m = re.match(r'\s*(?:"([^"]+)"|<([^>]+)>)', args)
+            if m:
+                out.append((m.group(1) or m.group(2), m.group(2) is not None))
+    return out
+
+
+class Headers:
+    """Our headers (every identifier, every macro) and the system's (their macros only)."""
+
+    SYSTEM_DIRS = ["/usr/include", "/usr/include/x86_64-linux-gnu", "/usr/local/include"]
+
+    def __init__(self, root, include_dirs):
+        self.root = root
+        self.include_dirs = include_dirs
+        self.cache = {}
+
+    def resolve(self, name, here, angle):
+        for base in ([] if angle else [here]) + self.include_dirs + [self.root]:
+            path = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(path):
+                return ("ours", path)
+        # The C++ library's own headers are read by every source alike; other system
+        # headers (C and POSIX, X11, ...) bring macros.
+        if angle and ("/" in name or name.endswith(".h")):
+            for base in self.SYSTEM_DIRS:
+                path = os.path.join(base, name)
+                if os.path.isfile(path):
+                    return ("system", path)
+        return None
+
+    def info(self, key):
+        """(identifiers, macros, included headers) of one header."""
+        if key in self.cache:
+            return self.cache[key]
+        kind, path = key
+        self.cache[key] = (set(), set(), [])
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            return self.cache[key]
+        code, directives = split_lines(text)
+        idents = {t for k, t in tokens(code) if k == "ident"} if kind == "ours" else set()
+        defined, undefined = defined_macros(directives)
+        included = [self.resolve(n, os.path.dirname(path), a) for n, a in includes_of(directives)]
+        self.cache[key] = (idents, defined - undefined, [k for k in included if k])
+        return self.cache[key]
+
+    def idents(self, key):
+        return self.info(key)[0]
+
+    def macros(self, key):
+        return self.info(key)[1]
+
+    def read_in_order(self, key, seen, out):
+        if not key or key in seen:
+            return
+        seen.add(key)
+        for included in self.info(key)[2]:
+            self.read_in_order(included, seen, out)
+        out.append(key)
+
+
 class Source:
-    def __init__(self, path, header_idents):
+    def __init__(self, path, headers):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
         code, directives = split_lines(text)
         toks = tokens(code)
         self.path = path
         self.idents = {t for k, t in toks if k == "ident"}
-        defined = {args.split("(")[0].split()[0] for d, args in directives if d == "define" and args.split()}
-        undefined = {args.split()[0] for d, args in directives if d == "undef" and args.split()}
-        self.includes = [m.group(1) for d, args in directives if d == "include" for m in [INCLUDE.match(args)] if m]
+        defined, undefined = defined_macros(directives)
         # Macros reach every source after this one; using-directives too, but sources that
         # open the same namespaces may follow one another.
         self.macros = bool(defined - undefined)
+        self.own_macros = defined - undefined
+        self.all_macros = defined | undefined
         self.directives = set()
         self.declared = set(defined & undefined)
         self.scan(toks)
-        for header in self.includes:
-            self.idents |= header_idents(header, os.path.dirname(path))
+        self.code_idents = set(self.idents)
+        # The headers in the order the source reads them (each after those it includes).
+        self.headers = []
+        seen = set()
+        for name, angle in includes_of(directives):
+            headers.read_in_order(headers.resolve(name, os.path.dirname(path), angle), seen, self.headers)
+        for header in self.headers:
+            self.idents |= headers.idents(header)
 
     def scan(self, toks):
         # Scopes: "ns", "anon" (unnamed namespace), "other" (a body inside a declaration).
@@ -345,6 +398,42 @@ class Source:
                 stmt.append((kind, text))
 
 
+def reads_alike(group, headers):
+    """Whether every source of the group, compiled after the ones before it, sees each
+    header and its own code under the same macros as when compiled alone. A header is
+    read once a unit, under the macros of the headers read before it: a header that
+    defines a name another one spells (an A/W name, a system macro) must come first in
+    every source of the group that reads both, as it did alone; nor may it be defined
+    again by one read later."""
+    first_seen = {}
+    defined = set()
+    for s in group:
+        own = set()
+        for header in s.headers:
+            # A macro is also spelled where it is defined: defined again it is an error.
+            spelled = headers.idents(header) | headers.macros(header)
+            alone = spelled & own
+            if header in first_seen:
+                if first_seen[header] != alone:
+                    return False
+            else:
+                if spelled & defined != alone:
+                    return False
+                first_seen[header] = alone
+                defined |= headers.macros(header)
+            own |= headers.macros(header)
+        spelled = s.code_idents | s.all_macros
+        if spelled & defined != spelled & own:
+            return False
+        defined |= s.own_macros
+    return True
+
+
+def compile_order(group):
+    # Sources whose using-directives or macros reach the sources after them come last.
+    return sorted(group, key=lambda s: (s.macros, bool(s.directives)))
+
+
 def main():
     args = sys.argv[1:]
     batch = int(args[0])
@@ -354,30 +443,8 @@ def main():
     with open(args[split + 1], encoding="utf-8") as f:
         paths = [line.strip() for line in f if line.strip()]
 
-    cache = {}
-
-    def header_idents(name, here):
-        """Every identifier of one of our headers and of ours it includes."""
-        for base in [here] + include_dirs + [root]:
-            path = os.path.normpath(os.path.join(base, name))
-            if os.path.isfile(path):
-                break
-        else:
-            return set()
-        if path in cache:
-            return cache[path]
-        cache[path] = set()
-        with open(path, encoding="utf-8", errors="replace") as f:
-            code, directives = split_lines(f.read())
-        found = {t for k, t in tokens(code) if k == "ident"}
-        for d, rest in directives:
-            m = INCLUDE.match(rest) if d == "include" else None
-            if m:
-                found |= header_idents(m.group(1), os.path.dirname(path))
-        cache[path] = found
-        return found
-
-    sources = [Source(p, header_idents) for p in paths]
+    headers = Headers(root, include_dirs)
+    sources = [Source(p, headers) for p in paths]
 
     def clash(a, b):
         return bool(a.declared & b.idents) or bool(b.declared & a.idents)
@@ -391,7 +458,9 @@ def main():
         if s.macros and any(o.macros for o in group):
             return False
         opened = [o.directives for o in group if o.directives]
-        return not s.directives or all(d == s.directives for d in opened)
+        if s.directives and any(d != s.directives for d in opened):
+            return False
+        return reads_alike(compile_order(group + [s]), headers)
 
     groups = []  # each: list of sources
     alone = []
@@ -408,7 +477,7 @@ def main():
         if len(g) == 1:
             alone.append(g[0])
             continue
-        for s in sorted(g, key=lambda s: (s.macros, bool(s.directives))):
+        for s in compile_order(g):
             order.append((str(number), s.path))
         number += 1
     order += [("alone", s.path) for s in alone]
