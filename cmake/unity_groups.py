@@ -273,8 +273,10 @@ class Headers:
         self.include_dirs = include_dirs
         self.cache = {}
 
-    def resolve(self, name, here, angle):
-        for base in ([] if angle else [here]) + self.include_dirs + [self.root]:
+    def resolve(self, name, here, angle, from_system=False):
+        # A system header's includes are read without its conditions: one for another
+        # system (a Windows header of the same name as ours) must not reach our tree.
+        for base in [] if from_system else ([] if angle else [here]) + self.include_dirs + [self.root]:
             path = os.path.normpath(os.path.join(base, name))
             if os.path.isfile(path):
                 return ("ours", path)
@@ -301,7 +303,7 @@ class Headers:
         code, directives = split_lines(text)
         idents = {t for k, t in tokens(code) if k == "ident"} if kind == "ours" else set()
         defined, undefined = defined_macros(directives)
-        included = [self.resolve(n, os.path.dirname(path), a) for n, a in includes_of(directives)]
+        included = [self.resolve(n, os.path.dirname(path), a, kind == "system") for n, a in includes_of(directives)]
         self.cache[key] = (idents, defined - undefined, [k for k in included if k])
         return self.cache[key]
 
