@@ -25,12 +25,92 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   endforeach()
 endif()
 
+# Unity builds: a library's or a test program's sources compiled in groups, one compile a
+# group, so the headers they share are read and their inline code compiled once a group
+# (most of a source's compile time is its headers). The test command's build turns it on;
+# every other build compiles each source alone, which is where a source or a header that
+# misses an include it needs shows. Sources that could change one another's meaning when
+# compiled together (file-local names, macros, using-directives) are kept apart by
+# cmake/unity_groups.py; a source that fits no group is compiled alone.
+option(CORVALE_UNITY_BUILD "Compile the sources of each library and test program in groups" OFF)
+set(CORVALE_UNITY_GROUP_SIZE 8 CACHE STRING "Most sources a unity group compiles at once")
+if(CORVALE_UNITY_BUILD)
+  # The system's interpreter first: a version manager's shim found first on the PATH
+  # costs seconds a call, and the groups are chosen once a target.
+  find_program(CORVALE_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(CORVALE_PYTHON3 python3)
+  if(NOT CORVALE_PYTHON3)
+    message(WARNING "No python3 to choose the unity groups with: every source is compiled alone")
+  endif()
+endif()
+
+# corvale_unity_sources(<target> <sources-variable>): puts the sources in their groups;
+# the variable gets them back in compile order, and <target>_UNITY says whether the
+# target (not made yet) is to be built in groups (corvale_unity_build).
+function(corvale_unity_sources target sources_var)
+  set(${target}_UNITY OFF PARENT_SCOPE)
+  if(NOT CORVALE_UNITY_BUILD OR NOT CORVALE_PYTHON3)
+    return()
+  endif()
+  set(scanned)
+  set(others)
+  foreach(source IN LISTS ${sources_var})
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
+      list(APPEND scanned ${path})
+    else()
+      list(APPEND others ${source})
+    endif()
+  endforeach()
+  list(LENGTH scanned count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity-sources)
+  list(JOIN scanned "\n" lines)
+  file(WRITE ${list_file} "${lines}\n")
+  execute_process(
+    COMMAND ${CORVALE_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${CORVALE_UNITY_GROUP_SIZE}
+            ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include -- ${list_file}
+    OUTPUT_VARIABLE groups RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(WARNING "${target}: no unity groups (cmake/unity_groups.py failed): every source is compiled alone")
+    return()
+  endif()
+  # A source's edit may change its groups: the next build chooses them again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scanned} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
+  string(REPLACE "\n" ";" groups "${groups}")
+  set(ordered)
+  foreach(line IN LISTS groups)
+    if(line MATCHES "^([^\t]+)\t(.+)$")
+      set(group ${CMAKE_MATCH_1})
+      set(path ${CMAKE_MATCH_2})
+      list(APPEND ordered ${path})
+      if(group STREQUAL "alone")
+        set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        set_source_files_properties(${path} PROPERTIES UNITY_GROUP ${target}_${group})
+      endif()
+    endif()
+  endforeach()
+  set(${sources_var} ${ordered} ${others} PARENT_SCOPE)
+  set(${target}_UNITY ON PARENT_SCOPE)
+endfunction()
+
+function(corvale_unity_build target)
+  if(${target}_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
+endfunction()
+
 # corvale_library(<target> SOURCES ... [DEPS ...] [SYSTEM_DEPS ...])
 # A library target for one folder. DEPS are our own targets (the layering rule is
 # enforced by listing only folders below this one); SYSTEM_DEPS are outside libraries.
 function(corvale_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  corvale_unity_sources(${target} ARG_SOURCES)
   add_library(${target} STATIC ${ARG_SOURCES})
+  corvale_unity_build(${target})
   target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
   if(ARG_DEPS)
@@ -58,11 +138,18 @@ set(CORVALE_TEST_HEADERS
 # One GoogleTest executable; every test gets a fresh CORVALE_HOME from the shared main.
 function(corvale_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  corvale_unity_sources(${target} ARG_SOURCES)
   add_executable(${target} ${ARG_SOURCES})
+  corvale_unity_build(${target})
   target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_INSTRUMENTED_DRIVER_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
   if(CORVALE_TEST_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${CORVALE_TEST_HEADERS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Without time stamps the precompiled header is the same file on every build of
+      # the folder, so the compiler cache finds the sources compiled with it again.
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
   endif()
   if(CORVALE_TEST_WHOLE_PROGRAMS)
     add_test(NAME ${target} COMMAND ${target})

@@ -26,6 +26,14 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+# CTest starts the tests it expects to take longest first, from what earlier runs in the
+# folder took; a fresh folder starts from scripts/test-costs.txt, or the longest
+# programs, listed last, would run alone at the end.
+costs="$dir/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  { grep -v '^#' "$root/scripts/test-costs.txt"; echo "---"; } > "$costs"
+fi
 # Every test program writes its tests' times; the slowest are listed after the run, so
 # that a test that waits shows.
 results="$dir/test-results"

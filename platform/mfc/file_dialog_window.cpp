@@ -654,11 +654,28 @@ std::string StartFolder(const LPOPENFILENAME ofn, std::string* name) {
 
 INT_PTR CALLBACK DefaultHookProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
 
+constexpr const char* kHookRecordProperty = "CorvaleFileDialogHookRecord";
+
+// The caller's hook answers with an unsigned value, so it is not a dialog procedure:
+// calling it as one is a call through the wrong type. The child dialog runs this
+// procedure, which calls the hook through its own type. The record is found through
+// the file dialog on the first message and kept on the child, which outlives the
+// dialog's state (a parent is destroyed before its children).
+INT_PTR CALLBACK HookDialogProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto ofn = static_cast<LPOPENFILENAME>(GetPropA(window, kHookRecordProperty));
+    if (!ofn) {
+        FileDialog* d = StateOf(GetParent(window));
+        if (!d) return FALSE;
+        ofn = d->ofn;
+        SetPropA(window, kHookRecordProperty, ofn);
+    }
+    return static_cast<INT_PTR>(ofn->lpfnHook(window, msg, wParam, lParam));
+}
+
 // The child dialog of the hook and the caller's template, below the standard controls.
 void CreateHookWindow(FileDialog* d) {
     LPOPENFILENAME ofn = d->ofn;
-    DLGPROC proc = ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook) ? reinterpret_cast<DLGPROC>(ofn->lpfnHook)
-                                                                     : DefaultHookProc;
+    DLGPROC proc = ((ofn->Flags & OFN_ENABLEHOOK) && ofn->lpfnHook) ? HookDialogProc : DefaultHookProc;
     LPARAM param = reinterpret_cast<LPARAM>(ofn);
     if ((ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName) {
         d->hookWindow = CreateDialogParamA(ofn->hInstance, ofn->lpTemplateName, d->dialog, proc, param);

@@ -138,12 +138,6 @@ TEST(CrashReport, NamesTheFaultingFunctionWithItsSourceFileAndLine) {
         EXPECT_NE(first[1].str().find("WriteThroughNull"), std::string::npos) << stack;
         if (!HasLineTables("/proc/self/exe"))
             continue;
-#if defined(__clang__)
-        // The system's DWARF library finds no lines in this program's clang-built units
-        // (a small clang program with address ranges it reads; this one not yet): the
-        // lines are checked in the GCC builds.
-        continue;
-#endif
         EXPECT_TRUE(first[2].str().ends_with("tests/platform/shell/crash_report_test.cpp")) << stack;
         EXPECT_EQ(first[3].str(), std::to_string(kNullWriteLine)) << stack;
         // The frames that called it are this test's too, with the lines of their calls.
