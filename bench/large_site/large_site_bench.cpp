@@ -31,6 +31,7 @@
 #include "sitemap/corvale_view.h"
 #include "sitemap/edit_page.h"
 #include "tests/platform/mfc/modal_driver.h"
+#include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -196,12 +197,7 @@ void BM_LargeSite(benchmark::State& state) {
             for (int count : kSizes)
                 RunSteps(*app, count, folder);
     }
-    app->CloseAllDocuments(TRUE);
-    if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
-        app->m_pMainWnd->DestroyWindow();
-    app->m_pMainWnd = nullptr;
-    app->ExitInstance();
-    app.reset();
+    corvale::test::EndProgram(app);
     corvale::registry::RegistryStore::Instance().Forget();
     std::filesystem::remove_all(folder);
 }

@@ -23,6 +23,7 @@
 #include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
 #include "tests/support/net/test_http_server.h"
+#include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
 
 extern char** environ;
@@ -155,12 +156,7 @@ void BM_CrawlSite(benchmark::State& state) {
             restPerUrl = (static_cast<double>(level) - static_cast<double>(before)) / urls;
         }
         g_pCorvaleDoc->SetModifiedFlag(FALSE);
-        app->CloseAllDocuments(TRUE);
-        if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
-            app->m_pMainWnd->DestroyWindow();
-        app->m_pMainWnd = nullptr;
-        app->ExitInstance();
-        app.reset();
+        corvale::test::EndProgram(app);
         // The quit message the main window's end posted would stop the next start's crawl.
         MSG leftover;
         while (::PeekMessage(&leftover, nullptr, 0, 0, PM_REMOVE)) {

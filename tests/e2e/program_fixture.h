@@ -14,6 +14,7 @@
 #include "sitemap/corvale_doc.h"
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
+#include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
 
 namespace corvale::test {
@@ -68,12 +69,7 @@ protected:
     void TearDown() override {
         if (g_pCorvaleDoc)
             g_pCorvaleDoc->SetModifiedFlag(FALSE);
-        m_app->CloseAllDocuments(TRUE);
-        if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
-            m_app->m_pMainWnd->DestroyWindow();
-        m_app->m_pMainWnd = nullptr;
-        m_app->ExitInstance();
-        m_app.reset();
+        EndProgram(m_app);
         Deliver();
         corvale::registry::RegistryStore::Instance().Forget();
         corvale::user::ResetAnswers();
