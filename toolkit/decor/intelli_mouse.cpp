@@ -28,10 +28,7 @@ constexpr DWORD kHorizontal = kLeft | kRight, kVertical = kUp | kDown;
 // Pixels past a zone's inner edge for one more line a tick.
 constexpr int kHorzStep = 25, kVertStep = 10;
 
-COXThreadOrganizers<COXIntelliMouseOrganizer>& Organizers() {
-    static COXThreadOrganizers<COXIntelliMouseOrganizer> organizers;
-    return organizers;
-}
+using Organizers = ThreadOrganizers<COXIntelliMouseOrganizer>;
 
 // The client twin of a non-client button message, and back.
 UINT ClientTwin(UINT msg) { return msg - WM_NCLBUTTONDOWN + WM_LBUTTONDOWN; }
@@ -446,16 +443,16 @@ void COXIntelliMouseOrganizer::AttachWindowTree(HWND hWnd) {
 }
 
 BOOL COXIntelliMouseOrganizer::AttachAllInThread(DWORD dwThreadID, UINT nStartEvent, DWORD dwKeyState) {
-    if (m_dwThreadID != 0 || !Organizers().Add(dwThreadID, this))
+    if (m_dwThreadID != 0 || !Organizers::Register(dwThreadID, this))
         return FALSE;
     m_dwThreadID = dwThreadID;
     m_nDefaultStartEvent = nStartEvent;
     m_dwDefaultKeyState = dwKeyState;
     if (HWND hFirst = FirstWindowOfThread(dwThreadID))
         AttachWindowTree(hFirst);
-    m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &CBTHookProc, nullptr, dwThreadID);
-    m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &GetMessageHookProc, nullptr, dwThreadID);
-    Organizers().KeepFirstHooks(m_hCBTHook, m_hGetMessageHook);
+    m_hCBTHook = ::SetWindowsHookEx(WH_CBT, &Organizers::CBTHookProc, nullptr, dwThreadID);
+    m_hGetMessageHook = ::SetWindowsHookEx(WH_GETMESSAGE, &Organizers::GetMessageHookProc, nullptr, dwThreadID);
+    Organizers::NoteHooks(m_hCBTHook, m_hGetMessageHook);
     SetStartEvent(nullptr, nStartEvent, dwKeyState);
     return TRUE;
 }
@@ -463,7 +460,7 @@ BOOL COXIntelliMouseOrganizer::AttachAllInThread(DWORD dwThreadID, UINT nStartEv
 BOOL COXIntelliMouseOrganizer::DetachAll() {
     if (m_dwThreadID == 0)
         return FALSE;
-    Organizers().Remove(m_dwThreadID, m_hCBTHook, m_hGetMessageHook);
+    Organizers::Unregister(m_dwThreadID, m_hCBTHook, m_hGetMessageHook);
     if (m_hCBTHook != nullptr)
         ::UnhookWindowsHookEx(m_hCBTHook);
     if (m_hGetMessageHook != nullptr)
@@ -474,7 +471,7 @@ BOOL COXIntelliMouseOrganizer::DetachAll() {
     return Detach(nullptr);
 }
 
-void COXIntelliMouseOrganizer::AttachMetWindow(HWND hWnd) {
+void COXIntelliMouseOrganizer::PickUp(HWND hWnd) {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr || IsAttached(pWnd))
         return;
@@ -494,32 +491,7 @@ void COXIntelliMouseOrganizer::AttachMetWindow(HWND hWnd) {
     Attach(pWnd, nStartEvent, dwKeyState);
 }
 
-LRESULT CALLBACK COXIntelliMouseOrganizer::CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    COXIntelliMouseOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && ::IsWindow(hWnd))
-        pOrganizer = Organizers().Find(::GetWindowThreadProcessId(hWnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(Organizers().GetCBTHook(), nCode, wParam, lParam);
-    const HHOOK hHook = pOrganizer->m_hCBTHook;
-    if (nCode == HCBT_DESTROYWND) {
-        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
-            pOrganizer->Detach(pWnd);
-    } else {
-        pOrganizer->AttachMetWindow(hWnd);
-    }
-    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
-}
-
-LRESULT CALLBACK COXIntelliMouseOrganizer::GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    HWND hWnd = pMsg != nullptr ? pMsg->hwnd : nullptr;
-    COXIntelliMouseOrganizer* pOrganizer = nullptr;
-    if (nCode >= 0 && hWnd != nullptr && ::IsWindow(hWnd))
-        pOrganizer = Organizers().Find(::GetWindowThreadProcessId(hWnd, nullptr));
-    if (pOrganizer == nullptr)
-        return ::CallNextHookEx(Organizers().GetGetMessageHook(), nCode, wParam, lParam);
-    const HHOOK hHook = pOrganizer->m_hGetMessageHook;
-    pOrganizer->AttachMetWindow(hWnd);
-    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+void COXIntelliMouseOrganizer::LetGo(HWND hWnd) {
+    if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+        Detach(pWnd);
 }

@@ -10,6 +10,7 @@
 #include "afxwin.h"
 #include "controls/pickers/ox_hook_wnd.h"
 #include "toolkit/decor/origin_mark.h"
+#include "toolkit/decor/thread_organizers.h"
 
 // Directions as sums of left 1, up 2, right 4, down 8; 5, 10 and 15 are the neutral zones
 // of horizontal, vertical and two-way scrolling.
@@ -117,9 +118,10 @@ private:
     void AttachWindowTree(HWND hWnd);
     // The start event and key state a newly met window gets: those of the first attached
     // object whose window still exists, else the defaults.
-    void AttachMetWindow(HWND hWnd);
-    static LRESULT CALLBACK CBTHookProc(int nCode, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK GetMessageHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+    void PickUp(HWND hWnd);
+    // A window being destroyed lets its object go.
+    void LetGo(HWND hWnd);
+    friend class ThreadOrganizers<COXIntelliMouseOrganizer>;
 
     UINT m_nDefaultStartEvent = WM_MBUTTONDOWN;
     DWORD m_dwDefaultKeyState = 0;
