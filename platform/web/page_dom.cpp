@@ -65,6 +65,15 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// An object of the class whose members are the page's shared ones in `slot`.
+JSObject* NewWithSharedMembers(JSContext* cx, const JSClass* kind, GlobalSlot slot) {
+    JSObject* global = JS::CurrentGlobalOrNull(cx);
+    if (!global)
+        return nullptr;
+    JS::RootedObject proto(cx, &JS::GetReservedSlot(global, slot).toObject());
+    return JS_NewObjectWithGivenProto(cx, kind, proto);
+}
+
 // Charges `bytes` the script makes the document hold; false (an out-of-memory error
 // for the script) past the page's limit.
 bool Charge(JSContext* cx, PageScripts::Impl& page, std::size_t bytes) {
@@ -396,8 +405,8 @@ bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
     Node* node = NodeOf(cx, args);
     if (!node)
         return false;
-    JS::RootedObject style(cx, JS_NewObject(cx, &kStyleClass));
-    if (!style || !JS_DefineProperties(cx, style, kStyleProperties))
+    JS::RootedObject style(cx, NewWithSharedMembers(cx, &kStyleClass, kStyleProtoSlot));
+    if (!style)
         return false;
     JS::SetReservedSlot(style, 0, JS::PrivateValue(node));
     args.rval().setObject(*style);
@@ -717,9 +726,8 @@ bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
         out.setObject(*known->second->get());
         return true;
     }
-    JS::RootedObject element(cx, JS_NewObject(cx, &kElementClass));
-    if (!element || !JS_DefineProperties(cx, element, kElementProperties) ||
-        !JS_DefineFunctions(cx, element, kElementFunctions))
+    JS::RootedObject element(cx, NewWithSharedMembers(cx, &kElementClass, kElementProtoSlot));
+    if (!element)
         return false;
     JS::SetReservedSlot(element, 0, JS::PrivateValue(node));
     page->wrappers.emplace(node, std::make_unique<JS::PersistentRootedObject>(cx, element));
@@ -732,8 +740,8 @@ bool WrapEvent(JSContext* cx, EventObject* event, JS::MutableHandleValue out) {
         out.setUndefined();
         return true;
     }
-    JS::RootedObject object(cx, JS_NewObject(cx, &kEventClass));
-    if (!object || !JS_DefineProperties(cx, object, kEventProperties))
+    JS::RootedObject object(cx, NewWithSharedMembers(cx, &kEventClass, kEventProtoSlot));
+    if (!object)
         return false;
     JS::SetReservedSlot(object, 0, JS::PrivateValue(event));
     out.setObject(*object);
@@ -746,6 +754,23 @@ void ForgetEvent(JS::HandleValue wrapped) {
 }
 
 bool DefineDocument(JSContext* cx, JS::HandleObject global) {
+    struct Shared {
+        GlobalSlot slot;
+        const JSPropertySpec* properties;
+        const JSFunctionSpec* functions;
+    };
+    const Shared shared[] = {
+        {kElementProtoSlot, kElementProperties, kElementFunctions},
+        {kStyleProtoSlot, kStyleProperties, nullptr},
+        {kEventProtoSlot, kEventProperties, nullptr},
+    };
+    for (const Shared& members : shared) {
+        JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+        if (!proto || !JS_DefineProperties(cx, proto, members.properties) ||
+            (members.functions && !JS_DefineFunctions(cx, proto, members.functions)))
+            return false;
+        JS::SetReservedSlot(global, members.slot, JS::ObjectValue(*proto));
+    }
     JS::RootedObject document(cx, JS_NewPlainObject(cx));
     return document && JS_DefineProperties(cx, document, kDocumentProperties) &&
            JS_DefineFunctions(cx, document, kDocumentFunctions) &&

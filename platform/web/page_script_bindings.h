@@ -58,7 +58,11 @@ bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out);
 bool WrapEvent(JSContext* cx, EventObject* event, JS::MutableHandleValue out);
 void ForgetEvent(JS::HandleValue wrapped);
 
-// `document`, with the page's elements behind it.
+// The page's global object keeps the shared members of its elements, styles and events
+// in these slots: each such object takes its members from there, not a copy of its own.
+enum GlobalSlot : uint32_t { kElementProtoSlot, kStyleProtoSlot, kEventProtoSlot, kGlobalSlotCount };
+
+// `document`, with the page's elements behind it, and the shared members above.
 bool DefineDocument(JSContext* cx, JS::HandleObject global);
 
 }  // namespace scripting

@@ -55,7 +55,8 @@ ScriptLimits& Limits() {
     return limits;
 }
 
-const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(scripting::kGlobalSlotCount),
+                              &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -125,6 +126,9 @@ private:
         }
         m_owner = std::this_thread::get_id();
         JS_SetNativeStackQuota(m_context, kStackQuota);
+        // What earlier pages left is garbage the heap may be full of: collect it before
+        // any allocation fails, not once a minute.
+        JS_SetGCParameter(m_context, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
         ApplyMemoryLimit();
         JS_AddInterruptCallback(m_context, &Runtime::OnInterrupt);
         m_watchdog = std::thread([this] { Watch(); });
