@@ -240,20 +240,11 @@ BOOL COXSplashWnd::IsTransparent(int x, int y, BOOL bOutside) {
 }
 
 BOOL COXSplashWnd::FindFirstOpaque(CPoint& point) {
+    // The topmost row's leftmost opaque pixel. A pixel found by walking in from a corner
+    // may lie where the trace cuts a staircase diagonally: the trace would never come
+    // back to it and never end. This one the trace always comes back to, along the top
+    // row from the right.
     const int nWidth = m_dib.GetWidth(), nHeight = m_dib.GetHeight();
-    // Diagonally in from the top-left corner while the pixels are transparent; the walk
-    // stops at the middle, where it would only turn about.
-    CPoint p = IsTransparent(0, 0, FALSE) ? CPoint(0, 0) : CPoint(-1, -1);
-    for (int nSteps = 0; nSteps <= (nWidth < nHeight ? nWidth : nHeight); ++nSteps) {
-        const CPoint next(p.x + (p.x <= (nWidth - 1) / 2 ? 1 : -1), p.y + (p.y <= (nHeight - 1) / 2 ? 1 : -1));
-        if (next.x < 0 || next.y < 0 || next.x >= nWidth || next.y >= nHeight)
-            break;
-        if (!IsTransparent(next.x, next.y, FALSE)) {
-            point = next;
-            return TRUE;
-        }
-        p = next;
-    }
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x)
             if (!IsTransparent(x, y, FALSE)) {

@@ -187,6 +187,19 @@ TEST_F(SplashWndTest, TheShapedWindowShowsThePictureAndWhatLiesBelowItsCutOutPar
     EXPECT_EQ(m_parent.m_hWnd, ::GetWindow(splash.m_hWnd, GW_OWNER)) << "the parent owns it";
 }
 
+TEST_F(SplashWndTest, ARoundOutlineIsTracedToItsEnd) {
+    // The walk in from the corner meets a disc on a staircase pixel that the trace cuts
+    // diagonally; the trace must still close.
+    const Bytes bmp = MakeBmp(100, 80, [](int x, int y) {
+        return (x - 50) * (x - 50) + (y - 40) * (y - 40) <= 30 * 30 ? kInk : kKey;
+    });
+    SplashUnderTest splash;
+    ASSERT_TRUE(splash.LoadBitmapFile(Write(bmp), kKey));
+    EXPECT_TRUE(splash.GetRegion().PtInRegion(50, 40));
+    EXPECT_TRUE(splash.GetRegion().PtInRegion(25, 40));
+    EXPECT_FALSE(splash.GetRegion().PtInRegion(25, 15)) << "outside the disc";
+}
+
 TEST_F(SplashWndTest, DamagedBitmapsFailAndKeepTheOldPicture) {
     const Bytes good = FramedBmp(8, 6, CRect(0, 0, 8, 6));
     struct Case {
@@ -264,6 +277,20 @@ TEST_F(SplashWndTest, TheProcessWideWindowSurvivesReshowingAndDeletesItselfOnce)
     corvale::user::InjectKey(VK_ESCAPE, false);
     PumpThread();
     EXPECT_EQ(nullptr, COXSplashWnd::GetGlobalSplashWnd()) << "dismissed and deleted";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplashWndTest, ABitmapResourceLoadsWithItsOutline) {
+    SplashUnderTest splash;
+    CPoint corner(0, 0);
+    ASSERT_TRUE(splash.LoadBitmap(44010u, CLR_DEFAULT, &corner)) << "the customize splash picture";
+    EXPECT_EQ(240, splash.GetPicture().GetWidth());
+    EXPECT_EQ(RGB(255, 0, 255), splash.GetTransparentColor());
+    EXPECT_TRUE(splash.GetRegion().PtInRegion(120, 30));
+    EXPECT_FALSE(splash.GetRegion().PtInRegion(1, 1));
 }
 
 }  // namespace
