@@ -67,27 +67,13 @@ bool IsWholeState(const BYTE* pData, ULONGLONG nLength) {
     return nPos == nLength;
 }
 
-// Runs a step on the registry-value file of the stored tables below the application's
-// key; FALSE when the application keeps no registry key or the step raises an exception
-// of the class library.
+// Runs a step on the registry-value file of the stored tables below the application's key.
 template <class Step>
 BOOL WithStateValue(LPCTSTR lpszProfileName, Step step) {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr || pApp->m_pszProfileName == nullptr)
-        return FALSE;
-    HKEY hKey = pApp->GetSectionKey("");
-    if (hKey == nullptr)
-        return FALSE;
-    BOOL bResult = TRUE;
-    try {
+    return WithApplicationRegistryKey([&](HKEY hKey) {
         COXRegistryValFile file(hKey, lpszProfileName, kStateValueName);
-        bResult = step(file);
-    } catch (CException* e) {
-        e->Delete();
-        bResult = FALSE;
-    }
-    ::RegCloseKey(hKey);
-    return bResult;
+        return step(file);
+    });
 }
 
 }  // namespace
