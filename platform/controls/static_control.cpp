@@ -141,6 +141,9 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     case SS_ETCHEDFRAME: look::EtchedInnerHalf(dc, client, BF_RECT); return;
     default: break;
     }
+    // The control's font is in the DC before the parent is asked for colours, so that a
+    // parent may choose another font there, as it may choose the text colour.
+    DcFont font(dc, s->font);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     if (kind == SS_ICON || kind == SS_BITMAP) {
         FillRect(dc, &client, background);
@@ -149,7 +152,6 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     }
     if (kind != SS_SIMPLE)
         FillRect(dc, &client, background);
-    DcFont font(dc, s->font);
     std::string text = TextOf(hwnd);
     look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), client, TextFormat(style),
                     !IsWindowEnabled(hwnd));

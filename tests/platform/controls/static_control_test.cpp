@@ -54,6 +54,42 @@ TEST_F(StaticTest, BackgroundComesFromTheParentsColourAnswer) {
     DeleteObject(red);
 }
 
+// Windows selects the control's font into the DC before it sends WM_CTLCOLORSTATIC: a
+// font the parent selects there is the one the text is drawn in.
+TEST_F(StaticTest, AFontTheParentSelectsForTheColoursDrawsTheText) {
+    HFONT big = CreateFont(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    bool selectBig = false;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (msg != WM_CTLCOLORSTATIC)
+            return false;
+        if (selectBig)
+            SelectObject(reinterpret_cast<HDC>(wParam), big);
+        *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    };
+    HWND label = Create(WC_STATIC, "MMMM", SS_LEFT, RECT{10, 10, 210, 60}, 5);
+    auto inkedRows = [&] {
+        InvalidateRect(label, nullptr, TRUE);
+        UpdateWindow(label);
+        HDC dc = GetDC(label);
+        int rows = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW)) {
+                    ++rows;
+                    break;
+                }
+        ReleaseDC(label, dc);
+        return rows;
+    };
+    const int plain = inkedRows();
+    selectBig = true;
+    const int chosen = inkedRows();
+    EXPECT_GT(chosen, plain + 10) << "the text in the parent's 40-pixel font, not in the control's own";
+    DestroyWindow(label);
+    DeleteObject(big);
+}
+
 TEST_F(StaticTest, EtchedAndFilledKindsDrawTheirColours) {
     HWND rect = Create(WC_STATIC, "", SS_GRAYRECT, RECT{10, 10, 50, 30}, 5);
     UpdateWindow(rect);
