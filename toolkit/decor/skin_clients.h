@@ -18,6 +18,21 @@ public:
     virtual CToolBar* GetToolBar() = 0;
     // A cool bar (in a rebar) keeps the system's non-client look in the Classic skin.
     virtual BOOL IsCool() = 0;
+    // The Classic look's per-state colours: nState 0 default, 1 hot, 2 selected,
+    // 3 checked; nPart 0 text, 1 background, 2 border. 0xFF000000: not set.
+    virtual COLORREF GetStateColor(int /*nState*/, int /*nPart*/) { return 0xFF000000; }
+    // Whether the bar draws separators the controls cannot draw themselves.
+    virtual BOOL IsSeparatorDrawn() { return TRUE; }
+    // Whether drop-down buttons show their arrow.
+    virtual BOOL IsDropDownArrowShown() { return FALSE; }
+    // The button selected for customisation (-1 none), and whether a button holds a window.
+    virtual int GetCustomizedButtonIndex() { return -1; }
+    virtual BOOL IsCustomButtonAt(int /*nIndex*/) { return FALSE; }
+    // The command whose drop-down menu is opening (-1 none); reading it clears it.
+    virtual int TakeDropDownItem() { return -1; }
+    // The bar's own separator and customisation-frame drawing, which go through the skin.
+    virtual void DrawBarSeparator(CDC* /*pDC*/, CRect& /*rect*/) {}
+    virtual void DrawBarCustomizeFrame(CDC* /*pDC*/, CRect& /*rect*/) {}
 };
 
 // The menu bar: a cool toolbar that shows the buttons of a maximised MDI child.
