@@ -393,6 +393,10 @@ void COXCoolToolBar::SetButtonTextFromID(UINT nFirstID, UINT nLastID, int nTextT
         const UINT nID = static_cast<UINT>(button.idCommand);
         if (nID < nFirstID || nID > nLastID)
             continue;
+        // A button the user set to show its image only keeps it so.
+        CString strHidden;
+        if (nTextType != 4 && m_mapHiddenTexts.Lookup(nID, strHidden))
+            continue;
         CString strText;
         switch (nTextType) {
         case 0: {

@@ -639,7 +639,9 @@ void COXCoolToolBar::ApplyCustomizeCommand(UINT nID) {
     case ID_OXCUSTTB_IMAGETEXT: {
         if (CToolBar::GetButtonText(nIndex).IsEmpty()) {
             CString strText;
-            if (!m_mapHiddenTexts.Lookup(nCommand, strText))
+            if (m_mapHiddenTexts.Lookup(nCommand, strText))
+                m_mapHiddenTexts.RemoveKey(nCommand);
+            else
                 strText = StringPart(nCommand, TRUE);
             if (!strText.IsEmpty())
                 CToolBar::SetButtonText(nIndex, strText);
@@ -891,6 +893,14 @@ BOOL COXCoolToolBar::LoadBarState(LPCTSTR lpszSubKey, LPCTSTR lpszValueName, BOO
     m_bRebuildingButtons = TRUE;
     GetToolBarCtrl().RestoreState(hRoot, lpszSubKey, lpszValueName);
     ::RegCloseKey(hRoot);
+    // The control's state keeps the placeholders of the custom buttons without their
+    // windows; the positions entry puts the buttons back in their places.
+    for (int i = static_cast<int>(DefWindowProc(TB_BUTTONCOUNT, 0, 0)) - 1; i >= 0; --i) {
+        TBBUTTON button{};
+        DefWindowProc(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+        if ((button.fsStyle & TBSTYLE_SEP) && button.idCommand != 0 && !IsCustomButton(i))
+            DefWindowProc(TB_DELETEBUTTON, static_cast<WPARAM>(i), 0);
+    }
     SyncButtonsFromControl();
 
     std::vector<BYTE> bytes;

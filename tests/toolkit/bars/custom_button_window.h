@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "platform/mfc/hides_base_create.h"
 #include "toolkit/bars/cool_toolbar.h"
 
 namespace bars_test {
@@ -13,12 +14,14 @@ public:
     explicit CustomButtonWindow(UINT nID, bool bCopy = false) : m_nID(nID), m_bCopy(bCopy) {}
 
     CWnd* GetWindow() override { return this; }
+    AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(int /*nCreateValue*/, COXCoolToolBar* pBar, DWORD dwStyle, DWORD /*dwExtra*/, LPCTSTR lpszClass,
                 LPCTSTR lpszText) override {
         m_strClass = lpszClass;
         m_dwCreateStyle = dwStyle | WS_CHILD;
         return CWnd::Create(lpszClass, lpszText, m_dwCreateStyle, CRect(0, 0, 20, 20), pBar, m_nID);
     }
+    AFX_HIDES_BASE_CREATE_END
     COXCustomButtonWindow* CreateCopy(COXCoolToolBar* pBar) override {
         auto* pCopy = new CustomButtonWindow(m_nID, true);
         if (!pCopy->Create(0, pBar, m_dwCreateStyle, 0, m_strClass, "")) {
