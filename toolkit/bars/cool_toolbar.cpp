@@ -358,12 +358,6 @@ COXToolbarSkin* COXCoolToolBar::GetToolbarSkin() {
     return GetElementSkin<COXToolbarSkin, COXToolbarSkinClassic>(&COXSkin::GetToolbarSkin, m_pOwnedSkin);
 }
 
-int COXCoolToolBar::TakeDropDownItem() {
-    const int nItem = m_nDropDownItem;
-    m_nDropDownItem = -1;
-    return nItem;
-}
-
 // ---- button texts ----
 
 CString COXCoolToolBar::StringPart(UINT nID, BOOL bAfterNewline, BOOL* pbFound) {

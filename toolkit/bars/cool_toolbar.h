@@ -264,12 +264,11 @@ public:
     BOOL IsDropDownArrowShown() override { return IsDropDownArrow(); }
     int GetCustomizedButtonIndex() override { return m_nCustomizedButton; }
     BOOL IsCustomButtonAt(int nIndex) override { return IsCustomButton(nIndex); }
-    int TakeDropDownItem() override;
+    int GetDropDownItem() override { return m_nDropDownItem; }
+    void ResetDropDownItem() override { m_nDropDownItem = -1; }
     void DrawBarSeparator(CDC* pDC, CRect& rect) override { DrawSeparator(pDC, rect); }
     void DrawBarCustomizeFrame(CDC* pDC, CRect& rect) override { DrawCustomizeFrame(pDC, rect); }
 
-    // The command of the last drop-down button pressed (-1 none).
-    int GetDropDownItem() const { return m_nDropDownItem; }
 
     HICON m_hIcon = nullptr;
     CRect m_rectIcon;

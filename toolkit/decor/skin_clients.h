@@ -28,8 +28,10 @@ public:
     // The button selected for customisation (-1 none), and whether a button holds a window.
     virtual int GetCustomizedButtonIndex() { return -1; }
     virtual BOOL IsCustomButtonAt(int /*nIndex*/) { return FALSE; }
-    // The command whose drop-down menu is opening (-1 none); reading it clears it.
-    virtual int TakeDropDownItem() { return -1; }
+    // The command whose drop-down menu is opening (-1 none), and its clearing once the
+    // skin has drawn that button as dropped.
+    virtual int GetDropDownItem() { return -1; }
+    virtual void ResetDropDownItem() {}
     // The bar's own separator and customisation-frame drawing, which go through the skin.
     virtual void DrawBarSeparator(CDC* /*pDC*/, CRect& /*rect*/) {}
     virtual void DrawBarCustomizeFrame(CDC* /*pDC*/, CRect& /*rect*/) {}
@@ -44,6 +46,8 @@ public:
     virtual CWnd* GetActiveChild() = 0;
     // The close, restore and minimise rectangles in the order they are drawn (0 to 2).
     virtual CRect GetMDIButtonRect(int nIndex) = 0;
+    // The MDI button held down: -4 close, -3 restore, -2 minimise, else none.
+    virtual int GetPressedMDIButton() { return 0; }
 };
 
 // One item of a bitmap menu as the menu skins read it.

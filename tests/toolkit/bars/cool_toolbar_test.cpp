@@ -134,8 +134,8 @@ TEST_F(CoolToolBarTest, ADropDownNotificationIsKeptAndPassedOn) {
     m_pFrame->SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
     EXPECT_EQ(static_cast<int>(kHistoryId), m_bar.GetDropDownItem());
     EXPECT_EQ(1, m_pFrame->m_nDropDowns) << "the frame still hears of it";
-    EXPECT_EQ(static_cast<int>(kHistoryId), m_bar.TakeDropDownItem());
-    EXPECT_EQ(-1, m_bar.GetDropDownItem()) << "the skin takes it once";
+    m_bar.ResetDropDownItem();
+    EXPECT_EQ(-1, m_bar.GetDropDownItem()) << "the skin clears it once drawn";
 }
 
 // A click on empty bar space drags the bar only when the main window allows it.
