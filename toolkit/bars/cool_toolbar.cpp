@@ -958,6 +958,10 @@ LRESULT COXCoolToolBar::OnLButtonDownMsg(WPARAM wParam, LPARAM lParam) {
     if (m_bCustomizeMode && IsCustomizable(TRUE)) {
         SelectButtonAt(point);
         Default();
+        // The press only selects: the control must not keep the mouse for a release
+        // that customise mode never passes on.
+        if (GetCapture() == this)
+            ReleaseCapture();
         if (m_nCustomizedButton >= 0) {
             const int nState = static_cast<int>(
                 DefWindowProc(TB_GETSTATE, static_cast<WPARAM>(GetItemID(m_nCustomizedButton)), 0));

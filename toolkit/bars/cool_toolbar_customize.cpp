@@ -35,6 +35,7 @@ constexpr const char* kColorNames[] = {
 };
 constexpr int kFirstCustomizableIdBeyond = 0x10000;
 constexpr DWORD kLoadedCustomButtonStyle = WS_CHILD | WS_VISIBLE;
+constexpr int kComboFieldFrame = 6;
 
 CString Entry(LPCTSTR lpszValueName, LPCTSTR lpszSuffix) {
     CString strEntry;
@@ -403,18 +404,18 @@ void COXCoolToolBar::RepositionCustomButton(int nIndex, const OXCUSTOMBUTTONDESC
         CRect rect;
         DefWindowProc(TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rect));
         rect.DeflateRect(2, 0);
+        const int nRowHeight = rect.Height();
         if (descriptor.m_nHeight > 0) {
             if (rect.Height() > descriptor.m_nHeight)
                 rect.top += (rect.Height() - descriptor.m_nHeight) / 2;
             rect.bottom = rect.top + descriptor.m_nHeight;
-            // A combo box's own height is its selection field and frame.
-            if (pWnd->IsKindOf(RUNTIME_CLASS(CComboBox)) || CString(pWnd->GetRuntimeClass()->m_lpszClassName) == "CWnd") {
-                char szClass[32] = {};
-                ::GetClassName(pWnd->GetSafeHwnd(), szClass, static_cast<int>(sizeof(szClass)));
-                if (CString(szClass).CompareNoCase("ComboBox") == 0)
-                    pWnd->SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), descriptor.m_nHeight - 6);
-            }
         }
+        // A combo box's height takes its list in; its selection field fits the row, less
+        // the field's frame.
+        char szClass[32] = {};
+        ::GetClassName(pWnd->GetSafeHwnd(), szClass, static_cast<int>(sizeof(szClass)));
+        if (CString(szClass).CompareNoCase("ComboBox") == 0 && nRowHeight > kComboFieldFrame)
+            pWnd->SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), nRowHeight - kComboFieldFrame);
         pWnd->MoveWindow(&rect);
         if (GetStyle() & WS_VISIBLE)
             pWnd->ShowWindow(SW_SHOWNOACTIVATE);

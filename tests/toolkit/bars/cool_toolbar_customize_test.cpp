@@ -137,6 +137,12 @@ TEST_F(CoolToolBarCustomizeTest, ClicksInCustomizeModeSelectButtons) {
     m_bar.GetItemRect(3, &rect);
     m_bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
     EXPECT_EQ(3, m_bar.GetCustomizedButton());
+    m_bar.GetItemRect(0, &rect);
+    m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+    EXPECT_EQ(0, m_bar.GetCustomizedButton());
+    EXPECT_NE(&m_bar, CWnd::GetCapture()) << "the press only selects: the mouse stays free";
+    EXPECT_FALSE(m_bar.SendMessage(TB_GETSTATE, kOpenId) & TBSTATE_PRESSED);
+    m_bar.GetItemRect(3, &rect);
     m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.right + 200, rect.CenterPoint().y));
     EXPECT_EQ(-1, m_bar.GetCustomizedButton());
     m_bar.SetCustomizeMode(FALSE, m_pFrame);
