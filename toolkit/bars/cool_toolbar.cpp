@@ -506,27 +506,33 @@ COXSHBDropSource* COXCoolToolBar::GetDropSource() {
 
 // ---- keeping the platform bar's copy of the buttons ----
 
+namespace {
+
+// The platform bar's record of a button, from the control: the style word keeps the
+// state above the style, with enabled turned round.
+void ReadButtonRecord(CWnd* pBar, int nIndex, UINT& nID, UINT& nStyle, int& iImage) {
+    TBBUTTON button{};
+    pBar->DefWindowProc(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button));
+    nID = static_cast<UINT>(button.idCommand);
+    nStyle = button.fsStyle | (static_cast<UINT>(button.fsState ^ TBSTATE_ENABLED) << 8);
+    iImage = button.iBitmap;
+}
+
+}  // namespace
+
 void COXCoolToolBar::SyncButtonStyleFromControl(int nIndex) {
     if (nIndex < 0 || nIndex >= m_nCount)
         return;
-    TBBUTTON button{};
-    DefWindowProc(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button));
     Button* pButton = ButtonAt(nIndex);
-    pButton->nID = static_cast<UINT>(button.idCommand);
-    pButton->nStyle = button.fsStyle | (static_cast<UINT>(button.fsState ^ TBSTATE_ENABLED) << 8);
-    pButton->iImage = button.iBitmap;
+    ReadButtonRecord(this, nIndex, pButton->nID, pButton->nStyle, pButton->iImage);
 }
 
 void COXCoolToolBar::SyncButtonsFromControl() {
     const int nCount = static_cast<int>(DefWindowProc(TB_BUTTONCOUNT, 0, 0));
     auto* pButtons = new Button[static_cast<size_t>(std::max(nCount, 1))];
     for (int i = 0; i < nCount; ++i) {
-        TBBUTTON button{};
-        DefWindowProc(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
-        pButtons[i].nID = static_cast<UINT>(button.idCommand);
-        pButtons[i].nStyle = button.fsStyle | (static_cast<UINT>(button.fsState ^ TBSTATE_ENABLED) << 8);
-        pButtons[i].iImage = button.iBitmap;
-        if (!(button.fsStyle & TBSTYLE_SEP)) {
+        ReadButtonRecord(this, i, pButtons[i].nID, pButtons[i].nStyle, pButtons[i].iImage);
+        if (!(pButtons[i].nStyle & TBSTYLE_SEP)) {
             TBBUTTONINFO info{};
             char szText[256] = {};
             info.cbSize = sizeof(info);

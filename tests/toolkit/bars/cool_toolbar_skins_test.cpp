@@ -230,6 +230,47 @@ TEST_P(CoolToolBarSkinsTest, HostedEditsAreFramedWhenFocused) {
     edit.DestroyWindow();
 }
 
+TEST_P(CoolToolBarSkinsTest, HostedComboBoxesAreHighlightedWhenFocused) {
+    if (IsClassic())
+        GTEST_SKIP() << "the Classic look leaves the combo box to the control";
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(300, 1, 400, 120), &m_bar, 41061));
+    COXToolbarSkin* pSkin = m_pApp->GetCurrentSkin()->GetToolbarSkin();
+    ::SetCursorPos(0, 0);
+    m_pFrame->SetFocus();
+    CRect rect;
+    combo.GetClientRect(&rect);
+    // The frame of the edit field, left of the drop-down button.
+    const CPoint ptField(rect.left + 1, rect.top + rect.Height() / 2);
+    pSkin->DrawComboBox(&combo);
+    CClientDC dc(&combo);
+    EXPECT_NE(Describe(XP()->GetHighlightBorderColor()), Describe(dc.GetPixel(ptField.x, ptField.y)));
+    combo.SetFocus();
+    pSkin->DrawComboBox(&combo);
+    EXPECT_EQ(Describe(XP()->GetHighlightBorderColor()), Describe(dc.GetPixel(ptField.x, ptField.y)));
+    combo.DestroyWindow();
+}
+
+TEST_P(CoolToolBarSkinsTest, AWideClassicSeparatorDrawsNothing) {
+    if (!IsClassic())
+        GTEST_SKIP() << "a Classic rule";
+    CClientDC dcBar(&m_bar);
+    CDC dc;
+    dc.CreateCompatibleDC(&dcBar);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dcBar, 40, 30);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    constexpr COLORREF kPaper = RGB(1, 2, 3);
+    COXToolbarSkin* pSkin = m_pApp->GetCurrentSkin()->GetToolbarSkin();
+    for (int nWidth : {8, 9}) {
+        dc.FillSolidRect(0, 0, 40, 30, kPaper);
+        pSkin->DrawSeparator(&dc, CRect(0, 0, nWidth, 22), &m_bar);
+        const bool bDrawn = dc.GetPixel(nWidth / 2 - 1, 10) != kPaper;
+        EXPECT_EQ(nWidth <= 8, bDrawn) << nWidth;
+    }
+    dc.SelectObject(pOld);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, CoolToolBarSkinsTest, ::testing::Values("Classic", "Office XP", "Office 2003"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
