@@ -1,7 +1,8 @@
 // Bars: two cool toolbars docked in the frame, a standard bar whose last button drops a
 // menu down and a find bar that hosts a combo box, over a panel whose buttons switch the
 // look and turn customisation on, so a button can be selected and taken off the bar
-// through its context menu.
+// through its context menu. Leaving customisation keeps the standard bar's buttons for
+// the next start.
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ constexpr UINT kHistoryFirst = 41130;
 constexpr UINT_PTR kMarksTimer = 1;
 const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
 const UINT kCustomizeIds[] = {41001, 41002, 41003, 41004};
+constexpr const char* kProfileSection = "Demo bars";
+constexpr const char* kStandardValue = "Standard";
 
 // A cool toolbar whose drop-down button opens a short history menu below itself.
 class CDemoBar : public COXCoolToolBar {
@@ -83,6 +86,10 @@ public:
         m_standard.SetCustomizable(kCustomizeIds, 4);
         m_standard.EnableDocking(CBRS_ALIGN_ANY);
         frame.DockControlBar(&m_standard);
+        // The bar comes back as the user left it at the last start.
+        if (AfxGetApp()->m_pszRegistryKey == nullptr)
+            AfxGetApp()->SetRegistryKey("Brackwen");
+        m_standard.LoadBarState(kProfileSection, kStandardValue);
 
         m_find.Create(&frame, dwBarStyle, kFindBar);
         m_find.LoadToolBar(kToolBarResource);
@@ -142,6 +149,8 @@ protected:
                 const BOOL bOn = m_customize.GetCheck() == BST_CHECKED;
                 m_standard.SetCustomizeMode(bOn, this);
                 m_find.SetCustomizeMode(bOn, this);
+                if (!bOn)
+                    m_standard.SaveBarState(kProfileSection, kStandardValue);
                 return 0;
             }
         }

@@ -1,6 +1,7 @@
 """Bars: two cool toolbars in the frame. A hovered button in the XP look, the history
 menu dropped down from its button, the hosted combo box, and customisation: a button
-selected and taken off the bar through its context menu."""
+selected and taken off the bar through its context menu, and found so again after a new
+start."""
 
 from scene_skins import WINDOW, XP_HOT
 
@@ -54,6 +55,14 @@ def run(demo):
     if demo.mark("std")[2] >= bar_before[2]:
         demo.fail("the bar did not get narrower: %s then %s" % (bar_before, demo.mark("std")))
     demo.click("customize")
+
+    # Started again, the bar is as the user left it.
+    demo.stop()
+    demo.start(SCENE)
+    demo.shot("restarted")
+    if demo.mark("std.last") != last_after:
+        demo.fail("after a new start the bar's last button is at %s, not %s as left"
+                  % (demo.mark("std.last"), last_after))
 
     look(demo, "Office 2003")
     shot = demo.shot("office2003")

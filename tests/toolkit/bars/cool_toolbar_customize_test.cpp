@@ -131,6 +131,14 @@ TEST_F(CoolToolBarCustomizeTest, TheNotificationWindowMayTakeACommandOver) {
     EXPECT_EQ(2, m_bar.GetCustomizedButton());
 }
 
+TEST_F(CoolToolBarCustomizeTest, TheContextMenuOffersTheCommandsInItsTexts) {
+    CString strText;
+    EXPECT_TRUE(strText.LoadString(26585));
+    EXPECT_EQ(CString("Delete"), strText);
+    EXPECT_TRUE(strText.LoadString(26590));
+    EXPECT_EQ(CString("Insert separator after"), strText);
+}
+
 TEST_F(CoolToolBarCustomizeTest, ClicksInCustomizeModeSelectButtons) {
     m_bar.SetCustomizeMode(TRUE, m_pFrame);
     CRect rect;
