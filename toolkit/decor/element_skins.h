@@ -123,6 +123,8 @@ protected:
     void FillControlBackground(CDC* pDC, const CRect& rect, CWnd* pWnd) override;
     void FillComboButton(CDC* pDC, const CRect& rect, BOOL bDropped) override;
     COXSkin2003* GetSkin2003() const;
+    // The dock area's band behind a bar; nScreenLeft is the screen x of the DC's origin.
+    void FillDockArea(CDC* pDC, const CRect& rect, CWnd* pFrame, int nScreenLeft);
 };
 
 // ---------------------------------------------------------------------------------------

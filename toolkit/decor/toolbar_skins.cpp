@@ -673,38 +673,58 @@ void COXToolbarSkin2003::DrawNonClientArea(CDC* pDC, CRect& windowRect, COXCoolT
     CToolBar* pToolBar = pBar->GetToolBar();
     const CRect rectClient = ClientInWindow(pToolBar);
     pDC->ExcludeClipRect(&rectClient);
-    if (dynamic_cast<COXMenuBarSkinClient*>(pBar) != nullptr) {
-        pDC->FillSolidRect(&windowRect, Sys(COLOR_BTNFACE));
-    } else {
-        // The body carries the bar's gradient across its thickness.
-        COXSkin2003* pSkin = GetSkin2003();
-        pSkin->FillGradient(pDC, windowRect, pSkin->GetToolbarGradientLightColor(),
-                            pSkin->GetToolbarGradientDarkColor(),
-                            IsHorizontal(pToolBar) ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
-    }
-    DrawFlatFrame(pDC, windowRect);
+    COXSkin2003* pSkin = GetSkin2003();
+    CRect rectWindow;
+    pToolBar->GetWindowRect(&rectWindow);
+    if (pToolBar->m_pDockBar != nullptr)
+        FillDockArea(pDC, windowRect, pToolBar->GetParentFrame(), rectWindow.left);
+    else
+        pDC->FillSolidRect(&windowRect, pSkin->GetFaceColor());
+    if (dynamic_cast<COXMenuBarSkinClient*>(pBar) != nullptr)
+        return;
+    // The body carries the bar's gradient across it; its corners keep the dock area's
+    // colour, which rounds them.
+    CRect rectBody = windowRect;
+    rectBody.DeflateRect(2, 2);
+    const CPoint corners[] = {{rectBody.left, rectBody.top},
+                              {rectBody.right - 1, rectBody.top},
+                              {rectBody.right - 1, rectBody.bottom - 1},
+                              {rectBody.left, rectBody.bottom - 1}};
+    COLORREF colours[4];
+    for (int i = 0; i < 4; ++i)
+        colours[i] = pDC->GetPixel(corners[i]);
+    pSkin->FillGradient(pDC, rectBody, pSkin->GetToolbarGradientLightColor(), pSkin->GetToolbarGradientDarkColor(),
+                        IsHorizontal(pToolBar) ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+    for (int i = 0; i < 4; ++i)
+        if (colours[i] != CLR_INVALID)
+            pDC->SetPixel(corners[i], colours[i]);
+}
+
+void COXToolbarSkin2003::FillDockArea(CDC* pDC, const CRect& rect, CWnd* pFrame, int nScreenLeft) {
+    // The dock area's band spans the frame (the screen's width at least): a gradient over
+    // its left half, its end colour beyond, laid out from the frame's left edge.
+    COXSkin2003* pSkin = GetSkin2003();
+    CRect rectFrame(0, 0, 0, 0);
+    if (pFrame != nullptr)
+        pFrame->GetWindowRect(&rectFrame);
+    const int nWidth = std::max(rectFrame.Width(), ::GetSystemMetrics(SM_CXSCREEN));
+    CRect rectBand(rectFrame.left - nScreenLeft, rect.top, rectFrame.left - nScreenLeft + nWidth / 2, rect.bottom);
+    pSkin->FillGradient(pDC, rectBand, pSkin->GetBarGradientDarkColor(), pSkin->GetBarGradientLightColor(),
+                        GRADIENT_FILL_RECT_H);
+    if (rect.right > rectBand.right)
+        pDC->FillSolidRect(rectBand.right, rect.top, rect.right - rectBand.right, rect.Height(),
+                           pSkin->GetBarGradientLightColor());
 }
 void COXToolbarSkin2003::DrawBackground(CDC* pDC, COXCoolToolBarSkinClient* pBar) {
     CToolBar* pToolBar = pBar->GetToolBar();
     COXSkin2003* pSkin = GetSkin2003();
     if (auto* pMenuBar = dynamic_cast<COXMenuBarSkinClient*>(pBar)) {
-        // The menu bar continues the dock area around it: a gradient over the left half
-        // of the frame's width (the screen's at least), the end colour beyond.
-        CRect rectFrame;
-        CWnd* pFrame = pMenuBar->GetFrameWnd();
-        if (pFrame != nullptr)
-            pFrame->GetWindowRect(&rectFrame);
-        const int nWidth = std::max(rectFrame.Width(), ::GetSystemMetrics(SM_CXSCREEN));
-        CRect rectBar;
-        pToolBar->GetWindowRect(&rectBar);
+        // The menu bar continues the dock area around it.
         CRect rectClient;
         pToolBar->GetClientRect(&rectClient);
-        CRect rectBand(rectFrame.left - rectBar.left, rectClient.top, rectFrame.left - rectBar.left + nWidth / 2,
-                       rectClient.bottom);
-        pSkin->FillGradient(pDC, rectBand, pSkin->GetBarGradientDarkColor(), pSkin->GetBarGradientLightColor(),
-                            GRADIENT_FILL_RECT_H);
-        pDC->FillSolidRect(rectBand.right, rectClient.top, std::max<int>(0, rectClient.right - rectBand.right),
-                           rectClient.Height(), pSkin->GetBarGradientLightColor());
+        CPoint ptOrigin(0, 0);
+        pToolBar->ClientToScreen(&ptOrigin);
+        FillDockArea(pDC, rectClient, pMenuBar->GetFrameWnd(), ptOrigin.x);
         return;
     }
     // The bar's gradient runs across it over the whole window, so that the client part

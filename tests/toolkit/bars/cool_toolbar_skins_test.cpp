@@ -251,6 +251,25 @@ TEST_P(CoolToolBarSkinsTest, HostedComboBoxesAreHighlightedWhenFocused) {
     combo.DestroyWindow();
 }
 
+// A docked 2003 bar stands on the dock area's band; its body has the bar's gradient and
+// rounded corners that show the band.
+TEST_P(CoolToolBarSkinsTest, The2003BodyLiesOnTheDockArea) {
+    if (Look() != "Office 2003")
+        GTEST_SKIP() << "a 2003 rule";
+    m_bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&m_bar);
+    m_pFrame->RecalcLayout();
+    m_bar.SendMessage(WM_NCPAINT, 1, 0);
+    CWindowDC dc(&m_bar);
+    CRect rectWindow;
+    m_bar.GetWindowRect(&rectWindow);
+    const COLORREF clrCorner = dc.GetPixel(2, 2);
+    EXPECT_EQ(Describe(dc.GetPixel(2, 1)), Describe(clrCorner)) << "the corner shows the band above it";
+    EXPECT_NE(Describe(dc.GetPixel(3, 2)), Describe(clrCorner)) << "beside it the body's gradient";
+    EXPECT_EQ(Describe(Skin2003()->GetToolbarGradientLightColor()), Describe(dc.GetPixel(3, 2)));
+}
+
 TEST_P(CoolToolBarSkinsTest, AWideClassicSeparatorDrawsNothing) {
     if (!IsClassic())
         GTEST_SKIP() << "a Classic rule";
