@@ -1,10 +1,16 @@
 // Painting the bars' decorations: a docked sizeable bar's 2003 caption strip with its
-// buttons and background, as every paint of a docking frame does. The aim is well under
-// 2 ms a paint, so hovering over the caption buttons stays immediate.
+// buttons and background, as every paint of a docking frame does, and a 40-button cool
+// toolbar in the XP look, as every hover over its buttons repaints it. The aim is well
+// under 2 ms a paint, so hovering stays immediate.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "tests/toolkit/decor/stand_in_bars.h"
+#include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin.h"
+#include "toolkit/decor/skinned_app.h"
 
 namespace {
 
@@ -32,6 +38,53 @@ void BM_DockBar2003Paint(benchmark::State& state) {
     bar.DestroyWindow();
 }
 BENCHMARK(BM_DockBar2003Paint)->Unit(benchmark::kMicrosecond);
+
+// The whole bar as the XP skin draws it on a paint: background, 40 buttons with their
+// images and one hot, through one memory bitmap.
+void BM_ToolBarXPPaint(benchmark::State& state) {
+    constexpr int kButtons = 40;
+    ::InitCommonControls();
+    COXSkinnedApp app;
+    app.SetCurrentSkin("Office XP");
+    auto* pFrame = new CFrameWnd;
+    pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1100, 200));
+    app.m_pMainWnd = pFrame;
+    COXCoolToolBar bar;
+    bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER);
+    bar.LoadToolBar(41000);
+    std::vector<UINT> ids;
+    for (int i = 0; i < kButtons; ++i)
+        ids.push_back(i % 8 == 7 ? ID_SEPARATOR : 42000 + static_cast<UINT>(i));
+    bar.SetButtons(ids.data(), kButtons);
+    for (int i = 0; i < kButtons; ++i)
+        if (ids[static_cast<size_t>(i)] != ID_SEPARATOR)
+            bar.SetButtonInfo(i, ids[static_cast<size_t>(i)], TBBS_BUTTON, i % 4);
+    pFrame->RecalcLayout();
+    bar.SendMessage(TB_SETHOTITEM, 3);
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    CClientDC dcBar(&bar);
+    CDC dc;
+    dc.CreateCompatibleDC(&dcBar);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dcBar, rectClient.Width(), rectClient.Height());
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    NMTBCUSTOMDRAW draw{};
+    draw.nmcd.hdr = {bar.m_hWnd, static_cast<UINT_PTR>(bar.GetDlgCtrlID()), static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    draw.nmcd.hdc = dc.GetSafeHdc();
+    COXToolbarSkin* pSkin = bar.GetToolbarSkin();
+    for (auto _ : state) {
+        LRESULT lResult = 0;
+        pSkin->OnCustomDraw(&draw.nmcd.hdr, &lResult, &bar);
+        benchmark::DoNotOptimize(lResult);
+    }
+    dc.SelectObject(pOld);
+    bar.DestroyWindow();
+    pFrame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+}
+BENCHMARK(BM_ToolBarXPPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,6 +13,17 @@
 
 class COXSkinXP;
 class COXSkin2003;
+struct OXToolbarButtonLook;
+
+// Sent (WM_NOTIFY) by a toolbar skin to the bar's frame before it paints a custom-draw
+// stage: the stage's record with the code replaced, then the answer. A receiver that
+// clears bDoDefault paints the stage itself; lResult is then the stage's result.
+constexpr UINT OXTBSN_CUSTOMDRAW = 0x807B;
+struct OXTBSKINCUSTOMDRAW {
+    NMTBCUSTOMDRAW nmcd;
+    LRESULT lResult;
+    BOOL bDoDefault;
+};
 
 // ---------------------------------------------------------------------------------------
 // Toolbar skins
@@ -83,6 +94,11 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // The button in the look chosen for its state.
+    void PaintButton(CDC* pDC, const TBBUTTON* pButton, const CRect& rect, COXCoolToolBarSkinClient* pBar,
+                     BOOL bDrawBackground, const OXToolbarButtonLook& look);
+    // The bar where a dragged button would land.
+    void DrawInsertMark(CDC* pDC, COXCoolToolBarSkinClient* pBar);
     // The fill behind a combo box or edit frame; the 2003 form continues the bar's
     // gradient behind the control.
     virtual void FillControlBackground(CDC* pDC, const CRect& rect, CWnd* pWnd);
@@ -107,6 +123,8 @@ protected:
     void FillControlBackground(CDC* pDC, const CRect& rect, CWnd* pWnd) override;
     void FillComboButton(CDC* pDC, const CRect& rect, BOOL bDropped) override;
     COXSkin2003* GetSkin2003() const;
+    // The dock area's band behind a bar; nScreenLeft is the screen x of the DC's origin.
+    void FillDockArea(CDC* pDC, const CRect& rect, CWnd* pFrame, int nScreenLeft);
 };
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,23 @@ public:
     virtual CToolBar* GetToolBar() = 0;
     // A cool bar (in a rebar) keeps the system's non-client look in the Classic skin.
     virtual BOOL IsCool() = 0;
+    // The Classic look's per-state colours: nState 0 default, 1 hot, 2 selected,
+    // 3 checked; nPart 0 text, 1 background, 2 border. 0xFF000000: not set.
+    virtual COLORREF GetStateColor(int /*nState*/, int /*nPart*/) { return 0xFF000000; }
+    // Whether the bar draws separators the controls cannot draw themselves.
+    virtual BOOL IsSeparatorDrawn() { return TRUE; }
+    // Whether drop-down buttons show their arrow.
+    virtual BOOL IsDropDownArrowShown() { return FALSE; }
+    // The button selected for customisation (-1 none), and whether a button holds a window.
+    virtual int GetCustomizedButtonIndex() { return -1; }
+    virtual BOOL IsCustomButtonAt(int /*nIndex*/) { return FALSE; }
+    // The command whose drop-down menu is opening (-1 none), and its clearing once the
+    // skin has drawn that button as dropped.
+    virtual int GetDropDownItem() { return -1; }
+    virtual void ResetDropDownItem() {}
+    // The bar's own separator and customisation-frame drawing, which go through the skin.
+    virtual void DrawBarSeparator(CDC* /*pDC*/, CRect& /*rect*/) {}
+    virtual void DrawBarCustomizeFrame(CDC* /*pDC*/, CRect& /*rect*/) {}
 };
 
 // The menu bar: a cool toolbar that shows the buttons of a maximised MDI child.
@@ -29,6 +46,8 @@ public:
     virtual CWnd* GetActiveChild() = 0;
     // The close, restore and minimise rectangles in the order they are drawn (0 to 2).
     virtual CRect GetMDIButtonRect(int nIndex) = 0;
+    // The MDI button held down: -4 close, -3 restore, -2 minimise, else none.
+    virtual int GetPressedMDIButton() { return 0; }
 };
 
 // One item of a bitmap menu as the menu skins read it.

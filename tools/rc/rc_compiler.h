@@ -34,6 +34,11 @@ std::vector<CompiledResource> CompileFile(const std::string& path, const Compile
 std::vector<CompiledResource> CompileText(const std::string& text, const std::string& fileName,
                                           const CompileOptions& options);
 
+// Each script writes the string blocks of its own strings; strings that several scripts
+// put in one block of 16 are joined into that one block, as a program's resources hold
+// each block once. Throws CompileError when two scripts define the same string.
+void MergeStringBlocks(std::vector<CompiledResource>& resources);
+
 // The C++ source that embeds the resources and registers them when the program starts.
 std::string GenerateSource(const std::vector<CompiledResource>& resources);
 

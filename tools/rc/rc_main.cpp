@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
             auto compiled = corvale::rc::CompileFile(input, options);
             all.insert(all.end(), compiled.begin(), compiled.end());
         }
+        corvale::rc::MergeStringBlocks(all);
     } catch (const corvale::rc::CompileError& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -109,6 +109,38 @@ TEST(RcCompiler, DialogExWritesFontWeightAndDoubleWordIds) {
     EXPECT_EQ(d[64] | d[65] << 8 | d[66] << 16 | d[67] << 24, 70000);
 }
 
+// Two scripts whose strings share a block of 16 give one block with both.
+TEST(RcCompiler, StringsOfOneBlockFromTwoScriptsAreJoined) {
+    std::vector<CompiledResource> all = Compile("STRINGTABLE\nBEGIN\n 26582 \"Browse\"\nEND\n");
+    const auto second = Compile("STRINGTABLE\nBEGIN\n 26585 \"Delete\"\nEND\n");
+    all.insert(all.end(), second.begin(), second.end());
+    MergeStringBlocks(all);
+    ASSERT_EQ(1u, all.size());
+    const CompiledResource* block = Find(all, 6, 26582 / 16 + 1);
+    ASSERT_NE(nullptr, block);
+    // Slots 0..5 empty, "Browse" in slot 6, slots 7 and 8 empty, "Delete" in slot 9.
+    Bytes expected;
+    auto empty = [&](int slots) { expected.insert(expected.end(), static_cast<std::size_t>(2 * slots), 0); };
+    auto text = [&](const std::string& string) {
+        expected.push_back(static_cast<std::uint8_t>(string.size()));
+        expected.push_back(0);
+        for (char c : string) {
+            expected.push_back(static_cast<std::uint8_t>(c));
+            expected.push_back(0);
+        }
+    };
+    empty(6);
+    text("Browse");
+    empty(2);
+    text("Delete");
+    empty(6);
+    EXPECT_EQ(Hex(expected), Hex(block->data));
+
+    std::vector<CompiledResource> twice = Compile("STRINGTABLE\nBEGIN\n 26585 \"Delete\"\nEND\n");
+    twice.insert(twice.end(), second.begin(), second.end());
+    EXPECT_THROW(MergeStringBlocks(twice), CompileError);
+}
+
 TEST(RcCompiler, AnErrorNamesItsLine) {
     try {
         Compile("1 MENU\nBEGIN\n  MENUITEM \"A\" 100\nEND\n");

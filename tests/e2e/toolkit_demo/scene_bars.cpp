@@ -1,0 +1,209 @@
+// Bars: two cool toolbars docked in the frame, a standard bar whose last button drops a
+// menu down and a find bar that hosts a combo box, over a panel whose buttons switch the
+// look and turn customisation on, so a button can be selected and taken off the bar
+// through its context menu. Leaving customisation keeps the standard bar's buttons for
+// the next start.
+#include <memory>
+#include <string>
+
+#include "afxext.h"
+#include "commctrl.h"
+#include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/toolkit/bars/custom_button_window.h"
+#include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/decor/skinned_app.h"
+
+namespace corvale::demo {
+namespace {
+
+constexpr UINT kToolBarResource = 41000;
+constexpr UINT kHistoryId = 41004;
+constexpr UINT kStandardBar = 41100;
+constexpr UINT kFindBar = 41101;
+constexpr UINT kComboType = 41110;
+constexpr UINT kFirstLook = 41120;
+constexpr UINT kCustomize = 41123;
+constexpr UINT kHistoryFirst = 41130;
+constexpr UINT_PTR kMarksTimer = 1;
+const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
+const UINT kCustomizeIds[] = {41001, 41002, 41003, 41004};
+constexpr const char* kProfileSection = "Demo bars";
+constexpr const char* kStandardValue = "Standard";
+
+// A cool toolbar whose drop-down button opens a short history menu below itself.
+class CDemoBar : public COXCoolToolBar {
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const BOOL bHandled = COXCoolToolBar::OnChildNotify(message, wParam, lParam, pResult);
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TBN_DROPDOWN)
+            PostMessage(WM_COMMAND, kHistoryFirst - 1, 0);
+        return bHandled;
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (nID == kHistoryFirst - 1 && nCode == CN_COMMAND) {
+            ShowHistory();
+            return TRUE;
+        }
+        // The bar's own commands do nothing here but are there to be clicked.
+        if (nID >= kCustomizeIds[0] && nID <= kHistoryId) {
+            const UINT nKind = static_cast<UINT>(nCode);
+            if (nKind == CN_UPDATE_COMMAND_UI && pExtra != nullptr)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return nKind == CN_UPDATE_COMMAND_UI || nKind == CN_COMMAND;
+        }
+        return COXCoolToolBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+
+private:
+    void ShowHistory() {
+        const int nIndex = CommandToIndex(kHistoryId);
+        if (nIndex < 0)
+            return;
+        CRect rect;
+        GetItemRect(nIndex, &rect);
+        ClientToScreen(&rect);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, kHistoryFirst, "Today");
+        menu.AppendMenu(MF_STRING, kHistoryFirst + 1, "Yesterday");
+        menu.AppendMenu(MF_STRING, kHistoryFirst + 2, "Last week");
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, rect.left, rect.bottom, this);
+    }
+};
+
+class CBarsPanel : public CWnd {
+public:
+    void Build(CFrameWnd& frame, SceneMarks& marks) {
+        ::InitCommonControls();
+        m_pFrame = &frame;
+        m_pMarks = &marks;
+        frame.EnableDocking(CBRS_ALIGN_ANY);
+
+        const DWORD dwBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+        m_standard.Create(&frame, dwBarStyle, kStandardBar);
+        m_standard.LoadToolBar(kToolBarResource);
+        m_standard.SetButtonStyle(m_standard.CommandToIndex(kHistoryId), TBSTYLE_DROPDOWN);
+        m_standard.SetCustomizable(kCustomizeIds, 4);
+        m_standard.EnableDocking(CBRS_ALIGN_ANY);
+        frame.DockControlBar(&m_standard);
+        // The bar comes back as the user left it at the last start.
+        if (AfxGetApp()->m_pszRegistryKey == nullptr)
+            AfxGetApp()->SetRegistryKey("Brackwen");
+        m_standard.LoadBarState(kProfileSection, kStandardValue);
+
+        m_find.Create(&frame, dwBarStyle, kFindBar);
+        m_find.LoadToolBar(kToolBarResource);
+        m_find.SetCustomizable(kCustomizeIds, 4);
+        m_comboType = std::make_unique<bars_test::CustomButtonWindow>(kComboType);
+        OXCUSTOMBUTTONDESCRIPTOR combo;
+        combo.m_pCBTemplate = m_comboType.get();
+        combo.m_nWidth = 140;
+        combo.m_nHeight = 120;
+        const int nComboType = COXCoolToolBar::RegisterCustomButton(combo, kComboType);
+        m_find.InsertComboBox(0, nComboType, WS_VSCROLL | CBS_DROPDOWN, 0);
+        if (CWnd* pCombo = m_find.GetCustomButtonWnd(0)) {
+            pCombo->SetFont(m_find.GetFont());
+            for (const char* site : {"https://example.com/", "https://corvale.test/"})
+                pCombo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
+            pCombo->SendMessage(CB_SETCURSEL, 0);
+            marks.Mark("find.combo", *pCombo);
+        }
+        m_find.EnableDocking(CBRS_ALIGN_ANY);
+        frame.RecalcLayout();
+        m_find.DockBarNextTo(&m_standard);
+
+        CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)), "bars",
+                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100, frame.GetSafeHwnd(), nullptr);
+        SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+        for (int i = 0; i < 3; ++i) {
+            m_looks[i].Create(kLooks[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                              CRect(20 + 130 * i, 20, 140 + 130 * i, 48), this, kFirstLook + i);
+            marks.Mark(std::string("look.") + kLooks[i], m_looks[i]);
+        }
+        m_customize.Create("Customize", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(410, 20, 530, 48),
+                           this, kCustomize);
+        marks.Mark("customize", m_customize);
+        marks.Mark("panel", *this);
+        frame.RecalcLayout();
+        SetTimer(kMarksTimer, 100, nullptr);
+        UpdateMarks();
+    }
+    ~CBarsPanel() override {
+        // The prototype window lives as long as the scene; its copies go with their bars.
+        if (m_comboType && m_comboType->m_hWnd)
+            m_comboType->DestroyWindow();
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+            const UINT nID = LOWORD(wParam);
+            if (nID >= kFirstLook && nID < kFirstLook + 3) {
+                if (auto* pApp = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
+                    pApp->SetCurrentSkin(kLooks[nID - kFirstLook]);
+                for (CDemoBar* pBar : {&m_standard, &m_find})
+                    pBar->RedrawToolBar(TRUE, TRUE);
+                return 0;
+            }
+            if (nID == kCustomize) {
+                const BOOL bOn = m_customize.GetCheck() == BST_CHECKED;
+                m_standard.SetCustomizeMode(bOn, this);
+                m_find.SetCustomizeMode(bOn, this);
+                if (!bOn)
+                    m_standard.SaveBarState(kProfileSection, kStandardValue);
+                return 0;
+            }
+        }
+        if (message == WM_TIMER && wParam == kMarksTimer) {
+            UpdateMarks();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    // A rectangle of the bar's client area in the frame's client coordinates.
+    CRect InFrame(CWnd& bar, CRect rect) {
+        bar.ClientToScreen(&rect);
+        m_pFrame->ScreenToClient(&rect);
+        return rect;
+    }
+    void UpdateMarks() {
+        CRect rect;
+        m_standard.GetItemRect(0, &rect);
+        m_pMarks->Mark("std.first", InFrame(m_standard, rect));
+        const int nLast = m_standard.GetCount() - 1;
+        m_standard.GetItemRect(nLast, &rect);
+        m_pMarks->Mark("std.last", InFrame(m_standard, rect));
+        const int nHistory = m_standard.CommandToIndex(kHistoryId);
+        if (nHistory >= 0) {
+            m_standard.GetItemRect(nHistory, &rect);
+            m_pMarks->Mark("std.history", InFrame(m_standard, rect));
+            m_pMarks->Mark("std.history.below",
+                           InFrame(m_standard, CRect(rect.left + 4, rect.bottom + 6, rect.left + 30, rect.bottom + 16)));
+        }
+        CRect rectClient;
+        m_standard.GetClientRect(&rectClient);
+        m_pMarks->Mark("std.end", InFrame(m_standard, CRect(rectClient.right - 8, rectClient.top + 2,
+                                                            rectClient.right - 2, rectClient.top + 6)));
+        m_pMarks->Mark("std", m_standard);
+        m_pMarks->Mark("find", m_find);
+    }
+
+    CFrameWnd* m_pFrame = nullptr;
+    SceneMarks* m_pMarks = nullptr;
+    CDemoBar m_standard;
+    CDemoBar m_find;
+    std::unique_ptr<bars_test::CustomButtonWindow> m_comboType;
+    CButton m_looks[3];
+    CButton m_customize;
+};
+
+SceneRegistration g_registration("bars", [](CFrameWnd& frame, SceneMarks& marks) {
+    auto scene = std::make_shared<CBarsPanel>();
+    scene->Build(frame, marks);
+    return std::shared_ptr<void>(scene);
+});
+
+}  // namespace
+}  // namespace corvale::demo
