@@ -79,6 +79,9 @@ public:
     int CountSizeControlBars(CControlBar* pSkip = nullptr);
     BOOL IsHorz() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
     static BOOL IsSizeable(CControlBar* pBar);
+    // Drags the splitter from the point (client coordinates) and gives the bars their
+    // new sizes; nothing moves where fewer than two bars are involved.
+    void TrackSplitter(COXSplitterRect* pSplitter, CPoint point);
 
     // COXSizeDockBarSkinClient
     CWnd* GetDockBarWnd() override { return this; }
@@ -104,7 +107,6 @@ protected:
     void SetBarLength(COXSizeControlBar* pBar, int nLength, int nThickness, BOOL bResize);
     int GetBarLength(CControlBar* pBar) const;
     int DockLength() const;
-    void TrackSplitter(COXSplitterRect* pSplitter, CPoint point);
     int ShrinkRoom(int nFrom, int nTo, int nStep, int nWanted) const;
     void ShrinkBars(int nFrom, int nTo, int nStep, int nAmount);
     CRect AvailableRect();

@@ -93,13 +93,17 @@ protected:
         m_tools.push_back(std::move(bar));
         return m_tools.back().get();
     }
-    // Puts `pBar` into the row of `pBeside`, after it.
+    // Puts `pBar` into the row of `pBeside`, after it, and shares the row evenly.
     void DockBeside(CControlBar* pBar, CControlBar* pBeside) {
         COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
+        pDock->RemoveControlBar(pBar);
         const int nAt = pDock->FindBar(pBeside);
         ASSERT_GT(nAt, 0);
-        pDock->RemoveControlBar(pBar);
         pDock->m_arrBars.InsertAt(pDock->FindBar(pBeside) + 1, pBar);
+        int nRowStart = nAt;
+        while (nRowStart > 1 && pDock->m_arrBars[nRowStart - 1] != nullptr)
+            --nRowStart;
+        pDock->EqualizeRow(nRowStart);
         m_pFrame->RecalcLayout();
     }
     COXSizeDockBar* Dock(UINT nID) { return static_cast<COXSizeDockBar*>(m_pFrame->GetControlBar(nID)); }
