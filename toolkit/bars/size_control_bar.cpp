@@ -202,8 +202,10 @@ void COXSizeControlBar::DestroyFrameBars(CFrameWnd* pFrame) {
             continue;
         auto* pBar = static_cast<COXSizeControlBar*>(g_pAutoTidyBars->GetAt(i));
         if (pBar->m_hWnd != nullptr && ::IsWindow(pBar->m_hWnd)) {
-            if (pBar->GetTopLevelFrame() == pFrame)
+            if (pBar->GetTopLevelFrame() == pFrame) {
                 pBar->DestroyWindow();
+                delete pBar;
+            }
         } else {
             delete pBar;  // takes itself out of the list, which goes when empty
         }

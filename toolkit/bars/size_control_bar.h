@@ -73,8 +73,8 @@ public:
     COXSizeDockBar* GetSizeDockBar() const;
     COXDockbarSkin* GetDockbarSkin();
 
-    // Destroys the frame's bars made with SZBARF_AUTOTIDY and deletes those whose window
-    // is already gone.
+    // Destroys and deletes the frame's bars made with SZBARF_AUTOTIDY, and deletes any such
+    // bar whose window is already gone.
     static void DestroyFrameBars(CFrameWnd* pFrame);
     // Bars with SZBARF_AUTOTIDY now alive, for the frame that saves its state.
     static int GetAutoTidyBarCount();

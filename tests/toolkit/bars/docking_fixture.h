@@ -61,6 +61,7 @@ protected:
         ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
         rect.OffsetRect(40 - rect.left, 30 - rect.top);
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Docking", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
+        m_hFrame = m_pFrame->m_hWnd;
         m_app.m_pMainWnd = m_pFrame;
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
         corvale::user::PumpPending();
@@ -68,7 +69,8 @@ protected:
     void TearDown() override {
         corvale::user::ResetInputState();
         corvale::user::PumpPending();
-        if (::IsWindow(m_pFrame->m_hWnd))
+        // A test may have destroyed the frame, which deletes itself.
+        if (::IsWindow(m_hFrame))
             m_pFrame->DestroyWindow();
         m_app.m_pMainWnd = nullptr;
         m_bars.clear();
@@ -121,8 +123,9 @@ protected:
         corvale::user::PumpPending();
     }
 
-    CWinApp m_app;
+    CWinApp m_app{"Docking"};
     Frame* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr;
     std::vector<std::unique_ptr<COpenSizeBar>> m_bars;
     std::vector<std::unique_ptr<CFixedSizeBar>> m_tools;
 };
