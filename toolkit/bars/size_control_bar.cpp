@@ -272,8 +272,9 @@ BOOL COXSizeControlBar::OnEraseBkgnd(CDC* pDC) {
 }
 
 void COXSizeControlBar::OnPaint() {
-    // The client area belongs to the bar's child windows.
-    ValidateRect(nullptr);
+    // The client area belongs to the bar's child windows: painting only validates it
+    // (and lets a pending frame paint happen).
+    CPaintDC dc(this);
 }
 
 void COXSizeControlBar::OnNcPaint() {

@@ -964,7 +964,8 @@ void COXSizeDockBar::TrackSplitter(COXSplitterRect* pSplitter, CPoint point) {
                               : CRect(rectBand.left, nMin, rectBand.left + 1, nMax + 10);
     tracker.SetBoundingRect(rectBound);
     m_pSplitCapture = pSplitter;
-    const BOOL bChanged = tracker.TrackFromHitTest(HTCAPTION, this, point);
+    // The band is drawn over the whole screen: it crosses the bars' windows.
+    const BOOL bChanged = tracker.TrackFromHitTest(HTCAPTION, this, point, CWnd::GetDesktopWindow());
     m_pSplitCapture = nullptr;
     if (!bChanged)
         return;
