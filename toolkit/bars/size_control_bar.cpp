@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "toolkit/bars/drag_dock_context.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
 #include "toolkit/decor/skinned_app.h"
@@ -153,7 +154,7 @@ BOOL COXSizeControlBar::Create(CWnd* pParentWnd, LPCTSTR lpszTitle, UINT nID, DW
 void COXSizeControlBar::EnableDocking(DWORD dwDockStyle) {
     m_dwDockStyle = dwDockStyle;
     if (m_pDockContext == nullptr)
-        m_pDockContext = new CDockContext(this);
+        m_pDockContext = new COXDragDockContext(this);
     if (m_hWnd != nullptr && GetOwner() == nullptr)
         SetOwner(GetParent());
 }
@@ -413,9 +414,12 @@ void COXSizeControlBar::OnToggleMDIFloating() {
 }
 
 LRESULT COXSizeControlBar::OnFloated(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    // The floating frame lays itself out around the bar it now holds.
-    if (CFrameWnd* pFrame = GetParentFrame(); pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+    // The floating frame fits its menu and layout to the bar it now holds.
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(COXSizableMiniDockFrameWnd))) {
+        static_cast<COXSizableMiniDockFrameWnd*>(pFrame)->PrepareSystemMenu();
         pFrame->RecalcLayout();
+    }
     return 1;
 }
 
@@ -598,6 +602,18 @@ void COXSizeControlBar::StartLiveDrag(CPoint point) {
                                          (m_dwStyle & CBRS_ORIENT_HORZ) != 0 && !IsFloating(), IsFloating());
     m_xGrabOffset = offset.x;
     m_yGrabOffset = offset.y;
+    m_bTracking = true;
+    SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+}
+
+void COXSizeControlBar::BeginLiveDragFromFrame(CPoint ptScreen) {
+    // The cursor keeps its place over the floating frame whose caption it holds.
+    CRect rectFrame;
+    GetParentFrame()->GetWindowRect(&rectFrame);
+    m_xGrabOffset = ptScreen.x - rectFrame.left;
+    m_yGrabOffset = ptScreen.y - rectFrame.top;
+    m_bDragPending = false;
     m_bTracking = true;
     SetCapture();
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));

@@ -83,6 +83,9 @@ public:
     OXSizeBarRecord GetSizeRecord() const;
     void SetSizeRecord(const OXSizeBarRecord& record);
 
+    // Starts the bar's live drag from its floating frame's caption, pressed at the point.
+    void BeginLiveDragFromFrame(CPoint ptScreen);
+
     // Appends the bar's menu items (float as MDI child, allow docking, hide).
     void AppendContextMenuItems(CMenu* pMenu);
 

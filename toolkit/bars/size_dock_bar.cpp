@@ -224,6 +224,14 @@ void COXSizeDockBar::EqualizeAllRows() {
             EqualizeRow(i);
 }
 
+void COXSizeDockBar::MakeRoomFor(CControlBar* pBar) {
+    const int nPos = FindBar(pBar);
+    if (nPos <= 0 || DockLength() <= 0)
+        return;
+    DistributeRow(RowStart(nPos), DockLength(), m_arrBars);
+    m_nLastLayoutSignature = 0;
+}
+
 int COXSizeDockBar::CountBarsInRow(COXSizeControlBar* pBar) {
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);

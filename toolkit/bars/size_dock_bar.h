@@ -73,6 +73,8 @@ public:
     void DistributeRow(int nFirst, int nLength, const CPtrArray& arrBars);
     void EqualizeRow(int nFirst);
     void EqualizeAllRows();
+    // Shares the row of a bar that came in among its bars, to the dock bar's length.
+    void MakeRoomFor(CControlBar* pBar);
     int CountBarsInRow(COXSizeControlBar* pBar);
     COXSizeControlBar* FindSizeControlBar(CControlBar* pSkip = nullptr);
     CControlBar* GetFirstControlBar();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/bars/drag_dock_context.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_dock_bar.h"
 
@@ -74,7 +75,7 @@ CString COXSizeDockHelper::BarSizeValueName(UINT nID) {
 }
 
 void COXSizeDockHelper::EnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle) {
-    pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(COXSizableMiniDockFrameWnd);
     for (const OXDockBarEntry& entry : g_oxDockBarMap) {
         if ((entry.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) == 0 || pFrame->GetControlBar(entry.nID) != nullptr)
             continue;
