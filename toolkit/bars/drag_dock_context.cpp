@@ -248,7 +248,12 @@ void COXDragDockContext::DrawFocusRect(BOOL bRemoveRect) {
 }
 
 void COXDragDockContext::CancelLoop() {
+    const BOOL bWasLocked = m_bLockedUpdate;
     CDockContext::CancelLoop();
+    // What the locked screen held back is painted now, frames and all.
+    if (bWasLocked && m_pDockSite != nullptr && m_pDockSite->m_hWnd != nullptr)
+        m_pDockSite->GetTopLevelParent()->RedrawWindow(
+            nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (CWnd* pMainWnd = AfxGetMainWnd())
         pMainWnd->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }

@@ -1,7 +1,8 @@
 // Docking: a size-dock frame inside the demo frame with sizeable panes docked in rows:
 // two sharing the top row with a splitter between them, one in a row below, one on the
 // left. Each pane holds an edit that follows the pane's size. The driver drags the
-// splitter, maximises a pane in its row with its caption button and closes another.
+// splitter, maximises a pane in its row with its caption button, closes another, floats
+// the left one by its caption and drags it back by its floating frame to dock again.
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ private:
         };
         mark(".close", m_rectCloseBtn);
         mark(".resize", m_rectResizeBtn);
+        mark(".caption", m_rectCaption);
     }
 
     SceneMarks& m_marks;

@@ -1,6 +1,8 @@
 """Docking: sizeable panes docked in rows of a size-dock frame. The splitter between the
 two panes of the top row is dragged with the mouse, one pane is maximised in its row and
-restored with its caption button, and another is closed with its close button."""
+restored with its caption button, another is closed with its close button, and the left
+pane is dragged out by its caption to float (Ctrl held) and dragged back by its floating
+frame's caption to dock again."""
 
 from scene_skins import BTNFACE, WINDOW
 
@@ -73,4 +75,48 @@ def run(demo):
     if demo.mark("sites")[1] >= sites_top:
         demo.fail("the left pane did not move up when the output pane closed (top %d, was %d)"
                   % (demo.mark("sites")[1], sites_top))
+
+    # Dragged out by its caption with Ctrl held, the left pane floats where it is dropped.
+    docked = demo.mark("sites")
+    x, y = demo.point("sites.caption", "topleft", 8, 4)
+    client = demo.mark("frame.client")
+    drop_x, drop_y = (client[0] + client[2]) // 2 + 100, (client[1] + client[3]) // 2 + 40
+    demo.quiet(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    demo.quiet(["xdotool", "keydown", "ctrl"])
+    demo.quiet(["xdotool", "mousedown", "1"])
+    demo.settle(0.2)
+    for step in range(1, 6):
+        demo.quiet(["xdotool", "mousemove", "--sync", str(x + (drop_x - x) * step // 5),
+                    str(y + (drop_y - y) * step // 5)])
+        demo.settle(0.1)
+    demo.shot("sites-dragging")
+    demo.quiet(["xdotool", "mouseup", "1"])
+    demo.quiet(["xdotool", "keyup", "ctrl"])
+    demo.settle(0.5)
+    shot = demo.shot("sites-floating")
+    floating = demo.mark("sites")
+    if abs(floating[0] - drop_x) > 60 or abs(floating[1] - drop_y) > 60:
+        demo.fail("the floating pane is at %d,%d, not near the drop at %d,%d" % (floating[0], floating[1],
+                                                                                 drop_x, drop_y))
+    where = ((docked[0] + docked[2]) // 2, (docked[1] + docked[3]) // 2)
+    if shot.pixel(*where) == BTNFACE:
+        demo.fail("the left dock area still shows at %s after the pane floated" % (where,))
+
+    # Dragged back by its floating frame's caption to the left edge, it docks there again.
+    caption = (floating[0] + 20, floating[1] - 8)
+    target = (client[0] + 12, client[1] + 230)
+    demo.quiet(["xdotool", "mousemove", "--sync", str(caption[0]), str(caption[1])])
+    demo.quiet(["xdotool", "mousedown", "1"])
+    demo.settle(0.2)
+    for step in range(1, 6):
+        demo.quiet(["xdotool", "mousemove", "--sync", str(caption[0] + (target[0] - caption[0]) * step // 5),
+                    str(caption[1] + (target[1] - caption[1]) * step // 5)])
+        demo.settle(0.1)
+    demo.shot("sites-docking")
+    demo.quiet(["xdotool", "mouseup", "1"])
+    demo.settle(0.6)
+    demo.shot("sites-docked-again")
+    again = demo.mark("sites")
+    if abs(again[0] - docked[0]) > 4:
+        demo.fail("the pane did not dock again on the left: it is at x %d, was %d" % (again[0], docked[0]))
     demo.stop()
