@@ -4,6 +4,7 @@
 
 #include "toolkit/bars/rect_tracker.h"
 #include "toolkit/bars/size_control_bar.h"
+#include "toolkit/bars/size_toolbar.h"
 #include "toolkit/decor/skinned_app.h"
 
 IMPLEMENT_DYNAMIC(COXSplitterRect, CObject)
@@ -83,7 +84,9 @@ COXDockbarSkin* COXSizeDockBar::GetDockbarSkin() {
 }
 
 BOOL COXSizeDockBar::IsSizeable(CControlBar* pBar) {
-    return pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar));
+    // A size toolbar is laid out as a toolbar: it shares no row length.
+    return pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) &&
+           !pBar->IsKindOf(RUNTIME_CLASS(COXSizeToolBar));
 }
 
 CControlBar* COXSizeDockBar::BarAtIndex(int nIndex) const {
@@ -379,7 +382,8 @@ CSize COXSizeDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         if (nRowBars == 0) {
             nRowFirstSplitter = static_cast<int>(m_arrSplitters.GetSize());
             const BOOL bThisRowSizeable = rowHasSizeable(i);
-            const BOOL bSplitterBefore = bNear ? bPrevRowHasSizeable : bThisRowSizeable;
+            const BOOL bSplitterBefore =
+                bNear ? bPrevRowHasSizeable : bThisRowSizeable && !pBar->IsKindOf(RUNTIME_CLASS(COXSizeToolBar));
             if (bSplitterBefore) {
                 if (bHorz) {
                     AddSplitter(COXSplitterRect::SPLITTER_HORZ, CRect(pt.x, pt.y, pt.x, pt.y + OX_SPLITTER_SIZE), i);
