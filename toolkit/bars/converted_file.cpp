@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(COXWatchBuffer, CObject)
 IMPLEMENT_DYNAMIC(COXConvertedFile, CFile)
@@ -9,6 +10,13 @@ IMPLEMENT_DYNAMIC(COXConvertedFile, CFile)
 namespace {
 
 constexpr BYTE kEndOfText = 0x1A;
+
+// A byte range widened to the whole blocks it touches: its start and length.
+std::pair<ULONGLONG, ULONGLONG> WholeBlocks(ULONGLONG dwPos, ULONGLONG dwCount, int nBlockSize) {
+    const ULONGLONG nBlock = static_cast<ULONGLONG>(nBlockSize);
+    const ULONGLONG nStart = dwPos / nBlock * nBlock;
+    return {nStart, (dwPos + dwCount - nStart + nBlock - 1) / nBlock * nBlock};
+}
 
 } // namespace
 
@@ -186,9 +194,7 @@ void COXConvertedFile::SetLength(ULONGLONG dwNewLen) {
 }
 
 void COXConvertedFile::LockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    const ULONGLONG nBlock = static_cast<ULONGLONG>(m_nBlockSize);
-    const ULONGLONG nStart = dwPos / nBlock * nBlock;
-    const ULONGLONG nCount = (dwPos + dwCount - nStart + nBlock - 1) / nBlock * nBlock;
+    const auto [nStart, nCount] = WholeBlocks(dwPos, dwCount, m_nBlockSize);
     if (m_pFile != nullptr)
         m_pFile->LockRange(nStart, nCount);
     else
@@ -196,9 +202,7 @@ void COXConvertedFile::LockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
 }
 
 void COXConvertedFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    const ULONGLONG nBlock = static_cast<ULONGLONG>(m_nBlockSize);
-    const ULONGLONG nStart = dwPos / nBlock * nBlock;
-    const ULONGLONG nCount = (dwPos + dwCount - nStart + nBlock - 1) / nBlock * nBlock;
+    const auto [nStart, nCount] = WholeBlocks(dwPos, dwCount, m_nBlockSize);
     if (m_pFile != nullptr)
         m_pFile->UnlockRange(nStart, nCount);
     else
