@@ -126,6 +126,21 @@ TEST_F(SizeDockFrameTest, SavingMidSessionLeavesEveryBarOnScreen) {
     EXPECT_EQ(COXSizeControlBar::GetAutoTidyBarCount(), 0);
 }
 
+TEST_F(SizeDockFrameTest, FlatToolbarsStayFlatAfterLoading) {
+    CToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateEx(m_pFrame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0),
+                                 42134));
+    toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&toolBar, AFX_IDW_DOCKBAR_TOP);
+    AddBar(kPaneA, CSize(300, 120));
+    m_pFrame->SaveSizeBarState(kSection);
+    m_pFrame->DockControlBar(&toolBar, AFX_IDW_DOCKBAR_BOTTOM);
+    m_pFrame->LoadSizeBarState(kSection);
+    EXPECT_EQ(toolBar.m_pDockBar, Dock(AFX_IDW_DOCKBAR_TOP));
+    EXPECT_TRUE(toolBar.GetStyle() & TBSTYLE_FLAT);
+    toolBar.DestroyWindow();
+}
+
 TEST_F(SizeDockFrameTest, TheFrameAnswersItsDockingMode) {
     EXPECT_EQ(m_pFrame->SendMessage(WM_OX_QUERYDOCKINGMODE), 0);
     m_pFrame->m_bDockingMode = TRUE;
