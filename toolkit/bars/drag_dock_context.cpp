@@ -45,13 +45,23 @@ HHOOK g_hMiniFrameHook = nullptr;
 int g_nMiniFrameHookUsers = 0;
 HWND g_hWndLastUnderMiniFrameMouse = nullptr;
 
+// The floating frame a window belongs to, or NULL.
+COXSizableMiniDockFrameWnd* MiniFrameOf(HWND hWnd) {
+    for (; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(COXSizableMiniDockFrameWnd)))
+            return static_cast<COXSizableMiniDockFrameWnd*>(pWnd);
+    }
+    return nullptr;
+}
+
 LRESULT CALLBACK MiniFrameMouseHook(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HC_ACTION && (wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE)) {
         const HWND hWnd = reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->hwnd;
         if (hWnd != g_hWndLastUnderMiniFrameMouse && ::IsWindow(g_hWndLastUnderMiniFrameMouse)) {
-            CWnd* pWnd = CWnd::FromHandlePermanent(g_hWndLastUnderMiniFrameMouse);
-            if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(COXSizableMiniDockFrameWnd)))
-                static_cast<COXSizableMiniDockFrameWnd*>(pWnd)->GetMiniFrameSkin()->DrawCloseButton(pWnd);
+            COXSizableMiniDockFrameWnd* pLeft = MiniFrameOf(g_hWndLastUnderMiniFrameMouse);
+            if (pLeft != nullptr && pLeft != MiniFrameOf(hWnd))
+                pLeft->GetMiniFrameSkin()->DrawCloseButton(pLeft);
         }
         g_hWndLastUnderMiniFrameMouse = hWnd;
     }

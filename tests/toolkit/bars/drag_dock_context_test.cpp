@@ -16,6 +16,24 @@ using docking_test::COpenSizeBar;
 using docking_test::DockingFixture;
 using docking_test::kClientWidth;
 
+// A floating frame whose skin counts the close-button paints.
+class CCountingMiniFrameSkin : public COXMiniFrameSkinClassic {
+public:
+    BOOL DrawCloseButton(CWnd* pFrame) override {
+        ++closePaints;
+        return COXMiniFrameSkinClassic::DrawCloseButton(pFrame);
+    }
+    int closePaints = 0;
+};
+
+class CCountingMiniFrame : public COXSizableMiniDockFrameWnd {
+    DECLARE_DYNCREATE(CCountingMiniFrame)
+public:
+    CCountingMiniFrame() { m_pOwnSkin = new CCountingMiniFrameSkin; }
+    int ClosePaints() const { return static_cast<CCountingMiniFrameSkin*>(m_pOwnSkin)->closePaints; }
+};
+IMPLEMENT_DYNCREATE(CCountingMiniFrame, COXSizableMiniDockFrameWnd)
+
 constexpr UINT kPane1 = 42140;
 constexpr UINT kPane2 = 42141;
 constexpr UINT kPane3 = 42142;
@@ -158,6 +176,23 @@ TEST_F(DragDockContextTest, TheFloatingFramesCloseButtonHidesOrDeletes) {
     PumpPending();
     EXPECT_FALSE(::IsWindow(hFloating));
     EXPECT_EQ(m_pFrame->GetControlBar(42143), nullptr);
+}
+
+// The first floating frame closed used to take the shared mouse hook with it.
+TEST_F(DragDockContextTest, ClosingOneFloatingFrameLeavesTheMouseHookToTheOthers) {
+    m_pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CCountingMiniFrame);
+    m_pFrame->FloatControlBar(m_p2, CPoint(200, 300));
+    m_pFrame->FloatControlBar(m_p3, CPoint(500, 300));
+    auto* pKept = static_cast<CCountingMiniFrame*>(m_p3->GetParentFrame());
+    m_p2->GetParentFrame()->DestroyWindow();
+    PumpPending();
+
+    InjectMouseMove(Screen(m_p3, CPoint(10, 10)));
+    PumpPending();
+    const int nBefore = pKept->ClosePaints();
+    InjectMouseMove(Screen(m_pFrame, CPoint(700, 580)));
+    PumpPending();
+    EXPECT_GT(pKept->ClosePaints(), nBefore) << "its close button is told the mouse left";
 }
 
 TEST_F(DragDockContextTest, AFloatingFramesSizeIsTheBarsFloatingSize) {
