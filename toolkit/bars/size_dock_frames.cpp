@@ -10,6 +10,7 @@
 IMPLEMENT_DYNCREATE(COXFrameWndSizeDock, CFrameWnd)
 IMPLEMENT_DYNCREATE(COXMDIFrameWndSizeDock, CMDIFrameWnd)
 IMPLEMENT_DYNCREATE(COXMDIFloatWnd, CMDIChildWnd)
+IMPLEMENT_DYNAMIC(CWndSpaceElt, CObject)
 
 const OXDockBarEntry g_oxDockBarMap[4] = {
     {AFX_IDW_DOCKBAR_TOP, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM},
@@ -24,6 +25,9 @@ constexpr int kSizeBarStateVersion = 2;
 constexpr LPCTSTR kVersionValue = "Version";
 constexpr DWORD kDockBarWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kMDIFloatStyle = WS_CHILD | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+// The style a floating frame made by a drag carries until it is arranged.
+constexpr DWORD kDraggedFrameMark = 0x0001;
+constexpr INT_PTR kSpanGrowth = 10;
 
 // The frame's sizeable bars, in its bar list's order.
 std::vector<COXSizeControlBar*> SizeBarsOf(CFrameWnd* pFrame) {
@@ -212,6 +216,105 @@ void COXSizeDockHelper::LoadSizeBarState(CFrameWnd* pFrame, LPCTSTR lpszProfileN
     }
 }
 
+// ---- arranging floating windows ----
+
+std::vector<CWnd*> COXSizeDockHelper::FloatingFrames(CFrameWnd* pFrame) {
+    std::vector<CWnd*> frames;
+    for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
+        if (pBar->IsDockBar() || !pBar->IsFloating() || !pBar->IsWindowVisible())
+            continue;
+        CWnd* pFloating = pBar->GetParentFrame();
+        if (pFloating != nullptr && pFloating != pFrame &&
+            std::find(frames.begin(), frames.end(), pFloating) == frames.end())
+            frames.push_back(pFloating);
+    }
+    return frames;
+}
+
+void COXSizeDockHelper::ArrangeWindows(CWnd* pContainer, std::vector<CWnd*> windows, DWORD dwCorner) {
+    CRect rectClient;
+    pContainer->GetClientRect(&rectClient);
+    if (rectClient.Height() <= 0 || windows.empty())
+        return;
+    auto area = [](CWnd* pWnd) {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return static_cast<long long>(rect.Width()) * rect.Height();
+    };
+    std::stable_sort(windows.begin(), windows.end(), [&](CWnd* a, CWnd* b) { return area(a) > area(b); });
+
+    // The spans run down the container, together exactly its height.
+    CObArray spans;
+    spans.SetSize(0, kSpanGrowth);
+    spans.Add(new CWndSpaceElt(static_cast<WORD>(std::min<LONG>(rectClient.Height(), 0xFFFF)), 0));
+    auto span = [&spans](INT_PTR i) { return static_cast<CWndSpaceElt*>(spans[i]); };
+    const BOOL bFromLeft = (dwCorner & 1) && (dwCorner & 4);
+    const BOOL bFromTop = (dwCorner & 1) && (dwCorner & 2);
+
+    HDWP hDWP = ::BeginDeferWindowPos(static_cast<int>(windows.size()));
+    for (CWnd* pWnd : windows) {
+        CRect rectWnd;
+        pWnd->GetWindowRect(&rectWnd);
+        const int nWidth = rectWnd.Width();
+        const int nHeight = rectWnd.Height();
+        int nBestX = -1;
+        INT_PTR nBestStart = -1;
+        int nBestY = 0;
+        int yStart = 0;
+        for (INT_PTR nStart = 0; nStart < spans.GetSize(); yStart += span(nStart)->m_nLength, ++nStart) {
+            int nLength = 0;
+            int x = 0;
+            INT_PTR i = nStart;
+            for (; i < spans.GetSize() && nLength < nHeight; ++i) {
+                x = std::max<int>(x, span(i)->m_nFilled);
+                if (nBestX >= 0 && x >= nBestX)
+                    break;  // no better than the best so far
+                nLength += span(i)->m_nLength;
+            }
+            if (nLength < nHeight || (nBestX >= 0 && x >= nBestX))
+                continue;
+            nBestX = x;
+            nBestStart = nStart;
+            nBestY = yStart;
+        }
+        if (nBestStart < 0 || nBestX + nWidth > rectClient.Width())
+            continue;  // no room: the window stays where it is
+
+        CPoint pt(bFromLeft ? nBestX : rectClient.Width() - nWidth - nBestX,
+                  bFromTop ? nBestY : rectClient.Height() - nHeight - nBestY);
+        if ((pWnd->GetStyle() & WS_POPUP) || pWnd->GetParent() != pContainer)
+            pContainer->ClientToScreen(&pt);
+        CRect rectNow = rectWnd;
+        if (!(pWnd->GetStyle() & WS_POPUP) && pWnd->GetParent() != nullptr)
+            pWnd->GetParent()->ScreenToClient(&rectNow);
+        if (rectNow.TopLeft() != pt) {
+            if (hDWP != nullptr)
+                hDWP = ::DeferWindowPos(hDWP, pWnd->m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            else
+                pWnd->SetWindowPos(nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+
+        // The spans the window covers are filled to its far edge; a span it covers
+        // only in part is split at the window's end.
+        int nLeft = nHeight;
+        const WORD nFill = static_cast<WORD>(std::min(nBestX + nWidth, 0xFFFF));
+        for (INT_PTR i = nBestStart; i < spans.GetSize() && nLeft > 0; ++i) {
+            CWndSpaceElt* pSpan = span(i);
+            if (pSpan->m_nLength > nLeft) {
+                spans.InsertAt(i + 1, new CWndSpaceElt(static_cast<WORD>(pSpan->m_nLength - nLeft), pSpan->m_nFilled));
+                pSpan->m_nLength = static_cast<WORD>(nLeft);
+            }
+            pSpan->m_nFilled = std::max(pSpan->m_nFilled, nFill);
+            nLeft -= pSpan->m_nLength;
+        }
+    }
+    if (hDWP != nullptr)
+        ::EndDeferWindowPos(hDWP);
+    for (INT_PTR i = 0; i < spans.GetSize(); ++i)
+        delete spans[i];
+}
+
 // ---- COXFrameWndSizeDock ----
 
 BEGIN_MESSAGE_MAP(COXFrameWndSizeDock, CFrameWnd)
@@ -238,6 +341,10 @@ void COXFrameWndSizeDock::SaveSizeBarState(LPCTSTR lpszProfileName) {
 
 void COXFrameWndSizeDock::LoadSizeBarState(LPCTSTR lpszProfileName) {
     COXSizeDockHelper::LoadSizeBarState(this, lpszProfileName);
+}
+
+void COXFrameWndSizeDock::ArrangeFloatingFramesInFrame(DWORD dwCorner) {
+    COXSizeDockHelper::ArrangeWindows(this, COXSizeDockHelper::FloatingFrames(this), dwCorner);
 }
 
 void COXFrameWndSizeDock::OnDestroy() {
@@ -277,6 +384,18 @@ void COXMDIFrameWndSizeDock::SaveSizeBarState(LPCTSTR lpszProfileName) {
 
 void COXMDIFrameWndSizeDock::LoadSizeBarState(LPCTSTR lpszProfileName) {
     COXSizeDockHelper::LoadSizeBarState(this, lpszProfileName);
+}
+
+void COXMDIFrameWndSizeDock::ArrangeFloatingFrames(DWORD dwCorner) {
+    CWnd* pClient = CWnd::FromHandle(m_hWndMDIClient);
+    const std::vector<CWnd*> frames = COXSizeDockHelper::FloatingFrames(this);
+    COXSizeDockHelper::ArrangeWindows(pClient, frames, dwCorner);
+    for (CWnd* pFloating : frames)
+        pFloating->ModifyStyle(kDraggedFrameMark, 0);
+}
+
+void COXMDIFrameWndSizeDock::ArrangeFloatingFramesInFrame(DWORD dwCorner) {
+    COXSizeDockHelper::ArrangeWindows(this, COXSizeDockHelper::FloatingFrames(this), dwCorner);
 }
 
 void COXMDIFrameWndSizeDock::OnDestroy() {

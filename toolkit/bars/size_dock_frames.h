@@ -3,6 +3,8 @@
 // bar, float bars as MDI child windows and arrange floating windows.
 #pragma once
 
+#include <vector>
+
 #include "afxext.h"
 #include "afxwin.h"
 
@@ -15,6 +17,20 @@ struct OXDockBarEntry {
 };
 extern const OXDockBarEntry g_oxDockBarMap[4];
 
+// One free span of the arrangement of floating windows: a stretch of the container's
+// height and how far from the container's edge it is already filled.
+class CWndSpaceElt : public CObject {
+    DECLARE_DYNAMIC(CWndSpaceElt)
+public:
+    CWndSpaceElt(WORD nLength, WORD nFilled) : m_nLength(nLength), m_nFilled(nFilled) {}
+    WORD m_nLength;
+    WORD m_nFilled;
+};
+
+// Corner flags of the arrangement: measured from the left when 1 and 4 are both set
+// (else from the right), from the top when 1 and 2 are (else from the bottom).
+constexpr DWORD OX_ARRANGE_TOPLEFT = 1 | 2 | 4;
+
 // What both frames share: making the dock bars, and the bar state in the profile.
 class COXSizeDockHelper {
 public:
@@ -26,6 +42,11 @@ public:
     // their saved point and the bars' dock contexts restored.
     static void ApplyDockState(CFrameWnd* pFrame, const CDockState& state);
     static CString BarSizeValueName(UINT nID);
+    // Packs the windows against a corner of the container's client area, the largest
+    // first, each as near the corner's side as the ones placed before allow.
+    static void ArrangeWindows(CWnd* pContainer, std::vector<CWnd*> windows, DWORD dwCorner);
+    // The frames of the visible floating bars of the frame.
+    static std::vector<CWnd*> FloatingFrames(CFrameWnd* pFrame);
 };
 
 class COXFrameWndSizeDock : public CFrameWnd {
@@ -38,6 +59,8 @@ public:
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
     void SaveSizeBarState(LPCTSTR lpszProfileName);
     void LoadSizeBarState(LPCTSTR lpszProfileName);
+    // Arranges the floating frames within the frame window.
+    void ArrangeFloatingFramesInFrame(DWORD dwCorner = OX_ARRANGE_TOPLEFT);
 
     // Set by the application: sizeable bars drag themselves live.
     BOOL m_bDockingMode = FALSE;
@@ -63,6 +86,10 @@ public:
     void FloatAsMDIChild(COXSizeControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP, BOOL bShow = TRUE);
     // Floats it in an ordinary floating frame.
     void FloatAsMiniFrame(COXSizeControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    // Arranges the floating frames in the MDI client (and clears their dragged mark), or
+    // within the frame window.
+    void ArrangeFloatingFrames(DWORD dwCorner = OX_ARRANGE_TOPLEFT);
+    void ArrangeFloatingFramesInFrame(DWORD dwCorner = OX_ARRANGE_TOPLEFT);
 
     // The sizeable bar that holds the focus.
     COXSizeControlBar* m_pActiveSizeBar = nullptr;

@@ -141,6 +141,37 @@ TEST_F(SizeDockFrameTest, FlatToolbarsStayFlatAfterLoading) {
     toolBar.DestroyWindow();
 }
 
+TEST_F(SizeDockFrameTest, FloatingFramesArePackedAgainstACorner) {
+    COpenSizeBar* pBig = AddBar(kPaneA, CSize(300, 120));
+    COpenSizeBar* pMiddle = AddBar(kPaneB, CSize(300, 120));
+    COpenSizeBar* pSmall = AddBar(kPaneC, CSize(300, 120));
+    pBig->m_FloatSize = CSize(300, 200);
+    pMiddle->m_FloatSize = CSize(200, 150);
+    pSmall->m_FloatSize = CSize(100, 100);
+    m_pFrame->FloatControlBar(pSmall, CPoint(500, 420));
+    m_pFrame->FloatControlBar(pBig, CPoint(450, 380));
+    m_pFrame->FloatControlBar(pMiddle, CPoint(600, 400));
+    auto rectOf = [this](COpenSizeBar* pBar) {
+        CRect rect;
+        pBar->GetParentFrame()->GetWindowRect(&rect);
+        m_pFrame->ScreenToClient(&rect);
+        return rect;
+    };
+    const CSize big = rectOf(pBig).Size(), middle = rectOf(pMiddle).Size(), small = rectOf(pSmall).Size();
+    ASSERT_LT(big.cy + middle.cy + small.cy, docking_test::kClientHeight) << "the three fit one above the other";
+
+    m_pFrame->ArrangeFloatingFramesInFrame(OX_ARRANGE_TOPLEFT);
+    EXPECT_EQ(rectOf(pBig).TopLeft(), CPoint(0, 0)) << "the largest first, in the corner";
+    EXPECT_EQ(rectOf(pMiddle).TopLeft(), CPoint(0, big.cy));
+    EXPECT_EQ(rectOf(pSmall).TopLeft(), CPoint(0, big.cy + middle.cy));
+
+    m_pFrame->ArrangeFloatingFramesInFrame(0);
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    EXPECT_EQ(rectOf(pBig).BottomRight(), client.BottomRight()) << "from the bottom right";
+    EXPECT_EQ(rectOf(pMiddle).BottomRight(), CPoint(client.right, client.bottom - big.cy));
+}
+
 TEST_F(SizeDockFrameTest, TheFrameAnswersItsDockingMode) {
     EXPECT_EQ(m_pFrame->SendMessage(WM_OX_QUERYDOCKINGMODE), 0);
     m_pFrame->m_bDockingMode = TRUE;
