@@ -168,8 +168,9 @@ void CDlgPageEditXML::RefreshGrid() {
         --s_nRefilling;
     } while (m_bRefillAgain && ::IsWindow(m_Grid.GetSafeHwnd()));
     UpdateButtons();
-    // A close asked for meanwhile waited for the list to be whole.
-    if (g_pMainFrame)
+    // A close asked for meanwhile waited for the list to be whole; one asked for during a
+    // crawl waits for the crawl's end.
+    if (g_pMainFrame && !CSiteCrawler::IsRunning())
         g_pMainFrame->CloseIfAsked();
 }
 

@@ -269,6 +269,27 @@ TEST_F(EditPageTest, WhatArrivesDuringALongRefillIsRefusedOrWaits) {
     EXPECT_TRUE(Enabled(g_pEditPage->m_btnAdd));
 }
 
+// A close that arrives while a long refill pumps waits until the grid is whole, then
+// closes the window.
+TEST_F(EditPageTest, ACloseDuringALongRefillWaitsForTheGridThenCloses) {
+    constexpr int kRecords = 40000;
+    Fill(kRecords);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a close in the middle of the refill", [&](HWND) {
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    g_pEditPage->RefreshGrid();
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the grid was half filled";
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(Grid().GetRowCount(), kRecords + 1);
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the grid was whole";
+    m_app->m_pMainWnd = nullptr;
+}
+
 TEST_F(EditPageTest, DeleteAllAsksOnceTheBoxIsTicked) {
     Fill(2);
     auto answer = [&](int button, bool tick) {
