@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "controls/chrome/file_dialog_st.h"
+#include "foundation/message_pump.h"
 #include "foundation/text_files.h"
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
@@ -18,10 +19,13 @@
 #include "sitemap/url_dialogs.h"
 
 CDlgPageEditXML* g_pEditPage = nullptr;
+int CDlgPageEditXML::s_nRefilling = 0;
 
 namespace {
 
 const int kEditMapMenu = 3;
+// Rows written between two message pumps of a refill: a few tens of milliseconds' work.
+constexpr int kRowsBetweenPumps = 16384;
 constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
@@ -126,13 +130,13 @@ BOOL CDlgPageEditXML::OnInitDialog() {
 CCorvaleDoc* CDlgPageEditXML::EditableDocument() const {
     // A crawl holds positions in the list while it pumps messages: the list must not
     // change under it.
-    return CSiteCrawler::IsRunning() ? nullptr : g_pCorvaleDoc;
+    return CSiteCrawler::IsRunning() || IsRefilling() ? nullptr : g_pCorvaleDoc;
 }
 
 void CDlgPageEditXML::UpdateButtons() {
     if (!m_Grid.GetSafeHwnd())
         return;
-    const bool idle = !CSiteCrawler::IsRunning();
+    const bool idle = !CSiteCrawler::IsRunning() && !IsRefilling();
     const BOOL selected = idle && GetSelectedRow(false) != -1;
     for (CButtonST* pButton : {&m_btnDelete, &m_btnEdit, &m_btnPageRank, &m_btnSetPriority, &m_btnSetDate,
                                &m_btnSetPeriod})
@@ -147,10 +151,52 @@ void CDlgPageEditXML::UpdateButtons() {
     m_wndCount.SetWindowText(text);
 }
 
+void CDlgPageEditXML::RefreshGrid() {
+    if (IsRefilling()) {
+        m_bRefillAgain = true;
+        return;
+    }
+    do {
+        m_bRefillAgain = false;
+        ++s_nRefilling;
+        try {
+            CBasedGridDlg::RefreshGrid();
+        } catch (...) {
+            --s_nRefilling;
+            throw;
+        }
+        --s_nRefilling;
+    } while (m_bRefillAgain && ::IsWindow(m_Grid.GetSafeHwnd()));
+    UpdateButtons();
+    // A close asked for meanwhile waited for the list to be whole; one asked for during a
+    // crawl waits for the crawl's end.
+    if (g_pMainFrame && !CSiteCrawler::IsRunning())
+        g_pMainFrame->CloseIfAsked();
+}
+
+BOOL CDlgPageEditXML::PreTranslateMessage(MSG* pMsg) {
+    const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
+                       (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
+    if (IsRefilling() && input && m_Grid.GetSafeHwnd() &&
+        (pMsg->hwnd == m_Grid.m_hWnd || ::IsChild(m_Grid.m_hWnd, pMsg->hwnd)))
+        return TRUE;
+    return CBasedGridDlg::PreTranslateMessage(pMsg);
+}
+
 void CDlgPageEditXML::FillGrid() {
     const int count = g_pCorvaleDoc ? static_cast<int>(g_pCorvaleDoc->m_arrLinks.GetSize()) : 0;
-    m_Grid.SetRowCount(count + 1);
+    // The rows grow a block at a time, each block written before the next pump: making a
+    // million rows at once is itself a long step.
+    if (m_Grid.GetRowCount() > count + 1)
+        m_Grid.SetRowCount(count + 1);
     for (int i = 0; i < count; ++i) {
+        if (i % kRowsBetweenPumps == 0) {
+            if (i > 0)
+                PumpMessages();
+            const int blockEnd = std::min(count, i + kRowsBetweenPumps);
+            if (m_Grid.GetRowCount() < blockEnd + 1)
+                m_Grid.SetRowCount(blockEnd + 1);
+        }
         const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
         const int row = i + 1;
         WriteCell(m_Grid, row, kUrlColumn, pEntry->m_sUrl);

@@ -23,7 +23,14 @@ public:
     explicit CDlgPageEditXML(CWnd* pParent = nullptr);
     ~CDlgPageEditXML() override;
 
+    // Refills the grid from the list. Messages are pumped between blocks of rows, so a
+    // long list keeps the window responsive; meanwhile commands that change the list are
+    // refused, input to the half-filled grid is dropped, and a refill asked for is run
+    // once this one is done.
+    void RefreshGrid() override;
     void FillGrid() override;
+    // True while a refill pumps messages: the list must not change under it.
+    static bool IsRefilling() { return s_nRefilling > 0; }
     // Enables each button by the grid's selection and rows (none while a crawl runs)
     // and shows the number of URLs.
     void UpdateButtons();
@@ -63,6 +70,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Enter and Escape change nothing on a page of the view.
     void OnOK() override {}
     void OnCancel() override {}
@@ -72,7 +80,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The document, unless there is none or a crawl is working on its list.
+    static int s_nRefilling;
+    // A refill asked for while one was running.
+    bool m_bRefillAgain = false;
+
+    // The document, unless there is none or a crawl or a refill is working on its list.
     CCorvaleDoc* EditableDocument() const;
     // The record index of each selected row, from the last row of the selection up.
     std::vector<INT_PTR> SelectedRecords() const;

@@ -197,7 +197,7 @@ void CDlgPageGenerateFromSite::ShowUrlCount() {
 
 void CDlgPageGenerateFromSite::OnStart() {
     // One crawl at a time: Enter, the button and the menu command all come here.
-    if (CSiteCrawler::IsRunning() || !g_pCorvaleDoc)
+    if (CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling() || !g_pCorvaleDoc)
         return;
     bool crawled = false;
     {

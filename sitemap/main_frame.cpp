@@ -293,6 +293,11 @@ void CMainFrame::OnClose() {
         m_bCloseAfterCrawl = true;
         return;
     }
+    // A refill of the grid closes the window once the list is whole again.
+    if (CDlgPageEditXML::IsRefilling()) {
+        m_bCloseAfterCrawl = true;
+        return;
+    }
     SavePaneState("");
     KillTimer(kAutoSaveTimer);
     // A frame that really closes deletes itself inside the call: remember only its handle.
@@ -318,7 +323,7 @@ void CMainFrame::AutoSave() {
         return;
     }
     CCorvaleDoc* pDoc = g_pCorvaleDoc;
-    if (!pDoc || !pDoc->IsModified() || CSiteCrawler::IsRunning())
+    if (!pDoc || !pDoc->IsModified() || CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling())
         return;
     const CString path = pDoc->GetPathName();
     if (path.IsEmpty())
@@ -334,7 +339,7 @@ bool CMainFrame::ChangesDocument(UINT nID) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CSiteCrawler::IsRunning() && ChangesDocument(nID) && !pHandlerInfo) {
+    if ((CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling()) && ChangesDocument(nID) && !pHandlerInfo) {
         if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
             return TRUE;

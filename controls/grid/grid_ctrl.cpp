@@ -66,8 +66,7 @@ END_MESSAGE_MAP()
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : m_crGridBkColour(::GetSysColor(COLOR_3DSHADOW)), m_crGridLineColour(RGB(192, 192, 192)),
-      m_pRtcDefault(RUNTIME_CLASS(CGridCell)), m_nMouseMode(MOUSE_SELECT_CELLS), m_SelectedCellMap(10),
-      m_PrevSelectedCellMap(10) {
+      m_pRtcDefault(RUNTIME_CLASS(CGridCell)), m_nMouseMode(MOUSE_SELECT_CELLS) {
     RegisterWindowClass();
 
     if (!AfxOleInit())
@@ -78,8 +77,6 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     m_cr3DFace = ::GetSysColor(COLOR_3DFACE);
     m_crShadow = ::GetSysColor(COLOR_3DSHADOW);
     m_nRowsPerWheelNotch = static_cast<int>(GetMouseScrollLines());
-    m_SelectedCellMap.InitHashTable(17);
-    m_PrevSelectedCellMap.InitHashTable(17);
 
     SetupDefaultCells();
     SetRowCount(nRows);

@@ -13,6 +13,7 @@
 #include "afxole.h"
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "controls/grid/cell_id_set.h"
 #include "controls/grid/cell_range.h"
 #include "controls/grid/grid_cell.h"
 #include "controls/grid/grid_drop_target.h"
@@ -521,7 +522,7 @@ class CGridCtrl : public CWnd {
     int m_nResizeRowOrCol = -1;
 
     // The selection, keyed by the full (row, column).
-    CMap<ULONGLONG, ULONGLONG, CCellID, CCellID&> m_SelectedCellMap, m_PrevSelectedCellMap;
+    CCellIdSet m_SelectedCellMap, m_PrevSelectedCellMap;
 
     CTitleTip m_TitleTip;
     CGridDropTarget m_DropTarget;

@@ -64,12 +64,12 @@ BOOL CGridCtrl::IsCellSelected(int nRow, int nCol) const {
     if (!m_bEnableSelection)
         return FALSE;
     if (GetVirtualMode())
-        return m_SelectedCellMap.PLookup(CellKey(nRow, nCol)) != nullptr;
+        return m_SelectedCellMap.Contains(CellKey(nRow, nCol));
     return (GetItemState(nRow, nCol) & GVIS_SELECTED) != 0;
 }
 
 BOOL CGridCtrl::SetItemState(int nRow, int nCol, UINT state) {
-    bool bSelected = GetVirtualMode() ? m_SelectedCellMap.PLookup(CellKey(nRow, nCol)) != nullptr
+    bool bSelected = GetVirtualMode() ? m_SelectedCellMap.Contains(CellKey(nRow, nCol))
                                       : (GetItemState(nRow, nCol) & GVIS_SELECTED) != 0;
     if (bSelected && !(state & GVIS_SELECTED)) {
         m_SelectedCellMap.RemoveKey(CellKey(nRow, nCol));
@@ -201,6 +201,10 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
 
     if (nMinRow >= 0 && nMinCol >= 0 && nMaxRow >= 0 && nMaxCol >= 0 && nMaxRow < m_nRows &&
         nMaxCol < m_nCols && nMinRow <= nMaxRow && nMinCol <= nMaxCol) {
+        if (bSelectCells)
+            m_SelectedCellMap.Reserve(static_cast<std::size_t>(m_SelectedCellMap.GetCount()) +
+                                      static_cast<std::size_t>(nMaxRow - nMinRow + 1) *
+                                          static_cast<std::size_t>(nMaxCol - nMinCol + 1));
         for (int row = nMinRow; row <= nMaxRow; row++)
             for (int col = nMinCol; col <= nMaxCol; col++) {
                 BOOL bCellSelected = IsCellSelected(row, col);
@@ -220,9 +224,7 @@ void CGridCtrl::SelectAllCells() {
     if (!m_bEnableSelection)
         return;
     m_SelectedCellMap.RemoveAll();
-    UINT buckets = static_cast<UINT>(GetRowCount()) * static_cast<UINT>(GetColumnCount());
-    if (buckets)
-        m_SelectedCellMap.InitHashTable(buckets);
+    m_SelectedCellMap.Reserve(static_cast<std::size_t>(GetRowCount()) * static_cast<std::size_t>(GetColumnCount()));
     for (int row = 1; row < GetRowCount(); row++)
         for (int col = 0; col < GetColumnCount(); col++) {
             CCellID cell(row, col);

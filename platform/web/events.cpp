@@ -164,9 +164,11 @@ bool FireEvent(HtmlDocument& document, Node* target, DISPID id, EventObject* eve
     const std::string handlerName = std::string("on") + TypeOfId(id);
     for (Node* node = target; node && node->kind == NodeKind::Element; node = node->parent) {
         // The page's own handler first, then the host's sinks.
-        if (PageScripts* scripts = document.Scripts()) {
-            const std::string* code = node->Attribute(handlerName);
-            if (code && !scripts->RunHandler(node, handlerName, *code, fired)) {
+        // Only an element with a handler asks for the page's scripts: the engine starts
+        // on first need.
+        const std::string* code = node->Attribute(handlerName);
+        if (PageScripts* scripts = code ? document.Scripts() : nullptr) {
+            if (!scripts->RunHandler(node, handlerName, *code, fired)) {
                 VARIANT refused;
                 VariantInit(&refused);
                 refused.vt = VT_BOOL;

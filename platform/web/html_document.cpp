@@ -423,15 +423,21 @@ STDMETHODIMP HtmlDocument::get_readyState(BSTR* state) {
     return S_OK;
 }
 
+PageScripts* HtmlDocument::Scripts() {
+    if (m_scriptsOn && !m_scripts)
+        m_scripts = std::make_unique<PageScripts>(*this);
+    return m_scripts.get();
+}
+
 void HtmlDocument::RunScripts() {
-    m_scripts = std::make_unique<PageScripts>(*this);
-    if (!m_scripts->Ready())
-        return;
+    m_scriptsOn = true;
     // A script may change the tree as it runs: take the list first.
     std::vector<Node*> scripts;
     for (Node* node : AllElements())
         if (node->tag == "script")
             scripts.push_back(node);
+    if (scripts.empty() || !Scripts()->Ready())
+        return;
     for (Node* node : scripts) {
         std::string type = node->AttributeOr("type");
         if (!type.empty() && type != "text/javascript" && type != "application/javascript")
@@ -471,7 +477,7 @@ STDMETHODIMP HtmlDocument::get_Script(IDispatch** script) {
     if (!script)
         return E_POINTER;
     if (!m_script)
-        m_script = new ScriptObject(m_scripts.get());
+        m_script = new ScriptObject(Scripts());
     *script = m_script;
     m_script->AddRef();
     return S_OK;

@@ -80,8 +80,10 @@ public:
     Node& Root() { return *m_root; }
     // Runs the page's inline scripts in document order; without it no script runs.
     void RunScripts();
-    // The page's scripts; null when they are off.
-    PageScripts* Scripts() const { return m_scripts.get(); }
+    // The page's scripts; null when they are off. The script engine starts the first time
+    // the page needs it (a script, a handler, the host's call): starting it is a large part
+    // of a program's start-up, and most pages have no script.
+    PageScripts* Scripts();
     const std::string& Url() const { return m_url; }
     BlankBrowser* Browser() const { return m_browser; }
     // The browser goes (or loads another page): the document no longer reaches it.
@@ -161,6 +163,7 @@ private:
     SelectionState m_selection;
     ScriptObject* m_script = nullptr;
     std::unique_ptr<PageScripts> m_scripts;
+    bool m_scriptsOn = false;
 };
 
 }  // namespace corvale::web

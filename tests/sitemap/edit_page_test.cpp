@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/message_pump.h"
 #include "foundation/text_files.h"
 #include "framework/app/message_box_with_check.h"
 #include "resources/resource.h"
@@ -224,6 +225,69 @@ TEST_F(EditPageTest, RefillingInPlaceLeavesTheGridAsAFullRefill) {
     ASSERT_EQ(pictures[0].size(), pictures[1].size());
     for (std::size_t step = 0; step < pictures[0].size(); ++step)
         ASSERT_EQ(pictures[0][step], pictures[1][step]) << "after command " << step;
+}
+
+// A refill of a long list pumps messages between blocks of rows. What arrives meanwhile
+// finds the list whole: commands that change it are refused without a question, input
+// to the half-filled grid is dropped, a refill asked for runs after this one, and the
+// grid ends whole.
+TEST_F(EditPageTest, WhatArrivesDuringALongRefillIsRefusedOrWaits) {
+    constexpr int kRecords = 40000;
+    Fill(kRecords / 2);
+    for (int i = kRecords / 2; i < kRecords; ++i)
+        g_pCorvaleDoc->AddLink(CString(("http://s.test/v" + std::to_string(i)).c_str()));
+    bool ranDuring = false;
+    m_driver.WhenOpen("a step in the middle of the refill", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CDlgPageEditXML::IsRefilling());
+        EXPECT_LT(Grid().GetRowCount(), kRecords + 1) << "the refill is half done";
+        SelectRows(1, 3);
+        g_pEditPage->OnDelete();
+        g_pEditPage->OnAdd();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords) << "the list stays whole";
+        // A cell the refill has passed, put right only by the refill asked for now.
+        Grid().SetItemText(1, 1, "stale");
+        g_pEditPage->RefreshGrid();
+        // A key that would open an editor in the grid.
+        ::PostMessage(Grid().m_hWnd, WM_KEYDOWN, VK_F2, 0);
+    });
+    g_pEditPage->RefreshGrid();
+    ASSERT_TRUE(ranDuring);
+    EXPECT_FALSE(CDlgPageEditXML::IsRefilling());
+    EXPECT_TRUE(corvale::user::ModalRecords().empty()) << "no dialog or question opened";
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    ASSERT_EQ(Grid().GetRowCount(), kRecords + 1);
+    for (int row = 1; row <= kRecords; ++row) {
+        const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[row - 1];
+        ASSERT_EQ(Grid().GetItemText(row, 0), pEntry->m_sUrl) << row;
+        ASSERT_EQ(Grid().GetItemText(row, 1), pEntry->m_sPriority) << row;
+        ASSERT_EQ(Grid().GetItemData(row, 0), row - 1) << row;
+    }
+    PumpMessages();
+    EXPECT_EQ(::GetDlgItem(Grid().m_hWnd, IDC_INPLACE_CONTROL), nullptr) << "the key reached the grid";
+    EXPECT_TRUE(Enabled(g_pEditPage->m_btnAdd));
+}
+
+// A close that arrives while a long refill pumps waits until the grid is whole, then
+// closes the window.
+TEST_F(EditPageTest, ACloseDuringALongRefillWaitsForTheGridThenCloses) {
+    constexpr int kRecords = 40000;
+    Fill(kRecords);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a close in the middle of the refill", [&](HWND) {
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    g_pEditPage->RefreshGrid();
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the grid was half filled";
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(Grid().GetRowCount(), kRecords + 1);
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the grid was whole";
+    m_app->m_pMainWnd = nullptr;
 }
 
 TEST_F(EditPageTest, DeleteAllAsksOnceTheBoxIsTicked) {

@@ -352,6 +352,38 @@ TEST_F(GridInputTest, NavigationKeysMoveTheFocusAsATable) {
     }
 }
 
+// Shift with a navigation key extends a list's selection from the row where it began, by
+// mouse or by keyboard, to the row the key reaches, however far.
+TEST_F(GridInputTest, ShiftedNavigationKeysExtendTheSelectionFromItsAnchor) {
+    struct Case {
+        const char* how;
+        BYTE key;
+        unsigned modifiers;
+        int firstSelected, lastSelected, focusRow;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+Home", VK_HOME, kCtrl | kShift, 1, 5, 1},
+        {"Ctrl+Shift+End", VK_END, kCtrl | kShift, 5, 49, 49},
+        {"Shift+Up", VK_UP, kShift, 5, 8, 8},
+        {"Shift+Page Up", VK_PRIOR, kShift, 1, 5, 1},
+    };
+    for (const Case& c : cases)
+        for (int fixedColumns : {0, 1}) {
+            auto grid = MakeGrid(50, 4, 1, fixedColumns);
+            grid->SetListMode(TRUE);
+            grid->SetSingleRowSelection(FALSE);
+            Click(*grid, CellCentre(*grid, 5, 1));
+            Click(*grid, CellCentre(*grid, 9, 1), kShift);
+            ASSERT_TRUE(grid->IsCellSelected(7, 2)) << c.how << ": the clicked range is selected";
+            PressKey(c.key, c.modifiers);
+            Pump();
+            EXPECT_EQ(c.focusRow, grid->GetFocusCell().row) << c.how;
+            for (int row = 1; row < 50; row++)
+                EXPECT_EQ(row >= c.firstSelected && row <= c.lastSelected, grid->IsCellSelected(row, 2) != FALSE)
+                    << c.how << " with " << fixedColumns << " fixed columns: row " << row;
+        }
+}
+
 TEST_F(GridInputTest, PageDownMovesTheFocusByTheRowsTheViewMoved) {
     auto grid = MakeGrid(200, 2);
     grid->SetFocusCell(3, 0);

@@ -1,0 +1,49 @@
+// The grid's set of selected cells, keyed by the full (row, column). Selecting half of a
+// million-row list puts millions of cells in it at once: the cells lie side by side in
+// one array and an open-addressed index finds them by key, so a cell costs no allocation
+// of its own and emptying the set keeps its memory for the next selection. Iteration
+// walks the array; removing a cell moves the last one into its place, so the order is
+// no promise.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "afxwin.h"
+#include "controls/grid/cell_range.h"
+
+class CCellIdSet {
+  public:
+    INT_PTR GetCount() const { return static_cast<INT_PTR>(m_entries.size()); }
+    BOOL IsEmpty() const { return m_entries.empty(); }
+
+    // Makes room for `count` cells at once, so that filling the set does not re-index it
+    // on the way.
+    void Reserve(std::size_t count);
+    BOOL Contains(ULONGLONG key) const { return Find(key) != kNoSlot; }
+    // Adds the cell under its key; a key already there keeps its cell.
+    void SetAt(ULONGLONG key, const CCellID& cell);
+    BOOL RemoveKey(ULONGLONG key);
+    void RemoveAll();
+
+    POSITION GetStartPosition() const { return EntryPosition(0); }
+    void GetNextAssoc(POSITION& rNextPosition, ULONGLONG& rKey, CCellID& rCell) const;
+
+  private:
+    struct Entry {
+        ULONGLONG key;
+        CCellID cell;
+    };
+    static constexpr std::size_t kNoSlot = SIZE_MAX;
+    static constexpr std::size_t kSmallestIndex = 32;
+
+    std::size_t HomeSlot(ULONGLONG key) const;
+    std::size_t Find(ULONGLONG key) const;
+    void Reindex(std::size_t slots);
+    POSITION EntryPosition(std::size_t entry) const;
+
+    std::vector<Entry> m_entries;
+    // Per slot, the number of the entry it leads to plus one; 0 marks an empty slot. The
+    // slot count is a power of two at least twice the entries.
+    std::vector<std::uint32_t> m_index;
+};
