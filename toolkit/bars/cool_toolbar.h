@@ -11,6 +11,7 @@
 #include "afxext.h"
 #include "afxwin.h"
 #include "toolkit/bars/shb_drop.h"
+#include "toolkit/bars/docking_mode.h"
 #include "toolkit/decor/skin_clients.h"
 
 class COXToolbarSkin;
@@ -83,8 +84,6 @@ constexpr UINT ID_OXCUSTTB_IMAGETEXT = 32896;
 constexpr UINT ID_OXCUSTTB_SEPARATOR_BEFORE = 32897;
 constexpr UINT ID_OXCUSTTB_SEPARATOR_AFTER = 32898;
 
-// Asked of the main window: non-zero lets a bar be dragged by its empty area.
-constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;
 
 class COXCoolToolBarCmdUI : public CCmdUI {
 public:

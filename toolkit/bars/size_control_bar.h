@@ -8,6 +8,7 @@
 
 #include "afxext.h"
 #include "afxwin.h"
+#include "toolkit/bars/docking_mode.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin_clients.h"
 
@@ -28,7 +29,6 @@ constexpr UINT ID_OX_HIDE = 26432;
 constexpr UINT ID_OX_MDIFLOAT = 26433;      // float as an MDI child
 constexpr UINT WM_OX_ADDCONTEXTMENUITEMS = 0x80CC;  // lParam: the menu to append to
 constexpr UINT WM_OX_FLOATED = 0x80CD;             // sent after the bar was floated
-constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;    // the frame answers its docking-mode flag
 
 // The caption buttons as the pressed/hot value names them.
 constexpr int OX_BUTTON_NONE = -1;
