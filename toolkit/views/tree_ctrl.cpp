@@ -571,21 +571,28 @@ CString COXTreeCtrl::GetItemText(HTREEITEM hItem, int nCol) {
         return item->GetSubItemText(nCol);
     if (item->m_tvi.pszText != LPSTR_TEXTCALLBACK)
         return item->GetSubItemText(0);
-    // A callback text comes from the parent; its answer is read whole, however long.
-    NMTVDISPINFO info{};
-    info.item.mask = TVIF_TEXT;
-    info.item.hItem = hItem;
-    info.item.lParam = item->m_tvi.lParam;
-    std::vector<TCHAR> buffer(300, 0);
-    info.item.pszText = buffer.data();
-    info.item.cchTextMax = static_cast<int>(buffer.size());
-    if (m_hWnd)
-        Notify(&info.hdr, TVN_GETDISPINFO);
-    if (info.item.pszText == nullptr || info.item.pszText == LPSTR_TEXTCALLBACK)
-        return CString();
-    if (info.item.pszText != buffer.data())
-        return CString(info.item.pszText);
-    return CString(buffer.data(), static_cast<int>(strnlen(buffer.data(), buffer.size())));
+    // A callback text comes from the parent into a buffer of this call's own; an answer
+    // that fills it is asked for again with a larger one, so the text is read whole.
+    constexpr size_t kFirstBuffer = 300;
+    constexpr size_t kLargestBuffer = 1 << 20;
+    for (size_t size = kFirstBuffer;; size *= 2) {
+        NMTVDISPINFO info{};
+        info.item.mask = TVIF_TEXT;
+        info.item.hItem = hItem;
+        info.item.lParam = item->m_tvi.lParam;
+        std::vector<TCHAR> buffer(size, 0);
+        info.item.pszText = buffer.data();
+        info.item.cchTextMax = static_cast<int>(buffer.size());
+        if (m_hWnd)
+            Notify(&info.hdr, TVN_GETDISPINFO);
+        if (info.item.pszText == nullptr || info.item.pszText == LPSTR_TEXTCALLBACK)
+            return CString();
+        if (info.item.pszText != buffer.data())
+            return CString(info.item.pszText);
+        const size_t length = strnlen(buffer.data(), buffer.size());
+        if (length + 1 < buffer.size() || size >= kLargestBuffer)
+            return CString(buffer.data(), static_cast<int>(length));
+    }
 }
 
 BOOL COXTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszText, int nCol) {
