@@ -201,7 +201,10 @@ void COXTreeHeader::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 void COXTreeHeader::DrawClassicItem(CDC* pDC, const CRect& rect, int, const CString& text, UINT nAlign,
                                     BOOL bPressed) {
     pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
-    CFont* font = GetFont();
+    // A header given no font of its own shows the tree's.
+    CFont* font = GetFont() ? GetFont() : (GetParent() ? GetParent()->GetFont() : nullptr);
+    if (font == nullptr)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
     const int u = pDC->GetTextExtent(_T(" "), 1).cx;
     CRect textRect = rect;
