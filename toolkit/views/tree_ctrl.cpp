@@ -1208,11 +1208,15 @@ CEdit* COXTreeCtrl::EditLabel(HTREEITEM hItem, int nCol) {
     const int row = GetItemIndex(hItem);
     if (!(m_dwTCStyle & TVS_EDITLABELS) || row < 0 || nCol < 0 || nCol >= GetColumnsCount())
         return nullptr;
-    CRect cell = GetCellRect(row, nCol);
-    m_ptLastClick = cell.CenterPoint();
+    // The point that picks the column is the middle of the cell's text: the middle of the
+    // cell itself misses a short text, and the edit would be refused.
+    CRect text;
+    if (!GetCellTextRect(ToItem(hItem), nCol, &text))
+        return nullptr;
+    m_ptLastClick = text.CenterPoint();
     SetFocus();
     HWND edit = reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(row)));
-    return edit ? static_cast<CEdit*>(CWnd::FromHandle(edit)) : nullptr;
+    return edit && edit == m_wndEdit.m_hWnd ? &m_wndEdit : nullptr;
 }
 
 CRect COXTreeCtrl::GetCellRect(int nRow, int nCol) const {
@@ -1222,6 +1226,42 @@ CRect COXTreeCtrl::GetCellRect(int nRow, int nCol) const {
     for (int c = 0; c < nCol; ++c)
         left += GetColumnWidth(c);
     return CRect(left, rowRect.top, left + GetColumnWidth(nCol), rowRect.bottom);
+}
+
+// The rectangle of a cell's text: its width, at most what the cell leaves after indent and
+// images, placed by the column's alignment; a narrow one is grown to be hit at all.
+BOOL COXTreeCtrl::GetCellTextRect(COXTreeItem* pItem, int nCol, CRect* pRect) {
+    const int row = GetItemIndex(pItem->Handle());
+    if (row < 0 || nCol < 0 || nCol >= GetColumnsCount() || (nCol != 0 && pItem->GetSubItem(nCol) == nullptr))
+        return FALSE;
+    CRect text;
+    if (nCol == 0) {
+        GetItemPartRect(3, pItem, &text);
+    } else {
+        text = GetCellRect(row, nCol);
+        if (pItem->GetSubItemImage(nCol) >= 0)
+            if (CImageList* images = GetImageList(TVSIL_NORMAL)) {
+                IMAGEINFO info{};
+                images->GetImageInfo(0, &info);
+                text.left += info.rcImage.right - info.rcImage.left;
+            }
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(pItem->HasFont(nCol) ? pItem->GetFont(nCol) : GetFont());
+        const int width = std::min<int>(dc.GetTextExtent(pItem->GetSubItemText(nCol)).cx + 4, text.Width());
+        dc.SelectObject(old);
+        switch (GetColumnFormat(nCol)) {
+        case LVCFMT_RIGHT: text.left = text.right - width; break;
+        case LVCFMT_CENTER:
+            text.left = text.left + (text.Width() - width) / 2;
+            text.right = text.left + width;
+            break;
+        default: text.right = text.left + width; break;
+        }
+    }
+    if (text.Width() < 6)
+        text.InflateRect(4, 4);
+    *pRect = text;
+    return TRUE;
 }
 
 // The column under a point of the item's row, when the point lies in that cell's text.
@@ -1234,32 +1274,8 @@ int COXTreeCtrl::GetColumnFromPoint(CPoint point, COXTreeItem* pItem, CRect* pTe
         CRect cell = GetCellRect(row, col);
         if (point.x < cell.left || point.x >= cell.right)
             continue;
-        if (col != 0 && pItem->GetSubItem(col) == nullptr)
-            return -1;
         CRect text;
-        if (col == 0) {
-            GetItemPartRect(3, pItem, &text);
-        } else {
-            text = cell;
-            if (pItem->GetSubItemImage(col) >= 0)
-                if (CImageList* images = GetImageList(TVSIL_NORMAL)) {
-                    IMAGEINFO info{};
-                    images->GetImageInfo(0, &info);
-                    text.left += info.rcImage.right - info.rcImage.left;
-                }
-            CClientDC dc(this);
-            CFont* old = dc.SelectObject(pItem->HasFont(col) ? pItem->GetFont(col) : GetFont());
-            const int width = std::min<int>(dc.GetTextExtent(pItem->GetSubItemText(col)).cx + 4, text.Width());
-            dc.SelectObject(old);
-            switch (GetColumnFormat(col)) {
-            case LVCFMT_RIGHT: text.left = text.right - width; break;
-            case LVCFMT_CENTER: text.left = text.left + (text.Width() - width) / 2; text.right = text.left + width; break;
-            default: text.right = text.left + width; break;
-            }
-        }
-        if (text.Width() < 6)
-            text.InflateRect(4, 4);
-        if (!text.PtInRect(point))
+        if (!GetCellTextRect(pItem, col, &text) || !text.PtInRect(point))
             return -1;
         if (pTextRect)
             *pTextRect = text;
@@ -1294,8 +1310,7 @@ BOOL COXTreeCtrl::OnBeginLabelEdit(NMLVDISPINFO* pInfo, LRESULT* pResult) {
         *pResult = 1;
         return TRUE;
     }
-    HWND editHandle = reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL));
-    CEdit* edit = editHandle ? static_cast<CEdit*>(CWnd::FromHandle(editHandle)) : nullptr;
+    const HWND edit = reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL));
     m_nEditColumn = col;
     LRESULT result = 0;
     m_pActiveEditWnd = StartEditing(edit, item, text, col, &result);
@@ -1310,7 +1325,7 @@ BOOL COXTreeCtrl::OnBeginLabelEdit(NMLVDISPINFO* pInfo, LRESULT* pResult) {
     return TRUE;
 }
 
-CWnd* COXTreeCtrl::StartEditing(CEdit* pEditWnd, COXTreeItem* pItem, CRect rect, int nCol, LRESULT* pResult) {
+CWnd* COXTreeCtrl::StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, int nCol, LRESULT* pResult) {
     const int row = GetItemIndex(pItem->Handle());
     CRect cell = GetCellRect(row, nCol);
     if (nCol == 0)
@@ -1333,11 +1348,11 @@ CWnd* COXTreeCtrl::StartEditing(CEdit* pEditWnd, COXTreeItem* pItem, CRect rect,
     switch (pItem->GetEditMode(nCol)) {
     case OXET_EDIT: {
         *pResult = 0;
-        if (pEditWnd == nullptr)
+        if (hEditWnd == nullptr)
             return nullptr;
         if (m_wndEdit.m_hWnd)
             m_wndEdit.UnsubclassWindow();
-        m_wndEdit.SubclassWindow(pEditWnd->m_hWnd);
+        m_wndEdit.SubclassWindow(hEditWnd);
         m_wndEdit.Reset();
         const UINT format = GetColumnFormat(nCol);
         const int alignment = format == LVCFMT_RIGHT ? 2 : format == LVCFMT_CENTER ? 1 : 0;

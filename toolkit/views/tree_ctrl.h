@@ -172,7 +172,7 @@ public:
     COXTreeEdit m_wndEdit;
 
 protected:
-    virtual CWnd* StartEditing(CEdit* pEditWnd, COXTreeItem* pItem, CRect rect, int nCol, LRESULT* pResult);
+    virtual CWnd* StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, int nCol, LRESULT* pResult);
 
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -186,6 +186,7 @@ protected:
     void RedrawSelectedRows();
     int FindRowAbove(COXTreeItem* pItem) const;
     int GetColumnFromPoint(CPoint point, COXTreeItem* pItem, CRect* pTextRect);
+    BOOL GetCellTextRect(COXTreeItem* pItem, int nCol, CRect* pRect);
     CRect GetCellRect(int nRow, int nCol) const;
     BOOL OnBeginLabelEdit(NMLVDISPINFO* pInfo, LRESULT* pResult);
     void OnEndLabelEdit(NMLVDISPINFO* pInfo);

@@ -112,7 +112,16 @@ protected:
         ASSERT_TRUE(tree.Create(style | WS_CHILD | WS_VISIBLE, rect, &m_parent, kTreeId, exStyle));
         Pump();
     }
-    static void Pump() { corvale::user::PumpUntil([] { return false; }, 500); }
+    // The program's loop: each message is offered to its windows' PreTranslateMessage first.
+    static void Pump() {
+        MSG msg;
+        for (int i = 0; i < 2000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
     static void Press(BYTE vk, unsigned modifiers = corvale::user::kNoModifier) {
         corvale::user::PressKey(vk, modifiers);
         Pump();
