@@ -285,11 +285,12 @@ void COXTreeCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
                                    : col == 0     ? (item->HasBackColor(0) ? item->GetBackColor(0) : listBack)
                                                   : back;
         DrawItemImages(pDC, item, cell, col, cellHighlighted, imageBack);
+        pDC->FillSolidRect(&cell, back);
+        // Text after the first cell starts a pixel further right, clear of a grid line.
         if (col > 0)
             cell.left += 1;
         else
             textStart = cell.left;
-        pDC->FillSolidRect(&cell, back);
         CFont* old = pDC->SelectObject(item->HasFont(col) ? item->GetFont(col) : listFont);
         pDC->SetTextColor(ink);
         UINT format = item->GetEllipsis(col);
