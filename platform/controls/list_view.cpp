@@ -62,7 +62,11 @@ struct ListViewState {
     bool redraw = true;
     HWND edit = nullptr;
     int editing = -1;
+    int editPending = -1;  // the row a second click asked to rename, once no double click follows
 };
+
+// The timer of a label edit asked for by a click on the focused, selected item.
+constexpr UINT_PTR kLabelEditTimer = 0x4C45;
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
 // A virtual list keeps only its items' states; the owner gives everything else.
@@ -917,10 +921,18 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
 void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
     if (s->edit)
         EndEdit(hwnd, s, false);
-    if (GetFocus() != hwnd)
+    const bool hadFocus = GetFocus() == hwnd;
+    if (!hadFocus)
         SetFocus(hwnd);
     UINT flags = 0;
     int index = HitTest(hwnd, s, p, &flags, nullptr);
+    // A plain click on the item that already has the focus and the selection renames it,
+    // once the double-click time has passed without a second click.
+    if (!right && hadFocus && index >= 0 && index == FocusedItem(s) && (Style(hwnd) & LVS_EDITLABELS) &&
+        (s->rows[static_cast<size_t>(index)].state & LVIS_SELECTED) && !(keys & (MK_CONTROL | MK_SHIFT))) {
+        s->editPending = index;
+        SetTimer(hwnd, kLabelEditTimer, GetDoubleClickTime(), nullptr);
+    }
     bool multi = !(Style(hwnd) & LVS_SINGLESEL);
     if (index < 0) {
         if (!(keys & (MK_CONTROL | MK_SHIFT)))
@@ -1031,6 +1043,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
+    case WM_TIMER:
+        if (wParam != kLabelEditTimer)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        KillTimer(hwnd, kLabelEditTimer);
+        if (Valid(s, s->editPending) && s->editPending == FocusedItem(s) && GetFocus() == hwnd)
+            BeginEdit(hwnd, s, s->editPending);
+        s->editPending = -1;
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;
@@ -1051,6 +1071,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
+        KillTimer(hwnd, kLabelEditTimer);
+        s->editPending = -1;
         UINT flags = 0;
         int sub = 0;
         POINT p = PointFromLParam(lParam);

@@ -1,5 +1,7 @@
 #include "platform/controls/list_view.h"
 
+#include <algorithm>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -221,6 +223,48 @@ TEST_F(ListViewTest, LabelEditCanBeSubclassedAndEndsWithConsent) {
     user::PressKey(VK_RETURN);
     Pump();
     EXPECT_EQ(TextAt(list, 0, 0), "renamed");
+}
+
+// A click on the item that already has the focus and the selection starts its label edit
+// once the double-click time has passed; a double click, a click on another item or a
+// list without LVS_EDITLABELS starts none.
+TEST_F(ListViewTest, ASecondClickOnTheFocusedItemStartsItsLabelEdit) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int secondRow;
+        bool doubleClick;
+        bool edits;
+    } cases[] = {
+        {"second click", LVS_REPORT | LVS_EDITLABELS, 0, false, true},
+        {"another row", LVS_REPORT | LVS_EDITLABELS, 1, false, false},
+        {"double click", LVS_REPORT | LVS_EDITLABELS, 0, true, false},
+        {"no label editing", LVS_REPORT, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style);
+        SetFocus(list);
+        user::ClickAt(list, RowCentre(list, 0));
+        Pump();
+        clock::Advance(1000);
+        Pump();
+        s_notices.clear();
+        if (c.doubleClick) {
+            user::DoubleClickAt(list, RowCentre(list, c.secondRow));
+        } else {
+            user::ClickAt(list, RowCentre(list, c.secondRow));
+        }
+        Pump();
+        EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), 0) << c.name << ": not before the double-click time";
+        clock::Advance(GetDoubleClickTime() + 10);
+        Pump();
+        const bool editing = SendMessageA(list, LVM_GETEDITCONTROL, 0, 0) != 0;
+        EXPECT_EQ(editing, c.edits) << c.name;
+        const std::vector<UINT> codes = CodesFrom(1000);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(LVN_BEGINLABELEDIT)), c.edits ? 1 : 0)
+            << c.name;
+        DestroyWindow(list);
+    }
 }
 
 struct ColumnClickCase {
