@@ -362,9 +362,9 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
         *subItem = column;
     RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, std::max(TotalWidth(s), 1), 0};
     bool inFirst = p.x >= first.left && p.x < first.right;
-    // Beside column 0 a row is an item only when whole rows are selected, unless the
-    // caller asks for sub-items.
-    if (!inFirst && !subItem && !(s->extendedStyle & LVS_EX_FULLROWSELECT)) {
+    // Beside column 0 a row is an item only when whole rows are selected (as they are in
+    // a list its owner draws), unless the caller asks for sub-items.
+    if (!inFirst && !subItem && !(s->extendedStyle & LVS_EX_FULLROWSELECT) && !(Style(hwnd) & LVS_OWNERDRAWFIXED)) {
         *flags = LVHT_NOWHERE;
         return -1;
     }

@@ -267,6 +267,32 @@ TEST_F(ListViewTest, ASecondClickOnTheFocusedItemStartsItsLabelEdit) {
     }
 }
 
+// Beside the first column a click selects the row only when whole rows are the items:
+// with LVS_EX_FULLROWSELECT, or in a list its owner draws.
+TEST_F(ListViewTest, AClickBesideTheFirstColumnSelectsOnlyWholeRowItems) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD extended;
+        bool selects;
+    } cases[] = {
+        {"plain report", LVS_REPORT, 0, false},
+        {"full row select", LVS_REPORT, LVS_EX_FULLROWSELECT, true},
+        {"owner drawn", LVS_REPORT | LVS_OWNERDRAWFIXED, 0, true},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style);
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(c.extended));
+        POINT p = RowCentre(list, 2);
+        p.x = 250;  // in the second column
+        user::ClickAt(list, p);
+        Pump();
+        EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), c.selects ? 2 : -1)
+            << c.name;
+        DestroyWindow(list);
+    }
+}
+
 struct ColumnClickCase {
     DWORD style;
     int column;
