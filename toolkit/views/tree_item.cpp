@@ -1,6 +1,8 @@
 #include "toolkit/views/tree_item.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/views/tree_ctrl.h"
 
@@ -555,24 +557,48 @@ BOOL COXTreeItem::CompareWithNext(int nCol, BOOL bAscending) const {
 int COXTreeItem::SortChildren(int nCol, BOOL bOnlyChildren, BOOL bAscending, PFNTVCOMPARE lpfnCompare,
                               LPARAM lParamSort) {
     const int sign = bAscending ? 1 : -1;
-    int passes = 0;
-    // A bubble pass over the linked siblings: already sorted children cost one pass, and
-    // only strictly greater pairs move, so equal keys keep their order.
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
+    // TRUE when a must go after b. A callback text compares with nothing, so it never
+    // moves and nothing crosses it.
+    auto after = [&](const COXTreeItem* a, const COXTreeItem* b) {
+        if (lpfnCompare)
+            return sign * lpfnCompare(a->m_tvi.lParam, b->m_tvi.lParam, lParamSort) > 0;
+        if (nCol == 0 && (a->m_tvi.pszText == LPSTR_TEXTCALLBACK || b->m_tvi.pszText == LPSTR_TEXTCALLBACK))
+            return false;
+        return sign * a->GetSubItemText(nCol).Collate(b->GetSubItemText(nCol)) > 0;
+    };
+    auto fixed = [&](const COXTreeItem* item) { return !lpfnCompare && nCol == 0 && item->m_tvi.pszText == LPSTR_TEXTCALLBACK; };
+    // One pass finds children already in order; only then is there anything to sort.
+    int passes = 1;
+    bool ordered = true;
+    for (const COXTreeItem* child = pxFirstChild; child && child->pxNext && ordered; child = child->pxNext)
+        ordered = !after(child, child->pxNext);
+    if (!ordered) {
         ++passes;
-        COXTreeItem* child = pxFirstChild;
-        while (child && child->pxNext) {
-            const bool swap = lpfnCompare
-                                  ? sign * lpfnCompare(child->m_tvi.lParam, child->pxNext->m_tvi.lParam, lParamSort) > 0
-                                  : child->CompareWithNext(nCol, bAscending) != FALSE;
-            if (swap) {
-                child->SwapWithNext();
-                exchanged = true;
-            } else {
-                child = child->pxNext;
+        // A stable merge of each run between fixed children, then the list relinked: equal
+        // keys keep their order, as an exchange of strictly greater neighbours would.
+        std::vector<COXTreeItem*> children;
+        for (COXTreeItem* child = pxFirstChild; child; child = child->pxNext)
+            children.push_back(child);
+        auto runStart = children.begin();
+        for (auto it = children.begin();; ++it) {
+            if (it == children.end() || fixed(*it)) {
+                std::stable_sort(runStart, it, [&](const COXTreeItem* a, const COXTreeItem* b) { return after(b, a); });
+                if (it == children.end())
+                    break;
+                runStart = it + 1;
             }
         }
+        COXTreeItem* previous = nullptr;
+        for (COXTreeItem* child : children) {
+            child->pxPrev = previous;
+            if (previous)
+                previous->pxNext = child;
+            else
+                pxFirstChild = child;
+            previous = child;
+        }
+        if (previous)
+            previous->pxNext = nullptr;
     }
     if (!bOnlyChildren)
         for (COXTreeItem* child = pxFirstChild; child; child = child->pxNext)

@@ -120,7 +120,7 @@ public:
     COXTreeItem* CopySubtree(const COXTreeItem* pSource, HTREEITEM hInsertAfter, BOOL bRecursive);
     HTREEITEM FindSortedPosition(LPCTSTR lpszText, BOOL bAscending) const;
     void SwapWithNext();
-    // Returns the number of passes over this item's children (the first level).
+    // Returns the number of passes over this item's children: 1 when they were in order.
     int SortChildren(int nCol, BOOL bOnlyChildren, BOOL bAscending, PFNTVCOMPARE lpfnCompare = nullptr,
                      LPARAM lParamSort = 0);
     BOOL CompareWithNext(int nCol, BOOL bAscending) const;

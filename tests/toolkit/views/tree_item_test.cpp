@@ -117,6 +117,21 @@ TEST(TreeItemTest, ACallbackTextNeverMovesByText) {
     EXPECT_EQ(ChildTexts(root), (std::vector<std::string>{"b", "<cb>", "a"}));
 }
 
+TEST(TreeItemTest, NothingCrossesACallbackTextAndEqualsKeepTheirOrder) {
+    COXTreeItem root;
+    COXTreeItem* firstB = Add(root, "b");
+    Add(root, "a");
+    COXTreeItem* secondB = Add(root, "b");
+    Add(root, LPSTR_TEXTCALLBACK);
+    Add(root, "d");
+    Add(root, "c");
+    EXPECT_EQ(root.SortChildren(0, TRUE, TRUE), 2);
+    EXPECT_EQ(ChildTexts(root), (std::vector<std::string>{"a", "b", "b", "<cb>", "c", "d"}));
+    EXPECT_EQ(firstB->pxNext, secondB);
+    EXPECT_EQ(root.GetLastChild()->pxNext, nullptr);
+    EXPECT_EQ(root.pxFirstChild->pxPrev, nullptr);
+}
+
 TEST(TreeItemTest, SortingBySubItemText) {
     COXTreeItem root;
     COXTreeItem* x = Add(root, "x");
