@@ -63,10 +63,16 @@ struct Tree {
         }
         tree.SetRedraw(TRUE);
     }
+    // Collapsing goes from the bottom up, as a "collapse all" does: the rows below each
+    // parent are then the few collapsed ones, not every expanded row of the tree.
     void ExpandAll(UINT code) {
         tree.SetRedraw(FALSE);
-        for (HTREEITEM parent : items)
-            tree.Expand(parent, code);
+        if (code == TVE_COLLAPSE)
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                tree.Expand(*it, code);
+        else
+            for (HTREEITEM parent : items)
+                tree.Expand(parent, code);
         tree.SetRedraw(TRUE);
     }
     void Paint() {
