@@ -1,6 +1,7 @@
 #include "platform/controls/static_control.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -134,6 +135,38 @@ TEST_F(StaticTest, NewImagePaintsBeforeTheCallReturns) {
     }
     DeleteObject(bitmap);
     DestroyIcon(icon);
+}
+
+// A 32-bit bitmap of one colour with the given alpha in every pixel.
+HBITMAP SolidBitmap(BYTE alpha) {
+    std::vector<DWORD> pixels(16 * 16, (static_cast<DWORD>(alpha) << 24) | 0x00336699u);
+    return CreateBitmap(16, 16, 1, 32, pixels.data());
+}
+
+TEST_F(StaticTest, ABitmapWithAlphaIsCopiedAndTheCopyHandedBackByTheNextChange) {
+    struct Case {
+        const char* what;
+        BYTE alpha;
+        bool copied;
+    };
+    const Case cases[] = {{"opaque pixels of a 32-bit bitmap", 0xFF, true},
+                          {"a 32-bit bitmap whose alpha is all zero", 0, false}};
+    for (const Case& c : cases) {
+        HWND image = Create(WC_STATIC, "", SS_BITMAP, RECT{10, 10, 42, 42}, 5);
+        HBITMAP given = SolidBitmap(c.alpha);
+        EXPECT_EQ(SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(given)), 0) << c.what;
+        auto held = reinterpret_cast<HBITMAP>(SendMessageA(image, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(held != given, c.copied) << c.what;
+        BITMAP info{};
+        ASSERT_TRUE(GetObject(held, sizeof(info), &info)) << c.what;
+        EXPECT_EQ(info.bmWidth, 16) << c.what;
+        auto returned = reinterpret_cast<HBITMAP>(SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(returned, held) << c.what << ": the next change hands the held bitmap back";
+        if (c.copied)
+            DeleteObject(returned);
+        DeleteObject(given);
+        DestroyWindow(image);
+    }
 }
 
 }  // namespace
