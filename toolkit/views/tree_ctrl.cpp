@@ -36,6 +36,7 @@ COXTreeCtrl::COXTreeCtrl() {
 }
 
 COXTreeCtrl::~COXTreeCtrl() {
+    m_xItemTip.Unhook();
     if (::IsWindow(m_wndCombo.m_hWnd))
         m_wndCombo.DestroyWindow();
     if (::IsWindow(m_wndCal.m_hWnd))
@@ -174,6 +175,10 @@ BOOL COXTreeCtrl::ModifyExStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     }
     if (m_hWnd && (listRemove || listAdd))
         CWnd::ModifyStyle(listRemove, listAdd, nFlags);
+    if (m_hWnd && (now & ~old & TVOXS_ITEMTIPS))
+        m_xItemTip.Hook(this);
+    else if (old & ~now & TVOXS_ITEMTIPS)
+        m_xItemTip.Unhook();
     m_dwExStyle = now;
     if (old != now && m_hWnd)
         RedrawWindow();
@@ -1404,6 +1409,90 @@ void COXTreeCtrl::OnEndLabelEdit(NMLVDISPINFO* pInfo) {
     SetItemText(item->Handle(), pInfo->item.pszText, col);
 }
 
+// Item tips.
+
+void COXTreeCtrl::GetItemTipInfo(WPARAM, ItemTipRecord* pRecord) {
+    if (pRecord == nullptr)
+        return;
+    const CPoint point(pRecord->x, pRecord->y);
+    const int row = CListCtrl::HitTest(point);
+    COXTreeItem* item = row >= 0 ? GetItemFromRow(row) : nullptr;
+    int col = -1;
+    CRect cell;
+    for (int c = 0; item && c < GetColumnsCount(); ++c) {
+        const CRect span = GetCellRect(row, c);
+        if (point.x >= span.left && point.x < span.right) {
+            col = c;
+            cell = span;
+            break;
+        }
+    }
+    if (item == nullptr || col < 0) {
+        pRecord->result = TipNoItem;
+        return;
+    }
+    if (col != 0 && item->GetSubItem(col) == nullptr) {
+        pRecord->result = TipNoSuchCell;
+        return;
+    }
+    // The text's area: after the indent and the images.
+    CRect area = cell;
+    if (col == 0) {
+        CRect image;
+        GetItemPartRect(1, item, &image);
+        area.left = image.right;
+    } else if (item->GetSubItemImage(col) >= 0) {
+        if (CImageList* images = GetImageList(TVSIL_NORMAL)) {
+            IMAGEINFO info{};
+            images->GetImageInfo(0, &info);
+            area.left += info.rcImage.right - info.rcImage.left;
+        }
+    }
+    if (!area.PtInRect(point)) {
+        pRecord->result = TipNotOverText;
+        return;
+    }
+    pRecord->row = row;
+    pRecord->column = col;
+    pRecord->textColor = item->IsDisabled()     ? ::GetSysColor(COLOR_GRAYTEXT)
+                         : item->HasColor(col) ? item->GetColor(col)
+                                               : GetTextColor();
+    pRecord->backColor = kItemTipDefaultColor;
+    pRecord->font = item->HasFont(col) ? item->GetFont(col) : GetFont();
+    const CString text = GetItemText(item->Handle(), col);
+    CRect inner = area;
+    inner.DeflateRect(2, 0);
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(pRecord->font);
+    CRect measured = inner;
+    dc.DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+    const UINT format = GetColumnFormat(col);
+    pRecord->alignment = format == LVCFMT_RIGHT ? TipAlignRight : format == LVCFMT_CENTER ? TipAlignCenter : TipAlignLeft;
+    CRect client;
+    GetClientRect(&client);
+    CRect visible;
+    visible.IntersectRect(&inner, &client);
+    if (measured.Width() <= visible.Width()) {
+        pRecord->result = TipNotNeeded;
+        return;
+    }
+    CRect tip(inner.left, area.top, inner.left + measured.Width(), area.bottom);
+    if (pRecord->alignment == TipAlignRight)
+        tip.OffsetRect(inner.right - tip.right, 0);
+    else if (pRecord->alignment == TipAlignCenter)
+        tip.OffsetRect((inner.Width() - measured.Width()) / 2, 0);
+    tip.InflateRect(2, 0);
+    pRecord->rect = tip;
+    const int limit = std::min(pRecord->textLimit, kItemTipTextLimit);
+    if (limit > 0) {
+        std::strncpy(pRecord->text, text, static_cast<size_t>(limit - 1));
+        pRecord->text[limit - 1] = 0;
+    }
+    pRecord->offset = 2;
+    pRecord->result = TipShow;
+}
+
 // Column fitting.
 
 void COXTreeCtrl::FitColumns() {
@@ -1525,7 +1614,17 @@ void COXTreeCtrl::RedrawSelectedRows() {
 }
 
 LRESULT COXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A tree made with the item-tips style, or attached to a list made elsewhere, gets its
+    // item tip at its first message after set-up.
+    if (m_bHookPending && m_bInit && (m_dwExStyle & TVOXS_ITEMTIPS) && message != WM_DESTROY &&
+        message != WM_NCDESTROY) {
+        m_bHookPending = FALSE;
+        m_xItemTip.Hook(this);
+    }
     switch (message) {
+    case WM_OX_GETITEMTIPINFO:
+        GetItemTipInfo(wParam, reinterpret_cast<ItemTipRecord*>(lParam));
+        return 0;
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return 0;
@@ -1588,6 +1687,7 @@ LRESULT COXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             m_dwTCStyle = (m_dwTCStyle & 0xFFFF0000) | (reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew & 0xFFFF);
         break;
     case WM_DESTROY:
+        m_xItemTip.Unhook();
         if (m_nSearchTimer) {
             KillTimer(m_nSearchTimer);
             m_nSearchTimer = 0;

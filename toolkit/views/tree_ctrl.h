@@ -9,6 +9,7 @@
 
 #include "afxcmn.h"
 #include "afxwin.h"
+#include "toolkit/edits/item_tip.h"
 #include "toolkit/views/tree_editors.h"
 #include "toolkit/views/tree_header.h"
 #include "toolkit/views/tree_item.h"
@@ -162,6 +163,10 @@ public:
     BOOL GetItemPartRect(int nPart, COXTreeItem* pItem, LPRECT lpRect);
     BOOL IsFlat() const;
 
+    // The cell under a point of the record, for the item tip: where a cut-off text shows whole.
+    virtual void GetItemTipInfo(WPARAM wParam, ItemTipRecord* pRecord);
+    COXBaseItemTip<CListCtrl>& GetItemTip() { return m_xItemTip; }
+
     // Row bookkeeping used by the item model.
     int InsertItemRow(COXTreeItem* pItem, int nRow);
     BOOL DeleteItemRow(int nRow);
@@ -226,6 +231,7 @@ protected:
     PFNTVCOMPARE m_lpfnDefaultCompare = nullptr;
     std::map<int, PFNTVCOMPARE> m_compareByColumn;
     BOOL m_bHookPending = TRUE;
+    COXBaseItemTip<CListCtrl> m_xItemTip;
     int m_nRedrawLock = 0;
     UINT_PTR m_nSearchTimer = 0;
     CString m_sSearch;

@@ -336,3 +336,68 @@ TEST_F(TreeFitTest, FittedColumnsEndAtTheClientEdgeAndTheLastDividerStays) {
 }
 
 }  // namespace
+
+namespace {
+
+class TreeItemTipTest : public TreeTest {
+protected:
+    void TearDown() override {
+        if (::IsWindow(m_tree.m_hWnd))
+            m_tree.DestroyWindow();
+        TreeTest::TearDown();
+    }
+    void Hover(HTREEITEM item, int x) {
+        CRect row;
+        m_tree.GetItemRect(item, &row, FALSE);
+        CPoint point(x, row.CenterPoint().y);
+        m_tree.ClientToScreen(&point);
+        corvale::user::InjectMouseMove(point);
+        Pump();
+    }
+    bool TipShown() {
+        COXItemTipWnd& tip = m_tree.GetItemTip().GetTipWnd();
+        return ::IsWindow(tip.m_hWnd) && tip.IsWindowVisible();
+    }
+    COXTreeCtrl m_tree;
+};
+
+// The tree hooks its item tip itself when made with the style, and answers for its cells.
+TEST_F(TreeItemTipTest, ACutOffCellShowsItsWholeTextAndAFittingOneNone) {
+    MakeTree(m_tree, TVS_HASBUTTONS | TVS_LINESATROOT, TVOXS_COLUMNHDR | TVOXS_ITEMTIPS);
+    m_tree.SetColumnWidth(0, 80);
+    m_tree.InsertColumn(1, "Value", LVCFMT_LEFT, 100);
+    HTREEITEM cut = m_tree.InsertItem("A name far too long for its narrow column");
+    HTREEITEM whole = m_tree.InsertItem("Short");
+    m_tree.SetFocus();
+    Pump();
+    ItemTipRecord asked{};
+    CRect cutRow;
+    m_tree.GetItemRect(cut, &cutRow, FALSE);
+    asked.x = 40;
+    asked.y = cutRow.CenterPoint().y;
+    asked.textLimit = kItemTipTextLimit;
+    m_tree.SendMessage(WM_OX_GETITEMTIPINFO, 0, reinterpret_cast<LPARAM>(&asked));
+    EXPECT_EQ(asked.result, TipShow);
+    EXPECT_STREQ(asked.text, "A name far too long for its narrow column");
+    Hover(whole, 40);
+    EXPECT_FALSE(TipShown()) << "a whole text";
+    Hover(cut, 40);
+    EXPECT_TRUE(TipShown()) << "a cut text";
+    Press(VK_DOWN);
+    EXPECT_FALSE(TipShown()) << "a key hides the tip";
+
+    ItemTipRecord record{};
+    CRect row;
+    m_tree.GetItemRect(cut, &row, FALSE);
+    record.x = 120;
+    record.y = row.CenterPoint().y;
+    record.textLimit = kItemTipTextLimit;
+    m_tree.SendMessage(WM_OX_GETITEMTIPINFO, 0, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(record.result, TipNoSuchCell) << "a column without a sub-item";
+    m_tree.ModifyExStyle(TVOXS_ITEMTIPS, 0);
+    Hover(whole, 40);
+    Hover(cut, 41);
+    EXPECT_FALSE(TipShown()) << "no tips once the style is off";
+}
+
+}  // namespace
