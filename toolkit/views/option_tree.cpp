@@ -246,11 +246,9 @@ CString COXOptionTreeCtrl::SectionName(LPCTSTR lpszName1, LPCTSTR lpszName2) con
     return section;
 }
 
-BOOL COXOptionTreeCtrl::SaveState(LPCTSTR lpszName1, LPCTSTR lpszName2) {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return FALSE;
-    const CString section = SectionName(lpszName1, lpszName2);
+// Runs through every option with its profile value name.
+template <class Visit>
+void COXOptionTreeCtrl::ForEachOption(Visit visit) const {
     POSITION pos = m_mapOptions.GetStartPosition();
     while (pos) {
         UINT uID = 0;
@@ -258,8 +256,16 @@ BOOL COXOptionTreeCtrl::SaveState(LPCTSTR lpszName1, LPCTSTR lpszName2) {
         m_mapOptions.GetNextAssoc(pos, uID, hItem);
         CString entry;
         entry.Format("%d", uID);
-        app->WriteProfileInt(section, entry, GetItemCheck(hItem));
+        visit(hItem, entry);
     }
+}
+
+BOOL COXOptionTreeCtrl::SaveState(LPCTSTR lpszName1, LPCTSTR lpszName2) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return FALSE;
+    const CString section = SectionName(lpszName1, lpszName2);
+    ForEachOption([&](HTREEITEM hItem, const CString& entry) { app->WriteProfileInt(section, entry, GetItemCheck(hItem)); });
     return TRUE;
 }
 
@@ -268,17 +274,12 @@ BOOL COXOptionTreeCtrl::LoadState(LPCTSTR lpszName1, LPCTSTR lpszName2) {
     if (app == nullptr)
         return FALSE;
     const CString section = SectionName(lpszName1, lpszName2);
-    POSITION pos = m_mapOptions.GetStartPosition();
-    while (pos) {
-        UINT uID = 0;
-        HTREEITEM hItem = nullptr;
-        m_mapOptions.GetNextAssoc(pos, uID, hItem);
-        CString entry;
-        entry.Format("%d", uID);
+    // A missing value (-1) leaves the option as it is.
+    ForEachOption([&](HTREEITEM hItem, const CString& entry) {
         const int value = static_cast<int>(app->GetProfileInt(section, entry, -1));
         if (value != -1)
             SetItemCheck(hItem, value);
-    }
+    });
     return TRUE;
 }
 

@@ -64,6 +64,8 @@ protected:
     void NotifyChange(HTREEITEM hItem, int nOld, int nNew);
     BOOL EvaluateBackground();
     CString SectionName(LPCTSTR lpszName1, LPCTSTR lpszName2) const;
+    template <class Visit>
+    void ForEachOption(Visit visit) const;
 
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

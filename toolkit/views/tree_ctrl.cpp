@@ -26,6 +26,34 @@ bool IsNavigationKey(UINT nChar) {
     }
 }
 
+// The list styles that extended tree styles stand for; some stand for the style's absence.
+struct ExStyleMapping {
+    DWORD exBit;
+    DWORD listStyle;
+    bool inverse;
+};
+constexpr ExStyleMapping kExStyleMap[] = {{TVOXS_MULTISEL, LVS_SINGLESEL, true},
+                                          {TVOXS_COLUMNHDR, LVS_NOCOLUMNHEADER, true},
+                                          {TVOXS_NOSCROLL, LVS_NOSCROLL, false},
+                                          {TVOXS_NOSORTHEADER, LVS_NOSORTHEADER, false},
+                                          {TVOXS_SHAREIMAGELISTS, LVS_SHAREIMAGELISTS, false}};
+
+DWORD ListStylesOf(DWORD dwExStyle) {
+    DWORD listStyle = 0;
+    for (const ExStyleMapping& m : kExStyleMap)
+        if (((dwExStyle & m.exBit) != 0) != m.inverse)
+            listStyle |= m.listStyle;
+    return listStyle;
+}
+
+DWORD ExStylesOf(DWORD listStyle) {
+    DWORD exStyle = 0;
+    for (const ExStyleMapping& m : kExStyleMap)
+        if (((listStyle & m.listStyle) != 0) != m.inverse)
+            exStyle |= m.exBit;
+    return exStyle;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(COXTreeCtrl, CListCtrl)
@@ -56,18 +84,9 @@ BOOL COXTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
         listStyle |= LVS_SHOWSELALWAYS;
     if (dwStyle & TVS_EDITLABELS)
         listStyle |= LVS_EDITLABELS;
-    if (!(dwExStyle & TVOXS_MULTISEL))
-        listStyle |= LVS_SINGLESEL;
-    if (!(dwExStyle & TVOXS_COLUMNHDR))
-        listStyle |= LVS_NOCOLUMNHEADER;
-    if (dwExStyle & TVOXS_NOSCROLL)
-        listStyle |= LVS_NOSCROLL;
-    else
+    listStyle |= ListStylesOf(dwExStyle);
+    if (!(dwExStyle & TVOXS_NOSCROLL))
         listStyle |= WS_HSCROLL | WS_VSCROLL;
-    if (dwExStyle & TVOXS_NOSORTHEADER)
-        listStyle |= LVS_NOSORTHEADER;
-    if (dwExStyle & TVOXS_SHAREIMAGELISTS)
-        listStyle |= LVS_SHAREIMAGELISTS;
     m_bCreating = TRUE;
     const BOOL created = CListCtrl::Create(listStyle, rect, pParentWnd, nID);
     m_bCreating = FALSE;
@@ -87,17 +106,7 @@ void COXTreeCtrl::PreSubclassWindow() {
         m_dwTCStyle |= TVS_SHOWSELALWAYS;
     if (listStyle & LVS_EDITLABELS)
         m_dwTCStyle |= TVS_EDITLABELS;
-    if (!(listStyle & LVS_NOCOLUMNHEADER))
-        m_dwExStyle |= TVOXS_COLUMNHDR;
-    if (!(listStyle & LVS_SINGLESEL))
-        m_dwExStyle |= TVOXS_MULTISEL;
-    if (listStyle & LVS_NOSCROLL)
-        m_dwExStyle |= TVOXS_NOSCROLL;
-    if (listStyle & LVS_NOSORTHEADER)
-        m_dwExStyle |= TVOXS_NOSORTHEADER;
-    if (listStyle & LVS_SHAREIMAGELISTS)
-        m_dwExStyle |= TVOXS_SHAREIMAGELISTS;
-    m_dwExStyle |= TVOXS_ITEMTIPS;
+    m_dwExStyle |= ExStylesOf(listStyle) | TVOXS_ITEMTIPS;
     Initialize();
 }
 
@@ -157,22 +166,8 @@ BOOL COXTreeCtrl::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
 BOOL COXTreeCtrl::ModifyExStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     const DWORD old = m_dwExStyle;
     const DWORD now = (old & ~dwRemove) | (dwAdd & ~dwRemove);
-    struct Mapping {
-        DWORD bit;
-        DWORD listStyle;
-        bool inverse;
-    };
-    const Mapping mappings[] = {{TVOXS_MULTISEL, LVS_SINGLESEL, true},     {TVOXS_COLUMNHDR, LVS_NOCOLUMNHEADER, true},
-                                {TVOXS_NOSCROLL, LVS_NOSCROLL, false},     {TVOXS_NOSORTHEADER, LVS_NOSORTHEADER, false},
-                                {TVOXS_SHAREIMAGELISTS, LVS_SHAREIMAGELISTS, false}};
-    DWORD listRemove = 0;
-    DWORD listAdd = 0;
-    for (const Mapping& m : mappings) {
-        if ((old ^ now) & m.bit) {
-            const bool on = ((now & m.bit) != 0) != m.inverse;
-            (on ? listAdd : listRemove) |= m.listStyle;
-        }
-    }
+    const DWORD listRemove = ListStylesOf(old) & ~ListStylesOf(now);
+    const DWORD listAdd = ListStylesOf(now) & ~ListStylesOf(old);
     if (m_hWnd && (listRemove || listAdd))
         CWnd::ModifyStyle(listRemove, listAdd, nFlags);
     if (m_hWnd && (now & ~old & TVOXS_ITEMTIPS))
@@ -763,24 +758,19 @@ BOOL COXTreeCtrl::SetTextOptions(HTREEITEM hItem, const CStringArray& saOptions,
     return TRUE;
 }
 
-BOOL COXTreeCtrl::SetNoEdit(HTREEITEM hItem, int nCol) {
-    COXTreeItem* item = ToItem(hItem);
-    const CStringArray* options = item ? item->GetTextOptions(nCol) : nullptr;
-    if (options == nullptr)
-        return FALSE;
-    CStringArray keep;
-    keep.Copy(*options);
-    return SetEditMode(hItem, OXET_NOEDIT, keep, nCol);
-}
+BOOL COXTreeCtrl::SetNoEdit(HTREEITEM hItem, int nCol) { return SetCellEditMode(hItem, OXET_NOEDIT, nCol); }
 
-BOOL COXTreeCtrl::SetPlainEdit(HTREEITEM hItem, int nCol) {
+BOOL COXTreeCtrl::SetPlainEdit(HTREEITEM hItem, int nCol) { return SetCellEditMode(hItem, OXET_EDIT, nCol); }
+
+// A new edit mode for a cell that keeps its choices.
+BOOL COXTreeCtrl::SetCellEditMode(HTREEITEM hItem, UINT uMode, int nCol) {
     COXTreeItem* item = ToItem(hItem);
     const CStringArray* options = item ? item->GetTextOptions(nCol) : nullptr;
     if (options == nullptr)
         return FALSE;
     CStringArray keep;
     keep.Copy(*options);
-    return SetEditMode(hItem, OXET_EDIT, keep, nCol);
+    return SetEditMode(hItem, uMode, keep, nCol);
 }
 
 // Navigation.

@@ -200,6 +200,7 @@ protected:
     void ShowItemRows(COXTreeItem* pItem);
     void HideItemRows(COXTreeItem* pItem);
     HTREEITEM ResolveParent(HTREEITEM hParent);
+    BOOL SetCellEditMode(HTREEITEM hItem, UINT uMode, int nCol);
     COXTreeItem* ToItem(HTREEITEM hItem) const;
 
     // Drawing steps.
