@@ -962,6 +962,19 @@ void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
 
 }  // namespace
 
+// A list its owner draws asks the owner for its rows' height: when it is made, and again
+// whenever its position changes, so an owner can change the height later.
+void MeasureOwnerDrawnRows(HWND hwnd, ListViewState* s) {
+    if (!(Style(hwnd) & LVS_OWNERDRAWFIXED))
+        return;
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(ControlId(hwnd));
+    measure.itemHeight = static_cast<UINT>(ItemRowHeight(s->font, s->smallImages));
+    SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    s->rowHeight = static_cast<int>(measure.itemHeight);
+}
+
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ListViewState* s = AttachedState<ListViewState>(hwnd, msg);
     if (!s)
@@ -970,14 +983,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (ReportView(hwnd))
             EnsureHeader(hwnd, s);
-        if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
-            MEASUREITEMSTRUCT measure{};
-            measure.CtlType = ODT_LISTVIEW;
-            measure.CtlID = static_cast<UINT>(ControlId(hwnd));
-            measure.itemHeight = static_cast<UINT>(RowHeight(s));
-            SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-            s->rowHeight = static_cast<int>(measure.itemHeight);
-        }
+        MeasureOwnerDrawnRows(hwnd, s);
         LayoutHeader(hwnd, s);
         return 0;
     case WM_DESTROY:
@@ -1035,6 +1041,11 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
+        if (msg == WM_WINDOWPOSCHANGED) {
+            MeasureOwnerDrawnRows(hwnd, s);
+            s->top = std::clamp(s->top, 0, std::max(0, Count(s) - PageRows(hwnd, s)));
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
         LayoutHeader(hwnd, s);
         UpdateScroll(hwnd, s);
         if (msg == WM_WINDOWPOSCHANGED)

@@ -293,6 +293,37 @@ TEST_F(ListViewTest, AClickBesideTheFirstColumnSelectsOnlyWholeRowItems) {
     }
 }
 
+// A list its owner draws asks for its rows' height when it is made and again whenever its
+// position changes, which is how an owner changes the height later.
+TEST_F(ListViewTest, AnOwnerDrawnListMeasuresItsRowsAgainWhenItsPositionChanges) {
+    UINT height = 20;
+    int asked = 0;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_MEASUREITEM)
+            return false;
+        ++asked;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = height;
+        *result = TRUE;
+        return true;
+    };
+    HWND list = List(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    auto rowHeight = [&] {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        return r.bottom - r.top;
+    };
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(rowHeight(), 20);
+    height = 30;
+    const int before = asked;
+    SetWindowPos(list, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(asked, before + 1);
+    EXPECT_EQ(rowHeight(), 30);
+    s_handler = nullptr;
+    DestroyWindow(list);
+}
+
 struct ColumnClickCase {
     DWORD style;
     int column;

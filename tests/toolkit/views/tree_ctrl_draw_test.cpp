@@ -89,6 +89,22 @@ TEST_F(TreeDrawTest, TheButtonGrowsWithTheRowFromNinePixels) {
     dc.SelectObject(old);
 }
 
+TEST_F(TreeDrawTest, RowsGrowToTheItemHeightAndTheirButtonsWithThem) {
+    Make(TVS_HASBUTTONS | TVS_LINESATROOT);
+    HTREEITEM parent = m_tree.InsertItem("parent");
+    m_tree.InsertItem("child", parent);
+    m_tree.SetItemHeight(30);
+    EXPECT_EQ(Row(parent).Height(), 30);
+    CRect button;
+    ASSERT_TRUE(m_tree.GetItemPartRect(0, m_tree.GetXItem(parent), &button));
+    EXPECT_EQ(button.Width(), 15);
+    // The square's outline stands at its corner on the screen.
+    EXPECT_NE(PixelAt(m_tree, button.left, button.top), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(PixelAt(m_tree, button.left + 1, button.top + 1), ::GetSysColor(COLOR_WINDOW)) << "its inside";
+    m_tree.SetItemHeight(1);
+    EXPECT_GT(Row(parent).Height(), 1) << "never below the font's own height";
+}
+
 TEST_F(TreeDrawTest, TheOnlyItemGetsAHorizontalConnectorOnly) {
     Make(TVS_HASLINES | TVS_LINESATROOT);
     HTREEITEM only = m_tree.InsertItem("only");
