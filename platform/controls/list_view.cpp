@@ -62,7 +62,11 @@ struct ListViewState {
     bool redraw = true;
     HWND edit = nullptr;
     int editing = -1;
+    int editPending = -1;  // the row a second click asked to rename, once no double click follows
 };
+
+// The timer of a label edit asked for by a click on the focused, selected item.
+constexpr UINT_PTR kLabelEditTimer = 0x4C45;
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
 // A virtual list keeps only its items' states; the owner gives everything else.
@@ -358,9 +362,9 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
         *subItem = column;
     RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, std::max(TotalWidth(s), 1), 0};
     bool inFirst = p.x >= first.left && p.x < first.right;
-    // Beside column 0 a row is an item only when whole rows are selected, unless the
-    // caller asks for sub-items.
-    if (!inFirst && !subItem && !(s->extendedStyle & LVS_EX_FULLROWSELECT)) {
+    // Beside column 0 a row is an item only when whole rows are selected (as they are in
+    // a list its owner draws), unless the caller asks for sub-items.
+    if (!inFirst && !subItem && !(s->extendedStyle & LVS_EX_FULLROWSELECT) && !(Style(hwnd) & LVS_OWNERDRAWFIXED)) {
         *flags = LVHT_NOWHERE;
         return -1;
     }
@@ -917,10 +921,18 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
 void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
     if (s->edit)
         EndEdit(hwnd, s, false);
-    if (GetFocus() != hwnd)
+    const bool hadFocus = GetFocus() == hwnd;
+    if (!hadFocus)
         SetFocus(hwnd);
     UINT flags = 0;
     int index = HitTest(hwnd, s, p, &flags, nullptr);
+    // A plain click on the item that already has the focus and the selection renames it,
+    // once the double-click time has passed without a second click.
+    if (!right && hadFocus && index >= 0 && index == FocusedItem(s) && (Style(hwnd) & LVS_EDITLABELS) &&
+        (s->rows[static_cast<size_t>(index)].state & LVIS_SELECTED) && !(keys & (MK_CONTROL | MK_SHIFT))) {
+        s->editPending = index;
+        SetTimer(hwnd, kLabelEditTimer, GetDoubleClickTime(), nullptr);
+    }
     bool multi = !(Style(hwnd) & LVS_SINGLESEL);
     if (index < 0) {
         if (!(keys & (MK_CONTROL | MK_SHIFT)))
@@ -950,6 +962,19 @@ void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
 
 }  // namespace
 
+// A list its owner draws asks the owner for its rows' height: when it is made, and again
+// whenever its position changes, so an owner can change the height later.
+void MeasureOwnerDrawnRows(HWND hwnd, ListViewState* s) {
+    if (!(Style(hwnd) & LVS_OWNERDRAWFIXED))
+        return;
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTVIEW;
+    measure.CtlID = static_cast<UINT>(ControlId(hwnd));
+    measure.itemHeight = static_cast<UINT>(ItemRowHeight(s->font, s->smallImages));
+    SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    s->rowHeight = static_cast<int>(measure.itemHeight);
+}
+
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ListViewState* s = AttachedState<ListViewState>(hwnd, msg);
     if (!s)
@@ -958,14 +983,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (ReportView(hwnd))
             EnsureHeader(hwnd, s);
-        if (Style(hwnd) & LVS_OWNERDRAWFIXED) {
-            MEASUREITEMSTRUCT measure{};
-            measure.CtlType = ODT_LISTVIEW;
-            measure.CtlID = static_cast<UINT>(ControlId(hwnd));
-            measure.itemHeight = static_cast<UINT>(RowHeight(s));
-            SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-            s->rowHeight = static_cast<int>(measure.itemHeight);
-        }
+        MeasureOwnerDrawnRows(hwnd, s);
         LayoutHeader(hwnd, s);
         return 0;
     case WM_DESTROY:
@@ -1023,6 +1041,11 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
+        if (msg == WM_WINDOWPOSCHANGED) {
+            MeasureOwnerDrawnRows(hwnd, s);
+            s->top = std::clamp(s->top, 0, std::max(0, Count(s) - PageRows(hwnd, s)));
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
         LayoutHeader(hwnd, s);
         UpdateScroll(hwnd, s);
         if (msg == WM_WINDOWPOSCHANGED)
@@ -1031,6 +1054,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
+    case WM_TIMER:
+        if (wParam != kLabelEditTimer)
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        KillTimer(hwnd, kLabelEditTimer);
+        if (Valid(s, s->editPending) && s->editPending == FocusedItem(s) && GetFocus() == hwnd)
+            BeginEdit(hwnd, s, s->editPending);
+        s->editPending = -1;
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;
@@ -1051,6 +1082,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
+        KillTimer(hwnd, kLabelEditTimer);
+        s->editPending = -1;
         UINT flags = 0;
         int sub = 0;
         POINT p = PointFromLParam(lParam);

@@ -1,5 +1,7 @@
 #include "platform/controls/list_view.h"
 
+#include <algorithm>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -221,6 +223,105 @@ TEST_F(ListViewTest, LabelEditCanBeSubclassedAndEndsWithConsent) {
     user::PressKey(VK_RETURN);
     Pump();
     EXPECT_EQ(TextAt(list, 0, 0), "renamed");
+}
+
+// A click on the item that already has the focus and the selection starts its label edit
+// once the double-click time has passed; a double click, a click on another item or a
+// list without LVS_EDITLABELS starts none.
+TEST_F(ListViewTest, ASecondClickOnTheFocusedItemStartsItsLabelEdit) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        int secondRow;
+        bool doubleClick;
+        bool edits;
+    } cases[] = {
+        {"second click", LVS_REPORT | LVS_EDITLABELS, 0, false, true},
+        {"another row", LVS_REPORT | LVS_EDITLABELS, 1, false, false},
+        {"double click", LVS_REPORT | LVS_EDITLABELS, 0, true, false},
+        {"no label editing", LVS_REPORT, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style);
+        SetFocus(list);
+        user::ClickAt(list, RowCentre(list, 0));
+        Pump();
+        clock::Advance(1000);
+        Pump();
+        s_notices.clear();
+        if (c.doubleClick) {
+            user::DoubleClickAt(list, RowCentre(list, c.secondRow));
+        } else {
+            user::ClickAt(list, RowCentre(list, c.secondRow));
+        }
+        Pump();
+        EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), 0) << c.name << ": not before the double-click time";
+        clock::Advance(GetDoubleClickTime() + 10);
+        Pump();
+        const bool editing = SendMessageA(list, LVM_GETEDITCONTROL, 0, 0) != 0;
+        EXPECT_EQ(editing, c.edits) << c.name;
+        const std::vector<UINT> codes = CodesFrom(1000);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(LVN_BEGINLABELEDIT)), c.edits ? 1 : 0)
+            << c.name;
+        DestroyWindow(list);
+    }
+}
+
+// Beside the first column a click selects the row only when whole rows are the items:
+// with LVS_EX_FULLROWSELECT, or in a list its owner draws.
+TEST_F(ListViewTest, AClickBesideTheFirstColumnSelectsOnlyWholeRowItems) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD extended;
+        bool selects;
+    } cases[] = {
+        {"plain report", LVS_REPORT, 0, false},
+        {"full row select", LVS_REPORT, LVS_EX_FULLROWSELECT, true},
+        {"owner drawn", LVS_REPORT | LVS_OWNERDRAWFIXED, 0, true},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style);
+        SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(c.extended));
+        POINT p = RowCentre(list, 2);
+        p.x = 250;  // in the second column
+        user::ClickAt(list, p);
+        Pump();
+        EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), c.selects ? 2 : -1)
+            << c.name;
+        DestroyWindow(list);
+    }
+}
+
+// A list its owner draws asks for its rows' height when it is made and again whenever its
+// position changes, which is how an owner changes the height later.
+TEST_F(ListViewTest, AnOwnerDrawnListMeasuresItsRowsAgainWhenItsPositionChanges) {
+    UINT height = 20;
+    int asked = 0;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_MEASUREITEM)
+            return false;
+        ++asked;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = height;
+        *result = TRUE;
+        return true;
+    };
+    HWND list = List(LVS_REPORT | LVS_OWNERDRAWFIXED);
+    auto rowHeight = [&] {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        return r.bottom - r.top;
+    };
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(rowHeight(), 20);
+    height = 30;
+    const int before = asked;
+    SetWindowPos(list, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(asked, before + 1);
+    EXPECT_EQ(rowHeight(), 30);
+    s_handler = nullptr;
+    DestroyWindow(list);
 }
 
 struct ColumnClickCase {
