@@ -1,8 +1,10 @@
-// Edits: a panel with a prefixed edit, a numeric edit and a currency edit, each labelled,
-// and a line under them that shows the values the program reads back after each change.
+// Edits: a panel with a prefixed edit, a numeric edit, a currency edit and a calculator
+// edit whose button drops a pocket calculator, each labelled, and a line under them that
+// shows the values the program reads back after each change.
 #include <cstdio>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "toolkit/edits/calculator.h"
 #include "toolkit/edits/currency_edit.h"
 #include "toolkit/edits/extended_edit.h"
 #include "toolkit/edits/numeric_edit.h"
@@ -10,21 +12,23 @@
 namespace corvale::demo {
 namespace {
 
-enum : UINT { idCode = 1, idNumber = 2, idAmount = 3, idReadBack = 4 };
+enum : UINT { idCode = 1, idNumber = 2, idAmount = 3, idReadBack = 4, idPrice = 5 };
 
 class CEditsPanel : public CWnd {
 public:
     COXEdit m_code;
     COXNumericEdit m_number;
     COXCurrencyEdit m_amount;
+    COXCalculatorEdit m_price;
     CStatic m_readBack;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         if (HIWORD(wParam) == EN_CHANGE && ::IsWindow(m_readBack.m_hWnd)) {
             char text[200];
-            std::snprintf(text, sizeof text, "Read back: code \"%s\", number %.2f, amount %.2f",
-                          static_cast<LPCTSTR>(m_code.GetInputData()), m_number.GetValue(), m_amount.GetValue());
+            std::snprintf(text, sizeof text, "Read back: code \"%s\", number %.2f, amount %.2f, price %.2f",
+                          static_cast<LPCTSTR>(m_code.GetInputData()), m_number.GetValue(), m_amount.GetValue(),
+                          m_price.GetValue());
             m_readBack.SetWindowText(text);
         }
         return CWnd::OnCommand(wParam, lParam);
@@ -56,13 +60,16 @@ public:
         edit(m_panel.m_number, "number", idNumber, 60);
         label(m_amountLabel, "Amount:", CRect(20, 104, 150, 124));
         edit(m_panel.m_amount, "amount", idAmount, 100);
-        label(m_panel.m_readBack, "Read back:", CRect(20, 150, 470, 170));
+        label(m_priceLabel, "Price (calculator):", CRect(20, 144, 150, 164));
+        edit(m_panel.m_price, "price", idPrice, 140);
+        marks.Mark("calculator", m_panel.m_price.m_popup);
+        label(m_panel.m_readBack, "Read back:", CRect(20, 190, 470, 210));
         marks.Mark("readback", m_panel.m_readBack);
     }
 
 private:
     CEditsPanel m_panel;
-    CStatic m_codeLabel, m_numberLabel, m_amountLabel;
+    CStatic m_codeLabel, m_numberLabel, m_amountLabel, m_priceLabel;
 };
 
 SceneRegistration g_registration("edits", [](CFrameWnd& frame, SceneMarks& marks) {

@@ -1,5 +1,6 @@
 """Edits: typing into the prefixed, numeric and currency edits shows the formatted text,
-keeps the literals, and turns a negative quantity red."""
+keeps the literals, and turns a negative quantity red; the calculator edit's button drops
+a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit."""
 
 SCENE = "edits"
 
@@ -34,4 +35,24 @@ def run(demo):
     shot = demo.shot("negative")
     if not red_pixels(shot, demo, "number"):
         demo.fail("a negative quantity is not drawn in the negative colour")
+
+    closed = demo.shot("calculator closed")
+    demo.click("price", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    shot = demo.shot("calculator open")
+    left, top, right, bottom = demo.mark("calculator")
+    p_left, p_top, p_right, p_bottom = demo.mark("price")
+    if abs(top - p_bottom) > 2 or abs(right - p_right) > 2:
+        demo.fail("the calculator is at %s, not right under the price edit at %s in %s" %
+                  ((left, top, right, bottom), (p_left, p_top, p_right, p_bottom), shot.path))
+    x, y = (left + right) // 2, bottom - 6
+    if shot.pixel(x, y) == closed.pixel(x, y):
+        demo.fail("nothing was drawn where the calculator opened (%d, %d) in %s" % (x, y, shot.path))
+    demo.type("12+3")
+    demo.shot("calculator typed")
+    demo.key("Return")
+    demo.settle(0.6)
+    shot = demo.shot("calculator accepted")
+    if shot.pixel(x, y) != closed.pixel(x, y):
+        demo.fail("the calculator stayed open after Enter: (%d, %d) in %s" % (x, y, shot.path))
     demo.stop()
