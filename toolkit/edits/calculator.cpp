@@ -1,4 +1,5 @@
 #include "toolkit/edits/calculator.h"
+#include "toolkit/edits/popup_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -695,12 +696,7 @@ BOOL COXCalculatorPopup::Pick(double dValue, UINT nPlacement, CRect rectParent, 
         const HWND focus = ::GetFocus();
         if ((focus != m_hWnd && (!focus || !IsInside(focus))) || ::GetActiveWindow() != active)
             break;
-        const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0 || msg.message == WM_CANCELMODE)
+        if (!GetPopupMessage(msg))
             break;
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
             OnOK();

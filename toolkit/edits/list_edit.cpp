@@ -1,4 +1,5 @@
 #include "toolkit/edits/list_edit.h"
+#include "toolkit/edits/popup_loop.h"
 
 #include <algorithm>
 
@@ -34,12 +35,7 @@ int COXListPopup::Track(const RECT& rcList, const RECT& rcAnchor) {
     const HWND active = ::GetActiveWindow();
     MSG msg{};
     while (::GetCapture() == m_hWnd && ::GetActiveWindow() == active) {
-        const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0 || msg.message == WM_CANCELMODE)
+        if (!GetPopupMessage(msg))
             break;
         if (msg.message == WM_LBUTTONUP) {
             result = EntryAt(msg.pt);

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "tests/toolkit/edits/entry_test_support.h"
+#include "tests/toolkit/edits/popup_probe.h"
 
 namespace {
 
 using namespace entry_testing;
-
-constexpr UINT kCalculatorProbeMessage = WM_APP + 41;
 
 const std::map<std::string, UINT> kKeyIds = {
     {"0", 26468}, {"1", 26460}, {"2", 26461}, {"3", 26462}, {"4", 26457},  {"5", 26458},   {"6", 26459},
@@ -20,26 +19,6 @@ const std::map<std::string, UINT> kKeyIds = {
     {"pi", 26475}, {"+", 26466}, {"-", 26465}, {"*", 26464}, {"/", 26463}, {"mod", 26472}, {"x^y", 26483},
     {"=", 26467}, {"sin", 26477}, {"n!", 26481}, {"log", 26485}, {"ln", 26484}, {"1/x", 26473},
     {"sqrt", 26471}, {"C", 26451}, {"CE", 26452}, {"Back", 26453},
-};
-
-// Runs a step from inside the popup's own message loop, as the user would act there.
-class CalculatorProbe : public CWnd {
-public:
-    std::function<void()> m_step;
-    void Post(std::function<void()> step) {
-        m_step = std::move(step);
-        PostMessage(kCalculatorProbeMessage);
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == kCalculatorProbeMessage) {
-            if (m_step)
-                m_step();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
 };
 
 class CalculatorTest : public EntryTest {
@@ -198,7 +177,7 @@ protected:
     }
 
 public:
-    CalculatorProbe m_probe;
+    popup_testing::PopupProbe m_probe;
     COXCalculatorEdit m_edit;
 };
 
@@ -222,7 +201,7 @@ TEST_F(CalculatorPopupTest, TheOKButtonAcceptsAsEnterDoes) {
     m_probe.Post([this] {
         TypeKeys({VK_MULTIPLY, '2'});
         m_probe.m_step = [this] { corvale::user::ClickWindow(m_edit.m_popup.m_btnOK.m_hWnd); };
-        m_probe.PostMessage(kCalculatorProbeMessage);
+        m_probe.PostMessage(popup_testing::PopupProbe::kStepMessage);
     });
     m_edit.OnDropButton();
     EXPECT_DOUBLE_EQ(14, m_edit.GetValue());

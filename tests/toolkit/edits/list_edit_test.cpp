@@ -3,32 +3,11 @@
 #include <functional>
 
 #include "tests/toolkit/edits/entry_test_support.h"
+#include "tests/toolkit/edits/popup_probe.h"
 
 namespace {
 
 using namespace entry_testing;
-
-constexpr UINT kListProbeMessage = WM_APP + 42;
-
-// Runs a step from inside the list's own loop, as the user would act there.
-class ListProbe : public CWnd {
-public:
-    std::function<void()> m_step;
-    void Post(std::function<void()> step) {
-        m_step = std::move(step);
-        PostMessage(kListProbeMessage);
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == kListProbeMessage) {
-            if (m_step)
-                m_step();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 class ListEditTest : public EntryTest {
 public:
@@ -72,7 +51,7 @@ public:
         return TextOf(m_edit);
     }
 
-    ListProbe m_form;
+    popup_testing::PopupProbe m_form;
     CWnd m_other;
     COXListEdit m_edit;
 };
