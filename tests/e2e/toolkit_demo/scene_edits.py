@@ -1,6 +1,7 @@
 """Edits: typing into the prefixed, numeric and currency edits shows the formatted text,
 keeps the literals, and turns a negative quantity red; the calculator edit's button drops
-a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit."""
+a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit; the list edit's
+button drops its entries under it and a click picks one; an IP address is typed."""
 
 SCENE = "edits"
 
@@ -55,4 +56,26 @@ def run(demo):
     shot = demo.shot("calculator accepted")
     if shot.pixel(x, y) != closed.pixel(x, y):
         demo.fail("the calculator stayed open after Enter: (%d, %d) in %s" % (x, y, shot.path))
+
+    demo.click("frequency", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    shot = demo.shot("list open")
+    left, top, right, bottom = demo.mark("frequencylist")
+    f_left, f_top, f_right, f_bottom = demo.mark("frequency")
+    if abs(top - f_bottom) > 2 or bottom - top < 20:
+        demo.fail("the list is at %s, not under the list edit at %s in %s" %
+                  ((left, top, right, bottom), (f_left, f_top, f_right, f_bottom), shot.path))
+    demo.move("frequencylist")
+    demo.quiet(["xdotool", "click", "1"])
+    demo.settle(0.6)
+    shot = demo.shot("list picked")
+    x, y = (left + right) // 2, bottom - 3
+    if shot.pixel(x, y) != closed.pixel(x, y):
+        demo.fail("the list stayed open after the pick: (%d, %d) in %s" % (x, y, shot.path))
+
+    demo.click("address")
+    demo.key("Home")
+    demo.type("192168001020")
+    demo.click("length")
+    demo.shot("all typed")
     demo.stop()
