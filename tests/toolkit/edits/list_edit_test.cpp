@@ -151,3 +151,23 @@ TEST_F(ListEditTest, AtTheScreensBottomTheListOpensAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListEditTest, SettingItemsBeforeTheWindowMakesTheEditUnderTheParent) {
+    COXListEdit edit;
+    CStringArray items;
+    items.Add("one");
+    items.Add("two");
+    edit.SetItems(items, &m_form);
+    ASSERT_TRUE(::IsWindow(edit.m_hWnd));
+    EXPECT_EQ(static_cast<int>(COXListEdit::kEditId), edit.GetDlgCtrlID());
+    EXPECT_EQ(m_form.m_hWnd, ::GetParent(edit.m_hWnd));
+    EXPECT_EQ(2, edit.m_list.GetCount());
+    items.RemoveAt(0);
+    edit.SetItems(items, &m_form);
+    EXPECT_EQ(1, edit.m_list.GetCount()) << "the list is filled anew";
+    edit.DestroyWindow();
+}
+
+}  // namespace
