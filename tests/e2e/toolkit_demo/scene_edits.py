@@ -1,7 +1,8 @@
 """Edits: typing into the prefixed, numeric and currency edits shows the formatted text,
 keeps the literals, and turns a negative quantity red; the calculator edit's button drops
 a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit; the list edit's
-button drops its entries under it and a click picks one; an IP address is typed."""
+button drops its entries under it and a click picks one; an IP address is typed; the
+length's button offers its units and inches converts the shown value."""
 
 SCENE = "edits"
 
@@ -76,6 +77,16 @@ def run(demo):
     demo.click("address")
     demo.key("Home")
     demo.type("192168001020")
-    demo.click("length")
-    demo.shot("all typed")
+    before = demo.shot("all typed")
+    demo.click("length", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    demo.shot("unit menu")
+    demo.key("Down", "Down", "Down", "Return")
+    demo.settle(0.6)
+    shot = demo.shot("length in inches")
+    left, top, right, bottom = demo.mark("length")
+    changed = sum(1 for x in range(left + 3, (left + right) // 2) for y in range(top + 2, bottom - 2)
+                  if shot.pixel(x, y) != before.pixel(x, y))
+    if not changed:
+        demo.fail("choosing inches from the unit menu left the length as it was in %s" % shot.path)
     demo.stop()
