@@ -6,8 +6,6 @@
 namespace {
 
 constexpr LPCTSTR kSampleText = "ygaQ!|";
-// The control type a WM_CTLCOLOR handler is told for a list box.
-constexpr UINT kCtlColorListBox = WM_CTLCOLORLISTBOX - WM_CTLCOLORMSGBOX;
 
 // The four pens of the frame, made on first paint and kept for the program's life.
 struct CoolComboPens {
