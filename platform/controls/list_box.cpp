@@ -518,9 +518,10 @@ void DrawItem(HWND hwnd, ListState* s, HDC dc, int index, const RECT& r) {
 void Paint(HWND hwnd, ListState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     HBRUSH background = nullptr;
-    if (s->combo && GetParent(s->combo)) {
-        // The dropped list of a combo box asks the combo's parent, as a list of its own.
-        background = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(s->combo), WM_CTLCOLORLISTBOX,
+    if (s->combo) {
+        // The list of a combo box asks the combo, which passes the request on to its own
+        // parent: a combo subclassed by the program sees its list's colour request.
+        background = reinterpret_cast<HBRUSH>(SendMessageA(s->combo, WM_CTLCOLORLISTBOX,
                                                            reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(hwnd)));
     }

@@ -1,4 +1,5 @@
 #include "toolkit/edits/calendar.h"
+#include "toolkit/edits/popup_loop.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -258,12 +259,7 @@ BOOL COXCalendarPopup::Pick(COleDateTime* pDate, const COleDateTime* pMin, const
     MSG msg{};
     const HWND active = ::GetActiveWindow();
     while (::GetCapture() == m_hWnd && ::GetActiveWindow() == active) {
-        const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0 || msg.message == WM_CANCELMODE)
+        if (!GetPopupMessage(msg))
             break;
         if (msg.message == WM_KEYDOWN) {
             if (msg.wParam == VK_ESCAPE)

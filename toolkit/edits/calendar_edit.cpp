@@ -1,4 +1,5 @@
 #include "toolkit/edits/calendar_edit.h"
+#include "toolkit/edits/popup_loop.h"
 
 #include <cstdlib>
 
@@ -30,12 +31,7 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
     const HWND active = ::GetActiveWindow();
     MSG msg{};
     for (bool running = true; running && ::GetActiveWindow() == active;) {
-        const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0 || msg.message == WM_CANCELMODE)
+        if (!GetPopupMessage(msg))
             break;
         switch (msg.message) {
         case WM_LBUTTONDOWN:

@@ -11,6 +11,9 @@ struct _tagOXLBFONTINFO {
     BOOL bSymbol;
 };
 using OXLBFONTINFO = _tagOXLBFONTINFO;
+// Stored as a count and the raw records, so the record keeps its 68-byte layout.
+static_assert(sizeof(OXLBFONTINFO) == 68, "a font record is the 60-byte LOGFONT and two 32-bit fields");
+using OXLBFONTTABLE = CArray<OXLBFONTINFO, const OXLBFONTINFO&>;
 
 class COXFontListBox : public COXListBoxEx {
     DECLARE_DYNAMIC(COXFontListBox)
@@ -40,7 +43,7 @@ protected:
     CSize GetTextSize(int nIndex) override;
     void DrawItemText(CDC* pDC, LPCTSTR lpszText, LPCRECT pRect, COLORREF clrText, CFont* pFont) override;
 
-    CArray<OXLBFONTINFO, const OXLBFONTINFO&> m_fonts;
+    OXLBFONTTABLE m_fonts;
     CMap<CFont*, CFont*, int, int> m_mapFontIndex;
     int m_nPreviewHeight = 20;
     int m_nFontType = 0;

@@ -388,12 +388,37 @@ void COXBaseItemTip<T>::ShowItemTip() {
 }
 
 template class COXBaseItemTip<CListCtrl>;
+template class COXBaseItemTip<CListBox>;
+template class COXBaseItemTip<CComboBox>;
 
 // ---- COXItemTip ----------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(COXItemTip, COXHookWnd)
 
 namespace {
+
+// The size of a text in the record's font, as a client device context of the control
+// measures it.
+CSize MeasureTipText(CWnd* pWnd, const ItemTipRecord* pRecord) {
+    CClientDC dc(pWnd);
+    CFont* pOldFont = pRecord->font ? dc.SelectObject(pRecord->font) : nullptr;
+    CRect textRect(0, 0, 0, 0);
+    dc.DrawText(pRecord->text, -1, textRect, DT_CALCRECT | DT_SINGLELINE);
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
+    return textRect.Size();
+}
+
+// The rectangle a tip needs over an area whose text does not fit: the area, grown to the
+// text and its margins; false when the text fits.
+bool GrowToText(CRect& rect, CSize text, int nMargin) {
+    const int nWidth = text.cx + 2 * nMargin;
+    if (nWidth <= rect.Width() && text.cy <= rect.Height())
+        return false;
+    rect.right = std::max(rect.right, rect.left + nWidth);
+    rect.bottom = std::max(rect.bottom, rect.top + static_cast<LONG>(text.cy));
+    return true;
+}
 
 // The header item shown at a display position, or -1.
 int HeaderItemAt(HWND hHeader, int nPosition) {
@@ -485,16 +510,7 @@ void COXItemTip::GetItemTipInfo(ItemTipRecord* pRecord) {
     }
     CopyTipText(pRecord->text, pRecord->textLimit, sText);
 
-    int nTextWidth = 0;
-    {
-        CClientDC dc(pList);
-        CFont* pOldFont = pRecord->font ? dc.SelectObject(pRecord->font) : nullptr;
-        CRect textRect(0, 0, 0, 0);
-        dc.DrawText(pRecord->text, -1, textRect, DT_CALCRECT | DT_SINGLELINE);
-        nTextWidth = textRect.Width();
-        if (pOldFont)
-            dc.SelectObject(pOldFont);
-    }
+    const int nTextWidth = MeasureTipText(pList, pRecord).cx;
 
     LVCOLUMN column{};
     column.mask = LVCF_FMT;
@@ -531,5 +547,92 @@ void COXItemTip::GetItemTipInfo(ItemTipRecord* pRecord) {
         pRecord->textColor = bSelected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : pList->GetTextColor();
     if (pRecord->backColor == kItemTipDefaultColor && bSelected)
         pRecord->backColor = ::GetSysColor(COLOR_HIGHLIGHT);
+    pRecord->result = TipShow;
+}
+
+// ---- COXListBoxTip and COXComboBoxTip ----------------------------------------------------
+
+IMPLEMENT_DYNAMIC(COXListBoxTip, COXHookWnd)
+IMPLEMENT_DYNAMIC(COXComboBoxTip, COXHookWnd)
+
+namespace {
+
+constexpr int kListBoxTipMargin = 2;
+constexpr int kComboBoxTipMargin = 4;
+
+}  // namespace
+
+void COXListBoxTip::GetItemTipInfo(ItemTipRecord* pRecord) {
+    CListBox* pList = m_pList;
+    if (!pList) {
+        pRecord->result = TipNotHandled;
+        return;
+    }
+    const CPoint point(pRecord->x, pRecord->y);
+    const DWORD hit = static_cast<DWORD>(pList->SendMessage(
+        LB_ITEMFROMPOINT, 0, MAKELPARAM(static_cast<short>(point.x), static_cast<short>(point.y))));
+    const int nItem = static_cast<int>(LOWORD(hit));
+    if (HIWORD(hit) != 0 || nItem >= pList->GetCount()) {
+        pRecord->result = TipNoItem;
+        return;
+    }
+    pRecord->row = nItem;
+    pRecord->column = 0;
+    CString sText;
+    pList->GetText(nItem, sText);
+    if (sText.IsEmpty()) {
+        pRecord->result = TipNotNeeded;
+        return;
+    }
+    CRect entry;
+    if (pList->GetItemRect(nItem, entry) == LB_ERR || !entry.PtInRect(point)) {
+        pRecord->result = TipNotOverText;
+        return;
+    }
+    CopyTipText(pRecord->text, pRecord->textLimit, sText);
+    if (!GrowToText(entry, MeasureTipText(pList, pRecord), kListBoxTipMargin)) {
+        pRecord->result = TipNotNeeded;
+        return;
+    }
+    pRecord->rect = entry;
+    pRecord->offset = kListBoxTipMargin;
+    pRecord->alignment = TipAlignLeft;
+    const bool bSelected = pList->GetSel(nItem) > 0;
+    if (pRecord->textColor == kItemTipDefaultColor)
+        pRecord->textColor = ::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    if (pRecord->backColor == kItemTipDefaultColor && bSelected)
+        pRecord->backColor = ::GetSysColor(COLOR_HIGHLIGHT);
+    pRecord->result = TipShow;
+}
+
+void COXComboBoxTip::GetItemTipInfo(ItemTipRecord* pRecord) {
+    CComboBox* pCombo = m_pList;
+    if (!pCombo || (pCombo->GetStyle() & 0x3) != CBS_DROPDOWNLIST) {
+        pRecord->result = TipNotHandled;
+        return;
+    }
+    CRect field;
+    pCombo->GetClientRect(field);
+    field.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (!field.PtInRect(CPoint(pRecord->x, pRecord->y))) {
+        pRecord->result = TipNotOverText;
+        return;
+    }
+    CString sText;
+    pCombo->GetWindowText(sText);
+    if (sText.IsEmpty()) {
+        pRecord->result = TipNotNeeded;
+        return;
+    }
+    CopyTipText(pRecord->text, pRecord->textLimit, sText);
+    if (!GrowToText(field, MeasureTipText(pCombo, pRecord), kComboBoxTipMargin)) {
+        pRecord->result = TipNotNeeded;
+        return;
+    }
+    pRecord->rect = field;
+    pRecord->offset = kComboBoxTipMargin;
+    pRecord->alignment = TipAlignLeft;
+    if (pRecord->textColor == kItemTipDefaultColor)
+        pRecord->textColor = ::GetSysColor(COLOR_WINDOWTEXT);
     pRecord->result = TipShow;
 }

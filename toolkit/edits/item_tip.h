@@ -142,11 +142,28 @@ private:
 };
 
 extern template class COXBaseItemTip<CListCtrl>;
+extern template class COXBaseItemTip<CListBox>;
+extern template class COXBaseItemTip<CComboBox>;
 
 // The hook for list controls in report view: the tip is asked for the cell under the
 // mouse, and only a cell whose text does not show whole gets one.
 class COXItemTip : public COXBaseItemTip<CListCtrl> {
     DECLARE_DYNAMIC(COXItemTip)
+public:
+    void GetItemTipInfo(ItemTipRecord* pRecord) override;
+};
+
+// Tips for the entries of a list box: the entry under the mouse whose text is wider or
+// higher than its row.
+class COXListBoxTip : public COXBaseItemTip<CListBox> {
+    DECLARE_DYNAMIC(COXListBoxTip)
+public:
+    void GetItemTipInfo(ItemTipRecord* pRecord) override;
+};
+
+// The tip of a drop-down list combo box: its selected text when the field cuts it off.
+class COXComboBoxTip : public COXBaseItemTip<CComboBox> {
+    DECLARE_DYNAMIC(COXComboBoxTip)
 public:
     void GetItemTipInfo(ItemTipRecord* pRecord) override;
 };

@@ -101,6 +101,8 @@ BOOL COXListBoxEx::SetItemInfo(int nIndex, UINT nMask, CFont* pFont, COLORREF cl
     }
     if (bMeasure)
         MeasureItems(nIndex);
+    else if (nMask & OXLBI_TOOLTIP)
+        RebuildItemTools();
     RedrawIfVisible(nIndex);
     return TRUE;
 }
@@ -304,6 +306,49 @@ void COXListBoxEx::MeasureItems(int nIndex) {
             SetHorizontalExtent(nExtent);
         }
     }
+    RebuildItemTools();
+}
+
+void COXListBoxEx::RebuildItemTools() {
+    if (!::IsWindow(m_hWnd) || !::IsWindow(m_toolTip.m_hWnd))
+        return;
+    for (int nId = 1; nId <= m_nItemTools; ++nId)
+        m_toolTip.DelTool(this, static_cast<UINT_PTR>(nId));
+    m_nItemTools = 0;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    const int nCount = GetCount();
+    m_nToolTopIndex = GetTopIndex();
+    int nTop = rectClient.top;
+    for (int i = std::max(m_nToolTopIndex, 0); i < nCount && nTop < rectClient.bottom; ++i) {
+        const int nHeight = GetItemHeight(i);
+        const OXLISTBOXITEM* pRecord = Record(i);
+        if (pRecord != nullptr && !pRecord->sTooltipText.IsEmpty()) {
+            CRect rectTool(rectClient.left, nTop, rectClient.right, nTop + nHeight);
+            if (IsHighlightOnlyText()) {
+                rectTool.left = rectTool.left < pRecord->rectImage.left ? pRecord->rectImage.left : pRecord->rectText.left;
+                rectTool.right = std::min(rectTool.right, pRecord->rectText.right);
+            }
+            m_toolTip.AddTool(this, pRecord->sTooltipText, &rectTool, static_cast<UINT_PTR>(++m_nItemTools));
+        }
+        nTop += nHeight;
+    }
+}
+
+void COXListBoxEx::SetToolTipText(LPCTSTR lpszText) {
+    m_sToolTipText = lpszText != nullptr ? lpszText : "";
+    if (::IsWindow(m_toolTip.m_hWnd))
+        m_toolTip.UpdateTipText(m_sToolTipText, this, kControlToolId);
+}
+
+BOOL COXListBoxEx::PreTranslateMessage(MSG* pMsg) {
+    if (::IsWindow(m_toolTip.m_hWnd)) {
+        if (GetTopIndex() != m_nToolTopIndex)
+            RebuildItemTools();
+        m_toolTip.Activate(TRUE);
+        m_toolTip.RelayEvent(pMsg);
+    }
+    return CListBox::PreTranslateMessage(pMsg);
 }
 
 COXListBoxEx::TakenItem COXListBoxEx::TakeItem(int nIndex) {
@@ -454,14 +499,50 @@ int COXListBoxEx::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) {
 void COXListBoxEx::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 LRESULT COXListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != LB_RESETCONTENT)
-        return CListBox::WindowProc(message, wParam, lParam);
-    m_bResetting = TRUE;
-    const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
-    m_bResetting = FALSE;
-    DeleteAllRecords();
-    m_nLastMRUItem = m_nWidestItem = -1;
-    return result;
+    switch (message) {
+    case LB_RESETCONTENT: {
+        m_bResetting = TRUE;
+        const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+        m_bResetting = FALSE;
+        DeleteAllRecords();
+        m_nLastMRUItem = m_nWidestItem = m_nToolTopIndex = -1;
+        RebuildItemTools();
+        return result;
+    }
+    case WM_SIZE: {
+        const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+        if (::IsWindow(m_toolTip.m_hWnd))
+            m_toolTip.SetToolRect(this, kControlToolId, ControlToolRect());
+        RebuildItemTools();
+        return result;
+    }
+    case WM_SHOWWINDOW: {
+        const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+        KeepToolTipTopmost();
+        RebuildItemTools();
+        return result;
+    }
+    case WM_VSCROLL: {
+        const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+        if (LOWORD(wParam) == SB_ENDSCROLL)
+            RebuildItemTools();
+        return result;
+    }
+    default: return CListBox::WindowProc(message, wParam, lParam);
+    }
+}
+
+CRect COXListBoxEx::ControlToolRect() const {
+    CRect rect;
+    GetClientRect(&rect);
+    rect.right = std::max(rect.right, rect.left + 1);
+    rect.bottom = std::max(rect.bottom, rect.top + 1);
+    return rect;
+}
+
+void COXListBoxEx::KeepToolTipTopmost() {
+    if ((GetExStyle() & WS_EX_TOPMOST) != 0 && ::IsWindow(m_toolTip.m_hWnd))
+        ::SetWindowPos(m_toolTip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void COXListBoxEx::DeleteItem(LPDELETEITEMSTRUCT lpDIS) {
@@ -486,6 +567,7 @@ void COXListBoxEx::DeleteItem(LPDELETEITEMSTRUCT lpDIS) {
         if (::IsWindow(m_hWnd))
             MeasureItems();
     }
+    RebuildItemTools();
 }
 
 void COXListBoxEx::DrawMRUSeparator(CDC* pDC, const OXLISTBOXITEM* pRecord, CRect& rectItem) {
@@ -575,7 +657,17 @@ int COXListBoxEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return InitListBox() ? 0 : -1;
 }
 
-BOOL COXListBoxEx::InitListBox() { return TRUE; }
+BOOL COXListBoxEx::InitListBox() {
+    const BOOL bTopmost = (GetExStyle() & WS_EX_TOPMOST) != 0;
+    if (!::IsWindow(m_toolTip.m_hWnd) && !m_toolTip.Create(this, bTopmost ? TTS_ALWAYSTIP : 0))
+        return FALSE;
+    KeepToolTipTopmost();
+    const CRect rect = ControlToolRect();
+    m_toolTip.AddTool(this, m_sToolTipText, &rect, kControlToolId);
+    m_nItemTools = 0;
+    RebuildItemTools();
+    return TRUE;
+}
 
 BOOL COXListBoxEx::OnEraseBkgnd(CDC* pDC) {
     CRect rectClient;
@@ -609,5 +701,8 @@ void COXListBoxEx::OnDestroy() {
     if (m_bSaveMRU)
         SaveMRUState(GetMRUSection());
     ResetContent();
+    if (::IsWindow(m_toolTip.m_hWnd))
+        m_toolTip.DestroyWindow();
+    m_nItemTools = 0;
     CListBox::OnDestroy();
 }

@@ -104,6 +104,14 @@ public:
     CString GetMRUSection() const;
     static constexpr LPCTSTR kSharedMRUSection = "OXLISTBOXEX_MRU";
 
+    // The tooltip of the whole control, and the one each item with a tooltip text adds
+    // over its row.
+    static constexpr UINT_PTR kControlToolId = 0xFFF0;
+    virtual CString GetToolTipText() const { return m_sToolTipText; }
+    void SetToolTipText(LPCTSTR lpszText);
+    virtual CToolTipCtrl* GetToolTip() { return &m_toolTip; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     virtual COLORREF GetBkColor() const { return m_clrBackground; }
     void SetBkColor(COLORREF clr) { m_clrBackground = clr; }
     virtual BOOL IsHighlightOnlyText() const { return m_bHighlightOnlyText; }
@@ -150,6 +158,16 @@ protected:
 
     // Lays the item out and gives the list its height (index -1: every item).
     void MeasureItems(int nIndex = -1);
+    // One tool a visible item with a tooltip text, over its row.
+    void RebuildItemTools();
+    // The whole control's tool: the client area, at least one pixel.
+    CRect ControlToolRect() const;
+    void KeepToolTipTopmost();
+
+    CToolTipCtrl m_toolTip;
+    CString m_sToolTipText;
+    int m_nToolTopIndex = -1;
+    int m_nItemTools = 0;
 
 private:
     void DeleteAllRecords();

@@ -8,8 +8,6 @@
 
 namespace {
 
-// The colour request kind of a list box (WM_CTLCOLORLISTBOX's offset from WM_CTLCOLORMSGBOX).
-constexpr UINT kCtlColorListBox = WM_CTLCOLORLISTBOX - WM_CTLCOLORMSGBOX;
 constexpr UINT kRedrawList = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME;
 
 bool TextsEqual(const CString& a, LPCTSTR b, BOOL bCaseSensitive) {

@@ -4,6 +4,10 @@
 
 #include "afxwin.h"
 
+// The control type a WM_CTLCOLOR handler is told when a combo box's list asks for its
+// colours (WM_CTLCOLORLISTBOX's offset from WM_CTLCOLORMSGBOX).
+constexpr UINT kCtlColorListBox = WM_CTLCOLORLISTBOX - WM_CTLCOLORMSGBOX;
+
 // TRUE when the message was one of them (its answer in *pResult).
 template <class Control>
 BOOL DispatchOwnerDrawNotify(Control* pControl, UINT message, LPARAM lParam, LRESULT* pResult) {

@@ -1,5 +1,8 @@
 """Edits: typing into the prefixed, numeric and currency edits shows the formatted text,
-keeps the literals, and turns a negative quantity red."""
+keeps the literals, and turns a negative quantity red; the calculator edit's button drops
+a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit; the list edit's
+button drops its entries under it and a click picks one; an IP address is typed; the
+length's button offers its units and inches converts the shown value."""
 
 SCENE = "edits"
 
@@ -34,4 +37,56 @@ def run(demo):
     shot = demo.shot("negative")
     if not red_pixels(shot, demo, "number"):
         demo.fail("a negative quantity is not drawn in the negative colour")
+
+    closed = demo.shot("calculator closed")
+    demo.click("price", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    shot = demo.shot("calculator open")
+    left, top, right, bottom = demo.mark("calculator")
+    p_left, p_top, p_right, p_bottom = demo.mark("price")
+    if abs(top - p_bottom) > 2 or abs(right - p_right) > 2:
+        demo.fail("the calculator is at %s, not right under the price edit at %s in %s" %
+                  ((left, top, right, bottom), (p_left, p_top, p_right, p_bottom), shot.path))
+    x, y = (left + right) // 2, bottom - 6
+    if shot.pixel(x, y) == closed.pixel(x, y):
+        demo.fail("nothing was drawn where the calculator opened (%d, %d) in %s" % (x, y, shot.path))
+    demo.type("12+3")
+    demo.shot("calculator typed")
+    demo.key("Return")
+    demo.settle(0.6)
+    shot = demo.shot("calculator accepted")
+    if shot.pixel(x, y) != closed.pixel(x, y):
+        demo.fail("the calculator stayed open after Enter: (%d, %d) in %s" % (x, y, shot.path))
+
+    demo.click("frequency", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    shot = demo.shot("list open")
+    left, top, right, bottom = demo.mark("frequencylist")
+    f_left, f_top, f_right, f_bottom = demo.mark("frequency")
+    if abs(top - f_bottom) > 2 or bottom - top < 20:
+        demo.fail("the list is at %s, not under the list edit at %s in %s" %
+                  ((left, top, right, bottom), (f_left, f_top, f_right, f_bottom), shot.path))
+    demo.move("frequencylist")
+    demo.quiet(["xdotool", "click", "1"])
+    demo.settle(0.6)
+    shot = demo.shot("list picked")
+    x, y = (left + right) // 2, bottom - 3
+    if shot.pixel(x, y) != closed.pixel(x, y):
+        demo.fail("the list stayed open after the pick: (%d, %d) in %s" % (x, y, shot.path))
+
+    demo.click("address")
+    demo.key("Home")
+    demo.type("192168001020")
+    before = demo.shot("all typed")
+    demo.click("length", where="topright", dx=-8, dy=12)
+    demo.settle(0.6)
+    demo.shot("unit menu")
+    demo.key("Down", "Down", "Down", "Return")
+    demo.settle(0.6)
+    shot = demo.shot("length in inches")
+    left, top, right, bottom = demo.mark("length")
+    changed = sum(1 for x in range(left + 3, (left + right) // 2) for y in range(top + 2, bottom - 2)
+                  if shot.pixel(x, y) != before.pixel(x, y))
+    if not changed:
+        demo.fail("choosing inches from the unit menu left the length as it was in %s" % shot.path)
     demo.stop()

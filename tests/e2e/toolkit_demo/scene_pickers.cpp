@@ -1,8 +1,11 @@
 // Pickers: a calendar date field whose month grid drops below it, with a masked date
-// edit and an IP-address edit under it.
+// edit and an IP-address edit beside it; a report list of files whose cut-off cells show
+// their whole text in a tip, and a cool combo box under it.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/edits/calendar.h"
+#include "toolkit/edits/cool_combo.h"
 #include "toolkit/edits/ip_edit.h"
+#include "toolkit/edits/item_tip.h"
 #include "toolkit/edits/masked_edit.h"
 
 namespace corvale::demo {
@@ -24,12 +27,53 @@ public:
         marks.Mark("popup", m_calendar.m_popup);
         marks.Mark("none", m_calendar.m_popup.m_btnNone);
         marks.Mark("ip", m_ip);
+
+        ::InitCommonControls();
+        m_files.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(20, 270, 320, 370),
+                       &frame, 104);
+        m_files.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        m_files.InsertColumn(0, _T("Name"), LVCFMT_LEFT, 90);
+        m_files.InsertColumn(1, _T("Size"), LVCFMT_RIGHT, 60);
+        m_files.InsertColumn(2, _T("Note"), LVCFMT_LEFT, 120);
+        const char* rows[][3] = {{"plan.txt", "1 KB", "ok"},
+                                 {"report.txt", "1,204,310 KB", "Quarterly figures for the northern region"},
+                                 {"notes.txt", "3 KB", "short"}};
+        for (int i = 0; i < 3; ++i) {
+            m_files.InsertItem(i, rows[i][0]);
+            m_files.SetItemText(i, 1, rows[i][1]);
+            m_files.SetItemText(i, 2, rows[i][2]);
+        }
+        m_tip.Hook(&m_files);
+        marks.Mark("files", m_files);
+        marks.Mark("firstname", CellInFrame(frame, 0, 0));
+        marks.Mark("note", CellInFrame(frame, 1, 2));
+
+        m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(20, 390, 220, 520), &frame, 105);
+        m_combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        for (LPCTSTR text : {_T("Daily"), _T("Weekly"), _T("Monthly")})
+            m_combo.AddString(text);
+        m_combo.SetCurSel(1);
+        marks.Mark("combo", m_combo);
     }
 
 private:
+    CRect CellInFrame(CFrameWnd& frame, int row, int column) {
+        CRect cell;
+        if (column == 0)
+            m_files.GetItemRect(row, cell, LVIR_LABEL);
+        else
+            m_files.GetSubItemRect(row, column, LVIR_BOUNDS, cell);
+        m_files.ClientToScreen(cell);
+        frame.ScreenToClient(cell);
+        return cell;
+    }
+
     COXCalendar m_calendar;
     COXMaskedEdit m_date;
     COXIPEdit m_ip;
+    CListCtrl m_files;
+    COXItemTip m_tip;
+    COXCoolComboBox m_combo;
 };
 
 SceneRegistration g_registration("pickers", [](CFrameWnd& frame, SceneMarks& marks) {

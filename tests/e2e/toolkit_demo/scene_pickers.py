@@ -1,8 +1,14 @@
 """Pickers: a click in the calendar's text shows its drop-down arrow; a click on the arrow
 drops the month grid right below it, right-aligned; the none button closes the grid
-again."""
+again. Resting the mouse on a cut-off cell of the file list shows its whole text in a tip
+laid over it, which goes once the mouse leaves; the cool combo box turns hot (sunken
+frame) when the mouse comes over it."""
 
 SCENE = "pickers"
+
+INFO_BACKGROUND = (255, 255, 225)
+FACE = (212, 208, 200)
+SHADOW = (128, 128, 128)
 
 
 def run(demo):
@@ -26,4 +32,34 @@ def run(demo):
     shot = demo.shot("none")
     if shot.pixel(x, y) != before.pixel(x, y):
         demo.fail("the month grid stayed open after the none button: (%d, %d) in %s" % (x, y, shot.path))
+
+    demo.click("firstname")
+    demo.move("combo", where="bottomleft", dx=-10, dy=30)
+    untipped = demo.shot("list")
+    demo.move("note")
+    demo.settle(0.6)
+    shot = demo.shot("item tip")
+    left, top, right, bottom = demo.mark("note")
+    # Just inside the tip's top border, past the cell, where no letter reaches.
+    x, y = right + 12, top + 1
+    if shot.pixel(x, y) == untipped.pixel(x, y):
+        demo.fail("no tip past the cut-off note cell at (%d, %d) in %s" % (x, y, shot.path))
+    if not demo.near(shot.pixel(x, y), INFO_BACKGROUND, 8):
+        demo.fail("the tip past the note cell at (%d, %d) is %s, not the tip colour, in %s" %
+                  (x, y, shot.pixel(x, y), shot.path))
+    demo.move("combo", where="bottomleft", dx=-10, dy=30)
+    demo.settle(0.6)
+    shot = demo.shot("tip gone")
+    if shot.pixel(x, y) != untipped.pixel(x, y):
+        demo.fail("the tip stayed after the mouse left it: (%d, %d) in %s" % (x, y, shot.path))
+
+    flat = demo.shot("combo flat")
+    demo.move("combo", where="topright", dx=-8, dy=10)
+    demo.settle(0.6)
+    hot = demo.shot("combo hot")
+    cx, cy = demo.point("combo", where="topleft")
+    if not demo.near(flat.pixel(cx, cy), FACE, 8):
+        demo.fail("the flat combo's frame at (%d, %d) is %s in %s" % (cx, cy, flat.pixel(cx, cy), flat.path))
+    if not demo.near(hot.pixel(cx, cy), SHADOW, 8):
+        demo.fail("the hot combo's frame at (%d, %d) is %s, not sunken, in %s" % (cx, cy, hot.pixel(cx, cy), hot.path))
     demo.stop()

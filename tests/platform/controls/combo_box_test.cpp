@@ -130,6 +130,40 @@ TEST_F(ComboBoxTest, DroppedListAsksTheParentForListColours) {
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+WNDPROC g_comboProc = nullptr;
+std::vector<std::pair<UINT, LPARAM>> g_comboMessages;
+
+LRESULT CALLBACK RecordingComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_comboMessages.emplace_back(msg, lParam);
+    return CallWindowProcA(g_comboProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ComboBoxTest, TheListsColourRequestPassesThroughTheComboToItsParent) {
+    for (DWORD kind : {static_cast<DWORD>(CBS_DROPDOWNLIST), static_cast<DWORD>(CBS_SIMPLE)}) {
+        HWND combo = Combo(kind);
+        g_comboMessages.clear();
+        g_comboProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingComboProc)));
+        HWND list = kind == CBS_SIMPLE ? GetDlgItem(combo, kComboListId) : DroppedList(combo);
+        if (kind != CBS_SIMPLE)
+            SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        s_parentMessages.clear();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        const auto asked = std::find_if(g_comboMessages.begin(), g_comboMessages.end(), [](const auto& m) {
+            return m.first == static_cast<UINT>(WM_CTLCOLORLISTBOX);
+        });
+        ASSERT_NE(asked, g_comboMessages.end()) << "the combo is asked first, kind " << kind;
+        EXPECT_EQ(reinterpret_cast<LPARAM>(list), asked->second) << "naming its list";
+        EXPECT_NE(std::find(s_parentMessages.begin(), s_parentMessages.end(), static_cast<UINT>(WM_CTLCOLORLISTBOX)),
+                  s_parentMessages.end())
+            << "and passes it on, kind " << kind;
+        if (kind != CBS_SIMPLE)
+            SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_comboProc));
+    }
+}
+
 TEST_F(ComboBoxTest, OwnerDrawnComboMeasuresItsFieldThenItsItemsAndDrawsThem) {
     std::vector<UINT> measured;
     std::vector<UINT> drawnStates;

@@ -5,34 +5,22 @@
 #include <vector>
 
 #include "tests/toolkit/edits/entry_test_support.h"
+#include "tests/toolkit/edits/popup_probe.h"
 
 namespace {
 
 using namespace entry_testing;
 
-constexpr UINT kProbeMessage = WM_APP + 40;
-
-// Runs a step from inside the popup's own message loop, as the user would act there.
-class Probe : public CWnd {
+// The picker tests' probe, also noting the commands the calendar (id 9) sends.
+class Probe : public popup_testing::PopupProbe {
 public:
-    std::function<void()> m_step;
     std::vector<UINT> m_commands;
-
-    void Post(std::function<void()> step) {
-        m_step = std::move(step);
-        PostMessage(kProbeMessage);
-    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == kProbeMessage) {
-            if (m_step)
-                m_step();
-            return 0;
-        }
         if (message == WM_COMMAND && LOWORD(wParam) == 9)
             m_commands.push_back(HIWORD(wParam));
-        return CWnd::WindowProc(message, wParam, lParam);
+        return PopupProbe::WindowProc(message, wParam, lParam);
     }
 };
 

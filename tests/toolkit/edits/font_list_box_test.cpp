@@ -132,3 +132,43 @@ TEST_F(FontListBoxTest, ChangingTheFontTypeKeepsTheBlockWithoutAScratchSection) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontTableTest, TheTableStoresAsACountAndTheRawRecords) {
+    OXLBFONTTABLE table;
+    OXLBFONTINFO first{};
+    lstrcpyn(first.lf.lfFaceName, "Arial", LF_FACESIZE);
+    first.lf.lfHeight = 20;
+    first.dwType = TRUETYPE_FONTTYPE;
+    OXLBFONTINFO second{};
+    lstrcpyn(second.lf.lfFaceName, "Symbol", LF_FACESIZE);
+    second.lf.lfCharSet = SYMBOL_CHARSET;
+    second.bSymbol = TRUE;
+    table.Add(first);
+    table.Add(second);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        table.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(2u + 2 * 68u, file.GetLength()) << "a 16-bit count, then 68 bytes a record";
+
+    file.SeekToBegin();
+    OXLBFONTTABLE loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+    }
+    ASSERT_EQ(2, loaded.GetSize());
+    EXPECT_STREQ("Arial", loaded[0].lf.lfFaceName);
+    EXPECT_EQ(20, loaded[0].lf.lfHeight);
+    EXPECT_EQ(static_cast<DWORD>(TRUETYPE_FONTTYPE), loaded[0].dwType);
+    EXPECT_STREQ("Symbol", loaded[1].lf.lfFaceName);
+    EXPECT_EQ(static_cast<BYTE>(SYMBOL_CHARSET), loaded[1].lf.lfCharSet);
+    EXPECT_TRUE(loaded[1].bSymbol);
+}
+
+}  // namespace

@@ -370,3 +370,66 @@ TEST_F(ItemTipTest, TextsLongerThanTheRecordAreCutOnAWholeCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListBoxTipTest : public ItemTipTest {};
+
+TEST_F(ListBoxTipTest, AListBoxEntryWiderThanItsRowGetsATip) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, CRect(10, 10, 110, 120), &m_tipParent, 32));
+    list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    list.AddString("short");
+    list.AddString("an entry far wider than the list");
+    COXListBoxTip tip;
+    ASSERT_TRUE(tip.Hook(&list));
+    list.SetFocus();
+    PumpAsTheProgram();
+
+    CRect entry;
+    list.GetItemRect(0, entry);
+    list.ClientToScreen(entry);
+    corvale::user::InjectMouseMove(entry.CenterPoint());
+    PumpAsTheProgram();
+    EXPECT_FALSE(tip.GetTipWnd().IsWindowVisible()) << "a text that fits";
+
+    list.GetItemRect(1, entry);
+    list.ClientToScreen(entry);
+    corvale::user::InjectMouseMove(CPoint(entry.left + 10, entry.CenterPoint().y));
+    PumpAsTheProgram();
+    ASSERT_TRUE(tip.GetTipWnd().IsWindowVisible());
+    const CRect shown = WindowRect(tip.GetTipWnd().m_hWnd);
+    EXPECT_EQ(entry.left, shown.left);
+    EXPECT_EQ(entry.top, shown.top);
+    EXPECT_GT(shown.right, entry.right + 20) << "as wide as the text";
+    tip.Unhook();
+    list.DestroyWindow();
+}
+
+TEST_F(ListBoxTipTest, ADropDownListComboShowsItsCutOffSelection) {
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(10, 10, 110, 120),
+                             &m_tipParent, 33));
+    combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    combo.AddString("a choice far wider than the field");
+    combo.SetCurSel(0);
+    COXComboBoxTip tip;
+    ASSERT_TRUE(tip.Hook(&combo));
+    combo.SetFocus();
+    PumpAsTheProgram();
+
+    CRect client;
+    combo.GetClientRect(client);
+    corvale::user::InjectMouseMove(corvale::user::ScreenPointOf(combo.m_hWnd, CPoint(client.right - 4, 6)));
+    PumpAsTheProgram();
+    EXPECT_FALSE(tip.GetTipWnd().IsWindowVisible()) << "over the drop button";
+
+    corvale::user::InjectMouseMove(corvale::user::ScreenPointOf(combo.m_hWnd, CPoint(10, 6)));
+    PumpAsTheProgram();
+    ASSERT_TRUE(tip.GetTipWnd().IsWindowVisible());
+    EXPECT_GT(WindowRect(tip.GetTipWnd().m_hWnd).Width(), client.Width());
+    tip.Unhook();
+    combo.DestroyWindow();
+}
+
+}  // namespace

@@ -216,3 +216,80 @@ TEST_F(ListBoxExPaintTest, EachEmptyListPaintsItsOwnBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cool_testing;
+
+class ListBoxExToolTest : public ListBoxExTest {
+protected:
+    static CRect ToolRect(COXListBoxEx& list, UINT_PTR id) {
+        TOOLINFO info{};
+        info.cbSize = kToolInfoSize;
+        if (!list.GetToolTip()->GetToolInfo(&info, &list, id))
+            return CRect(-1, -1, -1, -1);
+        return CRect(info.rect);
+    }
+    static CString ToolText(COXListBoxEx& list, UINT_PTR id) {
+        CString text;
+        list.GetToolTip()->GetText(text, &list, id);
+        return text;
+    }
+};
+
+TEST_F(ListBoxExToolTest, EachVisibleItemWithATooltipHasAToolOverItsRow) {
+    FixedTextList list;
+    Make(list, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"});
+    list.SetToolTipText("Fonts");
+    ASSERT_TRUE(::IsWindow(list.GetToolTip()->m_hWnd));
+    EXPECT_EQ(1, list.GetToolTip()->GetToolCount()) << "the whole control's tool";
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_EQ(client, ToolRect(list, COXListBoxEx::kControlToolId));
+    EXPECT_EQ(CString("Fonts"), ToolText(list, COXListBoxEx::kControlToolId));
+
+    ASSERT_TRUE(list.SetItemTooltipText(1, "Second"));
+    ASSERT_TRUE(list.SetItemTooltipText(3, "Fourth"));
+    EXPECT_EQ(3, list.GetToolTip()->GetToolCount());
+    const int h = list.GetItemHeight(0);
+    EXPECT_EQ(CRect(0, h, client.right, 2 * h), ToolRect(list, 1));
+    EXPECT_EQ(CString("Second"), ToolText(list, 1));
+    EXPECT_EQ(CRect(0, 3 * h, client.right, 4 * h), ToolRect(list, 2));
+
+    // Scrolled by one row, the tools follow once the list looks at a message.
+    list.SetTopIndex(1);
+    MSG msg{list.m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {}};
+    list.PreTranslateMessage(&msg);
+    EXPECT_EQ(CRect(0, 0, client.right, h), ToolRect(list, 1));
+    EXPECT_EQ(CRect(0, 2 * h, client.right, 3 * h), ToolRect(list, 2));
+
+    list.SetTopIndex(0);
+    list.DeleteString(1);
+    list.PreTranslateMessage(&msg);
+    EXPECT_EQ(2, list.GetToolTip()->GetToolCount()) << "the deleted item's tool is gone";
+    EXPECT_EQ(CString("Fourth"), ToolText(list, 1));
+    EXPECT_EQ(CRect(0, 2 * h, client.right, 3 * h), ToolRect(list, 1));
+
+    list.ResetContent();
+    EXPECT_EQ(1, list.GetToolTip()->GetToolCount());
+    list.DestroyWindow();
+}
+
+TEST_F(ListBoxExToolTest, WithOnlyTheTextHighlightedTheToolCoversTheImageAndTheText) {
+    FixedTextList list;
+    list.SetHighlightOnlyText(TRUE);
+    Make(list);
+    ASSERT_TRUE(list.SetItemInfo(0, OXLBI_TOOLTIP | OXLBI_INDENT, nullptr, ::GetSysColor(COLOR_WINDOWTEXT),
+                                 ::GetSysColor(COLOR_WINDOW), "Indented", -1, 10));
+    CRect item, image, text;
+    ASSERT_TRUE(list.GetItemRects(0, item, image, text));
+    // Without an image the tool starts where the text does, past the indent.
+    ASSERT_TRUE(image.IsRectEmpty());
+    const CRect tool = ToolRect(list, 1);
+    EXPECT_EQ(text.left, tool.left);
+    EXPECT_GT(tool.left, 10);
+    EXPECT_EQ(text.right, tool.right);
+    list.DestroyWindow();
+}
+
+}  // namespace
