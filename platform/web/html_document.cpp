@@ -436,7 +436,10 @@ void HtmlDocument::RunScripts() {
     for (Node* node : AllElements())
         if (node->tag == "script")
             scripts.push_back(node);
-    if (scripts.empty() || !Scripts()->Ready())
+    // A page with neither scripts nor a load handler never starts the engine.
+    Node* body = Body();
+    bool loadHandler = body && body->HasAttribute("onload");
+    if ((scripts.empty() && !loadHandler) || !Scripts()->Ready())
         return;
     for (Node* node : scripts) {
         std::string type = node->AttributeOr("type");
