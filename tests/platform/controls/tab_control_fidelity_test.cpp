@@ -274,7 +274,7 @@ TEST_F(TabFidelityTest, ItemExtraSizesTheProgramsDataAndOwnerDrawingGetsIt) {
     TabWithData out{};
     out.mask = TCIF_PARAM;
     ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&out)));
-    EXPECT_EQ(std::memcmp(out.data, in.data, 16), 0);
+    ASSERT_EQ(std::memcmp(out.data, in.data, 16), 0) << "all 16 bytes kept";
     UpdateWindow(tabs);
     InvalidateRect(tabs, nullptr, TRUE);
     UpdateWindow(tabs);
