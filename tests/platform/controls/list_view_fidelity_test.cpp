@@ -285,6 +285,52 @@ TEST_F(ListFidelityTest, AnAcceptedRenameIsAChangeOfTheItem) {
     EXPECT_EQ(CodesFrom(1000).front(), static_cast<UINT>(LVN_ENDLABELEDIT));
 }
 
+TEST_F(ListFidelityTest, EnterAndEscapeEndTheEditWithOneEndLabelEdit) {
+    struct KeyCase {
+        const char* what;
+        BYTE key;
+        LRESULT accept;
+        std::vector<UINT> codes;
+        bool textGiven;
+        std::string textAfter;
+    };
+    const KeyCase cases[] = {
+        {"Enter, accepted", VK_RETURN, TRUE, {LVN_ENDLABELEDIT, LVN_ITEMCHANGING, LVN_ITEMCHANGED}, true, "renamed"},
+        {"Enter, refused", VK_RETURN, FALSE, {LVN_ENDLABELEDIT}, true, "item 1"},
+        {"Escape: no text, the answer is ignored", VK_ESCAPE, TRUE, {LVN_ENDLABELEDIT}, false, "item 1"},
+    };
+    for (const KeyCase& c : cases) {
+        HWND list = List(LVS_REPORT | LVS_EDITLABELS);
+        std::vector<bool> textGiven;
+        owner = [&](const NMHDR* header, LRESULT* result) {
+            if (header->code != LVN_ENDLABELEDIT)
+                return false;
+            textGiven.push_back(reinterpret_cast<const NMLVDISPINFO*>(header)->item.pszText != nullptr);
+            s_notices.push_back(Notice{WM_NOTIFY, 1000, header->code});
+            *result = c.accept;
+            return true;
+        };
+        SetFocus(list);
+        HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+        ASSERT_NE(edit, nullptr) << c.what;
+        SetWindowTextA(edit, "renamed");
+        s_notices.clear();
+        user::PressKey(c.key);
+        Pump();
+        std::vector<UINT> codes;
+        for (UINT code : CodesFrom(1000))
+            if (code == LVN_ENDLABELEDIT || code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED)
+                codes.push_back(code);
+        EXPECT_EQ(codes, c.codes) << c.what;
+        EXPECT_EQ(textGiven, std::vector<bool>{c.textGiven}) << c.what;
+        EXPECT_FALSE(IsWindow(edit)) << c.what;
+        EXPECT_EQ(GetFocus(), list) << c.what;
+        EXPECT_EQ(TextAt(list, 1), c.textAfter) << c.what;
+        owner = nullptr;
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListFidelityTest, DeletingTheFocusedItemPassesTheFocusOn) {
     struct DeleteCase {
         int focused;
