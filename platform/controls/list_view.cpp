@@ -1260,9 +1260,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETORIGIN: {
         POINT* p = reinterpret_cast<POINT*>(lParam);
-        if (p)
-            *p = POINT{0, s->top * RowHeight(s)};
-        return FALSE;  // report view has no origin
+        if (!p)
+            return FALSE;
+        *p = POINT{0, s->top * RowHeight(s)};
+        // Report and list views are laid out from their first row, not from an origin.
+        DWORD view = Style(hwnd) & LVS_TYPEMASK;
+        return view == LVS_ICON || view == LVS_SMALLICON ? TRUE : FALSE;
     }
     case LVM_REDRAWITEMS:
         for (int i = static_cast<int>(wParam); i <= static_cast<int>(lParam); ++i)

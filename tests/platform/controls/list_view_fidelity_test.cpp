@@ -741,5 +741,17 @@ TEST_F(ListFidelityTest, CallbackTextAndImagesAreAskedOfTheOwnerWhenReadBack) {
     EXPECT_EQ(asked, (std::vector<UINT>{LVIF_TEXT, LVIF_IMAGE}));
 }
 
+TEST_F(ListFidelityTest, OnlyIconViewsAnswerTheirOrigin) {
+    const std::pair<DWORD, LRESULT> cases[] = {
+        {LVS_ICON, TRUE}, {LVS_SMALLICON, TRUE}, {LVS_LIST, FALSE}, {LVS_REPORT, FALSE}};
+    for (const auto& [view, answer] : cases) {
+        HWND list = List(view);
+        POINT origin{-7, -7};
+        EXPECT_EQ(SendMessageA(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin)), answer) << view;
+        EXPECT_EQ(SendMessageA(list, LVM_GETORIGIN, 0, 0), FALSE) << view << ": no point to fill";
+        DestroyWindow(list);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
