@@ -85,7 +85,10 @@ RECT ItemRect(HWND hwnd, const HeaderState* s, int index) {
     return RECT{};
 }
 
-// The column under a point, and whether the point is on its right divider.
+bool Sizable(HWND hwnd, const HeaderState* s, int index);
+
+// The column under a point, and whether the point is on its right divider. A divider the
+// user may not drag is no divider to the mouse: the point is on the column it lies in.
 int HitTest(HWND hwnd, const HeaderState* s, POINT p, UINT* flags) {
     RECT client = ClientRectOf(hwnd);
     if (p.y < 0 || p.y >= client.bottom) {
@@ -100,7 +103,7 @@ int HitTest(HWND hwnd, const HeaderState* s, POINT p, UINT* flags) {
     for (size_t k = 0; k < s->order.size(); ++k) {
         int column = s->order[k];
         int right = x + s->columns[static_cast<size_t>(column)].width;
-        if (std::abs(p.x - right) <= kDividerGrip) {
+        if (std::abs(p.x - right) <= kDividerGrip && Sizable(hwnd, s, column)) {
             *flags = HHT_ONDIVIDER;
             return column;
         }

@@ -75,6 +75,8 @@ DWORD SelectionStyle(HWND hwnd) {
 bool IsMultiple(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_MULTIPLESEL) != 0; }
 bool IsExtended(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_EXTENDEDSEL) != 0; }
 bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
+// Items a user may look at but not select.
+bool NoSelection(HWND hwnd) { return (Style(hwnd) & LBS_NOSEL) != 0; }
 // A virtual list keeps no items of its own: the owner draws rows by index.
 bool IsNoData(HWND hwnd) { return (Style(hwnd) & LBS_NODATA) && !(Style(hwnd) & (LBS_HASSTRINGS | LBS_SORT)); }
 // Index messages take an INT in their WPARAM: the high half of a wider value is ignored.
@@ -546,13 +548,15 @@ void Paint(HWND hwnd, ListState* s, HDC dc) {
     }
 }
 
-// Moves the caret by the keyboard, selecting as the list's mode wants.
+// Moves the caret by the keyboard, selecting as the list's mode wants. The anchor goes
+// with the caret, except in a multiple-selection list (where Space, not the arrows,
+// chooses) and while Shift stretches a range in an extended one.
 void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
     if (Count(s) == 0)
         return;
     to = std::clamp(to, 0, Count(s) - 1);
     bool changed = false;
-    if (IsMultiple(hwnd)) {
+    if (IsMultiple(hwnd) || NoSelection(hwnd)) {
         SetCaret(hwnd, s, to);
     } else if (IsExtended(hwnd)) {
         SetCaret(hwnd, s, to);
@@ -560,21 +564,25 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
             for (int i = 0; i < Count(s); ++i)
                 changed |= SetItemSelected(hwnd, s, i,
                                            i >= std::min(RangeStart(s, to), to) && i <= std::max(RangeStart(s, to), to));
-        } else if (!KeyDown(VK_CONTROL)) {
+        } else {
             s->anchor = to;
-            for (int i = 0; i < Count(s); ++i)
-                changed |= SetItemSelected(hwnd, s, i, i == to);
+            if (!KeyDown(VK_CONTROL))
+                for (int i = 0; i < Count(s); ++i)
+                    changed |= SetItemSelected(hwnd, s, i, i == to);
         }
     } else {
         changed = SelectSingle(hwnd, s, to);
         SetCaret(hwnd, s, to);
+        s->anchor = to;
     }
     EnsureVisible(hwnd, s, to);
     if (changed)
         Notify(hwnd, s, LBN_SELCHANGE);
 }
 
-bool Unchosen(HWND hwnd, const ListState* s) { return s->caret < 0 || (!IsMultiSelect(hwnd) && s->selected < 0); }
+bool Unchosen(HWND hwnd, const ListState* s) {
+    return s->caret < 0 || (!IsMultiSelect(hwnd) && !NoSelection(hwnd) && s->selected < 0);
+}
 
 void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     if ((Style(hwnd) & LBS_WANTKEYBOARDINPUT) && GetParent(hwnd)) {
@@ -602,7 +610,7 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     case VK_HOME: MoveByKeyboard(hwnd, s, 0); break;
     case VK_END: MoveByKeyboard(hwnd, s, Count(s) - 1); break;
     case VK_SPACE:
-        if (IsMultiple(hwnd) && Valid(s, s->caret)) {
+        if (IsMultiple(hwnd) && !NoSelection(hwnd) && Valid(s, s->caret)) {
             SetItemSelected(hwnd, s, s->caret, !s->items[static_cast<size_t>(s->caret)].selected);
             Notify(hwnd, s, LBN_SELCHANGE);
         }
@@ -652,6 +660,7 @@ bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed
     } else {
         changed = SelectSingle(hwnd, s, index);
         SetCaret(hwnd, s, index);
+        s->anchor = index;
     }
     return changed;
 }
@@ -731,6 +740,8 @@ void Scroll(HWND hwnd, ListState* s, int request, bool horizontal) {
         case SB_LINERIGHT: x += 8; break;
         case SB_PAGELEFT: x -= client.right; break;
         case SB_PAGERIGHT: x += client.right; break;
+        case SB_LEFT: x = 0; break;
+        case SB_RIGHT: x = maxOffset; break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: x = ScrollTrackPosition(hwnd, SB_HORZ); break;
         default: break;
@@ -933,7 +944,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return s->caret;
         return s->selected;
     case LB_SETCURSEL: {
-        if (IsMultiSelect(hwnd))
+        if (IsMultiSelect(hwnd) || NoSelection(hwnd))
             return LB_ERR;
         int index = static_cast<int>(wParam);
         SelectSingle(hwnd, s, index);
@@ -949,7 +960,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         return IsSelected(hwnd, s, static_cast<int>(wParam)) ? 1 : 0;
     case LB_SETSEL: {
-        if (!IsMultiSelect(hwnd))
+        if (!IsMultiSelect(hwnd) || NoSelection(hwnd))
             return LB_ERR;
         int index = static_cast<int>(lParam);
         if (index == -1) {

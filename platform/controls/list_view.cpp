@@ -317,6 +317,14 @@ void SelectVirtualRange(HWND hwnd, ListViewState* s, int low, int high) {
     Repaint(hwnd, s);
 }
 
+// Where a Shift range starts: the selection mark, or, when nothing set one yet, the focused
+// item, which becomes the mark so that the range keeps its start as it grows.
+int MarkOrFocus(ListViewState* s, int focused) {
+    if (s->selectionMark < 0 || !Valid(s, s->selectionMark))
+        s->selectionMark = focused;
+    return s->selectionMark;
+}
+
 void SelectRange(HWND hwnd, ListViewState* s, int from, int to) {
     if (from < 0)
         from = to;
@@ -895,8 +903,10 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
             ToggleCheck(hwnd, s, focused);
             return;
         }
-        if (focused >= 0 && KeyDown(VK_CONTROL) && !(Style(hwnd) & LVS_SINGLESEL))
+        if (focused >= 0 && KeyDown(VK_CONTROL) && !(Style(hwnd) & LVS_SINGLESEL)) {
             ChangeState(hwnd, s, focused, s->rows[static_cast<size_t>(focused)].state ^ LVIS_SELECTED, LVIS_SELECTED);
+            s->selectionMark = focused;
+        }
         return;
     case VK_RETURN:
         if (focused >= 0)
@@ -910,7 +920,7 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
     }
     target = std::clamp(target, 0, Count(s) - 1);
     if (KeyDown(VK_SHIFT) && !(Style(hwnd) & LVS_SINGLESEL))
-        SelectRange(hwnd, s, s->selectionMark, target);
+        SelectRange(hwnd, s, MarkOrFocus(s, focused < 0 ? target : focused), target);
     else if (KeyDown(VK_CONTROL))
         SetState(hwnd, s, target, LVIS_FOCUSED, LVIS_FOCUSED);
     else
@@ -950,7 +960,7 @@ void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
         return;
     }
     if (multi && (keys & MK_SHIFT))
-        SelectRange(hwnd, s, s->selectionMark, index);
+        SelectRange(hwnd, s, MarkOrFocus(s, FocusedItem(s) < 0 ? index : FocusedItem(s)), index);
     else if (multi && (keys & MK_CONTROL)) {
         ChangeState(hwnd, s, index, s->rows[static_cast<size_t>(index)].state ^ LVIS_SELECTED, LVIS_SELECTED);
         SetState(hwnd, s, index, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -1168,7 +1178,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             CopyTextOut(TextOf(hwnd, s, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
         }
         if (out->mask & LVIF_IMAGE)
-            out->iImage = OwnerData(hwnd) ? ImageOf(hwnd, s, out->iItem) : row.image;
+            out->iImage = ImageOf(hwnd, s, out->iItem);
         if (out->mask & LVIF_PARAM)
             out->lParam = row.param;
         if (out->mask & LVIF_STATE)
@@ -1283,9 +1293,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETORIGIN: {
         POINT* p = reinterpret_cast<POINT*>(lParam);
-        if (p)
-            *p = POINT{0, s->top * RowHeight(s)};
-        return FALSE;  // report view has no origin
+        if (!p)
+            return FALSE;
+        *p = POINT{0, s->top * RowHeight(s)};
+        // Report and list views are laid out from their first row, not from an origin.
+        DWORD view = Style(hwnd) & LVS_TYPEMASK;
+        return view == LVS_ICON || view == LVS_SMALLICON ? TRUE : FALSE;
     }
     case LVM_REDRAWITEMS:
         for (int i = static_cast<int>(wParam); i <= static_cast<int>(lParam); ++i)

@@ -26,7 +26,9 @@ constexpr int kDefaultFixedWidth = 96;  // a TCS_FIXEDWIDTH tab before TCM_SETIT
 struct TabItem {
     std::string text;
     int image = -1;
-    LPARAM param = 0;
+    // The program's data: an LPARAM, or as many bytes as TCM_SETITEMEXTRA asked for,
+    // which the caller's TCITEM carries from where its lParam begins.
+    std::vector<BYTE> extra;
     DWORD state = 0;
     RECT rect{};
     int row = 0;
@@ -49,6 +51,7 @@ struct TabState {
     HWND tooltips = nullptr;
     bool focused = false;
     DWORD extendedStyle = 0;
+    size_t extraBytes = sizeof(LPARAM);
 };
 
 int Count(const TabState* s) { return static_cast<int>(s->items.size()); }
@@ -189,9 +192,31 @@ void SelectByUser(HWND hwnd, TabState* s, int index) {
     if (NotifySimple(hwnd, TCN_SELCHANGING))
         return;
     s->selected = index;
-    s->focus = index;
+    // Buttons tell their parent where the focus goes; tabs move it with the selection.
+    if (IsButtons(hwnd))
+        SetFocusItem(hwnd, s, index);
+    else
+        s->focus = index;
     Relayout(hwnd, s);
     NotifySimple(hwnd, TCN_SELCHANGE);
+}
+
+// The selected tab reads back as pressed; in a multiple-selection button bar, so do the
+// buttons Ctrl+click pressed.
+DWORD StateOf(const TabState* s, int index) {
+    DWORD state = s->items[static_cast<size_t>(index)].state;
+    return index == s->selected ? (state | TCIS_BUTTONPRESSED) : state;
+}
+
+// The program's data as the owner gets it in DRAWITEMSTRUCT::itemData: the bytes
+// themselves when they fit, else their address.
+ULONG_PTR ItemData(const TabState* s, const TabItem& item) {
+    if (s->extraBytes > sizeof(ULONG_PTR))
+        return reinterpret_cast<ULONG_PTR>(item.extra.data());
+    ULONG_PTR data = 0;
+    if (!item.extra.empty())
+        std::memcpy(&data, item.extra.data(), std::min(item.extra.size(), sizeof(data)));
+    return data;
 }
 
 // An owner-drawn tab: the control draws its frame, the owner what is inside.
@@ -207,7 +232,7 @@ void OwnerDrawTab(HWND hwnd, const TabState* s, HDC dc, int index, RECT content)
     draw.hwndItem = hwnd;
     draw.hDC = dc;
     draw.rcItem = content;
-    draw.itemData = static_cast<ULONG_PTR>(item.param);
+    draw.itemData = ItemData(s, item);
     if (HWND parent = GetParent(hwnd))
         SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
 }
@@ -215,12 +240,13 @@ void OwnerDrawTab(HWND hwnd, const TabState* s, HDC dc, int index, RECT content)
 void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
     const TabItem& item = s->items[static_cast<size_t>(index)];
     bool selected = index == s->selected;
+    bool pressed = (StateOf(s, index) & TCIS_BUTTONPRESSED) != 0;
     bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
     RECT r = item.rect;
     if (IsButtons(hwnd)) {
         RECT face = r;
         InflateRect(&face, -1, -1);
-        DrawEdge(dc, &face, selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
     } else {
         if (selected) {
             InflateRect(&r, kSelectedGrow, 0);
@@ -304,10 +330,10 @@ LRESULT GetItem(const TabState* s, int index, TCITEMA* out) {
         CopyTextOut(item.text, out->pszText, out->cchTextMax);
     if (out->mask & TCIF_IMAGE)
         out->iImage = item.image;
-    if (out->mask & TCIF_PARAM)
-        out->lParam = item.param;
+    if ((out->mask & TCIF_PARAM) && !item.extra.empty())
+        std::memcpy(&out->lParam, item.extra.data(), item.extra.size());
     if (out->mask & TCIF_STATE)
-        out->dwState = item.state & out->dwStateMask;
+        out->dwState = StateOf(s, index) & out->dwStateMask;
     return TRUE;
 }
 
@@ -316,8 +342,8 @@ void SetItemFields(TabItem& item, const TCITEMA* in) {
         item.text = in->pszText;
     if (in->mask & TCIF_IMAGE)
         item.image = in->iImage;
-    if (in->mask & TCIF_PARAM)
-        item.param = in->lParam;
+    if ((in->mask & TCIF_PARAM) && !item.extra.empty())
+        std::memcpy(item.extra.data(), &in->lParam, item.extra.size());
     if (in->mask & TCIF_STATE)
         item.state = (item.state & ~in->dwStateMask) | (in->dwState & in->dwStateMask);
 }
@@ -358,7 +384,15 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         DWORD style = StyleOf(hwnd);
         if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER))
             SetFocus(hwnd);
-        SelectByUser(hwnd, s, HitTest(s, PointFromLParam(lParam), nullptr));
+        int index = HitTest(s, PointFromLParam(lParam), nullptr);
+        // Ctrl+click presses or releases one more button of a multiple-selection bar.
+        if ((style & (TCS_BUTTONS | TCS_MULTISELECT)) == (TCS_BUTTONS | TCS_MULTISELECT) && (wParam & MK_CONTROL) &&
+            Valid(s, index) && index != s->selected) {
+            s->items[static_cast<size_t>(index)].state ^= TCIS_BUTTONPRESSED;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
+        SelectByUser(hwnd, s, index);
         return 0;
     }
     case WM_LBUTTONUP: NotifySimple(hwnd, NM_CLICK); return 0;
@@ -368,6 +402,23 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         key.wVKey = static_cast<WORD>(wParam);
         key.flags = static_cast<UINT>(HIWORD(lParam));
         NotifyParent(hwnd, &key.hdr, TCN_KEYDOWN);
+        // Buttons move only the focus with the arrows; Space or Enter then selects.
+        if (IsButtons(hwnd)) {
+            if (Count(s) == 0)
+                return 0;
+            int from = s->focus < 0 ? s->selected : s->focus;
+            if (wParam == VK_LEFT || wParam == VK_UP)
+                SetFocusItem(hwnd, s, std::max(0, from - 1));
+            else if (wParam == VK_RIGHT || wParam == VK_DOWN)
+                SetFocusItem(hwnd, s, std::min(Count(s) - 1, from + 1));
+            else if (wParam == VK_HOME)
+                SetFocusItem(hwnd, s, 0);
+            else if (wParam == VK_END)
+                SetFocusItem(hwnd, s, Count(s) - 1);
+            else if (wParam == VK_SPACE || wParam == VK_RETURN)
+                SelectByUser(hwnd, s, s->focus);
+            return 0;
+        }
         if (wParam == VK_LEFT || wParam == VK_UP)
             SelectByUser(hwnd, s, s->selected - 1);
         else if (wParam == VK_RIGHT || wParam == VK_DOWN)
@@ -408,6 +459,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return -1;
         index = std::min(index, Count(s));
         TabItem item;
+        item.extra.resize(s->extraBytes);
         SetItemFields(item, reinterpret_cast<const TCITEMA*>(lParam));
         s->items.insert(s->items.begin() + index, item);
         if (Count(s) == 1) {
@@ -487,7 +539,12 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return -1;
         return HitTest(s, info->pt, &info->flags);
     }
-    case TCM_SETITEMEXTRA: return Count(s) == 0 ? TRUE : FALSE;
+    case TCM_SETITEMEXTRA:
+        // Only an empty control can change the size of its items' data.
+        if (Count(s) != 0 || static_cast<int>(wParam) < 0)
+            return FALSE;
+        s->extraBytes = wParam;
+        return TRUE;
     case TCM_ADJUSTRECT: {
         RECT* r = reinterpret_cast<RECT*>(lParam);
         if (!r)
@@ -543,7 +600,12 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         Relayout(hwnd, s);
         return 0;
     }
-    case TCM_DESELECTALL: return 0;
+    case TCM_DESELECTALL:
+        // Releases the buttons Ctrl+click pressed; the selected one stays pressed.
+        for (TabItem& item : s->items)
+            item.state &= ~TCIS_BUTTONPRESSED;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
     case TCM_HIGHLIGHTITEM: {
         int index = static_cast<int>(wParam);
         if (!Valid(s, index))

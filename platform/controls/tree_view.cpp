@@ -12,6 +12,7 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
+#include "platform/controls/later_messages.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/unicode_format.h"
 
@@ -141,14 +142,23 @@ bool HasChildren(HWND hwnd, Node* n) {
     return info.item.cChildren > 0;
 }
 
+// A callback item's text comes from the owner each time it is needed, unless the owner
+// answers with TVIF_DI_SETITEM: then the tree keeps that text and stops asking.
 std::string TextOf(HWND hwnd, Node* n) {
     if (!n->textCallback)
         return n->text;
     NMTVDISPINFOA info{};
     info.item.mask = TVIF_TEXT;
     info.item.hItem = Handle(n);
+    info.item.state = n->state;
+    info.item.stateMask = 0xFFFF;
     info.item.lParam = n->param;
-    return AskOwnerForText(hwnd, info, TVN_GETDISPINFOA);
+    std::string text = AskOwnerForText(hwnd, info, TVN_GETDISPINFOA);
+    if (info.item.mask & TVIF_DI_SETITEM) {
+        n->text = text;
+        n->textCallback = false;
+    }
+    return text;
 }
 
 void UpdateScroll(HWND hwnd, TreeState* s) {
@@ -177,16 +187,34 @@ void SetTop(HWND hwnd, TreeState* s, int top) {
 
 void DeleteNode(HWND hwnd, TreeState* s, Node* n);
 
+// Moves the caret: the one selected item is also the one with the focus mark.
+void MoveCaret(TreeState* s, Node* n) {
+    if (s->selected)
+        s->selected->state &= ~(TVIS_SELECTED | TVIS_FOCUSED);
+    s->selected = n;
+    if (n)
+        n->state |= TVIS_SELECTED | TVIS_FOCUSED;
+}
+
 // Expands or collapses an item. The user's clicks and keys always tell the owner; a
 // program's TVM_EXPAND tells it only until the item has been expanded once
-// (TVIS_EXPANDEDONCE, set after TVN_ITEMEXPANDED). TVE_COLLAPSERESET also drops the
-// children and clears that mark, so the next expansion is told again.
+// (TVIS_EXPANDEDONCE, set after TVN_ITEMEXPANDED). TVE_COLLAPSERESET, which goes with
+// TVE_COLLAPSE only, also drops the children and clears that mark, so the next expansion
+// is told again. TVE_EXPANDPARTIAL, with TVE_EXPAND only, shows the children but keeps
+// the plus sign; a plain TVE_EXPAND completes it.
 bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = false) {
-    UINT code = action & 3;
-    bool reset = (action & TVE_COLLAPSERESET) != 0;
-    bool expand = !reset && (code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n)));
+    UINT code = action & TVE_TOGGLE;
+    if (code == 0)
+        return false;  // no action asked
+    bool reset = code == TVE_COLLAPSE && (action & TVE_COLLAPSERESET);
+    bool partial = code == TVE_EXPAND && (action & TVE_EXPANDPARTIAL);
+    bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
     if (expand && !HasChildren(hwnd, n))
         return false;
+    if (expand && Expanded(n) && partial != ((n->state & TVIS_EXPANDPARTIAL) != 0)) {
+        n->state ^= TVIS_EXPANDPARTIAL;
+        Changed(hwnd, s);
+    }
     if (expand == Expanded(n) && !reset)
         return byProgram;  // already so: a program's request succeeds, a user's changes nothing
     bool tell = !byProgram || !(n->state & TVIS_EXPANDEDONCE);
@@ -201,16 +229,14 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = fals
     if (!Alive(s, n))
         return false;
     if (expand)
-        n->state |= TVIS_EXPANDED;
+        n->state |= TVIS_EXPANDED | (partial ? TVIS_EXPANDPARTIAL : 0);
     else
-        n->state &= ~TVIS_EXPANDED;
+        n->state &= ~(TVIS_EXPANDED | TVIS_EXPANDPARTIAL);
     // A collapsed branch cannot keep the selection out of sight: its root takes it.
     if (!expand && s->selected) {
         for (Node* p = s->selected->parent; p; p = p->parent)
             if (p == n) {
-                s->selected->state &= ~TVIS_SELECTED;
-                s->selected = n;
-                n->state |= TVIS_SELECTED;
+                MoveCaret(s, n);
                 break;
             }
     }
@@ -258,13 +284,9 @@ bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
     if (n && !Alive(s, n))
         return false;
     Node* old = s->selected;
-    if (old)
-        old->state &= ~TVIS_SELECTED;
-    s->selected = n;
-    if (n) {
-        n->state |= TVIS_SELECTED;
+    MoveCaret(s, n);
+    if (n)
         EnsureVisible(hwnd, s, n);
-    }
     FillItem(old, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     Notify(hwnd, &info.hdr, TVN_SELCHANGEDA);
@@ -306,7 +328,7 @@ void ApplyItem(Node* n, const TVITEMA& item) {
         n->childrenGiven = true;
     }
     if (item.mask & TVIF_STATE) {
-        UINT mask = item.stateMask & ~TVIS_SELECTED;
+        UINT mask = item.stateMask & ~(TVIS_SELECTED | TVIS_FOCUSED);
         n->state = (n->state & ~mask) | (item.state & mask);
     }
 }
@@ -466,7 +488,7 @@ void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, c
             }
         }
         if ((style & TVS_HASBUTTONS) && g.level > 0 && HasChildren(hwnd, n))
-            look::ExpandBox(dc, POINT{g.buttonCentre, middle}, Expanded(n));
+            look::ExpandBox(dc, POINT{g.buttonCentre, middle}, Expanded(n) && !(n->state & TVIS_EXPANDPARTIAL));
         int stateImage = static_cast<int>((n->state & TVIS_STATEIMAGEMASK) >> 12);
         if (s->stateImages && stateImage > 0) {
             int cy = 0;
@@ -659,6 +681,25 @@ void ToggleCheck(HWND hwnd, TreeState* s, Node* n) {
     Notify(hwnd, &change.hdr, TVN_ITEMCHANGEDA);
 }
 
+// A click that selects an item in a TVS_SINGLEEXPAND tree opens it and closes the item it
+// took the selection from (unless Ctrl is held or that item holds the new one); the owner's
+// answer to TVN_SINGLEEXPAND may skip either half.
+void SingleExpand(HWND hwnd, TreeState* s, Node* old, Node* n) {
+    NMTREEVIEWA info{};
+    info.action = TVC_BYMOUSE;
+    FillItem(old, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    LRESULT answer = Notify(hwnd, &info.hdr, TVN_SINGLEEXPAND);
+    bool holdsNew = false;
+    for (Node* p = n->parent; old && p; p = p->parent)
+        holdsNew = holdsNew || p == old;
+    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (!(answer & TVNRET_SKIPOLD) && !ctrl && !holdsNew && Alive(s, old) && Expanded(old))
+        Expand(hwnd, s, old, TVE_COLLAPSE);
+    if (!(answer & TVNRET_SKIPNEW) && Alive(s, n) && !Expanded(n))
+        Expand(hwnd, s, n, TVE_EXPAND);
+}
+
 // A tree with check boxes makes its own state images and gives every item the unchecked box.
 void UseCheckBoxes(HWND hwnd, TreeState* s) {
     if (!s->ownStateImages)
@@ -806,8 +847,22 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_STYLECHANGED: {
         const STYLESTRUCT* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
-        if (wParam == static_cast<WPARAM>(GWL_STYLE) && change && (change->styleNew & ~change->styleOld & TVS_CHECKBOXES))
+        if (wParam != static_cast<WPARAM>(GWL_STYLE) || !change)
+            return 0;
+        if (change->styleNew & ~change->styleOld & TVS_CHECKBOXES)
             UseCheckBoxes(hwnd, s);
+        // The label tip comes and goes with the style, as at creation.
+        if ((change->styleNew ^ change->styleOld) & TVS_NOTOOLTIPS) {
+            if ((change->styleNew & TVS_NOTOOLTIPS) && s->ownTooltips) {
+                if (IsWindow(s->tooltips))
+                    DestroyWindow(s->tooltips);
+                s->tooltips = nullptr;
+                s->ownTooltips = false;
+                s->tipItem = nullptr;
+            } else if (!(change->styleNew & TVS_NOTOOLTIPS) && !s->tooltips) {
+                CreateLabelTip(hwnd, s);
+            }
+        }
         return 0;
     }
     case WM_DESTROY:
@@ -868,8 +923,11 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ToggleCheck(hwnd, s, n);
             return 0;
         }
-        if (n && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) && Alive(s, n))
-            Select(hwnd, s, n, TVC_BYMOUSE);
+        if (n && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) && Alive(s, n)) {
+            Node* old = s->selected;
+            if (Select(hwnd, s, n, TVC_BYMOUSE) && (Style(hwnd) & TVS_SINGLEEXPAND) && Alive(s, n))
+                SingleExpand(hwnd, s, old == n ? nullptr : old, n);
+        }
         return 0;
     }
     case WM_LBUTTONDBLCLK: {

@@ -222,6 +222,44 @@ TEST_F(HeaderFidelityTest, CustomDrawAsksForEachColumnInDisplayOrder) {
     EXPECT_TRUE(stages == expected);
 }
 
+TEST_F(HeaderFidelityTest, ALockedDividerHitsTheColumnItLiesIn) {
+    struct HitCase {
+        const char* what;
+        DWORD style;
+        int firstFormat;
+        int x;  // the first divider is at 100, the second at 200
+        UINT flags;
+        int item;
+    };
+    const HitCase cases[] = {
+        {"free, left of the divider", 0, 0, 98, HHT_ONDIVIDER, 0},
+        {"free, right of the divider", 0, 0, 102, HHT_ONDIVIDER, 0},
+        {"free, inside", 0, 0, 90, HHT_ONHEADER, 0},
+        {"no sizing, left of the divider", HDS_NOSIZING, 0, 98, HHT_ONHEADER, 0},
+        {"no sizing, right of the divider", HDS_NOSIZING, 0, 102, HHT_ONHEADER, 1},
+        {"no sizing, the last divider", HDS_NOSIZING, 0, 199, HHT_ONHEADER, 1},
+        {"fixed width, left of its divider", 0, HDF_FIXEDWIDTH, 98, HHT_ONHEADER, 0},
+        {"fixed width, right of its divider", 0, HDF_FIXEDWIDTH, 102, HHT_ONHEADER, 1},
+        {"fixed width leaves the next divider free", 0, HDF_FIXEDWIDTH, 199, HHT_ONDIVIDER, 1},
+    };
+    for (const HitCase& c : cases) {
+        HWND header = Header(HDS_BUTTONS | c.style);
+        for (int i = 0; i < 2; ++i) {
+            HDITEM item{};
+            item.mask = HDI_WIDTH | HDI_FORMAT;
+            item.cxy = 100;
+            item.fmt = HDF_LEFT | (i == 0 ? c.firstFormat : 0);
+            SendMessageA(header, HDM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        HDHITTESTINFO hit{};
+        hit.pt = POINT{c.x, 10};
+        EXPECT_EQ(SendMessageA(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.what;
+        EXPECT_EQ(hit.flags, c.flags) << c.what;
+        EXPECT_EQ(hit.iItem, c.item) << c.what;
+        DestroyWindow(header);
+    }
+}
+
 class TreeCustomDrawTest : public ControlTest {};
 
 TEST_F(TreeCustomDrawTest, TheTreeAsksForEachItemShownAndTakesItsColours) {

@@ -261,5 +261,177 @@ TEST_F(ListBoxMessagesTest, TypeAheadInASortedListBuildsAPrefix) {
     }
 }
 
+namespace anchors {
+
+enum class Act { Click, Key };
+struct AnchorStep {
+    const char* what;
+    Act act;
+    int indexOrKey;
+    unsigned modifiers;
+    std::set<int> selected;
+    int anchor;
+    int caret;
+};
+struct AnchorCase {
+    const char* what;
+    DWORD style;
+    std::vector<AnchorStep> steps;
+};
+
+}  // namespace anchors
+
+// The anchor goes where the caret goes, except in a multiple-selection list (the arrows
+// only move the focus there) and while Shift stretches a range in an extended one. Open
+// point: Ctrl+arrow in an extended list moves the anchor with the caret, so the next
+// Shift range starts at the focus.
+TEST_F(ListBoxMessagesTest, TheKeyboardMovesTheAnchorWithTheCaretUnlessShiftStretchesARange) {
+    using anchors::Act;
+    const anchors::AnchorCase cases[] = {
+        {"extended",
+         LBS_EXTENDEDSEL,
+         {{"click", Act::Click, 2, 0, {2}, 2, 2},
+          {"Down", Act::Key, VK_DOWN, 0, {3}, 3, 3},
+          {"Shift+Down", Act::Key, VK_DOWN, user::kShift, {3, 4}, 3, 4},
+          {"Shift+Down again", Act::Key, VK_DOWN, user::kShift, {3, 4, 5}, 3, 5},
+          {"Ctrl+Down moves the focus only", Act::Key, VK_DOWN, user::kCtrl, {3, 4, 5}, 6, 6},
+          {"Shift+Down from there", Act::Key, VK_DOWN, user::kShift, {6, 7}, 6, 7},
+          {"Shift+Home", Act::Key, VK_HOME, user::kShift, {0, 1, 2, 3, 4, 5, 6}, 6, 0}}},
+        {"multiple",
+         LBS_MULTIPLESEL,
+         {{"click", Act::Click, 2, 0, {2}, 2, 2},
+          {"Down moves the focus", Act::Key, VK_DOWN, 0, {2}, 2, 3},
+          {"End", Act::Key, VK_END, 0, {2}, 2, 9},
+          {"click toggles", Act::Click, 5, 0, {2, 5}, 5, 5}}},
+        {"single",
+         0,
+         {{"click", Act::Click, 2, 0, {2}, 2, 2},
+          {"Down", Act::Key, VK_DOWN, 0, {3}, 3, 3},
+          {"End", Act::Key, VK_END, 0, {9}, 9, 9},
+          {"click", Act::Click, 4, 0, {4}, 4, 4}}},
+    };
+    for (const anchors::AnchorCase& c : cases) {
+        HWND list = List(c.style | LBS_NOTIFY, 10);
+        for (const anchors::AnchorStep& step : c.steps) {
+            if (step.act == Act::Click) {
+                LPARAM at = ItemPoint(list, step.indexOrKey);
+                user::ClickAt(list, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+            } else {
+                user::PressKey(static_cast<BYTE>(step.indexOrKey), step.modifiers);
+            }
+            Pump();
+            EXPECT_EQ(Selected(list), step.selected) << c.what << ": " << step.what;
+            EXPECT_EQ(SendMessageA(list, LB_GETANCHORINDEX, 0, 0), step.anchor) << c.what << ": " << step.what;
+            EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), step.caret) << c.what << ": " << step.what;
+        }
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxMessagesTest, AListWithoutSelectionMovesOnlyTheFocus) {
+    HWND list = List(LBS_NOSEL | LBS_NOTIFY, 5);
+    LPARAM at = ItemPoint(list, 2);
+    user::ClickAt(list, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    Pump();
+    user::PressKey(VK_DOWN);
+    user::PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 2) << "the focus moved, nothing was chosen";
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 3, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    HWND multiple = List(LBS_NOSEL | LBS_MULTIPLESEL, 5);
+    EXPECT_EQ(SendMessageA(multiple, LB_SETSEL, TRUE, 1), LB_ERR);
+    SetFocus(multiple);
+    user::PressKey(VK_SPACE);
+    Pump();
+    EXPECT_EQ(SendMessageA(multiple, LB_GETSELCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListBoxMessagesTest, SetCurSelAnswersTheIndexOrLbErr) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int index;
+        LRESULT answer;
+        LRESULT selectedAfter;
+    };
+    const Case cases[] = {
+        {"an item", 0, 2, 2, 2},
+        {"-1 clears the selection and still answers LB_ERR", 0, -1, LB_ERR, LB_ERR},
+        {"beyond the items", 0, 9, LB_ERR, LB_ERR},
+        {"extended lists take LB_SETSEL instead", LBS_EXTENDEDSEL, 2, LB_ERR, 0},
+        {"so do multiple-selection lists", LBS_MULTIPLESEL, 2, LB_ERR, 0},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style, 5);
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c.index), 0), c.answer) << c.what;
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selectedAfter) << c.what;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxMessagesTest, TheHorizontalExtentSetsTheScrollRange) {
+    for (DWORD style : {DWORD{0}, DWORD{LBS_DISABLENOSCROLL}}) {
+        HWND list = Create(WC_LISTBOX, "", style | WS_HSCROLL | WS_VISIBLE, RECT{10, 10, 210, 210}, kListId);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a row"));
+        RECT client{};
+        GetClientRect(list, &client);
+        SendMessageA(list, LB_SETHORIZONTALEXTENT, 500, 0);
+        EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 500);
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info)) << std::hex << style;
+        EXPECT_EQ(info.nMin, 0) << std::hex << style;
+        EXPECT_EQ(info.nMax, 499) << std::hex << style;
+        GetClientRect(list, &client);
+        EXPECT_EQ(info.nPage, static_cast<UINT>(client.right)) << std::hex << style;
+        SendMessageA(list, WM_HSCROLL, SB_BOTTOM, 0);
+        SendMessageA(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+        EXPECT_EQ(GetScrollPos(list, SB_HORZ), 500 - client.right) << "scrolled no further than the extent";
+        // An extent the list is wide enough for needs no bar: hidden, or disabled if asked to stay.
+        SendMessageA(list, LB_SETHORIZONTALEXTENT, 50, 0);
+        EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0) << std::hex << style;
+        bool shown = (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) != 0;
+        EXPECT_EQ(shown, (style & LBS_DISABLENOSCROLL) != 0) << std::hex << style;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxMessagesTest, LosingTheFocusInADragChangesNoSelection) {
+    HWND list = List(LBS_EXTENDEDSEL | LBS_NOTIFY, 8);
+    HWND other = Create(WC_LISTBOX, "", WS_VISIBLE, RECT{300, 10, 400, 100}, 99);
+    SetFocus(list);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, ItemPoint(list, 1));
+    s_notices.clear();
+    SetFocus(other);
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, ItemPoint(list, 5));
+    EXPECT_EQ(CodesFrom(kListId), (std::vector<UINT>{static_cast<UINT>(LBN_KILLFOCUS)}));
+    EXPECT_EQ(Selected(list), (std::set<int>{1}));
+}
+
+// Open point: a search that finds nothing after the start goes round to the start itself.
+TEST_F(ListBoxMessagesTest, FindStringInASortedListMatchesAPrefixWithoutCaseAfterTheStart) {
+    HWND list = Create(WC_LISTBOX, "", LBS_SORT | WS_VISIBLE, RECT{10, 10, 210, 210}, kListId);
+    for (const char* word : {"gamma", "Beta2", "alphabet", "beta", "Alpha"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(word));
+    // Sorted without case: Alpha, alphabet, beta, Beta2, gamma.
+    struct Case {
+        int start;
+        const char* prefix;
+        LRESULT found;
+    };
+    const Case cases[] = {
+        {-1, "al", 0}, {0, "AL", 1},  {1, "al", 0},     {-1, "BETA", 2},      {2, "beta", 3},
+        {3, "beta", 2}, {4, "gamma", 4}, {99, "gamma", 4}, {-1, "betamax", LB_ERR}, {-1, "z", LB_ERR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.prefix)),
+                  c.found)
+            << c.start << " " << c.prefix;
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

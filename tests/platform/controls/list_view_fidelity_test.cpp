@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/controls/header.h"
 #include "platform/controls/later_messages.h"
@@ -282,6 +283,52 @@ TEST_F(ListFidelityTest, AnAcceptedRenameIsAChangeOfTheItem) {
     Pump();
     EXPECT_EQ(TextAt(list, 1), "renamed");
     EXPECT_EQ(CodesFrom(1000).front(), static_cast<UINT>(LVN_ENDLABELEDIT));
+}
+
+TEST_F(ListFidelityTest, EnterAndEscapeEndTheEditWithOneEndLabelEdit) {
+    struct KeyCase {
+        const char* what;
+        BYTE key;
+        LRESULT accept;
+        std::vector<UINT> codes;
+        bool textGiven;
+        std::string textAfter;
+    };
+    const KeyCase cases[] = {
+        {"Enter, accepted", VK_RETURN, TRUE, {LVN_ENDLABELEDIT, LVN_ITEMCHANGING, LVN_ITEMCHANGED}, true, "renamed"},
+        {"Enter, refused", VK_RETURN, FALSE, {LVN_ENDLABELEDIT}, true, "item 1"},
+        {"Escape: no text, the answer is ignored", VK_ESCAPE, TRUE, {LVN_ENDLABELEDIT}, false, "item 1"},
+    };
+    for (const KeyCase& c : cases) {
+        HWND list = List(LVS_REPORT | LVS_EDITLABELS);
+        std::vector<bool> textGiven;
+        owner = [&](const NMHDR* header, LRESULT* result) {
+            if (header->code != LVN_ENDLABELEDIT)
+                return false;
+            textGiven.push_back(reinterpret_cast<const NMLVDISPINFO*>(header)->item.pszText != nullptr);
+            s_notices.push_back(Notice{WM_NOTIFY, 1000, header->code});
+            *result = c.accept;
+            return true;
+        };
+        SetFocus(list);
+        HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+        ASSERT_NE(edit, nullptr) << c.what;
+        SetWindowTextA(edit, "renamed");
+        s_notices.clear();
+        user::PressKey(c.key);
+        Pump();
+        std::vector<UINT> codes;
+        for (UINT code : CodesFrom(1000))
+            if (code == LVN_ENDLABELEDIT || code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED)
+                codes.push_back(code);
+        EXPECT_EQ(codes, c.codes) << c.what;
+        EXPECT_EQ(textGiven, std::vector<bool>{c.textGiven}) << c.what;
+        EXPECT_FALSE(IsWindow(edit)) << c.what;
+        EXPECT_EQ(GetFocus(), list) << c.what;
+        EXPECT_EQ(TextAt(list, 1), c.textAfter) << c.what;
+        owner = nullptr;
+        DestroyWindow(list);
+    }
 }
 
 TEST_F(ListFidelityTest, DeletingTheFocusedItemPassesTheFocusOn) {
@@ -601,6 +648,109 @@ TEST_F(ListFidelityTest, SortItemsExComparesByIndex) {
     ASSERT_TRUE(SendMessageA(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&ByTextDescending)));
     EXPECT_EQ(TextAt(list, 0), "item 3");
     EXPECT_EQ(TextAt(list, 3), "item 0");
+}
+
+struct MarkStep {
+    const char* what;
+    int click;  // a row to click, or -1 for a key
+    BYTE key;
+    unsigned modifiers;
+    std::set<int> selected;
+    int mark;
+};
+
+// Open point: with no mark yet (the selection set by a program), Shift ranges start at the
+// focused item, which becomes the mark.
+TEST_F(ListFidelityTest, TheSelectionMarkHoldsTheStartOfShiftRanges) {
+    const MarkStep steps[] = {
+        {"click", 1, 0, 0, {1}, 1},
+        {"Shift+Down", -1, VK_DOWN, user::kShift, {1, 2}, 1},
+        {"Shift+Down again", -1, VK_DOWN, user::kShift, {1, 2, 3}, 1},
+        {"Down starts again", -1, VK_DOWN, 0, {4}, 4},
+        {"Shift+Up", -1, VK_UP, user::kShift, {3, 4}, 4},
+        {"Ctrl+Up moves only the focus", -1, VK_UP, user::kCtrl, {3, 4}, 4},
+        {"Ctrl+Space chooses and marks", -1, VK_SPACE, user::kCtrl, {2, 3, 4}, 2},
+        {"Shift+click from the mark", 0, 0, user::kShift, {0, 1, 2}, 2},
+    };
+    HWND list = List(LVS_REPORT);
+    auto selected = [&]() {
+        std::set<int> out;
+        for (int i = 0; i < 5; ++i)
+            if (StateOf(list, i, LVIS_SELECTED))
+                out.insert(i);
+        return out;
+    };
+    for (const MarkStep& step : steps) {
+        if (step.click >= 0) {
+            RECT label = ItemRect(list, step.click, LVIR_LABEL);
+            if (step.modifiers & user::kShift)
+                user::InjectKey(VK_SHIFT, true);
+            user::ClickAt(list, POINT{label.left + 4, (label.top + label.bottom) / 2});
+            if (step.modifiers & user::kShift)
+                user::InjectKey(VK_SHIFT, false);
+        } else {
+            user::PressKey(step.key, step.modifiers);
+        }
+        Pump();
+        EXPECT_EQ(selected(), step.selected) << step.what;
+        EXPECT_EQ(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0), step.mark) << step.what;
+    }
+
+    HWND other = List(LVS_REPORT);
+    LVITEM item{};
+    item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(other, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item));
+    ASSERT_EQ(SendMessageA(other, LVM_GETSELECTIONMARK, 0, 0), -1);
+    SetFocus(other);
+    user::PressKey(VK_DOWN, user::kShift);
+    Pump();
+    EXPECT_EQ(StateOf(other, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED)) << "the range starts at the focus";
+    EXPECT_EQ(StateOf(other, 3, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(SendMessageA(other, LVM_GETSELECTIONMARK, 0, 0), 2);
+}
+
+TEST_F(ListFidelityTest, CallbackTextAndImagesAreAskedOfTheOwnerWhenReadBack) {
+    HWND list = List(LVS_REPORT, 0);
+    std::vector<UINT> asked;
+    owner = [&](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_GETDISPINFO) {
+            auto* info = const_cast<NMLVDISPINFO*>(reinterpret_cast<const NMLVDISPINFO*>(header));
+            asked.push_back(info->item.mask);
+            if (info->item.mask & LVIF_TEXT)
+                std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "from the owner");
+            if (info->item.mask & LVIF_IMAGE)
+                info->item.iImage = 7;
+            return true;
+        }
+        return false;
+    };
+    LVITEM in{};
+    in.mask = LVIF_TEXT | LVIF_IMAGE;
+    in.pszText = LPSTR_TEXTCALLBACK;
+    in.iImage = I_IMAGECALLBACK;
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)), 0);
+    char text[32] = {};
+    LVITEM out{};
+    out.mask = LVIF_TEXT | LVIF_IMAGE;
+    out.pszText = text;
+    out.cchTextMax = sizeof(text);
+    asked.clear();
+    ASSERT_TRUE(SendMessageA(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&out)));
+    EXPECT_STREQ(text, "from the owner");
+    EXPECT_EQ(out.iImage, 7);
+    EXPECT_EQ(asked, (std::vector<UINT>{LVIF_TEXT, LVIF_IMAGE}));
+}
+
+TEST_F(ListFidelityTest, OnlyIconViewsAnswerTheirOrigin) {
+    const std::pair<DWORD, LRESULT> cases[] = {
+        {LVS_ICON, TRUE}, {LVS_SMALLICON, TRUE}, {LVS_LIST, FALSE}, {LVS_REPORT, FALSE}};
+    for (const auto& [view, answer] : cases) {
+        HWND list = List(view);
+        POINT origin{-7, -7};
+        EXPECT_EQ(SendMessageA(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin)), answer) << view;
+        EXPECT_EQ(SendMessageA(list, LVM_GETORIGIN, 0, 0), FALSE) << view << ": no point to fill";
+        DestroyWindow(list);
+    }
 }
 
 }  // namespace

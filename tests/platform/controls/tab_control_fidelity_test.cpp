@@ -2,6 +2,9 @@
 // tabs and the focus of a button tab control.
 #include "platform/controls/tab_control.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -170,6 +173,131 @@ TEST_F(TabFidelityTest, RemoveImageTakesThePictureOutOfTheListAndKeepsTheOthers)
     }
     DestroyWindow(tabs);
     ImageList_Destroy(images);
+}
+
+struct ButtonKeyCase {
+    const char* what;
+    UINT message;  // WM_KEYDOWN, or WM_LBUTTONDOWN on the tab `key` names
+    WPARAM key;
+    int focusAfter;
+    int selectedAfter;
+    std::vector<UINT> codes;
+};
+
+// Open point: Space and Enter select the button that has the focus.
+TEST_F(TabFidelityTest, ButtonsMoveTheFocusWithTheArrowsAndSelectWithSpace) {
+    const ButtonKeyCase cases[] = {
+        {"Right moves the focus", WM_KEYDOWN, VK_RIGHT, 1, 0, {TCN_KEYDOWN, TCN_FOCUSCHANGE}},
+        {"Right again", WM_KEYDOWN, VK_RIGHT, 2, 0, {TCN_KEYDOWN, TCN_FOCUSCHANGE}},
+        {"Right at the end", WM_KEYDOWN, VK_RIGHT, 2, 0, {TCN_KEYDOWN}},
+        {"Space selects the focused button", WM_KEYDOWN, VK_SPACE, 2, 2, {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"Home", WM_KEYDOWN, VK_HOME, 0, 2, {TCN_KEYDOWN, TCN_FOCUSCHANGE}},
+        {"a click selects and moves the focus", WM_LBUTTONDOWN, 1, 1, 1,
+         {TCN_SELCHANGING, TCN_FOCUSCHANGE, TCN_SELCHANGE, NM_CLICK}},
+    };
+    HWND bar = Tabs(TCS_BUTTONS, {"One", "Two", "Three"});
+    SetFocus(bar);
+    for (const ButtonKeyCase& c : cases) {
+        s_notices.clear();
+        if (c.message == WM_KEYDOWN) {
+            SendMessageA(bar, WM_KEYDOWN, c.key, 0);
+        } else {
+            RECT r = ItemRect(bar, static_cast<int>(c.key));
+            LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(bar, WM_LBUTTONUP, 0, at);
+        }
+        EXPECT_EQ(SendMessageA(bar, TCM_GETCURFOCUS, 0, 0), c.focusAfter) << c.what;
+        EXPECT_EQ(SendMessageA(bar, TCM_GETCURSEL, 0, 0), c.selectedAfter) << c.what;
+        EXPECT_EQ(CodesFrom(1023), c.codes) << c.what;
+    }
+}
+
+TEST_F(TabFidelityTest, TheSelectedTabAndCtrlClickedButtonsReadBackPressed) {
+    auto pressed = [](HWND tabs, int index) {
+        TCITEM item{};
+        item.mask = TCIF_STATE;
+        item.dwStateMask = TCIS_BUTTONPRESSED;
+        SendMessageA(tabs, TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return item.dwState == TCIS_BUTTONPRESSED;
+    };
+    HWND tabs = Tabs(0, {"One", "Two"});
+    EXPECT_TRUE(pressed(tabs, 0));
+    EXPECT_FALSE(pressed(tabs, 1));
+    SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    EXPECT_FALSE(pressed(tabs, 0));
+    EXPECT_TRUE(pressed(tabs, 1));
+
+    HWND bar = Tabs(TCS_BUTTONS | TCS_MULTISELECT, {"One", "Two", "Three"});
+    RECT r = ItemRect(bar, 2);
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+    SendMessageA(bar, WM_LBUTTONUP, MK_CONTROL, at);
+    EXPECT_EQ(SendMessageA(bar, TCM_GETCURSEL, 0, 0), 0) << "Ctrl+click presses without selecting";
+    EXPECT_TRUE(pressed(bar, 0));
+    EXPECT_TRUE(pressed(bar, 2));
+    SendMessageA(bar, TCM_DESELECTALL, TRUE, 0);
+    EXPECT_TRUE(pressed(bar, 0)) << "the selected button stays";
+    EXPECT_FALSE(pressed(bar, 2));
+}
+
+// A tab with 16 bytes of the program's data in place of its lParam.
+struct TabWithData {
+    UINT mask;
+    DWORD reserved1;
+    DWORD reserved2;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    char data[16];
+};
+static_assert(offsetof(TabWithData, data) == offsetof(TCITEM, lParam));
+
+TEST_F(TabFidelityTest, ItemExtraSizesTheProgramsDataAndOwnerDrawingGetsIt) {
+    HWND full = Tabs(0, {"One"});
+    EXPECT_FALSE(SendMessageA(full, TCM_SETITEMEXTRA, 16, 0)) << "only while empty";
+    std::vector<ULONG_PTR> drawn;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DRAWITEM)
+            return false;
+        drawn.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData);
+        *result = TRUE;
+        return true;
+    };
+    HWND tabs = Create(WC_TABCONTROL, "", TCS_OWNERDRAWFIXED, RECT{10, 10, 510, 210}, 1023);
+    ASSERT_TRUE(SendMessageA(tabs, TCM_SETITEMEXTRA, sizeof(TabWithData::data), 0));
+    TabWithData in{};
+    in.mask = TCIF_TEXT | TCIF_PARAM;
+    in.pszText = const_cast<LPSTR>("Pages");
+    std::memcpy(in.data, "sixteen bytes!!", 16);
+    ASSERT_EQ(SendMessageA(tabs, TCM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)), 0);
+    TabWithData out{};
+    out.mask = TCIF_PARAM;
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&out)));
+    ASSERT_EQ(std::memcmp(out.data, in.data, 16), 0) << "all 16 bytes kept";
+    UpdateWindow(tabs);
+    InvalidateRect(tabs, nullptr, TRUE);
+    UpdateWindow(tabs);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(drawn.back()), in.data, 16), 0)
+        << "more than a pointer's worth: the owner gets the data's address";
+
+    // Two bytes fit in itemData itself.
+    HWND small = Create(WC_TABCONTROL, "", TCS_OWNERDRAWFIXED, RECT{10, 10, 510, 210}, 1023);
+    ASSERT_TRUE(SendMessageA(small, TCM_SETITEMEXTRA, 2, 0));
+    TCITEM item{};
+    item.mask = TCIF_PARAM;
+    item.lParam = 0x12345678;
+    SendMessageA(small, TCM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    drawn.clear();
+    InvalidateRect(small, nullptr, TRUE);
+    UpdateWindow(small);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), 0x5678u);
+    TCITEM back{};
+    back.mask = TCIF_PARAM;
+    SendMessageA(small, TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&back));
+    EXPECT_EQ(back.lParam, 0x5678);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // expanding by program, the check-box state images and the label tip.
 #include "platform/controls/tree_view.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/controls/edit.h"
+#include "platform/controls/later_messages.h"
 #include "platform/controls/tooltip.h"
 #include "tests/platform/controls/control_test_support.h"
 
@@ -27,6 +29,19 @@ protected:
                 const char* text = reinterpret_cast<const NMTVDISPINFO*>(lParam)->item.pszText;
                 endTexts.push_back(text ? text : "(null)");
                 *result = acceptEdit;
+                return true;
+            }
+            if (header->code == TVN_GETDISPINFO) {
+                NMTVDISPINFO* info = reinterpret_cast<NMTVDISPINFO*>(lParam);
+                asked.push_back(info->item);
+                std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "asked %zu", asked.size());
+                if (keepCallbackText)
+                    info->item.mask |= TVIF_DI_SETITEM;
+                return true;
+            }
+            if (header->code == TVN_SINGLEEXPAND) {
+                singleExpands.push_back(*reinterpret_cast<const NMTREEVIEW*>(lParam));
+                *result = singleExpandAnswer;
                 return true;
             }
             if (header->code == TVN_ITEMEXPANDED)
@@ -73,6 +88,10 @@ protected:
     LRESULT refuseEdit = FALSE;
     LRESULT acceptEdit = TRUE;
     LRESULT refuseChange = FALSE;
+    bool keepCallbackText = false;
+    LRESULT singleExpandAnswer = TVNRET_DEFAULT;
+    std::vector<TVITEM> asked;
+    std::vector<NMTREEVIEW> singleExpands;
     std::vector<std::string> endTexts;
     std::vector<UINT> expandedStates;
     std::vector<NMTVITEMCHANGE> changes;
@@ -283,6 +302,204 @@ TEST_F(TreeFidelityTest, TheTreeMakesATipForCutOffLabels) {
     EXPECT_EQ(tipText(), "") << "a label shown whole needs no tip";
     DestroyWindow(tree);
     EXPECT_FALSE(IsWindow(tips));
+}
+
+TEST_F(TreeFidelityTest, CallbackTextIsAskedEachTimeUntilTheOwnerSaysKeepIt) {
+    HWND tree = Tree();
+    TVINSERTSTRUCT in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    in.item.pszText = LPSTR_TEXTCALLBACK;
+    in.item.lParam = 42;
+    in.item.state = TVIS_BOLD;
+    in.item.stateMask = TVIS_BOLD;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    asked.clear();
+    EXPECT_EQ(TextOf(tree, item), "asked 1");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].hItem, item);
+    EXPECT_EQ(asked[0].mask, static_cast<UINT>(TVIF_TEXT));
+    EXPECT_EQ(asked[0].lParam, 42);
+    EXPECT_EQ(asked[0].state & TVIS_BOLD, static_cast<UINT>(TVIS_BOLD)) << "the owner is told the item's state";
+    EXPECT_GT(asked[0].cchTextMax, 0);
+    EXPECT_EQ(TextOf(tree, item), "asked 2") << "asked again";
+    keepCallbackText = true;
+    EXPECT_EQ(TextOf(tree, item), "asked 3");
+    EXPECT_EQ(TextOf(tree, item), "asked 3") << "TVIF_DI_SETITEM: the tree keeps the text";
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(TreeFidelityTest, TheSelectedItemCarriesTheFocusMark) {
+    HWND tree = Tree();
+    HTREEITEM first = Add(tree, TVI_ROOT, "first");
+    HTREEITEM second = Add(tree, TVI_ROOT, "second");
+    auto state = [&](HTREEITEM item) {
+        return static_cast<UINT>(
+            SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_FOCUSED | TVIS_SELECTED));
+    };
+    EXPECT_EQ(state(first), 0u);
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
+    EXPECT_EQ(state(first), static_cast<UINT>(TVIS_FOCUSED | TVIS_SELECTED));
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(second));
+    EXPECT_EQ(state(first), 0u);
+    EXPECT_EQ(state(second), static_cast<UINT>(TVIS_FOCUSED | TVIS_SELECTED));
+    // Only the selection moves the mark: a program cannot set it on another item.
+    TVITEM set{};
+    set.mask = TVIF_STATE;
+    set.hItem = first;
+    set.state = TVIS_FOCUSED;
+    set.stateMask = TVIS_FOCUSED;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    EXPECT_EQ(state(first), 0u);
+}
+
+struct ExpandFlagCase {
+    const char* what;
+    UINT action;
+    LRESULT answer;
+    UINT stateAfter;  // TVIS_EXPANDED | TVIS_EXPANDPARTIAL
+    bool childrenKept;
+};
+
+// Each row acts on the item the row before left. Open points: an action of 0 fails and
+// changes nothing; TVE_COLLAPSERESET beside anything but TVE_COLLAPSE is ignored, as is
+// TVE_EXPANDPARTIAL beside anything but TVE_EXPAND.
+TEST_F(TreeFidelityTest, TvmExpandAnswersEachActionAndFlag) {
+    const ExpandFlagCase cases[] = {
+        {"no action on a closed item", 0, FALSE, 0, true},
+        {"partial expansion", TVE_EXPAND | TVE_EXPANDPARTIAL, TRUE, TVIS_EXPANDED | TVIS_EXPANDPARTIAL, true},
+        {"a plain expansion completes it", TVE_EXPAND, TRUE, TVIS_EXPANDED, true},
+        {"no action on an open item", 0, FALSE, TVIS_EXPANDED, true},
+        {"toggle closes", TVE_TOGGLE, TRUE, 0, true},
+        {"toggle opens", TVE_TOGGLE, TRUE, TVIS_EXPANDED, true},
+        {"reset beside an expansion is ignored", TVE_EXPAND | TVE_COLLAPSERESET, TRUE, TVIS_EXPANDED, true},
+        {"partial beside a collapse is ignored", TVE_COLLAPSE | TVE_EXPANDPARTIAL, TRUE, 0, true},
+        {"partial again", TVE_EXPAND | TVE_EXPANDPARTIAL, TRUE, TVIS_EXPANDED | TVIS_EXPANDPARTIAL, true},
+        {"a collapse clears the partial mark", TVE_COLLAPSE, TRUE, 0, true},
+        {"collapse and reset", TVE_COLLAPSE | TVE_COLLAPSERESET, TRUE, 0, false},
+        {"nothing left to expand", TVE_EXPAND, FALSE, 0, false},
+    };
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    Add(tree, site, "docs");
+    for (const ExpandFlagCase& c : cases) {
+        EXPECT_EQ(SendMessageA(tree, TVM_EXPAND, c.action, reinterpret_cast<LPARAM>(site)), c.answer) << c.what;
+        EXPECT_EQ(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED | TVIS_EXPANDPARTIAL),
+                  static_cast<LRESULT>(c.stateAfter))
+            << c.what;
+        EXPECT_EQ(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(site)) != 0, c.childrenKept)
+            << c.what;
+    }
+}
+
+TEST_F(TreeFidelityTest, TheLabelTipComesAndGoesWithTheStyle) {
+    HWND tree = Tree();
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_NOTOOLTIPS);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETTOOLTIPS, 0, 0), 0);
+    EXPECT_FALSE(IsWindow(tips));
+    SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) & ~TVS_NOTOOLTIPS);
+    HWND again = reinterpret_cast<HWND>(SendMessageA(tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(IsWindow(again));
+    DestroyWindow(tree);
+    EXPECT_FALSE(IsWindow(again));
+}
+
+struct KeyOrderCase {
+    const char* what;
+    BYTE key;
+    std::vector<UINT> codes;
+};
+
+TEST_F(TreeFidelityTest, TheKeyIsToldBeforeWhatItDoes) {
+    const KeyOrderCase cases[] = {
+        {"Down moves the selection", VK_DOWN, {TVN_KEYDOWN, TVN_SELCHANGING, TVN_SELCHANGED}},
+        {"Up moves it back", VK_UP, {TVN_KEYDOWN, TVN_SELCHANGING, TVN_SELCHANGED}},
+        {"Right opens", VK_RIGHT, {TVN_KEYDOWN, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}},
+        {"Left closes", VK_LEFT, {TVN_KEYDOWN, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}},
+        {"Home on the first item", VK_HOME, {TVN_KEYDOWN}},
+    };
+    HWND tree = Tree();
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    Add(tree, site, "docs");
+    Add(tree, TVI_ROOT, "images");
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(site));
+    SetFocus(tree);
+    for (const KeyOrderCase& c : cases) {
+        s_notices.clear();
+        SendMessageA(tree, WM_KEYDOWN, c.key, 0);
+        std::vector<UINT> codes;
+        for (UINT code : CodesFrom(1016))
+            if (code == TVN_KEYDOWN || code == TVN_SELCHANGING || code == TVN_SELCHANGED || code == TVN_ITEMEXPANDING ||
+                code == TVN_ITEMEXPANDED)
+                codes.push_back(code);
+        EXPECT_EQ(codes, c.codes) << c.what;
+    }
+}
+
+struct SingleExpandCase {
+    const char* what;
+    LRESULT answer;
+    bool ctrl;
+    bool oldOpen;
+    bool newOpen;
+};
+
+// Open point: only a click of the mouse opens and closes in a single-expand tree; the
+// keyboard moves the selection as in any tree.
+TEST_F(TreeFidelityTest, ASingleExpandClickOpensTheNewItemAndClosesTheOldAsTheOwnerAnswers) {
+    const SingleExpandCase cases[] = {
+        {"default", TVNRET_DEFAULT, false, false, true},
+        {"skip the old", TVNRET_SKIPOLD, false, true, true},
+        {"skip the new", TVNRET_SKIPNEW, false, false, false},
+        {"skip both", TVNRET_SKIPOLD | TVNRET_SKIPNEW, false, true, false},
+        {"Ctrl keeps the old one open", TVNRET_DEFAULT, true, true, true},
+    };
+    for (const SingleExpandCase& c : cases) {
+        HWND tree = Tree(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SINGLEEXPAND);
+        HTREEITEM pages = Add(tree, TVI_ROOT, "pages");
+        Add(tree, pages, "index");
+        HTREEITEM images = Add(tree, TVI_ROOT, "images");
+        Add(tree, images, "logo");
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(pages));
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(pages));
+        singleExpands.clear();
+        singleExpandAnswer = c.answer;
+        RECT label = ItemRect(tree, images, true);
+        if (c.ctrl)
+            user::InjectKey(VK_CONTROL, true);
+        user::ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2});
+        Pump();
+        if (c.ctrl)
+            user::InjectKey(VK_CONTROL, false);
+        Pump();
+        EXPECT_EQ(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), reinterpret_cast<LRESULT>(images)) << c.what;
+        ASSERT_EQ(singleExpands.size(), 1u) << c.what;
+        EXPECT_EQ(singleExpands[0].itemOld.hItem, pages) << c.what;
+        EXPECT_EQ(singleExpands[0].itemNew.hItem, images) << c.what;
+        auto open = [&](HTREEITEM item) {
+            return SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) != 0;
+        };
+        EXPECT_EQ(open(pages), c.oldOpen) << c.what;
+        EXPECT_EQ(open(images), c.newOpen) << c.what;
+        DestroyWindow(tree);
+    }
+}
+
+TEST_F(TreeFidelityTest, ASingleExpandClickOnTheSelectedClosedItemOpensIt) {
+    HWND tree = Tree(TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SINGLEEXPAND);
+    HTREEITEM pages = Add(tree, TVI_ROOT, "pages");
+    Add(tree, pages, "index");
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(pages));
+    RECT label = ItemRect(tree, pages, true);
+    user::ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2});
+    Pump();
+    EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(pages), TVIS_EXPANDED), 0);
+    ASSERT_EQ(singleExpands.size(), 1u);
+    EXPECT_EQ(singleExpands[0].itemOld.hItem, nullptr);
 }
 
 }  // namespace
