@@ -28,6 +28,8 @@ UINT NonClientFormOf(UINT message) {
     }
 }
 
+constexpr int kCaretWidth = 2;
+
 bool RectInside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -37,6 +39,7 @@ bool RectInside(const RECT& inner, const RECT& outer) {
 
 using shb_edit_detail::NonClientFormOf;
 using shb_edit_detail::RectInside;
+using shb_edit_detail::kCaretWidth;
 
 COXSHBEdit::COXSHBEdit() { m_brushBack.CreateSolidBrush(::GetSysColor(COLOR_WINDOW)); }
 
@@ -145,6 +148,8 @@ BOOL COXSHBEdit::StartEdit(const SHBEDITINFO* pInfo) {
     SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(static_cast<LPRECT>(&rectClient)));
 
     m_bIsEditing = TRUE;
+    // A text wider than the given rectangle shows whole from the start.
+    OnUpdate();
     ShowWindow(SW_SHOW);
     SetFocus();
     return TRUE;
@@ -262,7 +267,10 @@ void COXSHBEdit::OnUpdate() {
     CRect rectWindow, rectClient;
     GetWindowRect(&rectWindow);
     GetClientRect(&rectClient);
-    const int nBorderWidth = rectWindow.Width() - rectClient.Width();
+    // The frame, the edit's own margins and the caret all take room beside the text.
+    const DWORD dwMargins = static_cast<DWORD>(SendMessage(EM_GETMARGINS));
+    const int nBorderWidth =
+        rectWindow.Width() - rectClient.Width() + LOWORD(dwMargins) + HIWORD(dwMargins) + kCaretWidth;
     const int nBorderHeight = rectWindow.Height() - rectClient.Height();
     const BOOL bMultiline = (GetStyle() & ES_MULTILINE) != 0;
 

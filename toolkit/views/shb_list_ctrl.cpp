@@ -154,17 +154,18 @@ COLORREF COXSHBListCtrl::GetTextColor() { return static_cast<COLORREF>(SendMessa
 
 CFont* COXSHBListCtrl::GetTextFont() {
     if (m_pShortcutBar != nullptr) {
-        LPSHB_DESCRIPTOR pDescriptor = m_pShortcutBar->GetGroupDescriptor(m_hGroup);
-        if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_TEXTFONT) != 0) {
-            m_fontText.DeleteObject();
-            m_fontText.CreateFontIndirect(&pDescriptor->lfText);
+        // The group's font, else the list's, else the bar's own.
+        if (LPLOGFONT pLogFont = m_pShortcutBar->GetGroupTextFont(m_hGroup)) {
+            LOGFONT lfCurrent{};
+            if (m_fontText.GetSafeHandle() == nullptr || m_fontText.GetLogFont(&lfCurrent) == 0 ||
+                std::memcmp(&lfCurrent, pLogFont, sizeof(LOGFONT)) != 0) {
+                m_fontText.DeleteObject();
+                m_fontText.CreateFontIndirect(pLogFont);
+            }
             return &m_fontText;
         }
     }
-    CFont* pFont = GetFont();
-    if (pFont == nullptr && m_pShortcutBar != nullptr)
-        pFont = m_pShortcutBar->GetFont();
-    return pFont;
+    return GetFont();
 }
 
 int COXSHBListCtrl::GetItemImage(int nItem) const {
