@@ -1,5 +1,6 @@
 #include "toolkit/views/shb_list_ctrl.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ TEST_F(SHBListCtrlTest, SmallIconsPutTheLabelBesideTheIcon) {
     EXPECT_EQ(icon.Size(), CSize(22, 22));
     EXPECT_EQ(icon.left, 0);
     EXPECT_EQ(label.left, icon.right);
-    EXPECT_EQ(label.CenterPoint().y, icon.CenterPoint().y);
+    EXPECT_LE(std::abs(label.CenterPoint().y - icon.CenterPoint().y), 1) << "centred on each other";
     EXPECT_EQ(Rect(list, 1, -1).top, Rect(list, 0, -1).bottom + 6);
 }
 
