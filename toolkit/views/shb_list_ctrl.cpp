@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+
+#include "toolkit/views/shb_item_record.h"
 
 IMPLEMENT_DYNCREATE(COXSHBListCtrl, CListCtrl)
 
@@ -38,6 +41,12 @@ constexpr UINT kCheckHotDelay = 200;
 constexpr int kMarkAbove = 4;
 constexpr int kMarkBelow = 5;
 constexpr int kMarkEnd = 10;
+// The mouse travel (across plus down) that turns a press on an item into a drag, and
+// the reach of the auto-scroll zones at the top and bottom during a drag.
+constexpr int kDragDistance = 8;
+constexpr int kDragScrollZone = 8;
+// Backgrounds closer to black than this (sum of the channels) get a white mark.
+constexpr int kMarkColorDistance = 64;
 // Version 4.71 of the common controls sends the context menu itself.
 constexpr DWORD kContextMenuVersion = (4u << 16) | 71u;
 
@@ -93,6 +102,9 @@ void COXSHBListCtrl::SetUp() {
     m_bSetUp = TRUE;
     CreateEditControl();
     EnableToolTips(TRUE);
+    m_pRegisteredTarget = GetDropTarget();
+    if (m_pRegisteredTarget != nullptr && !m_pRegisteredTarget->Register(this))
+        m_pRegisteredTarget = nullptr;
 }
 
 BOOL COXSHBListCtrl::CreateEditControl() {
@@ -770,41 +782,60 @@ void COXSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     pDC->SelectObject(pOldFont);
 }
 
+CRect COXSHBListCtrl::PlaceHolderRect(int nIndex) const {
+    const int nCount = GetItemCount();
+    const CRect rectUsable = GetUsableRect();
+    if (nIndex < 0)
+        return CRect();
+    if (nCount == 0 || nIndex == 0) {
+        CRect rectFirst(rectUsable.left, rectUsable.top, rectUsable.right, rectUsable.top);
+        if (nCount > 0)
+            GetItemRects(0, &rectFirst, nullptr, nullptr);
+        return CRect(rectUsable.left, rectFirst.top - kUsableInset, rectUsable.right,
+                     rectFirst.top - kUsableInset + kMarkEnd);
+    }
+    if (nIndex >= nCount) {
+        CRect rectLast;
+        GetItemRects(nCount - 1, &rectLast, nullptr, nullptr);
+        return CRect(rectUsable.left, rectLast.bottom, rectUsable.right, rectLast.bottom + kMarkEnd);
+    }
+    CRect rectItem;
+    GetItemRects(nIndex, &rectItem, nullptr, nullptr);
+    return CRect(rectUsable.left, rectItem.top - kItemGap - kMarkAbove, rectUsable.right, rectItem.top + kMarkBelow);
+}
+
 void COXSHBListCtrl::DrawPlaceHolder(CDC* pDC) {
     const int nCount = GetItemCount();
     if (m_nInsertItemBefore < 0)
         return;
-    const CRect rectUsable = GetUsableRect();
+    const CRect rectMark = PlaceHolderRect(m_nInsertItemBefore);
     // The line and its triangles: at the middle of the gap above an item, at the bottom of
     // the mark area after the last item, at its top before the first.
+    constexpr int kGapTriangleRows = 4;
+    constexpr int kTriangleWidth = 7;
     int nLineY = 0;
     int nRowsAbove = 0;
     int nRowsBelow = 0;
-    constexpr int kGapTriangleRows = 4;
-    if (nCount == 0 || (m_nInsertItemBefore == 0)) {
-        nLineY = rectUsable.top;
-        nRowsBelow = kMarkEnd;
+    if (nCount == 0 || m_nInsertItemBefore == 0) {
+        nLineY = rectMark.top;
+        nRowsBelow = kMarkEnd - 1;
     } else if (m_nInsertItemBefore >= nCount) {
-        CRect rectLast;
-        GetItemRects(nCount - 1, &rectLast, nullptr, nullptr);
-        nLineY = rectLast.bottom + kMarkEnd - 1;
-        nRowsAbove = kMarkEnd;
+        nLineY = rectMark.bottom - 1;
+        nRowsAbove = kMarkEnd - 1;
     } else {
-        CRect rectItem;
-        GetItemRects(m_nInsertItemBefore, &rectItem, nullptr, nullptr);
-        nLineY = rectItem.top - kItemGap / 2;
+        nLineY = rectMark.top + kMarkAbove + kItemGap / 2;
         nRowsAbove = kGapTriangleRows;
         nRowsBelow = kGapTriangleRows;
     }
     const COLORREF clrBack = GetBkColor();
-    const COLORREF clrMark =
-        GetRValue(clrBack) + GetGValue(clrBack) + GetBValue(clrBack) < kMarkAbove + kMarkBelow + 55 ? RGB(255, 255, 255)
-                                                                                                 : RGB(0, 0, 0);
-    pDC->FillSolidRect(rectUsable.left, nLineY, rectUsable.Width(), 1, clrMark);
+    const COLORREF clrMark = GetRValue(clrBack) + GetGValue(clrBack) + GetBValue(clrBack) < kMarkColorDistance
+                                 ? RGB(255, 255, 255)
+                                 : RGB(0, 0, 0);
+    pDC->FillSolidRect(rectMark.left, nLineY, rectMark.Width(), 1, clrMark);
     for (int nRow = 1; nRow <= std::max(nRowsAbove, nRowsBelow); ++nRow) {
-        const int nWidth = std::max(7 - nRow, 1);
+        const int nWidth = std::max(kTriangleWidth - nRow, 1);
         for (const int nSide : {0, 1}) {
-            const int nLeft = nSide == 0 ? rectUsable.left : rectUsable.right - nWidth;
+            const int nLeft = nSide == 0 ? rectMark.left : rectMark.right - nWidth;
             if (nRow <= nRowsAbove)
                 pDC->FillSolidRect(nLeft, nLineY - nRow, nWidth, 1, clrMark);
             if (nRow <= nRowsBelow)
@@ -819,6 +850,11 @@ void COXSHBListCtrl::DrawPlaceHolder(CDC* pDC) {
 void COXSHBListCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_pShortcutBar == nullptr || m_pShortcutBar->GetEditedGroup() == nullptr)
         CheckHotItem();
+    if (m_nPossibleDragItem >= 0 && (nFlags & MK_LBUTTON) != 0 && !m_bDragSource &&
+        std::abs(point.x - m_ptClickedLButton.x) + std::abs(point.y - m_ptClickedLButton.y) > kDragDistance) {
+        PrepareItemDrag(m_nPossibleDragItem);
+        return;
+    }
     UINT nHitFlags = 0;
     HitTest(point, &nHitFlags);
     const BOOL bOnUp = nHitFlags == static_cast<UINT>(SHBLC_ONUPBUTTON);
@@ -923,6 +959,9 @@ void COXSHBListCtrl::OnDestroy() {
         KillTimer(m_nCheckMouseTimerID);
     m_nScrollTimerID = 0;
     m_nCheckMouseTimerID = 0;
+    if (m_pRegisteredTarget != nullptr)
+        m_pRegisteredTarget->Revoke();
+    m_pRegisteredTarget = nullptr;
     CListCtrl::OnDestroy();
 }
 
@@ -1256,8 +1295,363 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case SHBM_GROUPINFOCHANGED: return OnGroupInfoChanged(lParam);
     case SHBM_POPULATECONTEXTMENU: AddContextMenuItems(reinterpret_cast<SHBCONTEXTMENU*>(lParam)); return 0;
     case SHBM_CHECKHOTITEM: CheckHotItem(); return 0;
+    case SHBM_STARTDRAGITEM: DragItem(static_cast<int>(wParam), reinterpret_cast<COleDataSource*>(lParam)); return 0;
+    case SHBDTM_DRAGENTER: return OnDragEnter(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DRAGOVER: return OnDragOver(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DRAGLEAVE: return OnDragLeave(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DROP: return OnDrop(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
     case SHBM_DELETESHBGROUP: return 0;
     default: break;
     }
     return CListCtrl::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dragging items
+
+COleDropSource* COXSHBListCtrl::GetDropSource() {
+    COleDropSource* pSource = nullptr;
+    if (SendSHBNotification(SHBN_GETDROPSOURCE, -1, reinterpret_cast<LPARAM>(&pSource)) != 0 && pSource != nullptr)
+        return pSource;
+    m_dropSource.SetOwnerWnd(this);
+    return &m_dropSource;
+}
+
+COleDropTarget* COXSHBListCtrl::GetDropTarget() {
+    COleDropTarget* pTarget = nullptr;
+    if (SendSHBNotification(SHBN_GETDROPTARGET, -1, reinterpret_cast<LPARAM>(&pTarget)) != 0 && pTarget != nullptr)
+        return pTarget;
+    return &m_dropTarget;
+}
+
+void COXSHBListCtrl::PrepareItemDrag(int nItem) {
+    m_nPossibleDragItem = -1;
+    if (nItem < 0 || nItem >= GetItemCount())
+        return;
+    SendSHBNotification(SHBN_BEGINDRAGITEM, nItem, reinterpret_cast<LPARAM>(&m_ptDragImage));
+    auto pDataSource = std::make_unique<COleDataSource>();
+
+    const CString strLabel = GetItemText(nItem, 0);
+    if (HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(strLabel.GetLength()) + 1)) {
+        std::memcpy(::GlobalLock(hText), strLabel.GetString(), static_cast<size_t>(strLabel.GetLength()) + 1);
+        ::GlobalUnlock(hText);
+        pDataSource->CacheGlobalData(CF_TEXT, hText);
+    }
+
+    SHBItemRecord record;
+    record.strLabel = strLabel;
+    record.dwData = static_cast<DWORD>(GetItemData(nItem));
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = nItem;
+    GetItem(&item);
+    for (const auto& [dwType, nList] : {std::pair<DWORD, int>{SHB_RECORD_NORMAL, LVSIL_NORMAL},
+                                        std::pair<DWORD, int>{SHB_RECORD_SMALL, LVSIL_SMALL}}) {
+        CImageList* pList = GetImageList(nList);
+        if (pList == nullptr || pList->GetSafeHandle() == nullptr || item.iImage < 0 ||
+            item.iImage >= pList->GetImageCount())
+            continue;
+        IMAGEINFO imageInfo{};
+        pList->GetImageInfo(item.iImage, &imageInfo);
+        SHBItemRecordImage image;
+        image.dwListType = dwType;
+        image.pImage = std::make_unique<CImageList>();
+        HICON hIcon = pList->ExtractIcon(item.iImage);
+        if (!image.pImage->Create(imageInfo.rcImage.right - imageInfo.rcImage.left,
+                                  imageInfo.rcImage.bottom - imageInfo.rcImage.top, ILC_COLOR32 | ILC_MASK, 1, 1) ||
+            hIcon == nullptr || image.pImage->Add(hIcon) < 0) {
+            if (hIcon != nullptr)
+                ::DestroyIcon(hIcon);
+            continue;
+        }
+        ::DestroyIcon(hIcon);
+        record.images.push_back(std::move(image));
+    }
+    SHBADDITIONALDROPINFO extra{0, nullptr};
+    SendSHBNotification(SHBN_GETADDITIONALDRAGDATA, nItem, reinterpret_cast<LPARAM>(&extra));
+    if (extra.nBufferLength > 0 && extra.lpBuffer != nullptr) {
+        const auto* pExtra = static_cast<const BYTE*>(extra.lpBuffer);
+        record.extra.assign(pExtra, pExtra + extra.nBufferLength);
+    }
+    if (HGLOBAL hRecord = WriteSHBItemRecord(record))
+        pDataSource->CacheGlobalData(GetSHBItemClipboardFormat(), hRecord);
+    PostMessage(SHBM_STARTDRAGITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pDataSource.release()));
+}
+
+CImageList* COXSHBListCtrl::CreateItemDragImage(int nItem) {
+    CRect rectItem;
+    if (!GetItemRects(nItem, &rectItem, nullptr, nullptr) || rectItem.IsRectEmpty())
+        return nullptr;
+    CClientDC dc(this);
+    CDC dcMem;
+    CBitmap bitmap;
+    if (!dcMem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rectItem.Width(), rectItem.Height()))
+        return nullptr;
+    const COLORREF clrBack = GetBkColor();
+    CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
+    dcMem.FillSolidRect(0, 0, rectItem.Width(), rectItem.Height(), clrBack);
+    m_bCreatingDragImage = TRUE;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_LISTVIEW;
+    dis.CtlID = GetDlgCtrlID();
+    dis.itemID = static_cast<UINT>(nItem);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = m_hWnd;
+    dis.hDC = dcMem.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, rectItem.Width(), rectItem.Height());
+    DrawItem(&dis);
+    m_bCreatingDragImage = FALSE;
+    dcMem.SelectObject(pOldBitmap);
+    auto* pImageList = new CImageList;
+    if (!pImageList->Create(rectItem.Width(), rectItem.Height(), ILC_COLOR32 | ILC_MASK, 0, 1) ||
+        pImageList->Add(&bitmap, clrBack) < 0) {
+        delete pImageList;
+        return nullptr;
+    }
+    return pImageList;
+}
+
+void COXSHBListCtrl::DragItem(int nItem, COleDataSource* pDataSource) {
+    std::unique_ptr<COleDataSource> owned(pDataSource);
+    if (pDataSource == nullptr || nItem < 0 || nItem >= GetItemCount())
+        return;
+    if (SendSHBNotification(SHBN_BEGINDRAGITEMNOW, nItem, reinterpret_cast<LPARAM>(pDataSource)) != 0)
+        return;
+    const int nOldPressed = m_nActiveItem;
+    m_nActiveItem = -1;
+    RedrawItem(nOldPressed);
+    COleDropSource* pSource = GetDropSource();
+    m_bDragSource = TRUE;
+    m_nDragItem = nItem;
+    m_bInsertedOwnDrop = FALSE;
+    if ((GetBarStyle() & SHBSTYLE_ITEMDRAGIMAGE) != 0) {
+        m_pDragImage = CreateItemDragImage(nItem);
+        if (m_pDragImage != nullptr)
+            ImageList_BeginDrag(m_pDragImage->GetSafeHandle(), 0, m_ptDragImage.x, m_ptDragImage.y);
+    }
+    // The list's own distance already started the drag.
+    const CRect rectStartAtOnce(0, 0, 0, 0);
+    const DROPEFFECT dropEffect = pDataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStartAtOnce, pSource);
+    if (!::IsWindow(m_hWnd))
+        return;
+    if (dropEffect == DROPEFFECT_MOVE) {
+        // A copy inserted before the item in this same list moved it one place on.
+        int nDelete = nItem;
+        if (m_nInsertItemBefore >= 0 && m_nInsertItemBefore <= nItem)
+            ++nDelete;
+        DeleteItem(nDelete);
+    }
+    const BOOL bInserted = m_bInsertedOwnDrop;
+    m_nInsertItemBefore = -1;
+    m_bDragSource = FALSE;
+    m_nDragItem = -1;
+    m_bInsertedOwnDrop = FALSE;
+    if (m_pDragImage != nullptr) {
+        ImageList_EndDrag();
+        delete m_pDragImage;
+        m_pDragImage = nullptr;
+    }
+    owned.reset();
+    if (dropEffect == DROPEFFECT_MOVE || (dropEffect == DROPEFFECT_COPY && bInserted))
+        RedrawWindow();
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    WPARAM wKeys = 0;
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0)
+        wKeys |= MK_CONTROL;
+    if ((::GetKeyState(VK_SHIFT) & 0x8000) != 0)
+        wKeys |= MK_SHIFT;
+    SendMessage(WM_LBUTTONUP, wKeys, MAKELPARAM(point.x, point.y));
+    SendSHBNotification(SHBN_ENDDRAGITEM, -1, static_cast<LPARAM>(dropEffect));
+}
+
+int COXSHBListCtrl::InsertIndexAt(CPoint point) const {
+    const int nCount = GetItemCount();
+    if (nCount == 0)
+        return 0;
+    CRect rectFirst, rectLast;
+    GetItemRects(0, &rectFirst, nullptr, nullptr);
+    GetItemRects(nCount - 1, &rectLast, nullptr, nullptr);
+    if (point.y <= rectFirst.top)
+        return 0;
+    if (point.y >= rectLast.bottom)
+        return nCount;
+    for (int nItem = 0; nItem < nCount; ++nItem) {
+        CRect rect;
+        GetItemRects(nItem, &rect, nullptr, nullptr);
+        if (point.y >= rect.top && point.y < rect.bottom)
+            return -1;
+    }
+    if (!GetUsableRect().PtInRect(point))
+        return -1;
+    LVFINDINFO findInfo{};
+    findInfo.flags = LVFI_NEARESTXY;
+    findInfo.pt = point;
+    findInfo.vkDirection = VK_DOWN;
+    const int nBelow = FindItem(&findInfo, -1);
+    return nBelow >= 0 ? nBelow : nCount;
+}
+
+void COXSHBListCtrl::SetInsertIndex(int nIndex) {
+    if (nIndex == m_nInsertItemBefore)
+        return;
+    const CRect rectOld = PlaceHolderRect(m_nInsertItemBefore);
+    m_nInsertItemBefore = nIndex;
+    const CRect rectNew = PlaceHolderRect(nIndex);
+    if (!::IsWindow(m_hWnd))
+        return;
+    const BOOL bImage = m_bDragSource && m_pDragImage != nullptr;
+    if (bImage)
+        ImageList_DragShowNolock(FALSE);
+    if (!rectOld.IsRectEmpty())
+        RedrawWindow(&rectOld);
+    if (!rectNew.IsRectEmpty())
+        RedrawWindow(&rectNew);
+    if (bImage)
+        ImageList_DragShowNolock(TRUE);
+}
+
+void COXSHBListCtrl::AutoScrollDuringDrag(CPoint point) {
+    const CRect rectUsable = GetUsableRect();
+    const BOOL bNearTop = point.y < rectUsable.top + kDragScrollZone && !m_rectTopScrollButton.IsRectEmpty();
+    const BOOL bNearBottom =
+        point.y >= rectUsable.bottom - kDragScrollZone && !m_rectBottomScrollButton.IsRectEmpty();
+    if ((bNearTop && m_bScrollingUp) || (bNearBottom && m_bScrollingDown))
+        return;
+    if (bNearTop || bNearBottom)
+        StartScrolling(bNearTop, TRUE);
+    else if (m_bAutoScrolling)
+        StopScrolling();
+}
+
+LRESULT COXSHBListCtrl::OnDragEnter(SHBDROPTARGETACTION* pAction) {
+    if (pAction == nullptr || (GetBarStyle() & SHBSTYLE_NODROP) != 0)
+        return 0;
+    m_bDragOver = TRUE;
+    SetHotItem(-1);
+    if (SendSHBNotification(SHBN_DRAGENTER, -1, reinterpret_cast<LPARAM>(pAction)) != 0)
+        return TRUE;
+    if (m_bDragSource && m_pDragImage != nullptr) {
+        CPoint point(pAction->x, pAction->y);
+        ClientToScreen(&point);
+        ImageList_DragEnter(::GetDesktopWindow(), point.x, point.y);
+    }
+    return OnDragOver(pAction);
+}
+
+LRESULT COXSHBListCtrl::OnDragOver(SHBDROPTARGETACTION* pAction) {
+    if (pAction == nullptr || (GetBarStyle() & SHBSTYLE_NODROP) != 0)
+        return 0;
+    if (SendSHBNotification(SHBN_DRAGOVER, -1, reinterpret_cast<LPARAM>(pAction)) != 0)
+        return TRUE;
+    const CPoint point(pAction->x, pAction->y);
+    if (m_bDragSource && m_pDragImage != nullptr) {
+        CPoint pointScreen = point;
+        ClientToScreen(&pointScreen);
+        ImageList_DragMove(pointScreen.x, pointScreen.y);
+    }
+    int nIndex = -1;
+    DROPEFFECT dropEffect = DROPEFFECT_NONE;
+    if (pAction->pDataObject != nullptr && pAction->pDataObject->IsDataAvailable(GetSHBItemClipboardFormat())) {
+        nIndex = InsertIndexAt(point);
+        if (nIndex >= 0)
+            dropEffect = (pAction->dwKeyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    SetInsertIndex(nIndex);
+    AutoScrollDuringDrag(point);
+    pAction->result = dropEffect;
+    return TRUE;
+}
+
+LRESULT COXSHBListCtrl::OnDragLeave(SHBDROPTARGETACTION* pAction) {
+    if ((GetBarStyle() & SHBSTYLE_NODROP) != 0 ||
+        SendSHBNotification(SHBN_DRAGLEAVE, -1, reinterpret_cast<LPARAM>(pAction)) != 0) {
+        m_bDragOver = FALSE;
+        return (GetBarStyle() & SHBSTYLE_NODROP) != 0 ? 0 : TRUE;
+    }
+    if (m_bDragSource && m_pDragImage != nullptr)
+        ImageList_DragLeave(::GetDesktopWindow());
+    SetInsertIndex(-1);
+    if (m_bAutoScrolling)
+        StopScrolling();
+    m_bDragOver = FALSE;
+    return TRUE;
+}
+
+LRESULT COXSHBListCtrl::OnDrop(SHBDROPTARGETACTION* pAction) {
+    if (pAction == nullptr || (GetBarStyle() & SHBSTYLE_NODROP) != 0)
+        return 0;
+    m_bDragOver = FALSE;
+    if (m_bAutoScrolling)
+        StopScrolling();
+    if (SendSHBNotification(SHBN_DROP, -1, reinterpret_cast<LPARAM>(pAction)) != 0)
+        return TRUE;
+    if (m_bDragSource && m_pDragImage != nullptr)
+        ImageList_DragLeave(::GetDesktopWindow());
+    pAction->result = FALSE;
+    const int nInsertAt = m_nInsertItemBefore;
+    SHBItemRecord record;
+    BOOL bRead = FALSE;
+    if ((pAction->dropEffect & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) != 0 && nInsertAt >= 0 &&
+        pAction->pDataObject != nullptr) {
+        HGLOBAL hRecord = pAction->pDataObject->GetGlobalData(GetSHBItemClipboardFormat());
+        bRead = ReadSHBItemRecord(hRecord, &record);
+        if (hRecord != nullptr)
+            ::GlobalFree(hRecord);
+    }
+    if (!bRead) {
+        // Nothing to insert, or a record that does not hold together: the drop is refused.
+        SetInsertIndex(-1);
+        return TRUE;
+    }
+
+    int nNormalImage = -1;
+    for (const SHBItemRecordImage& image : record.images) {
+        if (image.dwReserved != 0)
+            continue;
+        const BOOL bNormal = image.dwListType == SHB_RECORD_NORMAL;
+        const int nList = bNormal ? LVSIL_NORMAL : LVSIL_SMALL;
+        CImageList* pTarget = GetImageList(nList);
+        if (pTarget == nullptr || pTarget->GetSafeHandle() == nullptr) {
+            CImageList& own = bNormal ? m_ilNormal : m_ilSmall;
+            int cx = 0, cy = 0;
+            ::ImageList_GetIconSize(image.pImage->GetSafeHandle(), &cx, &cy);
+            own.DeleteImageList();
+            if (!own.Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 4))
+                continue;
+            SetImageList(&own, nList);
+            pTarget = &own;
+        }
+        HICON hIcon = image.pImage->ExtractIcon(0);
+        if (hIcon == nullptr)
+            continue;
+        const int nAdded = pTarget->Add(hIcon);
+        ::DestroyIcon(hIcon);
+        if (bNormal && nAdded >= 0)
+            nNormalImage = nAdded;
+    }
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = nInsertAt;
+    item.pszText = const_cast<LPSTR>(record.strLabel.GetString());
+    item.iImage = nNormalImage;
+    if (m_bDragSource && m_nDragItem >= 0) {
+        item.mask |= LVIF_PARAM;
+        item.lParam = static_cast<LPARAM>(GetItemData(m_nDragItem));
+    }
+    const int nNew = InsertItem(&item);
+    if (nNew >= 0 && !record.extra.empty()) {
+        SHBADDITIONALDROPINFO extra{static_cast<DWORD>(record.extra.size()), record.extra.data()};
+        SendSHBNotification(SHBN_SETADDITIONALDROPDATA, nNew, reinterpret_cast<LPARAM>(&extra));
+    }
+    if (m_bDragSource) {
+        m_bInsertedOwnDrop = nNew >= 0;
+    } else {
+        SetInsertIndex(-1);
+        RedrawWindow();
+        SendSHBNotification(SHBN_ENDDRAGITEM, -1, static_cast<LPARAM>(pAction->dropEffect));
+    }
+    pAction->result = TRUE;
+    return TRUE;
 }

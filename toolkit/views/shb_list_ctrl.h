@@ -8,6 +8,7 @@
 #include "afxcmn.h"
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "toolkit/bars/shb_drop.h"
 #include "toolkit/decor/skin_clients.h"
 #include "toolkit/views/shb_edit.h"
 #include "toolkit/views/shortcut_bar.h"
@@ -78,6 +79,13 @@ protected:
     virtual BOOL CreateEditControl();
     virtual void CalculateBoundRects();
     virtual void CalculateScrollRects();
+    virtual COleDropSource* GetDropSource();
+    virtual COleDropTarget* GetDropTarget();
+    virtual void DragItem(int nItem, COleDataSource* pDataSource);
+    virtual LRESULT OnDragEnter(SHBDROPTARGETACTION* pAction);
+    virtual LRESULT OnDragOver(SHBDROPTARGETACTION* pAction);
+    virtual LRESULT OnDragLeave(SHBDROPTARGETACTION* pAction);
+    virtual LRESULT OnDrop(SHBDROPTARGETACTION* pAction);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
@@ -111,6 +119,8 @@ protected:
     CRect m_rectTopScrollButton;
     CRect m_rectBottomScrollButton;
     CPoint m_ptOrigin;
+    COXSHBDropSource m_dropSource;
+    COXSHBDropTarget m_dropTarget;
     CImageList m_ilNormal;
     CImageList m_ilSmall;
     BOOL m_bMouseIsOver = FALSE;
@@ -146,7 +156,17 @@ private:
     LRESULT OnAttachToBar(LPARAM lParam);
     LRESULT OnSettingChanged(LPARAM lParam);
     LRESULT OnGroupInfoChanged(LPARAM lParam);
+    void PrepareItemDrag(int nItem);
+    CImageList* CreateItemDragImage(int nItem);
+    int InsertIndexAt(CPoint point) const;
+    CRect PlaceHolderRect(int nIndex) const;
+    void SetInsertIndex(int nIndex);
+    void AutoScrollDuringDrag(CPoint point);
     BOOL m_bSetUp = FALSE;
+    // A drop of this list's own dragged item inserted its copy.
+    BOOL m_bInsertedOwnDrop = FALSE;
+    // The drop target registered for the list: its own or the parent's.
+    COleDropTarget* m_pRegisteredTarget = nullptr;
     // The group's text font when its descriptor names one.
     CFont m_fontText;
 };

@@ -33,6 +33,8 @@ BEGIN_MESSAGE_MAP(COXShortcutBar, CWnd)
     ON_COMMAND(ID_SHBLC_RENAMEITEM, &COXShortcutBar::OnRenameLCItem)
     ON_UPDATE_COMMAND_UI(ID_SHB_LARGEICON, &COXShortcutBar::OnUpdateLargeIcon)
     ON_UPDATE_COMMAND_UI(ID_SHB_SMALLICON, &COXShortcutBar::OnUpdateSmallIcon)
+    ON_MESSAGE(SHBDTM_DRAGOVER, &COXShortcutBar::OnDragOverMessage)
+    ON_MESSAGE(SHBDTM_DRAGLEAVE, &COXShortcutBar::OnDragLeaveMessage)
 END_MESSAGE_MAP()
 
 namespace shb_bar_detail {
@@ -183,6 +185,51 @@ void COXShortcutBar::SetUp() {
     CreateEditControl();
     EnableToolTips(TRUE);
     m_nCheckMouseIsOverGroupID = SetTimer(SHB_IDT_HOTTRACK, kHotTrackDelay, nullptr);
+    m_pRegisteredTarget = GetDropTarget();
+    if (m_pRegisteredTarget != nullptr && !m_pRegisteredTarget->Register(this))
+        m_pRegisteredTarget = nullptr;
+}
+
+COleDropTarget* COXShortcutBar::GetDropTarget() {
+    COleDropTarget* pTarget = nullptr;
+    if (SendSHBNotification(SHBN_GETDROPTARGET, nullptr, -1, reinterpret_cast<LPARAM>(&pTarget)) != 0 &&
+        pTarget != nullptr)
+        return pTarget;
+    return &m_dropTarget;
+}
+
+LRESULT COXShortcutBar::OnDragOverMessage(WPARAM /*wParam*/, LPARAM lParam) {
+    return OnDragOver(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+}
+
+LRESULT COXShortcutBar::OnDragLeaveMessage(WPARAM /*wParam*/, LPARAM lParam) {
+    return OnDragLeave(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+}
+
+LRESULT COXShortcutBar::OnDragOver(SHBDROPTARGETACTION* pAction) {
+    if (pAction == nullptr || (m_dwBarStyle & SHBSTYLE_NODROP) != 0)
+        return 0;
+    if (SendSHBNotification(SHBN_DRAGOVER, nullptr, -1, reinterpret_cast<LPARAM>(pAction)) != 0)
+        return TRUE;
+    // The bar takes nothing itself; resting on a closed group's header opens it under the
+    // dragged data, sooner than hovering does.
+    pAction->result = DROPEFFECT_NONE;
+    UINT nFlags = 0;
+    HSHBGROUP hGroup = HitTest(CPoint(pAction->x, pAction->y), &nFlags);
+    if (nFlags == SHB_ONHEADER && hGroup != m_hExpandedGroup)
+        StartAutoExpandTimer(hGroup, m_nAutoExpandDelay / 4);
+    else
+        KillAutoExpandTimer();
+    return TRUE;
+}
+
+LRESULT COXShortcutBar::OnDragLeave(SHBDROPTARGETACTION* pAction) {
+    if ((m_dwBarStyle & SHBSTYLE_NODROP) != 0)
+        return 0;
+    if (SendSHBNotification(SHBN_DRAGLEAVE, nullptr, -1, reinterpret_cast<LPARAM>(pAction)) != 0)
+        return TRUE;
+    KillAutoExpandTimer();
+    return TRUE;
 }
 
 void COXShortcutBar::PostNcDestroy() { CWnd::PostNcDestroy(); }
@@ -1725,6 +1772,9 @@ void COXShortcutBar::OnDestroy() {
     m_nWaitForDragHeaderID = 0;
     m_nWaitForAutoExpandID = 0;
     m_nCheckMouseIsOverGroupID = 0;
+    if (m_pRegisteredTarget != nullptr)
+        m_pRegisteredTarget->Revoke();
+    m_pRegisteredTarget = nullptr;
     CWnd::OnDestroy();
 }
 

@@ -7,6 +7,7 @@
 #include "afxcmn.h"
 #include "afxtempl.h"
 #include "afxwin.h"
+#include "toolkit/bars/shb_drop.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/views/shb_edit.h"
 
@@ -336,6 +337,9 @@ protected:
     virtual void CalculateBoundRects();
     virtual HSHBGROUP GetUniqueGroupHandle();
     virtual BOOL CompareGroups(const SHB_GROUPINFO* pProbe, const SHB_GROUPINFO* pGroupInfo) const;
+    virtual COleDropTarget* GetDropTarget();
+    virtual LRESULT OnDragOver(SHBDROPTARGETACTION* pAction);
+    virtual LRESULT OnDragLeave(SHBDROPTARGETACTION* pAction);
 
     void PreSubclassWindow() override;
     void PostNcDestroy() override;
@@ -361,6 +365,8 @@ protected:
     afx_msg void OnRenameLCItem();
     afx_msg void OnUpdateLargeIcon(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSmallIcon(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnDragOverMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDragLeaveMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CImageList* m_pImageList = nullptr;
@@ -384,6 +390,9 @@ protected:
     UINT m_nScrollingDelay = 200;
     UINT m_nAutoScrollingDelay = 400;
     UINT m_nAutoExpandDelay = 800;
+    COXSHBDropTarget m_dropTarget;
+    // The target registered for the bar: its own or the parent's.
+    COleDropTarget* m_pRegisteredTarget = nullptr;
     UINT_PTR m_nLastHandle = 0;
     CFont m_font;
     BOOL m_bCreatingDragImage = FALSE;
