@@ -1,10 +1,14 @@
 #include "toolkit/views/shb_list_ctrl.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/toolkit/views/shb_test_support.h"
+#include "toolkit/views/shb_item_record.h"
 
 namespace {
 
@@ -254,6 +258,193 @@ TEST_F(SHBListCtrlTest, HitTestNamesThePartsOfAnItem) {
         EXPECT_EQ(list.HitTest(c.point, &nFlags), c.item) << c.point.x << "," << c.point.y;
         EXPECT_EQ(nFlags, c.flags) << c.point.x << "," << c.point.y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using shb_testing::ShortcutBarTest;
+
+// Two bars side by side, one expanded group each, to drag between.
+class SHBListDragTest : public ShortcutBarTest {
+protected:
+    void SetUp() override {
+        ShortcutBarTest::SetUp();
+        MakeImages(m_images, 32, 3);
+        for (int side = 0; side < 2; ++side) {
+            auto& bar = m_bars[side];
+            bar = std::make_unique<COXShortcutBar>();
+            ASSERT_TRUE(bar->Create(&m_parent, CRect(side * 200, 0, side * 200 + 190, 300),
+                                    SHBSTYLE_EDITHEADERS | SHBSTYLE_EDITITEMS, 1100 + static_cast<UINT>(side)));
+            m_groups[side] = bar->InsertGroup(side == 0 ? "Left" : "Right");
+            bar->ExpandGroup(m_groups[side]);
+            bar->SetLCImageList(m_groups[side], &m_images, LVSIL_NORMAL);
+            for (int i = 0; i < 3; ++i)
+                bar->InsertLCItem(m_groups[side], i, (std::string(side == 0 ? "L" : "R") + std::to_string(i)).c_str(),
+                                  i, 100 * side + i);
+        }
+        Pump();
+    }
+    void TearDown() override {
+        for (auto& bar : m_bars)
+            bar.reset();
+        ShortcutBarTest::TearDown();
+    }
+    COXSHBListCtrl& List(int side) { return *m_bars[side]->GetGroupListCtrl(m_groups[side]); }
+    CRect ItemRect(int side, int nItem) {
+        CRect rect;
+        List(side).GetItemRects(nItem, &rect, nullptr, nullptr);
+        return rect;
+    }
+    std::vector<std::string> Labels(int side) {
+        std::vector<std::string> labels;
+        for (int i = 0; i < List(side).GetItemCount(); ++i)
+            labels.emplace_back(List(side).GetItemText(i, 0));
+        return labels;
+    }
+    // Presses on an item, moves past the drag distance and on to `to` in a list,
+    // and lets go there; the whole gesture is queued before the drag loop reads it.
+    void DragItem(int fromSide, int nItem, int toSide, CPoint to, bool bCopy = false) {
+        const CPoint from = corvale::user::ScreenPointOf(List(fromSide).m_hWnd, ItemRect(fromSide, nItem).CenterPoint());
+        const CPoint target = corvale::user::ScreenPointOf(List(toSide).m_hWnd, to);
+        corvale::user::InjectMouseMove(from);
+        Pump();
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, from);
+        Pump();
+        if (bCopy)
+            corvale::user::InjectKey(VK_CONTROL, true);
+        // Moves between two reads are merged into one: the move that starts the drag is
+        // handled on its own, and the drag then reads the rest of the gesture.
+        corvale::user::InjectMouseMove(from + CPoint(0, 12));
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+            if (msg.message == WM_MOUSEMOVE)
+                break;
+        }
+        corvale::user::InjectMouseMove(target + CPoint(0, -1));
+        corvale::user::InjectMouseMove(target);
+        corvale::user::InjectMouseButton(WM_LBUTTONUP, target);
+        if (bCopy)
+            corvale::user::InjectKey(VK_CONTROL, false);
+        Pump();
+    }
+    // The middle of the gap above an item.
+    CPoint GapAbove(int side, int nItem) {
+        const CRect rect = ItemRect(side, nItem);
+        return CPoint(rect.CenterPoint().x, rect.top - 3);
+    }
+
+    CImageList m_images;
+    std::unique_ptr<COXShortcutBar> m_bars[2];
+    HSHBGROUP m_groups[2] = {};
+};
+
+TEST_F(SHBListDragTest, AMoveTakesTheItemAcrossAndACopyKeepsBoth) {
+    DragItem(0, 0, 1, GapAbove(1, 1));
+    EXPECT_EQ(Labels(0), (std::vector<std::string>{"L1", "L2"}));
+    EXPECT_EQ(Labels(1), (std::vector<std::string>{"R0", "L0", "R1", "R2"}));
+    EXPECT_EQ(m_images.GetImageCount(), 4) << "the dropped icon joins the right list's images";
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = 1;
+    List(1).GetItem(&item);
+    EXPECT_EQ(item.iImage, 3);
+    EXPECT_EQ(Pixel(List(1), CRect(ItemRect(1, 1)).CenterPoint() + CPoint(0, -10)), ImageColor(0))
+        << "found there with its icon";
+    EXPECT_EQ(List(1).GetInsertIndex(), -1);
+
+    DragItem(0, 1, 1, CPoint(ItemRect(1, 3).CenterPoint().x, ItemRect(1, 3).bottom + 10), true);
+    EXPECT_EQ(Labels(0), (std::vector<std::string>{"L1", "L2"}));
+    EXPECT_EQ(Labels(1), (std::vector<std::string>{"R0", "L0", "R1", "R2", "L2"}));
+}
+
+TEST_F(SHBListDragTest, MovingAnItemIntoTheGapAboveItselfLeavesOneCopyInPlace) {
+    DragItem(0, 1, 0, GapAbove(0, 1));
+    EXPECT_EQ(Labels(0), (std::vector<std::string>{"L0", "L1", "L2"}));
+    EXPECT_EQ(List(0).GetItemData(1), 1u) << "the item keeps its data within its own list";
+    DragItem(0, 0, 0, GapAbove(0, 2));
+    EXPECT_EQ(Labels(0), (std::vector<std::string>{"L1", "L0", "L2"}));
+}
+
+TEST_F(SHBListDragTest, DropsOfOtherDataOrOfDamagedRecordsAreRefused) {
+    auto textBlock = [](const std::vector<BYTE>& bytes) {
+        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        if (!bytes.empty())
+            std::memcpy(::GlobalLock(hGlobal), bytes.data(), bytes.size());
+        ::GlobalUnlock(hGlobal);
+        return hGlobal;
+    };
+    std::vector<BYTE> noZero{'a', 'b', 'c'};
+    std::vector<BYTE> threeImages{'a', 0, 1, 0, 0, 0, 3, 0, 0, 0};
+    std::vector<BYTE> longImage{'a', 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+    std::vector<BYTE> hugeExtra{'a', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80};
+    struct Case {
+        const char* name;
+        CLIPFORMAT format;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"text only", CF_TEXT, {'h', 'i', 0}},
+        {"label without its zero", GetSHBItemClipboardFormat(), noZero},
+        {"image count 3", GetSHBItemClipboardFormat(), threeImages},
+        {"image past the end", GetSHBItemClipboardFormat(), longImage},
+        {"extra of 2^31", GetSHBItemClipboardFormat(), hugeExtra},
+    };
+    const CPoint target = corvale::user::ScreenPointOf(List(1).m_hWnd, GapAbove(1, 1));
+    for (const Case& c : cases) {
+        COleDataSource data;
+        data.CacheGlobalData(c.format, textBlock(c.bytes));
+        corvale::user::InjectMouseMove({5, 5});
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, {5, 5});
+        Pump();
+        corvale::user::InjectMouseMove(target + CPoint(0, -1));
+        corvale::user::InjectMouseMove(target);
+        corvale::user::InjectMouseButton(WM_LBUTTONUP, target);
+        EXPECT_EQ(data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), DROPEFFECT_NONE) << c.name;
+        Pump();
+        EXPECT_EQ(Labels(1), (std::vector<std::string>{"R0", "R1", "R2"})) << c.name;
+        EXPECT_EQ(List(1).GetInsertIndex(), -1) << c.name;
+    }
+}
+
+TEST_F(SHBListDragTest, ExtraBytesOfTheParentTravelWithTheItem) {
+    // The parent hands out three bytes for each dragged item and reads them on the drop.
+    struct ExtraParent : shb_testing::RecordingParent {
+        BYTE extra[3] = {7, 8, 9};
+        std::vector<BYTE> received;
+
+    protected:
+        BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+            auto* pNotify = reinterpret_cast<NMSHORTCUTBAR*>(lParam);
+            if (pNotify->hdr.code == SHBN_GETADDITIONALDRAGDATA) {
+                auto* pInfo = reinterpret_cast<SHBADDITIONALDROPINFO*>(pNotify->lParam);
+                pInfo->nBufferLength = sizeof extra;
+                pInfo->lpBuffer = extra;
+            } else if (pNotify->hdr.code == SHBN_SETADDITIONALDROPDATA) {
+                auto* pInfo = reinterpret_cast<SHBADDITIONALDROPINFO*>(pNotify->lParam);
+                const auto* p = static_cast<const BYTE*>(pInfo->lpBuffer);
+                received.assign(p, p + pInfo->nBufferLength);
+            }
+            return RecordingParent::OnNotify(wParam, lParam, pResult);
+        }
+    };
+    ExtraParent owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    m_bars[0]->SetOwner(&owner);
+    m_bars[1]->SetOwner(&owner);
+    DragItem(0, 2, 1, CPoint(ItemRect(1, 0).CenterPoint().x, 1));
+    EXPECT_EQ(owner.received, (std::vector<BYTE>{7, 8, 9}));
+    const std::vector<UINT> codes = owner.Codes();
+    for (UINT code : {SHBN_BEGINDRAGITEM, SHBN_GETADDITIONALDRAGDATA, SHBN_BEGINDRAGITEMNOW, SHBN_SETADDITIONALDROPDATA,
+                      SHBN_ENDDRAGITEM})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << std::hex << code;
+    EXPECT_EQ(Labels(1).front(), "L2");
+    m_bars[0]->SetOwner(nullptr);
+    m_bars[1]->SetOwner(nullptr);
+    owner.DestroyWindow();
 }
 
 }  // namespace

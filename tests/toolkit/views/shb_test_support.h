@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "afxcmn.h"
+#include "afxole.h"
 #include "afxwin.h"
 #include "platform/core/clock.h"
 #include "platform/user/compositor.h"
@@ -80,6 +81,8 @@ protected:
     static constexpr int kBarHeight = 300;
 
     void SetUp() override {
+        // Drag and drop needs OLE, as in a program that uses the bar.
+        ASSERT_TRUE(AfxOleInit());
         corvale::clock::UseVirtualClock(true);
         corvale::user::ResetSystemParameters();
         corvale::user::ResetInputState();
@@ -94,6 +97,7 @@ protected:
             m_parent.DestroyWindow();
         Pump();
         corvale::user::ResetInputState();
+        OleUninitialize();
     }
 
     COXShortcutBar& MakeBar(DWORD dwBarStyle = SHBSTYLE_DEFAULT, CRect rect = CRect(0, 0, kBarWidth, kBarHeight)) {

@@ -447,3 +447,56 @@ TEST_F(ShortcutBarTest, TheListsSettingsComeFromTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+using shb_testing::ShortcutBarTest;
+
+// Outside data resting on a closed group's header opens it after a quarter of the
+// hover-expand delay; moving off the header first stops it.
+TEST_F(ShortcutBarTest, DraggedDataOverAHeaderOpensItsGroup) {
+    MakeBar(SHBSTYLE_EDITHEADERS);
+    const std::vector<HSHBGROUP> groups = AddGroups(3);
+    m_bar->ExpandGroup(groups[0]);
+    Pump();
+    COleDataSource source;
+    COleDataObject data;
+    data.Attach(source.GetDataObject(TRUE));
+    auto over = [&](CPoint point) {
+        SHBDROPTARGETACTION action{};
+        action.pWnd = m_bar.get();
+        action.pDataObject = &data;
+        action.x = point.x;
+        action.y = point.y;
+        action.result = DROPEFFECT_COPY;
+        EXPECT_TRUE(m_bar->SendMessage(SHBDTM_DRAGOVER, 0, reinterpret_cast<LPARAM>(&action)));
+        EXPECT_EQ(action.result, static_cast<DROPEFFECT>(DROPEFFECT_NONE)) << "the bar itself takes nothing";
+    };
+    CPoint cursor = OnScreen(*m_bar, HeaderRect(groups[2]).CenterPoint());
+    corvale::user::InjectMouseMove(cursor);
+    Pump();
+    over(HeaderRect(groups[2]).CenterPoint());
+    Tick(150);
+    over(HeaderRect(groups[2]).CenterPoint());
+    Tick(49);
+    EXPECT_EQ(m_bar->GetExpandedGroup(), groups[0]);
+    Tick(1);
+    EXPECT_EQ(m_bar->GetExpandedGroup(), groups[2]);
+
+    // Leaving stops the wait.
+    MoveMouse(*m_bar, HeaderRect(groups[1]).CenterPoint());
+    over(HeaderRect(groups[1]).CenterPoint());
+    SHBDROPTARGETACTION leave{};
+    m_bar->SendMessage(SHBDTM_DRAGLEAVE, 0, reinterpret_cast<LPARAM>(&leave));
+    Tick(500);
+    EXPECT_EQ(m_bar->GetExpandedGroup(), groups[2]);
+
+    // Under NODROP the bar does not answer at all.
+    m_bar->SetBarStyle(SHBSTYLE_NODROP);
+    SHBDROPTARGETACTION refused{};
+    refused.x = HeaderRect(groups[1]).CenterPoint().x;
+    refused.y = HeaderRect(groups[1]).CenterPoint().y;
+    EXPECT_FALSE(m_bar->SendMessage(SHBDTM_DRAGOVER, 0, reinterpret_cast<LPARAM>(&refused)));
+}
+
+}  // namespace
