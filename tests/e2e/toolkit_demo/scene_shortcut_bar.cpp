@@ -1,6 +1,7 @@
 // Shortcut bar: a navigation pane of three groups (two of large icons, one of small ones)
 // beside a plain view that tells what the user last did in the pane. Hot headers, hot
-// items, sliding expansion, and headers and labels renamed in place.
+// items, sliding expansion, headers and labels renamed in place, and shortcuts dragged
+// from one group into another.
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ protected:
         case SHBN_ENDITEMEDIT:
             told = "Shortcut renamed to \"" + std::string(reinterpret_cast<const char*>(pNotify->lParam)) + "\"";
             break;
+        case SHBN_ENDDRAGITEM:
+            if (pNotify->lParam == DROPEFFECT_MOVE)
+                told = "Shortcut moved";
+            else if (pNotify->lParam == DROPEFFECT_COPY)
+                told = "Shortcut copied";
+            break;
         case SHBN_SELECTITEM:
             if (COXSHBListCtrl* pList = m_bar.GetGroupListCtrl(pNotify->hGroup))
                 told = "Opened shortcut \"" + std::string(pList->GetItemText(pNotify->nItem, 0)) + "\"";
@@ -127,7 +134,8 @@ protected:
         }
         if (!told.empty() && ::IsWindow(m_view.m_hWnd))
             m_view.SetWindowText(told.c_str());
-        if (pHeader->code == SHBN_GROUPEXPANDED || pHeader->code == SHBN_ENDITEMEDIT)
+        if (pHeader->code == SHBN_GROUPEXPANDED || pHeader->code == SHBN_ENDITEMEDIT ||
+            pHeader->code == SHBN_ENDDRAGITEM)
             MarkPlaces();
         return TRUE;
     }
@@ -137,12 +145,14 @@ class CShortcutBarScene {
 public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         ::InitCommonControls();
+        AfxOleInit();
         CShortcutPanel& panel = m_panel;
         panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
                        WS_CHILD | WS_VISIBLE, kPanelRect, &frame, 101);
         const DWORD dwBarStyle = SHBSTYLE_EDITHEADERS | SHBSTYLE_EDITITEMS | SHBSTYLE_TOOLTIPS |
                                  SHBSTYLE_BOLDEXPANDED | SHBSTYLE_HOTITEM | SHBSTYLE_SHOWSELECTION |
-                                 SHBSTYLE_ANIMATEEXPAND | SHBSTYLE_HOTHEADERS | SHBSTYLE_AUTOSCROLL;
+                                 SHBSTYLE_ANIMATEEXPAND | SHBSTYLE_HOTHEADERS | SHBSTYLE_AUTOSCROLL |
+                                 SHBSTYLE_ITEMDRAGIMAGE;
         panel.m_bar.Create(&panel, kBarRect, dwBarStyle, kBarId, WS_CHILD | WS_VISIBLE | WS_BORDER);
         MakeIcons(m_largeIcons, 32, 5);
         MakeIcons(m_smallIcons, 16, 5);

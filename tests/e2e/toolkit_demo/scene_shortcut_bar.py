@@ -64,4 +64,27 @@ def run(demo):
     demo.settle(0.7)
     shot = demo.shot("mail-again")
     demo.expect_colour(shot, "item0.icon", MAIL_ICONS[0], dy=-8, what="first icon of Mail")
+
+    # Drag "Deleted Items" onto the Folders header: the group opens under it, and the
+    # shortcut drops into the gap above the second folder.
+    demo.move("item3.icon")
+    demo.quiet(["xdotool", "mousedown", "1"])
+    demo.move("item3.icon", dy=15)
+    demo.move("header.Folders", dx=-30)
+    demo.move("header.Folders")
+    demo.settle(0.8)
+    demo.move("item1.icon", where="topleft", dx=40, dy=-2)
+    demo.move("item1.icon", where="topleft", dx=42, dy=-3)
+    shot = demo.shot("dragging")
+    demo.quiet(["xdotool", "mouseup", "1"])
+    demo.move("rest")
+    demo.settle(0.7)
+    shot = demo.shot("dropped")
+    demo.expect_colour(shot, "item1.icon", MAIL_ICONS[3], dy=-4, what="the moved shortcut in Folders")
+    demo.expect_colour(shot, "item2.icon", (60, 160, 60), dy=-4, what="the folder after it")
+    demo.click("header.Mail")
+    demo.settle(0.7)
+    shot = demo.shot("mail-without-it")
+    if demo.mark("item3.icon")[2] > demo.mark("item3.icon")[0]:
+        demo.fail("Mail still shows a fourth shortcut after the move")
     demo.stop()
