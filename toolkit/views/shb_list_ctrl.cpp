@@ -20,8 +20,8 @@ BEGIN_MESSAGE_MAP(COXSHBListCtrl, CListCtrl)
     ON_WM_RBUTTONUP()
     ON_WM_TIMER()
     ON_WM_DESTROY()
-    ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, &COXSHBListCtrl::OnItemToolTip)
-    ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, &COXSHBListCtrl::OnItemToolTip)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
     ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXSHBListCtrl::OnEndItemEdit)
 END_MESSAGE_MAP()
 
@@ -565,41 +565,26 @@ void COXSHBListCtrl::UpdateItems(int nFirst, int nLast) {
         RedrawItem(nItem);
 }
 
-int COXSHBListCtrl::SetPressedItem(int nItem) {
-    const int nOld = m_nActiveItem;
+int COXSHBListCtrl::ChangeItem(int& nState, UINT nCode, int nItem) {
+    const int nOld = nState;
     if (nItem == nOld)
         return nOld;
-    if (SendSHBNotification(SHBN_ACTIVATEITEM, nItem, 0) != 0)
+    if (SendSHBNotification(nCode, nItem, 0) != 0)
         return nOld;
-    m_nActiveItem = nItem;
+    nState = nItem;
     RedrawItem(nOld);
     RedrawItem(nItem);
     return nOld;
 }
 
-int COXSHBListCtrl::SelectItem(int nItem) {
-    const int nOld = m_nSelectedItem;
-    if (nItem == nOld)
-        return nOld;
-    if (SendSHBNotification(SHBN_SELECTITEM, nItem, 0) != 0)
-        return nOld;
-    m_nSelectedItem = nItem;
-    RedrawItem(nOld);
-    RedrawItem(nItem);
-    return nOld;
-}
+int COXSHBListCtrl::SetPressedItem(int nItem) { return ChangeItem(m_nActiveItem, SHBN_ACTIVATEITEM, nItem); }
+
+int COXSHBListCtrl::SelectItem(int nItem) { return ChangeItem(m_nSelectedItem, SHBN_SELECTITEM, nItem); }
 
 int COXSHBListCtrl::SetHotItem(int nItem) {
-    const int nOld = m_nHotItem;
-    if (nItem == nOld)
-        return nOld;
-    if (SendSHBNotification(SHBN_HOTITEM, nItem, 0) != 0)
-        return nOld;
-    m_nHotItem = nItem;
-    if (nItem >= 0)
-        m_nLastHotItem = nItem;
-    RedrawItem(nOld);
-    RedrawItem(nItem);
+    const int nOld = ChangeItem(m_nHotItem, SHBN_HOTITEM, nItem);
+    if (m_nHotItem >= 0)
+        m_nLastHotItem = m_nHotItem;
     return nOld;
 }
 
@@ -1051,18 +1036,7 @@ BOOL COXSHBListCtrl::OnItemToolTip(UINT /*id*/, NMHDR* pNMHDR, LRESULT* pResult)
         return FALSE;
     SHBINFOTIP infoTip{};
     SendSHBNotification(SHBN_GETITEMINFOTIP, nItem, reinterpret_cast<LPARAM>(&infoTip));
-    infoTip.szText[sizeof(infoTip.szText) - 1] = '\0';
-    const char* pszText = infoTip.lpszText != nullptr ? infoTip.lpszText : infoTip.szText;
-    if (pNMHDR->code == TTN_NEEDTEXTA) {
-        auto* pTTT = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
-        lstrcpyn(pTTT->szText, pszText, kToolTipTextBuffer);
-        pTTT->hinst = infoTip.hinst;
-    } else {
-        auto* pTTT = reinterpret_cast<TOOLTIPTEXTW*>(pNMHDR);
-        ::MultiByteToWideChar(CP_ACP, 0, pszText, -1, pTTT->szText, kToolTipTextBuffer);
-        pTTT->szText[kToolTipTextBuffer - 1] = 0;
-        pTTT->hinst = infoTip.hinst;
-    }
+    AnswerSHBToolTip(pNMHDR, infoTip);
     *pResult = 0;
     return TRUE;
 }

@@ -141,6 +141,8 @@ protected:
 
 private:
     void SetUp();
+    // Moves one of the item states to nItem when the parent lets it; the previous item.
+    int ChangeItem(int& nState, UINT nCode, int nItem);
     CSize GetScrollButtonSize() const;
     UINT GetScrollingDelay() const;
     UINT GetAutoScrollingDelay() const;

@@ -21,8 +21,8 @@ BEGIN_MESSAGE_MAP(COXShortcutBar, CWnd)
     ON_WM_NCHITTEST()
     ON_WM_DESTROY()
     ON_WM_TIMER()
-    ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, &COXShortcutBar::OnHeaderToolTip)
-    ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, &COXShortcutBar::OnHeaderToolTip)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
     ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXShortcutBar::OnEndHeaderEdit)
     ON_COMMAND(ID_SHB_LARGEICON, &COXShortcutBar::OnLargeIcon)
     ON_COMMAND(ID_SHB_SMALLICON, &COXShortcutBar::OnSmallIcon)
@@ -1806,6 +1806,12 @@ BOOL COXShortcutBar::OnHeaderToolTip(UINT /*id*/, NMHDR* pNMHDR, LRESULT* pResul
         return FALSE;
     SHBINFOTIP infoTip{};
     SendSHBNotification(SHBN_GETHEADERINFOTIP, hGroup, -1, reinterpret_cast<LPARAM>(&infoTip));
+    AnswerSHBToolTip(pNMHDR, infoTip);
+    *pResult = 0;
+    return TRUE;
+}
+
+void AnswerSHBToolTip(NMHDR* pNMHDR, SHBINFOTIP& infoTip) {
     infoTip.szText[sizeof(infoTip.szText) - 1] = '\0';
     const char* pszText = infoTip.lpszText != nullptr ? infoTip.lpszText : infoTip.szText;
     if (pNMHDR->code == TTN_NEEDTEXTA) {
@@ -1818,8 +1824,6 @@ BOOL COXShortcutBar::OnHeaderToolTip(UINT /*id*/, NMHDR* pNMHDR, LRESULT* pResul
         pTTT->szText[kToolTipTextBuffer - 1] = 0;
         pTTT->hinst = infoTip.hinst;
     }
-    *pResult = 0;
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1995,6 +1999,9 @@ void COXShortcutBar::OnUpdateSmallIcon(CCmdUI* pCmdUI) {
 }
 
 BOOL COXShortcutBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    // Notifications to the bar are the bar's own; only commands travel.
+    if (nCode != CN_COMMAND && nCode != static_cast<int>(CN_UPDATE_COMMAND_UI))
+        return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     CWnd* pParent = GetParent();
     if (pParent != nullptr && !pParent->IsKindOf(RUNTIME_CLASS(COXShortcutBar)) &&
         pParent->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -191,6 +191,10 @@ struct SHBINFOTIP {
     HINSTANCE hinst;
 };
 
+// Puts the text the parent gave (its pointer, else its buffer) into a tooltip's
+// TTN_NEEDTEXTA or TTN_NEEDTEXTW record, at most 80 characters.
+void AnswerSHBToolTip(NMHDR* pNMHDR, SHBINFOTIP& infoTip);
+
 // What the context-menu notification and the child's menu message carry.
 struct SHBCONTEXTMENU {
     CMenu* pMenu;

@@ -500,3 +500,49 @@ TEST_F(ShortcutBarTest, DraggedDataOverAHeaderOpensItsGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+using shb_testing::ShortcutBarTest;
+
+// A header's tip comes from the parent, through its pointer or its buffer.
+TEST_F(ShortcutBarTest, HeaderTipsAskTheParent) {
+    struct TipParent : shb_testing::RecordingParent {
+        bool bPointer = false;
+
+    protected:
+        BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+            auto* pNotify = reinterpret_cast<NMSHORTCUTBAR*>(lParam);
+            if (pNotify->hdr.code == SHBN_GETHEADERINFOTIP) {
+                auto* pTip = reinterpret_cast<SHBINFOTIP*>(pNotify->lParam);
+                if (bPointer)
+                    pTip->lpszText = const_cast<LPSTR>("From a pointer");
+                else
+                    lstrcpyn(pTip->szText, "From the buffer", 80);
+            }
+            return RecordingParent::OnNotify(wParam, lParam, pResult);
+        }
+    };
+    TipParent owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    MakeBar(SHBSTYLE_TOOLTIPS);
+    m_bar->SetOwner(&owner);
+    const std::vector<HSHBGROUP> groups = AddGroups(2);
+
+    TOOLINFO tool{};
+    EXPECT_EQ(m_bar->OnToolHitTest(HeaderRect(groups[1]).CenterPoint(), &tool), 2);
+    EXPECT_EQ(CRect(tool.rect), HeaderRect(groups[1]));
+    for (const bool bPointer : {false, true}) {
+        owner.bPointer = bPointer;
+        TOOLTIPTEXTA tip{};
+        tip.hdr.hwndFrom = owner.m_hWnd;  // a window of its own, as the tooltip is
+        tip.hdr.idFrom = tool.uId;
+        tip.hdr.code = TTN_NEEDTEXTA;
+        m_bar->SendMessage(WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&tip));
+        EXPECT_STREQ(tip.szText, bPointer ? "From a pointer" : "From the buffer");
+    }
+    m_bar->SetOwner(nullptr);
+    owner.DestroyWindow();
+}
+
+}  // namespace
