@@ -19,6 +19,7 @@
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/system_params.h"
+#include "platform/user/test_answers.h"
 #include "toolkit/views/shb_list_ctrl.h"
 #include "toolkit/views/shortcut_bar.h"
 
@@ -65,6 +66,15 @@ protected:
             Notification record{pHeader->code, pNotify->hGroup, pNotify->nItem, {}};
             if (CarriesText(pHeader->code) && pNotify->lParam != 0)
                 record.strText = reinterpret_cast<const char*>(pNotify->lParam);
+            // The context menu as it is about to show: its items' texts, one a line.
+            if (pHeader->code == SHBN_CONTEXTMENU) {
+                CMenu* pMenu = reinterpret_cast<SHBCONTEXTMENU*>(pNotify->lParam)->pMenu;
+                for (int i = 0; i < static_cast<int>(pMenu->GetMenuItemCount()); ++i) {
+                    CString strItem;
+                    pMenu->GetMenuString(static_cast<UINT>(i), strItem, MF_BYPOSITION);
+                    record.strText += std::string(strItem) + "\n";
+                }
+            }
             records.push_back(record);
             *pResult = refused.count(pHeader->code) != 0 ? 1 : 0;
             return TRUE;

@@ -444,6 +444,14 @@ TEST_F(ShortcutBarTest, TheListsSettingsComeFromTheBar) {
     EXPECT_EQ(m_bar->GetGroupBkColor(groups[0]), RGB(1, 2, 3));
     EXPECT_FALSE(pList->SetTextBkColor(RGB(1, 2, 3)));
     EXPECT_EQ(pList->GetDlgCtrlID(), 1);
+
+    // What the skins see of the list.
+    auto* pClient = dynamic_cast<COXSHBListSkinClient*>(static_cast<CWnd*>(pList));
+    ASSERT_NE(pClient, nullptr);
+    EXPECT_EQ(pClient->GetShortcutBar(), m_bar.get());
+    EXPECT_EQ(pClient->GetListBackgroundColor(), RGB(1, 2, 3));
+    EXPECT_TRUE(pList->IsKindOf(RUNTIME_CLASS(COXSHBListCtrl)));
+    EXPECT_NE(AfxDynamicDownCast(RUNTIME_CLASS(COXSHBListCtrl), pList), nullptr);
 }
 
 }  // namespace
@@ -543,6 +551,61 @@ TEST_F(ShortcutBarTest, HeaderTipsAskTheParent) {
     }
     m_bar->SetOwner(nullptr);
     owner.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+using shb_testing::ShortcutBarTest;
+
+// The context menu offers what the style allows and switches the expanded group's view.
+TEST_F(ShortcutBarTest, TheContextMenuSwitchesTheViewAndRenamesItems) {
+    corvale::user::ResetAnswers();
+    MakeBar(SHBSTYLE_EDITHEADERS | SHBSTYLE_EDITITEMS);
+    const std::vector<HSHBGROUP> groups = AddGroups(2);
+    m_bar->ExpandGroup(groups[0]);
+    COXSHBListCtrl* pList = m_bar->GetGroupListCtrl(groups[0]);
+    m_bar->InsertLCItem(groups[0], 0, "First");
+    m_bar->InsertLCItem(groups[0], 1, "Second");
+    Pump();
+
+    corvale::user::QueueAnswer(corvale::user::ModalKind::PopupMenu, {ID_SHB_SMALLICON, {}});
+    const CPoint onHeader = OnScreen(*m_bar, HeaderRect(groups[1]).CenterPoint());
+    m_parent.records.clear();
+    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd), MAKELPARAM(onHeader.x, onHeader.y));
+    Pump();
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ(m_parent.Find(SHBN_CONTEXTMENU).strText,
+              "&Add New Group\n\n&Large Icons\n&Small Icons\n\n&Remove Group\nRe&name Group\n");
+    EXPECT_EQ(m_parent.Find(SHBN_CONTEXTMENU).hGroup, groups[1]);
+    EXPECT_EQ(m_bar->GetGroupView(groups[0]), SHB_SMALLICON);
+
+    // Over an item of the list: the item's commands join, and renaming opens its editor.
+    CRect rectItem;
+    pList->GetItemRects(1, nullptr, nullptr, &rectItem);
+    MoveMouse(*pList, rectItem.CenterPoint());
+    ASSERT_EQ(pList->GetHotItem(), 1);
+    corvale::user::QueueAnswer(corvale::user::ModalKind::PopupMenu, {ID_SHBLC_RENAMEITEM, {}});
+    m_parent.records.clear();
+    const CPoint onItem = OnScreen(*pList, rectItem.CenterPoint());
+    pList->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pList->m_hWnd), MAKELPARAM(onItem.x, onItem.y));
+    Pump();
+    const std::string shownOverItem = m_parent.records.back().nCode == SHBN_CONTEXTMENU
+                                          ? m_parent.records.back().strText
+                                          : m_parent.Find(SHBN_CONTEXTMENU).strText;
+    EXPECT_NE(shownOverItem.find("Rena&me Shortcut\nRemo&ve Shortcut\n"), std::string::npos) << shownOverItem;
+    EXPECT_EQ(pList->GetEditedItem(), 1);
+    corvale::user::PressKey(VK_ESCAPE);
+    Pump();
+
+    // Refused by the parent, no menu at all.
+    m_parent.refused = {SHBN_CONTEXTMENU};
+    const size_t nShown = corvale::user::ModalRecords().size();
+    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd), MAKELPARAM(onHeader.x, onHeader.y));
+    Pump();
+    EXPECT_EQ(corvale::user::ModalRecords().size(), nShown);
+    corvale::user::ResetAnswers();
 }
 
 }  // namespace
