@@ -1233,6 +1233,16 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(m_edit.GetSafeHwnd());
     case LVM_EDITLABEL:
         return EditItemLabel(static_cast<int>(wParam)) ? reinterpret_cast<LRESULT>(m_edit.GetSafeHwnd()) : 0;
+    case LVM_CREATEDRAGIMAGE: {
+        const int nItem = static_cast<int>(wParam);
+        std::unique_ptr<CImageList> pImage(CreateItemDragImage(nItem));
+        if (pImage == nullptr)
+            return 0;
+        CRect rectItem;
+        if (lParam != 0 && GetItemRects(nItem, &rectItem, nullptr, nullptr))
+            *reinterpret_cast<POINT*>(lParam) = rectItem.TopLeft();
+        return reinterpret_cast<LRESULT>(pImage->Detach());
+    }
     case LVM_SORTITEMS: {
         const LRESULT lResult = CListCtrl::WindowProc(message, wParam, lParam);
         m_nActiveItem = -1;

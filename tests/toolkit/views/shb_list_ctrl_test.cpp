@@ -236,6 +236,20 @@ TEST_F(SHBListCtrlTest, InsertionsAndDeletionsKeepThePressedAndSelectedItems) {
     EXPECT_EQ(list.GetItemCount(), 2);
 }
 
+TEST_F(SHBListCtrlTest, TheDragImageIsTheItemOnItsBackground) {
+    COXSHBListCtrl& list = MakeList(2);
+    POINT origin{};
+    auto hImage = reinterpret_cast<HIMAGELIST>(list.SendMessage(LVM_CREATEDRAGIMAGE, 1, reinterpret_cast<LPARAM>(&origin)));
+    ASSERT_NE(hImage, nullptr);
+    const CRect whole = Rect(list, 1, -1);
+    EXPECT_EQ(CPoint(origin), whole.TopLeft());
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(hImage, &cx, &cy);
+    EXPECT_EQ(CSize(cx, cy), whole.Size());
+    ImageList_Destroy(hImage);
+    EXPECT_EQ(list.SendMessage(LVM_CREATEDRAGIMAGE, 9, 0), 0);
+}
+
 TEST_F(SHBListCtrlTest, HitTestNamesThePartsOfAnItem) {
     COXSHBListCtrl& list = MakeList(2);
     const CRect icon = Rect(list, 0, LVIR_ICON);
