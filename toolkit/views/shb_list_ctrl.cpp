@@ -203,16 +203,7 @@ int COXSHBListCtrl::GetItemImage(int nItem) const {
 LRESULT COXSHBListCtrl::SendSHBNotification(UINT nCode, int nItem, LPARAM lParam) {
     if (m_pShortcutBar != nullptr)
         return m_pShortcutBar->SendSHBNotification(nCode, m_hGroup, nItem, lParam);
-    CWnd* pParent = GetOwner();
-    if (pParent == nullptr || !::IsWindow(pParent->GetSafeHwnd()))
-        return 0;
-    NMSHORTCUTBAR nmshb{};
-    nmshb.hdr.hwndFrom = m_hWnd;
-    nmshb.hdr.idFrom = GetDlgCtrlID();
-    nmshb.hdr.code = nCode;
-    nmshb.nItem = nItem;
-    nmshb.lParam = lParam;
-    return pParent->SendMessage(WM_NOTIFY, nmshb.hdr.idFrom, reinterpret_cast<LPARAM>(&nmshb));
+    return SendSHBNotify(this, nCode, nullptr, nItem, lParam);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -654,16 +645,7 @@ void COXSHBListCtrl::OnPaint() {
             break;
         CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
         fill(&dcMem, rectItem);
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_LISTVIEW;
-        dis.CtlID = GetDlgCtrlID();
-        dis.itemID = static_cast<UINT>(nItem);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.hwndItem = m_hWnd;
-        dis.hDC = dcMem.GetSafeHdc();
-        dis.rcItem = CRect(0, 0, rectItem.Width(), rectItem.Height());
-        dis.itemData = GetItemData(nItem);
-        DrawItem(&dis);
+        DrawItemInto(&dcMem, nItem, rectItem.Size());
         dc.BitBlt(rectItem.left, rectItem.top, rectItem.Width(), rectItem.Height(), &dcMem, 0, 0, SRCCOPY);
         dcMem.SelectObject(pOldBitmap);
         dc.ExcludeClipRect(&rectItem);
@@ -686,6 +668,19 @@ void COXSHBListCtrl::OnPaint() {
 }
 
 BOOL COXSHBListCtrl::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+
+void COXSHBListCtrl::DrawItemInto(CDC* pDC, int nItem, CSize size) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_LISTVIEW;
+    dis.CtlID = GetDlgCtrlID();
+    dis.itemID = static_cast<UINT>(nItem);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = m_hWnd;
+    dis.hDC = pDC->GetSafeHdc();
+    dis.rcItem = CRect(CPoint(0, 0), size);
+    dis.itemData = GetItemData(nItem);
+    DrawItem(&dis);
+}
 
 void COXSHBListCtrl::DrawScrollButtons(CDC* pDC) {
     const BOOL bButtonDown = (::GetKeyState(VK_LBUTTON) & 0x8000) != 0 || m_bAutoScrolling;
@@ -1375,15 +1370,7 @@ CImageList* COXSHBListCtrl::CreateItemDragImage(int nItem) {
     CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
     dcMem.FillSolidRect(0, 0, rectItem.Width(), rectItem.Height(), clrBack);
     m_bCreatingDragImage = TRUE;
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_LISTVIEW;
-    dis.CtlID = GetDlgCtrlID();
-    dis.itemID = static_cast<UINT>(nItem);
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.hwndItem = m_hWnd;
-    dis.hDC = dcMem.GetSafeHdc();
-    dis.rcItem = CRect(0, 0, rectItem.Width(), rectItem.Height());
-    DrawItem(&dis);
+    DrawItemInto(&dcMem, nItem, rectItem.Size());
     m_bCreatingDragImage = FALSE;
     dcMem.SelectObject(pOldBitmap);
     auto* pImageList = new CImageList;

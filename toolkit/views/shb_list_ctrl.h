@@ -149,6 +149,8 @@ private:
     CRect GetUsableRect() const;
     CRect ContentBottomRect() const;
     void RedrawItem(int nItem);
+    // The item drawn through DrawItem at the origin of pDC.
+    void DrawItemInto(CDC* pDC, int nItem, CSize size);
     void StartScrolling(BOOL bUp, BOOL bAuto);
     void StopScrolling();
     BOOL ScrollStep(BOOL bUp);

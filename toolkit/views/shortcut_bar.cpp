@@ -326,18 +326,22 @@ UINT COXShortcutBar::SetAutoExpandDelay(UINT nDelay) {
 // ---------------------------------------------------------------------------------------
 // Notifications
 
-LRESULT COXShortcutBar::SendSHBNotification(UINT nCode, HSHBGROUP hGroup, int nItem, LPARAM lParam) {
-    CWnd* pParent = GetOwner();
+LRESULT SendSHBNotify(CWnd* pFrom, UINT nCode, HSHBGROUP hGroup, int nItem, LPARAM lParam) {
+    CWnd* pParent = pFrom->GetOwner();
     if (pParent == nullptr || !::IsWindow(pParent->GetSafeHwnd()))
         return 0;
     NMSHORTCUTBAR nmshb{};
-    nmshb.hdr.hwndFrom = m_hWnd;
-    nmshb.hdr.idFrom = GetDlgCtrlID();
+    nmshb.hdr.hwndFrom = pFrom->GetSafeHwnd();
+    nmshb.hdr.idFrom = pFrom->GetDlgCtrlID();
     nmshb.hdr.code = nCode;
     nmshb.hGroup = hGroup;
     nmshb.nItem = nItem;
     nmshb.lParam = lParam;
     return pParent->SendMessage(WM_NOTIFY, nmshb.hdr.idFrom, reinterpret_cast<LPARAM>(&nmshb));
+}
+
+LRESULT COXShortcutBar::SendSHBNotification(UINT nCode, HSHBGROUP hGroup, int nItem, LPARAM lParam) {
+    return SendSHBNotify(this, nCode, hGroup, nItem, lParam);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1385,17 +1389,7 @@ void COXShortcutBar::OnPaint() {
             break;
         CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
         CFont* pOldFont = dcMem.SelectObject(&m_font);
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = 0;
-        dis.CtlID = GetDlgCtrlID();
-        dis.itemID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(hGroup));
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = ODS_DEFAULT;
-        dis.hwndItem = m_hWnd;
-        dis.hDC = dcMem.GetSafeHdc();
-        dis.rcItem = CRect(0, 0, rectHeader.Width(), rectHeader.Height());
-        dis.itemData = reinterpret_cast<ULONG_PTR>(hGroup);
-        DrawHeader(&dis);
+        DrawHeaderInto(&dcMem, hGroup, rectHeader.Size());
         dc.BitBlt(rectHeader.left, rectHeader.top, rectHeader.Width(), rectHeader.Height(), &dcMem, 0, 0, SRCCOPY);
         dcMem.SelectObject(pOldFont);
         dcMem.SelectObject(pOldBitmap);
@@ -1404,6 +1398,19 @@ void COXShortcutBar::OnPaint() {
 }
 
 BOOL COXShortcutBar::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+
+void COXShortcutBar::DrawHeaderInto(CDC* pDC, HSHBGROUP hGroup, CSize size) {
+    DRAWITEMSTRUCT dis{};
+    dis.CtlID = GetDlgCtrlID();
+    dis.itemID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(hGroup));
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = ODS_DEFAULT;
+    dis.hwndItem = m_hWnd;
+    dis.hDC = pDC->GetSafeHdc();
+    dis.rcItem = CRect(CPoint(0, 0), size);
+    dis.itemData = reinterpret_cast<ULONG_PTR>(hGroup);
+    DrawHeader(&dis);
+}
 
 void COXShortcutBar::DrawHeader(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     auto hGroup = reinterpret_cast<HSHBGROUP>(lpDrawItemStruct->itemData);
@@ -1513,16 +1520,7 @@ CImageList* COXShortcutBar::CreateGroupDragImage(HSHBGROUP hGroup) {
     CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
     CFont* pOldFont = dcMem.SelectObject(&m_font);
     m_bCreatingDragImage = TRUE;
-    DRAWITEMSTRUCT dis{};
-    dis.CtlID = GetDlgCtrlID();
-    dis.itemID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(hGroup));
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = ODS_DEFAULT;
-    dis.hwndItem = m_hWnd;
-    dis.hDC = dcMem.GetSafeHdc();
-    dis.rcItem = CRect(0, 0, rectHeader.Width(), rectHeader.Height());
-    dis.itemData = reinterpret_cast<ULONG_PTR>(hGroup);
-    DrawHeader(&dis);
+    DrawHeaderInto(&dcMem, hGroup, rectHeader.Size());
     m_bCreatingDragImage = FALSE;
     dcMem.SelectObject(pOldFont);
     dcMem.SelectObject(pOldBitmap);

@@ -191,6 +191,10 @@ struct SHBINFOTIP {
     HINSTANCE hinst;
 };
 
+// Sends a notification from the bar or a list to its owner (its parent when no owner
+// is set); the owner's reply.
+LRESULT SendSHBNotify(CWnd* pFrom, UINT nCode, HSHBGROUP hGroup, int nItem, LPARAM lParam);
+
 // Puts the text the parent gave (its pointer, else its buffer) into a tooltip's
 // TTN_NEEDTEXTA or TTN_NEEDTEXTW record, at most 80 characters.
 void AnswerSHBToolTip(NMHDR* pNMHDR, SHBINFOTIP& infoTip);
@@ -428,6 +432,8 @@ private:
     void ReleasePressedGroupIfUp();
     void AnimateExpansion(HSHBGROUP hOldGroup, HSHBGROUP hNewGroup);
     void DrawDropMarker(CDC* pDC, const CRect& rect, HSHBGROUP hGroup);
+    // The header drawn through the draw-header operation at the origin of pDC.
+    void DrawHeaderInto(CDC* pDC, HSHBGROUP hGroup, CSize size);
     void EndHeaderDrag(CPoint point);
     void UpdateDragTarget(CPoint point);
     LOGFONT m_lfBuffer{};
