@@ -6,25 +6,33 @@
 IMPLEMENT_DYNAMIC(COXSHBEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(COXSHBEdit, CEdit)
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_CONTROL_REFLECT(EN_UPDATE, &COXSHBEdit::OnUpdate)
-    ON_WM_CTLCOLOR_REFLECT()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_CONTROL_REFLECT(EN_UPDATE, &COXSHBEdit::OnUpdate)
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
-namespace shb_edit_detail {
+namespace shbedit {
 
 // The non-client form of a mouse message that a click outside the editor turns into.
 UINT NonClientFormOf(UINT message) {
     switch (message) {
-    case WM_MOUSEMOVE: return WM_NCMOUSEMOVE;
-    case WM_LBUTTONDOWN: return WM_NCLBUTTONDOWN;
-    case WM_LBUTTONDBLCLK: return WM_NCLBUTTONDBLCLK;
-    case WM_RBUTTONDOWN: return WM_NCRBUTTONDOWN;
-    case WM_RBUTTONDBLCLK: return WM_NCRBUTTONDBLCLK;
-    case WM_MBUTTONDOWN: return WM_NCMBUTTONDOWN;
-    case WM_MBUTTONDBLCLK: return WM_NCMBUTTONDBLCLK;
-    default: return 0;
+    case WM_MOUSEMOVE:
+        return WM_NCMOUSEMOVE;
+    case WM_LBUTTONDOWN:
+        return WM_NCLBUTTONDOWN;
+    case WM_LBUTTONDBLCLK:
+        return WM_NCLBUTTONDBLCLK;
+    case WM_RBUTTONDOWN:
+        return WM_NCRBUTTONDOWN;
+    case WM_RBUTTONDBLCLK:
+        return WM_NCRBUTTONDBLCLK;
+    case WM_MBUTTONDOWN:
+        return WM_NCMBUTTONDOWN;
+    case WM_MBUTTONDBLCLK:
+        return WM_NCMBUTTONDBLCLK;
+    default:
+        return 0;
     }
 }
 
@@ -35,15 +43,15 @@ bool RectInside(const RECT& inner, const RECT& outer) {
            inner.bottom <= outer.bottom;
 }
 
-}  // namespace shb_edit_detail
+} // namespace shbedit
 
-using shb_edit_detail::NonClientFormOf;
-using shb_edit_detail::RectInside;
-using shb_edit_detail::kCaretWidth;
+COXSHBEdit::COXSHBEdit() {
+    m_brushBack.CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
+}
 
-COXSHBEdit::COXSHBEdit() { m_brushBack.CreateSolidBrush(::GetSysColor(COLOR_WINDOW)); }
-
-COXSHBEdit::~COXSHBEdit() { FreeEditInfo(); }
+COXSHBEdit::~COXSHBEdit() {
+    FreeEditInfo();
+}
 
 void COXSHBEdit::FreeEditInfo() {
     if (m_pEditInfo == nullptr)
@@ -59,7 +67,8 @@ BOOL COXSHBEdit::IsValidEditInfo(const SHBEDITINFO* pInfo) {
     const UINT nMask = pInfo->nMask;
     if ((nMask & SHBEIF_ENLARGE) != 0 && (nMask & SHBEIF_RECTMAX) == 0)
         return FALSE;
-    if ((nMask & SHBEIF_SELRANGE) != 0 && !(pInfo->nSelStart == 0 && pInfo->nSelEnd == -1) && pInfo->nSelStart != -1) {
+    if ((nMask & SHBEIF_SELRANGE) != 0 && !(pInfo->nSelStart == 0 && pInfo->nSelEnd == -1) &&
+        pInfo->nSelStart != -1) {
         int nLength = 0;
         if ((nMask & SHBEIF_TEXT) != 0)
             nLength = pInfo->lpszText != nullptr ? static_cast<int>(std::strlen(pInfo->lpszText)) : 0;
@@ -82,10 +91,10 @@ BOOL COXSHBEdit::IsValidEditInfo(const SHBEDITINFO* pInfo) {
         if (CWnd* pParent = GetParent())
             pParent->ScreenToClient(&rectWindow);
     }
-    if ((nMask & SHBEIF_RECTMAX) != 0 && !RectInside(rectWindow, pInfo->rectMax))
+    if ((nMask & SHBEIF_RECTMAX) != 0 && !shbedit::RectInside(rectWindow, pInfo->rectMax))
         return FALSE;
     if ((nMask & SHBEIF_RECTMIN) != 0) {
-        if ((nMask & SHBEIF_RECTMAX) != 0 && !RectInside(pInfo->rectMin, pInfo->rectMax))
+        if ((nMask & SHBEIF_RECTMAX) != 0 && !shbedit::RectInside(pInfo->rectMin, pInfo->rectMax))
             return FALSE;
         if (::IsRectEmpty(&pInfo->rectMin))
             return FALSE;
@@ -128,7 +137,8 @@ BOOL COXSHBEdit::StartEdit(const SHBEDITINFO* pInfo) {
     if (!Create(dwStyle | WS_CHILD, rectWindow, pParent, nID))
         return FALSE;
 
-    if ((pCopy->nMask & SHBEIF_FONT) != 0 && pCopy->pFont != nullptr && pCopy->pFont->GetSafeHandle() != nullptr) {
+    if ((pCopy->nMask & SHBEIF_FONT) != 0 && pCopy->pFont != nullptr &&
+        pCopy->pFont->GetSafeHandle() != nullptr) {
         LOGFONT lf{};
         pCopy->pFont->GetLogFont(&lf);
         m_font.DeleteObject();
@@ -139,7 +149,8 @@ BOOL COXSHBEdit::StartEdit(const SHBEDITINFO* pInfo) {
     SetWindowText(strText);
 
     m_brushBack.DeleteObject();
-    m_brushBack.CreateSolidBrush((pCopy->nMask & SHBEIF_CLRBACK) != 0 ? pCopy->clrBack : ::GetSysColor(COLOR_WINDOW));
+    m_brushBack.CreateSolidBrush((pCopy->nMask & SHBEIF_CLRBACK) != 0 ? pCopy->clrBack
+                                                                      : ::GetSysColor(COLOR_WINDOW));
 
     if ((pCopy->nMask & SHBEIF_SELRANGE) != 0)
         SetSel(pCopy->nSelStart, pCopy->nSelEnd);
@@ -181,13 +192,14 @@ BOOL COXSHBEdit::ForwardOutsideMouse(UINT message, WPARAM wParam, LPARAM lParam)
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     ClientToScreen(&point);
     HWND hTarget = ::WindowFromPoint(point);
-    const LRESULT nHit =
-        hTarget != nullptr ? ::SendMessage(hTarget, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) : HTNOWHERE;
+    const LRESULT nHit = hTarget != nullptr
+                             ? ::SendMessage(hTarget, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y))
+                             : HTNOWHERE;
     UINT nForwarded = message;
     WPARAM wForwarded = wParam;
     LPARAM lForwarded = 0;
     if (nHit != HTCLIENT) {
-        nForwarded = NonClientFormOf(message);
+        nForwarded = shbedit::NonClientFormOf(message);
         wForwarded = static_cast<WPARAM>(nHit);
         lForwarded = MAKELPARAM(point.x, point.y);
     } else {
@@ -201,7 +213,8 @@ BOOL COXSHBEdit::ForwardOutsideMouse(UINT message, WPARAM wParam, LPARAM lParam)
     if (hTarget != nullptr && ::IsWindow(hTarget)) {
         ::SendMessage(hTarget, nForwarded, wForwarded, lForwarded);
         if (::IsWindow(hTarget))
-            ::SendMessage(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget), MAKELPARAM(nHit, message));
+            ::SendMessage(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget),
+                          MAKELPARAM(nHit, message));
     }
     return !bMove;
 }
@@ -229,7 +242,8 @@ LRESULT COXSHBEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (ForwardOutsideMouse(message, wParam, lParam))
             return 0;
         break;
-    default: break;
+    default:
+        break;
     }
     const LRESULT lResult = CEdit::WindowProc(message, wParam, lParam);
     // Clicks outside must reach the editor while it edits, so it takes the capture back.
@@ -263,14 +277,15 @@ void COXSHBEdit::OnUpdate() {
         return;
 
     const CRect rectMax(m_pEditInfo->rectMax);
-    const CRect rectMin((m_pEditInfo->nMask & SHBEIF_RECTMIN) != 0 ? CRect(m_pEditInfo->rectMin) : m_rectInitial);
+    const CRect rectMin((m_pEditInfo->nMask & SHBEIF_RECTMIN) != 0 ? CRect(m_pEditInfo->rectMin)
+                                                                   : m_rectInitial);
     CRect rectWindow, rectClient;
     GetWindowRect(&rectWindow);
     GetClientRect(&rectClient);
     // The frame, the edit's own margins and the caret all take room beside the text.
     const DWORD dwMargins = static_cast<DWORD>(SendMessage(EM_GETMARGINS));
-    const int nBorderWidth =
-        rectWindow.Width() - rectClient.Width() + LOWORD(dwMargins) + HIWORD(dwMargins) + kCaretWidth;
+    const int nBorderWidth = rectWindow.Width() - rectClient.Width() + LOWORD(dwMargins) + HIWORD(dwMargins) +
+                             shbedit::kCaretWidth;
     const int nBorderHeight = rectWindow.Height() - rectClient.Height();
     const BOOL bMultiline = (GetStyle() & ES_MULTILINE) != 0;
 
@@ -285,7 +300,8 @@ void COXSHBEdit::OnUpdate() {
         dc.SelectObject(pOldFont);
     }
     const int nWidth = std::min(std::max(rectText.Width() + nBorderWidth, rectMin.Width()), rectMax.Width());
-    const int nHeight = std::min(std::max(rectText.Height() + nBorderHeight, rectMin.Height()), rectMax.Height());
+    const int nHeight =
+        std::min(std::max(rectText.Height() + nBorderHeight, rectMin.Height()), rectMax.Height());
 
     // Centred text grows to both sides of where it started, other text to the right.
     int nLeft = (GetStyle() & ES_CENTER) != 0 ? rectMin.CenterPoint().x - nWidth / 2 : rectMin.left;

@@ -44,7 +44,7 @@ struct NMSHBEDIT {
 
 class COXSHBEdit : public CEdit {
     DECLARE_DYNAMIC(COXSHBEdit)
-public:
+  public:
     COXSHBEdit();
     ~COXSHBEdit() override;
 
@@ -54,7 +54,7 @@ public:
     // The description of the running (or last) edit; NULL before the first one.
     const SHBEDITINFO* GetEditInfo() const { return m_pEditInfo; }
 
-protected:
+  protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL IsValidEditInfo(const SHBEDITINFO* pInfo);
 
@@ -69,7 +69,7 @@ protected:
     CBrush m_brushBack;
     BOOL m_bIsEditing = FALSE;
 
-private:
+  private:
     // Where the edit started: the smallest the editor grows from without a minimum.
     CRect m_rectInitial;
     BOOL m_bGrowing = FALSE;

@@ -6,7 +6,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 
-namespace shb_record_detail {
+namespace shbrecord {
 
 void PutDword(std::vector<BYTE>& bytes, DWORD value) {
     for (int i = 0; i < 4; ++i)
@@ -37,10 +37,7 @@ std::vector<BYTE> ImageBytes(CImageList* pImage) {
     return bytes;
 }
 
-}  // namespace shb_record_detail
-
-using shb_record_detail::GetDword;
-using shb_record_detail::PutDword;
+} // namespace shbrecord
 
 CLIPFORMAT GetSHBItemClipboardFormat() {
     static const CLIPFORMAT cfItem = static_cast<CLIPFORMAT>(::RegisterClipboardFormat(SHB_ITEM_FORMAT_NAME));
@@ -48,30 +45,31 @@ CLIPFORMAT GetSHBItemClipboardFormat() {
 }
 
 HGLOBAL WriteSHBItemRecord(const SHBItemRecord& record) {
-    std::vector<BYTE> bytes(record.strLabel.GetString(), record.strLabel.GetString() + record.strLabel.GetLength());
+    std::vector<BYTE> bytes(record.strLabel.GetString(),
+                            record.strLabel.GetString() + record.strLabel.GetLength());
     bytes.push_back(0);
-    PutDword(bytes, record.dwData);
+    shbrecord::PutDword(bytes, record.dwData);
     std::vector<std::vector<BYTE>> streams;
     std::vector<const SHBItemRecordImage*> written;
     for (const SHBItemRecordImage& image : record.images) {
         if (image.pImage == nullptr || image.pImage->GetSafeHandle() == nullptr ||
             written.size() == SHB_RECORD_MAXIMAGES)
             continue;
-        streams.push_back(shb_record_detail::ImageBytes(image.pImage.get()));
+        streams.push_back(shbrecord::ImageBytes(image.pImage.get()));
         if (streams.back().empty()) {
             streams.pop_back();
             continue;
         }
         written.push_back(&image);
     }
-    PutDword(bytes, static_cast<DWORD>(written.size()));
+    shbrecord::PutDword(bytes, static_cast<DWORD>(written.size()));
     for (size_t i = 0; i < written.size(); ++i) {
-        PutDword(bytes, written[i]->dwReserved);
-        PutDword(bytes, written[i]->dwListType);
-        PutDword(bytes, static_cast<DWORD>(streams[i].size()));
+        shbrecord::PutDword(bytes, written[i]->dwReserved);
+        shbrecord::PutDword(bytes, written[i]->dwListType);
+        shbrecord::PutDword(bytes, static_cast<DWORD>(streams[i].size()));
         bytes.insert(bytes.end(), streams[i].begin(), streams[i].end());
     }
-    PutDword(bytes, static_cast<DWORD>(record.extra.size()));
+    shbrecord::PutDword(bytes, static_cast<DWORD>(record.extra.size()));
     bytes.insert(bytes.end(), record.extra.begin(), record.extra.end());
 
     HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -94,14 +92,15 @@ BOOL ReadSHBItemRecord(const BYTE* pData, size_t nSize, SHBItemRecord* pRecord) 
     record.strLabel = CString(reinterpret_cast<const char*>(pData), static_cast<int>(at));
     ++at;
     DWORD dwCount = 0;
-    if (!GetDword(pData, nSize, at, &record.dwData) || !GetDword(pData, nSize, at, &dwCount) ||
-        dwCount > SHB_RECORD_MAXIMAGES)
+    if (!shbrecord::GetDword(pData, nSize, at, &record.dwData) ||
+        !shbrecord::GetDword(pData, nSize, at, &dwCount) || dwCount > SHB_RECORD_MAXIMAGES)
         return FALSE;
     for (DWORD n = 0; n < dwCount; ++n) {
         SHBItemRecordImage image;
         DWORD dwStreamSize = 0;
-        if (!GetDword(pData, nSize, at, &image.dwReserved) || !GetDword(pData, nSize, at, &image.dwListType) ||
-            !GetDword(pData, nSize, at, &dwStreamSize) || image.dwListType > SHB_RECORD_SMALL ||
+        if (!shbrecord::GetDword(pData, nSize, at, &image.dwReserved) ||
+            !shbrecord::GetDword(pData, nSize, at, &image.dwListType) ||
+            !shbrecord::GetDword(pData, nSize, at, &dwStreamSize) || image.dwListType > SHB_RECORD_SMALL ||
             dwStreamSize > nSize - at)
             return FALSE;
         // The stream is read from its own bytes only, so it cannot run into what follows.
@@ -115,7 +114,7 @@ BOOL ReadSHBItemRecord(const BYTE* pData, size_t nSize, SHBItemRecord* pRecord) 
         record.images.push_back(std::move(image));
     }
     DWORD dwExtra = 0;
-    if (!GetDword(pData, nSize, at, &dwExtra) || dwExtra > nSize - at)
+    if (!shbrecord::GetDword(pData, nSize, at, &dwExtra) || dwExtra > nSize - at)
         return FALSE;
     record.extra.assign(pData + at, pData + at + dwExtra);
     *pRecord = std::move(record);

@@ -22,7 +22,7 @@ CLIPFORMAT GetSHBItemClipboardFormat();
 struct SHBItemRecordImage {
     DWORD dwReserved = 0;
     DWORD dwListType = SHB_RECORD_NORMAL;
-    std::unique_ptr<CImageList> pImage;  // one image
+    std::unique_ptr<CImageList> pImage; // one image
 };
 
 struct SHBItemRecord {

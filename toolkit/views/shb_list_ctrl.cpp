@@ -10,24 +10,24 @@
 IMPLEMENT_DYNCREATE(COXSHBListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(COXSHBListCtrl, CListCtrl)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_LBUTTONUP()
-    ON_WM_RBUTTONUP()
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
-    ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXSHBListCtrl::OnEndItemEdit)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXSHBListCtrl::OnItemToolTip)
+ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXSHBListCtrl::OnEndItemEdit)
 END_MESSAGE_MAP()
 
 DWORD COXSHBListCtrl::s_dwComCtlVersion = 0;
 
-namespace shb_list_detail {
+namespace shblist {
 
 // Pixels: the usable area's inset at top and bottom, the gap between items, the image's
 // frame around the icon, the label's padding.
@@ -69,9 +69,7 @@ COLORREF ShiftColor(COLORREF clr, int nAmount) {
     return RGB(channel(GetRValue(clr)), channel(GetGValue(clr)), channel(GetBValue(clr)));
 }
 
-}  // namespace shb_list_detail
-
-using namespace shb_list_detail;
+} // namespace shblist
 
 COXSHBListCtrl::COXSHBListCtrl()
     : m_mapItemToBoundRect(10), m_mapItemToImageRect(10), m_mapItemToTextRect(10) {
@@ -79,7 +77,7 @@ COXSHBListCtrl::COXSHBListCtrl()
     m_mapItemToImageRect.InitHashTable(17);
     m_mapItemToTextRect.InitHashTable(17);
     if (s_dwComCtlVersion == 0)
-        s_dwComCtlVersion = ReadCommonControlsVersion();
+        s_dwComCtlVersion = shblist::ReadCommonControlsVersion();
 }
 
 COXSHBListCtrl::~COXSHBListCtrl() {
@@ -160,9 +158,13 @@ UINT COXSHBListCtrl::GetAutoScrollingDelay() const {
     return m_pShortcutBar != nullptr ? m_pShortcutBar->GetAutoScrollingDelay() : 400;
 }
 
-COLORREF COXSHBListCtrl::GetBkColor() { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+COLORREF COXSHBListCtrl::GetBkColor() {
+    return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR));
+}
 
-COLORREF COXSHBListCtrl::GetTextColor() { return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR)); }
+COLORREF COXSHBListCtrl::GetTextColor() {
+    return static_cast<COLORREF>(SendMessage(LVM_GETTEXTCOLOR));
+}
 
 CFont* COXSHBListCtrl::GetTextFont() {
     if (m_pShortcutBar != nullptr) {
@@ -212,7 +214,7 @@ LRESULT COXSHBListCtrl::SendSHBNotification(UINT nCode, int nItem, LPARAM lParam
 CRect COXSHBListCtrl::GetUsableRect() const {
     CRect rect;
     GetClientRect(&rect);
-    rect.DeflateRect(0, kUsableInset);
+    rect.DeflateRect(0, shblist::kUsableInset);
     return rect;
 }
 
@@ -254,17 +256,19 @@ void COXSHBListCtrl::CalculateBoundRects() {
         if (nImage >= 0) {
             IMAGEINFO imageInfo{};
             pImageList->GetImageInfo(nImage, &imageInfo);
-            rectImage = CRect(0, 0, imageInfo.rcImage.right - imageInfo.rcImage.left + 2 * kImageFrame,
-                              imageInfo.rcImage.bottom - imageInfo.rcImage.top + 2 * kImageFrame);
+            rectImage =
+                CRect(0, 0, imageInfo.rcImage.right - imageInfo.rcImage.left + 2 * shblist::kImageFrame,
+                      imageInfo.rcImage.bottom - imageInfo.rcImage.top + 2 * shblist::kImageFrame);
         }
         const CString strText = GetItemText(nItem, 0);
         CRect rectText;
         CRect rectItem;
         if (nView != SHB_SMALLICON) {
-            rectText = CRect(0, 0, std::max(nWidth - kTextPadding, 0), 0);
-            dc.DrawText(strText, &rectText, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL);
-            rectText.right += kTextPadding;
-            rectText.bottom += kTextPadding;
+            rectText = CRect(0, 0, std::max(nWidth - shblist::kTextPadding, 0), 0);
+            dc.DrawText(strText, &rectText,
+                        DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL);
+            rectText.right += shblist::kTextPadding;
+            rectText.bottom += shblist::kTextPadding;
             // An odd remainder goes to the right of the image.
             rectImage.OffsetRect(rectUsable.left + (nWidth - rectImage.Width()) / 2, nTop);
             const int nTextTop = rectImage.IsRectEmpty() ? nTop : rectImage.bottom;
@@ -277,9 +281,10 @@ void COXSHBListCtrl::CalculateBoundRects() {
             rectImage.OffsetRect(rectUsable.left, nTop);
             if (rectImage.Width() < nWidth) {
                 dc.DrawText(strText, &rectText, DT_CALCRECT | DT_VCENTER);
-                rectText.right += kTextPadding;
-                rectText.bottom += kTextPadding;
-                const int nTextLeft = rectImage.IsRectEmpty() ? rectUsable.left + kSmallTextLeft : rectImage.right;
+                rectText.right += shblist::kTextPadding;
+                rectText.bottom += shblist::kTextPadding;
+                const int nTextLeft =
+                    rectImage.IsRectEmpty() ? rectUsable.left + shblist::kSmallTextLeft : rectImage.right;
                 rectText.OffsetRect(nTextLeft, nTop);
                 // Both centred on the taller one.
                 const int nDifference = rectImage.Height() - rectText.Height();
@@ -295,7 +300,7 @@ void COXSHBListCtrl::CalculateBoundRects() {
         m_mapItemToBoundRect.SetAt(nItem, rectItem);
         m_mapItemToImageRect.SetAt(nItem, rectImage);
         m_mapItemToTextRect.SetAt(nItem, rectText);
-        nTop = rectItem.bottom + kItemGap;
+        nTop = rectItem.bottom + shblist::kItemGap;
     }
     dc.SelectObject(pOldFont);
     CalculateScrollRects();
@@ -318,8 +323,8 @@ void COXSHBListCtrl::CalculateScrollRects() {
         m_rectTopScrollButton =
             CRect(rectUsable.right - size.cx, rectUsable.top, rectUsable.right, rectUsable.top + size.cy);
     if (ContentBottomRect().bottom - m_ptOrigin.y > rectUsable.bottom)
-        m_rectBottomScrollButton =
-            CRect(rectUsable.right - size.cx, rectUsable.bottom - size.cy, rectUsable.right, rectUsable.bottom);
+        m_rectBottomScrollButton = CRect(rectUsable.right - size.cx, rectUsable.bottom - size.cy,
+                                         rectUsable.right, rectUsable.bottom);
 }
 
 BOOL COXSHBListCtrl::GetItemRects(int nItem, CRect* pItem, CRect* pImage, CRect* pText) const {
@@ -549,7 +554,9 @@ void COXSHBListCtrl::RedrawItem(int nItem) {
         RedrawWindow(&rect);
 }
 
-void COXSHBListCtrl::UpdateItem(int nItem) { RedrawItem(nItem); }
+void COXSHBListCtrl::UpdateItem(int nItem) {
+    RedrawItem(nItem);
+}
 
 void COXSHBListCtrl::UpdateItems(int nFirst, int nLast) {
     for (int nItem = nFirst; nItem <= nLast; ++nItem)
@@ -568,9 +575,13 @@ int COXSHBListCtrl::ChangeItem(int& nState, UINT nCode, int nItem) {
     return nOld;
 }
 
-int COXSHBListCtrl::SetPressedItem(int nItem) { return ChangeItem(m_nActiveItem, SHBN_ACTIVATEITEM, nItem); }
+int COXSHBListCtrl::SetPressedItem(int nItem) {
+    return ChangeItem(m_nActiveItem, SHBN_ACTIVATEITEM, nItem);
+}
 
-int COXSHBListCtrl::SelectItem(int nItem) { return ChangeItem(m_nSelectedItem, SHBN_SELECTITEM, nItem); }
+int COXSHBListCtrl::SelectItem(int nItem) {
+    return ChangeItem(m_nSelectedItem, SHBN_SELECTITEM, nItem);
+}
 
 int COXSHBListCtrl::SetHotItem(int nItem) {
     const int nOld = ChangeItem(m_nHotItem, SHBN_HOTITEM, nItem);
@@ -598,7 +609,7 @@ void COXSHBListCtrl::CheckHotItem() {
             nItem = -1;
         SetHotItem(nItem);
         if (m_nCheckMouseTimerID == 0)
-            m_nCheckMouseTimerID = SetTimer(SHBLC_IDT_CHECKHOT, kCheckHotDelay, nullptr);
+            m_nCheckMouseTimerID = SetTimer(SHBLC_IDT_CHECKHOT, shblist::kCheckHotDelay, nullptr);
     } else if ((::GetKeyState(VK_LBUTTON) & 0x8000) == 0) {
         m_bMouseIsOver = FALSE;
         SetHotItem(-1);
@@ -641,7 +652,8 @@ void COXSHBListCtrl::OnPaint() {
             continue;
         CDC dcMem;
         CBitmap bitmap;
-        if (!dcMem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rectItem.Width(), rectItem.Height()))
+        if (!dcMem.CreateCompatibleDC(&dc) ||
+            !bitmap.CreateCompatibleBitmap(&dc, rectItem.Width(), rectItem.Height()))
             break;
         CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
         fill(&dcMem, rectItem);
@@ -655,7 +667,8 @@ void COXSHBListCtrl::OnPaint() {
         CDC dcMem;
         CBitmap bitmap;
         if (dcMem.CreateCompatibleDC(&dc) &&
-            bitmap.CreateCompatibleBitmap(&dc, std::max(rectClient.Width(), 1), std::max(rectClient.Height(), 1))) {
+            bitmap.CreateCompatibleBitmap(&dc, std::max(rectClient.Width(), 1),
+                                          std::max(rectClient.Height(), 1))) {
             CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
             fill(&dcMem, rectClient);
             dc.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &dcMem, 0, 0, SRCCOPY);
@@ -667,7 +680,9 @@ void COXSHBListCtrl::OnPaint() {
         DrawPlaceHolder(&dc);
 }
 
-BOOL COXSHBListCtrl::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+BOOL COXSHBListCtrl::OnEraseBkgnd(CDC* /*pDC*/) {
+    return TRUE;
+}
 
 void COXSHBListCtrl::DrawItemInto(CDC* pDC, int nItem, CSize size) {
     DRAWITEMSTRUCT dis{};
@@ -722,8 +737,8 @@ void COXSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
                 m_pShortcutBar->GetShortcutBarSkin()->DrawItemBorder(pDC, &rectFrame, bHot, bPressed, this);
             } else {
                 const COLORREF clrBase = GetBkColor();
-                const COLORREF clrLight = ShiftColor(clrBase, 64);
-                const COLORREF clrDark = ShiftColor(clrBase, -128);
+                const COLORREF clrLight = shblist::ShiftColor(clrBase, 64);
+                const COLORREF clrDark = shblist::ShiftColor(clrBase, -128);
                 if (bPressed)
                     pDC->Draw3dRect(&rectFrame, clrDark, clrLight);
                 else
@@ -732,7 +747,8 @@ void COXSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         }
         const int nView = GetView();
         CImageList* pImageList = GetImageList(nView == SHB_SMALLICON ? LVSIL_SMALL : LVSIL_NORMAL);
-        pImageList->Draw(pDC, nImage, CPoint(rectImage.left + kImageFrame, rectImage.top + kImageFrame),
+        pImageList->Draw(pDC, nImage,
+                         CPoint(rectImage.left + shblist::kImageFrame, rectImage.top + shblist::kImageFrame),
                          ILD_TRANSPARENT);
     }
 
@@ -752,11 +768,12 @@ void COXSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CFont* pOldFont = pDC->SelectObject(pFont);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF clrOldText = pDC->SetTextColor(GetTextColor());
-    rectText.DeflateRect(kTextPadding / 2, kTextPadding / 2);
+    rectText.DeflateRect(shblist::kTextPadding / 2, shblist::kTextPadding / 2);
     if (GetView() == SHB_SMALLICON)
         pDC->DrawText(strText, &rectText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     else
-        pDC->DrawText(strText, &rectText, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+        pDC->DrawText(strText, &rectText,
+                      DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
     pDC->SetTextColor(clrOldText);
     pDC->SetBkMode(nOldMode);
     pDC->SelectObject(pOldFont);
@@ -771,17 +788,18 @@ CRect COXSHBListCtrl::PlaceHolderRect(int nIndex) const {
         CRect rectFirst(rectUsable.left, rectUsable.top, rectUsable.right, rectUsable.top);
         if (nCount > 0)
             GetItemRects(0, &rectFirst, nullptr, nullptr);
-        return CRect(rectUsable.left, rectFirst.top - kUsableInset, rectUsable.right,
-                     rectFirst.top - kUsableInset + kMarkEnd);
+        return CRect(rectUsable.left, rectFirst.top - shblist::kUsableInset, rectUsable.right,
+                     rectFirst.top - shblist::kUsableInset + shblist::kMarkEnd);
     }
     if (nIndex >= nCount) {
         CRect rectLast;
         GetItemRects(nCount - 1, &rectLast, nullptr, nullptr);
-        return CRect(rectUsable.left, rectLast.bottom, rectUsable.right, rectLast.bottom + kMarkEnd);
+        return CRect(rectUsable.left, rectLast.bottom, rectUsable.right, rectLast.bottom + shblist::kMarkEnd);
     }
     CRect rectItem;
     GetItemRects(nIndex, &rectItem, nullptr, nullptr);
-    return CRect(rectUsable.left, rectItem.top - kItemGap - kMarkAbove, rectUsable.right, rectItem.top + kMarkBelow);
+    return CRect(rectUsable.left, rectItem.top - shblist::kItemGap - shblist::kMarkAbove, rectUsable.right,
+                 rectItem.top + shblist::kMarkBelow);
 }
 
 void COXSHBListCtrl::DrawPlaceHolder(CDC* pDC) {
@@ -798,19 +816,20 @@ void COXSHBListCtrl::DrawPlaceHolder(CDC* pDC) {
     int nRowsBelow = 0;
     if (nCount == 0 || m_nInsertItemBefore == 0) {
         nLineY = rectMark.top;
-        nRowsBelow = kMarkEnd - 1;
+        nRowsBelow = shblist::kMarkEnd - 1;
     } else if (m_nInsertItemBefore >= nCount) {
         nLineY = rectMark.bottom - 1;
-        nRowsAbove = kMarkEnd - 1;
+        nRowsAbove = shblist::kMarkEnd - 1;
     } else {
-        nLineY = rectMark.top + kMarkAbove + kItemGap / 2;
+        nLineY = rectMark.top + shblist::kMarkAbove + shblist::kItemGap / 2;
         nRowsAbove = kGapTriangleRows;
         nRowsBelow = kGapTriangleRows;
     }
     const COLORREF clrBack = GetBkColor();
-    const COLORREF clrMark = GetRValue(clrBack) + GetGValue(clrBack) + GetBValue(clrBack) < kMarkColorDistance
-                                 ? RGB(255, 255, 255)
-                                 : RGB(0, 0, 0);
+    const COLORREF clrMark =
+        GetRValue(clrBack) + GetGValue(clrBack) + GetBValue(clrBack) < shblist::kMarkColorDistance
+            ? RGB(255, 255, 255)
+            : RGB(0, 0, 0);
     pDC->FillSolidRect(rectMark.left, nLineY, rectMark.Width(), 1, clrMark);
     for (int nRow = 1; nRow <= std::max(nRowsAbove, nRowsBelow); ++nRow) {
         const int nWidth = std::max(kTriangleWidth - nRow, 1);
@@ -831,7 +850,8 @@ void COXSHBListCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_pShortcutBar == nullptr || m_pShortcutBar->GetEditedGroup() == nullptr)
         CheckHotItem();
     if (m_nPossibleDragItem >= 0 && (nFlags & MK_LBUTTON) != 0 && !m_bDragSource &&
-        std::abs(point.x - m_ptClickedLButton.x) + std::abs(point.y - m_ptClickedLButton.y) > kDragDistance) {
+        std::abs(point.x - m_ptClickedLButton.x) + std::abs(point.y - m_ptClickedLButton.y) >
+            shblist::kDragDistance) {
         PrepareItemDrag(m_nPossibleDragItem);
         return;
     }
@@ -872,7 +892,9 @@ void COXSHBListCtrl::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
     }
 }
 
-void COXSHBListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
+void COXSHBListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    OnLButtonDown(nFlags, point);
+}
 
 void COXSHBListCtrl::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
     m_nPossibleDragItem = -1;
@@ -886,10 +908,11 @@ void COXSHBListCtrl::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
 }
 
 void COXSHBListCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
-    if (s_dwComCtlVersion < kContextMenuVersion) {
+    if (s_dwComCtlVersion < shblist::kContextMenuVersion) {
         CPoint pointScreen = point;
         ClientToScreen(&pointScreen);
-        PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(pointScreen.x, pointScreen.y));
+        PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),
+                    MAKELPARAM(pointScreen.x, pointScreen.y));
         return;
     }
     CListCtrl::OnRButtonUp(nFlags, point);
@@ -924,7 +947,8 @@ void COXSHBListCtrl::OnSize(UINT nType, int cx, int cy) {
     CalculateBoundRects();
     // A taller list may show space below the last item: the offset comes back.
     if (m_ptOrigin.y != 0) {
-        const int nMaxOrigin = std::max(0, ContentBottomRect().bottom - static_cast<int>(GetUsableRect().bottom));
+        const int nMaxOrigin =
+            std::max(0, ContentBottomRect().bottom - static_cast<int>(GetUsableRect().bottom));
         if (m_ptOrigin.y > nMaxOrigin) {
             m_ptOrigin.y = nMaxOrigin;
             CalculateScrollRects();
@@ -969,15 +993,16 @@ BOOL COXSHBListCtrl::EditItemLabel(int nItem) {
         CFont* pOldFont = dc.SelectObject(GetTextFont());
         const CSize size = dc.GetTextExtent(" ", 1);
         dc.SelectObject(pOldFont);
-        rectMin = CRect(rectText.left, rectText.top, rectText.left + size.cx + kTextPadding,
-                        rectText.top + size.cy + kTextPadding);
+        rectMin = CRect(rectText.left, rectText.top, rectText.left + size.cx + shblist::kTextPadding,
+                        rectText.top + size.cy + shblist::kTextPadding);
     }
     const BOOL bLarge = GetView() != SHB_SMALLICON;
     SHBEDITINFO info;
     info.lpszText = strText.GetBuffer();
     info.rectDisplay = rectText;
     info.rectMax = rectUsable;
-    info.dwStyle = bLarge ? WS_BORDER | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL : WS_BORDER | ES_AUTOHSCROLL;
+    info.dwStyle =
+        bLarge ? WS_BORDER | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL : WS_BORDER | ES_AUTOHSCROLL;
     info.bEnlargeAsTyping = TRUE;
     info.nSelStart = 0;
     info.nSelEnd = -1;
@@ -1157,9 +1182,15 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             *pRect = rect;
             break;
         }
-        case LVIR_ICON: *pRect = rectImage; break;
-        case LVIR_LABEL: *pRect = rectText; break;
-        default: *pRect = rectItem; break;
+        case LVIR_ICON:
+            *pRect = rectImage;
+            break;
+        case LVIR_LABEL:
+            *pRect = rectText;
+            break;
+        default:
+            *pRect = rectItem;
+            break;
         }
         return TRUE;
     }
@@ -1177,9 +1208,12 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         pInfo->iItem = HitTest(pInfo->pt, &pInfo->flags);
         return pInfo->iItem;
     }
-    case LVM_FINDITEM: return FindItem(reinterpret_cast<LVFINDINFO*>(lParam), static_cast<int>(wParam));
-    case LVM_ENSUREVISIBLE: return EnsureVisible(static_cast<int>(wParam), static_cast<BOOL>(lParam));
-    case LVM_SCROLL: return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
+    case LVM_FINDITEM:
+        return FindItem(reinterpret_cast<LVFINDINFO*>(lParam), static_cast<int>(wParam));
+    case LVM_ENSUREVISIBLE:
+        return EnsureVisible(static_cast<int>(wParam), static_cast<BOOL>(lParam));
+    case LVM_SCROLL:
+        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
     case LVM_GETTOPINDEX: {
         const CRect rectUsable = GetUsableRect();
         for (int nItem = 0; nItem < GetItemCount(); ++nItem) {
@@ -1222,10 +1256,15 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_REDRAWITEMS:
         UpdateItems(static_cast<int>(wParam), static_cast<int>(lParam));
         return TRUE;
-    case LVM_UPDATE: UpdateItem(static_cast<int>(wParam)); return TRUE;
-    case LVM_SETHOTITEM: return SetHotItem(static_cast<int>(wParam));
-    case LVM_GETHOTITEM: return m_nHotItem;
-    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(m_edit.GetSafeHwnd());
+    case LVM_UPDATE:
+        UpdateItem(static_cast<int>(wParam));
+        return TRUE;
+    case LVM_SETHOTITEM:
+        return SetHotItem(static_cast<int>(wParam));
+    case LVM_GETHOTITEM:
+        return m_nHotItem;
+    case LVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(m_edit.GetSafeHwnd());
     case LVM_EDITLABEL:
         return EditItemLabel(static_cast<int>(wParam)) ? reinterpret_cast<LRESULT>(m_edit.GetSafeHwnd()) : 0;
     case LVM_CREATEDRAGIMAGE: {
@@ -1270,17 +1309,31 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!m_bSetUp)
             SetUp();
         return OnAttachToBar(lParam);
-    case SHBM_SHBINFOCHANGED: return OnSettingChanged(lParam);
-    case SHBM_GROUPINFOCHANGED: return OnGroupInfoChanged(lParam);
-    case SHBM_POPULATECONTEXTMENU: AddContextMenuItems(reinterpret_cast<SHBCONTEXTMENU*>(lParam)); return 0;
-    case SHBM_CHECKHOTITEM: CheckHotItem(); return 0;
-    case SHBM_STARTDRAGITEM: DragItem(static_cast<int>(wParam), reinterpret_cast<COleDataSource*>(lParam)); return 0;
-    case SHBDTM_DRAGENTER: return OnDragEnter(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
-    case SHBDTM_DRAGOVER: return OnDragOver(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
-    case SHBDTM_DRAGLEAVE: return OnDragLeave(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
-    case SHBDTM_DROP: return OnDrop(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
-    case SHBM_DELETESHBGROUP: return 0;
-    default: break;
+    case SHBM_SHBINFOCHANGED:
+        return OnSettingChanged(lParam);
+    case SHBM_GROUPINFOCHANGED:
+        return OnGroupInfoChanged(lParam);
+    case SHBM_POPULATECONTEXTMENU:
+        AddContextMenuItems(reinterpret_cast<SHBCONTEXTMENU*>(lParam));
+        return 0;
+    case SHBM_CHECKHOTITEM:
+        CheckHotItem();
+        return 0;
+    case SHBM_STARTDRAGITEM:
+        DragItem(static_cast<int>(wParam), reinterpret_cast<COleDataSource*>(lParam));
+        return 0;
+    case SHBDTM_DRAGENTER:
+        return OnDragEnter(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DRAGOVER:
+        return OnDragOver(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DRAGLEAVE:
+        return OnDragLeave(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBDTM_DROP:
+        return OnDrop(reinterpret_cast<SHBDROPTARGETACTION*>(lParam));
+    case SHBM_DELETESHBGROUP:
+        return 0;
+    default:
+        break;
     }
     return CListCtrl::WindowProc(message, wParam, lParam);
 }
@@ -1290,7 +1343,8 @@ LRESULT COXSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 COleDropSource* COXSHBListCtrl::GetDropSource() {
     COleDropSource* pSource = nullptr;
-    if (SendSHBNotification(SHBN_GETDROPSOURCE, -1, reinterpret_cast<LPARAM>(&pSource)) != 0 && pSource != nullptr)
+    if (SendSHBNotification(SHBN_GETDROPSOURCE, -1, reinterpret_cast<LPARAM>(&pSource)) != 0 &&
+        pSource != nullptr)
         return pSource;
     m_dropSource.SetOwnerWnd(this);
     return &m_dropSource;
@@ -1298,7 +1352,8 @@ COleDropSource* COXSHBListCtrl::GetDropSource() {
 
 COleDropTarget* COXSHBListCtrl::GetDropTarget() {
     COleDropTarget* pTarget = nullptr;
-    if (SendSHBNotification(SHBN_GETDROPTARGET, -1, reinterpret_cast<LPARAM>(&pTarget)) != 0 && pTarget != nullptr)
+    if (SendSHBNotification(SHBN_GETDROPTARGET, -1, reinterpret_cast<LPARAM>(&pTarget)) != 0 &&
+        pTarget != nullptr)
         return pTarget;
     return &m_dropTarget;
 }
@@ -1337,7 +1392,8 @@ void COXSHBListCtrl::PrepareItemDrag(int nItem) {
         image.pImage = std::make_unique<CImageList>();
         HICON hIcon = pList->ExtractIcon(item.iImage);
         if (!image.pImage->Create(imageInfo.rcImage.right - imageInfo.rcImage.left,
-                                  imageInfo.rcImage.bottom - imageInfo.rcImage.top, ILC_COLOR32 | ILC_MASK, 1, 1) ||
+                                  imageInfo.rcImage.bottom - imageInfo.rcImage.top, ILC_COLOR32 | ILC_MASK, 1,
+                                  1) ||
             hIcon == nullptr || image.pImage->Add(hIcon) < 0) {
             if (hIcon != nullptr)
                 ::DestroyIcon(hIcon);
@@ -1354,7 +1410,8 @@ void COXSHBListCtrl::PrepareItemDrag(int nItem) {
     }
     if (HGLOBAL hRecord = WriteSHBItemRecord(record))
         pDataSource->CacheGlobalData(GetSHBItemClipboardFormat(), hRecord);
-    PostMessage(SHBM_STARTDRAGITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pDataSource.release()));
+    PostMessage(SHBM_STARTDRAGITEM, static_cast<WPARAM>(nItem),
+                reinterpret_cast<LPARAM>(pDataSource.release()));
 }
 
 CImageList* COXSHBListCtrl::CreateItemDragImage(int nItem) {
@@ -1364,7 +1421,8 @@ CImageList* COXSHBListCtrl::CreateItemDragImage(int nItem) {
     CClientDC dc(this);
     CDC dcMem;
     CBitmap bitmap;
-    if (!dcMem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rectItem.Width(), rectItem.Height()))
+    if (!dcMem.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, rectItem.Width(), rectItem.Height()))
         return nullptr;
     const COLORREF clrBack = GetBkColor();
     CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
@@ -1402,7 +1460,8 @@ void COXSHBListCtrl::DragItem(int nItem, COleDataSource* pDataSource) {
     }
     // The list's own distance already started the drag.
     const CRect rectStartAtOnce(0, 0, 0, 0);
-    const DROPEFFECT dropEffect = pDataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStartAtOnce, pSource);
+    const DROPEFFECT dropEffect =
+        pDataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStartAtOnce, pSource);
     if (!::IsWindow(m_hWnd))
         return;
     if (dropEffect == DROPEFFECT_MOVE) {
@@ -1485,9 +1544,10 @@ void COXSHBListCtrl::SetInsertIndex(int nIndex) {
 
 void COXSHBListCtrl::AutoScrollDuringDrag(CPoint point) {
     const CRect rectUsable = GetUsableRect();
-    const BOOL bNearTop = point.y < rectUsable.top + kDragScrollZone && !m_rectTopScrollButton.IsRectEmpty();
+    const BOOL bNearTop =
+        point.y < rectUsable.top + shblist::kDragScrollZone && !m_rectTopScrollButton.IsRectEmpty();
     const BOOL bNearBottom =
-        point.y >= rectUsable.bottom - kDragScrollZone && !m_rectBottomScrollButton.IsRectEmpty();
+        point.y >= rectUsable.bottom - shblist::kDragScrollZone && !m_rectBottomScrollButton.IsRectEmpty();
     if ((bNearTop && m_bScrollingUp) || (bNearBottom && m_bScrollingDown))
         return;
     if (bNearTop || bNearBottom)
@@ -1524,7 +1584,8 @@ LRESULT COXSHBListCtrl::OnDragOver(SHBDROPTARGETACTION* pAction) {
     }
     int nIndex = -1;
     DROPEFFECT dropEffect = DROPEFFECT_NONE;
-    if (pAction->pDataObject != nullptr && pAction->pDataObject->IsDataAvailable(GetSHBItemClipboardFormat())) {
+    if (pAction->pDataObject != nullptr &&
+        pAction->pDataObject->IsDataAvailable(GetSHBItemClipboardFormat())) {
         nIndex = InsertIndexAt(point);
         if (nIndex >= 0)
             dropEffect = (pAction->dwKeyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;

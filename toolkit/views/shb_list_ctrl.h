@@ -26,7 +26,7 @@
 
 class COXSHBListCtrl : public CListCtrl, public COXSHBListSkinClient {
     DECLARE_DYNCREATE(COXSHBListCtrl)
-public:
+  public:
     COXSHBListCtrl();
     ~COXSHBListCtrl() override;
 
@@ -72,7 +72,7 @@ public:
     LRESULT SendSHBNotification(UINT nCode, int nItem, LPARAM lParam);
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
-protected:
+  protected:
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void DrawScrollButtons(CDC* pDC);
     virtual void DrawPlaceHolder(CDC* pDC);
@@ -139,7 +139,7 @@ protected:
     int m_nInsertItemBefore = -1;
     static DWORD s_dwComCtlVersion;
 
-private:
+  private:
     void SetUp();
     // Moves one of the item states to nItem when the parent lets it; the previous item.
     int ChangeItem(int& nState, UINT nCode, int nItem);

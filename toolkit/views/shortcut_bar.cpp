@@ -11,33 +11,33 @@
 IMPLEMENT_DYNCREATE(COXShortcutBar, CWnd)
 
 BEGIN_MESSAGE_MAP(COXShortcutBar, CWnd)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_CONTEXTMENU()
-    ON_WM_PAINT()
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_NCHITTEST()
-    ON_WM_DESTROY()
-    ON_WM_TIMER()
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
-    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
-    ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXShortcutBar::OnEndHeaderEdit)
-    ON_COMMAND(ID_SHB_LARGEICON, &COXShortcutBar::OnLargeIcon)
-    ON_COMMAND(ID_SHB_SMALLICON, &COXShortcutBar::OnSmallIcon)
-    ON_COMMAND(ID_SHB_ADDNEWGROUP, &COXShortcutBar::OnAddNewGroup)
-    ON_COMMAND(ID_SHB_REMOVEGROUP, &COXShortcutBar::OnRemoveGroup)
-    ON_COMMAND(ID_SHB_RENAMEGROUP, &COXShortcutBar::OnRenameGroup)
-    ON_COMMAND(ID_SHBLC_REMOVEITEM, &COXShortcutBar::OnRemoveLCItem)
-    ON_COMMAND(ID_SHBLC_RENAMEITEM, &COXShortcutBar::OnRenameLCItem)
-    ON_UPDATE_COMMAND_UI(ID_SHB_LARGEICON, &COXShortcutBar::OnUpdateLargeIcon)
-    ON_UPDATE_COMMAND_UI(ID_SHB_SMALLICON, &COXShortcutBar::OnUpdateSmallIcon)
-    ON_MESSAGE(SHBDTM_DRAGOVER, &COXShortcutBar::OnDragOverMessage)
-    ON_MESSAGE(SHBDTM_DRAGLEAVE, &COXShortcutBar::OnDragLeaveMessage)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_CONTEXTMENU()
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_NCHITTEST()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &COXShortcutBar::OnHeaderToolTip)
+ON_NOTIFY(SHBEN_FINISHEDIT, SHB_IDCEDIT, &COXShortcutBar::OnEndHeaderEdit)
+ON_COMMAND(ID_SHB_LARGEICON, &COXShortcutBar::OnLargeIcon)
+ON_COMMAND(ID_SHB_SMALLICON, &COXShortcutBar::OnSmallIcon)
+ON_COMMAND(ID_SHB_ADDNEWGROUP, &COXShortcutBar::OnAddNewGroup)
+ON_COMMAND(ID_SHB_REMOVEGROUP, &COXShortcutBar::OnRemoveGroup)
+ON_COMMAND(ID_SHB_RENAMEGROUP, &COXShortcutBar::OnRenameGroup)
+ON_COMMAND(ID_SHBLC_REMOVEITEM, &COXShortcutBar::OnRemoveLCItem)
+ON_COMMAND(ID_SHBLC_RENAMEITEM, &COXShortcutBar::OnRenameLCItem)
+ON_UPDATE_COMMAND_UI(ID_SHB_LARGEICON, &COXShortcutBar::OnUpdateLargeIcon)
+ON_UPDATE_COMMAND_UI(ID_SHB_SMALLICON, &COXShortcutBar::OnUpdateSmallIcon)
+ON_MESSAGE(SHBDTM_DRAGOVER, &COXShortcutBar::OnDragOverMessage)
+ON_MESSAGE(SHBDTM_DRAGLEAVE, &COXShortcutBar::OnDragLeaveMessage)
 END_MESSAGE_MAP()
 
-namespace shb_bar_detail {
+namespace shbbar {
 
 constexpr char kClassName[] = "OXShortcutBar";
 constexpr int kDefaultHeaderHeight = 18;
@@ -56,7 +56,9 @@ COLORREF Lighter(COLORREF clr, int nAmount) {
     return RGB(channel(GetRValue(clr)), channel(GetGValue(clr)), channel(GetBValue(clr)));
 }
 
-COLORREF Inverted(COLORREF clr) { return RGB(255 - GetRValue(clr), 255 - GetGValue(clr), 255 - GetBValue(clr)); }
+COLORREF Inverted(COLORREF clr) {
+    return RGB(255 - GetRValue(clr), 255 - GetGValue(clr), 255 - GetBValue(clr));
+}
 
 int ColorDistance(COLORREF a, COLORREF b) {
     return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
@@ -96,9 +98,7 @@ void DrawMarkerArrow(CDC* pDC, int nLeft, int nBase, int nDir, COLORREF clr) {
     }
 }
 
-}  // namespace shb_bar_detail
-
-using namespace shb_bar_detail;
+} // namespace shbbar
 
 COXShortcutBar::COXShortcutBar()
     : m_mapHandleToInfo(10), m_mapDescriptors(10), m_mapHandleToListCtrl(10), m_mapHandleToBoundRect(10) {
@@ -154,17 +154,18 @@ BOOL COXShortcutBar::Create(CWnd* pParentWnd, const RECT& rect, DWORD dwBarStyle
                             DWORD dwExStyle) {
     WNDCLASS wndClass{};
     HINSTANCE hInstance = AfxGetInstanceHandle();
-    if (!::GetClassInfo(hInstance, kClassName, &wndClass)) {
+    if (!::GetClassInfo(hInstance, shbbar::kClassName, &wndClass)) {
         wndClass.style = CS_DBLCLKS;
         wndClass.lpfnWndProc = ::DefWindowProc;
         wndClass.hInstance = hInstance;
         wndClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
         wndClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        wndClass.lpszClassName = kClassName;
+        wndClass.lpszClassName = shbbar::kClassName;
         if (!AfxRegisterClass(&wndClass))
             return FALSE;
     }
-    if (!CWnd::CreateEx(dwExStyle, kClassName, "", dwStyle | WS_CHILD, rect, pParentWnd, nID, nullptr))
+    if (!CWnd::CreateEx(dwExStyle, shbbar::kClassName, "", dwStyle | WS_CHILD, rect, pParentWnd, nID,
+                        nullptr))
         return FALSE;
     if (!SetBarStyle(dwBarStyle))
         return FALSE;
@@ -184,7 +185,7 @@ void COXShortcutBar::PreSubclassWindow() {
 void COXShortcutBar::SetUp() {
     CreateEditControl();
     EnableToolTips(TRUE);
-    m_nCheckMouseIsOverGroupID = SetTimer(SHB_IDT_HOTTRACK, kHotTrackDelay, nullptr);
+    m_nCheckMouseIsOverGroupID = SetTimer(SHB_IDT_HOTTRACK, shbbar::kHotTrackDelay, nullptr);
     m_pRegisteredTarget = GetDropTarget();
     if (m_pRegisteredTarget != nullptr && !m_pRegisteredTarget->Register(this))
         m_pRegisteredTarget = nullptr;
@@ -232,7 +233,9 @@ LRESULT COXShortcutBar::OnDragLeave(SHBDROPTARGETACTION* pAction) {
     return TRUE;
 }
 
-void COXShortcutBar::PostNcDestroy() { CWnd::PostNcDestroy(); }
+void COXShortcutBar::PostNcDestroy() {
+    CWnd::PostNcDestroy();
+}
 
 BOOL COXShortcutBar::CreateEditControl() {
     if (::IsWindow(m_edit.GetSafeHwnd()))
@@ -242,7 +245,7 @@ BOOL COXShortcutBar::CreateEditControl() {
 
 COXShortcutBarSkin* COXShortcutBar::GetShortcutBarSkin() {
     return GetElementSkin<COXShortcutBarSkin, COXShortcutBarSkinClassic>(&COXSkin::GetShortcutBarSkin,
-                                                                          m_pShortcutBarSkin);
+                                                                         m_pShortcutBarSkin);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -394,9 +397,9 @@ void COXShortcutBar::CopyDescriptor(LPSHB_DESCRIPTOR pDest, const SHB_DESCRIPTOR
     if ((nMask & SHBD_HEADERTEXTFORMAT) != 0)
         pDest->nHeaderTextFormat = pSource->nHeaderTextFormat;
     if ((nMask & SHBD_TEXTFONT) != 0)
-        CopyLogFont(&pDest->lfText, &pSource->lfText);
+        shbbar::CopyLogFont(&pDest->lfText, &pSource->lfText);
     if ((nMask & SHBD_HEADERTEXTFONT) != 0)
-        CopyLogFont(&pDest->lfHeader, &pSource->lfHeader);
+        shbbar::CopyLogFont(&pDest->lfHeader, &pSource->lfHeader);
     if ((nMask & SHBD_HEADERHEIGHT) != 0)
         pDest->nHeaderHeight = pSource->nHeaderHeight;
     pDest->nMask |= nMask & 0xFF;
@@ -435,9 +438,8 @@ BOOL COXShortcutBar::CopyGroupInfo(LPSHB_GROUPINFO pDest, const SHB_GROUPINFO* p
     const UINT nMask = pSource->nMask;
     if ((nMask & SHBGI_TEXT) != 0) {
         const int nLength = pSource->pszText == nullptr ? 0
-                            : pSource->nTextMax >= 0
-                                ? pSource->nTextMax
-                                : static_cast<int>(std::strlen(pSource->pszText));
+                            : pSource->nTextMax >= 0    ? pSource->nTextMax
+                                                        : static_cast<int>(std::strlen(pSource->pszText));
         char* pszCopy = nullptr;
         if (nLength > 0) {
             pszCopy = new (std::nothrow) char[static_cast<size_t>(nLength)];
@@ -584,8 +586,9 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pGroupInfo) {
     return hGroup;
 }
 
-HSHBGROUP COXShortcutBar::InsertGroup(LPCTSTR pszText, int nOrder, int nImage, int nImageExpanded, DWORD lParam,
-                                      int nView, const SHB_DESCRIPTOR* pDescriptor, HWND hwndChild) {
+HSHBGROUP COXShortcutBar::InsertGroup(LPCTSTR pszText, int nOrder, int nImage, int nImageExpanded,
+                                      DWORD lParam, int nView, const SHB_DESCRIPTOR* pDescriptor,
+                                      HWND hwndChild) {
     SHB_GROUPINFO info;
     if (pszText != nullptr) {
         info.pszText = const_cast<LPSTR>(pszText);
@@ -620,7 +623,9 @@ HSHBGROUP COXShortcutBar::InsertGroup(LPCTSTR pszText, int nOrder, int nImage, i
     return InsertGroup(&info);
 }
 
-COXSHBListCtrl* COXShortcutBar::NewSHBListCtrl() { return new COXSHBListCtrl; }
+COXSHBListCtrl* COXShortcutBar::NewSHBListCtrl() {
+    return new COXSHBListCtrl;
+}
 
 BOOL COXShortcutBar::CreateListControl(HSHBGROUP hGroup) {
     COXSHBListCtrl* pList = NewSHBListCtrl();
@@ -628,8 +633,8 @@ BOOL COXShortcutBar::CreateListControl(HSHBGROUP hGroup) {
         return FALSE;
     m_mapHandleToListCtrl.SetAt(hGroup, pList);
     const DWORD dwStyle = WS_CHILD | LVS_NOSCROLL | LVS_SHAREIMAGELISTS | LVS_SINGLESEL;
-    if (!::IsWindow(m_hWnd) ||
-        !pList->Create(dwStyle, CRect(0, 0, 0, 0), this, static_cast<UINT>(reinterpret_cast<UINT_PTR>(hGroup)))) {
+    if (!::IsWindow(m_hWnd) || !pList->Create(dwStyle, CRect(0, 0, 0, 0), this,
+                                              static_cast<UINT>(reinterpret_cast<UINT_PTR>(hGroup)))) {
         m_mapHandleToListCtrl.RemoveKey(hGroup);
         delete pList;
         return FALSE;
@@ -668,8 +673,9 @@ BOOL COXShortcutBar::DeleteGroup(HSHBGROUP hGroup) {
     pInfo->pDescriptor = nullptr;
     FreeGroupInfo(pInfo);
     m_mapHandleToBoundRect.RemoveKey(hGroup);
-    for (HSHBGROUP* pState : {&m_hHotHandle, &m_hPressedHandle, &m_hContextGroup, &m_hDropTargetHandle,
-                              &m_hDragHandle, &m_hEditGroup, &m_hWaitForAutoExpandGroup, &m_hWaitForDragHeaderGroup})
+    for (HSHBGROUP* pState :
+         {&m_hHotHandle, &m_hPressedHandle, &m_hContextGroup, &m_hDropTargetHandle, &m_hDragHandle,
+          &m_hEditGroup, &m_hWaitForAutoExpandGroup, &m_hWaitForDragHeaderGroup})
         if (*pState == hGroup)
             *pState = nullptr;
 
@@ -904,7 +910,7 @@ BOOL COXShortcutBar::SetGroupTextFont(HSHBGROUP hGroup, const LOGFONT* pLogFont)
     if (pLogFont == nullptr)
         return FALSE;
     SHB_DESCRIPTOR descriptor;
-    CopyLogFont(&descriptor.lfText, pLogFont);
+    shbbar::CopyLogFont(&descriptor.lfText, pLogFont);
     descriptor.nMask = SHBD_TEXTFONT;
     return SetDescriptorField(hGroup, descriptor);
 }
@@ -920,7 +926,7 @@ BOOL COXShortcutBar::SetGroupHeaderTextFont(HSHBGROUP hGroup, const LOGFONT* pLo
     if (pLogFont == nullptr)
         return FALSE;
     SHB_DESCRIPTOR descriptor;
-    CopyLogFont(&descriptor.lfHeader, pLogFont);
+    shbbar::CopyLogFont(&descriptor.lfHeader, pLogFont);
     descriptor.nMask = SHBD_HEADERTEXTFONT;
     return SetDescriptorField(hGroup, descriptor);
 }
@@ -1021,7 +1027,7 @@ UINT COXShortcutBar::GetGroupHeaderTextFormat(HSHBGROUP hGroup) const {
     LPSHB_DESCRIPTOR pDescriptor = GetGroupDescriptor(hGroup);
     if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_HEADERTEXTFORMAT) != 0)
         return pDescriptor->nHeaderTextFormat;
-    return kDefaultHeaderTextFormat;
+    return shbbar::kDefaultHeaderTextFormat;
 }
 
 LPLOGFONT COXShortcutBar::GetGroupTextFont(HSHBGROUP hGroup) {
@@ -1056,7 +1062,7 @@ int COXShortcutBar::GetGroupHeaderHeight(HSHBGROUP hGroup) const {
     LPSHB_DESCRIPTOR pDescriptor = GetGroupDescriptor(hGroup);
     if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_HEADERHEIGHT) != 0)
         return pDescriptor->nHeaderHeight;
-    return kDefaultHeaderHeight;
+    return shbbar::kDefaultHeaderHeight;
 }
 
 CWnd* COXShortcutBar::GetGroupChildWindow(HSHBGROUP hGroup) const {
@@ -1286,8 +1292,9 @@ HSHBGROUP COXShortcutBar::ExpandGroup(HSHBGROUP hGroup) {
     HSHBGROUP hOldGroup = m_hExpandedGroup;
     m_hExpandedGroup = hGroup;
 
-    if ((m_dwBarStyle & SHBSTYLE_ANIMATEEXPAND) != 0 && hOldGroup != nullptr && LookupGroup(hOldGroup) != nullptr &&
-        !m_rectChildWnd.IsRectEmpty() && GetGroupOrder(hOldGroup) >= 0 && ::IsWindow(m_hWnd))
+    if ((m_dwBarStyle & SHBSTYLE_ANIMATEEXPAND) != 0 && hOldGroup != nullptr &&
+        LookupGroup(hOldGroup) != nullptr && !m_rectChildWnd.IsRectEmpty() && GetGroupOrder(hOldGroup) >= 0 &&
+        ::IsWindow(m_hWnd))
         AnimateExpansion(hOldGroup, hGroup);
 
     CalculateBoundRects();
@@ -1301,7 +1308,7 @@ HSHBGROUP COXShortcutBar::ExpandGroup(HSHBGROUP hGroup) {
 }
 
 void COXShortcutBar::AnimateExpansion(HSHBGROUP hOldGroup, HSHBGROUP hNewGroup) {
-    const int nSteps = m_rectChildWnd.Height() / kAnimationStep;
+    const int nSteps = m_rectChildWnd.Height() / shbbar::kAnimationStep;
     // Under two steps the slide would be a jump anyway.
     if (nSteps < 2)
         return;
@@ -1316,11 +1323,11 @@ void COXShortcutBar::AnimateExpansion(HSHBGROUP hOldGroup, HSHBGROUP hNewGroup) 
             moving.push_back(hGroup);
     CWnd* pOldChild = GetGroupChildWindow(hOldGroup);
     CRect rectOldChild = m_rectChildWnd;
-    const DWORD dwPause = static_cast<DWORD>(kAnimationTime / nSteps);
+    const DWORD dwPause = static_cast<DWORD>(shbbar::kAnimationTime / nSteps);
 
     for (int nStep = 0; nStep < nSteps;) {
         const BOOL bSecondHalf = nStep >= nSteps / 2;
-        const int nDelta = bSecondHalf ? 2 * kAnimationStep : kAnimationStep;
+        const int nDelta = bSecondHalf ? 2 * shbbar::kAnimationStep : shbbar::kAnimationStep;
         nStep += bSecondHalf ? 2 : 1;
         CRect rectUpdate;
         for (HSHBGROUP hGroup : moving) {
@@ -1390,14 +1397,17 @@ void COXShortcutBar::OnPaint() {
         CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
         CFont* pOldFont = dcMem.SelectObject(&m_font);
         DrawHeaderInto(&dcMem, hGroup, rectHeader.Size());
-        dc.BitBlt(rectHeader.left, rectHeader.top, rectHeader.Width(), rectHeader.Height(), &dcMem, 0, 0, SRCCOPY);
+        dc.BitBlt(rectHeader.left, rectHeader.top, rectHeader.Width(), rectHeader.Height(), &dcMem, 0, 0,
+                  SRCCOPY);
         dcMem.SelectObject(pOldFont);
         dcMem.SelectObject(pOldBitmap);
     }
     dc.RestoreDC(nSaved);
 }
 
-BOOL COXShortcutBar::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+BOOL COXShortcutBar::OnEraseBkgnd(CDC* /*pDC*/) {
+    return TRUE;
+}
 
 void COXShortcutBar::DrawHeaderInto(CDC* pDC, HSHBGROUP hGroup, CSize size) {
     DRAWITEMSTRUCT dis{};
@@ -1421,9 +1431,10 @@ void COXShortcutBar::DrawHeader(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     CRect rect(lpDrawItemStruct->rcItem);
     const BOOL bDragged = hGroup == m_hDragHandle;
-    const COLORREF clrBase = bDragged ? Inverted(GetGroupHeaderBkColor(hGroup)) : GetGroupHeaderBkColor(hGroup);
-    const COLORREF clrLight = Lighter(clrBase, 64);
-    const COLORREF clrDark = Lighter(clrBase, -128);
+    const COLORREF clrBase =
+        bDragged ? shbbar::Inverted(GetGroupHeaderBkColor(hGroup)) : GetGroupHeaderBkColor(hGroup);
+    const COLORREF clrLight = shbbar::Lighter(clrBase, 64);
+    const COLORREF clrDark = shbbar::Lighter(clrBase, -128);
 
     COLORREF clrOuterTL = clrLight, clrOuterBR = clrDark, clrInnerTL = clrLight, clrInnerBR = clrDark;
     if ((m_dwBarStyle & SHBSTYLE_HOTHEADERS) != 0) {
@@ -1469,13 +1480,14 @@ void COXShortcutBar::DrawHeader(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         if (LPLOGFONT pLogFont = GetGroupHeaderTextFont(hGroup))
             lf = *pLogFont;
         if ((m_dwBarStyle & SHBSTYLE_BOLDEXPANDED) != 0 && hGroup == m_hExpandedGroup)
-            lf.lfWeight = std::min<LONG>((lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight) + kBoldIncrease, 1000);
+            lf.lfWeight =
+                std::min<LONG>((lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight) + shbbar::kBoldIncrease, 1000);
         CFont font;
         font.CreateFontIndirect(&lf);
         CFont* pOldFont = pDC->SelectObject(&font);
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         const COLORREF clrText =
-            bDragged ? Inverted(GetGroupHeaderTextColor(hGroup)) : GetGroupHeaderTextColor(hGroup);
+            bDragged ? shbbar::Inverted(GetGroupHeaderTextColor(hGroup)) : GetGroupHeaderTextColor(hGroup);
         const COLORREF clrOldText = pDC->SetTextColor(clrText);
         pDC->DrawText(strText, &rectText, GetGroupHeaderTextFormat(hGroup));
         pDC->SetTextColor(clrOldText);
@@ -1489,8 +1501,9 @@ void COXShortcutBar::DrawHeader(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
 void COXShortcutBar::DrawDropMarker(CDC* pDC, const CRect& rect, HSHBGROUP hGroup) {
     const COLORREF clrMarker =
-        ColorDistance(GetGroupHeaderBkColor(hGroup), RGB(255, 0, 0)) < kMarkerColorDistance ? RGB(0, 0, 255)
-                                                                                             : RGB(255, 0, 0);
+        shbbar::ColorDistance(GetGroupHeaderBkColor(hGroup), RGB(255, 0, 0)) < shbbar::kMarkerColorDistance
+            ? RGB(0, 0, 255)
+            : RGB(255, 0, 0);
     pDC->Draw3dRect(&rect, clrMarker, clrMarker);
     CRect rectInside = rect;
     rectInside.DeflateRect(4, 4);
@@ -1499,12 +1512,12 @@ void COXShortcutBar::DrawDropMarker(CDC* pDC, const CRect& rect, HSHBGROUP hGrou
     if (bUp) {
         // The head sits in the top corners, the shaft below it.
         const int nBase = rectInside.top + 4 + 6 - 1;
-        DrawMarkerArrow(pDC, rectInside.left, nBase, -1, clrMarker);
-        DrawMarkerArrow(pDC, rectInside.right - kArrowWidth, nBase, -1, clrMarker);
+        shbbar::DrawMarkerArrow(pDC, rectInside.left, nBase, -1, clrMarker);
+        shbbar::DrawMarkerArrow(pDC, rectInside.right - kArrowWidth, nBase, -1, clrMarker);
     } else {
         const int nBase = rectInside.bottom - 1 - 4 - 6 + 1;
-        DrawMarkerArrow(pDC, rectInside.left, nBase, 1, clrMarker);
-        DrawMarkerArrow(pDC, rectInside.right - kArrowWidth, nBase, 1, clrMarker);
+        shbbar::DrawMarkerArrow(pDC, rectInside.left, nBase, 1, clrMarker);
+        shbbar::DrawMarkerArrow(pDC, rectInside.right - kArrowWidth, nBase, 1, clrMarker);
     }
 }
 
@@ -1515,7 +1528,8 @@ CImageList* COXShortcutBar::CreateGroupDragImage(HSHBGROUP hGroup) {
     CClientDC dc(this);
     CDC dcMem;
     CBitmap bitmap;
-    if (!dcMem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rectHeader.Width(), rectHeader.Height()))
+    if (!dcMem.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, rectHeader.Width(), rectHeader.Height()))
         return nullptr;
     CBitmap* pOldBitmap = dcMem.SelectObject(&bitmap);
     CFont* pOldFont = dcMem.SelectObject(&m_font);
@@ -1590,7 +1604,8 @@ void COXShortcutBar::UpdateDragTarget(CPoint point) {
                 CRect rect;
                 m_mapHandleToBoundRect.GetNextAssoc(pos, hGroup, rect);
                 CRect rectOverlap;
-                if (rectOverlap.IntersectRect(&rect, &rectDragged) && rectOverlap.Height() * rectOverlap.Width() > nBest) {
+                if (rectOverlap.IntersectRect(&rect, &rectDragged) &&
+                    rectOverlap.Height() * rectOverlap.Width() > nBest) {
                     nBest = rectOverlap.Height() * rectOverlap.Width();
                     hTarget = hGroup;
                 }
@@ -1653,10 +1668,11 @@ void COXShortcutBar::OnMouseMove(UINT nFlags, CPoint point) {
     }
 
     const BOOL bDragPending = m_hWaitForDragHeaderGroup != nullptr && bButtonDown;
-    if (!bDragPending && !bButtonDown && (m_dwBarStyle & SHBSTYLE_HOVEREXPAND) != 0 && m_hEditGroup == nullptr &&
-        nHitFlags == SHB_ONHEADER && hGroup != m_hExpandedGroup)
+    if (!bDragPending && !bButtonDown && (m_dwBarStyle & SHBSTYLE_HOVEREXPAND) != 0 &&
+        m_hEditGroup == nullptr && nHitFlags == SHB_ONHEADER && hGroup != m_hExpandedGroup)
         StartAutoExpandTimer(hGroup, m_nAutoExpandDelay);
-    else if (m_nWaitForAutoExpandID != 0 && (nHitFlags != SHB_ONHEADER || hGroup != m_hWaitForAutoExpandGroup))
+    else if (m_nWaitForAutoExpandID != 0 &&
+             (nHitFlags != SHB_ONHEADER || hGroup != m_hWaitForAutoExpandGroup))
         KillAutoExpandTimer();
 }
 
@@ -1672,7 +1688,7 @@ void COXShortcutBar::OnLButtonDown(UINT nFlags, CPoint point) {
     else
         UpdateHeader(hGroup);
     if ((m_dwBarStyle & SHBSTYLE_NOHEADERDRAG) == 0 && LookupGroup(hGroup) != nullptr) {
-        m_nWaitForDragHeaderID = SetTimer(SHB_IDT_DRAGHEADER, kDragHeaderDelay, nullptr);
+        m_nWaitForDragHeaderID = SetTimer(SHB_IDT_DRAGHEADER, shbbar::kDragHeaderDelay, nullptr);
         m_hWaitForDragHeaderGroup = hGroup;
         CRect rectHeader;
         GetGroupHeaderRect(hGroup, &rectHeader);
@@ -1754,7 +1770,9 @@ void COXShortcutBar::OnTimer(UINT_PTR nIDEvent) {
     }
 }
 
-LRESULT COXShortcutBar::OnNcHitTest(CPoint /*point*/) { return HTCLIENT; }
+LRESULT COXShortcutBar::OnNcHitTest(CPoint /*point*/) {
+    return HTCLIENT;
+}
 
 void COXShortcutBar::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
@@ -1833,7 +1851,8 @@ BOOL COXShortcutBar::EditGroupHeader(HSHBGROUP hGroup) {
     if (m_edit.IsEditing())
         m_edit.FinishEdit(TRUE);
     CString strText = GetGroupText(hGroup);
-    if (SendSHBNotification(SHBN_BEGINHEADEREDIT, hGroup, -1, reinterpret_cast<LPARAM>(strText.GetString())) != 0)
+    if (SendSHBNotification(SHBN_BEGINHEADEREDIT, hGroup, -1,
+                            reinterpret_cast<LPARAM>(strText.GetString())) != 0)
         return FALSE;
     CRect rectHeader, rectClient;
     GetClientRect(&rectClient);
@@ -1874,7 +1893,8 @@ void COXShortcutBar::OnEndHeaderEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     if (pNMEdit->bOK) {
         CString strText;
         m_edit.GetWindowText(strText);
-        if (SendSHBNotification(SHBN_ENDHEADEREDIT, hGroup, -1, reinterpret_cast<LPARAM>(strText.GetString())) == 0) {
+        if (SendSHBNotification(SHBN_ENDHEADEREDIT, hGroup, -1,
+                                reinterpret_cast<LPARAM>(strText.GetString())) == 0) {
             SetGroupText(hGroup, strText);
             UpdateHeader(hGroup);
         }
@@ -1924,7 +1944,8 @@ void COXShortcutBar::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
         if (CWnd* pChild = GetGroupChildWindow(m_hExpandedGroup))
             pChild->SendMessage(SHBM_POPULATECONTEXTMENU, 0, reinterpret_cast<LPARAM>(&contextMenu));
     }
-    if (SendSHBNotification(SHBN_CONTEXTMENU, m_hContextGroup, -1, reinterpret_cast<LPARAM>(&contextMenu)) != 0)
+    if (SendSHBNotification(SHBN_CONTEXTMENU, m_hContextGroup, -1, reinterpret_cast<LPARAM>(&contextMenu)) !=
+        0)
         return;
     if (menu.GetMenuItemCount() > 0)
         menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
@@ -2084,8 +2105,9 @@ BOOL COXShortcutBar::SortLCItems(HSHBGROUP hGroup) {
             return FALSE;
         items.push_back({pList->GetItemText(nItem, 0), item.iImage, item.state, item.lParam});
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const SortedItem& a, const SortedItem& b) { return a.strText.Compare(b.strText) < 0; });
+    std::stable_sort(items.begin(), items.end(), [](const SortedItem& a, const SortedItem& b) {
+        return a.strText.Compare(b.strText) < 0;
+    });
     pList->DeleteAllItems();
     for (int nItem = 0; nItem < static_cast<int>(items.size()); ++nItem) {
         const SortedItem& sorted = items[static_cast<size_t>(nItem)];

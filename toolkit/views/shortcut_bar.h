@@ -215,7 +215,7 @@ struct SHBADDITIONALDROPINFO {
 
 class COXShortcutBar : public CWnd {
     DECLARE_DYNCREATE(COXShortcutBar)
-public:
+  public:
     COXShortcutBar();
     ~COXShortcutBar() override;
 
@@ -334,7 +334,7 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
-protected:
+  protected:
     // Overridables.
     virtual CImageList* CreateGroupDragImage(HSHBGROUP hGroup);
     virtual void DrawHeader(LPDRAWITEMSTRUCT lpDrawItemStruct);
@@ -414,7 +414,7 @@ protected:
     HSHBGROUP m_hHotHandle = nullptr;
     COXShortcutBarSkin* m_pShortcutBarSkin = nullptr;
 
-private:
+  private:
     void SetUp();
     LPSHB_GROUPINFO LookupGroup(HSHBGROUP hGroup) const;
     BOOL IsValidGroupInfo(const SHB_GROUPINFO* pInfo, HSHBGROUP hGroup) const;

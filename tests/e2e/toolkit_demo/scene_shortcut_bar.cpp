@@ -32,8 +32,8 @@ const GroupSpec kGroups[] = {
 
 // The icons: a rounded square of its own colour each, with a white bar across it.
 COLORREF IconColor(int nImage) {
-    static const COLORREF colors[] = {RGB(200, 60, 40), RGB(40, 120, 200), RGB(60, 160, 60), RGB(220, 160, 30),
-                                      RGB(140, 70, 170)};
+    static const COLORREF colors[] = {RGB(200, 60, 40), RGB(40, 120, 200), RGB(60, 160, 60),
+                                      RGB(220, 160, 30), RGB(140, 70, 170)};
     return colors[nImage % 5];
 }
 
@@ -62,7 +62,7 @@ void MakeIcons(CImageList& images, int cx, int nCount) {
 }
 
 class CShortcutPanel : public CWnd {
-public:
+  public:
     COXShortcutBar m_bar;
     CStatic m_view;
     std::vector<HSHBGROUP> m_groups;
@@ -93,7 +93,7 @@ public:
         }
     }
 
-protected:
+  protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
         if (pHeader->idFrom != kBarId)
@@ -109,7 +109,8 @@ protected:
             told = "Group renamed to \"" + std::string(reinterpret_cast<const char*>(pNotify->lParam)) + "\"";
             break;
         case SHBN_ENDITEMEDIT:
-            told = "Shortcut renamed to \"" + std::string(reinterpret_cast<const char*>(pNotify->lParam)) + "\"";
+            told =
+                "Shortcut renamed to \"" + std::string(reinterpret_cast<const char*>(pNotify->lParam)) + "\"";
             break;
         case SHBN_ENDDRAGITEM:
             if (pNotify->lParam == DROPEFFECT_MOVE)
@@ -130,7 +131,8 @@ protected:
             lstrcpyn(pTip->szText, strText, static_cast<int>(sizeof(pTip->szText)));
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (!told.empty() && ::IsWindow(m_view.m_hWnd))
             m_view.SetWindowText(told.c_str());
@@ -142,7 +144,7 @@ protected:
 };
 
 class CShortcutBarScene {
-public:
+  public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         ::InitCommonControls();
         AfxOleInit();
@@ -175,7 +177,8 @@ public:
 
         panel.m_view.Create("Pick a shortcut on the left.", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER,
                             kViewRect, &panel, kViewId);
-        panel.m_view.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        panel.m_view.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
+                                 TRUE);
 
         marks.Mark("bar", panel.m_bar);
         marks.Mark("view", panel.m_view);
@@ -185,7 +188,7 @@ public:
         panel.MarkPlaces();
     }
 
-private:
+  private:
     CShortcutPanel m_panel;
     CImageList m_largeIcons, m_smallIcons, m_headerIcons;
 };
@@ -196,5 +199,5 @@ SceneRegistration g_registration("shortcut_bar", [](CFrameWnd& frame, SceneMarks
     return std::shared_ptr<void>(scene);
 });
 
-}  // namespace
-}  // namespace corvale::demo
+} // namespace
+} // namespace corvale::demo

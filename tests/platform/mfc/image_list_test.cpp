@@ -73,4 +73,4 @@ TEST(CImageListTest, WrittenListsReadBackAndDamagedStreamsLeaveNoList) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,10 +11,10 @@ using shb_testing::ShortcutBarTest;
 
 // The editor's parent: records each end of an edit with its accept flag.
 class EditParent : public CWnd {
-public:
+  public:
     std::vector<BOOL> ends;
 
-protected:
+  protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
         if (pHeader->code == SHBEN_FINISHEDIT) {
@@ -27,7 +27,7 @@ protected:
 };
 
 class SHBEditTest : public ShortcutBarTest {
-protected:
+  protected:
     void SetUp() override {
         ShortcutBarTest::SetUp();
         ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
@@ -81,7 +81,15 @@ TEST_F(SHBEditTest, DescriptionsAreValidatedBeforeAnythingChanges) {
         {"empty rectangle", "abc", 0, -1, 0, CRect(10, 10, 10, 30), {}, {}, FALSE},
         {"growth without bounds", "abc", 0, -1, SHBEIF_ENLARGE, kRect, {}, {}, FALSE},
         {"rectangle inside its bounds", "abc", 0, -1, SHBEIF_RECTMAX, kRect, kMax, {}, TRUE},
-        {"rectangle outside its bounds", "abc", 0, -1, SHBEIF_RECTMAX, CRect(150, 10, 250, 30), kMax, {}, FALSE},
+        {"rectangle outside its bounds",
+         "abc",
+         0,
+         -1,
+         SHBEIF_RECTMAX,
+         CRect(150, 10, 250, 30),
+         kMax,
+         {},
+         FALSE},
         {"minimum outside the bounds", "abc", 0, -1, SHBEIF_RECTMAX | SHBEIF_RECTMIN, kRect, kMax,
          CRect(0, 0, 300, 20), FALSE},
         {"empty minimum", "abc", 0, -1, SHBEIF_RECTMIN, kRect, {}, CRect(5, 5, 5, 5), FALSE},
@@ -126,7 +134,7 @@ TEST_F(SHBEditTest, ARefusedStartKeepsThePreviousEditAndTellsNothing) {
 TEST_F(SHBEditTest, EndsOnEnterEscapeAndClicksOutsideButNotOnMovesOutside) {
     struct Case {
         const char* name;
-        int action;  // 0 Enter, 1 Escape, 2 click outside
+        int action; // 0 Enter, 1 Escape, 2 click outside
         BOOL accepted;
     };
     const Case cases[] = {{"Enter", 0, TRUE}, {"Escape", 1, FALSE}, {"click outside", 2, TRUE}};
@@ -184,4 +192,4 @@ TEST_F(SHBEditTest, GrowsWithItsTextInsideItsBounds) {
     EXPECT_GE(EditRectInHost().left, 0);
 }
 
-}  // namespace
+} // namespace

@@ -153,4 +153,4 @@ TEST(SHBItemRecordTest, DamagedRecordsAreRefused) {
     EXPECT_EQ(record.strLabel, "a");
 }
 
-}  // namespace
+} // namespace

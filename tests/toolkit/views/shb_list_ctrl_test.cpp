@@ -17,7 +17,7 @@ using shb_testing::ShortcutBarTest;
 using Codes = std::vector<UINT>;
 
 class SHBListCtrlTest : public ShortcutBarTest {
-protected:
+  protected:
     // A bar with one expanded group of nItems items and the list that shows them.
     COXSHBListCtrl& MakeList(int nItems, int nView = SHB_LARGEICON, DWORD dwBarStyle = SHBSTYLE_DEFAULT,
                              int nBarHeight = kBarHeight) {
@@ -98,8 +98,8 @@ TEST_F(SHBListCtrlTest, ScrollingToTheEndSwapsTheButtons) {
     ASSERT_FALSE(list.GetScrollDownRect().IsRectEmpty());
     CRect rectClient;
     list.GetClientRect(&rectClient);
-    EXPECT_EQ(list.GetScrollDownRect(), CRect(rectClient.right - 16, rectClient.bottom - 18, rectClient.right,
-                                              rectClient.bottom - 2));
+    EXPECT_EQ(list.GetScrollDownRect(),
+              CRect(rectClient.right - 16, rectClient.bottom - 18, rectClient.right, rectClient.bottom - 2));
 
     // The down button scrolls one item at a time until the last one shows.
     int nClicks = 0;
@@ -145,8 +145,9 @@ TEST_F(SHBListCtrlTest, TheHotItemFollowsTheMouseAndClearsWhenItLeaves) {
     // The hot icon gets the Classic raised frame in the list's colours.
     const CRect icon = Rect(list, 1, LVIR_ICON);
     const COLORREF clrBack = ::GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF clrLight = RGB(std::min(GetRValue(clrBack) + 64, 255), std::min(GetGValue(clrBack) + 64, 255),
-                                  std::min(GetBValue(clrBack) + 64, 255));
+    const COLORREF clrLight =
+        RGB(std::min(GetRValue(clrBack) + 64, 255), std::min(GetGValue(clrBack) + 64, 255),
+            std::min(GetBValue(clrBack) + 64, 255));
     EXPECT_EQ(Pixel(list, CPoint(icon.left + 1, icon.top + 1)), clrLight);
 
     MoveMouse(list, Rect(list, 2, LVIR_LABEL).CenterPoint());
@@ -239,7 +240,8 @@ TEST_F(SHBListCtrlTest, InsertionsAndDeletionsKeepThePressedAndSelectedItems) {
 TEST_F(SHBListCtrlTest, TheDragImageIsTheItemOnItsBackground) {
     COXSHBListCtrl& list = MakeList(2);
     POINT origin{};
-    auto hImage = reinterpret_cast<HIMAGELIST>(list.SendMessage(LVM_CREATEDRAGIMAGE, 1, reinterpret_cast<LPARAM>(&origin)));
+    auto hImage = reinterpret_cast<HIMAGELIST>(
+        list.SendMessage(LVM_CREATEDRAGIMAGE, 1, reinterpret_cast<LPARAM>(&origin)));
     ASSERT_NE(hImage, nullptr);
     const CRect whole = Rect(list, 1, -1);
     EXPECT_EQ(CPoint(origin), whole.TopLeft());
@@ -274,7 +276,7 @@ TEST_F(SHBListCtrlTest, HitTestNamesThePartsOfAnItem) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -282,7 +284,7 @@ using shb_testing::ShortcutBarTest;
 
 // Two bars side by side, one expanded group each, to drag between.
 class SHBListDragTest : public ShortcutBarTest {
-protected:
+  protected:
     void SetUp() override {
         ShortcutBarTest::SetUp();
         MakeImages(m_images, 32, 3);
@@ -290,13 +292,15 @@ protected:
             auto& bar = m_bars[side];
             bar = std::make_unique<COXShortcutBar>();
             ASSERT_TRUE(bar->Create(&m_parent, CRect(side * 200, 0, side * 200 + 190, 300),
-                                    SHBSTYLE_EDITHEADERS | SHBSTYLE_EDITITEMS, 1100 + static_cast<UINT>(side)));
+                                    SHBSTYLE_EDITHEADERS | SHBSTYLE_EDITITEMS,
+                                    1100 + static_cast<UINT>(side)));
             m_groups[side] = bar->InsertGroup(side == 0 ? "Left" : "Right");
             bar->ExpandGroup(m_groups[side]);
             bar->SetLCImageList(m_groups[side], &m_images, LVSIL_NORMAL);
             for (int i = 0; i < 3; ++i)
-                bar->InsertLCItem(m_groups[side], i, (std::string(side == 0 ? "L" : "R") + std::to_string(i)).c_str(),
-                                  i, 100 * side + i);
+                bar->InsertLCItem(m_groups[side], i,
+                                  (std::string(side == 0 ? "L" : "R") + std::to_string(i)).c_str(), i,
+                                  100 * side + i);
         }
         Pump();
     }
@@ -320,7 +324,8 @@ protected:
     // Presses on an item, moves past the drag distance and on to `to` in a list,
     // and lets go there; the whole gesture is queued before the drag loop reads it.
     void DragItem(int fromSide, int nItem, int toSide, CPoint to, bool bCopy = false) {
-        const CPoint from = corvale::user::ScreenPointOf(List(fromSide).m_hWnd, ItemRect(fromSide, nItem).CenterPoint());
+        const CPoint from =
+            corvale::user::ScreenPointOf(List(fromSide).m_hWnd, ItemRect(fromSide, nItem).CenterPoint());
         const CPoint target = corvale::user::ScreenPointOf(List(toSide).m_hWnd, to);
         corvale::user::InjectMouseMove(from);
         Pump();
@@ -430,7 +435,7 @@ TEST_F(SHBListDragTest, ExtraBytesOfTheParentTravelWithTheItem) {
         BYTE extra[3] = {7, 8, 9};
         std::vector<BYTE> received;
 
-    protected:
+      protected:
         BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
             auto* pNotify = reinterpret_cast<NMSHORTCUTBAR*>(lParam);
             if (pNotify->hdr.code == SHBN_GETADDITIONALDRAGDATA) {
@@ -452,8 +457,8 @@ TEST_F(SHBListDragTest, ExtraBytesOfTheParentTravelWithTheItem) {
     DragItem(0, 2, 1, CPoint(ItemRect(1, 0).CenterPoint().x, 1));
     EXPECT_EQ(owner.received, (std::vector<BYTE>{7, 8, 9}));
     const std::vector<UINT> codes = owner.Codes();
-    for (UINT code : {SHBN_BEGINDRAGITEM, SHBN_GETADDITIONALDRAGDATA, SHBN_BEGINDRAGITEMNOW, SHBN_SETADDITIONALDROPDATA,
-                      SHBN_ENDDRAGITEM})
+    for (UINT code : {SHBN_BEGINDRAGITEM, SHBN_GETADDITIONALDRAGDATA, SHBN_BEGINDRAGITEMNOW,
+                      SHBN_SETADDITIONALDROPDATA, SHBN_ENDDRAGITEM})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << std::hex << code;
     EXPECT_EQ(Labels(1).front(), "L2");
     m_bars[0]->SetOwner(nullptr);
@@ -461,4 +466,4 @@ TEST_F(SHBListDragTest, ExtraBytesOfTheParentTravelWithTheItem) {
     owner.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

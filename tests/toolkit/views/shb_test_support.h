@@ -29,12 +29,12 @@ struct Notification {
     UINT nCode;
     HSHBGROUP hGroup;
     int nItem;
-    std::string strText;  // the parameter read as text, for the codes that carry one
+    std::string strText; // the parameter read as text, for the codes that carry one
 };
 
 // The window the bar tells of every change; codes in `refused` are answered non-zero.
 class RecordingParent : public CWnd {
-public:
+  public:
     std::vector<Notification> records;
     std::set<UINT> refused;
     // Texts carried by these codes' parameters.
@@ -58,7 +58,7 @@ public:
         return codes;
     }
 
-protected:
+  protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
         if (pHeader->code >= SHBN_DRAGENTER && pHeader->code <= SHBN_CONTEXTMENU) {
@@ -84,7 +84,7 @@ protected:
 };
 
 class ShortcutBarTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kLeft = 40;
     static constexpr int kTop = 40;
     static constexpr int kBarWidth = 200;
@@ -97,8 +97,8 @@ protected:
         corvale::user::ResetSystemParameters();
         corvale::user::ResetInputState();
         ::InitCommonControls();
-        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "Bar", WS_POPUP | WS_VISIBLE, kLeft, kTop, 400,
-                                      kBarHeight, nullptr, nullptr));
+        ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "Bar", WS_POPUP | WS_VISIBLE, kLeft, kTop,
+                                      400, kBarHeight, nullptr, nullptr));
         Pump();
     }
     void TearDown() override {
@@ -110,7 +110,8 @@ protected:
         OleUninitialize();
     }
 
-    COXShortcutBar& MakeBar(DWORD dwBarStyle = SHBSTYLE_DEFAULT, CRect rect = CRect(0, 0, kBarWidth, kBarHeight)) {
+    COXShortcutBar& MakeBar(DWORD dwBarStyle = SHBSTYLE_DEFAULT,
+                            CRect rect = CRect(0, 0, kBarWidth, kBarHeight)) {
         m_bar = std::make_unique<COXShortcutBar>();
         EXPECT_TRUE(m_bar->Create(&m_parent, rect, dwBarStyle, 1001));
         Pump();
@@ -124,12 +125,16 @@ protected:
         return groups;
     }
 
-    static void Pump() { corvale::user::PumpUntil([] { return false; }, 2000); }
+    static void Pump() {
+        corvale::user::PumpUntil([] { return false; }, 2000);
+    }
     static void Tick(int ms) {
         corvale::clock::Advance(static_cast<std::uint64_t>(ms));
         Pump();
     }
-    static CPoint OnScreen(CWnd& wnd, CPoint client) { return corvale::user::ScreenPointOf(wnd.m_hWnd, client); }
+    static CPoint OnScreen(CWnd& wnd, CPoint client) {
+        return corvale::user::ScreenPointOf(wnd.m_hWnd, client);
+    }
     static void MoveMouse(CWnd& wnd, CPoint client) {
         corvale::user::InjectMouseMove(OnScreen(wnd, client));
         Pump();
@@ -175,4 +180,4 @@ protected:
     std::unique_ptr<COXShortcutBar> m_bar;
 };
 
-}  // namespace shb_testing
+} // namespace shb_testing

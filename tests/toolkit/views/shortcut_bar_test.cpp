@@ -19,11 +19,7 @@ TEST_F(ShortcutBarTest, InsertingAtAnOrderMovesTheGroupsFromThereDown) {
         int newOrder;
     };
     const Case cases[] = {
-        {1, {0, 2, 3}, 1},
-        {-1, {1, 2, 3}, 0},
-        {-2, {0, 1, 2}, 3},
-        {0, {1, 2, 3}, 0},
-        {2, {0, 1, 3}, 2},
+        {1, {0, 2, 3}, 1}, {-1, {1, 2, 3}, 0}, {-2, {0, 1, 2}, 3}, {0, {1, 2, 3}, 0}, {2, {0, 1, 3}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
@@ -61,7 +57,7 @@ TEST_F(ShortcutBarTest, DeletingTheExpandedGroupExpandsTheOneNowInItsPlace) {
         const char* name;
         int groups;
         int expanded;
-        int expectedAfter;  // index into the groups, -1 for none
+        int expectedAfter; // index into the groups, -1 for none
     };
     const Case cases[] = {
         {"the last of three", 3, 2, 0},
@@ -114,7 +110,8 @@ TEST_F(ShortcutBarTest, RecordsAreValidatedBeforeAnythingChanges) {
 
     // A child window must be a child of the bar.
     CWnd stranger;
-    ASSERT_TRUE(stranger.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 10, 10, m_parent.m_hWnd, nullptr));
+    ASSERT_TRUE(
+        stranger.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, 0, 0, 10, 10, m_parent.m_hWnd, nullptr));
     EXPECT_FALSE(m_bar->SetGroupChildWnd(groups[0], stranger.m_hWnd));
     EXPECT_NE(m_bar->GetGroupListCtrl(groups[0]), nullptr);
     stranger.DestroyWindow();
@@ -153,7 +150,8 @@ TEST_F(ShortcutBarTest, HeadersStackAndTheExpandedChildTakesTheRest) {
         Pump();
         EXPECT_EQ(m_bar->GetChildWndRect(), c.child);
         for (size_t i = 0; i < groups.size(); ++i)
-            EXPECT_EQ(HeaderRect(groups[i]), CRect(0, c.tops[i], kBarWidth, c.tops[i] + 18)) << "header " << i;
+            EXPECT_EQ(HeaderRect(groups[i]), CRect(0, c.tops[i], kBarWidth, c.tops[i] + 18))
+                << "header " << i;
         CWnd* pChild = m_bar->GetGroupChildWindow(groups[static_cast<size_t>(c.expanded)]);
         ASSERT_NE(pChild, nullptr);
         EXPECT_TRUE(pChild->IsWindowVisible());
@@ -199,8 +197,12 @@ TEST_F(ShortcutBarTest, EveryChangeIsOfferedFirstAndARefusalChangesNothing) {
         {"expand", SHBN_GROUPEXPANDING, [&] { m_bar->ExpandGroup(groups[1]); }, {SHBN_GROUPEXPANDING}},
         {"delete", SHBN_DELETEGROUP, [&] { m_bar->DeleteGroup(groups[2]); }, {SHBN_DELETEGROUP}},
         {"insert", SHBN_INSERTGROUP, [&] { m_bar->InsertGroup("Fourth"); }, {SHBN_INSERTGROUP}},
-        {"start renaming", SHBN_BEGINHEADEREDIT, [&] { m_bar->EditGroupHeader(groups[1]); }, {SHBN_BEGINHEADEREDIT}},
-        {"rename", SHBN_ENDHEADEREDIT,
+        {"start renaming",
+         SHBN_BEGINHEADEREDIT,
+         [&] { m_bar->EditGroupHeader(groups[1]); },
+         {SHBN_BEGINHEADEREDIT}},
+        {"rename",
+         SHBN_ENDHEADEREDIT,
          [&] {
              m_bar->EditGroupHeader(groups[1]);
              Pump();
@@ -293,7 +295,7 @@ TEST_F(ShortcutBarTest, ExpansionSlidesOnlyWhenTheChildIsTallEnough) {
     struct Case {
         int barHeight;
         int groups;
-        DWORD elapsed;  // the animation's sleeps on the virtual clock
+        DWORD elapsed; // the animation's sleeps on the virtual clock
     };
     // 236 pixels: 11 steps of 9 ms, five single and three double. 30 pixels: none.
     const Case cases[] = {{300, 3, 8 * 9}, {100, 3, 0}, {84, 3, 0}};
@@ -391,8 +393,9 @@ TEST_F(ShortcutBarTest, HeadersPaintThroughTheClassicSkin) {
     m_bar->ExpandGroup(groups[0]);
     Pump();
     const COLORREF clrFace = ::GetSysColor(COLOR_BTNFACE);
-    const COLORREF clrLight = RGB(std::min(GetRValue(clrFace) + 64, 255), std::min(GetGValue(clrFace) + 64, 255),
-                                  std::min(GetBValue(clrFace) + 64, 255));
+    const COLORREF clrLight =
+        RGB(std::min(GetRValue(clrFace) + 64, 255), std::min(GetGValue(clrFace) + 64, 255),
+            std::min(GetBValue(clrFace) + 64, 255));
     const COLORREF clrDark = RGB(std::max(GetRValue(clrFace) - 128, 0), std::max(GetGValue(clrFace) - 128, 0),
                                  std::max(GetBValue(clrFace) - 128, 0));
     const CRect rect1 = HeaderRect(groups[1]);
@@ -454,7 +457,7 @@ TEST_F(ShortcutBarTest, TheListsSettingsComeFromTheBar) {
     EXPECT_NE(AfxDynamicDownCast(RUNTIME_CLASS(COXSHBListCtrl), pList), nullptr);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -507,7 +510,7 @@ TEST_F(ShortcutBarTest, DraggedDataOverAHeaderOpensItsGroup) {
     EXPECT_FALSE(m_bar->SendMessage(SHBDTM_DRAGOVER, 0, reinterpret_cast<LPARAM>(&refused)));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -518,7 +521,7 @@ TEST_F(ShortcutBarTest, HeaderTipsAskTheParent) {
     struct TipParent : shb_testing::RecordingParent {
         bool bPointer = false;
 
-    protected:
+      protected:
         BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
             auto* pNotify = reinterpret_cast<NMSHORTCUTBAR*>(lParam);
             if (pNotify->hdr.code == SHBN_GETHEADERINFOTIP) {
@@ -543,7 +546,7 @@ TEST_F(ShortcutBarTest, HeaderTipsAskTheParent) {
     for (const bool bPointer : {false, true}) {
         owner.bPointer = bPointer;
         TOOLTIPTEXTA tip{};
-        tip.hdr.hwndFrom = owner.m_hWnd;  // a window of its own, as the tooltip is
+        tip.hdr.hwndFrom = owner.m_hWnd; // a window of its own, as the tooltip is
         tip.hdr.idFrom = tool.uId;
         tip.hdr.code = TTN_NEEDTEXTA;
         m_bar->SendMessage(WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&tip));
@@ -553,7 +556,7 @@ TEST_F(ShortcutBarTest, HeaderTipsAskTheParent) {
     owner.DestroyWindow();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -573,7 +576,8 @@ TEST_F(ShortcutBarTest, TheContextMenuSwitchesTheViewAndRenamesItems) {
     corvale::user::QueueAnswer(corvale::user::ModalKind::PopupMenu, {ID_SHB_SMALLICON, {}});
     const CPoint onHeader = OnScreen(*m_bar, HeaderRect(groups[1]).CenterPoint());
     m_parent.records.clear();
-    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd), MAKELPARAM(onHeader.x, onHeader.y));
+    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd),
+                       MAKELPARAM(onHeader.x, onHeader.y));
     Pump();
     ASSERT_FALSE(corvale::user::ModalRecords().empty());
     EXPECT_EQ(m_parent.Find(SHBN_CONTEXTMENU).strText,
@@ -589,7 +593,8 @@ TEST_F(ShortcutBarTest, TheContextMenuSwitchesTheViewAndRenamesItems) {
     corvale::user::QueueAnswer(corvale::user::ModalKind::PopupMenu, {ID_SHBLC_RENAMEITEM, {}});
     m_parent.records.clear();
     const CPoint onItem = OnScreen(*pList, rectItem.CenterPoint());
-    pList->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pList->m_hWnd), MAKELPARAM(onItem.x, onItem.y));
+    pList->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pList->m_hWnd),
+                       MAKELPARAM(onItem.x, onItem.y));
     Pump();
     const std::string shownOverItem = m_parent.records.back().nCode == SHBN_CONTEXTMENU
                                           ? m_parent.records.back().strText
@@ -602,10 +607,11 @@ TEST_F(ShortcutBarTest, TheContextMenuSwitchesTheViewAndRenamesItems) {
     // Refused by the parent, no menu at all.
     m_parent.refused = {SHBN_CONTEXTMENU};
     const size_t nShown = corvale::user::ModalRecords().size();
-    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd), MAKELPARAM(onHeader.x, onHeader.y));
+    m_bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_bar->m_hWnd),
+                       MAKELPARAM(onHeader.x, onHeader.y));
     Pump();
     EXPECT_EQ(corvale::user::ModalRecords().size(), nShown);
     corvale::user::ResetAnswers();
 }
 
-}  // namespace
+} // namespace
