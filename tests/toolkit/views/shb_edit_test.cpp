@@ -10,7 +10,7 @@ namespace {
 using shb_testing::ShortcutBarTest;
 
 // The editor's parent: records each end of an edit with its accept flag.
-class EditParent : public CWnd {
+class SHBEditParent : public CWnd {
   public:
     std::vector<BOOL> ends;
 
@@ -56,7 +56,7 @@ class SHBEditTest : public ShortcutBarTest {
         return rect;
     }
 
-    EditParent m_host;
+    SHBEditParent m_host;
     COXSHBEdit m_edit;
     std::string m_text;
 };

@@ -10,17 +10,17 @@
 
 namespace {
 
-void Put(std::vector<BYTE>& bytes, DWORD value) {
+void PutRecordWord(std::vector<BYTE>& bytes, DWORD value) {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
 }
 
-DWORD At(const std::vector<BYTE>& bytes, size_t at) {
+DWORD RecordWordAt(const std::vector<BYTE>& bytes, size_t at) {
     return static_cast<DWORD>(bytes[at]) | (static_cast<DWORD>(bytes[at + 1]) << 8) |
            (static_cast<DWORD>(bytes[at + 2]) << 16) | (static_cast<DWORD>(bytes[at + 3]) << 24);
 }
 
-std::vector<BYTE> Bytes(HGLOBAL hGlobal) {
+std::vector<BYTE> BlockBytes(HGLOBAL hGlobal) {
     const auto* p = static_cast<const BYTE*>(::GlobalLock(hGlobal));
     std::vector<BYTE> bytes(p, p + ::GlobalSize(hGlobal));
     ::GlobalUnlock(hGlobal);
@@ -28,7 +28,7 @@ std::vector<BYTE> Bytes(HGLOBAL hGlobal) {
 }
 
 // A one-image list of a single colour.
-std::unique_ptr<CImageList> OneImage(int cx, COLORREF clr) {
+std::unique_ptr<CImageList> OneImageList(int cx, COLORREF clr) {
     auto pList = std::make_unique<CImageList>();
     pList->Create(cx, cx, ILC_COLOR32 | ILC_MASK, 1, 1);
     CWindowDC dcScreen(nullptr);
@@ -43,46 +43,46 @@ std::unique_ptr<CImageList> OneImage(int cx, COLORREF clr) {
     return pList;
 }
 
-SHBItemRecord SampleRecord() {
+SHBItemRecord SampleItemRecord() {
     SHBItemRecord record;
     record.strLabel = "Inbox";
     record.dwData = 0x11223344;
     SHBItemRecordImage normal;
     normal.dwListType = SHB_RECORD_NORMAL;
-    normal.pImage = OneImage(32, RGB(200, 60, 40));
+    normal.pImage = OneImageList(32, RGB(200, 60, 40));
     record.images.push_back(std::move(normal));
     SHBItemRecordImage small;
     small.dwListType = SHB_RECORD_SMALL;
-    small.pImage = OneImage(16, RGB(40, 120, 200));
+    small.pImage = OneImageList(16, RGB(40, 120, 200));
     record.images.push_back(std::move(small));
     record.extra = {'x', 'y', 'z'};
     return record;
 }
 
 TEST(SHBItemRecordTest, TheRecordLaysOutItsFieldsInOrderWithoutGaps) {
-    HGLOBAL hRecord = WriteSHBItemRecord(SampleRecord());
+    HGLOBAL hRecord = WriteSHBItemRecord(SampleItemRecord());
     ASSERT_NE(hRecord, nullptr);
-    const std::vector<BYTE> bytes = Bytes(hRecord);
+    const std::vector<BYTE> bytes = BlockBytes(hRecord);
     ::GlobalFree(hRecord);
 
     ASSERT_GT(bytes.size(), 6u);
     EXPECT_EQ(std::memcmp(bytes.data(), "Inbox\0", 6), 0);
     size_t at = 6;
-    EXPECT_EQ(At(bytes, at), 0x11223344u) << "data";
-    EXPECT_EQ(At(bytes, at + 4), 2u) << "image count";
+    EXPECT_EQ(RecordWordAt(bytes, at), 0x11223344u) << "data";
+    EXPECT_EQ(RecordWordAt(bytes, at + 4), 2u) << "image count";
     at += 8;
     for (const auto& [type, side] : {std::pair<DWORD, DWORD>{0, 32}, std::pair<DWORD, DWORD>{1, 16}}) {
-        EXPECT_EQ(At(bytes, at), 0u) << "reserved";
-        EXPECT_EQ(At(bytes, at + 4), type) << "list type";
-        const DWORD size = At(bytes, at + 8);
+        EXPECT_EQ(RecordWordAt(bytes, at), 0u) << "reserved";
+        EXPECT_EQ(RecordWordAt(bytes, at + 4), type) << "list type";
+        const DWORD size = RecordWordAt(bytes, at + 8);
         at += 12;
         EXPECT_EQ(size, corvale::gdi::kImageListHeaderBytes + side * side * 5) << "one masked image";
-        EXPECT_EQ(At(bytes, at), 0x4C495643u) << "an image-list stream";
-        EXPECT_EQ(At(bytes, at + 8), side);
-        EXPECT_EQ(At(bytes, at + 24), 1u) << "of one image";
+        EXPECT_EQ(RecordWordAt(bytes, at), 0x4C495643u) << "an image-list stream";
+        EXPECT_EQ(RecordWordAt(bytes, at + 8), side);
+        EXPECT_EQ(RecordWordAt(bytes, at + 24), 1u) << "of one image";
         at += size;
     }
-    EXPECT_EQ(At(bytes, at), 3u) << "extra size";
+    EXPECT_EQ(RecordWordAt(bytes, at), 3u) << "extra size";
     EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(at) + 4, bytes.end()), "xyz");
     EXPECT_EQ(at + 4 + 3, bytes.size());
 
@@ -98,11 +98,11 @@ TEST(SHBItemRecordTest, TheRecordLaysOutItsFieldsInOrderWithoutGaps) {
 
 // Records from elsewhere: every damaged one is refused whole.
 TEST(SHBItemRecordTest, DamagedRecordsAreRefused) {
-    HGLOBAL hRecord = WriteSHBItemRecord(SampleRecord());
-    const std::vector<BYTE> good = Bytes(hRecord);
+    HGLOBAL hRecord = WriteSHBItemRecord(SampleItemRecord());
+    const std::vector<BYTE> good = BlockBytes(hRecord);
     ::GlobalFree(hRecord);
-    const size_t firstImageSize = At(good, 14 + 8);
-    const size_t extraAt = 14 + 12 + firstImageSize + 12 + At(good, 14 + 12 + firstImageSize + 8);
+    const size_t firstImageSize = RecordWordAt(good, 14 + 8);
+    const size_t extraAt = 14 + 12 + firstImageSize + 12 + RecordWordAt(good, 14 + 12 + firstImageSize + 8);
 
     auto with = [&](size_t at, DWORD value) {
         std::vector<BYTE> bytes = good;
@@ -145,9 +145,9 @@ TEST(SHBItemRecordTest, DamagedRecordsAreRefused) {
 
     // The smallest whole record: a label, data, no image, no extra.
     std::vector<BYTE> minimal{'a', 0};
-    Put(minimal, 7);
-    Put(minimal, 0);
-    Put(minimal, 0);
+    PutRecordWord(minimal, 7);
+    PutRecordWord(minimal, 0);
+    PutRecordWord(minimal, 0);
     SHBItemRecord record;
     EXPECT_TRUE(ReadSHBItemRecord(minimal.data(), minimal.size(), &record));
     EXPECT_EQ(record.strLabel, "a");
