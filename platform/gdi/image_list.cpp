@@ -469,21 +469,39 @@ std::vector<std::uint8_t> ImageListToBytes(HIMAGELIST handle) {
     return out;
 }
 
-HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size) {
-    if (!data) return nullptr;
-    const std::uint8_t* at = data;
-    const std::uint8_t* end = data + size;
-    std::uint32_t magic, version, cx, cy, flags, bk, count;
+bool ImageListStreamShape(const std::uint8_t* header, std::size_t* bytesPerImage, std::uint32_t* count) {
+    if (!header) return false;
+    const std::uint8_t* at = header;
+    const std::uint8_t* end = header + kImageListHeaderBytes;
+    std::uint32_t magic, version, cx, cy, flags, bk;
     if (!Get(at, end, &magic) || !Get(at, end, &version) || !Get(at, end, &cx) || !Get(at, end, &cy) ||
-        !Get(at, end, &flags) || !Get(at, end, &bk) || !Get(at, end, &count))
-        return nullptr;
+        !Get(at, end, &flags) || !Get(at, end, &bk) || !Get(at, end, count))
+        return false;
     if (magic != kImageListMagic || version != kImageListVersion || cx == 0 || cy == 0 || cx > 4096 || cy > 4096)
-        return nullptr;
+        return false;
+    const std::size_t pixels = std::size_t(cx) * cy;
+    *bytesPerImage = pixels * 4 + ((flags & ILC_MASK) ? pixels : 0);
+    return true;
+}
+
+HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < kImageListHeaderBytes) return nullptr;
+    std::size_t perImage = 0;
+    std::uint32_t count = 0;
+    if (!ImageListStreamShape(data, &perImage, &count)) return nullptr;
+    const std::uint8_t* at = data + 8;
+    const std::uint8_t* end = data + size;
+    std::uint32_t cx, cy, flags, bk;
+    Get(at, end, &cx);
+    Get(at, end, &cy);
+    Get(at, end, &flags);
+    Get(at, end, &bk);
+    at = data + kImageListHeaderBytes;
     std::size_t pixels = std::size_t(cx) * cy;
-    std::size_t perImage = pixels * 4 + ((flags & ILC_MASK) ? pixels : 0);
     if (count > static_cast<std::size_t>(end - at) / perImage) return nullptr;
     HIMAGELIST handle = ImageList_Create(static_cast<int>(cx), static_cast<int>(cy), flags, static_cast<int>(count), 4);
     ImageListObject* list = ListOf(handle);
+    if (!list) return nullptr;
     list->bkColor = bk;
     for (std::uint32_t n = 0; n < count; ++n) {
         Image img;

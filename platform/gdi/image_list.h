@@ -95,4 +95,8 @@ namespace corvale::gdi {
 // clipboard records carry these); null when the bytes are not such a list.
 std::vector<std::uint8_t> ImageListToBytes(HIMAGELIST list);
 HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size);
+// The fixed start of those bytes, and what it says of the rest: the bytes of one image
+// and the number of images. False when the start is no list's.
+constexpr std::size_t kImageListHeaderBytes = 28;
+bool ImageListStreamShape(const std::uint8_t* header, std::size_t* bytesPerImage, std::uint32_t* count);
 }  // namespace corvale::gdi

@@ -1,5 +1,9 @@
 #include "platform/mfc/image_list.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/archive.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/gdi_objects.h"
@@ -81,4 +85,44 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
 }
 BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) {
     return ImageList_DrawEx(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg, nStyle);
+}
+
+BOOL CImageList::Write(CArchive* pArchive) {
+    if (pArchive == nullptr || m_hImageList == nullptr || !pArchive->IsStoring())
+        return FALSE;
+    const std::vector<std::uint8_t> bytes = corvale::gdi::ImageListToBytes(m_hImageList);
+    if (bytes.empty())
+        return FALSE;
+    pArchive->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    return TRUE;
+}
+
+BOOL CImageList::Read(CArchive* pArchive) {
+    DeleteImageList();
+    if (pArchive == nullptr || pArchive->IsStoring())
+        return FALSE;
+    std::vector<std::uint8_t> bytes(corvale::gdi::kImageListHeaderBytes);
+    if (pArchive->Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+        return FALSE;
+    std::size_t perImage = 0;
+    std::uint32_t count = 0;
+    if (!corvale::gdi::ImageListStreamShape(bytes.data(), &perImage, &count))
+        return FALSE;
+    // The images are read as they come, in bounded pieces: a count that claims more than
+    // the archive holds ends at its last byte, not in one allocation of the claim.
+    constexpr std::size_t kPiece = 64 * 1024;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        for (std::size_t left = perImage; left > 0;) {
+            const std::size_t piece = std::min(left, kPiece);
+            const std::size_t at = bytes.size();
+            bytes.resize(at + piece);
+            if (pArchive->Read(bytes.data() + at, static_cast<UINT>(piece)) != piece)
+                return FALSE;
+            left -= piece;
+        }
+    }
+    HIMAGELIST hList = corvale::gdi::ImageListFromBytes(bytes.data(), bytes.size());
+    if (hList == nullptr)
+        return FALSE;
+    return Attach(hList);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/gdi/image_list.h"
 
+class CArchive;
 class CBitmap;
 class CDC;
 
@@ -43,4 +44,11 @@ public:
     HICON ExtractIcon(int nImage);
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
     BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+
+    // The list in the platform's own image-list format (the magic, version, image size,
+    // flags, background and count, then each image's pixels and mask). Read takes the
+    // list only when every size agrees with the bytes the archive holds; otherwise it
+    // answers FALSE and the object keeps no list.
+    BOOL Write(CArchive* pArchive);
+    BOOL Read(CArchive* pArchive);
 };

@@ -129,3 +129,62 @@ TEST(ImageListTest, ListsRoundTripThroughBytes) {
 
 }  // namespace
 }  // namespace corvale::gdi
+
+namespace corvale::gdi {
+namespace {
+
+// Lists of several image sizes, masked and not, come back pixel for pixel; a stream cut
+// anywhere, or one that claims more images than it holds, gives no list.
+TEST(ImageListTest, StreamsOfSeveralSizesRoundTripAndDamagedOnesFail) {
+    struct Case {
+        int cx, cy;
+        UINT flags;
+        int count;
+    };
+    for (const Case& c : {Case{4, 4, ILC_COLOR32 | ILC_MASK, 3}, Case{16, 16, ILC_COLOR32, 2},
+                          Case{32, 24, ILC_COLOR24 | ILC_MASK, 1}, Case{48, 48, ILC_COLOR32 | ILC_MASK, 0}}) {
+        SCOPED_TRACE(c.cx);
+        HIMAGELIST list = ImageList_Create(c.cx, c.cy, c.flags, c.count, 1);
+        for (int n = 0; n < c.count; ++n) {
+            std::vector<std::uint32_t> pixels(static_cast<size_t>(c.cx * c.cy));
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = PixelFromColor(RGB((i * 7 + n * 40) % 256, (i * 3) % 256, n * 60));
+            HBITMAP bitmap = CreateBitmapFromPixels(c.cx, c.cy, pixels.data());
+            ImageList_AddMasked(list, bitmap, RGB(0, 0, 0));
+            DeleteObject(bitmap);
+        }
+        const std::vector<std::uint8_t> bytes = ImageListToBytes(list);
+        ASSERT_EQ(bytes.size(), kImageListHeaderBytes +
+                                    static_cast<size_t>(c.count) * c.cx * c.cy * ((c.flags & ILC_MASK) ? 5 : 4));
+        HIMAGELIST back = ImageListFromBytes(bytes.data(), bytes.size());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(ImageListToBytes(back), bytes) << "the same pixels and masks";
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(back, &cx, &cy);
+        EXPECT_EQ(cx, c.cx);
+        EXPECT_EQ(cy, c.cy);
+        for (size_t cut : {size_t{0}, size_t{5}, kImageListHeaderBytes - 1, bytes.size() - 1})
+            if (cut < bytes.size())
+                EXPECT_EQ(ImageListFromBytes(bytes.data(), cut), nullptr) << "cut at " << cut;
+        ImageList_Destroy(list);
+        ImageList_Destroy(back);
+    }
+
+    // A header that claims 2^31 images of a handful of bytes.
+    HIMAGELIST one = ImageList_Create(4, 4, ILC_COLOR32, 1, 1);
+    std::vector<std::uint8_t> bytes = ImageListToBytes(one);
+    bytes[24] = 0;
+    bytes[25] = 0;
+    bytes[26] = 0;
+    bytes[27] = 0x80;
+    std::size_t perImage = 0;
+    std::uint32_t count = 0;
+    ASSERT_TRUE(ImageListStreamShape(bytes.data(), &perImage, &count));
+    EXPECT_EQ(count, 0x80000000u);
+    EXPECT_EQ(perImage, 64u);
+    EXPECT_EQ(ImageListFromBytes(bytes.data(), bytes.size()), nullptr);
+    ImageList_Destroy(one);
+}
+
+}  // namespace
+}  // namespace corvale::gdi
