@@ -344,9 +344,8 @@ LRESULT CALLBACK ReplacedPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
     WNDCLASSA wc{};
     HMENU shown = nullptr;
-    // The system's class exists once a popup has been shown.
-    PressKey(VK_ESCAPE);
-    TrackPopupMenu(m_view, 0, 200, 200, 0, m_frame, nullptr);
+    // The system's class is there from the start, before any popup was shown, so a
+    // program can copy it while it sets up.
     ASSERT_TRUE(GetClassInfoA(nullptr, "#32768", &wc));
     g_systemPopupProc = wc.lpfnWndProc;
     wc.lpfnWndProc = ReplacedPopupProc;
