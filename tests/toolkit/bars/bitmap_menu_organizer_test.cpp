@@ -1,0 +1,185 @@
+#include "toolkit/bars/bitmap_menu_organizer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr UINT kOpen = 100, kSave = 101, kClose = 102, kPrint = 103;
+
+CString ItemText(CMenu& menu, int nPosition) {
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA | MIIM_TYPE | MIIM_ID;
+    ::GetMenuItemInfo(menu.m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
+    if (mii.wID == ID_OX_SHOWALLITEMS)
+        return "<expander>";
+    if ((mii.fType & MFT_SEPARATOR) != 0)
+        return "-";
+    return mii.dwItemData != 0 ? reinterpret_cast<COXItemInfo*>(mii.dwItemData)->GetText() : CString("?");
+}
+
+std::vector<CString> Items(CMenu& menu) {
+    std::vector<CString> items;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        items.push_back(ItemText(menu, i));
+    return items;
+}
+
+// An application whose profile is in the registry, as the program's is.
+class ProfileApp : public CWinApp {
+public:
+    ProfileApp() : CWinApp("OrganizerTest") { SetRegistryKey("Brackwen"); }
+};
+
+class OrganizerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::InitCommonControls();
+        m_app = std::make_unique<ProfileApp>();
+        m_pFrame = new CFrameWnd;
+        ASSERT_TRUE(m_pFrame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300,
+                                       nullptr, nullptr));
+        m_app->m_pMainWnd = m_pFrame;
+        ASSERT_TRUE(m_organizer.AttachFrameWnd(m_pFrame));
+        m_organizer.SetRecentlyUsedMode(TRUE);
+    }
+    void TearDown() override {
+        m_organizer.DetachFrameWnd();
+        m_pFrame->DestroyWindow();
+        m_app.reset();
+    }
+    // A popup: Open, Save, separator, Close, separator, Print.
+    std::unique_ptr<COXBitmapMenu> MakeMenu() {
+        auto pMenu = std::make_unique<COXBitmapMenu>();
+        pMenu->CreatePopupMenu();
+        pMenu->AppendMenu(MF_STRING, kOpen, "&Open");
+        pMenu->AppendMenu(MF_STRING, kSave, "&Save");
+        pMenu->AppendMenu(MF_SEPARATOR);
+        pMenu->AppendMenu(MF_STRING, kClose, "&Close");
+        pMenu->AppendMenu(MF_SEPARATOR);
+        pMenu->AppendMenu(MF_STRING, kPrint, "&Print");
+        return pMenu;
+    }
+
+    std::unique_ptr<ProfileApp> m_app;
+    CFrameWnd* m_pFrame = nullptr;
+    COXBitmapMenuOrganizer m_organizer;
+};
+
+TEST_F(OrganizerTest, HiddenItemsLeaveNoLeadingOrDoubledSeparators) {
+    const struct {
+        const char* name;
+        std::vector<UINT> hidden;
+        std::vector<CString> shown;
+    } cases[] = {
+        {"nothing hidden", {}, {"&Open", "&Save", "-", "&Close", "-", "&Print"}},
+        {"the first group", {kOpen, kSave}, {"&Close", "-", "&Print", "<expander>"}},
+        {"a middle group", {kClose}, {"&Open", "&Save", "-", "&Print", "<expander>"}},
+        {"the last group", {kPrint}, {"&Open", "&Save", "-", "&Close", "<expander>"}},
+        {"everything", {kOpen, kSave, kClose, kPrint}, {"<expander>"}},
+    };
+    for (const auto& c : cases) {
+        auto pMenu = MakeMenu();
+        for (UINT nID : c.hidden)
+            m_organizer.HideCommand(nID);
+        m_organizer.ConvertMenu(pMenu.get(), TRUE);
+        EXPECT_EQ(Items(*pMenu), c.shown) << c.name;
+        for (UINT nID : c.hidden)
+            m_organizer.ShowCommand(nID);
+        pMenu->Detach();
+    }
+}
+
+TEST_F(OrganizerTest, HiddenMarksRoundTripThroughTheProfile) {
+    CMenu root;
+    root.CreateMenu();
+    CMenu file, recent;
+    file.CreatePopupMenu();
+    recent.CreatePopupMenu();
+    recent.AppendMenu(MF_STRING, 200, "one");
+    file.AppendMenu(MF_STRING, kOpen, "&Open");
+    file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(recent.Detach()), "&Recent");
+    root.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    HMENU hRecent = ::GetSubMenu(::GetSubMenu(root.m_hMenu, 0), 1);
+
+    m_organizer.HideCommand(kSave);
+    m_organizer.HideCommand(kPrint);
+    m_organizer.HideSubmenu(hRecent);
+    ASSERT_TRUE(m_organizer.SaveRUState(nullptr));
+    ASSERT_TRUE(m_organizer.SaveRUSubmenuState(root.m_hMenu, nullptr));
+    m_organizer.ShowCommand(kSave);
+    m_organizer.ShowCommand(kPrint);
+    m_organizer.HideCommand(kOpen);
+    m_organizer.ShowSubmenu(hRecent);
+
+    ASSERT_TRUE(m_organizer.LoadRUState(nullptr));
+    ASSERT_TRUE(m_organizer.LoadRUSubmenuState(root.m_hMenu, nullptr));
+    EXPECT_TRUE(m_organizer.IsCommandHidden(kSave));
+    EXPECT_TRUE(m_organizer.IsCommandHidden(kPrint));
+    EXPECT_FALSE(m_organizer.IsCommandHidden(kOpen)) << "loading replaces the marks";
+    EXPECT_TRUE(m_organizer.IsSubmenuHidden(hRecent)) << "found again by its path";
+
+    // A marked submenu that is gone writes only the terminator.
+    HMENU hGone = ::CreatePopupMenu();
+    m_organizer.ShowSubmenu(hRecent);
+    m_organizer.HideSubmenu(hGone);
+    ::DestroyMenu(hGone);
+    ASSERT_TRUE(m_organizer.SaveRUSubmenuState(root.m_hMenu, "Gone"));
+    LPBYTE pData = nullptr;
+    UINT nBytes = 0;
+    ASSERT_TRUE(AfxGetApp()->GetProfileBinary("Gone", "RUContents", &pData, &nBytes));
+    const std::vector<BYTE> bytes(pData, pData + nBytes);
+    delete[] pData;
+    EXPECT_EQ(bytes, (std::vector<BYTE>{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(OrganizerTest, DamagedOrMissingProfileValuesKeepTheMarks) {
+    m_organizer.HideCommand(kClose);
+    const struct {
+        const char* name;
+        std::vector<BYTE> contents;
+        int nSize;  // "RUItemsDataSize"; -2: absent
+    } cases[] = {
+        {"no data size", {1, 0, 0, 0, 100, 0, 0, 0}, -2},
+        {"truncated ids", {2, 0, 0, 0, 100, 0, 0, 0}, 8},
+        {"a count of 2^31", {0, 0, 0, 0x80, 100, 0, 0, 0}, 8},
+        {"size past the stored bytes", {1, 0, 0, 0, 100, 0, 0, 0}, 400},
+        {"empty", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const CString strSection = CString("Damaged ") + c.name;
+        AfxGetApp()->WriteProfileBinary(strSection, "RUContents", const_cast<BYTE*>(c.contents.data()),
+                                        static_cast<UINT>(c.contents.size()));
+        if (c.nSize != -2)
+            AfxGetApp()->WriteProfileInt(strSection, "RUItemsDataSize", c.nSize);
+        EXPECT_FALSE(m_organizer.LoadRUState(strSection)) << c.name;
+        EXPECT_TRUE(m_organizer.IsCommandHidden(kClose)) << c.name;
+        EXPECT_FALSE(m_organizer.IsCommandHidden(kOpen)) << c.name;
+    }
+}
+
+TEST_F(OrganizerTest, AutoSetMenuImagesTakesTheToolbarsImages) {
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(m_pFrame));
+    CImageList images;
+    images.Create(16, 15, ILC_COLOR24 | ILC_MASK, 2, 0);
+    CBitmap bitmap;
+    CClientDC dc(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, 32, 15);
+    images.Add(&bitmap, RGB(192, 192, 192));
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+    const UINT ids[] = {kOpen, ID_SEPARATOR, kSave};
+    ASSERT_TRUE(bar.SetButtons(ids, 3));
+    ASSERT_TRUE(m_organizer.AutoSetMenuImages());
+    ASSERT_NE(m_organizer.GetImageInfo(kOpen), nullptr);
+    ASSERT_NE(m_organizer.GetImageInfo(kSave), nullptr);
+    EXPECT_EQ(m_organizer.GetImageInfo(kOpen)->GetIndex(), 0);
+    EXPECT_EQ(m_organizer.GetImageInfo(kSave)->GetIndex(), 1);
+    EXPECT_EQ(m_organizer.GetImageInfo(kPrint), nullptr);
+    bar.DestroyWindow();
+}
+
+}  // namespace
