@@ -642,6 +642,12 @@ LRESULT COXBitmapMenuOrganizer::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, 
         OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
     }
+    if (nMsg == WM_NCDESTROY) {
+        // The frame's own handling may delete whoever owns this organizer: let go first.
+        WNDPROC pfnSuper = m_pfnSuper;
+        DetachFrameWnd();
+        return ::CallWindowProc(pfnSuper, hWnd, nMsg, wParam, lParam);
+    }
     LRESULT lResult = ::CallWindowProc(m_pfnSuper, hWnd, nMsg, wParam, lParam);
     switch (nMsg) {
     case WM_INITMENUPOPUP:
@@ -700,9 +706,6 @@ LRESULT COXBitmapMenuOrganizer::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, 
         break;
     case WM_OX_LOADSUBMENUS:
         LoadRUSubmenuState(reinterpret_cast<HMENU>(wParam), reinterpret_cast<LPCTSTR>(lParam));
-        break;
-    case WM_NCDESTROY:
-        DetachFrameWnd();
         break;
     default: break;
     }

@@ -75,6 +75,21 @@ void DrawSeparatorLine(CDC* pDC, const CRect& rect, const COXMenuDimensions& m, 
         pDC->FillSolidRect(x, y, rect.right - x, 1, clr);
 }
 
+// The double arrow of the expander: the symbol font's "6", as high as a menu check.
+void DrawExpansionGlyph(CDC* pDC, const CRect& rect, COLORREF clr) {
+    CFont font;
+    font.CreateFont(::GetSystemMetrics(SM_CYMENUCHECK), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, 0, 0,
+                    0, 0, "Marlett");
+    CFont* pOldFont = pDC->SelectObject(&font);
+    const COLORREF clrOld = pDC->SetTextColor(clr);
+    const int nMode = pDC->SetBkMode(TRANSPARENT);
+    CRect rectText = rect;
+    pDC->DrawText("6", 1, &rectText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetBkMode(nMode);
+    pDC->SetTextColor(clrOld);
+    pDC->SelectObject(pOldFont);
+}
+
 }  // namespace
 
 void COXMenuSkinClassic::DrawBackground(CDC* pDC, UINT nState, ItemInfo* /*pItem*/, CRect* pItemRect,
@@ -82,7 +97,24 @@ void COXMenuSkinClassic::DrawBackground(CDC* pDC, UINT nState, ItemInfo* /*pItem
     PlainBackground(pDC, nState, *pItemRect);
 }
 void COXMenuSkinClassic::DrawButtonFrame(CDC*, UINT, ItemInfo*, CRect*, COXBitmapMenuSkinClient*) {}
-void COXMenuSkinClassic::DrawImage(CDC*, UINT, ItemInfo*, CRect*, COXBitmapMenuSkinClient*) {}
+void COXMenuSkinClassic::DrawImage(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pImageRect,
+                                   COXBitmapMenuSkinClient* /*pMenu*/) {
+    if (pItem == nullptr || pItem->m_pImageList == nullptr || pItem->m_nImageIndex < 0)
+        return;
+    // A check mark shows only while its item is checked.
+    if (pItem->m_bCheckMark && (nState & ODS_CHECKED) == 0)
+        return;
+    const int nImage =
+        (nState & ODS_SELECTED) != 0 && pItem->m_nHotImageIndex >= 0 ? pItem->m_nHotImageIndex : pItem->m_nImageIndex;
+    if ((nState & (ODS_DISABLED | ODS_GRAYED)) == 0) {
+        pItem->m_pImageList->Draw(pDC, nImage, pImageRect->TopLeft(), ILD_TRANSPARENT);
+        return;
+    }
+    HICON hIcon = ::ImageList_GetIcon(pItem->m_pImageList->GetSafeHandle(), nImage, ILD_NORMAL);
+    ::DrawState(pDC->GetSafeHdc(), nullptr, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, pImageRect->left,
+                pImageRect->top, pImageRect->Width(), pImageRect->Height(), DST_ICON | DSS_DISABLED);
+    ::DestroyIcon(hIcon);
+}
 void COXMenuSkinClassic::DrawText(CDC* pDC, UINT nState, LPCTSTR pszText, CRect* pTextRect, CRect* /*pShortcutRect*/,
                                   COXBitmapMenuSkinClient* /*pMenu*/) {
     PlainText(pDC, nState, pszText, pTextRect);
@@ -101,7 +133,10 @@ void COXMenuSkinClassic::DrawSubmenuItem(CDC* pDC, UINT nState, LPCTSTR pszText,
     PlainBackground(pDC, nState, *pItemRect);
     PlainText(pDC, nState, pszText, pTextRect);
 }
-void COXMenuSkinClassic::DrawExpansionItem(CDC*, CRect*, BOOL, COXBitmapMenuSkinClient*) {}
+void COXMenuSkinClassic::DrawExpansionItem(CDC* pDC, CRect* pRect, BOOL bSelected,
+                                           COXBitmapMenuSkinClient* /*pMenu*/) {
+    DrawExpansionGlyph(pDC, *pRect, ::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+}
 LRESULT COXMenuSkinClassic::PopupWindowProc(WNDPROC pfnOriginal, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
 }
@@ -144,7 +179,10 @@ void COXMenuSkinXP::DrawSubmenuItem(CDC* pDC, UINT nState, LPCTSTR pszText, int 
     PlainBackground(pDC, nState, *pItemRect);
     PlainText(pDC, nState, pszText, pTextRect);
 }
-void COXMenuSkinXP::DrawExpansionItem(CDC*, CRect*, BOOL, COXBitmapMenuSkinClient*) {}
+void COXMenuSkinXP::DrawExpansionItem(CDC* pDC, CRect* pRect, BOOL /*bSelected*/,
+                                      COXBitmapMenuSkinClient* /*pMenu*/) {
+    DrawExpansionGlyph(pDC, *pRect, ::GetSysColor(COLOR_MENUTEXT));
+}
 LRESULT COXMenuSkinXP::PopupWindowProc(WNDPROC pfnOriginal, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
 }
