@@ -73,22 +73,29 @@ HFONT MenuFont(BOOL bBold, CFont& font) {
     return static_cast<HFONT>(font.GetSafeHandle());
 }
 
-int ImageWidth(const ItemInfo* pImage) {
-    if (pImage == nullptr || pImage->m_pImageList == nullptr || pImage->m_nImageIndex < 0)
-        return 0;
+// The size of an item's image, or 0 by 0 when it has none.
+CSize ImageSize(const ItemInfo* pImage) {
     IMAGEINFO info{};
-    if (!pImage->m_pImageList->GetImageInfo(pImage->m_nImageIndex, &info))
-        return 0;
-    return info.rcImage.right - info.rcImage.left;
+    if (pImage == nullptr || pImage->m_pImageList == nullptr || pImage->m_nImageIndex < 0 ||
+        !pImage->m_pImageList->GetImageInfo(pImage->m_nImageIndex, &info))
+        return CSize(0, 0);
+    return CSize(info.rcImage.right - info.rcImage.left, info.rcImage.bottom - info.rcImage.top);
 }
 
-int ImageHeight(const ItemInfo* pImage) {
-    if (pImage == nullptr || pImage->m_pImageList == nullptr || pImage->m_nImageIndex < 0)
-        return 0;
-    IMAGEINFO info{};
-    if (!pImage->m_pImageList->GetImageInfo(pImage->m_nImageIndex, &info))
-        return 0;
-    return info.rcImage.bottom - info.rcImage.top;
+// The item at a position measured as the menu's owner would measure it.
+MEASUREITEMSTRUCT MeasureAt(CMenu* pMenu, int nPosition, UINT* pType = nullptr) {
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_ID | MIIM_DATA | MIIM_TYPE;
+    ::GetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = mii.wID;
+    mis.itemData = mii.dwItemData;
+    pMenu->MeasureItem(&mis);
+    if (pType != nullptr)
+        *pType = mii.fType;
+    return mis;
 }
 
 // Little-endian reading of a stream that knows its end.
@@ -232,9 +239,8 @@ void COXBitmapMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
     const UINT nID = lpMIS->itemID;
     COXItemInfo* pInfo = ItemInfoOf(lpMIS->itemData);
     if (pInfo != nullptr) {
-        const int nImageHeight = pInfo->GetImageInfo() != nullptr && ImageHeight(pInfo->GetImageInfo()) > 0
-                                     ? ImageHeight(pInfo->GetImageInfo()) + 2
-                                     : 0;
+        const int cyImage = ImageSize(pInfo->GetImageInfo()).cy;
+        const int nImageHeight = cyImage > 0 ? cyImage + 2 : 0;
         lpMIS->itemWidth = static_cast<UINT>(m_nStringExtent + pDim->m_nRightMargin + pDim->m_nImageToTextGap +
                                              m_nBitmapExtent + pDim->m_nLeftMargin + m_nAcceleratorExtent +
                                              (m_nAcceleratorExtent != 0 ? pDim->m_nTextToShortcutGap : 0));
@@ -368,7 +374,7 @@ void COXBitmapMenu::CalcExtents() {
         if (pInfo == nullptr && (mii.fType & MFT_OWNERDRAW) != 0 && IsSeparatorID(mii.wID))
             continue;
         const int nImageWidth =
-            std::max(pInfo != nullptr ? ImageWidth(pInfo->GetImageInfo()) : 0, pDim->m_nMinImageWidth);
+            std::max<int>(pInfo != nullptr ? ImageSize(pInfo->GetImageInfo()).cx : 0, pDim->m_nMinImageWidth);
         m_nBitmapExtent = std::max(m_nBitmapExtent, nImageWidth);
         CString strText = pInfo != nullptr ? pInfo->GetText() : CString(szText);
         CString strShortcut;
@@ -398,15 +404,7 @@ int COXBitmapMenu::ItemFromPoint(CPoint point, BOOL* pUpperHalf) {
     const int nCount = GetMenuItemCount();
     int nBottom = 0;
     for (int nPosition = 0; nPosition < nCount; ++nPosition) {
-        MENUITEMINFO mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_ID | MIIM_DATA;
-        ::GetMenuItemInfo(m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
-        MEASUREITEMSTRUCT mis{};
-        mis.CtlType = ODT_MENU;
-        mis.itemID = mii.wID;
-        mis.itemData = mii.dwItemData;
-        MeasureItem(&mis);
+        const MEASUREITEMSTRUCT mis = MeasureAt(this, nPosition);
         const int nHeight = static_cast<int>(mis.itemHeight);
         nBottom += nHeight;
         if (nBottom >= point.y) {
@@ -423,17 +421,10 @@ CSize COXBitmapMenu::CalcMenuSize(CMenu* pMenu) {
     int nWidth = 0, nHeight = 0;
     const int nCount = pMenu->GetMenuItemCount();
     for (int nPosition = 0; nPosition < nCount; ++nPosition) {
-        MENUITEMINFO mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_ID | MIIM_DATA | MIIM_TYPE;
-        ::GetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
-        MEASUREITEMSTRUCT mis{};
-        mis.CtlType = ODT_MENU;
-        mis.itemID = mii.wID;
-        mis.itemData = mii.dwItemData;
-        pMenu->MeasureItem(&mis);
+        UINT nType = 0;
+        MEASUREITEMSTRUCT mis = MeasureAt(pMenu, nPosition, &nType);
         if (pBitmapMenu == nullptr && mis.itemHeight == 0)
-            mis.itemHeight = (mii.fType & MFT_SEPARATOR) != 0 ? 8 : 17;
+            mis.itemHeight = (nType & MFT_SEPARATOR) != 0 ? 8 : 17;
         nWidth = std::max(nWidth, static_cast<int>(mis.itemWidth));
         nHeight += static_cast<int>(mis.itemHeight);
     }
@@ -733,15 +724,7 @@ void COXBitmapMenuPopupWnd::CalcLayout(UINT nFlags, int x, int y) {
     int nWidth = 0, nHeight = 0;
     const int nCount = m_pBitmapMenu != nullptr ? m_pBitmapMenu->GetMenuItemCount() : 0;
     for (int nPosition = 0; nPosition < nCount; ++nPosition) {
-        MENUITEMINFO mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_ID | MIIM_DATA;
-        ::GetMenuItemInfo(m_pBitmapMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
-        MEASUREITEMSTRUCT mis{};
-        mis.CtlType = ODT_MENU;
-        mis.itemID = mii.wID;
-        mis.itemData = mii.dwItemData;
-        m_pBitmapMenu->MeasureItem(&mis);
+        const MEASUREITEMSTRUCT mis = MeasureAt(m_pBitmapMenu, nPosition);
         CRect rect(0, nHeight, static_cast<int>(mis.itemWidth), nHeight + static_cast<int>(mis.itemHeight));
         m_arrItemRects.Add(rect);
         nWidth = std::max(nWidth, static_cast<int>(mis.itemWidth));
