@@ -5,6 +5,16 @@
 
 #include "toolkit/bars/bitmap_menu.h"
 
+// What lives for the process (the menu window class, the shared skin, loaded strings)
+// is made once before the inputs, so it does not count as a leak of the first one.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    COXBitmapMenu menu;
+    COXBitmapMenu::GetMenuSkin();
+    CString text;
+    text.LoadString(41501);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     COXBitmapMenu menu;
     menu.CreatePopupMenu();
