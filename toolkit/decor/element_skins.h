@@ -223,6 +223,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
     COXMenuDimensions m_dimensions;
     // Where each popup menu window was last moved to.
@@ -234,7 +237,6 @@ public:
     explicit COXMenuSkin2003(COXSkin2003* pSkin);
     void DrawBackground(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pItemRect, CRect* pImageRect,
                         COXBitmapMenuSkinClient* pMenu) override;
-    void DrawImage(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pImageRect, COXBitmapMenuSkinClient* pMenu) override;
     void DrawSeparator(CDC* pDC, CRect* pRect, COXBitmapMenuSkinClient* pMenu) override;
     void OnPaintPopup(CWnd* pPopupWnd) override;
     void FillImageColumn(CDC* pDC, CRect* pRect) override;
@@ -242,6 +244,7 @@ public:
     void FillPopupGap(HDC /*hDC*/, CRect* /*pRect*/) override {}
 
 protected:
+    bool DrawsHotShadow() const override { return false; }
     COXSkin2003* GetSkin2003() const;
 };
 
@@ -446,6 +449,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
     CFont m_fontCaption;
 };
@@ -487,6 +493,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
 };
 
@@ -540,6 +549,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
 };
 

@@ -1,6 +1,8 @@
 // Bitmap menus and the status bar: the frame's File menu shows the images of its
 // toolbar, one command is hidden until the expander brings it back, and a status bar
 // carries a bitmap pane and a progress pane at half way.
+#include <vector>
+
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/status_bar.h"
@@ -10,7 +12,6 @@ namespace {
 
 constexpr UINT kOpen = 41510, kSave = 41511, kPrint = 41512;
 constexpr UINT kStripBitmap = 41500;
-constexpr UINT kBitmapPane = 41520, kProgressPane = 41521;
 
 // Images of one solid colour a command, so the screen shows which image went where.
 const COLORREF kImageColours[] = {RGB(220, 40, 40), RGB(40, 160, 40), RGB(40, 40, 220)};
@@ -41,15 +42,12 @@ public:
 
         m_toolbar.CreateEx(&frame);
         m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 0);
-        CClientDC screen(nullptr);
         for (COLORREF clr : kImageColours) {
-            CDC dc;
-            dc.CreateCompatibleDC(&screen);
+            // 32-bit pixels, blue first.
+            std::vector<DWORD> pixels(16 * 16, static_cast<DWORD>(GetRValue(clr)) << 16 |
+                                                   static_cast<DWORD>(GetGValue(clr)) << 8 | GetBValue(clr));
             CBitmap bitmap;
-            bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-            CBitmap* pOld = dc.SelectObject(&bitmap);
-            dc.FillSolidRect(0, 0, 16, 16, clr);
-            dc.SelectObject(pOld);
+            bitmap.CreateBitmap(16, 16, 1, 32, pixels.data());
             m_images.Add(&bitmap, RGB(192, 192, 192));
         }
         m_toolbar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
@@ -58,10 +56,12 @@ public:
         m_toolbar.SetButtonInfo(3, kPrint, TBBS_BUTTON, 2);
 
         m_statusBar.Create(&frame);
-        const UINT panes[] = {ID_SEPARATOR, kBitmapPane, kProgressPane};
+        // Panes without a command: the idle update would disable (and so blank) panes
+        // whose command has no handler.
+        const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
         m_statusBar.SetIndicators(panes, 3);
-        m_statusBar.SetPaneInfo(1, kBitmapPane, SBPS_NORMAL, 50);
-        m_statusBar.SetPaneInfo(2, kProgressPane, SBPS_NORMAL, 160);
+        m_statusBar.SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, 50);
+        m_statusBar.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, 160);
         m_statusBar.SetPaneBitmap(1, kStripBitmap, 3, RGB(255, 0, 255));
         m_statusBar.SetUpProgress(2, FALSE, TRUE);
         frame.RecalcLayout();

@@ -1,7 +1,10 @@
 #include "toolkit/bars/bitmap_menu_organizer.h"
 
+#include "platform/user/test_answers.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +51,8 @@ protected:
     }
     void TearDown() override {
         m_organizer.DetachFrameWnd();
+        // Not the main window any more: its end must not post the program's quit.
+        m_app->m_pMainWnd = nullptr;
         m_pFrame->DestroyWindow();
         m_app.reset();
     }
@@ -180,6 +185,134 @@ TEST_F(OrganizerTest, AutoSetMenuImagesTakesTheToolbarsImages) {
     EXPECT_EQ(m_organizer.GetImageInfo(kSave)->GetIndex(), 1);
     EXPECT_EQ(m_organizer.GetImageInfo(kPrint), nullptr);
     bar.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrganizerTest, ConvertedItemsShowTheirToolbarImage) {
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(m_pFrame));
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(220, 40, 40));
+    dc.SelectObject(pOld);
+    images.Add(&bitmap, RGB(192, 192, 192));
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+    const UINT ids[] = {kOpen};
+    ASSERT_TRUE(bar.SetButtons(ids, 1));
+    ASSERT_TRUE(m_organizer.AutoSetMenuImages());
+
+    auto pMenu = MakeMenu();
+    m_organizer.ConvertMenu(pMenu.get(), FALSE);
+    CBitmap canvas;
+    canvas.CreateCompatibleBitmap(&screen, 200, 40);
+    pOld = dc.SelectObject(&canvas);
+    dc.FillSolidRect(0, 0, 200, 40, RGB(0, 255, 0));
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA | MIIM_ID;
+    ::GetMenuItemInfo(pMenu->m_hMenu, 0, TRUE, &mii);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = mii.wID;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, 200, 22);
+    dis.itemData = mii.dwItemData;
+    pMenu->DrawItem(&dis);
+    int nRed = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 22; ++y)
+            nRed += dc.GetPixel(x, y) == RGB(220, 40, 40) ? 1 : 0;
+    dc.SelectObject(pOld);
+    EXPECT_EQ(nRed, 16 * 16) << "the command's toolbar image in the image column";
+    pMenu->Detach();
+    bar.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A frame that runs a check each time the menu loop waits, then closes the menu.
+class IdleFrame : public CFrameWnd {
+public:
+    std::function<void(HWND)> m_onIdle;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && m_onIdle) {
+            HWND hPopup = ::FindWindowEx(nullptr, nullptr, "#32768", nullptr);
+            while (hPopup != nullptr && !::IsWindowVisible(hPopup))
+                hPopup = ::FindWindowEx(nullptr, hPopup, "#32768", nullptr);
+            if (hPopup != nullptr) {
+                auto onIdle = std::move(m_onIdle);
+                m_onIdle = nullptr;
+                onIdle(hPopup);
+                ::PostMessage(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(OrganizerMenuLoopTest, TheOpenPopupShowsTheToolbarImages) {
+    ::InitCommonControls();
+    corvale::user::ResetAnswers();
+    CWinApp app("OrganizerMenuLoopTest");
+    auto* pFrame = new IdleFrame;
+    ASSERT_TRUE(pFrame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400,
+                                 300, nullptr, nullptr));
+    app.m_pMainWnd = pFrame;
+    pFrame->m_bAutoMenuEnable = FALSE;
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(pFrame));
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(220, 40, 40));
+    dc.SelectObject(pOld);
+    images.Add(&bitmap, RGB(192, 192, 192));
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+    const UINT ids[] = {kOpen};
+    ASSERT_TRUE(bar.SetButtons(ids, 1));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kOpen, "&Open");
+    menu.AppendMenu(MF_STRING, kSave, "&Save");
+    COXBitmapMenuOrganizer organizer;
+    ASSERT_TRUE(organizer.AttachFrameWnd(pFrame));
+    ASSERT_TRUE(organizer.AutoSetMenuImages());
+    int nRed = -1;
+    pFrame->m_onIdle = [&nRed](HWND hPopup) {
+        CRect rect;
+        ::GetWindowRect(hPopup, &rect);
+        HDC hDC = ::GetWindowDC(hPopup);
+        nRed = 0;
+        for (int x = 0; x < rect.Width(); ++x)
+            for (int y = 0; y < rect.Height(); ++y)
+                nRed += ::GetPixel(hDC, x, y) == RGB(220, 40, 40) ? 1 : 0;
+        ::ReleaseDC(hPopup, hDC);
+    };
+    menu.TrackPopupMenu(TPM_LEFTALIGN, 100, 100, pFrame);
+    EXPECT_EQ(nRed, 16 * 16) << "the Open item's image";
+    organizer.DetachFrameWnd();
+    bar.DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    pFrame->DestroyWindow();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/bars/status_bar.h"
 
+#include "toolkit/decor/skinned_app.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -125,6 +127,24 @@ TEST_F(StatusBarTest, ANarrowPaneScalesOrCropsItsBitmap) {
         EXPECT_TRUE(bRed) << "pane " << nIndex;
         EXPECT_EQ(bBlue, nIndex == 1) << (nIndex == 1 ? "scaled: the whole strip" : "cropped: its left part only");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusBarTest, APaintedBarShowsItsBitmapPane) {
+    COXSkinnedApp app;
+    m_bar.SetPaneInfo(1, 201, SBPS_NORMAL, 50);
+    ASSERT_TRUE(m_bar.SetPaneBitmap(1, 41500, 3, RGB(255, 0, 255)));
+    m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    const CRect pane = m_bar.GetPaneRect(1);
+    CClientDC dc(&m_bar);
+    int nRed = 0;
+    for (int x = pane.left; x < pane.right; ++x)
+        for (int y = pane.top; y < pane.bottom; ++y)
+            nRed += dc.GetPixel(x, y) == RGB(200, 0, 0) ? 1 : 0;
+    EXPECT_GT(nRed, 0) << "the strip's red half in pane 1";
 }
 
 }  // namespace
