@@ -112,7 +112,8 @@ SIZE LayoutPopup(Tracking& t, HMENU menu) {
     std::vector<int> heights;
     for (MenuItemRecord& item : m->items) {
         int height = kItemHeight;
-        if (item.type & MFT_SEPARATOR) {
+        // An owner-drawn separator is measured by the owner like any owner-drawn item.
+        if ((item.type & MFT_SEPARATOR) && !(item.type & MFT_OWNERDRAW)) {
             height = kSeparatorHeight;
         } else if (item.type & MFT_OWNERDRAW) {
             MEASUREITEMSTRUCT mis{};

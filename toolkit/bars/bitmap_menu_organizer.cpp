@@ -445,8 +445,15 @@ void COXBitmapMenuOrganizer::ConvertMenu(COXBitmapMenu* pMenu, BOOL bHide) {
         }
         bAfterSeparator = bSeparator;
         bPreviousSeparator = bSeparator;
-        if (bSeparator)
+        if (bSeparator) {
+            // Separators are drawn by the skin too, in the look's own height.
+            MENUITEMINFO change{};
+            change.cbSize = sizeof(change);
+            change.fMask = MIIM_TYPE;
+            change.fType = mii.fType | MFT_OWNERDRAW;
+            ::SetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &change);
             continue;
+        }
 
         MENUITEMINFO change{};
         change.cbSize = sizeof(change);
@@ -531,8 +538,16 @@ void COXBitmapMenuOrganizer::RestoreMenu(COXBitmapMenu* pMenu, BOOL bRestoreText
             mii.cbSize = sizeof(mii);
             mii.fMask = MIIM_TYPE | MIIM_DATA;
             ::GetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &mii);
-            if ((mii.fType & MFT_OWNERDRAW) == 0 || mii.dwItemData == 0)
+            if ((mii.fType & MFT_OWNERDRAW) == 0)
                 continue;
+            if ((mii.fType & MFT_SEPARATOR) != 0 || mii.dwItemData == 0) {
+                MENUITEMINFO change{};
+                change.cbSize = sizeof(change);
+                change.fMask = MIIM_TYPE;
+                change.fType = mii.fType & ~static_cast<UINT>(MFT_OWNERDRAW);
+                ::SetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nPosition), TRUE, &change);
+                continue;
+            }
             const CString strText = reinterpret_cast<COXItemInfo*>(mii.dwItemData)->GetText();
             MENUITEMINFO change{};
             change.cbSize = sizeof(change);

@@ -366,6 +366,19 @@ TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
     UnregisterClassA("#32768", reinterpret_cast<HINSTANCE>(1));
 }
 
+TEST_F(MenuLoopTest, AnOwnerDrawnSeparatorIsMeasuredByTheOwner) {
+    ModifyMenuA(m_file, 2, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, nullptr);
+    RECT separator{};
+    g_onIdle = [&](HWND hwnd) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (!popup) return;
+        GetMenuItemRect(hwnd, m_file, 2, &separator);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
+    EXPECT_EQ(separator.bottom - separator.top, 20) << "the height the owner gave, not the system's own";
+}
+
 TEST_F(MenuLoopTest, PrintingThePopupCopiesWhatTheScreenShows) {
     int differing = -1, highlighted = 0;
     g_onIdle = [&](HWND) {
