@@ -163,6 +163,7 @@ public:
     int GetTextHeight() override { return m_nTextHeight; }
     int GetMaxShortcutWidth() override { return m_nAcceleratorExtent; }
     int GetMaxTextWidth() override { return m_nStringExtent; }
+    CRect GetParentItemRect() override { return m_rectButton; }
 
 protected:
     // The converted item's record, found through the item data.

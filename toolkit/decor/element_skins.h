@@ -194,6 +194,7 @@ protected:
 class COXMenuSkinXP : public COXMenuSkin {
 public:
     explicit COXMenuSkinXP(COXSkinXP* pSkin);
+    ~COXMenuSkinXP() override;
     void DrawBackground(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pItemRect, CRect* pImageRect,
                         COXBitmapMenuSkinClient* pMenu) override;
     void DrawButtonFrame(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pImageRect,
@@ -226,10 +227,16 @@ protected:
     // XP lifts a hot image over its shadow; 2003 draws it flat.
     virtual bool DrawsHotShadow() const { return true; }
 
+    // The frame and shadow of an open popup window, on its window DC or a copy of it.
+    void PaintPopupNonClient(HWND hWnd, HDC hDC, COXBitmapMenuSkinClient* pMenu);
+
     COXSkinXP* m_pSkin;
     COXMenuDimensions m_dimensions;
     // Where each popup menu window was last moved to.
     CMap<HWND, HWND, CPoint, CPoint> m_mapShadowPositions;
+    // The screen pixels under each open popup's shadow, kept from its first paint so
+    // that a repaint does not darken them twice.
+    CMap<HWND, HWND, CArray<COLORREF, COLORREF>*, CArray<COLORREF, COLORREF>*> m_mapShadowPixels;
 };
 
 class COXMenuSkin2003 : public COXMenuSkinXP {
@@ -261,6 +268,10 @@ enum OXShadowMode {
 // (screen coordinates) and writes them to hDC, which is placed at the rectangle's
 // top-left corner.
 void DrawMenuShadow(HDC hDC, const CRect& rectMenu, int nMode);
+// The same for a popup window (both edges), leaving out the pixels inside rectExclude
+// (screen coordinates). An empty pStore is filled with the pixels written; a filled one
+// gives them back in the same order instead of reading the screen again.
+void DrawMenuShadow(HDC hDC, const CRect& rectMenu, const CRect& rectExclude, CArray<COLORREF, COLORREF>* pStore);
 // The shadow of the customisation popup window, placement 1 to 4.
 void DrawPopupShadow(HDC hDC, CRect* pWindowRect, int nPlacement);
 

@@ -314,7 +314,147 @@ void COXMenuSkinXP::DrawExpansionItem(CDC* pDC, CRect* pRect, BOOL /*bSelected*/
                                       COXBitmapMenuSkinClient* /*pMenu*/) {
     DrawGlyph(pDC, *pRect, "6", ::GetSysColor(COLOR_MENUTEXT));
 }
+namespace {
+
+constexpr int kShadowSize = 4;
+constexpr int kPopupFrame = 3;
+
+// The bitmap menu a popup menu window shows, or NULL for any other menu.
+COXBitmapMenuSkinClient* BitmapMenuOf(WNDPROC pfnOriginal, HWND hWnd) {
+    HMENU hMenu = reinterpret_cast<HMENU>(::CallWindowProc(pfnOriginal, hWnd, MN_GETHMENU, 0, 0));
+    CMenu* pMenu = hMenu != nullptr ? CMenu::FromHandlePermanent(hMenu) : nullptr;
+    return dynamic_cast<COXBitmapMenuSkinClient*>(pMenu);
+}
+
+}  // namespace
+
+COXMenuSkinXP::~COXMenuSkinXP() {
+    for (POSITION pos = m_mapShadowPixels.GetStartPosition(); pos != nullptr;) {
+        HWND hWnd = nullptr;
+        CArray<COLORREF, COLORREF>* pPixels = nullptr;
+        m_mapShadowPixels.GetNextAssoc(pos, hWnd, pPixels);
+        delete pPixels;
+    }
+}
+
+void COXMenuSkinXP::PaintPopupNonClient(HWND hWnd, HDC hDC, COXBitmapMenuSkinClient* pMenu) {
+    CRect rectScreen;
+    ::GetWindowRect(hWnd, &rectScreen);
+    const CRect rect(0, 0, rectScreen.Width(), rectScreen.Height());
+    CDC* pDC = CDC::FromHandle(hDC);
+    const int nSaved = pDC->SaveDC();
+    // Only the frame and the shadow strip: the items paint the client area.
+    pDC->ExcludeClipRect(rect.left + kPopupFrame, rect.top + kPopupFrame, rect.right - kPopupFrame - kShadowSize,
+                         rect.bottom - kPopupFrame - kShadowSize);
+    CArray<COLORREF, COLORREF>* pPixels = nullptr;
+    m_mapShadowPixels.Lookup(hWnd, pPixels);
+    const CRect rectParent = pMenu->GetParentItemRect();
+    DrawMenuShadow(hDC, rectScreen, rectParent, pPixels);
+
+    const CRect rectFrame(rect.left, rect.top, rect.right - kShadowSize, rect.bottom - kShadowSize);
+    pDC->FillSolidRect(&rectFrame, m_pSkin->GetMenuBackgroundColor());
+    CRect rectColumn(rect.left, rect.top + 2, rect.left + pMenu->GetMaxImageWidth() + m_dimensions.m_nLeftMargin + 8,
+                     rect.bottom - kShadowSize);
+    FillImageColumn(pDC, &rectColumn);
+    CBrush brushBorder(m_pSkin->GetMenuBorderColor());
+    pDC->FrameRect(&rectFrame, &brushBorder);
+
+    // The border stays open toward the item the popup drops from.
+    CRect rectOverlap = rectParent;
+    rectOverlap.OffsetRect(-rectScreen.left, -rectScreen.top);
+    CRect rectGap;
+    if (!rectParent.IsRectEmpty() && rectGap.IntersectRect(&rectOverlap, &rectFrame)) {
+        CRect rectEdge = rectGap;
+        if (rectGap.top <= rectFrame.top)
+            rectEdge.SetRect(rectGap.left + 1, rectFrame.top, rectGap.right - 1, rectFrame.top + 1);
+        else if (rectGap.bottom >= rectFrame.bottom)
+            rectEdge.SetRect(rectGap.left + 1, rectFrame.bottom - 1, rectGap.right - 1, rectFrame.bottom);
+        else if (rectGap.left <= rectFrame.left)
+            rectEdge.SetRect(rectFrame.left, rectGap.top + 1, rectFrame.left + 1, rectGap.bottom - 1);
+        else
+            rectEdge.SetRect(rectFrame.right - 1, rectGap.top + 1, rectFrame.right, rectGap.bottom - 1);
+        if (!rectEdge.IsRectEmpty())
+            DrawItemArea(pDC, &rectEdge);
+    }
+    pDC->RestoreDC(nSaved);
+}
+
 LRESULT COXMenuSkinXP::PopupWindowProc(WNDPROC pfnOriginal, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == MN_GETHMENU)
+        return ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
+    COXBitmapMenuSkinClient* pMenu = BitmapMenuOf(pfnOriginal, hWnd);
+    CArray<COLORREF, COLORREF>* pPixels = nullptr;
+    const bool bEnlarged = m_mapShadowPixels.Lookup(hWnd, pPixels) != FALSE;
+    switch (nMsg) {
+    case WM_WINDOWPOSCHANGING: {
+        auto* pPos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (pMenu == nullptr || pPos == nullptr)
+            break;
+        if (!bEnlarged) {
+            // Room for the shadow: the window grows, its client area does not.
+            CRect rect;
+            ::GetWindowRect(hWnd, &rect);
+            if ((pPos->flags & SWP_NOSIZE) != 0) {
+                pPos->cx = rect.Width();
+                pPos->cy = rect.Height();
+                pPos->flags &= ~static_cast<UINT>(SWP_NOSIZE);
+            }
+            pPos->cx += kShadowSize;
+            pPos->cy += kShadowSize;
+            pPos->flags |= SWP_FRAMECHANGED;
+            m_mapShadowPixels.SetAt(hWnd, new CArray<COLORREF, COLORREF>);
+        }
+        if ((pPos->flags & SWP_NOMOVE) == 0)
+            m_mapShadowPositions.SetAt(hWnd, CPoint(pPos->x, pPos->y));
+        break;
+    }
+    case WM_NCCALCSIZE: {
+        const LRESULT lResult = ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
+        if (bEnlarged && lParam != 0) {
+            auto* pRect = reinterpret_cast<RECT*>(lParam);
+            pRect->right -= kShadowSize;
+            pRect->bottom -= kShadowSize;
+        }
+        return lResult;
+    }
+    case WM_NCPAINT: {
+        if (pMenu == nullptr || !bEnlarged)
+            break;
+        HDC hDC = ::GetWindowDC(hWnd);
+        PaintPopupNonClient(hWnd, hDC, pMenu);
+        ::ReleaseDC(hWnd, hDC);
+        m_mapShadowPositions.RemoveKey(hWnd);
+        return 0;
+    }
+    case WM_PRINT: {
+        if (pMenu == nullptr || !bEnlarged)
+            break;
+        // Painted from what is there now: dispatching queued messages here could destroy
+        // the popup or its menu in the middle of this message.
+        HDC hDC = reinterpret_cast<HDC>(wParam);
+        if ((lParam & PRF_CLIENT) != 0) {
+            const int nSaved = ::SaveDC(hDC);
+            ::OffsetViewportOrgEx(hDC, kPopupFrame, kPopupFrame, nullptr);
+            ::SendMessage(hWnd, WM_PRINTCLIENT, wParam, lParam);
+            ::RestoreDC(hDC, nSaved);
+        }
+        if ((lParam & PRF_NONCLIENT) != 0)
+            PaintPopupNonClient(hWnd, hDC, pMenu);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        if (pMenu != nullptr)
+            return 0;
+        break;
+    case WM_DESTROY:
+        if (bEnlarged) {
+            delete pPixels;
+            m_mapShadowPixels.RemoveKey(hWnd);
+        }
+        m_mapShadowPositions.RemoveKey(hWnd);
+        break;
+    default: break;
+    }
     return ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
 }
 void COXMenuSkinXP::DrawPopupFrame(CWnd* pPopupWnd) { pPopupWnd->Default(); }
