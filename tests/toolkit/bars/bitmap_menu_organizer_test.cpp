@@ -1,6 +1,7 @@
 #include "toolkit/bars/bitmap_menu_organizer.h"
 
 #include "platform/user/test_answers.h"
+#include "toolkit/decor/skinned_app.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,97 @@ TEST(OrganizerMenuLoopTest, TheOpenPopupShowsTheToolbarImages) {
     bar.DestroyWindow();
     app.m_pMainWnd = nullptr;
     pFrame->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The XP popup of a converted menu over a white frame, checked while the menu is open.
+class XPPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::InitCommonControls();
+        corvale::user::ResetAnswers();
+        m_app = std::make_unique<COXSkinnedApp>();
+        ASSERT_TRUE(m_app->SetCurrentSkin("Office XP"));
+        m_pFrame = new IdleFrame;
+        ASSERT_TRUE(m_pFrame->CreateEx(0, AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))),
+                                       "frame", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr));
+        m_app->m_pMainWnd = m_pFrame;
+        m_pFrame->m_bAutoMenuEnable = FALSE;
+        m_menu.CreatePopupMenu();
+        m_menu.AppendMenu(MF_STRING, kOpen, "&Open");
+        m_menu.AppendMenu(MF_STRING, kSave, "&Save");
+        ASSERT_TRUE(m_organizer.AttachFrameWnd(m_pFrame));
+    }
+    void TearDown() override {
+        m_organizer.DetachFrameWnd();
+        m_app->m_pMainWnd = nullptr;
+        m_pFrame->DestroyWindow();
+        m_menu.DestroyMenu();
+    }
+    void Track(std::function<void(HWND)> check) {
+        m_pFrame->m_onIdle = std::move(check);
+        m_menu.TrackPopupMenu(TPM_LEFTALIGN, 100, 100, m_pFrame);
+    }
+    static COLORREF ScreenPixel(int x, int y) {
+        HDC hScreen = ::GetWindowDC(::GetDesktopWindow());
+        const COLORREF clr = ::GetPixel(hScreen, x, y);
+        ::ReleaseDC(::GetDesktopWindow(), hScreen);
+        return clr;
+    }
+
+    std::unique_ptr<COXSkinnedApp> m_app;
+    IdleFrame* m_pFrame = nullptr;
+    CMenu m_menu;
+    COXBitmapMenuOrganizer m_organizer;
+};
+
+TEST_F(XPPopupTest, ThePopupGrowsByItsShadowOverTheScreen) {
+    CRect window, client;
+    COLORREF clrEdge = 0, clrInner = 0, clrAgain = 0, clrFadeIn = 0, clrTopCorner = 0;
+    Track([&](HWND hPopup) {
+        ::GetWindowRect(hPopup, &window);
+        ::GetClientRect(hPopup, &client);
+        clrEdge = ScreenPixel(window.right - 1, window.top + 10);
+        clrInner = ScreenPixel(window.right - 4, window.top + 10);
+        clrFadeIn = ScreenPixel(window.right - 1, window.top + 4);
+        clrTopCorner = ScreenPixel(window.right - 1, window.top + 1);
+        ::RedrawWindow(hPopup, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        clrAgain = ScreenPixel(window.right - 1, window.top + 10);
+    });
+    EXPECT_EQ(window.Width() - client.Width(), 2 * 3 + 4) << "a 3-pixel frame and the 4-pixel shadow";
+    EXPECT_EQ(window.Height() - client.Height(), 2 * 3 + 4);
+    // Beside the top the shadow copies the screen unchanged: the colour under the popup.
+    const COLORREF clrUnder = clrTopCorner;
+    EXPECT_EQ(clrUnder, ScreenPixel(window.right + 2, window.top + 10)) << "the frame's colour around the popup";
+    auto darkened = [clrUnder](int f) {
+        return RGB(MulDiv(GetRValue(clrUnder), f, 255), MulDiv(GetGValue(clrUnder), f, 255),
+                   MulDiv(GetBValue(clrUnder), f, 255));
+    };
+    EXPECT_EQ(clrEdge, darkened(240)) << "the outermost column darkened by 240/255";
+    EXPECT_EQ(clrInner, darkened(195)) << "the innermost by 195/255";
+    EXPECT_EQ(clrFadeIn, darkened(252)) << "fading in below the top";
+    EXPECT_EQ(clrAgain, darkened(240)) << "a second paint reuses the kept pixels";
+}
+
+TEST_F(XPPopupTest, PrintingLeavesQueuedMessagesInTheQueue) {
+    bool bAlive = false;
+    Track([&](HWND hPopup) {
+        // Closing the popup is queued; painting a copy of it must not run that first.
+        ::PostMessage(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 300, 200);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        ::SendMessage(hPopup, WM_PRINT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_NONCLIENT | PRF_CLIENT);
+        dc.SelectObject(pOld);
+        bAlive = ::IsWindow(hPopup) != FALSE;
+    });
+    EXPECT_TRUE(bAlive);
 }
 
 }  // namespace
