@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
+#include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/test_answers.h"
 #include "toolkit/bars/bitmap_menu_organizer.h"
@@ -39,6 +41,11 @@ CString ItemString(CMenu& menu, int nPosition) {
 class RecordingMenu : public COXBitmapMenu {
 public:
     void DrawInsertLine(CDC*, CRect* pRect, BOOL bBefore) override { m_lines.push_back({*pRect, bBefore}); }
+    void OnBeginDragItem(int nIndex) override {
+        m_dragged.push_back(nIndex);
+        COXBitmapMenu::OnBeginDragItem(nIndex);
+    }
+    std::vector<int> m_dragged;
     struct Line {
         CRect rect;
         BOOL bBefore;
@@ -227,6 +234,35 @@ TEST_F(PopupWndTest, RecentFilesGetNoContextMenu) {
     menu.ShowCustomizeContextMenu(2, 10, 10);
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u);
     corvale::user::ResetAnswers();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupWndTest, APressHeldOnAnItemStartsADrag) {
+    corvale::clock::UseVirtualClock(true);
+    RecordingMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, "&Open");
+    menu.AppendMenu(MF_STRING, 101, "&Save");
+    COXBitmapMenuOrganizer organizer;
+    organizer.ConvertMenu(&menu, FALSE);
+    ASSERT_TRUE(m_popup.TrackMenu(&menu, TPM_LEFTALIGN, 100, 100));
+    const CRect item = m_popup.GetItemRect(1);
+    const POINT screen = corvale::user::ScreenPointOf(m_popup.m_hWnd, item.CenterPoint());
+    corvale::user::InjectMouseMove(screen);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, screen);
+    corvale::user::PumpUntil([&] { return menu.GetSelectedItem() == 1; }, 1000);
+    EXPECT_EQ(menu.GetSelectedItem(), 1) << "the press selects the item";
+    EXPECT_TRUE(menu.m_dragged.empty()) << "no drag before the delay";
+    corvale::clock::Advance(OXBITMAPMENU_DRAGDELAY);
+    corvale::user::PumpUntil([&] { return !menu.m_dragged.empty(); }, 1000);
+    EXPECT_EQ(menu.m_dragged, std::vector<int>{1});
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, screen);
+    corvale::user::PumpUntil([] { return false; }, 50);
+    corvale::user::ResetInputState();
+    corvale::clock::UseVirtualClock(false);
 }
 
 }  // namespace
