@@ -15,10 +15,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The items go into a plain menu: measuring arbitrary texts in a bitmap menu would only
+// fill the font library's own caches, which the leak check counts against the input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    COXBitmapMenu menu;
+    COXBitmapMenu reader;
+    CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, 100, "&Open");
-    menu.InsertItems(data, static_cast<UINT>(size), &menu, 1);
+    reader.InsertItems(data, static_cast<UINT>(size), &menu, 1);
+    menu.DestroyMenu();
     return 0;
 }
