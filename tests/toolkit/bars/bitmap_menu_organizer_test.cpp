@@ -13,6 +13,25 @@ namespace {
 
 constexpr UINT kOpen = 100, kSave = 101, kClose = 102, kPrint = 103;
 
+// A toolbar with one button, Open, whose image is solid red.
+bool MakeRedOpenButton(CToolBar& bar, CImageList& images, CFrameWnd* pFrame) {
+    if (!bar.CreateEx(pFrame))
+        return false;
+    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(220, 40, 40));
+    dc.SelectObject(pOld);
+    images.Add(&bitmap, RGB(192, 192, 192));
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+    const UINT ids[] = {kOpen};
+    return bar.SetButtons(ids, 1) != FALSE;
+}
+
 CString ItemText(CMenu& menu, int nPosition) {
     MENUITEMINFO mii{};
     mii.cbSize = sizeof(mii);
@@ -194,28 +213,18 @@ namespace {
 
 TEST_F(OrganizerTest, ConvertedItemsShowTheirToolbarImage) {
     CToolBar bar;
-    ASSERT_TRUE(bar.CreateEx(m_pFrame));
     CImageList images;
-    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+    ASSERT_TRUE(MakeRedOpenButton(bar, images, m_pFrame));
     CClientDC screen(nullptr);
     CDC dc;
     dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 16, 16, RGB(220, 40, 40));
-    dc.SelectObject(pOld);
-    images.Add(&bitmap, RGB(192, 192, 192));
-    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
-    const UINT ids[] = {kOpen};
-    ASSERT_TRUE(bar.SetButtons(ids, 1));
     ASSERT_TRUE(m_organizer.AutoSetMenuImages());
 
     auto pMenu = MakeMenu();
     m_organizer.ConvertMenu(pMenu.get(), FALSE);
     CBitmap canvas;
     canvas.CreateCompatibleBitmap(&screen, 200, 40);
-    pOld = dc.SelectObject(&canvas);
+    CBitmap* pOld = dc.SelectObject(&canvas);
     dc.FillSolidRect(0, 0, 200, 40, RGB(0, 255, 0));
     MENUITEMINFO mii{};
     mii.cbSize = sizeof(mii);
@@ -275,21 +284,8 @@ TEST(OrganizerMenuLoopTest, TheOpenPopupShowsTheToolbarImages) {
     app.m_pMainWnd = pFrame;
     pFrame->m_bAutoMenuEnable = FALSE;
     CToolBar bar;
-    ASSERT_TRUE(bar.CreateEx(pFrame));
     CImageList images;
-    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
-    CClientDC screen(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 16, 16, RGB(220, 40, 40));
-    dc.SelectObject(pOld);
-    images.Add(&bitmap, RGB(192, 192, 192));
-    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
-    const UINT ids[] = {kOpen};
-    ASSERT_TRUE(bar.SetButtons(ids, 1));
+    ASSERT_TRUE(MakeRedOpenButton(bar, images, pFrame));
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, kOpen, "&Open");
