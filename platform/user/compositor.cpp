@@ -137,6 +137,29 @@ gdi::SurfacePtr ComposeScreen() {
     return s.surface;
 }
 
+void FillFromScreenBelow(const Window* w, gdi::Surface& surface, int keptWidth, int keptHeight) {
+    const int width = ScreenWidth(), height = ScreenHeight();
+    gdi::Surface below(width, height);
+    const std::uint32_t background = gdi::PixelFromColor(GetSysColor(COLOR_BACKGROUND));
+    for (int y = 0; y < height; ++y)
+        std::fill(below.Row(y), below.Row(y) + width, background);
+    const auto& windows = Desktop()->children;
+    for (auto it = windows.rbegin(); it != windows.rend() && *it != w; ++it)
+        ComposeWindow(below, *it);
+    const RECT onScreen = WindowRectOnScreen(w);
+    for (int y = 0; y < surface.Height(); ++y) {
+        const int sy = onScreen.top + y;
+        if (sy < 0 || sy >= height)
+            continue;
+        std::uint32_t* row = surface.Row(y);
+        for (int x = y < keptHeight ? keptWidth : 0; x < surface.Width(); ++x) {
+            const int sx = onScreen.left + x;
+            if (sx >= 0 && sx < width)
+                row[x] = below.Row(sy)[sx];
+        }
+    }
+}
+
 COLORREF ScreenPixel(int x, int y) {
     gdi::SurfacePtr screen = ComposeScreen();
     if (x < 0 || y < 0 || x >= screen->Width() || y >= screen->Height())

@@ -30,6 +30,13 @@ bool IsScreenDC(HDC hdc);
 bool SaveScreenPng(const std::string& path);
 bool SaveWindowPng(HWND hwnd, const std::string& path);
 
+struct Window;
+
+// Fills the part of a top-level window's surface outside its first keptWidth x
+// keptHeight pixels with the screen as the windows below it show it: what a window that
+// saves the bits under it shows until it paints (a menu's shadow reads them).
+void FillFromScreenBelow(const Window* w, gdi::Surface& surface, int keptWidth, int keptHeight);
+
 // A top-level window's pixels changed in `surfaceArea` (window coordinates).
 void NotePixelsChanged(HWND topLevel, const RECT& surfaceArea);
 

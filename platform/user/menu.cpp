@@ -90,7 +90,9 @@ bool FillFromFlags(MenuItemRecord& item, UINT flags, UINT_PTR idOrPopup, LPCSTR 
     }
     item.text.clear();
     if (flags & MF_SEPARATOR) {
-        item.type = MFT_SEPARATOR | (item.type & (MF_MENUBARBREAK | MF_MENUBREAK));
+        // A separator may be owner-drawn too, with its item data.
+        item.type = MFT_SEPARATOR | (item.type & (MF_MENUBARBREAK | MF_MENUBREAK | MF_OWNERDRAW));
+        if (flags & MF_OWNERDRAW) item.data = reinterpret_cast<ULONG_PTR>(text);
     } else if (flags & MF_OWNERDRAW) {
         item.data = reinterpret_cast<ULONG_PTR>(text);
     } else if (flags & MF_BITMAP) {

@@ -112,7 +112,8 @@ SIZE LayoutPopup(Tracking& t, HMENU menu) {
     std::vector<int> heights;
     for (MenuItemRecord& item : m->items) {
         int height = kItemHeight;
-        if (item.type & MFT_SEPARATOR) {
+        // An owner-drawn separator is measured by the owner like any owner-drawn item.
+        if ((item.type & MFT_SEPARATOR) && !(item.type & MFT_OWNERDRAW)) {
             height = kSeparatorHeight;
         } else if (item.type & MFT_OWNERDRAW) {
             MEASUREITEMSTRUCT mis{};
@@ -261,7 +262,9 @@ LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void EnsurePopupClass() {
+}  // namespace
+
+void EnsureMenuPopupClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         WNDCLASSEXA wc{};
@@ -272,6 +275,8 @@ void EnsurePopupClass() {
         RegisterSystemClass(wc);
     });
 }
+
+namespace {
 
 // The menu bar's items laid out in the bar (window coordinates of its window);
 // owner-drawn items are measured by the window.
@@ -405,7 +410,7 @@ void OpenPopup(Tracking& t, HMENU menu, int parentPosition, RECT anchor, bool be
     }
     x = std::max(work.left, std::min(x, static_cast<int>(work.right) - width));
     y = std::max(static_cast<int>(work.top), y);
-    EnsurePopupClass();
+    EnsureMenuPopupClass();
     t.levels.push_back(Level{menu, nullptr, -1, parentPosition, ODA_DRAWENTIRE});
     HWND window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kPopupClass, "",
                                   WS_POPUP | WS_CLIPSIBLINGS, x, y, width, height, t.owner, nullptr, nullptr, nullptr);

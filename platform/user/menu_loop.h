@@ -36,6 +36,10 @@ namespace corvale::user {
 // menu, in the default window procedure (done when a window gets a menu bar).
 void InstallMenuLoop();
 
+// Registers the system's popup menu window class "#32768"; it exists from the start,
+// so a program can read its information before the first menu opens.
+void EnsureMenuPopupClass();
+
 // The menu this thread is tracking (the deepest open popup, or the bar), or null.
 HMENU CurrentTrackedMenu();
 

@@ -4,6 +4,7 @@
 #include <list>
 
 #include "platform/user/mdi_client.h"
+#include "platform/user/menu_loop.h"
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_internal.h"
 
@@ -109,6 +110,7 @@ WindowClass* EnsureDesktopClass() {
     wc.lpszClassName = kDesktopClassName;
     RegisterSystemClass(wc);
     EnsureMdiClientClass();
+    EnsureMenuPopupClass();
     return FindClass(kDesktopClassName);
 }
 
@@ -142,6 +144,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfoExA(HINSTANCE, LPCSTR className, WNDCLASSEXA* wc) {
+    // The system's classes exist before any window does.
+    EnsureDesktopClass();
     WindowClass* c = FindClass(className);
     if (!c || !wc)
         return FALSE;

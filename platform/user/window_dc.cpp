@@ -521,13 +521,16 @@ void CreateWindowResources(Window* w) {
     int width = std::max<int>(1, w->rect.right - w->rect.left);
     int height = std::max<int>(1, w->rect.bottom - w->rect.top);
     bool created = !w->surface;
+    const bool savesBits = w->wndClass && (w->wndClass->info.style & CS_SAVEBITS);
     if (created) {
         w->surface = std::make_shared<gdi::Surface>(width, height);
         FillUnpainted(*w->surface, 0, 0, UnpaintedPixel(w));
+        if (savesBits) FillFromScreenBelow(w, *w->surface, 0, 0);
     } else if (w->surface->Width() != width || w->surface->Height() != height) {
         const int keptWidth = w->surface->Width(), keptHeight = w->surface->Height();
         w->surface->Resize(width, height);
         FillUnpainted(*w->surface, keptWidth, keptHeight, UnpaintedPixel(w));
+        if (savesBits) FillFromScreenBelow(w, *w->surface, keptWidth, keptHeight);
     }
     if (const DisplayDriver* d = CurrentDisplayDriver()) {
         if (created && d->createWindow)

@@ -322,34 +322,30 @@ void COXMenuSkin2003::DrawItemArea(CDC* pDC, CRect* pRect) {
                         GRADIENT_FILL_RECT_V);
 }
 
-void DrawMenuShadow(HDC hDC, const CRect& rectMenu, int nMode) {
-    const HWND hDesktop = ::GetDesktopWindow();
-    const HDC hScreen = ::GetWindowDC(hDesktop);
-    const int L = rectMenu.left, T = rectMenu.top, R = rectMenu.right, B = rectMenu.bottom;
-    auto copy = [&](int x, int y) { ::SetPixelV(hDC, x - L, y - T, ::GetPixel(hScreen, x, y)); };
-    auto darken = [&](int x, int y, int f) {
-        const COLORREF c = ::GetPixel(hScreen, x, y);
-        ::SetPixelV(hDC, x - L, y - T,
-                    RGB(MulDiv(GetRValue(c), f, 255), MulDiv(GetGValue(c), f, 255), MulDiv(GetBValue(c), f, 255)));
-    };
+namespace {
 
+// Walks the shadow's pixels in their fixed order, with the factor each is darkened by
+// (255: copied unchanged).
+template <typename Visit>
+void ForEachShadowPixel(const CRect& rectMenu, int nMode, Visit visit) {
+    const int L = rectMenu.left, T = rectMenu.top, R = rectMenu.right, B = rectMenu.bottom;
     if (nMode != OXShadowBottom) {
         for (int i = 0; i < 4; ++i) {
             const int x = R - 1 - i;
             if (nMode == OXShadowFullRight) {
                 for (int y = 1; y <= B - 5; ++y)
-                    darken(x, y, 240 - 15 * i);
+                    visit(x, y, 240 - 15 * i);
             } else {
                 for (int y = T; y <= T + 3; ++y)
-                    copy(x, y);
+                    visit(x, y, 255);
                 for (int k = 0; k < 4; ++k)
-                    darken(x, T + 7 - k, 243 - 12 * i + k * (3 + 3 * i));
+                    visit(x, T + 7 - k, 243 - 12 * i + k * (3 + 3 * i));
                 for (int y = T + 8; y <= B - 5; ++y)
-                    darken(x, y, 240 - 15 * i);
+                    visit(x, y, 240 - 15 * i);
             }
             if (nMode != OXShadowRight)
                 for (int k = 0; k < 4; ++k)
-                    darken(x, B - 1 - k, 252 - 3 * i - k * (3 + 3 * i));
+                    visit(x, B - 1 - k, 252 - 3 * i - k * (3 + 3 * i));
         }
     }
     if (nMode != OXShadowRight) {
@@ -357,18 +353,56 @@ void DrawMenuShadow(HDC hDC, const CRect& rectMenu, int nMode) {
             const int y = B - 1 - j;
             if (nMode == OXShadowFullBottom) {
                 for (int x = 1; x <= R - 5; ++x)
-                    darken(x, y, 240 - 15 * j);
+                    visit(x, y, 240 - 15 * j);
                 continue;
             }
             for (int x = L + 3; x >= L; --x)
-                copy(x, y);
+                visit(x, y, 255);
             for (int k = 0; k < 4; ++k)
-                darken(L + 7 - k, y, 243 - 12 * j + k * (3 + 3 * j));
+                visit(L + 7 - k, y, 243 - 12 * j + k * (3 + 3 * j));
             for (int x = L + 8; x <= R - 5; ++x)
-                darken(x, y, 240 - 15 * j);
+                visit(x, y, 240 - 15 * j);
         }
     }
+}
+
+COLORREF Darken(COLORREF c, int f) {
+    return f >= 255 ? c : RGB(MulDiv(GetRValue(c), f, 255), MulDiv(GetGValue(c), f, 255), MulDiv(GetBValue(c), f, 255));
+}
+
+}  // namespace
+
+void DrawMenuShadow(HDC hDC, const CRect& rectMenu, int nMode) {
+    const HWND hDesktop = ::GetDesktopWindow();
+    const HDC hScreen = ::GetWindowDC(hDesktop);
+    ForEachShadowPixel(rectMenu, nMode, [&](int x, int y, int f) {
+        ::SetPixelV(hDC, x - rectMenu.left, y - rectMenu.top, Darken(::GetPixel(hScreen, x, y), f));
+    });
     ::ReleaseDC(hDesktop, hScreen);
+}
+
+void DrawMenuShadow(HDC hDC, const CRect& rectMenu, const CRect& rectExclude, CArray<COLORREF, COLORREF>* pStore) {
+    const bool bReplay = pStore != nullptr && pStore->GetSize() > 0;
+    const HWND hDesktop = ::GetDesktopWindow();
+    const HDC hScreen = bReplay ? nullptr : ::GetWindowDC(hDesktop);
+    INT_PTR nNext = 0;
+    ForEachShadowPixel(rectMenu, OXShadowBoth, [&](int x, int y, int f) {
+        if (rectExclude.PtInRect(CPoint(x, y)))
+            return;
+        COLORREF clr;
+        if (bReplay) {
+            if (nNext >= pStore->GetSize())
+                return;
+            clr = (*pStore)[nNext++];
+        } else {
+            clr = Darken(::GetPixel(hScreen, x, y), f);
+            if (pStore != nullptr)
+                pStore->Add(clr);
+        }
+        ::SetPixelV(hDC, x - rectMenu.left, y - rectMenu.top, clr);
+    });
+    if (hScreen != nullptr)
+        ::ReleaseDC(hDesktop, hScreen);
 }
 
 // ---------------------------------------------------------------------------------------

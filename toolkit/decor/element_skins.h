@@ -212,6 +212,7 @@ protected:
 class COXMenuSkinXP : public COXMenuSkin {
 public:
     explicit COXMenuSkinXP(COXSkinXP* pSkin);
+    ~COXMenuSkinXP() override;
     void DrawBackground(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pItemRect, CRect* pImageRect,
                         COXBitmapMenuSkinClient* pMenu) override;
     void DrawButtonFrame(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pImageRect,
@@ -241,10 +242,19 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
+    // The frame and shadow of an open popup window, on its window DC or a copy of it.
+    void PaintPopupNonClient(HWND hWnd, HDC hDC, COXBitmapMenuSkinClient* pMenu);
+
     COXSkinXP* m_pSkin;
     COXMenuDimensions m_dimensions;
     // Where each popup menu window was last moved to.
     CMap<HWND, HWND, CPoint, CPoint> m_mapShadowPositions;
+    // The screen pixels under each open popup's shadow, kept from its first paint so
+    // that a repaint does not darken them twice.
+    CMap<HWND, HWND, CArray<COLORREF, COLORREF>*, CArray<COLORREF, COLORREF>*> m_mapShadowPixels;
 };
 
 class COXMenuSkin2003 : public COXMenuSkinXP {
@@ -252,7 +262,6 @@ public:
     explicit COXMenuSkin2003(COXSkin2003* pSkin);
     void DrawBackground(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pItemRect, CRect* pImageRect,
                         COXBitmapMenuSkinClient* pMenu) override;
-    void DrawImage(CDC* pDC, UINT nState, ItemInfo* pItem, CRect* pImageRect, COXBitmapMenuSkinClient* pMenu) override;
     void DrawSeparator(CDC* pDC, CRect* pRect, COXBitmapMenuSkinClient* pMenu) override;
     void OnPaintPopup(CWnd* pPopupWnd) override;
     void FillImageColumn(CDC* pDC, CRect* pRect) override;
@@ -260,6 +269,7 @@ public:
     void FillPopupGap(HDC /*hDC*/, CRect* /*pRect*/) override {}
 
 protected:
+    bool DrawsHotShadow() const override { return false; }
     COXSkin2003* GetSkin2003() const;
 };
 
@@ -276,6 +286,10 @@ enum OXShadowMode {
 // (screen coordinates) and writes them to hDC, which is placed at the rectangle's
 // top-left corner.
 void DrawMenuShadow(HDC hDC, const CRect& rectMenu, int nMode);
+// The same for a popup window (both edges), leaving out the pixels inside rectExclude
+// (screen coordinates). An empty pStore is filled with the pixels written; a filled one
+// gives them back in the same order instead of reading the screen again.
+void DrawMenuShadow(HDC hDC, const CRect& rectMenu, const CRect& rectExclude, CArray<COLORREF, COLORREF>* pStore);
 // The shadow of the customisation popup window, placement 1 to 4.
 void DrawPopupShadow(HDC hDC, CRect* pWindowRect, int nPlacement);
 
@@ -464,6 +478,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
     CFont m_fontCaption;
 };
@@ -505,6 +522,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
 };
 
@@ -558,6 +578,9 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
+    // XP lifts a hot image over its shadow; 2003 draws it flat.
+    virtual bool DrawsHotShadow() const { return true; }
+
     COXSkinXP* m_pSkin;
 };
 

@@ -70,6 +70,9 @@ public:
     virtual int GetTextHeight() = 0;
     virtual int GetMaxShortcutWidth() = 0;
     virtual int GetMaxTextWidth() = 0;
+    // The item (a toolbar or menu-bar button) the open popup drops from, in screen
+    // coordinates; empty when there is none.
+    virtual CRect GetParentItemRect() { return CRect(); }
 };
 
 // A sizeable control bar: the fields its dock-bar skin reads and writes.

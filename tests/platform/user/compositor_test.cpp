@@ -359,3 +359,49 @@ TEST_F(ScreenDrawingTest, AnotherThreadsLoopLeavesTheDrawingToTheDrawingThread) 
 
 }  // namespace
 }  // namespace corvale::user::testing
+
+namespace corvale::user::testing {
+namespace {
+
+LRESULT CALLBACK NoPaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND || msg == WM_NCPAINT) return 0;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// A window that saves the bits under it shows the screen beneath it until it paints, as
+// a menu that reads the screen for its shadow expects.
+TEST_F(CompositorTest, AWindowSavingBitsShowsTheScreenBelowUntilItPaints) {
+    HWND below = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{40, 40, 240, 200});
+    Pump();
+    HDC dc = GetDC(below);
+    RECT all{0, 0, 200, 160};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(below, dc);
+    const COLORREF under = ScreenPixel(100, 100);
+    ASSERT_NE(under, GetSysColor(COLOR_BTNFACE));
+    for (UINT style : {0u, static_cast<UINT>(CS_SAVEBITS)}) {
+        WNDCLASSA wc{};
+        wc.style = style;
+        wc.lpfnWndProc = NoPaintProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = style ? "SavesBits" : "PlainPopup";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        HWND popup = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 80, 80, 60, 40, below,
+                                     nullptr, nullptr, nullptr);
+        Pump();
+        if (style)
+            EXPECT_EQ(ScreenPixel(100, 100), under) << "the screen below shows through";
+        else
+            EXPECT_EQ(ScreenPixel(100, 100), GetSysColor(COLOR_BTNFACE)) << "a plain window starts in its brush";
+        DestroyWindow(popup);
+        UnregisterClassA(wc.lpszClassName, nullptr);
+    }
+    DestroyWindow(below);
+}
+
+}  // namespace
+}  // namespace corvale::user::testing

@@ -344,9 +344,8 @@ LRESULT CALLBACK ReplacedPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
     WNDCLASSA wc{};
     HMENU shown = nullptr;
-    // The system's class exists once a popup has been shown.
-    PressKey(VK_ESCAPE);
-    TrackPopupMenu(m_view, 0, 200, 200, 0, m_frame, nullptr);
+    // The system's class is there from the start, before any popup was shown, so a
+    // program can copy it while it sets up.
     ASSERT_TRUE(GetClassInfoA(nullptr, "#32768", &wc));
     g_systemPopupProc = wc.lpfnWndProc;
     wc.lpfnWndProc = ReplacedPopupProc;
@@ -365,6 +364,19 @@ TEST_F(MenuLoopTest, ProgramMayReplaceThePopupClassAndFindTheTrackedMenu) {
     EXPECT_EQ(shown, m_file);
     EXPECT_EQ(CurrentTrackedMenu(), nullptr);
     UnregisterClassA("#32768", reinterpret_cast<HINSTANCE>(1));
+}
+
+TEST_F(MenuLoopTest, AnOwnerDrawnSeparatorIsMeasuredByTheOwner) {
+    ModifyMenuA(m_file, 2, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, nullptr);
+    RECT separator{};
+    g_onIdle = [&](HWND hwnd) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (!popup) return;
+        GetMenuItemRect(hwnd, m_file, 2, &separator);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
+    EXPECT_EQ(separator.bottom - separator.top, 20) << "the height the owner gave, not the system's own";
 }
 
 TEST_F(MenuLoopTest, PrintingThePopupCopiesWhatTheScreenShows) {
