@@ -1,5 +1,6 @@
 // A large local page: loading it (parse, layout and the first drawing) and walking
-// its elements by number. Aims: the load under 300 ms, the walk under 20 ms and linear.
+// its elements by number; and a page whose script builds its content. Aims: each load
+// under 300 ms, the walk under 20 ms and linear.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,9 +76,26 @@ struct Canvas {
     }
 };
 
-BlankBrowser* LoadPage() {
+// A page whose script makes 10,000 elements, one at a time, and places each.
+const std::string& ScriptedPagePath() {
+    static const std::string path = [] {
+        std::string file = "/tmp/corvale_web_dom_bench_scripted_" + std::to_string(getpid()) + ".html";
+        std::ofstream(file, std::ios::binary)
+            << "<html><head><title>Built by its script</title></head><body><div id='list'></div><script>"
+               "var list = document.getElementById('list');"
+               "for (var i = 0; i < 10000; ++i) {"
+               "  var item = document.createElement(i % 2 ? 'p' : 'div');"
+               "  item.innerText = 'item ' + i + ' lorem ipsum dolor sit amet';"
+               "  list.appendChild(item);"
+               "}</script></body></html>";
+        return file;
+    }();
+    return path;
+}
+
+BlankBrowser* LoadPage(const std::string& path = PagePath()) {
     auto* browser = new BlankBrowser;
-    BSTR url = corvale::web::BstrOfText("file://" + PagePath());
+    BSTR url = corvale::web::BstrOfText("file://" + path);
     browser->Navigate(url, nullptr, nullptr, nullptr, nullptr);
     SysFreeString(url);
     return browser;
@@ -96,6 +114,21 @@ void BM_LoadLayOutAndDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLayOutAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptBuildsThePage(benchmark::State& state) {
+    Canvas canvas;
+    for (auto _ : state) {
+        BlankBrowser* browser = LoadPage(ScriptedPagePath());
+        HtmlDocument* document = browser->Document();
+        document->SetClientSize(800, 600);
+        corvale::web::DrawNode(canvas.dc, *document, document->Root(), POINT{0, 0});
+        state.PauseTiming();
+        state.counters["elements"] = static_cast<double>(document->AllElements().size());
+        browser->Release();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScriptBuildsThePage)->Unit(benchmark::kMillisecond);
 
 // The parser's share of the load: the page's bytes to the document's nodes.
 void BM_ParseOnly(benchmark::State& state) {
@@ -142,5 +175,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::remove(PagePath().c_str());
+    std::remove(ScriptedPagePath().c_str());
     return 0;
 }

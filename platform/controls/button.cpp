@@ -1,10 +1,14 @@
 #include "platform/controls/button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/control_support.h"
+#include "platform/core/codepage.h"
+#include "platform/core/win_error.h"
+#include "platform/gdi/image_list.h"
 
 namespace corvale::controls {
 
@@ -16,7 +20,22 @@ struct ButtonState {
     HANDLE image = nullptr;
     bool tracking = false;  // the mouse went down on the button and is held
     bool spaceDown = false;
+    // What the later button messages set: the pictures by state, the room around the
+    // text, a command link's note, a split button's part and its pressed look.
+    bool hasImageList = false;
+    BUTTON_IMAGELIST imageList{};
+    RECT textMargin{0, 0, 0, 0};
+    std::u16string note;
+    BUTTON_SPLITINFO split{BCSIF_STYLE | BCSIF_SIZE, nullptr, 0, {0, 0}};
+    bool dropDownShown = false;
+    bool shield = false;
 };
+
+// The width of a split button's drop-down part when nobody set its size.
+constexpr int kSplitPartWidth = 16;
+// A command link's arrow column and the space between its title and note.
+constexpr int kLinkGlyphColumn = 24;
+constexpr int kLinkPadding = 6;
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
 
@@ -24,7 +43,15 @@ bool IsCheckKind(UINT kind) {
     return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
 }
 bool IsRadioKind(UINT kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
-bool IsPushKind(UINT kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_PUSHBOX; }
+bool IsSplitKind(UINT kind) { return kind == BS_SPLITBUTTON || kind == BS_DEFSPLITBUTTON; }
+bool IsLinkKind(UINT kind) { return kind == BS_COMMANDLINK || kind == BS_DEFCOMMANDLINK; }
+bool IsPushKind(UINT kind) {
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_PUSHBOX || IsSplitKind(kind) ||
+           IsLinkKind(kind);
+}
+bool IsDefaultKind(UINT kind) {
+    return kind == BS_DEFPUSHBUTTON || kind == BS_DEFSPLITBUTTON || kind == BS_DEFCOMMANDLINK;
+}
 
 std::string TextOf(HWND hwnd) {
     int length = GetWindowTextLengthA(hwnd);
@@ -191,9 +218,300 @@ LRESULT CustomDraw(HWND hwnd, const ButtonState* s, HDC dc, DWORD stage) {
         draw.uItemState |= CDIS_FOCUS;
     if (!IsWindowEnabled(hwnd))
         draw.uItemState |= CDIS_DISABLED;
-    if (KindOf(hwnd) == BS_DEFPUSHBUTTON)
+    // A push button draws as the default while it is the default or has the focus.
+    if (IsPushKind(KindOf(hwnd)) && (IsDefaultKind(KindOf(hwnd)) || (s->state & BST_FOCUS)))
         draw.uItemState |= CDIS_DEFAULT;
     return NotifyParent(hwnd, &draw.hdr, NM_CUSTOMDRAW);
+}
+
+
+// ---- split buttons, command links, pictures and text margins
+
+int SplitPartWidth(const ButtonState* s) {
+    return (s->split.size.cx > 0) ? s->split.size.cx : kSplitPartWidth;
+}
+
+// The drop-down part of a split button, in client coordinates; empty for a button
+// without a split (BCSS_NOSPLIT): the whole button drops down then.
+RECT SplitPart(HWND hwnd, const ButtonState* s) {
+    RECT client = ClientRectOf(hwnd);
+    if (s->split.uSplitStyle & BCSS_NOSPLIT)
+        return RECT{0, 0, 0, 0};
+    int width = std::min<int>(SplitPartWidth(s), client.right - client.left);
+    if (s->split.uSplitStyle & BCSS_ALIGNLEFT)
+        return RECT{client.left, client.top, client.left + width, client.bottom};
+    return RECT{client.right - width, client.top, client.right, client.bottom};
+}
+
+bool InDropDownPart(HWND hwnd, const ButtonState* s, POINT p) {
+    if (s->split.uSplitStyle & BCSS_NOSPLIT)
+        return ClientContains(hwnd, p);
+    RECT part = SplitPart(hwnd, s);
+    return PtInRect(&part, p) != FALSE;
+}
+
+void DropDown(HWND hwnd) {
+    NMBCDROPDOWN info{};
+    info.rcButton = ClientRectOf(hwnd);
+    NotifyParent(hwnd, &info.hdr, BCN_DROPDOWN);
+}
+
+LRESULT SetSplitInfo(HWND hwnd, ButtonState* s, const BUTTON_SPLITINFO* info) {
+    if (!info || !IsSplitKind(KindOf(hwnd)))
+        return FALSE;
+    if (info->mask & (BCSIF_GLYPH | BCSIF_IMAGE))
+        s->split.himlGlyph = info->himlGlyph;
+    if (info->mask & BCSIF_STYLE)
+        s->split.uSplitStyle = info->uSplitStyle;
+    if (info->mask & BCSIF_SIZE)
+        s->split.size = info->size;
+    Repaint(hwnd);
+    return TRUE;
+}
+
+LRESULT GetSplitInfo(HWND hwnd, const ButtonState* s, BUTTON_SPLITINFO* info) {
+    if (!info || !IsSplitKind(KindOf(hwnd)))
+        return FALSE;
+    if (info->mask & (BCSIF_GLYPH | BCSIF_IMAGE))
+        info->himlGlyph = s->split.himlGlyph;
+    if (info->mask & BCSIF_STYLE)
+        info->uSplitStyle = s->split.uSplitStyle;
+    if (info->mask & BCSIF_SIZE)
+        info->size = SIZE{SplitPartWidth(s), s->split.size.cy};
+    return TRUE;
+}
+
+// The note into the caller's buffer of *size characters; too small a buffer gets the
+// size needed (with its NUL) and FALSE.
+LRESULT GetNote(HWND hwnd, const ButtonState* s, DWORD* size, char16_t* buffer) {
+    if (!IsLinkKind(KindOf(hwnd))) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size)
+        return FALSE;
+    DWORD needed = static_cast<DWORD>(s->note.size() + 1);
+    if (!buffer || *size < needed) {
+        *size = needed;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::copy(s->note.begin(), s->note.end(), buffer);
+    buffer[s->note.size()] = 0;
+    return TRUE;
+}
+
+SIZE ImageSize(const ButtonState* s) {
+    int cx = 0, cy = 0;
+    if (s->hasImageList)
+        ImageList_GetIconSize(s->imageList.himl, &cx, &cy);
+    return SIZE{cx, cy};
+}
+
+// The picture for the button's state: one picture serves every state.
+int ImageIndex(HWND hwnd, const ButtonState* s) {
+    int count = ImageList_GetImageCount(s->imageList.himl);
+    if (count <= 1)
+        return 0;
+    int state = 1;  // normal
+    if (!IsWindowEnabled(hwnd))
+        state = 4;
+    else if (s->state & BST_PUSHED)
+        state = 3;
+    else if (IsDefaultKind(KindOf(hwnd)) || (s->state & BST_FOCUS))
+        state = 5;
+    return std::min(state, count) - 1;
+}
+
+// A bold face of the button's font, for a command link's title; the caller deletes it.
+HFONT BoldFont(HDC dc) {
+    LOGFONTA face{};
+    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(face), &face);
+    face.lfWeight = FW_BOLD;
+    return CreateFontIndirectA(&face);
+}
+
+// A command link's title and note laid out within `width`: their heights.
+struct LinkLayout {
+    int titleHeight = 0;
+    int noteHeight = 0;
+    int widest = 0;
+};
+
+LinkLayout LayOutLink(HDC dc, const std::string& title, const std::string& note, int width) {
+    LinkLayout layout;
+    HFONT bold = BoldFont(dc);
+    HGDIOBJ old = SelectObject(dc, bold);
+    RECT measured{0, 0, std::max(width, 1), 0};
+    DrawText(dc, title.c_str(), static_cast<int>(title.size()), &measured, DT_WORDBREAK | DT_CALCRECT);
+    layout.titleHeight = measured.bottom - measured.top;
+    layout.widest = measured.right - measured.left;
+    SelectObject(dc, old);
+    DeleteObject(bold);
+    if (!note.empty()) {
+        measured = RECT{0, 0, std::max(width, 1), 0};
+        DrawText(dc, note.c_str(), static_cast<int>(note.size()), &measured, DT_WORDBREAK | DT_CALCRECT);
+        layout.noteHeight = measured.bottom - measured.top;
+        layout.widest = std::max<int>(layout.widest, measured.right - measured.left);
+    }
+    return layout;
+}
+
+// What the button needs to show all of itself; a command link takes the width asked
+// for (when one is) and answers the height.
+SIZE IdealSize(HWND hwnd, const ButtonState* s, LONG wantedWidth) {
+    ClientDc measuring(hwnd);
+    HDC dc = measuring.dc();
+    DcFont font(dc, s->font);
+    std::string text = TextOf(hwnd);
+    UINT kind = KindOf(hwnd);
+    const RECT& m = s->textMargin;
+    if (IsLinkKind(kind)) {
+        std::string note = corvale::text::Utf16ToUtf8(s->note);
+        int room = wantedWidth > 0 ? wantedWidth - kLinkGlyphColumn - 2 * kLinkPadding : 0x7FFF;
+        LinkLayout layout = LayOutLink(dc, text, note, room);
+        int width = wantedWidth > 0 ? wantedWidth : kLinkGlyphColumn + layout.widest + 2 * kLinkPadding;
+        int height = 2 * kLinkPadding + layout.titleHeight + (layout.noteHeight ? kLinkPadding / 2 + layout.noteHeight : 0);
+        return SIZE{width, height};
+    }
+    SIZE label = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
+    int width = label.cx + m.left + m.right;
+    int height = label.cy + m.top + m.bottom;
+    if (IsCheckKind(kind) || IsRadioKind(kind)) {
+        width += look::kCheckBoxSize + look::kTextGap;
+        return SIZE{width, std::max(height, look::kCheckBoxSize)};
+    }
+    SIZE image = ImageSize(s);
+    if (s->hasImageList) {
+        const RECT& im = s->imageList.margin;
+        int imageWidth = image.cx + im.left + im.right;
+        int imageHeight = image.cy + im.top + im.bottom;
+        switch (s->imageList.uAlign) {
+        case BUTTON_IMAGELIST_ALIGN_TOP:
+        case BUTTON_IMAGELIST_ALIGN_BOTTOM:
+            width = std::max(width, imageWidth);
+            height += imageHeight;
+            break;
+        case BUTTON_IMAGELIST_ALIGN_CENTER:
+            width = std::max(width, imageWidth);
+            height = std::max(height, imageHeight);
+            break;
+        default:
+            width += imageWidth;
+            height = std::max(height, imageHeight);
+            break;
+        }
+    }
+    // The face's edges and the room the focus frame takes inside them.
+    width += 8;
+    height += 8;
+    if (IsSplitKind(kind) && !(s->split.uSplitStyle & BCSS_NOSPLIT))
+        width += SplitPartWidth(s);
+    return SIZE{width, height};
+}
+
+// Places the picture in `content` by its alignment and gives back the room left for text.
+RECT DrawImage(HWND hwnd, HDC dc, const ButtonState* s, RECT content) {
+    SIZE image = ImageSize(s);
+    const RECT& m = s->imageList.margin;
+    int x = content.left + m.left;
+    int y = (content.top + content.bottom - image.cy) / 2;
+    switch (s->imageList.uAlign) {
+    case BUTTON_IMAGELIST_ALIGN_RIGHT:
+        x = content.right - m.right - image.cx;
+        content.right = x - m.left;
+        break;
+    case BUTTON_IMAGELIST_ALIGN_TOP:
+        x = (content.left + content.right - image.cx) / 2;
+        y = content.top + m.top;
+        content.top = y + image.cy + m.bottom;
+        break;
+    case BUTTON_IMAGELIST_ALIGN_BOTTOM:
+        x = (content.left + content.right - image.cx) / 2;
+        y = content.bottom - m.bottom - image.cy;
+        content.bottom = y - m.top;
+        break;
+    case BUTTON_IMAGELIST_ALIGN_CENTER:
+        x = (content.left + content.right - image.cx) / 2;
+        break;
+    default:
+        content.left = x + image.cx + m.right;
+        break;
+    }
+    ImageList_Draw(s->imageList.himl, ImageIndex(hwnd, s), dc, x, y, ILD_NORMAL);
+    return content;
+}
+
+void PaintSplitPart(HWND hwnd, HDC dc, const ButtonState* s, RECT& content) {
+    if (s->split.uSplitStyle & BCSS_NOSPLIT) {
+        // No part of its own: the arrow sits at the right end of the face.
+        POINT centre{content.right - kSplitPartWidth / 2, (content.top + content.bottom) / 2};
+        look::ArrowGlyph(dc, centre, 4, look::Arrow::Down, GetSysColor(COLOR_BTNTEXT));
+        content.right -= kSplitPartWidth;
+        return;
+    }
+    RECT part = SplitPart(hwnd, s);
+    bool left = (s->split.uSplitStyle & BCSS_ALIGNLEFT) != 0;
+    RECT line = part;
+    InflateRect(&line, 0, -4);
+    if (left)
+        line.left = line.right - 2;
+    else
+        line.right = line.left + 2;
+    look::EtchedFrame(dc, line, left ? BF_RIGHT : BF_LEFT);
+    RECT glyph = part;
+    InflateRect(&glyph, -2, -2);
+    if (s->dropDownShown)
+        DrawEdge(dc, &glyph, BDR_SUNKENOUTER, BF_RECT);
+    POINT centre{(part.left + part.right) / 2 + (s->dropDownShown ? 1 : 0),
+                 (part.top + part.bottom) / 2 + (s->dropDownShown ? 1 : 0)};
+    if ((s->split.uSplitStyle & BCSS_IMAGE) && s->split.himlGlyph) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(s->split.himlGlyph, &cx, &cy);
+        ImageList_Draw(s->split.himlGlyph, 0, dc, centre.x - cx / 2, centre.y - cy / 2, ILD_NORMAL);
+    } else {
+        look::ArrowGlyph(dc, centre, 4, look::Arrow::Down,
+                         GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    }
+    if (left)
+        content.left = std::max(content.left, part.right);
+    else
+        content.right = std::min(content.right, part.left);
+}
+
+// A command link: an arrow, a bold title and the note under it, on the face colour; a
+// frame while pushed, the default, or focused.
+void PaintCommandLink(HWND hwnd, HDC dc, const ButtonState* s) {
+    RECT client = ClientRectOf(hwnd);
+    bool pushed = (s->state & BST_PUSHED) != 0;
+    bool disabled = !IsWindowEnabled(hwnd);
+    if (pushed)
+        DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
+    else if (IsDefaultKind(KindOf(hwnd)) || (s->state & BST_FOCUS))
+        DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+    std::string title = TextOf(hwnd);
+    std::string note = corvale::text::Utf16ToUtf8(s->note);
+    int offset = pushed ? 1 : 0;
+    RECT text{client.left + kLinkGlyphColumn + offset, client.top + kLinkPadding + offset,
+              client.right - kLinkPadding + offset, client.bottom - kLinkPadding + offset};
+    LinkLayout layout = LayOutLink(dc, title, note, text.right - text.left);
+    POINT arrow{client.left + kLinkGlyphColumn / 2 + offset, text.top + layout.titleHeight / 2};
+    look::ArrowGlyph(dc, arrow, 5, look::Arrow::Right, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_HOTLIGHT));
+    HFONT bold = BoldFont(dc);
+    HGDIOBJ old = SelectObject(dc, bold);
+    RECT titleRect{text.left, text.top, text.right, text.top + layout.titleHeight};
+    look::LabelText(dc, title.c_str(), static_cast<int>(title.size()), titleRect, DT_WORDBREAK | DT_LEFT, disabled);
+    SelectObject(dc, old);
+    DeleteObject(bold);
+    if (!note.empty()) {
+        RECT noteRect{text.left, titleRect.bottom + kLinkPadding / 2, text.right, text.bottom};
+        look::LabelText(dc, note.c_str(), static_cast<int>(note.size()), noteRect, DT_WORDBREAK | DT_LEFT, disabled);
+    }
+    if (s->state & BST_FOCUS) {
+        RECT focus = client;
+        InflateRect(&focus, -3, -3);
+        look::FocusFrame(dc, focus);
+    }
 }
 
 void PaintGroupBox(HWND hwnd, HDC dc, HBRUSH background) {
@@ -223,13 +541,25 @@ void PaintContent(HWND hwnd, HDC dc, ButtonState* s) {
     bool pushLike = IsPushKind(kind) || (style & BS_PUSHLIKE);
     std::string text = TextOf(hwnd);
 
+    if (IsLinkKind(kind)) {
+        PaintCommandLink(hwnd, dc, s);
+        return;
+    }
     if (pushLike) {
         bool shownPushed = pushed || (!IsPushKind(kind) && (s->state & BST_CHECKED));
-        look::PushButtonFace(dc, client, shownPushed, kind == BS_DEFPUSHBUTTON);
+        look::PushButtonFace(dc, client, shownPushed, IsDefaultKind(kind));
         RECT textRect = client;
         InflateRect(&textRect, -4, -4);
+        if (IsSplitKind(kind))
+            PaintSplitPart(hwnd, dc, s, textRect);
         if (shownPushed)
             OffsetRect(&textRect, 1, 1);
+        if (s->hasImageList)
+            textRect = DrawImage(hwnd, dc, s, textRect);
+        textRect.left += s->textMargin.left;
+        textRect.top += s->textMargin.top;
+        textRect.right -= s->textMargin.right;
+        textRect.bottom -= s->textMargin.bottom;
         look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), textRect, TextFormat(style, true),
                         disabled);
         if (s->state & BST_FOCUS) {
@@ -283,7 +613,10 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
     }
     bool custom = SendsCustomDraw(kind);
     LRESULT erase = custom ? CustomDraw(hwnd, s, dc, CDDS_PREERASE) : CDRF_DODEFAULT;
-    if (!(erase & CDRF_SKIPDEFAULT)) {
+    // The parent that skips the erasing takes the whole drawing: it is not asked again.
+    if (erase & CDRF_SKIPDEFAULT)
+        return;
+    {
         RECT client = ClientRectOf(hwnd);
         FillRect(dc, &client, background);
     }
@@ -299,10 +632,15 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
 
 LRESULT DialogCode(HWND hwnd) {
     switch (KindOf(hwnd)) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+    case BS_DEFSPLITBUTTON:
+    case BS_DEFCOMMANDLINK: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
     case BS_PUSHBOX:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_SPLITBUTTON:
+    case BS_COMMANDLINK: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    // An owner-drawn button takes no part in the dialog's default button.
+    case BS_OWNERDRAW: return DLGC_BUTTON;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
@@ -350,10 +688,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RepaintFocus(hwnd, s);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
-        // An automatic radio button reached by the keyboard becomes the group's choice (a
-        // click holds the mouse already and makes its own choice).
-        if (KindOf(hwnd) == BS_AUTORADIOBUTTON && !(s->state & BST_CHECKED) && GetCapture() != hwnd)
-            Click(hwnd, s);
+        // A radio button reached by the keyboard tells its parent it was clicked, and an
+        // automatic one becomes the group's choice (a click holds the mouse already and
+        // makes its own choice).
+        if (IsRadioKind(KindOf(hwnd)) && !(s->state & BST_CHECKED) && GetCapture() != hwnd) {
+            if (KindOf(hwnd) == BS_AUTORADIOBUTTON)
+                Click(hwnd, s);
+            else
+                NotifyCommand(hwnd, BN_CLICKED);
+        }
         return 0;
     case WM_KILLFOCUS:
         s->state &= ~BST_FOCUS;
@@ -368,12 +711,19 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             NotifyCommand(hwnd, BN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (IsRadioKind(KindOf(hwnd)) || KindOf(hwnd) == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) {
+        if (IsRadioKind(KindOf(hwnd)) || KindOf(hwnd) == BS_OWNERDRAW || KindOf(hwnd) == BS_USERBUTTON ||
+            (StyleOf(hwnd) & BS_NOTIFY)) {
             NotifyCommand(hwnd, BN_DOUBLECLICKED);
             return 0;
         }
         [[fallthrough]];
     case WM_LBUTTONDOWN:
+        if (IsSplitKind(KindOf(hwnd)) && InDropDownPart(hwnd, s, PointFromLParam(lParam))) {
+            if (GetFocus() != hwnd)
+                SetFocus(hwnd);
+            DropDown(hwnd);
+            return 0;
+        }
         SetCapture(hwnd);
         s->tracking = true;
         if (GetFocus() != hwnd)
@@ -417,8 +767,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE: return s->state;
     case BM_SETSTATE: SetPushed(hwnd, s, wParam != 0); return 0;
     case BM_SETSTYLE: {
-        // Only the kind of button changes; alignment and the other bits stay.
-        DWORD style = (StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        // Only the kind of button changes; alignment and the other bits stay. The dialog
+        // manager makes a button the default with the push button's kinds: a split
+        // button or command link stays what it is and only becomes (or stops being) the
+        // default.
+        DWORD kind = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+        UINT current = KindOf(hwnd);
+        if ((IsSplitKind(current) || IsLinkKind(current)) && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON))
+            kind = (current & ~1u) | (kind == BS_DEFPUSHBUTTON ? 1u : 0u);
+        DWORD style = (StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | kind;
         SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
         if (LOWORD(lParam))
             Repaint(hwnd);
@@ -437,6 +794,67 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(old);
     }
     case BM_SETDONTCLICK: return 0;
+    case BCM_GETIDEALSIZE: {
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        if (!size)
+            return FALSE;
+        *size = IdealSize(hwnd, s, size->cx);
+        return TRUE;
+    }
+    case BCM_SETIMAGELIST: {
+        auto* list = reinterpret_cast<const BUTTON_IMAGELIST*>(lParam);
+        if (!list)
+            return FALSE;
+        s->imageList = *list;
+        s->hasImageList = list->himl != nullptr;
+        Repaint(hwnd);
+        return TRUE;
+    }
+    case BCM_GETIMAGELIST: {
+        auto* list = reinterpret_cast<BUTTON_IMAGELIST*>(lParam);
+        if (!list)
+            return FALSE;
+        *list = s->imageList;
+        return TRUE;
+    }
+    case BCM_SETTEXTMARGIN:
+        if (!lParam)
+            return FALSE;
+        s->textMargin = *reinterpret_cast<const RECT*>(lParam);
+        Repaint(hwnd);
+        return TRUE;
+    case BCM_GETTEXTMARGIN:
+        if (!lParam)
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = s->textMargin;
+        return TRUE;
+    case BCM_SETDROPDOWNSTATE:
+        if (!IsSplitKind(KindOf(hwnd)))
+            return FALSE;
+        s->dropDownShown = wParam != 0;
+        Repaint(hwnd);
+        return TRUE;
+    case BCM_SETSPLITINFO: return SetSplitInfo(hwnd, s, reinterpret_cast<const BUTTON_SPLITINFO*>(lParam));
+    case BCM_GETSPLITINFO: return GetSplitInfo(hwnd, s, reinterpret_cast<BUTTON_SPLITINFO*>(lParam));
+    case BCM_SETNOTE:
+        if (!IsLinkKind(KindOf(hwnd))) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        }
+        s->note = lParam ? std::u16string(reinterpret_cast<const char16_t*>(lParam)) : std::u16string();
+        Repaint(hwnd);
+        return TRUE;
+    case BCM_GETNOTELENGTH:
+        if (!IsLinkKind(KindOf(hwnd))) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return 0;
+        }
+        return static_cast<LRESULT>(s->note.size());
+    case BCM_GETNOTE: return GetNote(hwnd, s, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<char16_t*>(lParam));
+    case BCM_SETSHIELD:
+        s->shield = wParam != 0;
+        Repaint(hwnd);
+        return TRUE;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

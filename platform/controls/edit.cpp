@@ -57,6 +57,8 @@ struct EditState {
     // The local-memory block a multi-line box hands out through EM_GETHANDLE or was given
     // through EM_SETHANDLE; the box owns it and frees it when it goes.
     HLOCAL handle = nullptr;
+    // The program's rule for where words begin (EM_SETWORDBREAKPROC), or none.
+    EDITWORDBREAKPROCA wordBreak = nullptr;
     // Whether the box asked for a vertical bar: hiding an unneeded bar clears the style bit.
     bool verticalBar = false;
     // A character arrives as the bytes of the code page, one WM_CHAR each.
@@ -174,7 +176,8 @@ bool Wraps(HWND hwnd) {
 }
 
 // Splits [from, to) into the pieces that fit `width` pixels, breaking after spaces.
-void WrapInto(HDC dc, const std::string& t, size_t from, size_t to, int width, LineTable* lines) {
+void WrapInto(HDC dc, const std::string& t, size_t from, size_t to, int width, LineTable* lines,
+              EDITWORDBREAKPROCA wordBreak) {
     size_t pos = from;
     while (true) {
         int fit = 0;
@@ -190,10 +193,18 @@ void WrapInto(HDC dc, const std::string& t, size_t from, size_t to, int width, L
         while (limit < to && IsContinuation(t[limit]))
             ++limit;
         size_t cut = limit;
-        // Break after the last space that fits; a word longer than the line is cut.
-        size_t space = t.rfind(' ', limit);
-        if (space != std::string::npos && space >= pos && space + 1 > pos && space < limit)
-            cut = space + 1;
+        if (wordBreak) {
+            // The program's rule: the line ends where the word that does not fit begins.
+            std::string line(t, from, to - from);
+            int start = wordBreak(line.data(), static_cast<int>(limit - from), static_cast<int>(line.size()), WB_LEFT);
+            if (start > 0 && from + static_cast<size_t>(start) > pos && from + static_cast<size_t>(start) <= limit)
+                cut = from + static_cast<size_t>(start);
+        } else {
+            // Break after the last space that fits; a word longer than the line is cut.
+            size_t space = t.rfind(' ', limit);
+            if (space != std::string::npos && space >= pos && space + 1 > pos && space < limit)
+                cut = space + 1;
+        }
         while (cut < to && t[cut] == ' ')
             ++cut;
         lines->starts.push_back(pos);
@@ -235,7 +246,7 @@ LineTable LineStarts(HWND hwnd, const std::string& t) {
         size_t lineBreak = t.find("\r\n", from);
         size_t to = lineBreak == std::string::npos ? t.size() : lineBreak;
         if (wraps && width > 0)
-            WrapInto(client->dc(), t, from, to, width, &lines);
+            WrapInto(client->dc(), t, from, to, width, &lines, s->wordBreak);
         else {
             lines.starts.push_back(from);
             lines.ends.push_back(to);
@@ -560,6 +571,16 @@ size_t WordLeft(const std::string& t, size_t pos) {
     return pos;
 }
 
+// A word's start to the left or right of `pos` by the program's rule when it set one;
+// the procedure gets its own copy of the text, and an answer outside it is held to it.
+size_t WordBoundary(const EditState* s, size_t pos, int code) {
+    if (!s->wordBreak)
+        return code == WB_LEFT ? WordLeft(s->text, pos) : WordRight(s->text, pos);
+    std::string copy = s->text;
+    int found = s->wordBreak(copy.data(), static_cast<int>(pos), static_cast<int>(copy.size()), code);
+    return static_cast<size_t>(std::clamp(found, 0, static_cast<int>(s->text.size())));
+}
+
 // Enter in a dialog's box that does not want it: the focus moves to the default button
 // and the key follows it there, so the dialog manager presses the button as its own
 // Enter would.
@@ -618,13 +639,13 @@ void KeyPressed(HWND hwnd, EditState* s, WPARAM key) {
         if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
             MoveCaret(hwnd, s, SelStart(s), false);
         else
-            MoveCaret(hwnd, s, ctrl ? WordLeft(s->text, s->caret) : PrevChar(s->text, s->caret), shift);
+            MoveCaret(hwnd, s, ctrl ? WordBoundary(s, s->caret, WB_LEFT) : PrevChar(s->text, s->caret), shift);
         break;
     case VK_RIGHT:
         if (!shift && SelStart(s) != SelEnd(s) && !ctrl)
             MoveCaret(hwnd, s, SelEnd(s), false);
         else
-            MoveCaret(hwnd, s, ctrl ? WordRight(s->text, s->caret) : NextChar(s->text, s->caret), shift);
+            MoveCaret(hwnd, s, ctrl ? WordBoundary(s, s->caret, WB_RIGHT) : NextChar(s->text, s->caret), shift);
         break;
     case VK_HOME: MoveCaret(hwnd, s, ctrl ? 0 : starts[line], shift); break;
     case VK_END: MoveCaret(hwnd, s, ctrl ? s->text.size() : LineEnd(s->text, starts, line), shift); break;
@@ -982,7 +1003,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDBLCLK: {
         size_t pos = PositionFromPoint(hwnd, s, PointFromLParam(lParam));
-        SetSelection(hwnd, s, WordLeft(s->text, pos), std::max(pos, WordRight(s->text, pos)));
+        SetSelection(hwnd, s, WordBoundary(s, pos, WB_LEFT), std::max(pos, WordBoundary(s, pos, WB_RIGHT)));
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -1213,9 +1234,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         out[copied] = 0;
         return TRUE;
     }
-    case EM_GETTHUMB:
+    case EM_GETTHUMB: return 0;
     case EM_SETWORDBREAKPROC:
-    case EM_GETWORDBREAKPROC: return 0;
+        s->wordBreak = reinterpret_cast<EDITWORDBREAKPROCA>(lParam);
+        s->linesValid = false;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case EM_GETWORDBREAKPROC: return reinterpret_cast<LRESULT>(s->wordBreak);
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

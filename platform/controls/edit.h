@@ -61,6 +61,13 @@
 #define EM_SETREADONLY 0x00CF
 #define EM_SETWORDBREAKPROC 0x00D0
 #define EM_GETWORDBREAKPROC 0x00D1
+// What a word-break procedure is asked: the start of the word to the left or to the
+// right of a position, or whether the character there breaks words.
+#define WB_LEFT 0
+#define WB_RIGHT 1
+#define WB_ISDELIMITER 2
+typedef int(CALLBACK* EDITWORDBREAKPROCA)(LPSTR text, int current, int length, int code);
+#define EDITWORDBREAKPROC EDITWORDBREAKPROCA
 #define EM_GETPASSWORDCHAR 0x00D2
 #define EM_SETMARGINS 0x00D3
 #define EM_GETMARGINS 0x00D4

@@ -1,9 +1,11 @@
 #include "platform/controls/static_control.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/gdi/dib.h"
 
 namespace corvale::controls {
 
@@ -13,7 +15,36 @@ struct StaticState {
     HFONT font = nullptr;
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
+    // The bitmap is the control's own copy of one with an alpha channel.
+    bool bitmapCopied = false;
 };
+
+// True for a 32-bit bitmap with a pixel whose alpha is not zero: such a bitmap is copied
+// by the control, as the system's does, and the copy handed back by the next change.
+bool HasAlpha(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObject(bitmap, sizeof(info), &info) || info.bmBitsPixel != 32 || info.bmWidth <= 0 ||
+        info.bmHeight == 0)
+        return false;
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(header.bmiHeader);
+    header.bmiHeader.biWidth = info.bmWidth;
+    header.bmiHeader.biHeight = info.bmHeight < 0 ? info.bmHeight : -info.bmHeight;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    LONG rows = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(rows));
+    HDC screen = GetDC(nullptr);
+    int read = GetDIBits(screen, bitmap, 0, static_cast<UINT>(rows), pixels.data(), &header, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (read <= 0)
+        return false;
+    for (DWORD pixel : pixels)
+        if (pixel >> 24)
+            return true;
+    return false;
+}
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
 
@@ -110,6 +141,9 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     case SS_ETCHEDFRAME: look::EtchedInnerHalf(dc, client, BF_RECT); return;
     default: break;
     }
+    // The control's font is in the DC before the parent is asked for colours, so that a
+    // parent may choose another font there, as it may choose the text colour.
+    DcFont font(dc, s->font);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     if (kind == SS_ICON || kind == SS_BITMAP) {
         FillRect(dc, &client, background);
@@ -118,7 +152,6 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     }
     if (kind != SS_SIMPLE)
         FillRect(dc, &client, background);
-    DcFont font(dc, s->font);
     std::string text = TextOf(hwnd);
     look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), client, TextFormat(style),
                     !IsWindowEnabled(hwnd));
@@ -142,7 +175,12 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (TakesStaticEdge(reinterpret_cast<const CREATESTRUCTA*>(lParam)->style))
             SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_STATICEDGE);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY: DetachState<StaticState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY:
+        // A copy nobody was handed back goes with the control.
+        if (s->bitmapCopied)
+            DeleteObject(s->bitmap);
+        DetachState<StaticState>(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
         return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
@@ -189,8 +227,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_SETIMAGE: {
         LRESULT old = 0;
         if (wParam == IMAGE_BITMAP) {
+            // A copy the control made goes back to the caller, who deletes it as it
+            // deletes the bitmaps it gave.
             old = reinterpret_cast<LRESULT>(s->bitmap);
-            s->bitmap = reinterpret_cast<HBITMAP>(lParam);
+            auto given = reinterpret_cast<HBITMAP>(lParam);
+            s->bitmapCopied = HasAlpha(given);
+            s->bitmap = s->bitmapCopied ? static_cast<HBITMAP>(CopyImage(given, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                                        : given;
+            if (!s->bitmap)
+                s->bitmapCopied = false;
         } else if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
             old = reinterpret_cast<LRESULT>(s->icon);
             s->icon = reinterpret_cast<HICON>(lParam);

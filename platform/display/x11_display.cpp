@@ -22,7 +22,10 @@
 #include "platform/display/x11_internal.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
+#include "platform/user/compositor.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog_types.h"
 #include "platform/user/input.h"
@@ -32,6 +35,7 @@
 #include "platform/user/window_pos.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
+#include "platform/user/window_dc.h"
 #include "platform/user/window_internal.h"
 
 namespace corvale::display::x11 {
@@ -588,6 +592,8 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+void ApplyShape(XWindowRecord& r, HWND hwnd);
+
 void MoveXWindow(HWND hwnd, const RECT& screenRect) {
     std::lock_guard lock(g_lock);
     auto it = g_connection.windows.find(hwnd);
@@ -603,6 +609,8 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
                           static_cast<unsigned>(std::max<int>(1, screenRect.right - screenRect.left)),
                           static_cast<unsigned>(std::max<int>(1, screenRect.bottom - screenRect.top)));
     }
+    if (r.mapped)
+        ApplyShape(r, hwnd);
     SyncStates(r, hwnd);
     XFlush(g_connection.display);
 }
@@ -626,12 +634,41 @@ void ShowXWindow(HWND hwnd, bool show) {
         ApplyShown(it->second, hwnd);
 }
 
+// The window region (SetWindowRgn) becomes the X window's outline, so that the desktop
+// shows through where the region leaves the window out.
+void ApplyShape(XWindowRecord& r, HWND hwnd) {
+    if (!g_connection.inputShapeAvailable)
+        return;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(hwnd, region) != 0;
+    const std::vector<RECT> rects = shaped ? user::RegionRects(region) : std::vector<RECT>{};
+    DeleteObject(region);
+    const bool same = shaped == r.shaped && rects.size() == r.shape.size() &&
+                      std::equal(rects.begin(), rects.end(), r.shape.begin(), SameRect);
+    if (same)
+        return;
+    r.shaped = shaped;
+    r.shape = rects;
+    if (!shaped) {
+        XShapeCombineMask(g_connection.display, r.xwindow, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    std::vector<XRectangle> list;
+    for (const RECT& rect : rects)
+        list.push_back(XRectangle{static_cast<short>(rect.left), static_cast<short>(rect.top),
+                                  static_cast<unsigned short>(rect.right - rect.left),
+                                  static_cast<unsigned short>(rect.bottom - rect.top)});
+    XShapeCombineRectangles(g_connection.display, r.xwindow, ShapeBounding, 0, 0, list.data(),
+                            static_cast<int>(list.size()), ShapeSet, Unsorted);
+}
+
 void ApplyShown(XWindowRecord& r, HWND hwnd) {
     const bool show = r.shown;
     if (show == r.mapped)
         return;
     Display* d = g_connection.display;
     if (show) {
+        ApplyShape(r, hwnd);
         SetTitle(r, hwnd);
         if (!r.overrideRedirect) {
             // A window shown minimised starts as an icon of the window manager.

@@ -36,6 +36,9 @@ struct XWindowRecord {
     bool fullScreen = false;
     HCURSOR cursor = nullptr;
     HICON icon = nullptr;
+    // The window region last given to the server as the window's outline.
+    bool shaped = false;
+    std::vector<RECT> shape;
 };
 
 struct Atoms {

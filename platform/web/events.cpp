@@ -166,7 +166,7 @@ bool FireEvent(HtmlDocument& document, Node* target, DISPID id, EventObject* eve
         // The page's own handler first, then the host's sinks.
         if (PageScripts* scripts = document.Scripts()) {
             const std::string* code = node->Attribute(handlerName);
-            if (code && !scripts->RunHandler(node, handlerName, *code)) {
+            if (code && !scripts->RunHandler(node, handlerName, *code, fired)) {
                 VARIANT refused;
                 VariantInit(&refused);
                 refused.vt = VT_BOOL;
@@ -174,9 +174,8 @@ bool FireEvent(HtmlDocument& document, Node* target, DISPID id, EventObject* eve
                 fired->put_returnValue(refused);
             }
         }
-        if (!node->object || !node->object->Events().HasSinks())
-            continue;
-        node->object->Events().Fire(id, &argument);
+        if (node->object && node->object->Events().HasSinks())
+            node->object->Events().Fire(id, &argument);
         if (fired->Cancelled())
             break;
     }

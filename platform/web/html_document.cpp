@@ -187,6 +187,70 @@ void HtmlDocument::ReplaceChildren(Node* parent, std::vector<std::unique_ptr<Nod
     Changed();
 }
 
+Node* HtmlDocument::CreateElement(const std::string& tag) {
+    auto node = std::make_unique<Node>();
+    node->tag = tag;
+    m_retired.push_back(std::move(node));
+    return m_retired.back().get();
+}
+
+// What the user was on inside a subtree leaving the tree goes with it.
+void HtmlDocument::Unhook(Node* subtree) {
+    for (Node* up = m_focused; up; up = up->parent) {
+        if (up == subtree) {
+            m_focused = nullptr;
+            break;
+        }
+    }
+    for (Node* up = m_selection.element; up; up = up->parent) {
+        if (up == subtree) {
+            m_selection = SelectionState{};
+            break;
+        }
+    }
+}
+
+std::unique_ptr<Node> HtmlDocument::Take(Node* node) {
+    std::vector<std::unique_ptr<Node>>& owners = node->parent ? node->parent->children : m_retired;
+    // A made element is placed soon after it is made: look from the end.
+    for (auto it = owners.rbegin(); it != owners.rend(); ++it) {
+        if (it->get() != node)
+            continue;
+        std::unique_ptr<Node> taken = std::move(*it);
+        owners.erase(std::next(it).base());
+        if (node->parent)
+            Unhook(node);
+        node->parent = nullptr;
+        return taken;
+    }
+    return nullptr;
+}
+
+bool HtmlDocument::AppendChild(Node* parent, Node* child) {
+    if (!parent || !child || child->kind == NodeKind::Document)
+        return false;
+    for (Node* up = parent; up; up = up->parent)
+        if (up == child)
+            return false;
+    std::unique_ptr<Node> taken = Take(child);
+    if (!taken)
+        return false;
+    parent->AppendChild(std::move(taken));
+    Changed();
+    return true;
+}
+
+bool HtmlDocument::RemoveChild(Node* parent, Node* child) {
+    if (!parent || !child || child->parent != parent)
+        return false;
+    std::unique_ptr<Node> taken = Take(child);
+    if (!taken)
+        return false;
+    m_retired.push_back(std::move(taken));
+    Changed();
+    return true;
+}
+
 void HtmlDocument::Changed() {
     m_listsValid = false;
     m_layoutValid = false;
@@ -379,6 +443,7 @@ void HtmlDocument::RunScripts() {
         unsigned line = node->children.empty() ? 0 : node->children.front()->line;
         m_scripts->Run(TextContent(*node), line ? line : 1);
     }
+    m_scripts->Loaded();
 }
 
 void HtmlDocument::RunScriptFile(const std::string& src) {

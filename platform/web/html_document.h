@@ -98,6 +98,13 @@ public:
     // The tree changed under `parent`: its removed children are kept (their objects may
     // be held) and the lists and layout are made again.
     void ReplaceChildren(Node* parent, std::vector<std::unique_ptr<Node>> children);
+    // A new element outside the tree, kept by the document until it is placed.
+    Node* CreateElement(const std::string& tag);
+    // Moves `child` (in the tree or outside it) to the end of `parent`'s children;
+    // false when it would hold itself, or `child` is not the document's.
+    bool AppendChild(Node* parent, Node* child);
+    // Takes `child` out of the tree; it is kept, as removed children are.
+    bool RemoveChild(Node* parent, Node* child);
     void Changed();
 
     Node* Focused() const { return m_focused; }
@@ -133,6 +140,9 @@ private:
     ~HtmlDocument();
     void RunScriptFile(const std::string& src);
     void DeleteObjects(Node& node);
+    void Unhook(Node* subtree);
+    // The node out of its parent's children or the kept ones; null when neither holds it.
+    std::unique_ptr<Node> Take(Node* node);
 
     ULONG m_references = 1;
     BlankBrowser* m_browser;

@@ -16,12 +16,16 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/com/api.h"
+#include "platform/controls/common_controls.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/static_control.h"
 #include "platform/core/api.h"
 #include "platform/core/codepage.h"
 #include "platform/user/api.h"
@@ -29,6 +33,7 @@
 #include "platform/web/doc_host.h"
 #include "platform/web/html_element.h"
 #include "platform/web/html_document.h"
+#include "platform/web/page_script_bindings.h"
 #include "platform/web/script_object.h"
 
 namespace corvale::web {
@@ -50,23 +55,10 @@ ScriptLimits& Limits() {
     return limits;
 }
 
-const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(scripting::kGlobalSlotCount),
+                              &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 }  // namespace
-
-struct PageScripts::Impl {
-    HtmlDocument& document;
-    JS::PersistentRootedObject global;
-    std::vector<ScriptError> errors;
-    bool stopped = false;  // the user stopped the running script
-    explicit Impl(HtmlDocument& page) : document(page) {}
-
-    // The host's message box (its IDocHostShowUI), else the program's own; 0 when the
-    // page has no browser to show one in.
-    int ShowMessage(const std::string& text, UINT type);
-    // Only a plain "No" lets a slow script go on: with nobody to ask, it stops.
-    bool AskToStop() { return ShowMessage(kSlowScriptQuestion, MB_YESNO | MB_ICONWARNING) != IDNO; }
-};
 
 namespace {
 
@@ -134,6 +126,9 @@ private:
         }
         m_owner = std::this_thread::get_id();
         JS_SetNativeStackQuota(m_context, kStackQuota);
+        // What earlier pages left is garbage the heap may be full of: collect it before
+        // any allocation fails, not once a minute.
+        JS_SetGCParameter(m_context, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
         ApplyMemoryLimit();
         JS_AddInterruptCallback(m_context, &Runtime::OnInterrupt);
         m_watchdog = std::thread([this] { Watch(); });
@@ -195,11 +190,6 @@ private:
     bool m_quit = false;
 };
 
-// The page whose script is running, if any.
-PageScripts::Impl* CurrentPage() {
-    Runtime* runtime = Runtime::Get();
-    return runtime ? runtime->Current() : nullptr;
-}
 
 // Keeps the page alive through a run: a host answering a script's box may navigate away.
 class DocumentHold {
@@ -229,9 +219,13 @@ private:
     JSAutoRealm m_realm;
 };
 
-std::string Utf8Of(JSContext* cx, JS::HandleString text) {
-    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
-    return chars ? std::string(chars.get()) : std::string();
+}  // namespace
+
+namespace scripting {
+
+PageScripts::Impl* CurrentPage() {
+    Runtime* runtime = Runtime::Get();
+    return runtime ? runtime->Current() : nullptr;
 }
 
 std::string Utf8Of(JSContext* cx, JS::HandleValue value) {
@@ -240,8 +234,25 @@ std::string Utf8Of(JSContext* cx, JS::HandleValue value) {
         JS_ClearPendingException(cx);
         return {};
     }
-    return Utf8Of(cx, text);
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+    return chars ? std::string(chars.get()) : std::string();
 }
+
+bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text) {
+    JSString* made = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
+    if (!made)
+        return false;
+    out.setString(made);
+    return true;
+}
+
+}  // namespace scripting
+
+namespace {
+
+using scripting::CurrentPage;
+using scripting::SetText;
+using scripting::Utf8Of;
 
 bool ToValue(JSContext* cx, const VARIANT& in, JS::MutableHandleValue out) {
     switch (in.vt) {
@@ -371,6 +382,219 @@ bool Confirm(JSContext* cx, unsigned argc, JS::Value* vp) {
     return ShowBox(cx, argc, vp, MB_OKCANCEL | MB_ICONQUESTION);
 }
 
+// window.prompt: the answer's text, or null when the user cancelled.
+bool Prompt(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    std::string question = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
+    std::string initial = argc > 1 && !args[1].isUndefined() ? Utf8Of(cx, args[1]) : std::string();
+    std::string answer;
+    if (!page || !page->Prompt(question, initial, answer)) {
+        args.rval().setNull();
+        return true;
+    }
+    return SetText(cx, args.rval(), answer);
+}
+
+// ---- timeouts: thread timers of the page's thread; one fires once and is gone
+
+std::unordered_map<UINT_PTR, PageScripts::Impl*>& TimeoutPages() {
+    static std::unordered_map<UINT_PTR, PageScripts::Impl*> pages;
+    return pages;
+}
+
+// A timeout's function, or its code text, as a run of its own.
+void RunTimeout(PageScripts::Impl& page, JS::HandleValue what) {
+    Runtime* runtime = Runtime::Get();
+    if (!runtime || !page.global.initialized())
+        return;
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(page.document);
+    RunScope scope(*runtime, page);
+    JS::RootedValue returned(cx);
+    bool ran = false;
+    if (what.isString()) {
+        JS::RootedString code(cx, what.toString());
+        JS::UniqueChars text = JS_EncodeStringToUTF8(cx, code);
+        JS::CompileOptions options(cx);
+        options.setFileAndLine(page.document.Url().c_str(), 1);
+        JS::SourceText<mozilla::Utf8Unit> source;
+        ran = text && source.init(cx, text.get(), std::strlen(text.get()), JS::SourceOwnership::Borrowed) &&
+              JS::Evaluate(cx, options, source, &returned);
+    } else {
+        ran = JS::Call(cx, JS::UndefinedHandleValue, what, JS::HandleValueArray::empty(), &returned);
+    }
+    if (ran)
+        return;
+    ScriptError error = TakeError(cx, std::exchange(page.stopped, false));
+    TRACE("script error in a timeout, line %u: %s\n", error.line, error.message.c_str());
+    page.errors.push_back(std::move(error));
+}
+
+void CALLBACK OnTimeout(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto found = TimeoutPages().find(id);
+    if (found == TimeoutPages().end())
+        return;
+    PageScripts::Impl& page = *found->second;
+    TimeoutPages().erase(found);
+    auto pending = page.timeouts.find(id);
+    if (pending == page.timeouts.end())
+        return;
+    std::unique_ptr<JS::PersistentRootedValue> what = std::move(pending->second);
+    page.timeouts.erase(pending);
+    RunTimeout(page, *what);
+}
+
+bool SetTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    if (!page || argc == 0) {
+        args.rval().setInt32(0);
+        return true;
+    }
+    int32_t delay = 0;
+    if (argc > 1 && !JS::ToInt32(cx, args[1], &delay))
+        return false;
+    JS::RootedValue what(cx, args[0]);
+    if (!what.isObject() || !JS::IsCallable(&what.toObject())) {
+        JSString* code = JS::ToString(cx, what);
+        if (!code)
+            return false;
+        what.setString(code);
+    }
+    UINT_PTR id = SetTimer(nullptr, 0, delay > 0 ? static_cast<UINT>(delay) : 0, &OnTimeout);
+    if (!id) {
+        JS_ReportErrorUTF8(cx, "no timer is free");
+        return false;
+    }
+    page->timeouts.emplace(id, std::make_unique<JS::PersistentRootedValue>(cx, what));
+    TimeoutPages()[id] = page;
+    args.rval().setNumber(static_cast<double>(id));
+    return true;
+}
+
+bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    double number = 0;
+    if (page && argc > 0 && args[0].isNumber() && (number = args[0].toNumber()) > 0) {
+        auto id = static_cast<UINT_PTR>(number);
+        // Only the page's own timeouts: a number of another page's is nothing here.
+        if (page->timeouts.erase(id)) {
+            KillTimer(nullptr, id);
+            TimeoutPages().erase(id);
+        }
+    }
+    (void)cx;
+    args.rval().setUndefined();
+    return true;
+}
+
+// ---- external: the host's object (IDocHostUIHandler::GetExternal), its methods
+// called through IDispatch by name
+
+bool ResolveExternal(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved);
+
+void FinalizeExternal(JS::GCContext*, JSObject* object) {
+    if (auto* dispatch = JS::GetMaybePtrFromReservedSlot<IDispatch>(object, 0))
+        dispatch->Release();
+}
+
+const JSClassOps kExternalOps = {
+    nullptr, nullptr, nullptr, nullptr, ResolveExternal, nullptr, FinalizeExternal, nullptr, nullptr, nullptr,
+};
+// Finalized on the page's thread: the host's object is released where it lives.
+const JSClass kExternalClass = {"External", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                                &kExternalOps, nullptr, nullptr, nullptr};
+
+bool CallExternal(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedValue nameValue(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
+    std::string name = Utf8Of(cx, nameValue);
+    if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kExternalClass) {
+        JS_ReportErrorUTF8(cx, "%s is a method of external", name.c_str());
+        return false;
+    }
+    auto* dispatch = JS::GetMaybePtrFromReservedSlot<IDispatch>(&args.thisv().toObject(), 0);
+    std::u16string wide = text::Utf8ToUtf16(name);
+    LPOLESTR names[] = {wide.data()};
+    DISPID id = 0;
+    if (!dispatch || FAILED(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) {
+        JS_ReportErrorUTF8(cx, "external has no method %s", name.c_str());
+        return false;
+    }
+    // Arguments go last first, as IDispatch takes them.
+    std::vector<VARIANT> arguments(argc);
+    for (unsigned i = 0; i < argc; ++i)
+        ToVariant(cx, args[i], &arguments[argc - 1 - i]);
+    DISPPARAMS params{arguments.data(), nullptr, argc, 0};
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr = dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+    for (VARIANT& argument : arguments)
+        VariantClear(&argument);
+    bool ok = SUCCEEDED(hr) && ToValue(cx, result, args.rval());
+    VariantClear(&result);
+    if (!ok && !JS_IsExceptionPending(cx))
+        JS_ReportErrorUTF8(cx, "external.%s failed (0x%08X)", name.c_str(), static_cast<unsigned>(hr));
+    return ok;
+}
+
+// A name looked up on external becomes a method calling the host's member of that name.
+bool ResolveExternal(JSContext* cx, JS::HandleObject object, JS::HandleId id, bool* resolved) {
+    *resolved = false;
+    if (!id.isString())
+        return true;
+    JS::RootedString name(cx, id.toString());
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, name);
+    if (!chars)
+        return false;
+    JSFunction* function = js::NewFunctionWithReserved(cx, CallExternal, 0, 0, chars.get());
+    if (!function)
+        return false;
+    JS::RootedObject method(cx, JS_GetFunctionObject(function));
+    js::SetFunctionNativeReserved(method, 0, JS::StringValue(name));
+    if (!JS_DefinePropertyById(cx, object, id, method, 0))
+        return false;
+    *resolved = true;
+    return true;
+}
+
+// The host's external object, undefined when it gives none.
+bool GetExternal(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    args.rval().setUndefined();
+    if (page && page->external) {
+        args.rval().setObject(*page->external->get());
+        return true;
+    }
+    BlankBrowser* browser = page ? page->document.Browser() : nullptr;
+    IOleClientSite* site = nullptr;
+    if (!browser || FAILED(browser->GetClientSite(&site)) || !site)
+        return true;
+    IDispatch* external = nullptr;
+    IDocHostUIHandler* handler = nullptr;
+    if (SUCCEEDED(site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&handler))) && handler) {
+        if (FAILED(handler->GetExternal(&external)))
+            external = nullptr;
+        handler->Release();
+    }
+    site->Release();
+    if (!external)
+        return true;
+    JS::RootedObject object(cx, JS_NewObject(cx, &kExternalClass));
+    if (!object) {
+        external->Release();
+        return false;
+    }
+    JS::SetReservedSlot(object, 0, JS::PrivateValue(external));
+    page->external = std::make_unique<JS::PersistentRootedObject>(cx, object);
+    args.rval().setObject(*object);
+    return true;
+}
+
 // A function the host registered, called by a page's script; its name is kept in the
 // function object.
 bool CallRegistered(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -398,149 +622,6 @@ bool CallRegistered(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorUTF8(cx, "%s failed (0x%08X)", name.c_str(), static_cast<unsigned>(hr));
     return ok;
 }
-
-// ---- the page's elements, as the page's scripts see them: the document's own nodes
-
-const JSClass kElementClass = {"HTMLElement", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
-
-Node* NodeOf(JSContext* cx, const JS::CallArgs& args) {
-    if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kElementClass) {
-        JS_ReportErrorUTF8(cx, "not an element");
-        return nullptr;
-    }
-    return JS::GetMaybePtrFromReservedSlot<Node>(&args.thisv().toObject(), 0);
-}
-
-bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text) {
-    JSString* made = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
-    if (!made)
-        return false;
-    out.setString(made);
-    return true;
-}
-
-bool GetId(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    return node && SetText(cx, args.rval(), node->AttributeOr("id"));
-}
-
-bool GetTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    std::string tag = node ? node->tag : std::string();
-    for (char& c : tag)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return node && SetText(cx, args.rval(), tag);
-}
-
-bool GetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    return node && SetText(cx, args.rval(), InnerText(*node));
-}
-
-bool SetInnerText(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
-    std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
-    // Through the element's own member: the page is laid out again as for any change.
-    BSTR value = BstrOfText(text);
-    page->document.ElementOf(node)->put_innerText(value);
-    SysFreeString(value);
-    args.rval().setUndefined();
-    return true;
-}
-
-const JSPropertySpec kElementProperties[] = {
-    JS_PSG("id", GetId, JSPROP_ENUMERATE),
-    JS_PSG("tagName", GetTagName, JSPROP_ENUMERATE),
-    JS_PSGS("innerText", GetInnerText, SetInnerText, JSPROP_ENUMERATE),
-    JS_PS_END,
-};
-
-bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
-    if (!node) {
-        out.setNull();
-        return true;
-    }
-    JS::RootedObject element(cx, JS_NewObject(cx, &kElementClass));
-    if (!element || !JS_DefineProperties(cx, element, kElementProperties))
-        return false;
-    JS::SetReservedSlot(element, 0, JS::PrivateValue(node));
-    out.setObject(*element);
-    return true;
-}
-
-bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PageScripts::Impl* page = CurrentPage();
-    std::string id = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
-    Node* found = nullptr;
-    if (page && !id.empty()) {
-        for (Node* node : page->document.AllElements()) {
-            const std::string* own = node->Attribute("id");
-            if (own && *own == id) {
-                found = node;
-                break;
-            }
-        }
-    }
-    return WrapNode(cx, found, args.rval());
-}
-
-bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PageScripts::Impl* page = CurrentPage();
-    std::string title;
-    if (page) {
-        BSTR text = nullptr;
-        if (SUCCEEDED(page->document.get_title(&text)))
-            title = TextOfBstr(text);
-        SysFreeString(text);
-    }
-    return SetText(cx, args.rval(), title);
-}
-
-bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PageScripts::Impl* page = CurrentPage();
-    std::string cookies;
-    if (page) {
-        BSTR text = nullptr;
-        if (SUCCEEDED(page->document.get_cookie(&text)))
-            cookies = TextOfBstr(text);
-        SysFreeString(text);
-    }
-    return SetText(cx, args.rval(), cookies);
-}
-
-// Through the document's own member: the jar's rules for a page's cookie hold.
-bool SetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PageScripts::Impl* page = CurrentPage();
-    if (page && argc > 0) {
-        BSTR text = BstrOfText(Utf8Of(cx, args[0]));
-        page->document.put_cookie(text);
-        SysFreeString(text);
-    }
-    args.rval().setUndefined();
-    return true;
-}
-
-const JSPropertySpec kDocumentProperties[] = {
-    JS_PSG("title", GetTitle, JSPROP_ENUMERATE),
-    JS_PSGS("cookie", GetCookie, SetCookie, JSPROP_ENUMERATE),
-    JS_PS_END,
-};
-
-const JSFunctionSpec kDocumentFunctions[] = {
-    JS_FN("getElementById", GetElementById, 1, JSPROP_ENUMERATE),
-    JS_FS_END,
-};
 
 bool GetHref(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -578,21 +659,27 @@ bool DefineLocation(JSContext* cx, JS::HandleObject owner) {
            JS_DefineProperty(cx, owner, "location", location, JSPROP_ENUMERATE | JSPROP_READONLY);
 }
 
-bool DefineDocument(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject document(cx, JS_NewPlainObject(cx));
-    return document && JS_DefineProperties(cx, document, kDocumentProperties) &&
-           JS_DefineFunctions(cx, document, kDocumentFunctions) &&
-           JS_DefineProperty(cx, global, "document", document, JSPROP_ENUMERATE | JSPROP_READONLY);
-}
+const JSFunctionSpec kWindowFunctions[] = {
+    JS_FN("alert", Alert, 1, JSPROP_ENUMERATE),
+    JS_FN("confirm", Confirm, 1, JSPROP_ENUMERATE),
+    JS_FN("prompt", Prompt, 2, JSPROP_ENUMERATE),
+    JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
+    JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
+    JS_FS_END,
+};
+
+const JSPropertySpec kWindowProperties[] = {
+    JS_PSG("external", GetExternal, JSPROP_ENUMERATE),
+    JS_PS_END,
+};
 
 bool DefineGlobals(JSContext* cx, JS::HandleObject global) {
     if (!JS::InitRealmStandardClasses(cx))
         return false;
-    if (!JS_DefineFunction(cx, global, "alert", Alert, 1, JSPROP_ENUMERATE) ||
-        !JS_DefineFunction(cx, global, "confirm", Confirm, 1, JSPROP_ENUMERATE))
+    if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !JS_DefineProperties(cx, global, kWindowProperties))
         return false;
     if (!JS_DefineProperty(cx, global, "window", global, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-        !DefineDocument(cx, global) || !DefineLocation(cx, global))
+        !scripting::DefineDocument(cx, global) || !DefineLocation(cx, global))
         return false;
     for (const std::string& name : RegisteredScriptFunctionNames()) {
         JSFunction* function = js::NewFunctionWithReserved(cx, CallRegistered, 0, 0, name.c_str());
@@ -656,24 +743,173 @@ int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
     return answer;
 }
 
+bool PageScripts::Impl::AskToStop() { return ShowMessage(kSlowScriptQuestion, MB_YESNO | MB_ICONWARNING) != IDNO; }
+
+namespace {
+
+constexpr int kPromptAnswer = 100;
+
+// The box a page's prompt shows: its question over a line to answer, OK and Cancel.
+class PromptTemplate {
+public:
+    explicit PromptTemplate(const std::string& question) {
+        Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
+        Dword(0);
+        m_countAt = m_bytes.size();
+        Word(0);
+        Word(0);
+        Word(0);
+        Word(240);
+        Word(84);
+        Word(0);
+        Word(0);
+        Text(kScriptBoxCaption);
+        Word(8);
+        Text("MS Shell Dlg");
+        Item(0x82, question, static_cast<WORD>(-1), SS_LEFT, 7, 7, 226, 34);
+        Item(0x81, "", kPromptAnswer, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 44, 226, 14);
+        Item(0x80, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 129, 63, 50, 14);
+        Item(0x80, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 183, 63, 50, 14);
+    }
+    LPCDLGTEMPLATE Get() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_bytes.data()); }
+
+private:
+    void Item(WORD atom, const std::string& text, WORD id, DWORD style, short x, short y, short cx, short cy) {
+        while (m_bytes.size() % 4)
+            m_bytes.push_back(0);
+        Dword(style | WS_CHILD | WS_VISIBLE);
+        Dword(0);
+        for (short value : {x, y, cx, cy})
+            Word(static_cast<WORD>(value));
+        Word(id);
+        Word(0xFFFF);
+        Word(atom);
+        Text(text);
+        Word(0);
+        ++m_bytes[m_countAt];
+    }
+    void Word(WORD value) {
+        m_bytes.push_back(static_cast<BYTE>(value));
+        m_bytes.push_back(static_cast<BYTE>(value >> 8));
+    }
+    void Dword(DWORD value) {
+        Word(static_cast<WORD>(value));
+        Word(static_cast<WORD>(value >> 16));
+    }
+    void Text(const std::string& text) {
+        for (char16_t c : text::Utf8ToUtf16(text))
+            Word(static_cast<WORD>(c));
+        Word(0);
+    }
+    std::vector<BYTE> m_bytes;
+    std::size_t m_countAt = 0;
+};
+
+struct PromptState {
+    std::string initial;
+    std::string answer;
+};
+
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtr(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        state = reinterpret_cast<PromptState*>(lParam);
+        SetDlgItemText(dialog, kPromptAnswer, state->initial.c_str());
+        SendDlgItemMessage(dialog, kPromptAnswer, EM_SETSEL, 0, -1);
+        SetFocus(GetDlgItem(dialog, kPromptAnswer));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            if (LOWORD(wParam) == IDOK && state) {
+                HWND edit = GetDlgItem(dialog, kPromptAnswer);
+                std::string text(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
+                text.resize(static_cast<std::size_t>(GetWindowText(edit, text.data(), static_cast<int>(text.size()))));
+                state->answer = text;
+            }
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+bool PageScripts::Impl::Prompt(const std::string& question, const std::string& initial, std::string& answer) {
+    BlankBrowser* browser = document.Browser();
+    if (!browser)
+        return false;
+    Runtime* runtime = Runtime::Get();
+    // The time the box waits for the user does not count against the script.
+    if (runtime)
+        runtime->Disarm();
+    corvale::controls::RegisterStandardControls();
+    PromptState state{initial, {}};
+    PromptTemplate box(question);
+    INT_PTR pressed = DialogBoxIndirectParam(nullptr, box.Get(), browser->Window(), PromptProc,
+                                             reinterpret_cast<LPARAM>(&state));
+    if (runtime && runtime->Current())
+        runtime->Arm();
+    if (pressed != IDOK)
+        return false;
+    answer = state.answer;
+    return true;
+}
+
+namespace {
+
+// A new page's global object with the window's members; null when the engine's heap
+// cannot hold it.
+JSObject* MakeGlobal(JSContext* cx) {
+    JS::RealmOptions options;
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+    if (!global)
+        return nullptr;
+    JSAutoRealm realm(cx, global);
+    if (!DefineGlobals(cx, global)) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    return global;
+}
+
+}  // namespace
+
 PageScripts::PageScripts(HtmlDocument& document) : m_impl(std::make_unique<Impl>(document)) {
     Runtime* runtime = Runtime::Get();
     if (!runtime)
         return;
     JSContext* cx = runtime->Context();
-    JS::RealmOptions options;
-    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
-    if (!global)
-        return;
-    JSAutoRealm realm(cx, global);
-    if (!DefineGlobals(cx, global)) {
+    JS::RootedObject global(cx, MakeGlobal(cx));
+    // What the pages before this one left is collected only when the heap is short:
+    // collect it and try once more.
+    if (!global) {
         JS_ClearPendingException(cx);
-        return;
+        JS_GC(cx);
+        global = MakeGlobal(cx);
     }
-    m_impl->global.init(cx, global);
+    if (global)
+        m_impl->global.init(cx, global);
 }
 
 PageScripts::~PageScripts() {
+    for (auto& [id, what] : m_impl->timeouts) {
+        KillTimer(nullptr, id);
+        TimeoutPages().erase(id);
+    }
+    m_impl->timeouts.clear();
+    m_impl->wrappers.clear();
+    if (m_impl->external) {
+        JSObject* external = m_impl->external->get();
+        if (auto* dispatch = JS::GetMaybePtrFromReservedSlot<IDispatch>(external, 0))
+            dispatch->Release();
+        JS::SetReservedSlot(external, 0, JS::PrivateValue(nullptr));
+        m_impl->external.reset();
+    }
     if (m_impl->global.initialized())
         m_impl->global.reset();
 }
@@ -706,7 +942,7 @@ void PageScripts::Run(const std::string& text, unsigned firstLine, const std::st
     m_impl->errors.push_back(std::move(error));
 }
 
-bool PageScripts::RunHandler(Node* node, const std::string& name, const std::string& code) {
+bool PageScripts::RunHandler(Node* node, const std::string& name, const std::string& code, EventObject* event) {
     Runtime* runtime = Runtime::Get();
     if (!runtime || !Ready())
         return true;
@@ -721,15 +957,21 @@ bool PageScripts::RunHandler(Node* node, const std::string& name, const std::str
     JS::SourceText<mozilla::Utf8Unit> source;
     static const char* const kArguments[] = {"event"};
     bool ran = false;
-    if (WrapNode(cx, node, &element) && scopeChain.append(&element.toObject()) &&
+    JS::RootedValueArray<1> arguments(cx);
+    // The event is the handler's argument and, while it runs, the window's `event`.
+    if (!scripting::WrapEvent(cx, event, arguments[0]) ||
+        !JS_SetProperty(cx, m_impl->global, "event", arguments[0]))
+        JS_ClearPendingException(cx);
+    if (scripting::WrapNode(cx, node, &element) && scopeChain.append(&element.toObject()) &&
         source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) {
         JS::RootedFunction handler(cx, JS::CompileFunction(cx, scopeChain, options, name.c_str(), 1, kArguments,
                                                            source));
-        JS::RootedValueArray<1> arguments(cx);
-        arguments[0].setUndefined();
         JS::RootedValue function(cx, handler ? JS::ObjectValue(*JS_GetFunctionObject(handler)) : JS::UndefinedValue());
         ran = handler && JS::Call(cx, element, function, arguments, &returned);
     }
+    scripting::ForgetEvent(arguments[0]);
+    if (ran && !JS_SetProperty(cx, m_impl->global, "event", JS::UndefinedHandleValue))
+        JS_ClearPendingException(cx);
     if (!ran) {
         ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
         TRACE("script error in %s, line %u: %s\n", name.c_str(), error.line, error.message.c_str());
@@ -737,6 +979,35 @@ bool PageScripts::RunHandler(Node* node, const std::string& name, const std::str
         return true;
     }
     return !(returned.isBoolean() && !returned.toBoolean());
+}
+
+void PageScripts::Loaded() {
+    Runtime* runtime = Runtime::Get();
+    Node* body = m_impl->document.Body();
+    if (!runtime || !Ready())
+        return;
+    if (const std::string* code = body ? body->Attribute("onload") : nullptr) {
+        RunHandler(body, "onload", *code);
+        return;
+    }
+    // A script may have set window.onload instead.
+    JSContext* cx = runtime->Context();
+    DocumentHold hold(m_impl->document);
+    RunScope scope(*runtime, *m_impl);
+    JS::RootedValue handler(cx);
+    if (!JS_GetProperty(cx, m_impl->global, "onload", &handler)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    if (!handler.isObject() || !JS::IsCallable(&handler.toObject()))
+        return;
+    JS::RootedValue returned(cx);
+    JS::RootedValue window(cx, JS::ObjectValue(*m_impl->global));
+    if (JS::Call(cx, window, handler, JS::HandleValueArray::empty(), &returned))
+        return;
+    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    TRACE("script error in onload, line %u: %s\n", error.line, error.message.c_str());
+    m_impl->errors.push_back(std::move(error));
 }
 
 bool PageScripts::HasFunction(const std::string& name) {

@@ -13,6 +13,7 @@
 
 namespace corvale::web {
 
+class EventObject;
 class HtmlDocument;
 struct Node;
 
@@ -46,9 +47,12 @@ public:
     void Run(const std::string& text, unsigned firstLine, const std::string& source = {});
     // Records an error of the page's scripts that no script text raised.
     void Fail(const std::string& message);
-    // Runs an element's event-handler attribute ("onclick") with the element as this;
-    // false when it returned false, which cancels the default action.
-    bool RunHandler(Node* node, const std::string& name, const std::string& code);
+    // Runs an element's event-handler attribute ("onclick") with the element as this and
+    // the event as its argument; false when it returned false, which cancels the
+    // default action.
+    bool RunHandler(Node* node, const std::string& name, const std::string& code, EventObject* event = nullptr);
+    // The page has loaded: the body's onload, or the window's.
+    void Loaded();
     // True when the page's global object holds a function of that name.
     bool HasFunction(const std::string& name);
     // Calls the page's function with the arguments in the caller's order.

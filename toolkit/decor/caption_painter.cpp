@@ -659,24 +659,13 @@ namespace {
 // key or a step raises an exception of the class library.
 template <class Step>
 BOOL ForEachStateValue(LPCTSTR lpszSubKey, Step step) {
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr || pApp->m_pszProfileName == nullptr)
-        return FALSE;
-    HKEY hKey = pApp->GetSectionKey("");
-    if (hKey == nullptr)
-        return FALSE;
-    BOOL bResult = TRUE;
-    try {
+    return WithApplicationRegistryKey([&](HKEY hKey) {
         for (BOOL bActive : {TRUE, FALSE}) {
             COXRegistryValFile file(hKey, lpszSubKey, bActive ? "Active" : "Inactive");
             step(file, bActive);
         }
-    } catch (CException* e) {
-        e->Delete();
-        bResult = FALSE;
-    }
-    ::RegCloseKey(hKey);
-    return bResult;
+        return TRUE;
+    });
 }
 
 }  // namespace

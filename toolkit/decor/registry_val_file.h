@@ -46,3 +46,25 @@ private:
     BOOL m_bBound = FALSE;
     BOOL m_bDirty = FALSE;
 };
+
+// Runs a step with the application's own registry key (below which the toolkit keeps
+// its binary state values); FALSE when the application keeps no registry key or the
+// step raises an exception of the class library, else the step's result.
+template <class Step>
+BOOL WithApplicationRegistryKey(Step step) {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr || pApp->m_pszProfileName == nullptr)
+        return FALSE;
+    HKEY hKey = pApp->GetSectionKey("");
+    if (hKey == nullptr)
+        return FALSE;
+    BOOL bResult = FALSE;
+    try {
+        bResult = step(hKey);
+    } catch (CException* e) {
+        e->Delete();
+        bResult = FALSE;
+    }
+    ::RegCloseKey(hKey);
+    return bResult;
+}

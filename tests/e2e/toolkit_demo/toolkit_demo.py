@@ -79,26 +79,39 @@ class Demo:
 
     def start_display(self):
         wanted = os.environ.get("CORVALE_DEMO_DISPLAY")
-        numbers = [int(wanted.lstrip(":"))] if wanted else range(240, 340)
-        for number in numbers:
+        if wanted:
+            number = int(wanted.lstrip(":"))
             if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-                if wanted:
-                    raise DemoFailed("display :%d is taken" % number)
-                continue
+                raise DemoFailed("display :%d is taken" % number)
             xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL,
                                     stderr=open(os.path.join(self.outputs, "xvfb.log"), "w"))
-            self.env["DISPLAY"] = ":%d" % number
-            if self.wait(lambda: xvfb.poll() is None and self.quiet(["xdotool", "getdisplaygeometry"]), 10):
-                self.processes.append(xvfb)
-                wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                      stderr=open(os.path.join(self.outputs, "openbox.log"), "w"))
-                self.processes.append(wm)
-                time.sleep(0.5)
-                return
+        else:
+            # The server picks a free display itself and writes its number to the pipe:
+            # scenes run side by side, and two choosing at once must not take the same one.
+            reader, writer = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24",
+                                     "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, pass_fds=(writer,),
+                                    stderr=open(os.path.join(self.outputs, "xvfb.log"), "w"))
+            os.close(writer)
+            with os.fdopen(reader) as told:
+                line = told.readline().strip()
+            if not line.isdigit():
+                xvfb.kill()
+                xvfb.wait()
+                raise DemoFailed("no free display")
+            number = int(line)
+        self.env["DISPLAY"] = ":%d" % number
+        if not self.wait(lambda: xvfb.poll() is None and self.quiet(["xdotool", "getdisplaygeometry"]), 10):
             xvfb.kill()
             xvfb.wait()
-        raise DemoFailed("no free display")
+            raise DemoFailed("the display :%d did not start" % number)
+        self.processes.append(xvfb)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=open(os.path.join(self.outputs, "openbox.log"), "w"))
+        self.processes.append(wm)
+        time.sleep(0.5)
 
     def quiet(self, command):
         return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,

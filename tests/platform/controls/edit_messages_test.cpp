@@ -402,5 +402,66 @@ TEST_F(EditMessagesTest, ANumberBoxRefusesTypedLettersButTakesAPaste) {
     EXPECT_EQ(Text(edit), "12x3") << "the system lets a paste put anything in";
 }
 
+// A word-break rule that makes every comma the only place words begin after, and
+// records what it was asked.
+std::vector<int> g_breakCodes;
+int CALLBACK BreakAtCommas(LPSTR text, int current, int length, int code) {
+    g_breakCodes.push_back(code);
+    if (code == WB_ISDELIMITER)
+        return text[current] == ',';
+    if (code == WB_LEFT) {
+        int at = current;
+        while (at > 0 && text[at - 1] != ',')
+            --at;
+        if (at == current && at > 0) {  // already at a word's start: the one before
+            --at;
+            while (at > 0 && text[at - 1] != ',')
+                --at;
+        }
+        return at;
+    }
+    int at = current;
+    while (at < length && text[at] != ',')
+        ++at;
+    return at < length ? at + 1 : length;
+}
+
+TEST_F(EditMessagesTest, AWordBreakProcedureDecidesWhereWordsBeginForTheCaretAndTheWrap) {
+    HWND box = Edit(ES_MULTILINE | WS_VISIBLE, "alpha beta,gamma delta,epsilon");
+    EXPECT_EQ(SendMessageA(box, EM_GETWORDBREAKPROC, 0, 0), 0);
+    SendMessageA(box, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&BreakAtCommas));
+    EXPECT_EQ(SendMessageA(box, EM_GETWORDBREAKPROC, 0, 0), reinterpret_cast<LRESULT>(&BreakAtCommas));
+    SetFocus(box);
+    SendMessageA(box, EM_SETSEL, 0, 0);
+    g_breakCodes.clear();
+    struct Step {
+        WPARAM key;
+        DWORD caret;
+    };
+    // Ctrl+Right goes past each comma, Ctrl+Left back to the word starts the rule gives.
+    const Step steps[] = {{VK_RIGHT, 11}, {VK_RIGHT, 23}, {VK_RIGHT, 30}, {VK_LEFT, 23}, {VK_LEFT, 11}};
+    for (const Step& step : steps) {
+        user::PressKey(static_cast<UINT>(step.key), user::kCtrl);
+        Pump();
+        DWORD end = 0;
+        SendMessageA(box, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(end, step.caret) << "key " << step.key;
+    }
+    EXPECT_NE(std::find(g_breakCodes.begin(), g_breakCodes.end(), WB_RIGHT), g_breakCodes.end());
+    EXPECT_NE(std::find(g_breakCodes.begin(), g_breakCodes.end(), WB_LEFT), g_breakCodes.end());
+
+    // A box too narrow for the text wraps where the rule says words begin.
+    SetWindowPos(box, nullptr, 0, 0, 130, 200, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    LRESULT lines = SendMessageA(box, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GE(lines, 2);
+    for (LRESULT line = 1; line < lines; ++line) {
+        LRESULT start = SendMessageA(box, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        EXPECT_TRUE(start == 11 || start == 23) << "line " << line << " starts at " << start;
+    }
+    SendMessageA(box, EM_SETWORDBREAKPROC, 0, 0);
+    DestroyWindow(box);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

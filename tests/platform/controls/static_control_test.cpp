@@ -1,6 +1,7 @@
 #include "platform/controls/static_control.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -51,6 +52,42 @@ TEST_F(StaticTest, BackgroundComesFromTheParentsColourAnswer) {
     ReleaseDC(label, dc);
     DestroyWindow(label);
     DeleteObject(red);
+}
+
+// Windows selects the control's font into the DC before it sends WM_CTLCOLORSTATIC: a
+// font the parent selects there is the one the text is drawn in.
+TEST_F(StaticTest, AFontTheParentSelectsForTheColoursDrawsTheText) {
+    HFONT big = CreateFont(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    bool selectBig = false;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (msg != WM_CTLCOLORSTATIC)
+            return false;
+        if (selectBig)
+            SelectObject(reinterpret_cast<HDC>(wParam), big);
+        *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    };
+    HWND label = Create(WC_STATIC, "MMMM", SS_LEFT, RECT{10, 10, 210, 60}, 5);
+    auto inkedRows = [&] {
+        InvalidateRect(label, nullptr, TRUE);
+        UpdateWindow(label);
+        HDC dc = GetDC(label);
+        int rows = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW)) {
+                    ++rows;
+                    break;
+                }
+        ReleaseDC(label, dc);
+        return rows;
+    };
+    const int plain = inkedRows();
+    selectBig = true;
+    const int chosen = inkedRows();
+    EXPECT_GT(chosen, plain + 10) << "the text in the parent's 40-pixel font, not in the control's own";
+    DestroyWindow(label);
+    DeleteObject(big);
 }
 
 TEST_F(StaticTest, EtchedAndFilledKindsDrawTheirColours) {
@@ -134,6 +171,38 @@ TEST_F(StaticTest, NewImagePaintsBeforeTheCallReturns) {
     }
     DeleteObject(bitmap);
     DestroyIcon(icon);
+}
+
+// A 32-bit bitmap of one colour with the given alpha in every pixel.
+HBITMAP SolidBitmap(BYTE alpha) {
+    std::vector<DWORD> pixels(16 * 16, (static_cast<DWORD>(alpha) << 24) | 0x00336699u);
+    return CreateBitmap(16, 16, 1, 32, pixels.data());
+}
+
+TEST_F(StaticTest, ABitmapWithAlphaIsCopiedAndTheCopyHandedBackByTheNextChange) {
+    struct Case {
+        const char* what;
+        BYTE alpha;
+        bool copied;
+    };
+    const Case cases[] = {{"opaque pixels of a 32-bit bitmap", 0xFF, true},
+                          {"a 32-bit bitmap whose alpha is all zero", 0, false}};
+    for (const Case& c : cases) {
+        HWND image = Create(WC_STATIC, "", SS_BITMAP, RECT{10, 10, 42, 42}, 5);
+        HBITMAP given = SolidBitmap(c.alpha);
+        EXPECT_EQ(SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(given)), 0) << c.what;
+        auto held = reinterpret_cast<HBITMAP>(SendMessageA(image, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(held != given, c.copied) << c.what;
+        BITMAP info{};
+        ASSERT_TRUE(GetObject(held, sizeof(info), &info)) << c.what;
+        EXPECT_EQ(info.bmWidth, 16) << c.what;
+        auto returned = reinterpret_cast<HBITMAP>(SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(returned, held) << c.what << ": the next change hands the held bitmap back";
+        if (c.copied)
+            DeleteObject(returned);
+        DeleteObject(given);
+        DestroyWindow(image);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// What the page's script runs and the page's objects as scripts see them share, inside
+// the browser area: the page being run, the one script object of each element, and the
+// conversions between the engine's values and text.
+#pragma once
+
+#include <jsapi.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/web/page_scripts.h"
+
+namespace corvale::web {
+
+class EventObject;
+
+struct PageScripts::Impl {
+    HtmlDocument& document;
+    JS::PersistentRootedObject global;
+    std::vector<ScriptError> errors;
+    bool stopped = false;  // the user stopped the running script
+    // One script object an element for the page's life, so that two lookups of one
+    // element compare equal and what a script set on it stays.
+    std::unordered_map<Node*, std::unique_ptr<JS::PersistentRootedObject>> wrappers;
+    // The page's pending timeouts (a function or code text) by their thread timer.
+    std::unordered_map<UINT_PTR, std::unique_ptr<JS::PersistentRootedValue>> timeouts;
+    // The host's external object as the page sees it, made on first use; the host's
+    // object is let go when the page goes, not when the engine collects.
+    std::unique_ptr<JS::PersistentRootedObject> external;
+    // What the page's scripts made the document hold (elements, text), counted against
+    // the memory limit the engine's heap cap does not see.
+    std::size_t documentBytes = 0;
+    explicit Impl(HtmlDocument& page) : document(page) {}
+
+    // The host's message box (its IDocHostShowUI), else the program's own; 0 when the
+    // page has no browser to show one in.
+    int ShowMessage(const std::string& text, UINT type);
+    // Only a plain "No" lets a slow script go on: with nobody to ask, it stops.
+    bool AskToStop();
+    // The page's question with a line of text to answer; false when cancelled.
+    bool Prompt(const std::string& question, const std::string& initial, std::string& answer);
+};
+
+namespace scripting {
+
+// The page whose script is running, if any.
+PageScripts::Impl* CurrentPage();
+
+std::string Utf8Of(JSContext* cx, JS::HandleValue value);
+bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text);
+
+// The element's script object (null for no node).
+bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out);
+// The event as a handler's `event` argument; forgotten when the handler returns, so a
+// script that kept it finds it empty.
+bool WrapEvent(JSContext* cx, EventObject* event, JS::MutableHandleValue out);
+void ForgetEvent(JS::HandleValue wrapped);
+
+// The page's global object keeps the shared members of its elements, styles and events
+// in these slots: each such object takes its members from there, not a copy of its own.
+enum GlobalSlot : uint32_t { kElementProtoSlot, kStyleProtoSlot, kEventProtoSlot, kGlobalSlotCount };
+
+// `document`, with the page's elements behind it, and the shared members above.
+bool DefineDocument(JSContext* cx, JS::HandleObject global);
+
+}  // namespace scripting
+}  // namespace corvale::web
