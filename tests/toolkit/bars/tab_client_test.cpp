@@ -120,6 +120,56 @@ TEST_F(TabClientTest, ClickingATabActivatesItsChildAndClosingAChildTakesItsTab) 
     EXPECT_EQ(pTab->FindTab(pAlpha), 0);
 }
 
+TEST_F(TabClientTest, ADoubleClickMaximisesAndRestoresTheTabsChild) {
+    AddChild("Alpha");
+    CMDIChildWnd* pBeta = AddChild("Beta");
+    ASSERT_TRUE(m_client.Attach(m_pFrame));
+    Refresh();
+    COXTabWorkspace* pTab = m_client.GetTabCtrl();
+    CRect rectItem;
+    pTab->GetItemRect(pTab->FindTab(pBeta), &rectItem);
+    corvale::user::DoubleClickAt(pTab->m_hWnd, rectItem.CenterPoint());
+    corvale::user::PumpPending();
+    BOOL bMaximized = FALSE;
+    EXPECT_EQ(m_pFrame->MDIGetActive(&bMaximized), pBeta);
+    EXPECT_TRUE(bMaximized);
+
+    pTab->GetItemRect(pTab->FindTab(pBeta), &rectItem);
+    corvale::user::DoubleClickAt(pTab->m_hWnd, rectItem.CenterPoint());
+    corvale::user::PumpPending();
+    EXPECT_EQ(m_pFrame->MDIGetActive(&bMaximized), pBeta);
+    EXPECT_FALSE(bMaximized);
+}
+
+TEST_F(TabClientTest, DraggingOverATabActivatesItsChildOncePerVisit) {
+    CMDIChildWnd* pAlpha = AddChild("Alpha");
+    CMDIChildWnd* pBeta = AddChild("Beta");
+    ASSERT_TRUE(m_client.Attach(m_pFrame));
+    Refresh();
+    COXTabWorkspace* pTab = m_client.GetTabCtrl();
+    CRect rectAlpha;
+    pTab->GetItemRect(pTab->FindTab(pAlpha), &rectAlpha);
+    COXTabWorkspaceDropTarget& target = pTab->m_dropTarget;
+
+    EXPECT_EQ(target.OnDragOver(pTab, nullptr, 0, rectAlpha.CenterPoint()), DROPEFFECT_NONE);
+    corvale::user::PumpPending();
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pAlpha);
+    // Still over the same tab, the drag does not take the activation back.
+    m_pFrame->MDIActivate(pBeta);
+    target.OnDragOver(pTab, nullptr, 0, rectAlpha.CenterPoint());
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pBeta);
+    // A new drag over it does.
+    target.OnDragLeave(pTab);
+    target.OnDragOver(pTab, nullptr, 0, rectAlpha.CenterPoint());
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pAlpha);
+
+    target.OnDragLeave(pTab);
+    pTab->m_bActivateOnDragOver = FALSE;
+    m_pFrame->MDIActivate(pBeta);
+    target.OnDragOver(pTab, nullptr, 0, rectAlpha.CenterPoint());
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pBeta);
+}
+
 TEST_F(TabClientTest, AHiddenChildHasNoTabUntilShownAndLosesItWhenHidden) {
     ASSERT_TRUE(m_client.Attach(m_pFrame));
     CMDIChildWnd* pShown = AddChild("Shown");
