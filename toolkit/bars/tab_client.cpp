@@ -41,6 +41,46 @@ BOOL OXFitSingleTab(CTabCtrl* pTab, int& nDummyTab, int nAvailableWidth) {
     return FALSE;
 }
 
+void OXInsetTabClient(NCCALCSIZE_PARAMS* lpncsp, int nOffset) {
+    RECT& rect = lpncsp->rgrc[0];
+    if (rect.right - rect.left > 2 * nOffset) {
+        rect.left += nOffset;
+        rect.right -= nOffset;
+    } else {
+        rect.right = rect.left;
+    }
+    if (rect.bottom - rect.top > 2 * nOffset) {
+        rect.top += nOffset;
+        rect.bottom -= nOffset;
+    } else {
+        rect.bottom = rect.top;
+    }
+}
+
+CRect OXEraseTabNonClient(CWnd* pTab, CDC* pWindowDC) {
+    CRect rectWindow;
+    pTab->GetWindowRect(&rectWindow);
+    CRect rectClient;
+    pTab->GetClientRect(&rectClient);
+    pTab->ClientToScreen(&rectClient);
+    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+    if (!rectClient.IsRectEmpty())
+        pWindowDC->ExcludeClipRect(&rectClient);
+    pTab->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pWindowDC->GetSafeHdc()));
+    return rectWindow;
+}
+
+void OXFillTabBackground(CWnd* pTab, CDC* pDC, int nOffset) {
+    CRect rect;
+    pTab->GetWindowRect(&rect);
+    pTab->ScreenToClient(&rect);
+    rect.right += nOffset;
+    rect.bottom += nOffset;
+    CBrush brush(::GetSysColor(COLOR_BTNFACE));
+    pDC->FillRect(&rect, &brush);
+}
+
 // ---------------------------------------------------------------------------------------
 
 DROPEFFECT COXTabWorkspaceDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* /*pDataObject*/, DWORD /*dwKeyState*/,
@@ -305,37 +345,14 @@ void COXTabWorkspace::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {
 
 void COXTabWorkspace::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARAMS* lpncsp) {
     Default();
-    RECT& rect = lpncsp->rgrc[0];
-    if (rect.right - rect.left > 2 * m_nOffset) {
-        rect.left += m_nOffset;
-        rect.right -= m_nOffset;
-    } else {
-        rect.right = rect.left;
-    }
-    if (rect.bottom - rect.top > 2 * m_nOffset) {
-        rect.top += m_nOffset;
-        rect.bottom -= m_nOffset;
-    } else {
-        rect.bottom = rect.top;
-    }
+    OXInsetTabClient(lpncsp, m_nOffset);
 }
 
 void COXTabWorkspace::OnNcPaint() {
     CWindowDC dc(this);
-    CRect rectWindow;
-    GetWindowRect(&rectWindow);
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-    if (!rectClient.IsRectEmpty())
-        dc.ExcludeClipRect(&rectClient);
-    SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
-    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
-    if (m_pTabClientWnd != nullptr)
-        m_pTabClientWnd->GetTabSkin()->DrawBorder(&dc, rectWindow, this);
-    else
-        GetTabSkin()->DrawBorder(&dc, rectWindow, this);
+    const CRect rectWindow = OXEraseTabNonClient(this, &dc);
+    COXTabSkin* pSkin = m_pTabClientWnd != nullptr ? m_pTabClientWnd->GetTabSkin() : GetTabSkin();
+    pSkin->DrawBorder(&dc, rectWindow, this);
 }
 
 void COXTabWorkspace::OnDestroy() {
@@ -347,13 +364,7 @@ void COXTabWorkspace::OnDestroy() {
 }
 
 BOOL COXTabWorkspace::OnEraseBkgnd(CDC* pDC) {
-    CRect rect;
-    GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    rect.right += m_nOffset;
-    rect.bottom += m_nOffset;
-    CBrush brush(::GetSysColor(COLOR_BTNFACE));
-    pDC->FillRect(&rect, &brush);
+    OXFillTabBackground(this, pDC, m_nOffset);
     return TRUE;
 }
 

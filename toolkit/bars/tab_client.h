@@ -22,6 +22,15 @@ constexpr UINT IDC_OX_TABWORKSPACE = 1000;
 // the page rectangle as usual, FALSE when the placeholder is now shown.
 BOOL OXFitSingleTab(CTabCtrl* pTab, int& nDummyTab, int nAvailableWidth);
 
+// What the tab controls hosting pages or standing for windows share: a margin of nOffset
+// around their client area (collapsed where the window is too small for it), a non-client
+// area painted by their own background, and that background in the button face.
+void OXInsetTabClient(NCCALCSIZE_PARAMS* lpncsp, int nOffset);
+// Erases the non-client area through WM_ERASEBKGND; returns the window's rectangle in
+// window coordinates for the border drawn over it.
+CRect OXEraseTabNonClient(CWnd* pTab, CDC* pWindowDC);
+void OXFillTabBackground(CWnd* pTab, CDC* pDC, int nOffset);
+
 struct TAB_ITEM_ENTRY {
     CString sText;       // the text last shown
     CString sWndClass;   // the child's class when the tab was made

@@ -267,34 +267,13 @@ void COX3DTabViewContainer::OnSelChange(NMHDR* /*pNotifyStruct*/, LRESULT* pResu
 
 void COX3DTabViewContainer::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARAMS* lpncsp) {
     Default();
-    RECT& rect = lpncsp->rgrc[0];
-    if (rect.right - rect.left > 2 * m_nOffset) {
-        rect.left += m_nOffset;
-        rect.right -= m_nOffset;
-    } else {
-        rect.right = rect.left;
-    }
-    if (rect.bottom - rect.top > 2 * m_nOffset) {
-        rect.top += m_nOffset;
-        rect.bottom -= m_nOffset;
-    } else {
-        rect.bottom = rect.top;
-    }
+    OXInsetTabClient(lpncsp, m_nOffset);
 }
 
 void COX3DTabViewContainer::OnNcPaint() {
     CWindowDC dc(this);
-    CRect rectWindow;
-    GetWindowRect(&rectWindow);
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
-    if (!rectClient.IsRectEmpty())
-        dc.ExcludeClipRect(&rectClient);
     m_bInNcPaint = TRUE;
-    SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
+    const CRect rectWindow = OXEraseTabNonClient(this, &dc);
     m_bInNcPaint = FALSE;
     if (GetExStyle() & WS_EX_CLIENTEDGE)
         dc.Draw3dRect(&rectWindow, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DHILIGHT));
@@ -307,15 +286,10 @@ void COX3DTabViewContainer::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL COX3DTabViewContainer::OnEraseBkgnd(CDC* pDC) {
+    // The page paints itself; erasing under it would flicker.
     if (GetItemCount() > 0 && !m_bInNcPaint)
         pDC->ExcludeClipRect(&m_rectPage);
-    CRect rect;
-    GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    rect.right += m_nOffset;
-    rect.bottom += m_nOffset;
-    CBrush brush(::GetSysColor(COLOR_BTNFACE));
-    pDC->FillRect(&rect, &brush);
+    OXFillTabBackground(this, pDC, m_nOffset);
     return TRUE;
 }
 
