@@ -154,6 +154,24 @@ TEST_F(TabViewContainerTest, ASingleTabTooWideForItsRowGetsAPlaceholder) {
     EXPECT_EQ(m_container.GetItemCount(), 2);
 }
 
+TEST_F(TabViewContainerTest, DraggingOverATabShowsItsPage) {
+    AddPages(2);
+    m_container.SetActivePage(0);
+    CRect rectSecond;
+    m_container.GetItemRect(1, &rectSecond);
+    COX3DTabViewDropTarget target;
+    EXPECT_EQ(target.OnDragOver(&m_container, nullptr, 0, rectSecond.CenterPoint()), DROPEFFECT_NONE);
+    EXPECT_EQ(m_container.GetActivePageIndex(), 1);
+    EXPECT_TRUE(m_container.GetPage(1)->IsWindowVisible());
+    // Resting on the same tab leaves a page chosen meanwhile alone; a new drag does not.
+    m_container.SetActivePage(0);
+    target.OnDragOver(&m_container, nullptr, 0, rectSecond.CenterPoint());
+    EXPECT_EQ(m_container.GetActivePageIndex(), 0);
+    target.OnDragLeave(&m_container);
+    target.OnDragOver(&m_container, nullptr, 0, rectSecond.CenterPoint());
+    EXPECT_EQ(m_container.GetActivePageIndex(), 1);
+}
+
 TEST_F(TabViewContainerTest, ANamedClassOtherThanTheTabControlsGivesTheDefaultStyle) {
     COX3DTabViewContainer container;
     ASSERT_TRUE(container.Create(nullptr, "Views", WS_CHILD, CRect(0, 0, 200, 100), m_pFrame, 102));
