@@ -149,6 +149,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
     bool sized = Width(newRect) != Width(oldRect) || Height(newRect) != Height(oldRect);
 
+    // The siblings above a child before it changes place: those it rises over leave
+    // parts of it to paint again.
+    std::vector<Window*> siblingsAbove;
+    if (!(flags & SWP_NOZORDER) && w->parent && !topLevel) {
+        auto& siblings = w->parent->children;
+        siblingsAbove.assign(siblings.begin(), std::find(siblings.begin(), siblings.end(), w));
+    }
     if (!(flags & SWP_NOZORDER) && w->parent) {
         HWND after = pos.hwndInsertAfter;
         if (topLevel && after == HWND_TOPMOST)
@@ -231,6 +238,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (moved || sized)
         CropUpdateToVisible(w);
+    if (!siblingsAbove.empty() && (w->style & WS_VISIBLE) && !(flags & SWP_NOREDRAW)) {
+        auto& siblings = w->parent->children;
+        const auto self = std::find(siblings.begin(), siblings.end(), w);
+        for (Window* sibling : siblingsAbove) {
+            if (!(sibling->style & WS_VISIBLE) || std::find(siblings.begin(), self, sibling) != self)
+                continue;
+            RECT covered;
+            if (!IntersectRects(&covered, sibling->rect, w->rect))
+                continue;
+            covered = OffsetRectValue(covered, -w->rect.left, -w->rect.top);
+            InvalidateWindowArea(w, &covered, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+    }
 
     // A window that comes to the front is active.
     if (!(flags & SWP_HIDEWINDOW) && topLevel && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE)) {

@@ -20,6 +20,31 @@ TEST_F(WindowPosTest, TopmostWindowsStayAboveOthers) {
     EXPECT_EQ(WindowFromPoint(POINT{10, 10}), normal);
 }
 
+TEST_F(WindowPosTest, AChildRaisedOverASiblingRepaintsWhatTheSiblingCovered) {
+    HWND parent = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300});
+    HWND lower = CreateChild(parent, RECT{10, 10, 110, 110}, WS_CHILD | WS_VISIBLE, 1);
+    HWND inner = CreateChild(lower, RECT{40, 40, 90, 90}, WS_CHILD | WS_VISIBLE, 3);
+    HWND upper = CreateChild(parent, RECT{60, 60, 160, 160}, WS_CHILD | WS_VISIBLE, 2);
+    SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpPending();
+    RECT update{};
+    ASSERT_FALSE(GetUpdateRect(lower, &update, FALSE));
+
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetUpdateRect(lower, &update, FALSE));
+    EXPECT_EQ(update.left, 50);
+    EXPECT_EQ(update.top, 50);
+    EXPECT_EQ(update.right, 100);
+    EXPECT_EQ(update.bottom, 100);
+    EXPECT_TRUE(GetUpdateRect(inner, &update, FALSE)) << "its children under the sibling paint too";
+    EXPECT_FALSE(GetUpdateRect(upper, &update, FALSE));
+    PumpPending();
+
+    // Raised again where it already is, nothing needs painting.
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetUpdateRect(lower, &update, FALSE));
+}
+
 LRESULT CALLBACK LimitedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_GETMINMAXINFO) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);

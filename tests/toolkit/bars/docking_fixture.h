@@ -69,10 +69,12 @@ protected:
     void TearDown() override {
         corvale::user::ResetInputState();
         corvale::user::PumpPending();
+        // The main window's end would post WM_QUIT, which stays in the queue and keeps the
+        // next test's pumps from ever reaching paints and timers.
+        m_app.m_pMainWnd = nullptr;
         // A test may have destroyed the frame, which deletes itself.
         if (::IsWindow(m_hFrame))
             m_pFrame->DestroyWindow();
-        m_app.m_pMainWnd = nullptr;
         m_bars.clear();
         m_tools.clear();
         CWnd::DeleteTempMap();
