@@ -84,7 +84,11 @@ constexpr UINT ID_OXCUSTTB_SEPARATOR_BEFORE = 32897;
 constexpr UINT ID_OXCUSTTB_SEPARATOR_AFTER = 32898;
 
 // Asked of the main window: non-zero lets a bar be dragged by its empty area.
-constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;
+// Both bar families ask the frame this; whichever header comes first defines it.
+#ifndef OX_QUERYDOCKINGMODE_DEFINED
+#define OX_QUERYDOCKINGMODE_DEFINED
+constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;  // the frame answers its docking-mode flag
+#endif
 
 class COXCoolToolBarCmdUI : public CCmdUI {
 public:

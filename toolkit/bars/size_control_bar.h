@@ -28,7 +28,11 @@ constexpr UINT ID_OX_HIDE = 26432;
 constexpr UINT ID_OX_MDIFLOAT = 26433;      // float as an MDI child
 constexpr UINT WM_OX_ADDCONTEXTMENUITEMS = 0x80CC;  // lParam: the menu to append to
 constexpr UINT WM_OX_FLOATED = 0x80CD;             // sent after the bar was floated
-constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;    // the frame answers its docking-mode flag
+// Both bar families ask the frame this; whichever header comes first defines it.
+#ifndef OX_QUERYDOCKINGMODE_DEFINED
+#define OX_QUERYDOCKINGMODE_DEFINED
+constexpr UINT WM_OX_QUERYDOCKINGMODE = 0x045C;  // the frame answers its docking-mode flag
+#endif
 
 // The caption buttons as the pressed/hot value names them.
 constexpr int OX_BUTTON_NONE = -1;
