@@ -352,6 +352,8 @@ BOOL COXHistoryCombo::CreateToolbar(CWnd* pParentWnd) {
     ::SetWindowPos(m_pToolbar->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_pToolbar->SetOwner(this);
+    // The bar's clicks come here, where the buttons' commands are handled.
+    m_pToolbar->SendMessage(TB_SETPARENT, reinterpret_cast<WPARAM>(m_hWnd));
     m_pToolbar->LoadToolBar(m_lpszToolbarResource);
     AdjustToolbarButtons();
     PositionToolbar(m_eToolbarPosition, FALSE);
@@ -469,13 +471,14 @@ int COXHistoryCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void COXHistoryCombo::OnDestroy() {
+    // Saved while the list and the edit still hold their texts.
+    if (m_bAutoPersistent)
+        SaveContents(m_sValueName, m_sCompany, m_sApplication, HKEY_CURRENT_USER, TRUE);
     CComboBox::OnDestroy();
     if (m_pToolbar && ::IsWindow(m_pToolbar->m_hWnd))
         m_pToolbar->DestroyWindow();
     delete m_pToolbar;
     m_pToolbar = new CHistoryToolBar(this);
-    if (m_bAutoPersistent)
-        SaveContents(m_sValueName, m_sCompany, m_sApplication, HKEY_CURRENT_USER, TRUE);
 }
 
 LRESULT COXHistoryCombo::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
