@@ -35,6 +35,16 @@ def run(demo):
         if drawn < 20:
             demo.fail("the %s button shows no image in %s" % (name, start.path))
 
+    # Resting on a button shows its tip.
+    demo.move("browse")
+    demo.settle(1.5)
+    tip = demo.shot("tip")
+    left, top, right, bottom = demo.mark("browse")
+    pale = sum(1 for x in range(left - 40, right + 60) for y in range(bottom, bottom + 40)
+               if tip.pixel(x, y)[0] > 240 and tip.pixel(x, y)[1] > 240 and 200 <= tip.pixel(x, y)[2] <= 235)
+    if pale < 100:
+        demo.fail("no tip shows under the browse button in %s" % tip.path)
+
     demo.click("combo", where="topleft", dx=30, dy=10)
     demo.type("https://corvale.test/news/")
     typed = demo.shot("typed")
