@@ -124,6 +124,8 @@ TEST_F(HistoryComboTest, TheNewestTextComesFirstAndTheListKeepsItsMaximum) {
     // The same text in other letters replaces the old entry at the top.
     EXPECT_FALSE(combo.AddNewItem("ALPHA"));
     EXPECT_EQ(Entries({"ALPHA", "gamma", "beta"}), List(combo));
+    EXPECT_TRUE(combo.SaveContents("Urls", kCompany, kApplication, HKEY_CURRENT_USER, FALSE));
+    EXPECT_EQ("ALPHA|gamma|beta", Stored("Urls")) << "one entry for the two spellings";
 
     Add(combo, {"d", "e", "f"});
     EXPECT_EQ(6, combo.GetCount());
@@ -131,6 +133,8 @@ TEST_F(HistoryComboTest, TheNewestTextComesFirstAndTheListKeepsItsMaximum) {
     EXPECT_EQ(Entries({"g", "f", "e", "d", "ALPHA", "gamma"}), List(combo)) << "the oldest went";
     combo.SetMaxHistoryCount(2);
     EXPECT_EQ(Entries({"g", "f"}), List(combo));
+    EXPECT_TRUE(combo.SaveContents("Urls", kCompany, kApplication, HKEY_CURRENT_USER, FALSE));
+    EXPECT_EQ("g|f", Stored("Urls"));
 
     // Nothing given: the edit's text; nothing there either: nothing added.
     combo.SetWindowText("typed");
