@@ -76,6 +76,8 @@ int COXPropertiesWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (m_wndPropertyTree.InsertColumn(kValueColumn, _T("Value"), LVCFMT_LEFT, kColumnWidth) != kValueColumn)
         return -1;
     m_wndPropertyTree.m_wndEdit.SetAutoSize(FALSE);
+    // The columns always fill the list's width: a horizontal bar would scroll nothing.
+    ::ShowScrollBar(m_wndPropertyTree.m_hWnd, SB_HORZ, FALSE);
     return 0;
 }
 

@@ -135,6 +135,24 @@ TEST_F(PropertiesWndTest, ACategoryRowIsNotEditableAndHasTheButtonFace) {
     EXPECT_TRUE(item->IsExpanded());
 }
 
+// The list is flat: one grey margin and no lines, but a category keeps its button there,
+// drawn, and a click on it closes the category.
+TEST_F(PropertiesWndTest, ACategoryShowsItsButtonInTheFlatMarginAndItClosesTheCategory) {
+    const HTREEITEM appearance = m_wnd->FindCategory("Appearance");
+    CRect button;
+    ASSERT_TRUE(List().GetItemPartRect(0, List().GetXItem(appearance), &button));
+    ASSERT_FALSE(button.IsRectEmpty());
+    const CPoint middle = button.CenterPoint();
+    EXPECT_EQ(PixelAt(List(), middle.x, middle.y), ::GetSysColor(COLOR_WINDOWTEXT)) << "the minus sign";
+    EXPECT_EQ(PixelAt(List(), button.left, middle.y), ::GetSysColor(COLOR_BTNSHADOW)) << "the button's outline";
+    CRect row;
+    List().GetItemRect(m_colour, &row, FALSE);
+    EXPECT_EQ(PixelAt(List(), middle.x, row.CenterPoint().y), ::GetSysColor(COLOR_BTNFACE))
+        << "a property has the plain margin";
+    ClickAt(middle);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Appearance", "Behaviour", "  Enabled", "Name"}));
+}
+
 // Names are compared whole and exactly: a long name is found, a prefix or another case not.
 TEST_F(PropertiesWndTest, CategoriesAndPropertiesAreFoundByTheirWholeExactNames) {
     const std::string longName(1000, 'w');
@@ -273,6 +291,9 @@ TEST_F(PropertiesWndTest, TheListFillsWhatTheComboToolbarAndPaneLeave) {
     EXPECT_EQ(toolbar, CRect(0, combo.bottom, client.right, combo.bottom + 25));
     EXPECT_EQ(pane, CRect(0, client.bottom - 50, client.right, client.bottom));
     EXPECT_EQ(ChildRect(List()), CRect(1, toolbar.bottom + 1, client.right - 1, pane.top - 1));
+    CRect listClient;
+    List().GetClientRect(&listClient);
+    EXPECT_EQ(listClient.Size(), ChildRect(List()).Size()) << "no horizontal bar under columns that fill the width";
 
     m_wnd->ShowToolBar(FALSE);
     m_wnd->ShowDescriptionPane(FALSE);
