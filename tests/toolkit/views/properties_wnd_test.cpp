@@ -64,6 +64,18 @@ protected:
         List().GetSubItemRect(List().GetItemIndex(item), 1, LVIR_LABEL, cell);
         return cell.CenterPoint();
     }
+    // The editor's place is the value cell less its last column and row of pixels.
+    CRect ValueCellLessOne(HTREEITEM item) {
+        CRect cell;
+        List().GetSubItemRect(List().GetItemIndex(item), 1, LVIR_LABEL, cell);
+        return CRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1);
+    }
+    CRect EditorRect() {
+        CRect editor;
+        m_edit.GetWindowRect(&editor);
+        List().ScreenToClient(&editor);
+        return editor;
+    }
     CPoint NamePoint(HTREEITEM item) {
         CRect row;
         List().CListCtrl::GetItemRect(List().GetItemIndex(item), &row, LVIR_BOUNDS);
@@ -207,12 +219,7 @@ TEST_F(PropertiesWndTest, SelectingAPropertyOpensItsEditorOverTheValueCell) {
     ClickAt(NamePoint(m_colour));
     ASSERT_EQ(m_wnd->GetActiveEditor(), &m_edit);
     EXPECT_EQ(m_wnd->GetEditedProperty(), m_colour);
-    CRect cell;
-    List().GetSubItemRect(List().GetItemIndex(m_colour), 1, LVIR_LABEL, cell);
-    CRect editor;
-    m_edit.GetWindowRect(&editor);
-    List().ScreenToClient(&editor);
-    EXPECT_EQ(editor, CRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1));
+    EXPECT_EQ(EditorRect(), ValueCellLessOne(m_colour));
     EXPECT_TRUE(m_edit.IsWindowVisible());
     EXPECT_EQ(m_edit.GetParent(), &List());
     EXPECT_EQ(m_edit.GetDlgCtrlID(), static_cast<int>(COXPropertiesWnd::kDefaultEditorId));
@@ -325,12 +332,7 @@ TEST_F(PropertiesWndTest, TheEditorFollowsTheValueCellWhenTheColumnsAreRefitted)
     ASSERT_EQ(m_wnd->GetActiveEditor(), &m_edit);
     m_wnd->SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
-    CRect cell;
-    List().GetSubItemRect(List().GetItemIndex(m_colour), 1, LVIR_LABEL, cell);
-    CRect editor;
-    m_edit.GetWindowRect(&editor);
-    List().ScreenToClient(&editor);
-    EXPECT_EQ(editor, CRect(cell.left, cell.top, cell.right - 1, cell.bottom - 1));
+    EXPECT_EQ(EditorRect(), ValueCellLessOne(m_colour));
 }
 
 }  // namespace
