@@ -264,6 +264,17 @@ TEST_F(PropertiesWndTest, EnterStoresTheValueUnlessTheHookRefusesAndEscapeKeepsT
     EXPECT_EQ(m_wnd->m_changes.back(), "green -> black");
 }
 
+// The rows move when the view changes: an open editor closes first, keeping its value,
+// rather than staying behind over another row.
+TEST_F(PropertiesWndTest, SwitchingTheViewClosesTheEditorKeepingItsValue) {
+    EditValue(m_colour, "green");
+    m_wnd->SendMessage(WM_COMMAND, COXPropertiesWnd::kAlphabeticCommand);
+    EXPECT_EQ(m_wnd->GetActiveEditor(), nullptr);
+    EXPECT_FALSE(m_edit.IsWindowVisible());
+    EXPECT_EQ(m_wnd->GetPropertyValue(m_colour), CString("green"));
+    EXPECT_EQ(Rows(), kAlphabetic);
+}
+
 TEST_F(PropertiesWndTest, AClickBelowTheLastRowClosesTheEditorKeepingItsValue) {
     EditValue(m_name, "Button2");
     CRect last;
