@@ -4,6 +4,7 @@
 
 #include "toolkit/decor/skin.h"
 #include "toolkit/decor/skinned_app.h"
+#include "toolkit/views/properties_wnd.h"
 
 namespace {
 
@@ -15,6 +16,15 @@ constexpr int kPaneInsetY = 3;
 constexpr int kPaneDescriptionOffset = 25;
 
 }  // namespace
+
+COXFrameSkin* OXCurrentFrameSkin(std::unique_ptr<COXFrameSkin>& pClassicSkin) {
+    if (auto* app = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
+        if (COXSkin* skin = app->GetCurrentSkin(); skin && skin->GetFrameSkin())
+            return skin->GetFrameSkin();
+    if (!pClassicSkin)
+        pClassicSkin = std::make_unique<COXFrameSkinClassic>();
+    return pClassicSkin.get();
+}
 
 IMPLEMENT_DYNAMIC(COXPropertyTree, COXTreeCtrl)
 
@@ -76,12 +86,10 @@ void COXPropertyDescriptionPane::SetDescription(LPCTSTR lpszName, LPCTSTR lpszDe
 }
 
 COXFrameSkin* COXPropertyDescriptionPane::GetFrameSkin() {
-    if (auto* app = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
-        if (COXSkin* skin = app->GetCurrentSkin(); skin && skin->GetFrameSkin())
-            return skin->GetFrameSkin();
-    if (!m_pClassicSkin)
-        m_pClassicSkin = std::make_unique<COXFrameSkinClassic>();
-    return m_pClassicSkin.get();
+    // Inside a properties window the pane wears that window's skin.
+    if (auto* owner = DYNAMIC_DOWNCAST(COXPropertiesWnd, GetParent()))
+        return owner->GetFrameSkin();
+    return OXCurrentFrameSkin(m_pClassicSkin);
 }
 
 void COXPropertyDescriptionPane::OnPaint() {

@@ -17,6 +17,10 @@ public:
     virtual void FinishEdit(BOOL bSave) = 0;
 };
 
+// The frame skin of the application's current skin; without one, the classic skin, made
+// on first need and kept in pClassicSkin.
+COXFrameSkin* OXCurrentFrameSkin(std::unique_ptr<COXFrameSkin>& pClassicSkin);
+
 class COXPropertyTree : public COXTreeCtrl {
     DECLARE_DYNAMIC(COXPropertyTree)
 public:
@@ -40,7 +44,8 @@ public:
     const CString& GetName() const { return m_strName; }
     const CString& GetDescription() const { return m_strDescription; }
     CFont& GetTitleFont() { return m_fontTitle; }
-    // The skin's frame colours: the application's current skin, else the classic look.
+    // The frame colours of the properties window it sits in; outside one, the
+    // application's current skin, else the classic look.
     COXFrameSkin* GetFrameSkin();
 
 protected:

@@ -137,10 +137,12 @@ void COXTreeCtrl::DrawTreePart(CDC* pDC, const CRect& rect, COXTreeItem* pItem, 
     const BOOL flat = IsFlat();
     const COLORREF back = (!IsWindowEnabled() || flat) ? ::GetSysColor(COLOR_BTNFACE) : GetTextBkColor();
     pDC->FillSolidRect(&rect, back);
-    if (rect.Width() < m_nIndent || flat)
+    if (rect.Width() < m_nIndent)
         return;
     CRect cell(rect.right - m_nIndent, rect.top, rect.right, rect.bottom);
-    if (HasLines()) {
+    // A flat tree has no lines, but its one indent keeps the buttons: without them an
+    // expanded group would show no way to close it.
+    if (HasLines() && !flat) {
         const BOOL first = pItem->pxParent != nullptr && pItem->pxParent->pxParent == nullptr &&
                            [&] {
                                for (COXTreeItem* p = pItem->pxPrev; p; p = p->pxPrev)
@@ -158,7 +160,7 @@ void COXTreeCtrl::DrawTreePart(CDC* pDC, const CRect& rect, COXTreeItem* pItem, 
         DrawButton(pDC, cell, pItem->m_bExpand);
         pDC->SelectObject(oldPen);
     }
-    if (!HasLines())
+    if (!HasLines() || flat)
         return;
     CPen* old = pDC->SelectObject(&m_penLines);
     CRect slot = cell;
