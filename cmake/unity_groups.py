@@ -368,6 +368,13 @@ class Source:
                 continue
             local = "anon" in stack
             if text == "{":
+                # Macro uses without a semicolon (a message map) may run into the namespace
+                # that follows them: the namespace is what comes after its keyword.
+                texts = [t for _, t in stmt]
+                if "namespace" in texts[1:]:
+                    at = len(texts) - 1 - texts[::-1].index("namespace")
+                    if all(k == "ident" or t == "::" for k, t in stmt[at + 1:]) and texts[at - 1] != "using":
+                        stmt = stmt[at - 1:] if texts[at - 1] == "inline" else stmt[at:]
                 words = [t for k, t in stmt if k == "ident"]
                 if stmt and stmt[0][1] in ("namespace", "inline") and "namespace" in words[:2]:
                     stack.append("ns" if words[-1] != "namespace" else "anon")
