@@ -4,6 +4,7 @@
 // or the clipboard and write the sitemap to a file or the clipboard.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "afxwin.h"
@@ -12,6 +13,7 @@
 #include "sitemap/link_entry.h"
 
 class CCorvaleDoc;
+class CSitemapReading;
 
 // The file dialogs' list of sitemap file types, in the system's form: description and
 // pattern pairs, each ended by a NUL, the list by a second NUL.
@@ -90,6 +92,8 @@ private:
     std::vector<INT_PTR> SelectedRecords() const;
     // The one input dialog of the three Set commands; `field` is the member to set.
     void SetSelectedField(LPCTSTR caption, CString CLinkEntry::*field);
+    // Reads a sitemap text, serving the window between steps with the list marked busy.
+    std::unique_ptr<CSitemapReading> ReadInSteps(const CString& text);
     // The sitemap text read from a file or the clipboard; `source` names it in a warning.
     void ReadSitemap(const CString& text, const CString& source);
     // The sitemap text of the list after the grid's edits.
