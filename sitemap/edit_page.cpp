@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "controls/chrome/file_dialog_st.h"
 #include "foundation/message_pump.h"
@@ -27,6 +28,8 @@ namespace {
 const int kEditMapMenu = 3;
 // Rows written between two message pumps of a refill: a few tens of milliseconds' work.
 constexpr int kRowsBetweenPumps = 16384;
+// Lines of a sitemap file read between two message pumps.
+constexpr int kLinesBetweenPumps = 65536;
 constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
@@ -440,13 +443,39 @@ void CDlgPageEditXML::OnPageRank() {
     pDoc->SetModifiedFlag(TRUE);
 }
 
+bool CDlgPageEditXML::ReadingMayGoOn() {
+    return PumpMessages() != 0 && !(g_pMainFrame && g_pMainFrame->m_bCloseAfterCrawl);
+}
+
 std::unique_ptr<CSitemapReading> CDlgPageEditXML::ReadInSteps(const CString& text) {
     // The list stays as it is while the text is read, but it must not change before the
     // records replace it; a close or the end of the program abandons the reading.
     CCorvaleDoc::CListBusyScope busy;
     UpdateButtons();
-    return std::make_unique<CSitemapReading>(
-        text, [] { return PumpMessages() != 0 && !(g_pMainFrame && g_pMainFrame->m_bCloseAfterCrawl); });
+    return std::make_unique<CSitemapReading>(text, &CDlgPageEditXML::ReadingMayGoOn);
+}
+
+std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path) {
+    CCorvaleDoc::CListBusyScope busy;
+    UpdateButtons();
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return CString();
+    CString text;
+    try {
+        CString line;
+        for (int lines = 1; file.ReadString(line); ++lines) {
+            text += line;
+            text += "\r\n";
+            if (lines % kLinesBetweenPumps == 0 && !ReadingMayGoOn())
+                return std::nullopt;
+        }
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return CString();
+    }
+    return text;
 }
 
 void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
@@ -509,7 +538,14 @@ void CDlgPageEditXML::OnOpen() {
         WarningMessage(message, "Warning");
         return;
     }
-    ReadSitemap(CBasedApp::ReadTextFile(path, false), "\"" + path + "\"");
+    const std::optional<CString> text = ReadFileInSteps(path);
+    UpdateButtons();
+    if (!text) {
+        if (g_pMainFrame)
+            g_pMainFrame->CloseIfAsked();
+        return;
+    }
+    ReadSitemap(*text, "\"" + path + "\"");
 }
 
 void CDlgPageEditXML::OnPaste() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "afxwin.h"
@@ -92,8 +93,15 @@ private:
     std::vector<INT_PTR> SelectedRecords() const;
     // The one input dialog of the three Set commands; `field` is the member to set.
     void SetSelectedField(LPCTSTR caption, CString CLinkEntry::*field);
+    // Serves the window between two steps of a reading; false once a close or the end
+    // of the program asks the reading to stop.
+    static bool ReadingMayGoOn();
     // Reads a sitemap text, serving the window between steps with the list marked busy.
     std::unique_ptr<CSitemapReading> ReadInSteps(const CString& text);
+    // A file's text as text files are read (each line ended by CR LF), with the window
+    // served between blocks of lines and the list marked busy; empty when the file
+    // cannot be read, nothing when the reading was stopped.
+    std::optional<CString> ReadFileInSteps(const CString& path);
     // The sitemap text read from a file or the clipboard; `source` names it in a warning.
     void ReadSitemap(const CString& text, const CString& source);
     // The sitemap text of the list after the grid's edits.
