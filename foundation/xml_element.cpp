@@ -629,6 +629,13 @@ XMLelement* XMLdocument::ParseElement(int depth) {
 
 bool XMLdocument::Parse() {
     for (;;) {
+        if (const std::optional<bool> result = ParseSome(INT_MAX))
+            return *result;
+    }
+}
+
+std::optional<bool> XMLdocument::ParseSome(int count) {
+    for (int i = 0; i < count; ++i) {
         XMLelement* element = ParseElement(0);
         if (!element)
             return false;
@@ -638,4 +645,5 @@ bool XMLdocument::Parse() {
         if (AtEnd())
             return true;
     }
+    return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 class CFileHandle;
@@ -99,6 +100,10 @@ public:
     // its end. On false the elements completed before stay, and GetPosition tells
     // where reading stopped.
     bool Parse();
+    // Parse's work in steps of at most `count` top-level elements, so that a caller can
+    // take the elements read so far and serve its window between steps: Parse's result
+    // once the text is read to its end or to a fault, nothing while more is left.
+    std::optional<bool> ParseSome(int count);
     int GetPosition() const { return m_iPosition; }
     // Where the last complete top-level element ends: the part of the text that was read.
     int GetCompletedLength() const { return m_iCompleted; }

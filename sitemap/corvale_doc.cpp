@@ -7,6 +7,7 @@
 #include "sitemap/sitemap_xml_writer.h"
 
 CCorvaleDoc* g_pCorvaleDoc = nullptr;
+int CCorvaleDoc::s_nListBusy = 0;
 
 namespace {
 
@@ -201,7 +202,7 @@ void CCorvaleDoc::RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& do
     }
 }
 
-CString CCorvaleDoc::BuildSitemapXml() {
+CString CCorvaleDoc::BuildSitemapXml(const StepCallback& betweenSteps) {
     // An empty list has nothing to choose from: no dialog (it would greet every start).
     if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection && m_arrLinks.GetSize() > 0) {
         INT_PTR before = m_arrLinks.GetSize();
@@ -212,5 +213,6 @@ CString CCorvaleDoc::BuildSitemapXml() {
     }
     if (m_arrLinks.GetSize() == 0)
         return kNoUrlsText;
-    return FormatSitemapXml(m_arrLinks);
+    CListBusyScope busy;
+    return FormatSitemapXml(m_arrLinks, betweenSteps);
 }

@@ -47,13 +47,27 @@ public:
     // `betweenSteps` (when given) runs, to serve the window. It must not change the list.
     using StepCallback = std::function<void()>;
 
+    // True while work on the list serves the window between its steps (a refill of the
+    // grid, a sitemap being read, the sitemap text being built): meanwhile commands that
+    // change the list are refused and a close waits for the work to end.
+    static bool IsListBusy() { return s_nListBusy > 0; }
+    // Marks the list busy for its own lifetime.
+    class CListBusyScope {
+    public:
+        CListBusyScope() { ++s_nListBusy; }
+        ~CListBusyScope() { --s_nListBusy; }
+        CListBusyScope(const CListBusyScope&) = delete;
+        CListBusyScope& operator=(const CListBusyScope&) = delete;
+    };
+
     void DeleteAllLinks();
     void SortLinksByUrl(const StepCallback& betweenSteps = nullptr);
     // Deletes every record `doomed` picks, in one pass that keeps the others in order.
     void RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& doomed,
                        const StepCallback& betweenSteps = nullptr);
     // The sitemap XML of the list (after the URL selection when the defaults ask for it).
-    CString BuildSitemapXml();
+    // Between steps of a long list `betweenSteps` runs with the list marked busy.
+    CString BuildSitemapXml(const StepCallback& betweenSteps = nullptr);
 
     CLinkEntry* AddLink(const CString& url);
     // Deletes the record at `index`; the later records move down by one.
@@ -73,6 +87,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static int s_nListBusy;
     CCorvaleDocObserver* m_pObserver = nullptr;
 };
 

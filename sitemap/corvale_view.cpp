@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/message_pump.h"
 #include "resources/resource.h"
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/html_page.h"
+#include "sitemap/main_frame.h"
 
 CCorvaleView* g_pCorvaleView = nullptr;
 
@@ -121,7 +123,7 @@ void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
         if (m_pEditPage)
             m_pEditPage->WriteGridToLinks();
         m_pCrawlPage->SetSitemapText("");
-        m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
+        ShowSitemapText(*pDoc);
         // The list may have changed on the edit page: the count says what it holds now.
         m_pCrawlPage->ShowUrlCount();
     }
@@ -155,6 +157,13 @@ void CCorvaleView::RefreshPages() {
         return;
     if (m_pEditPage && m_pEditPage->GetSafeHwnd())
         m_pEditPage->RefreshGrid();
-    m_pCrawlPage->SetSitemapText(pDoc->BuildSitemapXml());
+    ShowSitemapText(*pDoc);
     m_pCrawlPage->ShowUrlCount();
+}
+
+void CCorvaleView::ShowSitemapText(CCorvaleDoc& doc) {
+    m_pCrawlPage->SetSitemapText(doc.BuildSitemapXml([] { PumpMessages(); }));
+    // A close asked for while the text was built waited for it.
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
 }

@@ -47,6 +47,8 @@ protected:
 private:
     // The tab control's size at which every page has its design size.
     CSize PagesDesignTabSize() const;
+    // The crawl page shows the list's sitemap text, built with the window served.
+    void ShowSitemapText(CCorvaleDoc& doc);
 
     bool m_bPagesMade = false;
 };

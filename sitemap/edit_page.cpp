@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "controls/chrome/file_dialog_st.h"
 #include "foundation/message_pump.h"
@@ -26,6 +28,8 @@ namespace {
 const int kEditMapMenu = 3;
 // Rows written between two message pumps of a refill: a few tens of milliseconds' work.
 constexpr int kRowsBetweenPumps = 16384;
+// Lines of a sitemap file read between two message pumps.
+constexpr int kLinesBetweenPumps = 65536;
 constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
@@ -130,13 +134,13 @@ BOOL CDlgPageEditXML::OnInitDialog() {
 CCorvaleDoc* CDlgPageEditXML::EditableDocument() const {
     // A crawl holds positions in the list while it pumps messages: the list must not
     // change under it.
-    return CSiteCrawler::IsRunning() || IsRefilling() ? nullptr : g_pCorvaleDoc;
+    return CSiteCrawler::IsRunning() || CCorvaleDoc::IsListBusy() ? nullptr : g_pCorvaleDoc;
 }
 
 void CDlgPageEditXML::UpdateButtons() {
     if (!m_Grid.GetSafeHwnd())
         return;
-    const bool idle = !CSiteCrawler::IsRunning() && !IsRefilling();
+    const bool idle = !CSiteCrawler::IsRunning() && !CCorvaleDoc::IsListBusy();
     const BOOL selected = idle && GetSelectedRow(false) != -1;
     for (CButtonST* pButton : {&m_btnDelete, &m_btnEdit, &m_btnPageRank, &m_btnSetPriority, &m_btnSetDate,
                                &m_btnSetPeriod})
@@ -158,6 +162,7 @@ void CDlgPageEditXML::RefreshGrid() {
     }
     do {
         m_bRefillAgain = false;
+        CCorvaleDoc::CListBusyScope busy;
         ++s_nRefilling;
         try {
             CBasedGridDlg::RefreshGrid();
@@ -170,14 +175,14 @@ void CDlgPageEditXML::RefreshGrid() {
     UpdateButtons();
     // A close asked for meanwhile waited for the list to be whole; one asked for during a
     // crawl waits for the crawl's end.
-    if (g_pMainFrame && !CSiteCrawler::IsRunning())
+    if (g_pMainFrame)
         g_pMainFrame->CloseIfAsked();
 }
 
 BOOL CDlgPageEditXML::PreTranslateMessage(MSG* pMsg) {
     const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
                        (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
-    if (IsRefilling() && input && m_Grid.GetSafeHwnd() &&
+    if (CCorvaleDoc::IsListBusy() && input && m_Grid.GetSafeHwnd() &&
         (pMsg->hwnd == m_Grid.m_hWnd || ::IsChild(m_Grid.m_hWnd, pMsg->hwnd)))
         return TRUE;
     return CBasedGridDlg::PreTranslateMessage(pMsg);
@@ -438,11 +443,53 @@ void CDlgPageEditXML::OnPageRank() {
     pDoc->SetModifiedFlag(TRUE);
 }
 
+bool CDlgPageEditXML::ReadingMayGoOn() {
+    return PumpMessages() != 0 && !(g_pMainFrame && g_pMainFrame->m_bCloseAfterCrawl);
+}
+
+std::unique_ptr<CSitemapReading> CDlgPageEditXML::ReadInSteps(const CString& text) {
+    // The list stays as it is while the text is read, but it must not change before the
+    // records replace it; a close or the end of the program abandons the reading.
+    CCorvaleDoc::CListBusyScope busy;
+    UpdateButtons();
+    return std::make_unique<CSitemapReading>(text, &CDlgPageEditXML::ReadingMayGoOn);
+}
+
+std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path) {
+    CCorvaleDoc::CListBusyScope busy;
+    UpdateButtons();
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return CString();
+    CString text;
+    try {
+        CString line;
+        for (int lines = 1; file.ReadString(line); ++lines) {
+            text += line;
+            text += "\r\n";
+            if (lines % kLinesBetweenPumps == 0 && !ReadingMayGoOn())
+                return std::nullopt;
+        }
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return CString();
+    }
+    return text;
+}
+
 void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
     CCorvaleDoc* pDoc = EditableDocument();
     if (!pDoc)
         return;
-    CSitemapReading reading(text);
+    const std::unique_ptr<CSitemapReading> pReading = ReadInSteps(text);
+    UpdateButtons();
+    if (pReading->IsAbandoned()) {
+        if (g_pMainFrame)
+            g_pMainFrame->CloseIfAsked();
+        return;
+    }
+    CSitemapReading& reading = *pReading;
     const ULONGLONG stopLine = reading.GetStopLine();
     const LONGLONG count = reading.GetCount();
     // A text without a sitemap leaves the list as it was: nothing is lost by a wrong file.
@@ -491,7 +538,14 @@ void CDlgPageEditXML::OnOpen() {
         WarningMessage(message, "Warning");
         return;
     }
-    ReadSitemap(CBasedApp::ReadTextFile(path, false), "\"" + path + "\"");
+    const std::optional<CString> text = ReadFileInSteps(path);
+    UpdateButtons();
+    if (!text) {
+        if (g_pMainFrame)
+            g_pMainFrame->CloseIfAsked();
+        return;
+    }
+    ReadSitemap(*text, "\"" + path + "\"");
 }
 
 void CDlgPageEditXML::OnPaste() {

@@ -4,6 +4,8 @@
 // or the clipboard and write the sitemap to a file or the clipboard.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "afxwin.h"
@@ -12,6 +14,7 @@
 #include "sitemap/link_entry.h"
 
 class CCorvaleDoc;
+class CSitemapReading;
 
 // The file dialogs' list of sitemap file types, in the system's form: description and
 // pattern pairs, each ended by a NUL, the list by a second NUL.
@@ -90,6 +93,15 @@ private:
     std::vector<INT_PTR> SelectedRecords() const;
     // The one input dialog of the three Set commands; `field` is the member to set.
     void SetSelectedField(LPCTSTR caption, CString CLinkEntry::*field);
+    // Serves the window between two steps of a reading; false once a close or the end
+    // of the program asks the reading to stop.
+    static bool ReadingMayGoOn();
+    // Reads a sitemap text, serving the window between steps with the list marked busy.
+    std::unique_ptr<CSitemapReading> ReadInSteps(const CString& text);
+    // A file's text as text files are read (each line ended by CR LF), with the window
+    // served between blocks of lines and the list marked busy; empty when the file
+    // cannot be read, nothing when the reading was stopped.
+    std::optional<CString> ReadFileInSteps(const CString& path);
     // The sitemap text read from a file or the clipboard; `source` names it in a warning.
     void ReadSitemap(const CString& text, const CString& source);
     // The sitemap text of the list after the grid's edits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/chrome/file_dialog_st.h"
+#include "foundation/message_pump.h"
 #include "foundation/text_files.h"
 #include "framework/app/based_app.h"
 #include "resources/resource.h"
@@ -197,7 +198,7 @@ void CDlgPageGenerateFromSite::ShowUrlCount() {
 
 void CDlgPageGenerateFromSite::OnStart() {
     // One crawl at a time: Enter, the button and the menu command all come here.
-    if (CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling() || !g_pCorvaleDoc)
+    if (CSiteCrawler::IsRunning() || CCorvaleDoc::IsListBusy() || !g_pCorvaleDoc)
         return;
     bool crawled = false;
     {
@@ -247,7 +248,7 @@ bool CDlgPageGenerateFromSite::Crawl(CCorvaleDoc& doc) {
     // its slash.
     crawler.CrawlSite(site);
     m_pCrawler = nullptr;
-    SetSitemapText(doc.BuildSitemapXml());
+    SetSitemapText(doc.BuildSitemapXml([] { PumpMessages(); }));
     ShowRunning(false);
     ShowUrlCount();
     doc.SetModifiedFlag(TRUE);

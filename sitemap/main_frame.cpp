@@ -293,8 +293,9 @@ void CMainFrame::OnClose() {
         m_bCloseAfterCrawl = true;
         return;
     }
-    // A refill of the grid closes the window once the list is whole again.
-    if (CDlgPageEditXML::IsRefilling()) {
+    // Work on the list that serves the window between its steps closes it once the
+    // list is whole again.
+    if (CCorvaleDoc::IsListBusy()) {
         m_bCloseAfterCrawl = true;
         return;
     }
@@ -323,7 +324,7 @@ void CMainFrame::AutoSave() {
         return;
     }
     CCorvaleDoc* pDoc = g_pCorvaleDoc;
-    if (!pDoc || !pDoc->IsModified() || CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling())
+    if (!pDoc || !pDoc->IsModified() || CSiteCrawler::IsRunning() || CCorvaleDoc::IsListBusy())
         return;
     const CString path = pDoc->GetPathName();
     if (path.IsEmpty())
@@ -339,7 +340,7 @@ bool CMainFrame::ChangesDocument(UINT nID) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if ((CSiteCrawler::IsRunning() || CDlgPageEditXML::IsRefilling()) && ChangesDocument(nID) && !pHandlerInfo) {
+    if ((CSiteCrawler::IsRunning() || CCorvaleDoc::IsListBusy()) && ChangesDocument(nID) && !pHandlerInfo) {
         if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
             return TRUE;
@@ -356,7 +357,7 @@ void CMainFrame::OnGenerateStart() {
 }
 
 void CMainFrame::CloseIfAsked() {
-    if (m_bCloseAfterCrawl) {
+    if (m_bCloseAfterCrawl && !CSiteCrawler::IsRunning() && !CCorvaleDoc::IsListBusy()) {
         m_bCloseAfterCrawl = false;
         PostMessage(WM_CLOSE);
     }

@@ -23,7 +23,8 @@ public:
 
     // The automatic save: a titled, modified document is saved unless a crawl runs.
     void AutoSave();
-    // Runs the close that came during a crawl, once the crawl has returned.
+    // Runs the close that came during a crawl or while the list was busy, once the crawl
+    // has returned and the list is whole.
     void CloseIfAsked();
     // (Re)starts timer 45 with the application's period when automatic saving is on.
     void StartAutoSaveTimer();
@@ -53,7 +54,7 @@ public:
     // The owner-drawn main menu with the command images; the pages take their context
     // menus from it.
     BCMenu m_menuMain;
-    // A close asked for while a crawl ran: it runs once the crawl has returned.
+    // A close asked for while a crawl ran or the list was busy: it runs once neither is.
     bool m_bCloseAfterCrawl = false;
 
 protected:

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
-#include "foundation/xml_element.h"
-
 namespace {
+
+// Url elements read between two calls of the caller's step: some tens of milliseconds.
+constexpr int kElementsPerStep = 16384;
 
 bool IsTagNameChar(char ch) {
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == ':' || ch == '-' || ch == '.';
@@ -128,7 +130,7 @@ std::string_view BytesOf(const CString& text) {
 
 }  // namespace
 
-CSitemapReading::CSitemapReading(const CString& text) {
+CSitemapReading::CSitemapReading(const CString& text, const KeepReading& keepReading) {
     const std::string_view whole = BytesOf(text);
     const std::size_t start = FindFirstUrlStartTag(whole);
     if (start == std::string_view::npos)
@@ -137,20 +139,44 @@ CSitemapReading::CSitemapReading(const CString& text) {
     // parsed, and the urlset's end tag only ends the reading.
     const std::string_view rest = whole.substr(start);
     XMLdocument xml(rest.data(), rest.size());
-    if (!xml.Parse()) {
-        const std::size_t stop = UnreadRest(whole, start + static_cast<std::size_t>(xml.GetCompletedLength()));
-        if (stop != std::string_view::npos) {
+    for (;;) {
+        const std::optional<bool> parsed = xml.ParseSome(kElementsPerStep);
+        // Each step's elements become records at once and go: the element trees of a
+        // whole large file would hold several times its records' memory.
+        TakeRecordsFrom(xml.m_arrElements);
+        if (parsed) {
+            if (!*parsed)
+                NoteWhereReadingStopped(whole, start + static_cast<std::size_t>(xml.GetCompletedLength()));
+            return;
+        }
+        if (keepReading && !keepReading()) {
+            DeleteLinkEntries(m_records);
             m_bComplete = false;
-            const std::string_view read = whole.substr(0, stop);
-            m_nStopLine = 1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+            m_bAbandoned = true;
+            return;
         }
     }
-    for (INT_PTR i = 0; i < xml.m_arrElements.GetSize(); ++i) {
-        if (!HasLocalName(xml.m_arrElements[i]->m_sName, "url"))
-            continue;
-        if (CLinkEntry* pEntry = MakeRecord(*xml.m_arrElements[i]))
-            AddLinkEntry(m_records, pEntry);
+}
+
+void CSitemapReading::TakeRecordsFrom(XMLelementArray& elements) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        if (HasLocalName(elements[i]->m_sName, "url")) {
+            if (CLinkEntry* pEntry = MakeRecord(*elements[i]))
+                AddLinkEntry(m_records, pEntry);
+        }
+        delete elements[i];
+        elements[i] = nullptr;  // the reader's own clean-up must not meet it again
     }
+    elements.RemoveAll();
+}
+
+void CSitemapReading::NoteWhereReadingStopped(std::string_view whole, std::size_t completed) {
+    const std::size_t stop = UnreadRest(whole, completed);
+    if (stop == std::string_view::npos)
+        return;
+    m_bComplete = false;
+    const std::string_view read = whole.substr(0, stop);
+    m_nStopLine = 1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
 }
 
 CSitemapReading::~CSitemapReading() { DeleteLinkEntries(m_records); }

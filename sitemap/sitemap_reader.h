@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
+#include "foundation/xml_element.h"
 #include "sitemap/corvale_doc.h"
 
 // The largest sitemap file the program reads, ten times what the sitemap protocol
@@ -17,7 +20,11 @@ constexpr ULONGLONG kMaxSitemapFileBytes = 512ull * 1024 * 1024;
 // is empty gives no record.
 class CSitemapReading {
 public:
-    explicit CSitemapReading(const CString& text);
+    // Between two steps of a long text `keepReading` (when given) runs, to serve the
+    // window; when it answers false the reading is abandoned: no record is kept. The
+    // text must not change meanwhile.
+    using KeepReading = std::function<bool()>;
+    explicit CSitemapReading(const CString& text, const KeepReading& keepReading = nullptr);
     ~CSitemapReading();
     CSitemapReading(const CSitemapReading&) = delete;
     CSitemapReading& operator=(const CSitemapReading&) = delete;
@@ -28,12 +35,19 @@ public:
     bool IsComplete() const { return m_bComplete; }
     // The line (from 1) of the text where reading stopped when it is not complete.
     std::size_t GetStopLine() const { return m_nStopLine; }
+    // True when `keepReading` ended the reading before the text did.
+    bool IsAbandoned() const { return m_bAbandoned; }
     // Replaces the document's list by the records read and marks it modified.
     void ReplaceLinksOf(CCorvaleDoc& doc);
 
 private:
+    // Makes the records of the url elements among `elements` and deletes them all.
+    void TakeRecordsFrom(XMLelementArray& elements);
+    void NoteWhereReadingStopped(std::string_view whole, std::size_t completed);
+
     CLinkEntryArray m_records;
     bool m_bComplete = true;
+    bool m_bAbandoned = false;
     std::size_t m_nStopLine = 0;
 };
 

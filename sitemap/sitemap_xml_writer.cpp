@@ -12,6 +12,9 @@ constexpr std::string_view kHead =
     "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n";
 constexpr std::string_view kTail = "</urlset>\r\n";
 
+// Records written between two calls of the caller's step: a few milliseconds' work.
+constexpr INT_PTR kRecordsPerStep = 16384;
+
 const char* ReferenceFor(char ch) {
     switch (ch) {
         case '&': return "&amp;";
@@ -58,7 +61,7 @@ private:
 
 }  // namespace
 
-CString FormatSitemapXml(const CLinkEntryArray& links) {
+CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void()>& betweenSteps) {
     // The markup of one record without its texts, to size the text once.
     constexpr std::size_t kRecordMarkup = 120;
     std::size_t expected = kHead.size() + kTail.size();
@@ -70,6 +73,8 @@ CString FormatSitemapXml(const CLinkEntryArray& links) {
     CXmlBuilder xml(expected);
     xml.Add(kHead);
     for (INT_PTR i = 0; i < links.GetSize(); ++i) {
+        if (betweenSteps && i > 0 && i % kRecordsPerStep == 0)
+            betweenSteps();
         const CLinkEntry* pEntry = links[i];
         xml.Add("<url>\r\n");
         xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");

@@ -3,7 +3,10 @@
 // field texts go out as stored, with only the markup characters escaped.
 #pragma once
 
+#include <functional>
+
 #include "sitemap/link_entry.h"
 
-// The whole text for a list of at least one record.
-CString FormatSitemapXml(const CLinkEntryArray& links);
+// The whole text for a list of at least one record. Between blocks of records
+// `betweenSteps` (when given) runs, to serve the window; it must not change the list.
+CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void()>& betweenSteps = nullptr);

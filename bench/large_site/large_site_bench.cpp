@@ -30,6 +30,7 @@
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
 #include "sitemap/edit_page.h"
+#include "sitemap/sitemap_reader.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
@@ -139,6 +140,11 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
     Record(count, "sort", Time([&] { doc.SortLinksByUrl(PumpBetweenSteps); }));
     CString text;
     Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(); }));
+    INT_PTR read = 0;
+    Record(count, "sitemap read", Time([&] { read = CSitemapReading(text).GetCount(); }));
+    if (read != doc.m_arrLinks.GetSize())
+        std::fprintf(stderr, "the sitemap read gave %d of %d records\n", static_cast<int>(read),
+                     static_cast<int>(doc.m_arrLinks.GetSize()));
     text.Empty();
     Record(count, "grid fill", Time([&] { page.RefreshGrid(); }));
     const int rows = grid.GetRowCount() - 1;

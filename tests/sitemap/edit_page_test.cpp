@@ -290,6 +290,114 @@ TEST_F(EditPageTest, ACloseDuringALongRefillWaitsForTheGridThenCloses) {
     m_app->m_pMainWnd = nullptr;
 }
 
+// A file of many URLs is read in steps that serve the window. Meanwhile the list is the
+// one before: commands that change it are refused without a question, input to the
+// grid is dropped, and the new list replaces it whole once the file is read.
+class EditPageLongSitemapTest : public EditPageTest {
+protected:
+    static constexpr int kRecords = 40000;
+    void SetUp() override {
+        EditPageTest::SetUp();
+        Fill(2);
+        m_folder = corvale::test::MakeTempFolder("edit-open-long");
+        std::string text = "<urlset>\n";
+        for (int i = 0; i < kRecords; ++i)
+            text += "<url><loc>http://r.test/" + std::to_string(i) + "</loc></url>\n";
+        sitemap_test::WriteFileBytes(m_folder + "/long.xml", text + "</urlset>\n");
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, m_folder + "/long.xml"});
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_folder);
+        EditPageTest::TearDown();
+    }
+    static std::vector<std::string> OldUrls() { return {"http://s.test/u0", "http://s.test/u1"}; }
+    std::string m_folder;
+};
+
+TEST_F(EditPageLongSitemapTest, WhatArrivesWhileItIsReadIsRefusedAndTheNewListComesWhole) {
+    bool ranDuring = false;
+    m_driver.WhenOpen("a step in the middle of the reading", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        EXPECT_FALSE(Enabled(g_pEditPage->m_btnAdd));
+        SelectRows(1, 1);
+        g_pEditPage->OnDelete();
+        g_pEditPage->OnAdd();
+        g_pEditPage->OnPaste();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        EXPECT_EQ(Urls(*g_pCorvaleDoc), OldUrls()) << "the list is the one before";
+        ::PostMessage(Grid().m_hWnd, WM_KEYDOWN, VK_F2, 0);
+    });
+    g_pEditPage->OnOpen();
+    ASSERT_TRUE(ranDuring);
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    const auto& records = corvale::user::ModalRecords();
+    ASSERT_EQ(records.size(), 1u) << "only the file dialog opened";
+    EXPECT_EQ(records[0].kind, ModalKind::FileDialog);
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    for (int i = 0; i < kRecords; ++i)
+        ASSERT_EQ(std::string(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetString()), "http://r.test/" + std::to_string(i));
+    EXPECT_EQ(Grid().GetRowCount(), kRecords + 1);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+    PumpMessages();
+    EXPECT_EQ(::GetDlgItem(Grid().m_hWnd, IDC_INPLACE_CONTROL), nullptr) << "the key reached the grid";
+    EXPECT_TRUE(Enabled(g_pEditPage->m_btnAdd));
+}
+
+// A close while the file is read ends the reading: the list is the one before, nothing
+// is asked, and the window closes.
+TEST_F(EditPageLongSitemapTest, ACloseWhileItIsReadEndsTheReadingAndKeepsTheList) {
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a close in the middle of the reading", [&](HWND) {
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    g_pEditPage->OnOpen();
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the file was read";
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), OldUrls());
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+    EXPECT_EQ(Grid().GetRowCount(), 3);
+    EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "no question after the file dialog";
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the reading had ended";
+    m_app->m_pMainWnd = nullptr;
+}
+
+// The crawl page's sitemap text of a long list is built with the window served: a
+// command that changes the list is refused meanwhile, a close waits for the text, and
+// the text is that of the whole list.
+TEST_F(EditPageTest, TheSitemapTextOfALongListServesTheWindowAndHoldsAClose) {
+    constexpr int kRecords = 40000;
+    Fill(kRecords);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a step in the middle of the sitemap text", [&](HWND) {
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        SelectRows(1, 3);
+        g_pEditPage->OnDelete();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords) << "the list stays whole";
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    g_pCorvaleView->ChooseTab(CCorvaleView::kCrawlTab);
+    ASSERT_TRUE(m_driver.Ran());
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the text was built";
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    EXPECT_TRUE(g_pCrawlPage->GetSitemapText() == g_pCorvaleDoc->BuildSitemapXml());
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the text was built";
+    m_app->m_pMainWnd = nullptr;
+}
+
 TEST_F(EditPageTest, DeleteAllAsksOnceTheBoxIsTicked) {
     Fill(2);
     auto answer = [&](int button, bool tick) {

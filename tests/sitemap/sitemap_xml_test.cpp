@@ -1,5 +1,6 @@
 // The sitemap XML the document builds, the URL selection before it, and reading such
 // text back into the document.
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -313,3 +314,40 @@ TEST_F(SitemapXmlTest, ReadingLeavesTheSiteAlone) {
 }
 
 }  // namespace
+
+// A long text is read in steps, with the caller's step between them and the list built
+// by then taking its memory: stepping changes nothing of the records, and a step that
+// ends the reading leaves none; nor does the text after a fault get read in steps.
+TEST_F(SitemapXmlTest, ALongTextReadInStepsGivesTheSameRecordsOrNoneWhenAbandoned) {
+    constexpr int kRecords = 40000;
+    CCorvaleDoc written;
+    const std::vector<Row> rows = SampleRows(kRecords);
+    for (const Row& row : rows)
+        Add(written, row.url.c_str(), row.date.c_str(), row.period.c_str(), row.priority.c_str());
+    const CString text = written.BuildSitemapXml();
+
+    int steps = 0;
+    CSitemapReading stepped(text, [&] { return ++steps > 0; });
+    EXPECT_EQ(steps, 2) << "two steps between three blocks of url elements";
+    EXPECT_TRUE(stepped.IsComplete());
+    EXPECT_FALSE(stepped.IsAbandoned());
+    CCorvaleDoc read;
+    stepped.ReplaceLinksOf(read);
+    EXPECT_EQ(rows, Rows(read));
+
+    steps = 0;
+    CSitemapReading abandoned(text, [&] { return ++steps < 2; });
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(abandoned.IsAbandoned());
+    EXPECT_EQ(abandoned.GetCount(), 0);
+
+    // A fault in the third block: the records before it stay, the line is told.
+    std::string damaged(text.GetString());
+    const std::size_t fault = damaged.rfind("<url>");
+    damaged.insert(fault, "<url><x>");
+    CSitemapReading partial(CString(damaged.c_str()), [] { return true; });
+    EXPECT_FALSE(partial.IsComplete());
+    EXPECT_EQ(partial.GetCount(), kRecords - 1);
+    EXPECT_EQ(partial.GetStopLine(),
+              1 + static_cast<std::size_t>(std::count(damaged.begin(), damaged.begin() + fault, '\n')));
+}
