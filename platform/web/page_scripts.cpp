@@ -29,6 +29,7 @@
 #include "platform/core/api.h"
 #include "platform/core/codepage.h"
 #include "platform/user/api.h"
+#include "platform/user/dialog_template_builder.h"
 #include "platform/web/blank_browser.h"
 #include "platform/web/doc_host.h"
 #include "platform/web/html_element.h"
@@ -706,18 +707,35 @@ void SetScriptLimits(const ScriptLimits& limits) {
 
 ScriptLimits CurrentScriptLimits() { return Limits(); }
 
+namespace {
+
+// The time a box waits for the user does not count against the running script.
+class WatchPaused {
+public:
+    WatchPaused() : m_runtime(Runtime::Get()) {
+        if (m_runtime)
+            m_runtime->Disarm();
+    }
+    ~WatchPaused() {
+        if (m_runtime && m_runtime->Current())
+            m_runtime->Arm();
+    }
+    WatchPaused(const WatchPaused&) = delete;
+    WatchPaused& operator=(const WatchPaused&) = delete;
+
+private:
+    Runtime* m_runtime;
+};
+
+}  // namespace
+
 int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
-    Runtime* runtime = Runtime::Get();
-    if (runtime)
-        runtime->Disarm();
+    BlankBrowser* browser = document.Browser();
+    if (!browser)
+        return 0;
+    WatchPaused paused;
     int answer = 0;
     bool answered = false;
-    BlankBrowser* browser = document.Browser();
-    if (!browser) {
-        if (runtime && runtime->Current())
-            runtime->Arm();
-        return 0;
-    }
     IOleClientSite* site = nullptr;
     if (SUCCEEDED(browser->GetClientSite(&site)) && site) {
         IDocHostShowUI* showUi = nullptr;
@@ -738,8 +756,6 @@ int PageScripts::Impl::ShowMessage(const std::string& text, UINT type) {
     }
     if (!answered)
         answer = MessageBox(browser->Window(), text.c_str(), kScriptBoxCaption, type);
-    if (runtime && runtime->Current())
-        runtime->Arm();
     return answer;
 }
 
@@ -748,62 +764,6 @@ bool PageScripts::Impl::AskToStop() { return ShowMessage(kSlowScriptQuestion, MB
 namespace {
 
 constexpr int kPromptAnswer = 100;
-
-// The box a page's prompt shows: its question over a line to answer, OK and Cancel.
-class PromptTemplate {
-public:
-    explicit PromptTemplate(const std::string& question) {
-        Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-        Dword(0);
-        m_countAt = m_bytes.size();
-        Word(0);
-        Word(0);
-        Word(0);
-        Word(240);
-        Word(84);
-        Word(0);
-        Word(0);
-        Text(kScriptBoxCaption);
-        Word(8);
-        Text("MS Shell Dlg");
-        Item(0x82, question, static_cast<WORD>(-1), SS_LEFT, 7, 7, 226, 34);
-        Item(0x81, "", kPromptAnswer, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 44, 226, 14);
-        Item(0x80, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 129, 63, 50, 14);
-        Item(0x80, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 183, 63, 50, 14);
-    }
-    LPCDLGTEMPLATE Get() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_bytes.data()); }
-
-private:
-    void Item(WORD atom, const std::string& text, WORD id, DWORD style, short x, short y, short cx, short cy) {
-        while (m_bytes.size() % 4)
-            m_bytes.push_back(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        for (short value : {x, y, cx, cy})
-            Word(static_cast<WORD>(value));
-        Word(id);
-        Word(0xFFFF);
-        Word(atom);
-        Text(text);
-        Word(0);
-        ++m_bytes[m_countAt];
-    }
-    void Word(WORD value) {
-        m_bytes.push_back(static_cast<BYTE>(value));
-        m_bytes.push_back(static_cast<BYTE>(value >> 8));
-    }
-    void Dword(DWORD value) {
-        Word(static_cast<WORD>(value));
-        Word(static_cast<WORD>(value >> 16));
-    }
-    void Text(const std::string& text) {
-        for (char16_t c : text::Utf8ToUtf16(text))
-            Word(static_cast<WORD>(c));
-        Word(0);
-    }
-    std::vector<BYTE> m_bytes;
-    std::size_t m_countAt = 0;
-};
 
 struct PromptState {
     std::string initial;
@@ -843,17 +803,17 @@ bool PageScripts::Impl::Prompt(const std::string& question, const std::string& i
     BlankBrowser* browser = document.Browser();
     if (!browser)
         return false;
-    Runtime* runtime = Runtime::Get();
-    // The time the box waits for the user does not count against the script.
-    if (runtime)
-        runtime->Disarm();
+    WatchPaused paused;
     corvale::controls::RegisterStandardControls();
+    user::DialogTemplateBuilder box(kScriptBoxCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
+                                    240, 84);
+    box.Add("Static", question.c_str(), 0xFFFF, SS_LEFT | WS_VISIBLE, 7, 7, 226, 34);
+    box.Add("Edit", "", kPromptAnswer, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 44, 226, 14);
+    box.Add("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 63, 50, 14);
+    box.Add("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 63, 50, 14);
     PromptState state{initial, {}};
-    PromptTemplate box(question);
-    INT_PTR pressed = DialogBoxIndirectParam(nullptr, box.Get(), browser->Window(), PromptProc,
-                                             reinterpret_cast<LPARAM>(&state));
-    if (runtime && runtime->Current())
-        runtime->Arm();
+    INT_PTR pressed = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(box.Bytes().data()),
+                                             browser->Window(), PromptProc, reinterpret_cast<LPARAM>(&state));
     if (pressed != IDOK)
         return false;
     answer = state.answer;

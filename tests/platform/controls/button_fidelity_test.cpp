@@ -27,13 +27,7 @@ protected:
         SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         Pump();
     }
-    // The drop-down notifications the parent heard: the button rectangle each carried.
-    std::vector<RECT> DropDowns() const {
-        std::vector<RECT> found;
-        for (const RECT& r : m_dropDowns)
-            found.push_back(r);
-        return found;
-    }
+    // The parent records the button rectangle each drop-down notification carried.
     void ListenForDropDowns() {
         s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
             if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == BCN_DROPDOWN)

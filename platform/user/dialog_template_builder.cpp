@@ -1,10 +1,10 @@
-#include "platform/mfc/dialog_template_builder.h"
+#include "platform/user/dialog_template_builder.h"
 
 #include "platform/core/codepage.h"
 #include "platform/user/dialog_types.h"
 #include "platform/user/user_constants.h"
 
-namespace corvale::mfc {
+namespace corvale::user {
 
 namespace {
 constexpr WORD kPointSize = 8;
@@ -62,4 +62,4 @@ void DialogTemplateBuilder::Text(const char* utf8) {
     Word(0);
 }
 
-}  // namespace corvale::mfc
+}  // namespace corvale::user
