@@ -560,7 +560,12 @@ void COXMDIChildWndSizeDock::UndockAsChild() {
     if (auto* pSizeFrame = SizeDockFrameOf(this))
         pSizeFrame->SetActiveChild(nullptr);
     ShowWindow(bMaximized || m_wndViewBar.m_bChildMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    MDIActivate();
+    // Still the MDI client's active child when it was the only one, the child was only
+    // drawn inactive: the frame's activation draws it active again.
+    if (auto* pSizeFrame = SizeDockFrameOf(this))
+        pSizeFrame->ActivateChild(this);
+    else
+        MDIActivate();
     if (pView != nullptr && ::IsWindow(pView->m_hWnd)) {
         CRect rect;
         GetClientRect(&rect);
