@@ -82,6 +82,20 @@ TEST_F(DockTabCtrlTest, ABarAloneInItsDockBarMakesNoGroup) {
     EXPECT_EQ(pA->GetDockTabCtrl(), nullptr);
 }
 
+TEST_F(DockTabCtrlTest, ABarTheUserHidStaysOutOfANewGroup) {
+    COpenSizeBar* pHidden = AddBar(kPaneC, CSize(300, 120));
+    pHidden->ShowBar(FALSE);
+    MakeGroupOfTwo();
+    EXPECT_EQ(Tabs()->GetItemCount(), 2);
+    EXPECT_EQ(Tabs()->FindTab(pHidden), -1);
+    EXPECT_FALSE(pHidden->IsWindowVisible());
+    // Hiding a page of the two still dissolves the group.
+    m_pB->ShowBar(FALSE);
+    EXPECT_EQ(Tabs()->GetItemCount(), 0);
+    EXPECT_TRUE(m_pA->IsWindowVisible());
+    EXPECT_FALSE(pHidden->IsWindowVisible());
+}
+
 TEST_F(DockTabCtrlTest, APageRemovedFromAGroupOfThreeSelectsThePageBefore) {
     MakeGroupOfTwo();
     COpenSizeBar* pC = AddBar(kPaneC, CSize(300, 120));
@@ -180,6 +194,34 @@ TEST_F(DockTabCtrlTest, APageFloatedOrDestroyedLeavesTheGroup) {
     EXPECT_EQ(Tabs()->GetItemCount(), 0);
     EXPECT_TRUE(m_pA->IsWindowVisible());
     m_pFrame->RecalcLayout();
+}
+
+TEST_F(DockTabCtrlTest, ADockBarWithAGroupTakesBarsOnlyLowOnItsStrip) {
+    m_pA = AddBar(kPaneA, CSize(300, 120));
+    m_pB = AddBar(kPaneB, CSize(300, 120));
+    DockBeside(m_pB, m_pA);
+    COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
+    CRect rectDock;
+    pDock->GetWindowRect(&rectDock);
+    const CPoint ptHigh(rectDock.left + 200, rectDock.top + 10);
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(ptHigh, m_pB), pDock) << "without a group, anywhere";
+
+    Tabs()->InsertTab(m_pB, 0, TRUE);
+    m_pFrame->RecalcLayout();
+    pDock->GetWindowRect(&rectDock);
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(CPoint(rectDock.left + 200, rectDock.top + 10), m_pB), nullptr);
+    // Just above the tabs (the strip grew under the cursor) still counts.
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(CPoint(rectDock.right - 30, rectDock.bottom - 40), m_pB), pDock);
+}
+
+TEST_F(DockTabCtrlTest, ADoubleClickOnAPageTakesItOutOfTheGroupAndFloatsIt) {
+    m_pFrame->m_bDockingMode = TRUE;
+    MakeGroupOfTwo();
+    m_pB->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 40));
+    m_pFrame->RecalcLayout();
+    EXPECT_TRUE(m_pB->IsFloating());
+    EXPECT_EQ(Tabs()->GetItemCount(), 0);
+    EXPECT_TRUE(m_pA->IsWindowVisible());
 }
 
 TEST_F(DockTabCtrlTest, MovingAPageWaitsForTheMiddleOfTheTabItTakesOver) {

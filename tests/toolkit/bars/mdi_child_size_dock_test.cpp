@@ -228,6 +228,57 @@ TEST_F(MDIChildSizeDockTest, ClosingTheFrameBringsDockedChildrenBackFirst) {
     }
 }
 
+TEST_F(MDIChildSizeDockTest, ADockedChildsTitleAndTextReachItsBar) {
+    COXMDIChildWndSizeDock* pChild = OpenChild("Report");
+    pChild->ModifyStyle(0, FWS_ADDTOTITLE);
+    pChild->m_nWindow = 2;
+    pChild->OnUpdateFrameTitle(TRUE);
+    CString strTitle;
+    pChild->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Report:2");
+
+    pChild->DockAsBar();
+    pChild->m_nWindow = 3;
+    pChild->OnUpdateFrameTitle(TRUE);
+    pChild->m_wndViewBar.GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Report:3");
+    pChild->m_wndViewBar.m_wrapper.GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Report:3") << "the wrapper follows the bar's text";
+}
+
+TEST_F(MDIChildSizeDockTest, AFloatingDocumentsFrameActivatedMakesItsChildTheActiveOne) {
+    COXMDIChildWndSizeDock* pFirst = OpenChild("Report");
+    COXMDIChildWndSizeDock* pSecond = OpenChild("Notes");
+    pSecond->DockAsBar();
+    m_pFrame->FloatControlBar(&pSecond->m_wndViewBar, CPoint(300, 300));
+    corvale::user::PumpPending();
+    ASSERT_EQ(m_pFrame->GetActiveChild(), pFirst);
+    CFrameWnd* pMiniFrame = pSecond->m_wndViewBar.GetParentFrame();
+    pMiniFrame->SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(m_pFrame->GetActiveChild(), pSecond);
+    EXPECT_TRUE(pSecond->m_wndViewBar.IsActive());
+    pMiniFrame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(pSecond->m_wndViewBar.IsActive());
+}
+
+TEST_F(MDIChildSizeDockTest, HidingTheBarCheckBarOfTheActiveFloatWindowMovesTheActivationOn) {
+    COXMDIChildWndSizeDock* pChild = OpenChild("Report");
+    docking_test::COpenSizeBar bar;
+    ASSERT_TRUE(bar.Create(m_pFrame, "Status", ID_VIEW_STATUS_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                           CRect(0, 0, 200, 90)));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->FloatAsMDIChild(&bar, CPoint(150, 150), CBRS_ALIGN_TOP, TRUE);
+    corvale::user::PumpPending();
+    CFrameWnd* pFloat = bar.GetParentFrame();
+    m_pFrame->MDIActivate(pFloat);
+    ASSERT_EQ(m_pFrame->MDIGetActive(), pFloat);
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pChild);
+    pFloat->DestroyWindow();
+}
+
 TEST(DocTemplateSpyTest, MatchesATemplatesClassesByPointerOrName) {
     CMultiDocTemplate templ(0, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(COXMDIChildWndSizeDock),
                             RUNTIME_CLASS(CNoteView));
