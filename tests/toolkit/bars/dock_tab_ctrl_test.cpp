@@ -14,11 +14,15 @@ constexpr UINT kPaneC = 42112;
 
 class DockTabCtrlTest : public DockingFixture<COXFrameWndSizeDock> {
 protected:
-    // Two bars sharing the top row, made one group with the second in front.
-    void MakeGroupOfTwo() {
+    // Two bars sharing the top row.
+    void DockTwoInARow() {
         m_pA = AddBar(kPaneA, CSize(300, 120));
         m_pB = AddBar(kPaneB, CSize(300, 120));
         DockBeside(m_pB, m_pA);
+    }
+    // Those two made one group with the second in front.
+    void MakeGroupOfTwo() {
+        DockTwoInARow();
         Tabs()->InsertTab(m_pB, 1, TRUE);
         m_pFrame->RecalcLayout();
         corvale::user::PumpPending();
@@ -159,9 +163,7 @@ TEST_F(DockTabCtrlTest, APageDraggedFewerThanFourPixelsStaysAndFourPixelsDragIts
 
 TEST_F(DockTabCtrlTest, ALiveDragOntoTheStripJoinsTheGroupAndOffItLeavesIt) {
     m_pFrame->m_bDockingMode = TRUE;
-    m_pA = AddBar(kPaneA, CSize(300, 120));
-    m_pB = AddBar(kPaneB, CSize(300, 120));
-    DockBeside(m_pB, m_pA);
+    DockTwoInARow();
     COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
     CRect rectDock;
     pDock->GetWindowRect(&rectDock);
@@ -197,9 +199,7 @@ TEST_F(DockTabCtrlTest, APageFloatedOrDestroyedLeavesTheGroup) {
 }
 
 TEST_F(DockTabCtrlTest, ADockBarWithAGroupTakesBarsOnlyLowOnItsStrip) {
-    m_pA = AddBar(kPaneA, CSize(300, 120));
-    m_pB = AddBar(kPaneB, CSize(300, 120));
-    DockBeside(m_pB, m_pA);
+    DockTwoInARow();
     COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
     CRect rectDock;
     pDock->GetWindowRect(&rectDock);

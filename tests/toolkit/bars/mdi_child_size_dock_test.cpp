@@ -279,6 +279,17 @@ TEST_F(MDIChildSizeDockTest, HidingTheBarCheckBarOfTheActiveFloatWindowMovesTheA
     pFloat->DestroyWindow();
 }
 
+TEST_F(MDIChildSizeDockTest, AnotherBarBecomingActiveLeavesADockedDocumentsBarActive) {
+    COXMDIChildWndSizeDock* pChild = OpenChild("Report");
+    pChild->DockAsBar();
+    docking_test::COpenSizeBar* pPane = AddBar(42121, CSize(200, 100), AFX_IDW_DOCKBAR_LEFT);
+    pChild->m_wndViewBar.SetActive(TRUE, FALSE);
+    pPane->SetActive(TRUE, TRUE);
+    EXPECT_TRUE(pChild->m_wndViewBar.IsActive());
+    pChild->m_wndViewBar.SetActive(TRUE, TRUE);
+    EXPECT_FALSE(pPane->IsActive());
+}
+
 TEST(DocTemplateSpyTest, MatchesATemplatesClassesByPointerOrName) {
     CMultiDocTemplate templ(0, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(COXMDIChildWndSizeDock),
                             RUNTIME_CLASS(CNoteView));
