@@ -11,7 +11,7 @@ namespace {
 
 using docking_test::DockingFixture;
 
-constexpr UINT kNoteCommand = 42120;
+constexpr UINT kNoteCommand = 42130;
 
 // A view that counts the commands that reach it.
 class CNoteView : public CView {
@@ -134,7 +134,9 @@ TEST_F(MDIChildSizeDockTest, TheDockingCommandTogglesAndItsItemShowsTheState) {
     EXPECT_TRUE(menu.GetMenuState(0, MF_BYPOSITION) & MF_CHECKED);
     CString strItem;
     menu.GetMenuString(0, strItem, MF_BYPOSITION);
-    EXPECT_FALSE(strItem.IsEmpty());
+    CString strResource;
+    ASSERT_TRUE(strResource.LoadString(IDS_OX_DOCKMDICHILD));
+    EXPECT_EQ(strItem, strResource);
 
     pChild->SendMessage(WM_SYSCOMMAND, nCommand);
     EXPECT_FALSE(pChild->IsDocked());
