@@ -297,7 +297,14 @@ void COXSizeViewBar::OnDestroy() {
         !IsGoingWithItsFrame() && m_pView != nullptr && ::IsWindow(m_pView->m_hWnd)) {
         m_wrapper.ReleaseView();
         m_pView->SetParent(pChild);
+        // Should its document keep it open, the child is an ordinary window again.
+        pChild->m_bDocked = FALSE;
+        pChild->ShowWindow(SW_SHOWNA);
+        pChild->RecalcLayout();
+        m_bCloseChild = TRUE;
     }
+    // The wrapper goes with the bar: it gives nothing back to it on the way.
+    m_bDestroying = TRUE;
     COXSizeControlBar::OnDestroy();
 }
 
@@ -306,7 +313,7 @@ void COXSizeViewBar::OnNcDestroy() {
         m_wrapper.DestroyWindow();
     COXMDIChildWndSizeDock* pChild = m_pChildWnd;
     if (pChild != nullptr && pChild->m_hWnd != nullptr) {
-        if (pChild->IsDocked() && !pChild->m_bClosing && !IsGoingWithItsFrame()) {
+        if (m_bCloseChild) {
             // The bar went without its child: the child closes too, once this is over.
             pChild->PostMessage(WM_CLOSE);
         } else if (CMDIFrameWnd* pFrame = pChild->GetMDIFrame()) {
@@ -314,6 +321,7 @@ void COXSizeViewBar::OnNcDestroy() {
                 pFrame->SetActiveView(nullptr, FALSE);
         }
     }
+    m_bCloseChild = FALSE;
     COXSizeControlBar::OnNcDestroy();
 }
 
@@ -489,6 +497,7 @@ void COXMDIChildWndSizeDock::DockAsBar() {
         return;
     const BOOL bNewBar = m_wndViewBar.m_hWnd == nullptr;
     if (bNewBar) {
+        m_wndViewBar.m_bDestroying = FALSE;
         if (!m_wndViewBar.Create(pFrame, nullptr, 0, kViewBarStyle, CFrameWnd::rectDefault))
             return;
         m_wndViewBar.EnableDocking(m_dwDockStyle);

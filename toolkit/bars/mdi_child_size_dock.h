@@ -78,6 +78,9 @@ protected:
     // The main frame is going, and every window of it with it.
     BOOL IsGoingWithItsFrame() const;
 
+    // The bar went alone: its child, given its view back, is asked to close.
+    BOOL m_bCloseChild = FALSE;
+
     afx_msg LRESULT OnActivateViewBar(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddViewBarMenuItems(WPARAM wParam, LPARAM lParam);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);

@@ -184,6 +184,22 @@ TEST_F(MDIChildSizeDockTest, ClosingADockedChildTakesItsBarWithIt) {
     m_pFrame->RecalcLayout();
 }
 
+TEST_F(MDIChildSizeDockTest, ABarDestroyedAloneGivesTheViewBackAndClosesItsChild) {
+    COXMDIChildWndSizeDock* pChild = OpenChild("Report");
+    pChild->DockAsBar();
+    CView* pView = ViewOf(pChild);
+    const HWND hChild = pChild->m_hWnd;
+    const HWND hView = pView->m_hWnd;
+    pChild->m_wndViewBar.DestroyWindow();
+    // The view lives on in its child until the child closes.
+    EXPECT_TRUE(::IsWindow(hView));
+    EXPECT_EQ(::GetParent(hView), hChild);
+    EXPECT_FALSE(pChild->IsDocked());
+    corvale::user::PumpPending();
+    EXPECT_FALSE(::IsWindow(hChild));
+    EXPECT_FALSE(::IsWindow(hView));
+}
+
 TEST_F(MDIChildSizeDockTest, AFloatingDocumentsFrameOffersTheItemAndClosingItUndocks) {
     COXMDIChildWndSizeDock* pChild = OpenChild("Report");
     pChild->DockAsBar();
