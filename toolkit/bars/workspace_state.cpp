@@ -496,8 +496,10 @@ BOOL COXWorkspaceState::ApplyProperties() {
                 continue;
             CRect rect;
             pFloat->GetWindowRect(&rect);
-            if (CWnd* pParent = pFloat->GetParent())
-                pParent->ScreenToClient(&rect);
+            // A bar floating as an MDI child counts from the client, a mini frame from
+            // the screen.
+            if ((pFloat->GetStyle() & WS_CHILD) && pFloat->GetParent() != nullptr)
+                pFloat->GetParent()->ScreenToClient(&rect);
             rect.bottom += 1;
             pFloat->MoveWindow(&rect);
         }
