@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/bars/dock_tab_ctrl.h"
 #include "toolkit/bars/doc_template_spy.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_dock_bar.h"
@@ -516,12 +517,61 @@ BOOL COXWorkspaceState::ApplyProperties() {
 
 BOOL COXWorkspaceState::ComputeDockTabs(CPtrArray& arrBarInfo) {
     m_mapDockTabs.RemoveAll();
-    (void)arrBarInfo;
+    CFrameWnd* pFrame = MainFrame();
+    if (pFrame == nullptr)
+        return TRUE;
+    for (INT_PTR i = 0; i < arrBarInfo.GetSize(); ++i) {
+        const auto* pInfo = static_cast<const CControlBarInfo*>(arrBarInfo[i]);
+        CControlBar* pBar = pFrame->GetControlBar(pInfo->m_nBarID);
+        if (pBar == nullptr || !pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) || pBar->m_pDockBar == nullptr ||
+            !pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(COXSizeDockBar)))
+            continue;
+        auto* pDockBar = static_cast<COXSizeDockBar*>(pBar->m_pDockBar);
+        COXDockTabCtrl* pTabs = pDockBar->GetDockTabCtrl();
+        if (pTabs == nullptr)
+            continue;
+        OXDOCKTABPOSITION position{};
+        position.nBarID = static_cast<int>(pInfo->m_nBarID);
+        position.nDockBarID = pDockBar->GetDlgCtrlID();
+        position.nTabIndex = pTabs->FindTab(pBar);
+        position.bSelected = position.nTabIndex == pTabs->GetCurSel();
+        m_mapDockTabs.SetAt(pInfo->m_nBarID, position);
+    }
     return TRUE;
 }
 
 BOOL COXWorkspaceState::ApplyDockTabs(CPtrArray& arrBarInfo) {
-    (void)arrBarInfo;
+    CFrameWnd* pFrame = MainFrame();
+    if (pFrame == nullptr)
+        return TRUE;
+    static constexpr UINT kDockBars[] = {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_TOP,
+                                         AFX_IDW_DOCKBAR_RIGHT};
+    auto tabsOf = [pFrame](UINT nDockBarID) -> COXDockTabCtrl* {
+        CControlBar* pDockBar = pFrame->GetControlBar(nDockBarID);
+        if (pDockBar == nullptr || !pDockBar->IsKindOf(RUNTIME_CLASS(COXSizeDockBar)))
+            return nullptr;
+        return static_cast<COXSizeDockBar*>(pDockBar)->GetDockTabCtrl();
+    };
+    for (INT_PTR i = 0; i < arrBarInfo.GetSize(); ++i) {
+        const auto* pInfo = static_cast<const CControlBarInfo*>(arrBarInfo[i]);
+        CControlBar* pControlBar = pFrame->GetControlBar(pInfo->m_nBarID);
+        if (pControlBar == nullptr || !pControlBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)))
+            continue;
+        auto* pBar = static_cast<COXSizeControlBar*>(pControlBar);
+        OXDOCKTABPOSITION position{};
+        const BOOL bInGroup = m_mapDockTabs.Lookup(pInfo->m_nBarID, position) && position.nTabIndex != -1;
+        for (UINT nDockBarID : kDockBars) {
+            COXDockTabCtrl* pTabs = tabsOf(nDockBarID);
+            if (pTabs == nullptr)
+                continue;
+            if (!bInGroup) {
+                if (pTabs->FindTab(pBar) >= 0)
+                    pTabs->RemoveTab(pBar);
+            } else if (static_cast<UINT>(position.nDockBarID) == nDockBarID && pTabs->FindTab(pBar) < 0) {
+                pTabs->InsertTab(pBar, position.nTabIndex, TRUE);
+            }
+        }
+    }
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/user/system_params.h"
 #include "tests/support/temp_home.h"
 #include "tests/toolkit/bars/docking_fixture.h"
+#include "toolkit/bars/dock_tab_ctrl.h"
 #include "toolkit/bars/doc_template_spy.h"
 #include "toolkit/bars/workspace_state.h"
 
@@ -20,6 +21,7 @@ using docking_test::DockingFixture;
 constexpr UINT kTemplateId = 45200;
 constexpr UINT kPaneA = 42140;
 constexpr UINT kPaneB = 42141;
+constexpr UINT kPaneC = 42142;
 
 // ---------------------------------------------------------------------------------------
 // The document, view and frames the workspace makes again
@@ -580,6 +582,69 @@ TEST_F(WorkspaceStateTest, DamagedArchivesAreRefusedWholeAndOpenNothing) {
     COXWorkspaceState state;
     EXPECT_TRUE(state.LoadFromFile(path.c_str(), TRUE));
     EXPECT_EQ(Documents().size(), 1u);
+}
+
+// Bars grouped as tabs: the group is stored page by page and made again; a stored page
+// -1 takes the bar out of its group.
+TEST_F(WorkspaceStateTest, TabGroupsComeBackAndPositionMinusOneLeavesTheGroup) {
+    docking_test::COpenSizeBar* pA = AddBar(kPaneA, CSize(300, 120));
+    docking_test::COpenSizeBar* pB = AddBar(kPaneB, CSize(300, 120));
+    docking_test::COpenSizeBar* pC = AddBar(kPaneC, CSize(300, 120));
+    DockBeside(pB, pA);
+    DockBeside(pC, pB);
+    COXDockTabCtrl* pTabs = Dock(AFX_IDW_DOCKBAR_TOP)->GetDockTabCtrl();
+    ASSERT_NE(pTabs, nullptr);
+    pTabs->InsertTab(pC, 2, TRUE);
+    pTabs->SetCurSel(pTabs->FindTab(pB));
+    pTabs->Refresh();
+    m_pFrame->RecalcLayout();
+    corvale::user::PumpPending();
+    ASSERT_EQ(pTabs->GetItemCount(), 3);
+
+    COXWorkspaceState state;
+    state.SetStoreChildFrames(FALSE);
+    state.ComputeProperties();
+    struct Expected {
+        UINT nID;
+        int nTab;
+        BOOL bSelected;
+    };
+    for (Expected e : {Expected{kPaneA, pTabs->FindTab(pA), FALSE}, Expected{kPaneB, pTabs->FindTab(pB), TRUE},
+                       Expected{kPaneC, pTabs->FindTab(pC), FALSE}}) {
+        OXDOCKTABPOSITION position{};
+        ASSERT_TRUE(state.m_mapDockTabs.Lookup(e.nID, position)) << e.nID;
+        EXPECT_EQ(position.nBarID, static_cast<int>(e.nID));
+        EXPECT_EQ(position.nDockBarID, AFX_IDW_DOCKBAR_TOP);
+        EXPECT_EQ(position.nTabIndex, e.nTab) << e.nID;
+        EXPECT_EQ(position.bSelected, e.bSelected) << e.nID;
+    }
+    CByteArray bytes;
+    ASSERT_TRUE(state.SaveToBytes(bytes));
+
+    // The group taken apart, then the stored state brings it back.
+    pTabs->RemoveTab(pC);
+    pTabs->RemoveTab(pB);
+    m_pFrame->RecalcLayout();
+    ASSERT_EQ(pTabs->GetItemCount(), 0);
+    COXWorkspaceState loaded;
+    ASSERT_TRUE(loaded.LoadFromBytes(bytes));
+    ASSERT_TRUE(loaded.ApplyProperties());
+    corvale::user::PumpPending();
+    EXPECT_EQ(pTabs->GetItemCount(), 3);
+    EXPECT_GE(pTabs->FindTab(pA), 0);
+    EXPECT_GE(pTabs->FindTab(pB), 0);
+    EXPECT_GE(pTabs->FindTab(pC), 0);
+
+    // Page -1 for the third bar: it leaves the group, the other two stay grouped.
+    OXDOCKTABPOSITION position{};
+    ASSERT_TRUE(loaded.m_mapDockTabs.Lookup(kPaneC, position));
+    position.nTabIndex = -1;
+    loaded.m_mapDockTabs.SetAt(kPaneC, position);
+    ASSERT_TRUE(loaded.ApplyProperties());
+    corvale::user::PumpPending();
+    EXPECT_EQ(pTabs->FindTab(pC), -1);
+    EXPECT_EQ(pTabs->GetItemCount(), 2);
+    EXPECT_GE(pTabs->FindTab(pA), 0);
 }
 
 TEST(DocTemplateSpyTest, TemplatesMatchByClassAndByClassName) {
