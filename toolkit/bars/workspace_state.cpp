@@ -28,9 +28,12 @@ constexpr DWORD kFirstNonIdValue = 0x10000;
 
 [[noreturn]] void ThrowArchive(int nCause) { AfxThrowArchiveException(nCause); }
 
-void CheckSchema(CArchive& ar) {
-    if (ar.GetObjectSchema() > kSchema)
+// The schema the object was stored with; a later one than this program writes is refused.
+UINT LoadedSchema(CArchive& ar) {
+    const UINT nSchema = ar.GetObjectSchema();
+    if (nSchema > kSchema)
         ThrowArchive(CArchiveException::badSchema);
+    return nSchema;
 }
 
 void DeleteArray(CObArray* pArray) {
@@ -246,9 +249,7 @@ void COXSplitterColRowState::Serialize(CArchive& ar) {
         ar << static_cast<int>(m_bRow) << m_nIndex << m_nIdeal << m_nMin;
         return;
     }
-    const UINT nSchema = ar.GetObjectSchema();
-    if (nSchema > kSchema)
-        ThrowArchive(CArchiveException::badSchema);
+    const UINT nSchema = LoadedSchema(ar);
     int nRow = 0;
     ar >> nRow >> m_nIndex >> m_nIdeal >> m_nMin;
     m_bRow = nRow;
@@ -372,9 +373,7 @@ void COXChildFrameState::Serialize(CArchive& ar) {
         StoreBody(ar);
         return;
     }
-    const UINT nSchema = ar.GetObjectSchema();
-    if (nSchema > kSchema)
-        ThrowArchive(CArchiveException::badSchema);
+    const UINT nSchema = LoadedSchema(ar);
     LoadBody(ar);
     m_nVersion = static_cast<int>(nSchema);
 }
@@ -624,7 +623,7 @@ void COXWorkspaceState::Serialize(CArchive& ar) {
         StoreBody(ar);
         return;
     }
-    CheckSchema(ar);
+    LoadedSchema(ar);
     DWORD dwMagic = 0, dwVersion = 0;
     ar >> dwMagic >> dwVersion;
     if (dwMagic != kMagic || dwVersion > kVersion)

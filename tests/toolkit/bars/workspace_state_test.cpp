@@ -544,8 +544,12 @@ TEST_F(WorkspaceStateTest, DamagedArchivesAreRefusedWholeAndOpenNothing) {
     struct Case {
         const char* name;
         std::function<void(ArchiveSpec&)> damage;
+        size_t nCutTo = 0;          // the archive cut to this many bytes when not 0
+        bool bArchiveSound = false;  // read whole, but what it names cannot be opened
     };
     const std::vector<Case> cases{
+        {"truncated", [](ArchiveSpec&) {}, 200},
+        {"a missing document path", [this](ArchiveSpec& s) { s.docPath = Path("gone.wst"); }, 0, true},
         {"wrong magic", [](ArchiveSpec& s) { s.dwMagic = 0x1234FEDD; }},
         {"version 2", [](ArchiveSpec& s) { s.dwVersion = 2; }},
         {"state schema 2", [](ArchiveSpec& s) { s.wStateSchema = 2; }},
@@ -562,15 +566,20 @@ TEST_F(WorkspaceStateTest, DamagedArchivesAreRefusedWholeAndOpenNothing) {
         ArchiveSpec spec;
         spec.docPath = pathSaved;
         c.damage(spec);
+        std::vector<BYTE> bytes = BuildArchive(spec);
+        if (c.nCutTo != 0)
+            bytes.resize(c.nCutTo);
         const std::string path = Path("damaged.wks");
-        WriteFile(path, BuildArchive(spec));
+        WriteFile(path, bytes);
         COXWorkspaceState state;
         state.m_bStoreBars = FALSE;
         state.m_pChildFrames->Add(new COXChildFrameState);
         EXPECT_FALSE(state.LoadFromFile(path.c_str(), TRUE)) << c.name;
-        EXPECT_EQ(state.m_pChildFrames->GetSize(), 1) << c.name;
-        EXPECT_FALSE(state.m_bStoreBars) << c.name;
-        EXPECT_EQ(state.m_nVersion, -1) << c.name;
+        if (!c.bArchiveSound) {
+            EXPECT_EQ(state.m_pChildFrames->GetSize(), 1) << c.name;
+            EXPECT_FALSE(state.m_bStoreBars) << c.name;
+            EXPECT_EQ(state.m_nVersion, -1) << c.name;
+        }
         EXPECT_TRUE(Documents().empty()) << c.name;
         EXPECT_EQ(CWsCanary::s_nMade, 0) << c.name;
     }
