@@ -13,6 +13,8 @@
 #include "toolkit/bars/dock_tab_ctrl.h"
 #include "toolkit/bars/doc_template_spy.h"
 #include "toolkit/bars/workspace_state.h"
+// After the windows headers: its names must read through their MessageBox macro.
+#include "platform/user/test_answers.h"
 
 namespace {
 
@@ -654,6 +656,34 @@ TEST_F(WorkspaceStateTest, TabGroupsComeBackAndPositionMinusOneLeavesTheGroup) {
     EXPECT_EQ(pTabs->FindTab(pC), -1);
     EXPECT_EQ(pTabs->GetItemCount(), 2);
     EXPECT_GE(pTabs->FindTab(pA), 0);
+}
+
+// Saving the workspace may first save the documents and mark them saved; a save the user
+// cancels leaves them marked changed, so that their changes are asked for again.
+TEST_F(WorkspaceStateTest, DocumentsAreSavedFirstAndMarkedSavedUnlessTheSaveIsCancelled) {
+    const std::string pathDoc = WriteDocument("edited.wst", "before");
+    auto* pDoc = static_cast<CWsDoc*>(m_pTemplate->OpenDocumentFile(pathDoc.c_str()));
+    ASSERT_NE(pDoc, nullptr);
+    auto* pUntitled = static_cast<CWsDoc*>(m_pTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(pUntitled, nullptr);
+    const std::string path = Path("with_documents.wks");
+
+    pDoc->m_text = "after";
+    pDoc->SetModifiedFlag(TRUE);
+    corvale::user::ResetAnswers();
+    corvale::user::QueueAnswer(corvale::user::ModalKind::MessageBox, {IDCANCEL, ""});
+    COXWorkspaceState state;
+    EXPECT_TRUE(state.SaveToFile(path.c_str(), TRUE, TRUE, TRUE));
+    EXPECT_TRUE(pDoc->IsModified()) << "a cancelled save keeps the changes marked";
+
+    corvale::user::QueueAnswer(corvale::user::ModalKind::MessageBox, {IDYES, ""});
+    pUntitled->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(state.SaveToFile(path.c_str(), TRUE, TRUE, TRUE));
+    EXPECT_FALSE(pDoc->IsModified());
+    CWsDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(pathDoc.c_str()));
+    EXPECT_EQ(reread.m_text, "after");
+    corvale::user::ResetAnswers();
 }
 
 TEST(DocTemplateSpyTest, TemplatesMatchByClassAndByClassName) {
