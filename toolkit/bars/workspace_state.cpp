@@ -153,6 +153,9 @@ CFrameWnd* MainFrame() {
     CWnd* pMain = AfxGetMainWnd();
     if (pMain == nullptr || pMain->m_hWnd == nullptr)
         return nullptr;
+    // A main window that is a frame is the frame, even one a host window holds.
+    if (pMain->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        return static_cast<CFrameWnd*>(pMain);
     return pMain->GetTopLevelFrame();
 }
 
@@ -485,7 +488,8 @@ BOOL COXWorkspaceState::ApplyProperties() {
         }
         pFrame->SetDockState(*m_pDockState);
         ApplyDockTabs(m_pDockState->m_arrBarInfo);
-        // Growing each floating frame by a pixel makes it lay its bar out anew.
+        // Growing each floating frame by a pixel makes it lay its bar out anew; it then
+        // takes its own size back, so that a layout restored again and again keeps it.
         for (INT_PTR i = 0; i < m_pDockState->m_arrBarInfo.GetSize(); ++i) {
             auto* pInfo = static_cast<CControlBarInfo*>(m_pDockState->m_arrBarInfo[i]);
             CControlBar* pBar = pFrame->GetControlBar(pInfo->m_nBarID);
@@ -500,7 +504,9 @@ BOOL COXWorkspaceState::ApplyProperties() {
             // the screen.
             if ((pFloat->GetStyle() & WS_CHILD) && pFloat->GetParent() != nullptr)
                 pFloat->GetParent()->ScreenToClient(&rect);
-            rect.bottom += 1;
+            CRect rectTaller = rect;
+            rectTaller.bottom += 1;
+            pFloat->MoveWindow(&rectTaller);
             pFloat->MoveWindow(&rect);
         }
         for (CControlBar* pBar : flatBars)
