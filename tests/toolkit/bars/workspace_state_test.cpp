@@ -330,7 +330,7 @@ TEST_F(WorkspaceStateTest, AFileBringsBackPlacementBarsChildFramesWithTheirDocum
     corvale::user::PumpPending();
     CRect rectFloat;
     pB->GetParentFrame()->GetWindowRect(&rectFloat);
-    const CPoint ptFloat = rectFloat.TopLeft();
+    const CRect rectFloatSaved = rectFloat;
     const std::string pathSaved = WriteDocument("saved.wst", "kept text");
     CWsDoc* pSaved = static_cast<CWsDoc*>(m_pTemplate->OpenDocumentFile(pathSaved.c_str()));
     ASSERT_NE(pSaved, nullptr);
@@ -373,7 +373,7 @@ TEST_F(WorkspaceStateTest, AFileBringsBackPlacementBarsChildFramesWithTheirDocum
     EXPECT_TRUE(pA->IsWindowVisible());
     ASSERT_TRUE(pB->IsFloating());
     pB->GetParentFrame()->GetWindowRect(&rectFloat);
-    EXPECT_EQ(rectFloat.TopLeft(), ptFloat);
+    EXPECT_EQ(rectFloat, rectFloatSaved) << "the floating frame at its place and of its size";
 
     std::vector<CWsDoc*> docs = Documents();
     ASSERT_EQ(docs.size(), 2u);
