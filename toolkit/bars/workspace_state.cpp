@@ -1,6 +1,7 @@
 #include "toolkit/bars/workspace_state.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr UINT kArchiveBufferSize = 4096;
 constexpr UINT kMemoryGrowBytes = 1024;
 constexpr LPCTSTR kDefaultValueName = _T("Main");
 constexpr LPCTSTR kWorkspaceKey = _T("WorkspaceState");
-// A count of raw dock-tab entries: the key and the position.
+// The bytes of one raw dock-tab entry: the key and the position.
 constexpr ULONGLONG kDockTabEntryBytes = sizeof(UINT) + sizeof(OXDOCKTABPOSITION);
 // Dock bars list the ids of the bars they hold; a larger value would stand for a pointer.
 constexpr DWORD kFirstNonIdValue = 0x10000;
@@ -36,18 +37,17 @@ UINT LoadedSchema(CArchive& ar) {
     return nSchema;
 }
 
-void DeleteArray(CObArray* pArray) {
-    if (pArray == nullptr)
-        return;
-    for (INT_PTR i = 0; i < pArray->GetSize(); ++i)
-        delete pArray->GetAt(i);
-    delete pArray;
-}
-
 void EmptyArray(CObArray& array) {
     for (INT_PTR i = 0; i < array.GetSize(); ++i)
         delete array.GetAt(i);
     array.RemoveAll();
+}
+
+void DeleteArray(CObArray* pArray) {
+    if (pArray == nullptr)
+        return;
+    EmptyArray(*pArray);
+    delete pArray;
 }
 
 struct ArrayDeleter {
