@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "toolkit/bars/drag_dock_context.h"
+#include "toolkit/bars/mdi_child_size_dock.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
 #include "toolkit/decor/skinned_app.h"
@@ -452,7 +453,9 @@ void COXSizeControlBar::SetActive(BOOL bActive, BOOL bDeactivateOthers) {
     if (bDeactivateOthers && pFrame != nullptr) {
         for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
             auto* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
-            if (pBar == this || !pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)))
+            // A docked document's bar keeps its own activation, which follows its child.
+            if (pBar == this || !pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) ||
+                pBar->IsKindOf(RUNTIME_CLASS(COXSizeViewBar)))
                 continue;
             auto* pSizeBar = static_cast<COXSizeControlBar*>(pBar);
             if (pSizeBar->IsActive())

@@ -759,14 +759,11 @@ COXSizeDockBar* COXSizeDockBar::FindDockBarAtPoint(CPoint point, CControlBar* pB
             }
             if (!rect.PtInRect(point) || (pBar->m_dwDockStyle & kDropSides[k]) == 0)
                 continue;
-            CTabCtrl* pTabs = pSizeDock->GetDockTabCtrl();
-            if (pTabs != nullptr && pTabs->GetItemCount() > 0) {
-                TCHITTESTINFO hit{};
-                hit.pt = point;
-                pTabs->ScreenToClient(&hit.pt);
-                if (pTabs->HitTest(&hit) < 0)
-                    continue;
-            }
+            // A dock bar holding a tab group takes bars only on its tab strip, which
+            // reaches a little above the tabs (the strip grows under the cursor).
+            COXDockTabCtrl* pTabs = pSizeDock->GetDockTabCtrl();
+            if (pTabs != nullptr && pTabs->GetItemCount() > 0 && pTabs->TabFromPoint(point, pBar) < 0)
+                continue;
             return pSizeDock;
         }
     }

@@ -14,11 +14,15 @@ constexpr UINT kPaneC = 42112;
 
 class DockTabCtrlTest : public DockingFixture<COXFrameWndSizeDock> {
 protected:
-    // Two bars sharing the top row, made one group with the second in front.
-    void MakeGroupOfTwo() {
+    // Two bars sharing the top row.
+    void DockTwoInARow() {
         m_pA = AddBar(kPaneA, CSize(300, 120));
         m_pB = AddBar(kPaneB, CSize(300, 120));
         DockBeside(m_pB, m_pA);
+    }
+    // Those two made one group with the second in front.
+    void MakeGroupOfTwo() {
+        DockTwoInARow();
         Tabs()->InsertTab(m_pB, 1, TRUE);
         m_pFrame->RecalcLayout();
         corvale::user::PumpPending();
@@ -80,6 +84,20 @@ TEST_F(DockTabCtrlTest, ABarAloneInItsDockBarMakesNoGroup) {
     EXPECT_EQ(Tabs()->GetItemCount(), 0);
     EXPECT_EQ(Tabs()->FindTab(pA), -1);
     EXPECT_EQ(pA->GetDockTabCtrl(), nullptr);
+}
+
+TEST_F(DockTabCtrlTest, ABarTheUserHidStaysOutOfANewGroup) {
+    COpenSizeBar* pHidden = AddBar(kPaneC, CSize(300, 120));
+    pHidden->ShowBar(FALSE);
+    MakeGroupOfTwo();
+    EXPECT_EQ(Tabs()->GetItemCount(), 2);
+    EXPECT_EQ(Tabs()->FindTab(pHidden), -1);
+    EXPECT_FALSE(pHidden->IsWindowVisible());
+    // Hiding a page of the two still dissolves the group.
+    m_pB->ShowBar(FALSE);
+    EXPECT_EQ(Tabs()->GetItemCount(), 0);
+    EXPECT_TRUE(m_pA->IsWindowVisible());
+    EXPECT_FALSE(pHidden->IsWindowVisible());
 }
 
 TEST_F(DockTabCtrlTest, APageRemovedFromAGroupOfThreeSelectsThePageBefore) {
@@ -145,9 +163,7 @@ TEST_F(DockTabCtrlTest, APageDraggedFewerThanFourPixelsStaysAndFourPixelsDragIts
 
 TEST_F(DockTabCtrlTest, ALiveDragOntoTheStripJoinsTheGroupAndOffItLeavesIt) {
     m_pFrame->m_bDockingMode = TRUE;
-    m_pA = AddBar(kPaneA, CSize(300, 120));
-    m_pB = AddBar(kPaneB, CSize(300, 120));
-    DockBeside(m_pB, m_pA);
+    DockTwoInARow();
     COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
     CRect rectDock;
     pDock->GetWindowRect(&rectDock);
@@ -180,6 +196,32 @@ TEST_F(DockTabCtrlTest, APageFloatedOrDestroyedLeavesTheGroup) {
     EXPECT_EQ(Tabs()->GetItemCount(), 0);
     EXPECT_TRUE(m_pA->IsWindowVisible());
     m_pFrame->RecalcLayout();
+}
+
+TEST_F(DockTabCtrlTest, ADockBarWithAGroupTakesBarsOnlyLowOnItsStrip) {
+    DockTwoInARow();
+    COXSizeDockBar* pDock = Dock(AFX_IDW_DOCKBAR_TOP);
+    CRect rectDock;
+    pDock->GetWindowRect(&rectDock);
+    const CPoint ptHigh(rectDock.left + 200, rectDock.top + 10);
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(ptHigh, m_pB), pDock) << "without a group, anywhere";
+
+    Tabs()->InsertTab(m_pB, 0, TRUE);
+    m_pFrame->RecalcLayout();
+    pDock->GetWindowRect(&rectDock);
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(CPoint(rectDock.left + 200, rectDock.top + 10), m_pB), nullptr);
+    // Just above the tabs (the strip grew under the cursor) still counts.
+    EXPECT_EQ(COXSizeDockBar::FindDockBarAtPoint(CPoint(rectDock.right - 30, rectDock.bottom - 40), m_pB), pDock);
+}
+
+TEST_F(DockTabCtrlTest, ADoubleClickOnAPageTakesItOutOfTheGroupAndFloatsIt) {
+    m_pFrame->m_bDockingMode = TRUE;
+    MakeGroupOfTwo();
+    m_pB->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(40, 40));
+    m_pFrame->RecalcLayout();
+    EXPECT_TRUE(m_pB->IsFloating());
+    EXPECT_EQ(Tabs()->GetItemCount(), 0);
+    EXPECT_TRUE(m_pA->IsWindowVisible());
 }
 
 TEST_F(DockTabCtrlTest, MovingAPageWaitsForTheMiddleOfTheTabItTakesOver) {
