@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "toolkit/bars/dock_tab_ctrl.h"
-#include "toolkit/bars/doc_template_spy.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"

@@ -11,7 +11,6 @@
 #include "tests/support/temp_home.h"
 #include "tests/toolkit/bars/docking_fixture.h"
 #include "toolkit/bars/dock_tab_ctrl.h"
-#include "toolkit/bars/doc_template_spy.h"
 #include "toolkit/bars/workspace_state.h"
 // After the windows headers: its names must read through their MessageBox macro.
 #include "platform/user/test_answers.h"
@@ -684,15 +683,6 @@ TEST_F(WorkspaceStateTest, DocumentsAreSavedFirstAndMarkedSavedUnlessTheSaveIsCa
     ASSERT_TRUE(reread.OnOpenDocument(pathDoc.c_str()));
     EXPECT_EQ(reread.m_text, "after");
     corvale::user::ResetAnswers();
-}
-
-TEST(DocTemplateSpyTest, TemplatesMatchByClassAndByClassName) {
-    CMultiDocTemplate tmpl(kTemplateId, RUNTIME_CLASS(CWsDoc), RUNTIME_CLASS(CWsChild), RUNTIME_CLASS(CWsView));
-    EXPECT_TRUE(COXDocTemplateSpy::MatchClasses(&tmpl, RUNTIME_CLASS(CWsDoc), nullptr, RUNTIME_CLASS(CWsView)));
-    EXPECT_FALSE(COXDocTemplateSpy::MatchClasses(&tmpl, nullptr, RUNTIME_CLASS(CWsSplitChild), nullptr));
-    EXPECT_TRUE(COXDocTemplateSpy::MatchClassNames(&tmpl, "CWsDoc", "CWsChild", "CWsView"));
-    EXPECT_TRUE(COXDocTemplateSpy::MatchClassNames(&tmpl, "CWsDoc", nullptr, nullptr));
-    EXPECT_FALSE(COXDocTemplateSpy::MatchClassNames(&tmpl, "CWsDoc", "CWsSplitChild", "CWsView"));
 }
 
 } // namespace
