@@ -1126,12 +1126,8 @@ void COXMenuBar::DisplayPopupMenu(int nIndex) {
         OnPopupClosed();
         return;
     }
-    const int nNext = m_nNextDropItem;
-    if (m_nDroppedItem != -1) {
-        DefWindowProc(TB_PRESSBUTTON, static_cast<WPARAM>(m_nDroppedItem + 1), FALSE);
-        m_nDroppedItem = -1;
-    }
-    PostMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(nNext), 0);
+    // The popup state stays until the next popup opens: one menu loop for the frame.
+    PostMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(m_nNextDropItem), 0);
 }
 
 UINT COXMenuBar::TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect& rectButton) {

@@ -6,9 +6,22 @@
 
 #include "afxext.h"
 #include "afxwin.h"
+#include "platform/core/module_api.h"
 #include "toolkit/bars/cool_toolbar.h"
 
 namespace bars_test {
+
+// Sets the common controls' version for one test and puts 6.0 back.
+struct ComCtlVersion {
+    ComCtlVersion(DWORD dwMajor, DWORD dwMinor) {
+        corvale::SetCommonControlsVersion(dwMajor, dwMinor);
+        COXCoolToolBar::RefreshComCtlVersion();
+    }
+    ~ComCtlVersion() {
+        corvale::SetCommonControlsVersion(6, 0);
+        COXCoolToolBar::RefreshComCtlVersion();
+    }
+};
 
 constexpr UINT kToolBarId = 41000;
 constexpr UINT kOpenId = 41001;
