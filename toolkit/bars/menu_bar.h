@@ -81,6 +81,8 @@ public:
     BOOL SetMenuMode(BOOL bOn, int nHot);
     int HitTest(CPoint point) const;
     int GetDroppedItem() const { return m_nDroppedItem; }
+    // Places the MDI child's buttons; the strip they take (0 without a maximised child).
+    int CalcMDIButtons();
 
     BOOL SaveMenuState(HMENU hMenu, LPCTSTR lpszName);
     BOOL LoadMenuState(HMENU hMenu, LPCTSTR lpszName);
@@ -130,7 +132,6 @@ protected:
 
     void RecalcButtonWidths();
     void UpdateMDIIcon(BOOL bRedraw);
-    int CalcMDIButtons();
     void RedrawMDIButtons();
     void DisplayPopupMenu(int nIndex);
     void OnPopupClosed();

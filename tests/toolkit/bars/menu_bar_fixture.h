@@ -27,7 +27,6 @@ constexpr int kAbout = 3;
 // The menu bar with its protected parts open to the tests.
 class TestMenuBar : public COXMenuBar {
 public:
-    using COXMenuBar::CalcMDIButtons;
     using COXMenuBar::m_dwStyle;
     using COXMenuBar::m_nClosedItem;
 };
@@ -53,7 +52,7 @@ public:
     std::vector<FrameMessage> m_messages;
     std::vector<int> m_dropped;
     std::function<void(HWND)> m_onPopup;
-    TestMenuBar* m_pBar = nullptr;
+    COXMenuBar* m_pBar = nullptr;
 
     std::vector<FrameMessage> Menus(UINT nOnly = 0) const {
         std::vector<FrameMessage> result;
