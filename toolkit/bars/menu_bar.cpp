@@ -81,7 +81,10 @@ BOOL ReadStoredLevel(CArchive& ar, UINT nSize, int nDepth, int& nTotal, std::vec
         return FALSE;
     int nCount = 0;
     ar >> nCount;
-    if (nCount < 1)
+    // A negative count is no menu the bar ever stored.
+    if (nCount < 0)
+        return FALSE;
+    if (nCount == 0)
         return TRUE;
     // A count is checked against what the bytes could hold before anything is made for it.
     if (static_cast<UINT>(nCount) > nSize / kMinStoredItemBytes || nTotal + nCount > kMaxStoredItems)
@@ -159,8 +162,10 @@ COXMenuBar::COXMenuBar() {
 }
 
 COXMenuBar::~COXMenuBar() {
+    // A popup that went with the menu holding it is gone already.
     for (INT_PTR i = 0; i < m_arrCreatedMenus.GetSize(); ++i)
-        ::DestroyMenu(m_arrCreatedMenus[i]);
+        if (::IsMenu(m_arrCreatedMenus[i]))
+            ::DestroyMenu(m_arrCreatedMenus[i]);
     m_arrCreatedMenus.RemoveAll();
     delete m_pMenuSkin;
     m_mapMnemonics.RemoveAll();

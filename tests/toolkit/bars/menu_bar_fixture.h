@@ -104,6 +104,7 @@ protected:
         corvale::user::ResetAnswers();
         corvale::user::ResetInputState();
         m_app.SetRegistryKey("Brackwen");
+        ForgetStoredMenus();
         m_pFrame = new RecordingFrame<CFrameWnd>;
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 400)));
         m_app.m_pMainWnd = m_pFrame;
@@ -122,7 +123,16 @@ protected:
         m_app.m_pMainWnd = nullptr;
         m_pFrame->DestroyWindow();
         m_menu.DestroyMenu();
+        ForgetStoredMenus();
         CWnd::DeleteTempMap();
+    }
+    // The menus a test stored must not reach the next one's bar.
+    void ForgetStoredMenus() {
+        if (HKEY hApp = m_app.GetAppRegistryKey()) {
+            for (const char* pszName : {"", "CReport"})
+                ::RegDeleteKey(hApp, COXMenuBar::MenuSection(pszName));
+            ::RegCloseKey(hApp);
+        }
     }
     // The centre of an item's button on the screen.
     POINT ButtonCentre(int nIndex) {
