@@ -1141,8 +1141,8 @@ UINT COXMenuBar::TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect
         pOwner = m_pFrameWnd;
     const TrackingState saved = t_tracking;
     t_tracking.pBar = this;
+    // The popup overlaps its button by a pixel: there the skins leave its border open.
     t_tracking.rectButton = rectButton;
-    t_tracking.rectButton.DeflateRect(0, 1);
     t_tracking.bClosedByOwnButton = FALSE;
     m_nPopupDepth = 0;
     m_bSelectedItemIsPopup = FALSE;
