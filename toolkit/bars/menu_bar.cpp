@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "afxdisp.h"
@@ -1115,8 +1116,11 @@ void COXMenuBar::DisplayPopupMenu(int nIndex) {
         return;
     }
     const HWND hWnd = m_hWnd;
-    if (nIndex < nItems)
+    if (nIndex < nItems) {
+        // The open item stays lit while the menu loop holds the mouse.
+        DefWindowProc(TB_SETHOTITEM, static_cast<WPARAM>(nIndex), 0);
         DefWindowProc(TB_PRESSBUTTON, static_cast<WPARAM>(nIndex + 1), TRUE);
+    }
     TrackPopup(hPopup, nFlags, point, rectButton);
     if (!::IsWindow(hWnd))
         return;
@@ -1253,6 +1257,8 @@ void COXMenuBar::OnPopupClosed() {
     }
     const int nClosed = m_nDroppedItem;
     m_nDroppedItem = -1;
+    if (nClosed != -1 && !m_bMenuMode)
+        DefWindowProc(TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
     if (m_nNextDropItem == -1) {
         if (!m_bReturnToMenuMode) {
             if (m_pFrameWnd != nullptr)
@@ -1513,6 +1519,57 @@ BOOL COXMenuBarFrameRouter::RouteSysCommand(COXMenuBar& bar, UINT nID, LPARAM lP
     if (lParam == ' ')
         return FALSE;
     return bar.HandleMenuKey(static_cast<UINT>(lParam)) || lParam == 0;
+}
+
+namespace {
+
+struct RoutedFrame {
+    WNDPROC pfnPrevious = nullptr;
+    HWND hBar = nullptr;
+};
+std::map<HWND, RoutedFrame>& RoutedFrames() {
+    static std::map<HWND, RoutedFrame> frames;
+    return frames;
+}
+
+LRESULT CALLBACK RoutingWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto found = RoutedFrames().find(hWnd);
+    if (found == RoutedFrames().end())
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    const RoutedFrame routed = found->second;
+    if (message == WM_SYSCOMMAND) {
+        if (auto* pBar = dynamic_cast<COXMenuBar*>(CWnd::FromHandlePermanent(routed.hBar))) {
+            if (COXMenuBarFrameRouter::RouteSysCommand(*pBar, static_cast<UINT>(wParam), lParam))
+                return 0;
+        }
+    }
+    if (message == WM_NCDESTROY)
+        COXMenuBarFrameRouter::StopRouting(hWnd);
+    return ::CallWindowProc(routed.pfnPrevious, hWnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+BOOL COXMenuBarFrameRouter::RouteFrameKeys(CFrameWnd* pFrame, COXMenuBar& bar) {
+    if (pFrame == nullptr || !::IsWindow(pFrame->m_hWnd) || RoutedFrames().count(pFrame->m_hWnd) != 0)
+        return FALSE;
+    RoutedFrame routed;
+    routed.hBar = bar.m_hWnd;
+    routed.pfnPrevious = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RoutingWndProc)));
+    RoutedFrames()[pFrame->m_hWnd] = routed;
+    return TRUE;
+}
+
+void COXMenuBarFrameRouter::StopRouting(HWND hFrame) {
+    auto found = RoutedFrames().find(hFrame);
+    if (found == RoutedFrames().end())
+        return;
+    // Put back only while nobody subclassed the frame after us.
+    if (::IsWindow(hFrame) &&
+        ::GetWindowLongPtr(hFrame, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&RoutingWndProc))
+        ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(found->second.pfnPrevious));
+    RoutedFrames().erase(found);
 }
 
 LRESULT COXMenuBarFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

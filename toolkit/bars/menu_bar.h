@@ -218,6 +218,10 @@ public:
     static void TakeFrameMenu(CFrameWnd* pFrame, COXMenuBar& bar);
     // From the frame's WM_SYSCOMMAND; TRUE when the bar took SC_KEYMENU.
     static BOOL RouteSysCommand(COXMenuBar& bar, UINT nID, LPARAM lParam);
+    // For a frame of another class: its window procedure is subclassed so that its menu
+    // keys reach the bar, until the frame or the bar goes.
+    static BOOL RouteFrameKeys(CFrameWnd* pFrame, COXMenuBar& bar);
+    static void StopRouting(HWND hFrame);
 };
 
 class COXMenuBarFrameWnd : public CFrameWnd {
