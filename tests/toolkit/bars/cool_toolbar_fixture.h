@@ -90,8 +90,10 @@ protected:
     void TearDown() override {
         if (::IsWindow(m_bar.m_hWnd))
             m_bar.DestroyWindow();
-        m_pFrame->DestroyWindow();
+        // Not the main window any more: its end would leave the program's quit in the
+        // queue, and the next test's pumps would never reach its timers.
         m_app.m_pMainWnd = nullptr;
+        m_pFrame->DestroyWindow();
         COXCoolToolBar::ResetCustomButtonTypes();
         CWnd::DeleteTempMap();
     }
