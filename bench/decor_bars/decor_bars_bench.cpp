@@ -1,13 +1,16 @@
 // Painting the bars' decorations: a docked sizeable bar's 2003 caption strip with its
 // buttons and background, as every paint of a docking frame does, and a 40-button cool
-// toolbar in the XP look, as every hover over its buttons repaints it. The aim is well
-// under 2 ms a paint, so hovering stays immediate.
+// toolbar in the XP look, as every hover over its buttons repaints it, and a 30-item
+// drop-down of the menu bar opened in the XP look with its shadow. The aim is well under
+// 2 ms a paint and 8 ms a menu opening, so hovering and menus stay immediate.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "tests/toolkit/decor/stand_in_bars.h"
+#include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin.h"
 #include "toolkit/decor/skinned_app.h"
@@ -85,6 +88,60 @@ void BM_ToolBarXPPaint(benchmark::State& state) {
     app.m_pMainWnd = nullptr;
 }
 BENCHMARK(BM_ToolBarXPPaint)->Unit(benchmark::kMicrosecond);
+
+// A frame that closes each drop-down as soon as it is shown and painted.
+class ClosingFrame : public CFrameWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU && lParam != 0)
+            ::PostMessage(reinterpret_cast<HWND>(lParam), WM_KEYDOWN, VK_ESCAPE, 0);
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The menu bar's first drop-down, 30 items with toolbar images, opened and closed: the
+// organizer converts it, the XP popup grows by its shadow and paints frame, shadow and
+// items.
+void BM_MenuBarXPOpen(benchmark::State& state) {
+    constexpr int kItems = 30;
+    ::InitCommonControls();
+    COXSkinnedApp app;
+    app.SetCurrentSkin("Office XP");
+    auto* pFrame = new ClosingFrame;
+    pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700));
+    app.m_pMainWnd = pFrame;
+    pFrame->m_bAutoMenuEnable = FALSE;
+    COXCoolToolBar tools;
+    tools.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP);
+    tools.LoadToolBar(41000);
+    CMenu menu;
+    menu.CreateMenu();
+    CMenu file;
+    file.CreatePopupMenu();
+    for (int i = 0; i < kItems; ++i) {
+        CString strText;
+        strText.Format("Command &%d", i);
+        file.AppendMenu(MF_STRING, 41001 + static_cast<UINT>(i % 4), strText);
+    }
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    COXMenuBar bar;
+    bar.Create(pFrame);
+    bar.SetMenu(menu.GetSafeHmenu());
+    COXBitmapMenuOrganizer organizer;
+    organizer.AttachFrameWnd(pFrame);
+    organizer.AutoSetMenuImages();
+    pFrame->RecalcLayout();
+    for (auto _ : state)
+        bar.SendMessage(WM_OX_MENUBAR_DROPITEM, 0);
+    organizer.DetachFrameWnd();
+    bar.SetMenu(nullptr);
+    bar.DestroyWindow();
+    tools.DestroyWindow();
+    menu.DestroyMenu();
+    pFrame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+}
+BENCHMARK(BM_MenuBarXPOpen)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 

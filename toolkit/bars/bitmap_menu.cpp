@@ -951,3 +951,73 @@ void UpdateMenuCmdUI(CMenu* pMenu, CFrameWnd* pFrame) {
         state.m_nIndexMax = nCount;
     }
 }
+
+// ---- COXShadowedItemWnd ----
+
+IMPLEMENT_DYNAMIC(COXShadowedItemWnd, CWnd)
+
+COXShadowedItemWnd::COXShadowedItemWnd(CToolBar* pToolBar, int nIndex, int nPlacement)
+    : m_pToolBar(pToolBar), m_nIndex(nIndex), m_pWnd(pToolBar), m_nPlacement(nPlacement) {}
+
+LRESULT COXShadowedItemWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        COXBitmapMenu::GetMenuSkin()->OnPaintPopup(this);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCHITTEST:
+        // The mouse belongs to the button and the menu under and beside it.
+        return HTTRANSPARENT;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+// ---- tracking from a bar ----
+
+BOOL COXBitmapMenu::TrackPopupMenuFromBar(CToolBar* pBar, CWnd* pOwner, LPCRECT lpExclude) {
+    if (pBar == nullptr || !::IsWindow(pBar->m_hWnd) || m_hMenu == nullptr)
+        return FALSE;
+    int nIndex = -1;
+    const int nCount = static_cast<int>(pBar->SendMessage(TB_BUTTONCOUNT));
+    for (int i = 0; i < nCount && nIndex < 0; ++i) {
+        TBBUTTON button{};
+        pBar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+        if (!(button.fsStyle & TBSTYLE_SEP) && pBar->SendMessage(TB_ISBUTTONPRESSED, static_cast<WPARAM>(button.idCommand)))
+            nIndex = i;
+    }
+    if (nIndex < 0) {
+        if (auto* pCoolBar = dynamic_cast<COXCoolToolBarSkinClient*>(pBar); pCoolBar != nullptr &&
+                                                                            pCoolBar->GetDropDownItem() != -1)
+            nIndex = static_cast<int>(
+                pBar->SendMessage(TB_COMMANDTOINDEX, static_cast<WPARAM>(pCoolBar->GetDropDownItem())));
+    }
+    if (nIndex < 0)
+        return FALSE;
+    CRect rectButton;
+    pBar->GetItemRect(nIndex, &rectButton);
+    pBar->ClientToScreen(&rectButton);
+    CPoint point;
+    UINT nFlags = 0;
+    int nPlacement = 0;
+    CalcPopupPosition(CalcMenuSize(this), rectButton, pBar->GetBarStyle(), point, nFlags, nPlacement);
+
+    // What is due to paint paints now, before the menu's shadow reads the screen.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        ::DispatchMessage(&msg);
+
+    CRect rectStored = rectButton;
+    rectStored.DeflateRect(0, 1);
+    SetButtonRect(rectStored);
+    COXShadowedItemWnd shadow(pBar, nIndex, nPlacement);
+    const CRect rectShadow(rectButton.left, rectButton.top, rectButton.right + 4, rectButton.bottom + 4);
+    shadow.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE,
+                    rectShadow, nullptr, 0);
+    const BOOL bResult = TrackPopupMenu(nFlags, point.x, point.y, pOwner, lpExclude);
+    if (::IsWindow(shadow.m_hWnd))
+        shadow.DestroyWindow();
+    SetButtonRect(CRect());
+    return bResult;
+}

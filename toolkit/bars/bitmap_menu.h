@@ -137,6 +137,9 @@ public:
     // right, 4 left, 8 above).
     static void CalcPopupPosition(CSize sizeMenu, const CRect& rectAnchor, DWORD dwBarStyle, CPoint& point,
                                   UINT& nFlags, int& nDirection);
+    // Tracks the menu below (or beside) the pressed button of a toolbar (else the button
+    // of its drop-down command), joined to the button; the track result.
+    BOOL TrackPopupMenuFromBar(CToolBar* pBar, CWnd* pOwner, LPCRECT lpExclude = nullptr);
     // Replaces the text of the item at a position.
     BOOL SetItemText(int nPosition, LPCTSTR lpszText);
 
@@ -192,11 +195,14 @@ protected:
 };
 
 // Shows a bitmap menu as an ordinary window while menus are customized.
-class COXBitmapMenuPopupWnd : public CWnd {
+class COXBitmapMenuPopupWnd : public CWnd, public COXMenuPopupSkinClient {
     DECLARE_DYNAMIC(COXBitmapMenuPopupWnd)
 public:
     COXBitmapMenuPopupWnd();
     ~COXBitmapMenuPopupWnd() override;
+
+    // COXMenuPopupSkinClient
+    COXBitmapMenuSkinClient* GetMenuClient() override { return m_pBitmapMenu; }
 
     virtual COXBitmapMenu* GetBitmapMenu() const { return m_pBitmapMenu; }
     virtual BOOL TrackMenu(COXBitmapMenu* pMenu, UINT nFlags, int x, int y, HWND hWndNotify = nullptr);
@@ -224,6 +230,28 @@ protected:
     CArray<CRect, CRect&> m_arrItemRects;
     CFont m_font;
     UINT_PTR m_nDragTimerID = 0;
+};
+
+// Covers a toolbar button while the button's drop-down menu is open, so that the skin can
+// draw the button joined to the menu (and its share of the menu's shadow).
+class COXShadowedItemWnd : public CWnd, public COXShadowedItemSkinClient {
+    DECLARE_DYNAMIC(COXShadowedItemWnd)
+public:
+    COXShadowedItemWnd(CToolBar* pToolBar, int nIndex, int nPlacement);
+
+    // COXShadowedItemSkinClient
+    CToolBar* GetItemToolBar() override { return m_pToolBar; }
+    int GetItemIndex() override { return m_nIndex; }
+    int GetPlacement() override { return m_nPlacement; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CToolBar* m_pToolBar;
+    int m_nIndex;
+    CWnd* m_pWnd;
+    // The side the menu opened on: 1 below, 2 right, 4 left, 8 above.
+    int m_nPlacement;
 };
 
 // Runs command updates for the items of a bitmap menu: an owner-drawn item keeps its

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/pickers/ox_bitmap_button.h"
+#include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skinned_app.h"
 
@@ -1028,6 +1029,18 @@ LRESULT COXCoolToolBar::OnMouseMoveMsg(WPARAM wParam, LPARAM lParam) {
         if (msg.message == WM_QUIT)
             return EndBarDrag();
         ::DispatchMessage(&msg);
+    }
+    // Over a size dock bar that takes it the bar docks there as it moves; elsewhere it
+    // floats.
+    if (m_pDockContext != nullptr) {
+        if (COXSizeDockBar* pDockBar = COXSizeDockBar::FindDockBarAtPoint(point, this)) {
+            CRect rectWindow;
+            GetWindowRect(&rectWindow);
+            rectWindow.OffsetRect(point - m_ptDragOffset - rectWindow.TopLeft());
+            pDockBar->DockControlBar(this, &rectWindow);
+            pFrame->RecalcLayout();
+            return 0;
+        }
     }
     if (m_pDockContext != nullptr)
         pFrame->FloatControlBar(this, point - m_ptDragOffset, CBRS_ALIGN_TOP);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/bars/rect_tracker.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_toolbar.h"
@@ -619,6 +620,7 @@ void COXSizeDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         ScreenToClient(&rect);
         CPoint ptDrop = rect.TopLeft();
         ptDrop.x -= kDropShift;
+        SkipMenuBarAt(pBar, ptDrop);
         CRect rectClient;
         GetClientRect(&rectClient);
         const int nFar = IsHorz() ? rectClient.right : rectClient.bottom;
@@ -740,6 +742,35 @@ BOOL COXSizeDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nA
     return TRUE;
 }
 
+BOOL COXSizeDockBar::HoldsBarOf(CRuntimeClass* pClass) const {
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i) {
+        CControlBar* pOther = BarAtIndex(i);
+        if (pOther != nullptr && pOther->IsKindOf(pClass))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void COXSizeDockBar::SkipMenuBarAt(CControlBar* pBar, CPoint& ptDrop) const {
+    // A bar dropped on the menu bar goes past it; the menu bar goes past any bar.
+    const BOOL bMenuBar = pBar->IsKindOf(RUNTIME_CLASS(COXMenuBar));
+    for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i) {
+        CControlBar* pOther = BarAtIndex(i);
+        if (pOther == nullptr || pOther == pBar || !pOther->IsVisible() ||
+            !(bMenuBar || pOther->IsKindOf(RUNTIME_CLASS(COXMenuBar))))
+            continue;
+        CRect rectOther;
+        pOther->GetWindowRect(&rectOther);
+        ScreenToClient(&rectOther);
+        if (!rectOther.PtInRect(ptDrop))
+            continue;
+        if (IsHorz())
+            ptDrop.x = rectOther.right + 2;
+        else
+            ptDrop.y = rectOther.bottom + 2;
+    }
+}
+
 COXSizeDockBar* COXSizeDockBar::FindDockBarAtPoint(CPoint point, CControlBar* pBar) {
     auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (pFrame == nullptr)
@@ -758,6 +789,10 @@ COXSizeDockBar* COXSizeDockBar::FindDockBarAtPoint(CPoint point, CControlBar* pB
                     rect.bottom -= OX_TAB_STRIP_HEIGHT;
             }
             if (!rect.PtInRect(point) || (pBar->m_dwDockStyle & kDropSides[k]) == 0)
+                continue;
+            // Sizeable bars and cool toolbars do not share a side.
+            if ((pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) && pSizeDock->HoldsBarOf(RUNTIME_CLASS(COXCoolToolBar))) ||
+                (pBar->IsKindOf(RUNTIME_CLASS(COXCoolToolBar)) && pSizeDock->HoldsBarOf(RUNTIME_CLASS(COXSizeControlBar))))
                 continue;
             // A dock bar holding a tab group takes bars only on its tab strip, which
             // reaches a little above the tabs (the strip grows under the cursor).

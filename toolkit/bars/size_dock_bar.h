@@ -66,6 +66,8 @@ public:
     BOOL RemoveControlBar(CControlBar* pBar, int nPosExclude = -1, int nAddPlaceHolder = 0);
     // The main frame's size dock bar that would take the bar at the screen point.
     static COXSizeDockBar* FindDockBarAtPoint(CPoint point, CControlBar* pBar);
+    // Whether a bar of the class (or derived from it) is docked here.
+    BOOL HoldsBarOf(CRuntimeClass* pClass) const;
     void MaximizeBar(COXSizeControlBar* pBar, BOOL bMaximize);
     // A bar dropped with its corner on the tab strip joins the group at that tab (or
     // moves its page there); dropped elsewhere it leaves the group.
@@ -112,6 +114,8 @@ protected:
     int RowStart(int nIndex) const;
     int RowEnd(int nIndex) const;
     CControlBar* BarAtIndex(int nIndex) const;
+    // Moves a drop point off a menu bar (or, for a dropped menu bar, off any bar).
+    void SkipMenuBarAt(CControlBar* pBar, CPoint& ptDrop) const;
     int LengthOf(const CRect& rect) const { return IsHorz() ? rect.Width() : rect.Height(); }
     int ThicknessOf(const CRect& rect) const { return IsHorz() ? rect.Height() : rect.Width(); }
     void SetBarLength(COXSizeControlBar* pBar, int nLength, int nThickness, BOOL bResize);

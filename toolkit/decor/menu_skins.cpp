@@ -457,8 +457,76 @@ LRESULT COXMenuSkinXP::PopupWindowProc(WNDPROC pfnOriginal, HWND hWnd, UINT nMsg
     }
     return ::CallWindowProc(pfnOriginal, hWnd, nMsg, wParam, lParam);
 }
-void COXMenuSkinXP::DrawPopupFrame(CWnd* pPopupWnd) { pPopupWnd->Default(); }
-void COXMenuSkinXP::OnPaintPopup(CWnd* pPopupWnd) { pPopupWnd->Default(); }
+void COXMenuSkinXP::DrawPopupFrame(CWnd* pPopupWnd) {
+    auto* pPopup = dynamic_cast<COXMenuPopupSkinClient*>(pPopupWnd);
+    COXBitmapMenuSkinClient* pMenu = pPopup != nullptr ? pPopup->GetMenuClient() : nullptr;
+    if (pMenu == nullptr) {
+        pPopupWnd->Default();
+        return;
+    }
+    CWindowDC dc(pPopupWnd);
+    CRect rect;
+    pPopupWnd->GetWindowRect(&rect);
+    rect.OffsetRect(-rect.left, -rect.top);
+    CRect rectClient;
+    pPopupWnd->GetClientRect(&rectClient);
+    pPopupWnd->ClientToScreen(&rectClient);
+    CRect rectWindow;
+    pPopupWnd->GetWindowRect(&rectWindow);
+    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    dc.ExcludeClipRect(&rectClient);
+    dc.FillSolidRect(&rect, m_pSkin->GetMenuBackgroundColor());
+    const CRect rectColumn(rect.left, rect.top + 2,
+                           rect.left + MaxImageWidth(pMenu, m_dimensions) + m_dimensions.m_nLeftMargin + 7,
+                           rect.top + 2 + rect.Height() - 4);
+    dc.FillSolidRect(&rectColumn, m_pSkin->GetBackgroundColor());
+    CBrush brush(Sys(COLOR_BTNSHADOW));
+    dc.FrameRect(&rect, &brush);
+}
+
+namespace {
+
+// The border of the button under an open menu, left open on the menu's side.
+void DrawOpenBorder(CDC* pDC, const CRect& rect, int nPlacement, COLORREF clrBorder) {
+    CPen pen(PS_SOLID, 1, clrBorder);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    if (nPlacement != 8) {
+        pDC->MoveTo(rect.left, rect.top);
+        pDC->LineTo(rect.right, rect.top);
+    }
+    if (nPlacement != 1) {
+        pDC->MoveTo(rect.left, rect.bottom - 1);
+        pDC->LineTo(rect.right, rect.bottom - 1);
+    }
+    if (nPlacement != 4) {
+        pDC->MoveTo(rect.left, rect.top);
+        pDC->LineTo(rect.left, rect.bottom);
+    }
+    if (nPlacement != 2) {
+        pDC->MoveTo(rect.right - 1, rect.top);
+        pDC->LineTo(rect.right - 1, rect.bottom);
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+}  // namespace
+
+void COXMenuSkinXP::OnPaintPopup(CWnd* pPopupWnd) {
+    auto* pItem = dynamic_cast<COXShadowedItemSkinClient*>(pPopupWnd);
+    if (pItem == nullptr) {
+        pPopupWnd->Default();
+        return;
+    }
+    CPaintDC dc(pPopupWnd);
+    CRect rect;
+    pPopupWnd->GetClientRect(&rect);
+    rect.right -= kShadowSize;
+    rect.bottom -= kShadowSize;
+    DrawOpenBorder(&dc, rect, pItem->GetPlacement(), Sys(COLOR_BTNSHADOW));
+    CRect rectWindow;
+    pPopupWnd->GetWindowRect(&rectWindow);
+    DrawPopupShadow(dc.GetSafeHdc(), &rectWindow, pItem->GetPlacement());
+}
 void COXMenuSkinXP::DistributeSpace(CDC* /*pDC*/, ItemInfo* pItem, CRect* pItemRect, CRect* pImageFrameRect,
                                     CRect* pImageRect, CRect* pTextRect, CRect* pShortcutRect,
                                     COXBitmapMenuSkinClient* pMenu) {
@@ -499,7 +567,33 @@ void COXMenuSkin2003::DrawSeparator(CDC* pDC, CRect* pRect, COXBitmapMenuSkinCli
     FillImageColumn(pDC, &column);
     DrawSeparatorLine(pDC, *pRect, m_dimensions, pMenu, m_pSkin->GetSeparatorColor());
 }
-void COXMenuSkin2003::OnPaintPopup(CWnd* pPopupWnd) { pPopupWnd->Default(); }
+void COXMenuSkin2003::OnPaintPopup(CWnd* pPopupWnd) {
+    auto* pItem = dynamic_cast<COXShadowedItemSkinClient*>(pPopupWnd);
+    CToolBar* pToolBar = pItem != nullptr ? pItem->GetItemToolBar() : nullptr;
+    if (pToolBar == nullptr || !::IsWindow(pToolBar->m_hWnd)) {
+        pPopupWnd->Default();
+        return;
+    }
+    CPaintDC dc(pPopupWnd);
+    CRect rect;
+    pPopupWnd->GetClientRect(&rect);
+    rect.right -= kShadowSize;
+    rect.bottom -= kShadowSize;
+    TBBUTTON button{};
+    const int nIndex = pItem->GetItemIndex();
+    if (nIndex >= 0 && pToolBar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button))) {
+        GetSkin2003()->FillGradient(&dc, rect, GetSkin2003()->GetMenuGradientLightColor(),
+                                    GetSkin2003()->GetMenuGradientDarkColor(), GRADIENT_FILL_RECT_V);
+        // The button as its own bar draws it, over the gradient.
+        auto* pBar = dynamic_cast<COXCoolToolBarSkinClient*>(pToolBar);
+        auto* pBarSkin = dynamic_cast<COXToolbarSkinXP*>(GetSkin2003()->GetToolbarSkin());
+        if (pBar != nullptr && pBarSkin != nullptr) {
+            button.fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
+            pBarSkin->DrawButton(&dc, &button, rect, pBar, FALSE);
+        }
+    }
+    DrawOpenBorder(&dc, rect, pItem->GetPlacement(), GetSkin2003()->GetMenuBorderColor());
+}
 
 void DrawPopupShadow(HDC hDC, CRect* pWindowRect, int nPlacement) {
     DrawMenuShadow(hDC, *pWindowRect, nPlacement == 1 ? OXShadowRight : nPlacement == 2 ? OXShadowBottom : OXShadowBoth);

@@ -75,6 +75,23 @@ public:
     virtual CRect GetParentItemRect() { return CRect(); }
 };
 
+// The window that covers a toolbar button while the button's drop-down menu is open:
+// the button, and the side the menu opened on (1 below, 2 right, 4 left, 8 above).
+class COXShadowedItemSkinClient {
+public:
+    virtual ~COXShadowedItemSkinClient() = default;
+    virtual CToolBar* GetItemToolBar() = 0;
+    virtual int GetItemIndex() = 0;
+    virtual int GetPlacement() = 0;
+};
+
+// The window that shows a bitmap menu while menus are customised: its menu.
+class COXMenuPopupSkinClient {
+public:
+    virtual ~COXMenuPopupSkinClient() = default;
+    virtual COXBitmapMenuSkinClient* GetMenuClient() = 0;
+};
+
 // A sizeable control bar: the fields its dock-bar skin reads and writes.
 class COXSizeControlBarSkinClient {
 public:

@@ -6,9 +6,22 @@
 
 #include "afxext.h"
 #include "afxwin.h"
+#include "platform/core/module_api.h"
 #include "toolkit/bars/cool_toolbar.h"
 
 namespace bars_test {
+
+// Sets the common controls' version for one test and puts 6.0 back.
+struct ComCtlVersion {
+    ComCtlVersion(DWORD dwMajor, DWORD dwMinor) {
+        corvale::SetCommonControlsVersion(dwMajor, dwMinor);
+        COXCoolToolBar::RefreshComCtlVersion();
+    }
+    ~ComCtlVersion() {
+        corvale::SetCommonControlsVersion(6, 0);
+        COXCoolToolBar::RefreshComCtlVersion();
+    }
+};
 
 constexpr UINT kToolBarId = 41000;
 constexpr UINT kOpenId = 41001;
@@ -77,8 +90,10 @@ protected:
     void TearDown() override {
         if (::IsWindow(m_bar.m_hWnd))
             m_bar.DestroyWindow();
-        m_pFrame->DestroyWindow();
+        // Not the main window any more: its end would leave the program's quit in the
+        // queue, and the next test's pumps would never reach its timers.
         m_app.m_pMainWnd = nullptr;
+        m_pFrame->DestroyWindow();
         COXCoolToolBar::ResetCustomButtonTypes();
         CWnd::DeleteTempMap();
     }

@@ -165,17 +165,6 @@ TEST_F(CoolToolBarTest, AClickOffTheButtonsDragsTheBarOnlyWhenTheMainWindowAgree
 
 // With controls older than 4.71 the bar counts a drop-down arrow itself, except on a
 // flat bar, where the control already does.
-// Sets the common controls' version for one test and puts 6.0 back.
-struct ComCtlVersion {
-    ComCtlVersion(DWORD dwMajor, DWORD dwMinor) {
-        corvale::SetCommonControlsVersion(dwMajor, dwMinor);
-        COXCoolToolBar::RefreshComCtlVersion();
-    }
-    ~ComCtlVersion() {
-        corvale::SetCommonControlsVersion(6, 0);
-        COXCoolToolBar::RefreshComCtlVersion();
-    }
-};
 
 TEST(CoolToolBarOldControls, ADropDownButtonIsWiderOnlyOnANonFlatBar) {
     {

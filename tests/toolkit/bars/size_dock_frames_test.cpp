@@ -121,7 +121,9 @@ TEST_F(SizeDockFrameTest, SavingMidSessionLeavesEveryBarOnScreen) {
     }
     EXPECT_FALSE(bSaved) << "a bar made with its frame is not part of the layout";
 
-    // The frame takes it along when it goes.
+    // The frame takes it along when it goes; not as the main window, whose end would
+    // leave the program's quit in the queue for the next test.
+    m_app.m_pMainWnd = nullptr;
     m_pFrame->DestroyWindow();
     EXPECT_EQ(COXSizeControlBar::GetAutoTidyBarCount(), 0);
 }

@@ -1,0 +1,67 @@
+"""Menu bar: the frame's menu on a bar. A click drops File below its button, moving to
+view switches the drop-down, Escape leaves the bar in menu mode, Alt+F and the arrow keys
+walk the drop-downs, and the 2003 look paints the bar on the dock area's band."""
+
+SCENE = "menubar"
+
+
+def popup_below(demo, shot, item, panel):
+    """True when something other than the panel's colour lies below a bar item's left
+    edge (past the toolbar under the bar)."""
+    x, y = demo.point(item, "bottomleft", 2, 40)
+    return shot.pixel(x, y) != panel
+
+
+def check_open(demo, shot, expected, panel):
+    """A drop-down starts at its item's left edge; File's is wide enough to reach under
+    view, so view's is told by File's column being clear."""
+    below_file = popup_below(demo, shot, "bar.file", panel)
+    below_view = popup_below(demo, shot, "bar.view", panel)
+    seen = "bar.file" if below_file else "bar.view" if below_view else None
+    if seen != expected:
+        demo.fail("the drop-down of %s is expected, %s is seen in %s" % (expected, seen, shot.path))
+
+
+def run(demo):
+    demo.start(SCENE)
+    shot = demo.shot("frame")
+    panel = shot.pixel(*demo.point("bar.view", "bottomleft", 2, 40))
+    text = [shot.pixel(x, y) for x in range(demo.mark("bar.file")[0], demo.mark("bar.file")[2])
+            for y in range(demo.mark("bar.file")[1], demo.mark("bar.file")[3])]
+    if not any(sum(c) < 200 for c in text):
+        demo.fail("the File button shows no text in %s" % shot.path)
+
+    demo.click("bar.file")
+    demo.settle(0.6)
+    shot = demo.shot("file-by-mouse")
+    check_open(demo, shot, "bar.file", panel)
+
+    demo.move("bar.view")
+    demo.settle(0.4)
+    shot = demo.shot("view-by-hover")
+    check_open(demo, shot, "bar.view", panel)
+
+    demo.key("Escape")
+    shot = demo.shot("menu-mode")
+    check_open(demo, shot, None, panel)
+    demo.key("Escape")
+
+    demo.key("alt+f")
+    shot = demo.shot("file-by-keyboard")
+    check_open(demo, shot, "bar.file", panel)
+    demo.key("Right")
+    shot = demo.shot("view-by-keyboard")
+    check_open(demo, shot, "bar.view", panel)
+    demo.key("Escape", "Escape")
+    shot = demo.shot("closed")
+    check_open(demo, shot, None, panel)
+
+    demo.click("look.Office 2003")
+    demo.click("bar.window")
+    shot = demo.shot("office2003-window")
+    left = shot.pixel(*demo.point("bar", "topleft", 4, 2))
+    right = shot.pixel(*demo.point("bar", "topright", -4, 2))
+    if left == right:
+        demo.fail("the 2003 menu bar shows no band: %s at both ends in %s" % (left, shot.path))
+    demo.key("Escape", "Escape")
+    demo.stop()
