@@ -110,9 +110,12 @@ class FileContextMenu final : public IContextMenu {
                 ShellExecuteA(info->hwnd, "open", m_path.c_str(), nullptr, nullptr, info->nShow));
             return opened > 32 ? S_OK : HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION);
         }
-        case kContextDelete: return Delete(info, S_ISDIR(status.st_mode));
-        case kContextRefresh: return S_OK;  // the object itself has nothing to refresh
-        default: return E_NOTIMPL;          // renaming is the host's label editing
+        case kContextDelete:
+            return Delete(info, S_ISDIR(status.st_mode));
+        case kContextRefresh:
+            return S_OK; // the object itself has nothing to refresh
+        default:
+            return E_NOTIMPL; // renaming is the host's label editing
         }
     }
 
@@ -139,7 +142,8 @@ class FileContextMenu final : public IContextMenu {
             const std::string question = (folder ? "Are you sure you want to permanently delete the folder '"
                                                  : "Are you sure you want to permanently delete '") +
                                          NameOfObject(m_path) + (folder ? "' and all its contents?" : "'?");
-            if (MessageBoxA(info->hwnd, question.c_str(), folder ? "Confirm Folder Delete" : "Confirm File Delete",
+            if (MessageBoxA(info->hwnd, question.c_str(),
+                            folder ? "Confirm Folder Delete" : "Confirm File Delete",
                             MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return HRESULT_FROM_WIN32(ERROR_CANCELLED);
         }
@@ -152,8 +156,10 @@ class FileContextMenu final : public IContextMenu {
     std::string m_path;
 };
 
-}  // namespace
+} // namespace
 
-IContextMenu* CreateFileContextMenu(const std::string& path) { return new FileContextMenu(path); }
+IContextMenu* CreateFileContextMenu(const std::string& path) {
+    return new FileContextMenu(path);
+}
 
-}  // namespace corvale::shell
+} // namespace corvale::shell

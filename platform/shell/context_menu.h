@@ -33,7 +33,7 @@ typedef struct _CMINVOKECOMMANDINFO {
     DWORD cbSize;
     DWORD fMask;
     HWND hwnd;
-    LPCSTR lpVerb;  // MAKEINTRESOURCE(command offset) or a verb's name
+    LPCSTR lpVerb; // MAKEINTRESOURCE(command offset) or a verb's name
     LPCSTR lpParameters;
     LPCSTR lpDirectory;
     int nShow;
@@ -48,7 +48,7 @@ interface IContextMenu : public IUnknown {
     STDMETHOD(InvokeCommand)(LPCMINVOKECOMMANDINFO info) PURE;
     STDMETHOD(GetCommandString)(UINT_PTR offset, UINT type, UINT* reserved, LPSTR name, UINT size) PURE;
 
-protected:
+  protected:
     ~IContextMenu() = default;
 };
 typedef IContextMenu* LPCONTEXTMENU;
@@ -66,4 +66,4 @@ enum ContextMenuCommand : UINT {
 // The menu of the object at an absolute Linux path.
 IContextMenu* CreateFileContextMenu(const std::string& path);
 
-}  // namespace corvale::shell
+} // namespace corvale::shell

@@ -6,34 +6,29 @@ namespace {
 
 constexpr char kHistoryValue[] = "Current Folder";
 
-}  // namespace
+} // namespace
 
 IMPLEMENT_DYNAMIC(COXFolderPickerDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(COXFolderPickerDlg, CDialog)
-    ON_BN_CLICKED(IDC_OX_FOLDER_OPEN, &COXFolderPickerDlg::OnOpenTypedFolder)
-    ON_BN_CLICKED(IDC_OX_FOLDER_CONTEXT_MENU, &COXFolderPickerDlg::OnContextMenuOption)
-    ON_BN_CLICKED(IDC_OX_FOLDER_ONLY_FILE_SYSTEM, &COXFolderPickerDlg::OnOnlyFileSystemOption)
-    ON_BN_CLICKED(IDC_OX_FOLDER_SHOW_FILES, &COXFolderPickerDlg::OnShowFilesOption)
-    ON_BN_CLICKED(IDC_OX_FOLDER_SHELL_UI, &COXFolderPickerDlg::OnShellUIOption)
-    ON_BN_CLICKED(IDC_OX_FOLDER_SHOW_ROOT, &COXFolderPickerDlg::OnShowRootOption)
-    ON_BN_CLICKED(IDC_OX_FOLDER_REFRESH, &COXFolderPickerDlg::OnRefresh)
-    ON_NOTIFY(TVN_SELCHANGED, IDC_OX_FOLDER_TREE, &COXFolderPickerDlg::OnTreeSelChanged)
+ON_BN_CLICKED(IDC_OX_FOLDER_OPEN, &COXFolderPickerDlg::OnOpenTypedFolder)
+ON_BN_CLICKED(IDC_OX_FOLDER_CONTEXT_MENU, &COXFolderPickerDlg::OnContextMenuOption)
+ON_BN_CLICKED(IDC_OX_FOLDER_ONLY_FILE_SYSTEM, &COXFolderPickerDlg::OnOnlyFileSystemOption)
+ON_BN_CLICKED(IDC_OX_FOLDER_SHOW_FILES, &COXFolderPickerDlg::OnShowFilesOption)
+ON_BN_CLICKED(IDC_OX_FOLDER_SHELL_UI, &COXFolderPickerDlg::OnShellUIOption)
+ON_BN_CLICKED(IDC_OX_FOLDER_SHOW_ROOT, &COXFolderPickerDlg::OnShowRootOption)
+ON_BN_CLICKED(IDC_OX_FOLDER_REFRESH, &COXFolderPickerDlg::OnRefresh)
+ON_NOTIFY(TVN_SELCHANGED, IDC_OX_FOLDER_TREE, &COXFolderPickerDlg::OnTreeSelChanged)
 END_MESSAGE_MAP()
 
 COXFolderPickerDlg::COXFolderPickerDlg(LPCTSTR lpszCurrentFolder, LPCTSTR lpszRootFolder, BOOL bShowRootItem,
-                                       BOOL bContextMenu, BOOL bOnlyFileSystem, BOOL bShowFiles, LPCTSTR lpszFilter,
-                                       BOOL bShellUI, CWnd* pParent, UINT nTitleID)
+                                       BOOL bContextMenu, BOOL bOnlyFileSystem, BOOL bShowFiles,
+                                       LPCTSTR lpszFilter, BOOL bShellUI, CWnd* pParent, UINT nTitleID)
     : CDialog(IDD_OX_FOLDER_PICKER, pParent),
       m_combo(COXHistoryCombo::ToolbarRightCenter, FALSE, MAKEINTRESOURCE(IDR_OX_FOLDER_PICKER_TOOLS)),
-      m_tree(TRUE, TRUE, TRUE, TRUE, FALSE, _T("")),
-      m_bOnlyFileSystem(bOnlyFileSystem),
-      m_bContextMenu(bContextMenu),
-      m_sCurrentFolder(lpszCurrentFolder),
-      m_bShellUI(bShellUI),
-      m_bShowRootItem(bShowRootItem),
-      m_bShowFiles(bShowFiles),
-      m_sFilter(lpszFilter),
+      m_tree(TRUE, TRUE, TRUE, TRUE, FALSE, _T("")), m_bOnlyFileSystem(bOnlyFileSystem),
+      m_bContextMenu(bContextMenu), m_sCurrentFolder(lpszCurrentFolder), m_bShellUI(bShellUI),
+      m_bShowRootItem(bShowRootItem), m_bShowFiles(bShowFiles), m_sFilter(lpszFilter),
       m_sRootFolder(lpszRootFolder) {
     m_sTitle.LoadString(nTitleID);
 }
@@ -97,7 +92,9 @@ void COXFolderPickerDlg::ApplyShellUI() {
     m_tree.SetShellUI(m_bShellUI);
 }
 
-void COXFolderPickerDlg::RefreshTree() { m_tree.RefreshFolder(TVI_ROOT); }
+void COXFolderPickerDlg::RefreshTree() {
+    m_tree.RefreshFolder(TVI_ROOT);
+}
 
 void COXFolderPickerDlg::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* pInfo = reinterpret_cast<NMTREEVIEW*>(pNMHDR);

@@ -27,11 +27,12 @@ constexpr UINT IDS_OX_FOLDER_PICKER_TITLE = 42500;
 
 class COXFolderPickerDlg : public CDialog {
     DECLARE_DYNAMIC(COXFolderPickerDlg)
-public:
+  public:
     explicit COXFolderPickerDlg(LPCTSTR lpszCurrentFolder = nullptr, LPCTSTR lpszRootFolder = nullptr,
-                                BOOL bShowRootItem = TRUE, BOOL bContextMenu = TRUE, BOOL bOnlyFileSystem = TRUE,
-                                BOOL bShowFiles = FALSE, LPCTSTR lpszFilter = nullptr, BOOL bShellUI = TRUE,
-                                CWnd* pParent = nullptr, UINT nTitleID = IDS_OX_FOLDER_PICKER_TITLE);
+                                BOOL bShowRootItem = TRUE, BOOL bContextMenu = TRUE,
+                                BOOL bOnlyFileSystem = TRUE, BOOL bShowFiles = FALSE,
+                                LPCTSTR lpszFilter = nullptr, BOOL bShellUI = TRUE, CWnd* pParent = nullptr,
+                                UINT nTitleID = IDS_OX_FOLDER_PICKER_TITLE);
 
     // After IDOK: the chosen folder.
     CString GetFolder() const { return m_sCurrentFolder; }
@@ -51,7 +52,7 @@ public:
     CString m_sRootFolder;
     CString m_sTitle;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void ApplyShellUI();

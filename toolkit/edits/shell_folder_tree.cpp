@@ -40,32 +40,29 @@ CString StoredName(const CString& sPath, LPCTSTR lpszFallback) {
     return nSlash < 0 || nSlash + 1 >= sPath.GetLength() ? CString(lpszFallback) : sPath.Mid(nSlash + 1);
 }
 
-}  // namespace
+} // namespace
 
 IMPLEMENT_DYNAMIC(COXShellFolderTree, CTreeCtrl)
 
 BEGIN_MESSAGE_MAP(COXShellFolderTree, CTreeCtrl)
-    ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDING, &COXShellFolderTree::OnItemExpanding)
-    ON_NOTIFY_REFLECT_EX(TVN_BEGINLABELEDIT, &COXShellFolderTree::OnBeginLabelEdit)
-    ON_NOTIFY_REFLECT_EX(TVN_ENDLABELEDIT, &COXShellFolderTree::OnEndLabelEdit)
-    ON_NOTIFY_REFLECT_EX(NM_DBLCLK, &COXShellFolderTree::OnDblClick)
-    ON_NOTIFY_REFLECT_EX(TVN_DELETEITEM, &COXShellFolderTree::OnDeleteItem)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
-    ON_WM_RBUTTONUP()
-    ON_WM_CANCELMODE()
-    ON_WM_CAPTURECHANGED()
-    ON_WM_DESTROY()
+ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDING, &COXShellFolderTree::OnItemExpanding)
+ON_NOTIFY_REFLECT_EX(TVN_BEGINLABELEDIT, &COXShellFolderTree::OnBeginLabelEdit)
+ON_NOTIFY_REFLECT_EX(TVN_ENDLABELEDIT, &COXShellFolderTree::OnEndLabelEdit)
+ON_NOTIFY_REFLECT_EX(NM_DBLCLK, &COXShellFolderTree::OnDblClick)
+ON_NOTIFY_REFLECT_EX(TVN_DELETEITEM, &COXShellFolderTree::OnDeleteItem)
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_WM_CANCELMODE()
+ON_WM_CAPTURECHANGED()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-COXShellFolderTree::COXShellFolderTree(BOOL bContextMenu, BOOL bOnlyFileSystem, BOOL bShellUI, BOOL bShowRootItem,
-                                       BOOL bShowFiles, LPCTSTR lpszFilter)
-    : m_bContextMenu(bContextMenu),
-      m_bOnlyFileSystem(bOnlyFileSystem),
-      m_bShellUI(bShellUI),
-      m_bShowRootItem(bShowRootItem),
-      m_bShowFiles(bShowFiles) {
+COXShellFolderTree::COXShellFolderTree(BOOL bContextMenu, BOOL bOnlyFileSystem, BOOL bShellUI,
+                                       BOOL bShowRootItem, BOOL bShowFiles, LPCTSTR lpszFilter)
+    : m_bContextMenu(bContextMenu), m_bOnlyFileSystem(bOnlyFileSystem), m_bShellUI(bShellUI),
+      m_bShowRootItem(bShowRootItem), m_bShowFiles(bShowFiles) {
     m_mapIcons.InitHashTable(17);
     SetFilter(lpszFilter);
 }
@@ -88,7 +85,8 @@ void COXShellFolderTree::OnDestroy() {
 // Records are given back here as well as on TVN_DELETEITEM: the notification reaches
 // this class only through a parent that reflects it.
 void COXShellFolderTree::ReleaseRecords(HTREEITEM hItem) {
-    for (HTREEITEM hChild = hItem == TVI_ROOT ? GetRootItem() : GetChildItem(hItem); hChild; hChild = GetNextSiblingItem(hChild))
+    for (HTREEITEM hChild = hItem == TVI_ROOT ? GetRootItem() : GetChildItem(hItem); hChild;
+         hChild = GetNextSiblingItem(hChild))
         ReleaseRecords(hChild);
     if (hItem == TVI_ROOT)
         return;
@@ -168,7 +166,8 @@ BOOL COXShellFolderTree::InitializeTree(LPCTSTR lpszRootPath) {
         TVINSERTSTRUCT insert{};
         insert.hParent = TVI_ROOT;
         insert.hInsertAfter = TVI_FIRST;
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE | TVIF_PARAM;
+        insert.item.mask =
+            TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE | TVIF_PARAM;
         insert.item.pszText = sLabel.GetBuffer();
         insert.item.iImage = nRootImage;
         insert.item.iSelectedImage = nRootImage;
@@ -185,7 +184,8 @@ BOOL COXShellFolderTree::InitializeTree(LPCTSTR lpszRootPath) {
     return TRUE;
 }
 
-BOOL COXShellFolderTree::PopulateFolder(HTREEITEM hParent, IShellFolder* pFolder, LPCITEMIDLIST pidlParentFull) {
+BOOL COXShellFolderTree::PopulateFolder(HTREEITEM hParent, IShellFolder* pFolder,
+                                        LPCITEMIDLIST pidlParentFull) {
     CWaitCursor wait;
     if (!m_navigator.BeginEnumeration(pFolder, pidlParentFull,
                                       SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN))
@@ -200,8 +200,8 @@ BOOL COXShellFolderTree::PopulateFolder(HTREEITEM hParent, IShellFolder* pFolder
         const bool folder = (flags & SFGAO_FOLDER) != 0;
         bool accept = false;
         if (m_bOnlyFileSystem && !m_bShowFiles)
-            accept = (fileSystem && folder) ||
-                     ((flags & SFGAO_FILESYSANCESTOR) && (flags & SFGAO_HASSUBFOLDER));
+            accept =
+                (fileSystem && folder) || ((flags & SFGAO_FILESYSANCESTOR) && (flags & SFGAO_HASSUBFOLDER));
         else if (m_bOnlyFileSystem)
             accept = fileSystem || (flags & SFGAO_FILESYSANCESTOR);
         else if (m_bShowFiles)
@@ -245,9 +245,8 @@ BOOL COXShellFolderTree::PopulateFolder(HTREEITEM hParent, IShellFolder* pFolder
         insert.item.pszText = pObject->szDisplayName;
         insert.item.iImage = images[0];
         insert.item.iSelectedImage = images[1];
-        insert.item.cChildren = ((flags & (SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR)) || (m_bShowFiles && folder))
-                                    ? 1
-                                    : 0;
+        insert.item.cChildren =
+            ((flags & (SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR)) || (m_bShowFiles && folder)) ? 1 : 0;
         insert.item.lParam = reinterpret_cast<LPARAM>(pObject);
         if (!InsertItem(&insert))
             m_navigator.FreeNameSpaceObject(pObject);
@@ -293,13 +292,14 @@ HTREEITEM COXShellFolderTree::WalkToFolder(LPCITEMIDLIST pidlFull, BOOL bExpandO
     }
     HTREEITEM hRootItem = m_bShowRootItem ? GetRootItem() : nullptr;
     if (ItemSize(at) == 0)
-        return hRootItem;  // the root itself
+        return hRootItem; // the root itself
     HTREEITEM hItem = hRootItem ? GetChildItem(hRootItem) : GetRootItem();
     while (hItem) {
         HTREEITEM hFound = nullptr;
         for (HTREEITEM hSibling = hItem; hSibling; hSibling = GetNextSiblingItem(hSibling)) {
             const NAMESPACEOBJECT* pObject = ObjectOf(hSibling);
-            if (pObject && pObject->lpRelativeIDL && SameItem(reinterpret_cast<const BYTE*>(pObject->lpRelativeIDL), at)) {
+            if (pObject && pObject->lpRelativeIDL &&
+                SameItem(reinterpret_cast<const BYTE*>(pObject->lpRelativeIDL), at)) {
                 hFound = hSibling;
                 break;
             }
@@ -349,7 +349,9 @@ HTREEITEM COXShellFolderTree::FindFolder(LPCTSTR lpszPath) {
     return hItem;
 }
 
-HTREEITEM COXShellFolderTree::FindFolder(LPCITEMIDLIST pidlFull) { return WalkToFolder(pidlFull, FALSE); }
+HTREEITEM COXShellFolderTree::FindFolder(LPCITEMIDLIST pidlFull) {
+    return WalkToFolder(pidlFull, FALSE);
+}
 
 CString COXShellFolderTree::GetFullPath(HTREEITEM hItem) const {
     const NAMESPACEOBJECT* pObject = ObjectOf(hItem);
@@ -451,7 +453,9 @@ CString COXShellFolderTree::GetFilter() const {
     return sFilter;
 }
 
-BOOL COXShellFolderTree::FilterObject(NAMESPACEOBJECT*) { return TRUE; }
+BOOL COXShellFolderTree::FilterObject(NAMESPACEOBJECT*) {
+    return TRUE;
+}
 
 BOOL COXShellFolderTree::FilterFile(LPCTSTR lpszFileName) {
     if (m_arrFilter.GetSize() == 0)
@@ -570,7 +574,7 @@ BOOL COXShellFolderTree::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
 
 void COXShellFolderTree::OnLButtonDown(UINT nFlags, CPoint point) {
     if (m_bEditing) {
-        SetFocus();  // ends the edit
+        SetFocus(); // ends the edit
         return;
     }
     CTreeCtrl::OnLButtonDown(nFlags, point);
@@ -623,7 +627,7 @@ void COXShellFolderTree::OnRButtonUp(UINT nFlags, CPoint point) {
         TrackItemMenu(hItem, ptScreen);
     m_bMenuShowing = FALSE;
     if (GetCapture() == this)
-        ReleaseCapture();  // clears the highlight through WM_CAPTURECHANGED
+        ReleaseCapture(); // clears the highlight through WM_CAPTURECHANGED
     else
         ClearHighlight();
 }

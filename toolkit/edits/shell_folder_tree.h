@@ -14,9 +14,10 @@ constexpr UINT IDS_OX_SHELLTREE_ROOT = 27003;
 
 class COXShellFolderTree : public CTreeCtrl {
     DECLARE_DYNAMIC(COXShellFolderTree)
-public:
+  public:
     explicit COXShellFolderTree(BOOL bContextMenu = TRUE, BOOL bOnlyFileSystem = TRUE, BOOL bShellUI = TRUE,
-                                BOOL bShowRootItem = TRUE, BOOL bShowFiles = FALSE, LPCTSTR lpszFilter = nullptr);
+                                BOOL bShowRootItem = TRUE, BOOL bShowFiles = FALSE,
+                                LPCTSTR lpszFilter = nullptr);
     ~COXShellFolderTree() override;
 
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
@@ -58,7 +59,7 @@ public:
 
     static int CALLBACK CompareNameSpaceObjects(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
-protected:
+  protected:
     NAMESPACEOBJECT* ObjectOf(HTREEITEM hItem) const;
     // Opens the object's context menu at a screen point and runs the chosen command.
     void TrackItemMenu(HTREEITEM hItem, CPoint ptScreen);
@@ -103,5 +104,5 @@ protected:
     HTREEITEM m_hHighlighted = nullptr;
     BOOL m_bMenuShowing = FALSE;
     CString m_sRootFolder;
-    LPITEMIDLIST m_pidlRoot = nullptr;  // the root's full list; NULL for the desktop
+    LPITEMIDLIST m_pidlRoot = nullptr; // the root's full list; NULL for the desktop
 };

@@ -24,7 +24,7 @@ BOOL WidenPath(LPCTSTR lpszPath, WCHAR (&wide)[MAX_PATH]) {
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 COXShellNamespaceNavigator::COXShellNamespaceNavigator() {
     m_mapPIDLs.InitHashTable(17);
@@ -133,7 +133,7 @@ BOOL COXShellNamespaceNavigator::GetShellFolderFullIDL(LPCTSTR lpszPath, LPITEMI
     if (!ppidl)
         return FALSE;
     if (!lpszPath || !*lpszPath) {
-        *ppidl = nullptr;  // the desktop
+        *ppidl = nullptr; // the desktop
         return TRUE;
     }
     IShellFolder* pDesktop = nullptr;
@@ -184,7 +184,8 @@ IShellFolder* COXShellNamespaceNavigator::GetShellFolder(LPCTSTR lpszPath) {
     IShellFolder* pDesktop = nullptr;
     IShellFolder* pFolder = nullptr;
     if (SUCCEEDED(::SHGetDesktopFolder(&pDesktop)) && pDesktop) {
-        if (FAILED(pDesktop->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))))
+        if (FAILED(
+                pDesktop->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))))
             pFolder = nullptr;
         pDesktop->Release();
     }
@@ -198,7 +199,8 @@ IShellFolder* COXShellNamespaceNavigator::GetShellFolder(LPCITEMIDLIST pidlFull)
         return nullptr;
     IShellFolder* pFolder = nullptr;
     if (pidlFull && ItemSize(reinterpret_cast<const BYTE*>(pidlFull)) != 0 &&
-        SUCCEEDED(pDesktop->BindToObject(pidlFull, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder))) &&
+        SUCCEEDED(pDesktop->BindToObject(pidlFull, nullptr, IID_IShellFolder,
+                                         reinterpret_cast<void**>(&pFolder))) &&
         pFolder) {
         pDesktop->Release();
         return RecordFolder(pFolder);
@@ -235,11 +237,13 @@ IShellFolder* COXShellNamespaceNavigator::GetParentShellFolder(LPCITEMIDLIST pid
     return pFolder;
 }
 
-IShellFolder* COXShellNamespaceNavigator::GetSubFolder(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative) const {
+IShellFolder* COXShellNamespaceNavigator::GetSubFolder(IShellFolder* pFolder,
+                                                       LPCITEMIDLIST pidlRelative) const {
     if (!pFolder || !pidlRelative)
         return nullptr;
     IShellFolder* pSubFolder = nullptr;
-    if (FAILED(pFolder->BindToObject(pidlRelative, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pSubFolder))))
+    if (FAILED(pFolder->BindToObject(pidlRelative, nullptr, IID_IShellFolder,
+                                     reinterpret_cast<void**>(&pSubFolder))))
         return nullptr;
     return pSubFolder;
 }
@@ -268,8 +272,11 @@ CString COXShellNamespaceNavigator::GetDisplayName(IShellFolder* pFolder, LPCITE
         }
         break;
     }
-    case STRRET_CSTR: std::memcpy(text, name.cStr, MAX_PATH - 1); break;
-    default: break;
+    case STRRET_CSTR:
+        std::memcpy(text, name.cStr, MAX_PATH - 1);
+        break;
+    default:
+        break;
     }
     text[MAX_PATH - 1] = '\0';
     return CString(text);
@@ -277,7 +284,8 @@ CString COXShellNamespaceNavigator::GetDisplayName(IShellFolder* pFolder, LPCITE
 
 CString COXShellNamespaceNavigator::GetSpecialFolderPath(int nFolder, CWnd* pOwner) const {
     LPITEMIDLIST pidl = nullptr;
-    if (FAILED(::SHGetSpecialFolderLocation(pOwner ? pOwner->GetSafeHwnd() : nullptr, nFolder, &pidl)) || !pidl)
+    if (FAILED(::SHGetSpecialFolderLocation(pOwner ? pOwner->GetSafeHwnd() : nullptr, nFolder, &pidl)) ||
+        !pidl)
         return CString();
     char path[MAX_PATH] = {};
     const BOOL bFound = ::SHGetPathFromIDList(pidl, path);
@@ -333,7 +341,8 @@ BOOL COXShellNamespaceNavigator::StopEnumeration() {
     return TRUE;
 }
 
-NAMESPACEOBJECT* COXShellNamespaceNavigator::GetNameSpaceObject(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative,
+NAMESPACEOBJECT* COXShellNamespaceNavigator::GetNameSpaceObject(IShellFolder* pFolder,
+                                                                LPCITEMIDLIST pidlRelative,
                                                                 LPCITEMIDLIST pidlFull) const {
     if (!pFolder || !pidlRelative)
         return nullptr;
@@ -378,7 +387,8 @@ NAMESPACEOBJECT* COXShellNamespaceNavigator::GetNameSpaceObject(IShellFolder* pF
 
 // ---- Context menus and renaming -----------------------------------------------------
 
-IContextMenu* COXShellNamespaceNavigator::ContextMenuOf(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative) const {
+IContextMenu* COXShellNamespaceNavigator::ContextMenuOf(IShellFolder* pFolder,
+                                                        LPCITEMIDLIST pidlRelative) const {
     if (!pFolder || !pidlRelative)
         return nullptr;
     LPCITEMIDLIST items[] = {pidlRelative};
@@ -394,7 +404,8 @@ HMENU COXShellNamespaceNavigator::GetObjectContextMenu(IShellFolder* pFolder, LP
     if (!pContextMenu)
         return nullptr;
     HMENU hMenu = ::CreatePopupMenu();
-    if (hMenu && FAILED(pContextMenu->QueryContextMenu(hMenu, 0, kFirstMenuCommand, kLastMenuCommand, dwFlags))) {
+    if (hMenu &&
+        FAILED(pContextMenu->QueryContextMenu(hMenu, 0, kFirstMenuCommand, kLastMenuCommand, dwFlags))) {
         ::DestroyMenu(hMenu);
         hMenu = nullptr;
     }
@@ -426,7 +437,8 @@ BOOL COXShellNamespaceNavigator::InvokeCommand(IShellFolder* pFolder, LPCITEMIDL
     return bDone;
 }
 
-BOOL COXShellNamespaceNavigator::InvokeDefaultCommand(IShellFolder* pFolder, LPCITEMIDLIST pidlRelative) const {
+BOOL COXShellNamespaceNavigator::InvokeDefaultCommand(IShellFolder* pFolder,
+                                                      LPCITEMIDLIST pidlRelative) const {
     HMENU hMenu = GetObjectContextMenu(pFolder, pidlRelative, CMF_DEFAULTONLY);
     if (!hMenu)
         return FALSE;

@@ -12,10 +12,10 @@
 // One object of the namespace. Allocated with the shell allocator; its owner frees the
 // two PIDLs and the record with the same allocator and releases the folder.
 struct NAMESPACEOBJECT {
-    IShellFolder* lpParentFolder;  // holds a reference
-    LPITEMIDLIST lpRelativeIDL;    // relative to lpParentFolder
-    LPITEMIDLIST lpFullIDL;        // relative to the desktop
-    DWORD dwFlags;                 // SFGAO_ attributes
+    IShellFolder* lpParentFolder; // holds a reference
+    LPITEMIDLIST lpRelativeIDL;   // relative to lpParentFolder
+    LPITEMIDLIST lpFullIDL;       // relative to the desktop
+    DWORD dwFlags;                // SFGAO_ attributes
     char szDisplayName[MAX_PATH];
     int nImage;
     int nImageSelected;
@@ -25,7 +25,7 @@ struct NAMESPACEOBJECT {
 typedef NAMESPACEOBJECT* LPNAMESPACEOBJECT;
 
 class COXShellNamespaceNavigator {
-public:
+  public:
     COXShellNamespaceNavigator();
     virtual ~COXShellNamespaceNavigator();
     COXShellNamespaceNavigator(const COXShellNamespaceNavigator&) = delete;
@@ -74,7 +74,7 @@ public:
     // When on, the recorded PIDLs are freed at destruction.
     BOOL m_bAutoCleanup = FALSE;
 
-protected:
+  protected:
     // The folder is handed out: the navigator keeps a reference of its own.
     IShellFolder* RecordFolder(IShellFolder* pFolder);
     HWND OwnerHandle() const { return m_pOwner ? m_pOwner->GetSafeHwnd() : nullptr; }
@@ -84,8 +84,8 @@ protected:
     CWnd* m_pOwner = nullptr;
     IEnumIDList* m_pEnumerator = nullptr;
     BOOL m_bEnumerating = FALSE;
-    IShellFolder* m_pEnumFolder = nullptr;      // not referenced by the navigator
-    LPCITEMIDLIST m_pidlEnumParent = nullptr;  // borrowed from the caller
+    IShellFolder* m_pEnumFolder = nullptr;    // not referenced by the navigator
+    LPCITEMIDLIST m_pidlEnumParent = nullptr; // borrowed from the caller
     CMap<UINT_PTR, UINT_PTR, DWORD, DWORD> m_mapPIDLs;
     CMap<UINT_PTR, UINT_PTR, DWORD, DWORD> m_mapFolders;
     IMalloc* m_pMalloc = nullptr;

@@ -37,7 +37,9 @@ class ContextMenuTest : public ::testing::Test {
         std::u16string path(m_folder.begin(), m_folder.end());
         LPITEMIDLIST list = nullptr;
         ASSERT_EQ(m_desktop->ParseDisplayName(nullptr, nullptr, path.data(), nullptr, &list, nullptr), S_OK);
-        ASSERT_EQ(m_desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&m_parent)), S_OK);
+        ASSERT_EQ(
+            m_desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&m_parent)),
+            S_OK);
         CoTaskMemFree(list);
     }
     void TearDown() override {
@@ -149,4 +151,4 @@ TEST_F(ContextMenuTest, OpenLaunchesAndOtherCommandsAnswerAsWindowsDoes) {
     CoTaskMemFree(item);
 }
 
-}  // namespace
+} // namespace

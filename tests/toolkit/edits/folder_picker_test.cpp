@@ -15,7 +15,7 @@ constexpr char kKeyPath[] = "Software\\Corvale Tests\\FolderPickerTest\\HistoryC
 constexpr char kValue[] = "Current Folder";
 
 class FolderPickerTest : public cool_testing::CoolTest {
-protected:
+  protected:
     void SetUp() override {
         CoolTest::SetUp();
         m_app.SetRegistryKey("Corvale Tests");
@@ -24,8 +24,8 @@ protected:
     }
     static void Store(const std::string& history) {
         HKEY hKey = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr,
-                                                   &hKey, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_WRITE,
+                                                   nullptr, &hKey, nullptr));
         ::RegSetValueExA(hKey, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(history.c_str()),
                          static_cast<DWORD>(history.size() + 1));
         ::RegCloseKey(hKey);
@@ -36,7 +36,8 @@ protected:
             return "<no key>";
         char data[1024] = {};
         DWORD size = sizeof data - 1;
-        const LSTATUS status = ::RegQueryValueExA(hKey, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+        const LSTATUS status =
+            ::RegQueryValueExA(hKey, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
         ::RegCloseKey(hKey);
         return status == ERROR_SUCCESS ? std::string(data) : "<none>";
     }
@@ -71,7 +72,8 @@ TEST_F(FolderPickerTest, TitleTreeAndHistoryAtTheStart) {
         dialog.GetWindowText(title);
         EXPECT_EQ(title, CString(("Select a Folder [ Root: " + m_root + " ]").c_str()));
         EXPECT_EQ(History(dialog.GetCombo()), (std::vector<std::string>{Path("/beta"), Path("/alpha")}));
-        EXPECT_EQ(dialog.GetTree().GetFullPath(dialog.GetTree().GetSelectedItem()), CString(Path("/alpha/inner").c_str()));
+        EXPECT_EQ(dialog.GetTree().GetFullPath(dialog.GetTree().GetSelectedItem()),
+                  CString(Path("/alpha/inner").c_str()));
         CString text;
         dialog.GetCombo().GetWindowText(text);
         EXPECT_EQ(text, CString(Path("/alpha/inner").c_str()));
@@ -132,8 +134,10 @@ TEST_F(FolderPickerTest, OptionBoxesKeepARestrictedTreeRestricted) {
     EXPECT_EQ(topLevel(), (std::vector<std::string>{"alpha", "beta"}));
     dialog.CheckDlgButton(IDC_OX_FOLDER_SHOW_FILES, BST_CHECKED);
     Click(dialog, IDC_OX_FOLDER_SHOW_FILES);
-    EXPECT_EQ(topLevel(), (std::vector<std::string>{"alpha", "beta", "notes.txt", "README", "report.v2.txt"}));
-    EXPECT_EQ(tree.GetFullPath(tree.GetSelectedItem()), CString(Path("/alpha").c_str())) << "the selection stays";
+    EXPECT_EQ(topLevel(),
+              (std::vector<std::string>{"alpha", "beta", "notes.txt", "README", "report.v2.txt"}));
+    EXPECT_EQ(tree.GetFullPath(tree.GetSelectedItem()), CString(Path("/alpha").c_str()))
+        << "the selection stays";
 
     dialog.CheckDlgButton(IDC_OX_FOLDER_SHOW_ROOT, BST_CHECKED);
     Click(dialog, IDC_OX_FOLDER_SHOW_ROOT);
@@ -153,4 +157,4 @@ TEST_F(FolderPickerTest, OptionBoxesKeepARestrictedTreeRestricted) {
     dialog.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

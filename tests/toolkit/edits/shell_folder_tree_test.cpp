@@ -20,12 +20,12 @@ constexpr UINT kTreeId = 411;
 
 // Counts the redraw switches the tree sends itself.
 class CountingTree : public COXShellFolderTree {
-public:
+  public:
     using COXShellFolderTree::COXShellFolderTree;
     int m_nRedrawOff = 0;
     int m_nRedrawOn = 0;
 
-protected:
+  protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SETREDRAW)
             ++(wParam ? m_nRedrawOn : m_nRedrawOff);
@@ -34,7 +34,7 @@ protected:
 };
 
 class ShellFolderTreeTest : public cool_testing::CoolTest {
-protected:
+  protected:
     void SetUp() override {
         CoolTest::SetUp();
         m_root = shell_testing::MakeShellTree();
@@ -67,7 +67,9 @@ protected:
                 return hItem;
         return nullptr;
     }
-    static HWND EditOf(CTreeCtrl& tree) { return reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL)); }
+    static HWND EditOf(CTreeCtrl& tree) {
+        return reinterpret_cast<HWND>(tree.SendMessage(TVM_GETEDITCONTROL));
+    }
     // Right button down and up over an item: the tree's context menu, answered by the hook.
     static void RightClick(CTreeCtrl& tree, HTREEITEM hItem) {
         CRect rect;
@@ -105,7 +107,8 @@ TEST_F(ShellFolderTreeTest, TheRootsFoldersFillLazily) {
     EXPECT_GT(nImage, 0);
     EXPECT_NE(nImage, nSelected) << "closed and open folder";
     EXPECT_FALSE(tree.InitializeTree((m_root + "/missing").c_str()));
-    EXPECT_EQ(tree.GetChildItem(hRoot), tree.GetChildItem(tree.GetRootItem())) << "a failed start leaves the tree";
+    EXPECT_EQ(tree.GetChildItem(hRoot), tree.GetChildItem(tree.GetRootItem()))
+        << "a failed start leaves the tree";
 }
 
 // Files show only when asked and when their extension, what follows the last dot,
@@ -277,4 +280,4 @@ TEST_F(ShellFolderTreeTest, ADoubleClickOpensAFile) {
     EXPECT_EQ(m_launches.launches[0].argv.back(), m_root + "/notes.txt");
 }
 
-}  // namespace
+} // namespace

@@ -40,7 +40,7 @@ std::string PathOf(LPCITEMIDLIST pidl) {
 }
 
 class ShellNavigatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_root = shell_testing::MakeShellTree();
         corvale::user::ResetAnswers();
@@ -79,7 +79,8 @@ TEST_F(ShellNavigatorTest, ListsAreMeasuredWalkedCopiedAndJoined) {
     EXPECT_EQ(m_navigator.GetIDLSize(two), 2u + 5u + 4u);
     EXPECT_EQ(m_navigator.GetNextIDLItem(empty), nullptr);
     EXPECT_EQ(reinterpret_cast<BYTE*>(m_navigator.GetNextIDLItem(two)), reinterpret_cast<BYTE*>(two) + 5);
-    EXPECT_EQ(m_navigator.GetNextIDLItem(m_navigator.GetNextIDLItem(two)), nullptr) << "no item after the last";
+    EXPECT_EQ(m_navigator.GetNextIDLItem(m_navigator.GetNextIDLItem(two)), nullptr)
+        << "no item after the last";
 
     EXPECT_EQ(m_navigator.ConcatenatePIDLs(nullptr, nullptr), nullptr);
     struct Case {
@@ -92,7 +93,9 @@ TEST_F(ShellNavigatorTest, ListsAreMeasuredWalkedCopiedAndJoined) {
         LPITEMIDLIST joined = m_navigator.ConcatenatePIDLs(c.first, c.second);
         ASSERT_NE(joined, nullptr);
         EXPECT_EQ(m_navigator.GetIDLSize(joined), c.size);
-        EXPECT_EQ(std::memcmp(joined, c.first ? c.first : c.second, m_navigator.GetIDLSize(c.first ? c.first : c.second) - 2), 0);
+        EXPECT_EQ(std::memcmp(joined, c.first ? c.first : c.second,
+                              m_navigator.GetIDLSize(c.first ? c.first : c.second) - 2),
+                  0);
         m_navigator.FreeShellObject(joined);
     }
     CoTaskMemFree(empty);
@@ -109,7 +112,8 @@ TEST_F(ShellNavigatorTest, PathsGiveListsAndFoldersOrFail) {
     EXPECT_EQ(PathOf(pidl), m_root + "/alpha");
     m_navigator.FreeShellObject(pidl);
     EXPECT_FALSE(m_navigator.GetShellFolderFullIDL((m_root + "/missing").c_str(), &pidl));
-    EXPECT_FALSE(m_navigator.GetShellFolderFullIDL(std::string(400, 'x').c_str(), &pidl)) << "too long to widen";
+    EXPECT_FALSE(m_navigator.GetShellFolderFullIDL(std::string(400, 'x').c_str(), &pidl))
+        << "too long to widen";
 
     EXPECT_EQ(m_navigator.GetShellFolder((m_root + "/missing").c_str()), nullptr);
     EXPECT_EQ(m_navigator.GetShellFolder((m_root + "/notes.txt").c_str()), nullptr);
@@ -167,7 +171,8 @@ TEST_F(ShellNavigatorTest, OneEnumerationAtATimeGivesWholeRecords) {
         const bool folder = names.back() == "alpha" || names.back() == "beta";
         EXPECT_EQ((pObject->dwFlags & SFGAO_FOLDER) != 0, folder) << names.back();
         if (folder)
-            EXPECT_NE(pObject->nImageSmall, pObject->nImageSelectedSmall) << "an open folder has its own icon";
+            EXPECT_NE(pObject->nImageSmall, pObject->nImageSelectedSmall)
+                << "an open folder has its own icon";
         m_navigator.FreeNameSpaceObject(pObject);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"README", "alpha", "beta", "notes.txt", "report.v2.txt"}));
@@ -180,14 +185,16 @@ TEST_F(ShellNavigatorTest, OneEnumerationAtATimeGivesWholeRecords) {
 // A folder whose names come as wide strings from the allocator, as an offset into the
 // item, or empty; everything else is refused.
 class NamingFolder final : public IShellFolder {
-public:
+  public:
     STDMETHODIMP QueryInterface(REFIID, void** ppv) override {
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
     STDMETHODIMP_(ULONG) Release() override { return --m_references; }
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPWSTR, ULONG*, LPITEMIDLIST*, ULONG*) override { return E_FAIL; }
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPWSTR, ULONG*, LPITEMIDLIST*, ULONG*) override {
+        return E_FAIL;
+    }
     STDMETHODIMP EnumObjects(HWND, DWORD, IEnumIDList**) override { return E_FAIL; }
     STDMETHODIMP BindToObject(LPCITEMIDLIST, LPBC, REFIID, void**) override { return E_FAIL; }
     STDMETHODIMP BindToStorage(LPCITEMIDLIST, LPBC, REFIID, void**) override { return E_FAIL; }
@@ -206,7 +213,7 @@ public:
             std::memcpy(name->pOleStr, u"Wide", 5 * sizeof(WCHAR));
         } else if (std::strcmp(item, "offset") == 0) {
             name->uType = STRRET_OFFSET;
-            name->uOffset = sizeof(WORD);  // the item's own text
+            name->uOffset = sizeof(WORD); // the item's own text
         } else {
             name->uType = STRRET_CSTR;
             name->cStr[0] = '\0';
@@ -266,10 +273,11 @@ TEST_F(ShellNavigatorTest, ContextMenusCommandsAndRenaming) {
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDYES, ""});
     EXPECT_TRUE(m_navigator.InvokeCommand(pFolder, renamed, 18, CMF_EXPLORE));
     EXPECT_FALSE(Exists(m_root + "/memo.txt"));
-    EXPECT_EQ(m_navigator.GetObjectContextMenu(pFolder, renamed, CMF_EXPLORE), nullptr) << "nothing left to show";
+    EXPECT_EQ(m_navigator.GetObjectContextMenu(pFolder, renamed, CMF_EXPLORE), nullptr)
+        << "nothing left to show";
     m_navigator.FreeShellObject(renamed);
     m_navigator.FreeShellObject(notes);
     pFolder->Release();
 }
 
-}  // namespace
+} // namespace

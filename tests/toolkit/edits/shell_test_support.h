@@ -15,7 +15,7 @@ namespace shell_testing {
 inline std::string MakeShellTree() {
     const std::string root = std::string(std::getenv("CORVALE_HOME")) + "/shell";
     std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);  // each test starts from the same tree
+    std::filesystem::remove_all(root, ignored); // each test starts from the same tree
     for (const char* folder : {"", "/alpha", "/alpha/inner", "/alpha/inner/deep", "/beta"})
         ::mkdir((root + folder).c_str(), 0700);
     for (const char* file : {"/alpha/a.txt", "/notes.txt", "/report.v2.txt", "/README"})
@@ -28,4 +28,4 @@ inline bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-}  // namespace shell_testing
+} // namespace shell_testing
