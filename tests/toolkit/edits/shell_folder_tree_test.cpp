@@ -35,17 +35,6 @@ class CountingTree : public COXShellFolderTree {
 
 class ShellFolderTreeTest : public cool_testing::CoolTest {
   protected:
-    void SetUp() override {
-        CoolTest::SetUp();
-        m_root = shell_testing::MakeShellTree();
-        corvale::user::ResetAnswers();
-        corvale::shell::SetLauncherRecorder(&m_launches);
-    }
-    void TearDown() override {
-        corvale::shell::SetLauncherRecorder(nullptr);
-        corvale::user::ResetAnswers();
-        CoolTest::TearDown();
-    }
     void Make(COXShellFolderTree& tree, const std::string& root) {
         ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                                     TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS,
@@ -80,8 +69,9 @@ class ShellFolderTreeTest : public cool_testing::CoolTest {
         Pump();
     }
 
-    std::string m_root;
-    corvale::shell::LaunchRecorder m_launches;
+    shell_testing::ShellScene m_shell;
+    const std::string& m_root = m_shell.root;
+    corvale::shell::LaunchRecorder& m_launches = m_shell.launches;
 };
 
 // Below a root item ("Desktop") the root's folders, sorted; files stay hidden; the

@@ -41,16 +41,6 @@ std::string PathOf(LPCITEMIDLIST pidl) {
 
 class ShellNavigatorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_root = shell_testing::MakeShellTree();
-        corvale::user::ResetAnswers();
-        corvale::shell::SetLauncherRecorder(&m_launches);
-    }
-    void TearDown() override {
-        corvale::shell::SetLauncherRecorder(nullptr);
-        corvale::user::ResetAnswers();
-    }
-
     // The names of a folder's children as the navigator describes them.
     std::vector<std::string> Children(IShellFolder* pFolder, LPCITEMIDLIST pidlParent) {
         std::vector<std::string> names;
@@ -66,8 +56,9 @@ class ShellNavigatorTest : public ::testing::Test {
         return names;
     }
 
-    std::string m_root;
-    corvale::shell::LaunchRecorder m_launches;
+    shell_testing::ShellScene m_shell;
+    const std::string& m_root = m_shell.root;
+    corvale::shell::LaunchRecorder& m_launches = m_shell.launches;
     COXShellNamespaceNavigator m_navigator;
 };
 

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/shell/launcher.h"
+#include "platform/user/test_answers.h"
+
 namespace shell_testing {
 
 inline std::string MakeShellTree() {
@@ -27,5 +30,24 @@ inline bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
+
+// What every shell test stands in: the tree made afresh, no answers queued for boxes
+// and menus, and launches recorded instead of started.
+class ShellScene {
+public:
+    ShellScene() : root(MakeShellTree()) {
+        corvale::user::ResetAnswers();
+        corvale::shell::SetLauncherRecorder(&launches);
+    }
+    ~ShellScene() {
+        corvale::shell::SetLauncherRecorder(nullptr);
+        corvale::user::ResetAnswers();
+    }
+    ShellScene(const ShellScene&) = delete;
+    ShellScene& operator=(const ShellScene&) = delete;
+
+    corvale::shell::LaunchRecorder launches;
+    const std::string root;
+};
 
 } // namespace shell_testing
