@@ -561,12 +561,14 @@ BOOL COXShellFolderTree::OnDblClick(NMHDR*, LRESULT* pResult) {
 }
 
 BOOL COXShellFolderTree::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
-    const auto* pInfo = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+    auto* pInfo = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
     *pResult = 0;
     if (m_hHighlighted == pInfo->itemOld.hItem)
         m_hHighlighted = nullptr;
     auto* pObject = reinterpret_cast<NAMESPACEOBJECT*>(pInfo->itemOld.lParam);
     m_navigator.FreeNameSpaceObject(pObject);
+    // The parent hears of the deletion too, but never of the record just given back.
+    pInfo->itemOld.lParam = 0;
     return FALSE;
 }
 
