@@ -399,7 +399,9 @@ bool DescribeItem(LPCSTR path, DWORD fileAttributes, UINT flags, Item* item) {
     item->folder = S_ISDIR(info.st_mode);
     item->readOnly = access(linuxPath.c_str(), W_OK) != 0;
     item->hidden = !item->name.empty() && item->name[0] == '.' && item->name != "." && item->name != "..";
-    item->hasSubfolder = item->folder && HasSubfolder(linuxPath);
+    // Reading the folder is only worth it when its attributes are asked for: icons and
+    // names of a big folder's children come without reading each child.
+    item->hasSubfolder = item->folder && (flags & SHGFI_ATTRIBUTES) && HasSubfolder(linuxPath);
     return true;
 }
 

@@ -1,13 +1,17 @@
 #include "platform/shell/icons.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/file_api.h"
+#include "platform/core/linux_path.h"
 #include "platform/core/module_api.h"
 #include "platform/core/program_paths.h"
 #include "platform/gdi/icon.h"
+#include "platform/shell/file_info.h"
 #include "platform/user/resource_enum.h"
 #include "platform/user/system_params.h"
 
@@ -16,16 +20,52 @@ namespace {
 // Icon files larger than this are not icon files anyone made.
 constexpr DWORD kMaxIconFileSize = 16u << 20;
 
+// The system library's own icons that programs ask for by index, drawn from the
+// system image list: a document, a closed and an open folder, a drive and the desktop.
+struct SystemLibraryIcon {
+    UINT index;
+    int systemIcon;
+};
+constexpr SystemLibraryIcon kSystemLibraryIcons[] = {
+    {0, corvale::shell::kSystemIconFile},   {3, corvale::shell::kSystemIconFolder},
+    {4, corvale::shell::kSystemIconOpenFolder}, {8, corvale::shell::kSystemIconDrive},
+    {34, corvale::shell::kSystemIconDesktop},
+};
+constexpr UINT kSystemLibraryIconCount = 35;
+
+bool IsSystemLibrary(LPCSTR fileName) {
+    const char* base = fileName;
+    for (const char* at = fileName; *at; ++at)
+        if (corvale::IsPathSeparator(*at))
+            base = at + 1;
+    return strcasecmp(base, "shell32.dll") == 0 || strcasecmp(base, "shell32") == 0;
+}
+
+HICON SystemLibraryIcon(UINT index, int size) {
+    for (const auto& icon : kSystemLibraryIcons)
+        if (icon.index == index)
+            return ImageList_GetIcon(corvale::shell::SystemImageList(size < GetSystemMetrics(SM_CXICON)),
+                                     icon.systemIcon, ILD_NORMAL);
+    return nullptr;
+}
+
 // Where a file's icons come from: the program's own icon groups, the one icon of an
-// .ico file, or nothing.
+// .ico file, the system library's icons, or nothing.
 struct IconSource {
     std::vector<std::string> groupNames;  // the program's icon groups ("#id" for numbers)
     std::vector<BYTE> icoFile;
     bool isIcoFile = false;
+    bool isSystemLibrary = false;
 
-    UINT Count() const { return isIcoFile ? 1 : static_cast<UINT>(groupNames.size()); }
+    UINT Count() const {
+        if (isSystemLibrary)
+            return kSystemLibraryIconCount;
+        return isIcoFile ? 1 : static_cast<UINT>(groupNames.size());
+    }
 
     HICON Extract(UINT index, int size) const {
+        if (isSystemLibrary)
+            return SystemLibraryIcon(index, size);
         if (isIcoFile)
             return index == 0 ? corvale::gdi::IconFromIcoFile(icoFile.data(), icoFile.size(), size, size, true) : nullptr;
         if (index >= groupNames.size())
@@ -56,6 +96,10 @@ IconSource OpenIconSource(LPCSTR fileName) {
     IconSource source;
     if (fileName == nullptr || *fileName == '\0')
         return source;
+    if (IsSystemLibrary(fileName)) {
+        source.isSystemLibrary = true;
+        return source;
+    }
     if (IsOwnProgram(fileName)) {
         EnumResourceNamesA(GetModuleHandle(nullptr), MAKEINTRESOURCE(14), &CollectGroupName,
                            reinterpret_cast<LONG_PTR>(&source.groupNames));

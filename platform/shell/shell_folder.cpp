@@ -16,6 +16,7 @@
 #include "platform/com/guid.h"
 #include "platform/com/task_memory.h"
 #include "platform/core/codepage.h"
+#include "platform/shell/context_menu.h"
 #include "platform/shell/file_info.h"
 
 const IID IID_IShellFolder = {0x000214E6, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -315,10 +316,23 @@ class FileSystemFolder final : public IShellFolder {
         return S_OK;
     }
 
-    STDMETHODIMP GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** object) override {
-        if (object)
-            *object = nullptr;
-        return E_NOTIMPL;
+    // Only the context menu of one object is offered.
+    STDMETHODIMP GetUIObjectOf(HWND, UINT count, LPCITEMIDLIST* lists, REFIID riid, UINT*, void** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!IsEqualIID(riid, IID_IContextMenu))
+            return E_NOINTERFACE;
+        std::string path;
+        if (count != 1 || !lists || !PathOf(lists[0], &path))
+            return E_INVALIDARG;
+        struct stat info {};
+        if (IsDesktop() && path == "/")
+            return E_INVALIDARG;
+        if (lstat(path.c_str(), &info) != 0)
+            return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        *object = CreateFileContextMenu(path);
+        return S_OK;
     }
 
     STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, LPSTRRET name) override {

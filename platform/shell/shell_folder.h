@@ -1,8 +1,8 @@
 // The shell's namespace over the file system: a desktop at the root whose one child is
 // the file system's root folder, and below it every folder and file. An item ID list
 // item is {WORD cb including itself; the item's name and its terminating zero}; an
-// absolute list starts with the root folder's item "/". Context menus are not offered
-// (GetUIObjectOf answers E_NOTIMPL).
+// absolute list starts with the root folder's item "/". GetUIObjectOf offers the context
+// menu of one object (platform/shell/context_menu.h).
 #pragma once
 
 #include "platform/com/unknown.h"

@@ -390,6 +390,7 @@ void COXBaseItemTip<T>::ShowItemTip() {
 template class COXBaseItemTip<CListCtrl>;
 template class COXBaseItemTip<CListBox>;
 template class COXBaseItemTip<CComboBox>;
+template class COXBaseItemTip<CEdit>;
 
 // ---- COXItemTip ----------------------------------------------------------------------
 

@@ -144,6 +144,7 @@ private:
 extern template class COXBaseItemTip<CListCtrl>;
 extern template class COXBaseItemTip<CListBox>;
 extern template class COXBaseItemTip<CComboBox>;
+extern template class COXBaseItemTip<CEdit>;
 
 // The hook for list controls in report view: the tip is asked for the cell under the
 // mouse, and only a cell whose text does not show whole gets one.

@@ -8,6 +8,8 @@
 #include "platform/core/file_api.h"
 #include "platform/core/program_paths.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/image_list.h"
+#include "platform/shell/file_info.h"
 #include "platform/user/system_params.h"
 #include "tests/support/ico_file.h"
 
@@ -58,6 +60,21 @@ TEST(Icons, DamagedIconFilesHoldNone) {
     EXPECT_EQ(0u, ExtractIconEx(path.c_str(), 0, &large, nullptr, 1));
     EXPECT_EQ(nullptr, large);
     DeleteFileA(path.c_str());
+}
+
+// The system library serves its well-known icons by index, the desktop's at 34, in
+// the size asked for; indexes it has no picture for give none.
+TEST(Icons, TheSystemLibraryGivesTheDesktopIcon) {
+    EXPECT_EQ(reinterpret_cast<HICON>(35), ExtractIcon(nullptr, "shell32.dll", static_cast<UINT>(-1)));
+    HICON desktop = ExtractIcon(nullptr, "SHELL32.DLL", 34);
+    ASSERT_NE(nullptr, desktop);
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), corvale::gdi::IconSize(desktop).cx);
+    DestroyIcon(desktop);
+    HICON small = nullptr;
+    ASSERT_EQ(1u, ExtractIconEx("C:\\Windows\\System32\\shell32.dll", 34, nullptr, &small, 1));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), corvale::gdi::IconSize(small).cx);
+    DestroyIcon(small);
+    EXPECT_EQ(nullptr, ExtractIcon(nullptr, "shell32.dll", 33));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(Pickers, IconPickerAnswersCancelledAndKeepsItsArguments) {
 }
 
 TEST(Icons, FilesHoldNoIcons) {
-    EXPECT_EQ(ExtractIcon(nullptr, "shell32.dll", 34), nullptr);
+    EXPECT_EQ(ExtractIcon(nullptr, "/bin/sh", 0), nullptr);
     EXPECT_EQ(ExtractIcon(nullptr, "/bin/sh", static_cast<UINT>(-1)), nullptr) << "a count of 0";
     EXPECT_EQ(ExtractIconEx("/bin/sh", -1, nullptr, nullptr, 0), 0u);
     HICON large[2] = {reinterpret_cast<HICON>(1), reinterpret_cast<HICON>(1)};
