@@ -7,17 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "afxext.h"
+#include "afxole.h"
 #include "afxwin.h"
 #include "platform/core/clock.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/test_answers.h"
 #include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/customize/customize_manager.h"
+#include "toolkit/customize/customize_page.h"
 
 namespace customize_test {
 
@@ -164,15 +169,38 @@ public:
     }
 
     // Values written below the host's key before the program starts.
-    static void ClearProfile() { ::RegDeleteKeyA(HKEY_CURRENT_USER, kAppKey); }
+    static void ClearProfile() { DeleteKeyTree(kAppKey); }
+    // A key goes only when it has no subkeys left.
+    static void DeleteKeyTree(const std::string& key) {
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+            return;
+        std::vector<std::string> subkeys;
+        char name[256];
+        for (DWORD i = 0; ::RegEnumKeyA(hKey, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+            subkeys.emplace_back(name);
+        ::RegCloseKey(hKey);
+        for (const std::string& subkey : subkeys)
+            DeleteKeyTree(key + "\\" + subkey);
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    }
+    // Written to the registry directly: a second application object would take the
+    // running program's place.
     static void PrepareProfile(const std::vector<ProfileValue>& values) {
-        CWinApp writer(kAppName);
-        writer.SetRegistryKey(kRegistryKey);
         for (const ProfileValue& value : values) {
-            if (std::holds_alternative<int>(value.value))
-                writer.WriteProfileInt(value.section, value.entry, std::get<int>(value.value));
-            else
-                writer.WriteProfileString(value.section, value.entry, std::get<const char*>(value.value));
+            HKEY hKey = nullptr;
+            const std::string key = std::string(kAppKey) + "\\" + value.section;
+            ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyA(HKEY_CURRENT_USER, key.c_str(), &hKey)) << key;
+            if (std::holds_alternative<int>(value.value)) {
+                const DWORD dwValue = static_cast<DWORD>(std::get<int>(value.value));
+                ::RegSetValueExA(hKey, value.entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                                 sizeof dwValue);
+            } else {
+                const char* lpszText = std::get<const char*>(value.value);
+                ::RegSetValueExA(hKey, value.entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpszText),
+                                 static_cast<DWORD>(std::strlen(lpszText) + 1));
+            }
+            ::RegCloseKey(hKey);
         }
     }
     // What the profile holds now; a missing value gives the default.
@@ -241,12 +269,15 @@ protected:
     void SetUp() override {
         corvale::clock::UseVirtualClock(true);
         ::InitCommonControls();
+        // Tabs and toolbars are drop targets, which need OLE as in any program using them.
+        ASSERT_TRUE(AfxOleInit());
         CustomizeHost::ClearProfile();
     }
     void TearDown() override {
         m_host.Stop();
         CustomizeHost::ClearProfile();
         corvale::clock::UseVirtualClock(false);
+        OleUninitialize();
     }
     // Runs the posted and sent messages until the condition holds (bounded).
     template <class Condition>
@@ -255,6 +286,72 @@ protected:
     }
 
     CustomizeHost m_host;
+};
+
+// A test of one page in the customize dialog over the host. The page object is made
+// fresh for each start of the host, as a program makes it at its start.
+template <class Page>
+class CustomizePageTest : public CustomizeHostTest {
+protected:
+    void SetUp() override {
+        CustomizeHostTest::SetUp();
+        corvale::user::ResetAnswers();
+        ASSERT_TRUE(m_host.Start());
+        m_page = std::make_unique<Page>();
+    }
+    void TearDown() override {
+        m_manager.reset();
+        m_page.reset();
+        corvale::user::ResetAnswers();
+        CustomizeHostTest::TearDown();
+    }
+    // Opens the dialog with the page, which it shows.
+    void OpenManager() {
+        m_manager = std::make_unique<COXCustomizeManager>(m_host.Frame());
+        ASSERT_TRUE(m_manager->AddPage(m_page.get(), 1));
+        ASSERT_TRUE(m_manager->Create(m_host.Frame()));
+        corvale::user::PumpPending();
+        ASSERT_EQ(m_page.get(), m_manager->GetActivePage());
+    }
+    bool IsManagerOpen() const { return m_manager && ::IsWindow(m_manager->GetSafeHwnd()); }
+    // Presses a button of the dialog (OK, Cancel, Apply) or of the page.
+    void Click(CWnd* pParent, UINT nID) {
+        CWnd* pButton = pParent->GetDlgItem(static_cast<int>(nID));
+        ASSERT_NE(nullptr, pButton) << nID;
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(pButton->m_hWnd));
+        corvale::user::PumpPending();
+    }
+    void ClickManager(UINT nID) { Click(m_manager.get(), nID); }
+    void ClickPage(UINT nID) { Click(m_page.get(), nID); }
+    // A check box of the page set as a click leaves it.
+    void SetPageCheck(UINT nID, BOOL bCheck) {
+        m_page->CheckDlgButton(static_cast<int>(nID), bCheck ? BST_CHECKED : BST_UNCHECKED);
+        ClickPage(nID);
+    }
+    void SetPageText(UINT nID, const char* lpszText) {
+        m_page->SetDlgItemText(static_cast<int>(nID), lpszText);
+        corvale::user::PumpPending();
+    }
+    BOOL IsPageControlEnabled(UINT nID) {
+        CWnd* pControl = m_page->GetDlgItem(static_cast<int>(nID));
+        return pControl != nullptr && pControl->IsWindowEnabled();
+    }
+    template <class Control>
+    Control* PageControl(UINT nID) {
+        CWnd* pControl = CWnd::FromHandlePermanent(::GetDlgItem(m_page->m_hWnd, static_cast<int>(nID)));
+        return dynamic_cast<Control*>(pControl);
+    }
+    // The program closed and started again from the same registry, with a new page.
+    void Restart() {
+        m_manager.reset();
+        m_page.reset();
+        m_host.Stop();
+        ASSERT_TRUE(m_host.Start());
+        m_page = std::make_unique<Page>();
+    }
+
+    std::unique_ptr<Page> m_page;
+    std::unique_ptr<COXCustomizeManager> m_manager;
 };
 
 }  // namespace customize_test
