@@ -23,6 +23,7 @@
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/customize/customize_manager.h"
 #include "toolkit/customize/customize_page.h"
+#include "toolkit/decor/skinned_app.h"
 
 namespace customize_test {
 
@@ -35,9 +36,10 @@ constexpr UINT kEditBarResource = 45631;
 // Commands of the host's own besides the framework's.
 constexpr UINT kRefreshCommand = 45700;
 constexpr UINT kPropertiesCommand = 45701;
-// The built-in toolbars' control ids.
+// The built-in toolbars' control ids (the ids just above the first toolbar's belong to
+// the status bar and other bars of the framework).
 constexpr UINT kStandardBarId = AFX_IDW_TOOLBAR;
-constexpr UINT kEditBarId = AFX_IDW_TOOLBAR + 1;
+constexpr UINT kEditBarId = AFX_IDW_TOOLBAR + 7;
 // Small pages of the manager's tests: a template with an edit and a check box, and an
 // empty one; a page icon.
 constexpr UINT kNamePageTemplate = 45600;
@@ -93,11 +95,14 @@ class CustomizeHost {
 public:
     ~CustomizeHost() { Stop(); }
 
-    // Starts the program: the application object, its document types, the main frame
-    // and its toolbars, shown.
-    BOOL Start() {
+    // Starts the program: the application object (a skinned one, in the XP scheme, when
+    // asked), its document types, the main frame and its toolbars, shown.
+    BOOL Start(bool bSkinned = false) {
         Stop();
-        m_app = std::make_unique<CWinApp>(kAppName);
+        if (bSkinned)
+            m_app = std::make_unique<COXSkinnedApp>(kAppName);
+        else
+            m_app = std::make_unique<CWinApp>(kAppName);
         m_app->SetRegistryKey(kRegistryKey);
         m_pSite = new CMultiDocTemplate(kSiteResource, RUNTIME_CLASS(HostDocument), RUNTIME_CLASS(CMDIChildWnd),
                                         RUNTIME_CLASS(HostView));
