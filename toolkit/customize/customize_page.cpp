@@ -108,6 +108,17 @@ BOOL COXCustomizePage::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
     return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL COXCustomizePage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The page's own keyboard handling turns Enter and Escape into IDOK and IDCANCEL sent
+    // to the page, which has no such buttons: they belong to the dialog around it.
+    const UINT nID = LOWORD(wParam);
+    if ((nID == IDOK || nID == IDCANCEL) && ::GetDlgItem(m_hWnd, static_cast<int>(nID)) == nullptr) {
+        if (CWnd* pParent = GetParent())
+            return static_cast<BOOL>(pParent->SendMessage(WM_COMMAND, wParam, lParam) == 0);
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
 void COXCustomizePage::OnDestroy() {
     if (m_LayoutManager.GetContainer() != nullptr)
         m_LayoutManager.Detach();

@@ -48,6 +48,8 @@ public:
     COXLayoutManager& GetLayoutManager() { return m_LayoutManager; }
 
 protected:
+    // Enter and Escape in a page are the dialog's OK and Cancel.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

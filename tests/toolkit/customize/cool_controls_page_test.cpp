@@ -129,3 +129,25 @@ TEST_F(CoolControlsPageTest, OkKeepsTheChoiceAndCancelGoesBackToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog's own buttons are drawn cool as well; a click on OK still closes it.
+TEST_F(CoolControlsPageTest, AClickOnACoolOkButtonClosesTheDialog) {
+    ASSERT_TRUE(m_page->InitializeCoolControls(TRUE, kSection));
+    OpenManager();
+    HWND hOk = m_manager->GetDlgItem(IDOK)->GetSafeHwnd();
+    ASSERT_TRUE(IsCool(hOk));
+    CRect rect;
+    ::GetClientRect(hOk, &rect);
+    // The pointer comes over the button before it presses, as a hand moves it.
+    corvale::user::InjectMouseMove(corvale::user::ScreenPointOf(hOk, rect.CenterPoint()));
+    m_host.PumpProgram();
+    corvale::clock::Advance(200);
+    m_host.PumpProgram();
+    corvale::user::ClickAt(hOk, rect.CenterPoint());
+    m_host.PumpProgram();
+    EXPECT_FALSE(IsManagerOpen());
+}
+
+}  // namespace

@@ -446,6 +446,12 @@ TEST_F(CustomizeManagerTest, APageKeepsTheFramesShortcutKeysAndDialogKeys) {
     corvale::user::PressKey(VK_TAB);
     m_host.PumpProgram();
     EXPECT_EQ(page.GetDlgItem(static_cast<int>(kNameCheckId))->GetSafeHwnd(), ::GetFocus());
+
+    // Enter in the page is the dialog's OK.
+    corvale::user::PressKey(VK_RETURN);
+    m_host.PumpProgram();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ((std::vector<BOOL>{TRUE}), page.m_closes);
 }
 
 }  // namespace
