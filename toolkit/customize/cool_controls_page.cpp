@@ -29,12 +29,6 @@ constexpr ControlType kControlTypes[COXCustomizeCoolControlsPage::kTypeCount] = 
     {"IP address edit box", "SysIPAddress32"},
 };
 
-CString LoadText(UINT nID) {
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 CString TypeStateValue(int nType) {
     CString sValue;
     sValue.Format(kTypeStateValue, nType);
@@ -134,7 +128,7 @@ BOOL COXCustomizeCoolControlsPage::InitializePage() {
 
     m_treeTypes.DeleteAllItems();
     const int nImage = m_treeTypes.AddImage(IDB_OX_COOLCONTROLS_TREE, kImageMask);
-    HTREEITEM hRoot = m_treeTypes.AddGroup(LoadText(IDS_OX_CSTMZECOOLCTRLROOT), TVI_ROOT, TRUE, nImage, nImage,
+    HTREEITEM hRoot = m_treeTypes.AddGroup(LoadPageString(IDS_OX_CSTMZECOOLCTRLROOT), TVI_ROOT, TRUE, nImage, nImage,
                                            TVI_LAST);
     if (hRoot != nullptr)
         m_treeTypes.SetItemState(hRoot, TVIS_BOLD, TVIS_BOLD);
@@ -214,8 +208,8 @@ BOOL COXCustomizeCoolControlsPage::OnCloseManager(BOOL bIsOk) {
     return ApplyChanges();
 }
 
-CString COXCustomizeCoolControlsPage::GetTitle() const { return LoadText(IDS_OX_CSTMZECOOLCTRLTITLE); }
+CString COXCustomizeCoolControlsPage::GetTitle() const { return LoadPageString(IDS_OX_CSTMZECOOLCTRLTITLE); }
 
 UINT COXCustomizeCoolControlsPage::GetImageResource() const { return IDB_OX_CUSTOMIZE_COOLCONTROLS; }
 
-CString COXCustomizeCoolControlsPage::GetTooltip() const { return LoadText(IDS_OX_CSTMZECOOLCTRLTOOLTIP); }
+CString COXCustomizeCoolControlsPage::GetTooltip() const { return LoadPageString(IDS_OX_CSTMZECOOLCTRLTOOLTIP); }

@@ -108,6 +108,12 @@ BOOL COXCustomizePage::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
     return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+CString COXCustomizePage::LoadPageString(UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    return text;
+}
+
 BOOL COXCustomizePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The page's own keyboard handling turns Enter and Escape into IDOK and IDCANCEL sent
     // to the page, which has no such buttons: they belong to the dialog around it.

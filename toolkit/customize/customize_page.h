@@ -48,6 +48,8 @@ public:
     COXLayoutManager& GetLayoutManager() { return m_LayoutManager; }
 
 protected:
+    // A string of the program's resources; empty when there is none.
+    static CString LoadPageString(UINT nID);
     // Enter and Escape in a page are the dialog's OK and Cancel.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnDestroy();

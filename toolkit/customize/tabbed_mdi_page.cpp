@@ -21,12 +21,6 @@ constexpr DWORD kDefaultStyle = TCS_HOTTRACK;
 // The tab-control bits the page decides.
 constexpr DWORD kPageStyleBits = 0x0FFF;
 
-CString LoadText(UINT nID) {
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 // One option of the tree: its id, its text, and for check boxes the style bit it sets.
 struct CheckOption {
     UINT nID;
@@ -129,7 +123,7 @@ void COXCustomizeTabbedMDIPage::FillTree(DWORD dwStyle) {
     m_treeOptions.DeleteAllItems();
     auto addGroup = [this](UINT nText, UINT nBitmap, HTREEITEM hParent) {
         const int nImage = m_treeOptions.AddImage(nBitmap, kImageMask);
-        HTREEITEM hGroup = m_treeOptions.AddGroup(LoadText(nText), hParent, TRUE, nImage, nImage);
+        HTREEITEM hGroup = m_treeOptions.AddGroup(LoadPageString(nText), hParent, TRUE, nImage, nImage);
         if (hGroup != nullptr)
             m_treeOptions.SetItemState(hGroup, TVIS_BOLD, TVIS_BOLD);
         return hGroup;
@@ -145,7 +139,7 @@ void COXCustomizeTabbedMDIPage::FillTree(DWORD dwStyle) {
     else if (dwStyle & TCS_BOTTOM)
         nPosition = OXTABMDI_POSITION_BOTTOM;
     for (UINT nID = OXTABMDI_POSITION_LEFT; nID <= OXTABMDI_POSITION_BOTTOM; ++nID)
-        m_treeOptions.AddRadioButton(nID, LoadText(26919 + nID - OXTABMDI_POSITION_LEFT), hPosition,
+        m_treeOptions.AddRadioButton(nID, LoadPageString(26919 + nID - OXTABMDI_POSITION_LEFT), hPosition,
                                      nID == nPosition ? 1 : 0);
 
     HTREEITEM hAppearance = addGroup(IDS_OX_TABMDI_APPEARANCE, IDB_OX_TABMDI_GROUP_APPEARANCE, hRoot);
@@ -155,20 +149,20 @@ void COXCustomizeTabbedMDIPage::FillTree(DWORD dwStyle) {
     else if (dwStyle & TCS_BUTTONS)
         nAppearance = OXTABMDI_APPEARANCE_BUTTONS;
     for (UINT nID = OXTABMDI_APPEARANCE_TABS; nID <= OXTABMDI_APPEARANCE_FLATBUTTONS; ++nID)
-        m_treeOptions.AddRadioButton(nID, LoadText(26924 + nID - OXTABMDI_APPEARANCE_TABS), hAppearance,
+        m_treeOptions.AddRadioButton(nID, LoadPageString(26924 + nID - OXTABMDI_APPEARANCE_TABS), hAppearance,
                                      nID == nAppearance ? 1 : 0);
 
     HTREEITEM hOptions = addGroup(IDS_OX_TABMDI_OPTIONS, IDB_OX_TABMDI_GROUP_OPTIONS, hRoot);
     HTREEITEM hLines = addGroup(IDS_OX_TABMDI_LINES, IDB_OX_TABMDI_GROUP_LINES, hOptions);
     const BOOL bMultiLine = (dwStyle & TCS_MULTILINE) != 0;
-    m_treeOptions.AddRadioButton(OXTABMDI_LINES_SINGLE, LoadText(26929), hLines, bMultiLine ? 0 : 1);
-    m_treeOptions.AddRadioButton(OXTABMDI_LINES_MULTIPLE, LoadText(26930), hLines, bMultiLine ? 1 : 0);
+    m_treeOptions.AddRadioButton(OXTABMDI_LINES_SINGLE, LoadPageString(26929), hLines, bMultiLine ? 0 : 1);
+    m_treeOptions.AddRadioButton(OXTABMDI_LINES_MULTIPLE, LoadPageString(26930), hLines, bMultiLine ? 1 : 0);
     for (const CheckOption& option : kCheckOptions) {
         BOOL bChecked = (dwStyle & option.dwStyle) != 0;
         // The box reads "fill the lines", the opposite of ragged lines.
         if (option.nID == OXTABMDI_OPTION_FILLLINES)
             bChecked = !bChecked;
-        m_treeOptions.AddCheckBox(option.nID, LoadText(option.nText), hOptions, bChecked ? 1 : 0);
+        m_treeOptions.AddCheckBox(option.nID, LoadPageString(option.nText), hOptions, bChecked ? 1 : 0);
     }
 }
 
@@ -244,8 +238,8 @@ BOOL COXCustomizeTabbedMDIPage::OnCloseManager(BOOL bIsOk) {
     return TRUE;
 }
 
-CString COXCustomizeTabbedMDIPage::GetTitle() const { return LoadText(IDS_OX_CSTMZETABBEDMDITITLE); }
+CString COXCustomizeTabbedMDIPage::GetTitle() const { return LoadPageString(IDS_OX_CSTMZETABBEDMDITITLE); }
 
 UINT COXCustomizeTabbedMDIPage::GetImageResource() const { return IDB_OX_CUSTOMIZE_TABBEDMDI; }
 
-CString COXCustomizeTabbedMDIPage::GetTooltip() const { return LoadText(IDS_OX_CSTMZETABBEDMDITOOLTIP); }
+CString COXCustomizeTabbedMDIPage::GetTooltip() const { return LoadPageString(IDS_OX_CSTMZETABBEDMDITOOLTIP); }

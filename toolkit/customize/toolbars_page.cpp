@@ -13,17 +13,27 @@ const CSize kImageSize(16, 16);
 // The point on the screen where a new toolbar floats.
 const CPoint kNewToolbarPoint(100, 100);
 
-CString LoadText(UINT nID) {
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 BOOL IsCoolToolBar(CToolBar* pToolbar) { return pToolbar->IsKindOf(RUNTIME_CLASS(COXCoolToolBar)); }
 
 void SetBarStyleBit(CToolBar* pToolbar, DWORD dwBit, BOOL bOn) {
     const DWORD dwStyle = pToolbar->GetBarStyle();
     pToolbar->SetBarStyle(bOn ? (dwStyle | dwBit) : (dwStyle & ~dwBit));
+}
+
+void SetFlatLook(COXCoolToolBar* pToolbar, BOOL bFlat) {
+    if (bFlat)
+        pToolbar->ModifyStyle(0, TBSTYLE_FLAT);
+    else
+        pToolbar->ModifyStyle(TBSTYLE_FLAT, 0);
+}
+
+// A toolbar whose borders changed: its frame, its pixels and the layout of the frame it
+// docks in are made again.
+void RefreshToolbarFrame(CToolBar* pToolbar) {
+    pToolbar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    pToolbar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    if (CFrameWnd* pDockFrame = pToolbar->GetDockingFrame())
+        pDockFrame->RecalcLayout(TRUE);
 }
 
 }  // namespace
@@ -83,18 +93,11 @@ void COXCustomizeToolbarsPage::ApplySettings(CToolBar* pToolbar, BOOL bFrameChan
     ApplyBorders(pToolbar);
     if (IsCoolToolBar(pToolbar)) {
         auto* pCool = static_cast<COXCoolToolBar*>(pToolbar);
-        if (m_bCoolLook)
-            pCool->ModifyStyle(0, TBSTYLE_FLAT);
-        else
-            pCool->ModifyStyle(TBSTYLE_FLAT, 0);
+        SetFlatLook(pCool, m_bCoolLook);
         SetBarStyleBit(pCool, CBRS_GRIPPER, m_bShowGripper);
         pCool->RedrawToolBar(TRUE, bFrameChanged);
     } else {
-        pToolbar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        pToolbar->RedrawWindow(nullptr, nullptr,
-                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        if (CFrameWnd* pDockFrame = pToolbar->GetDockingFrame())
-            pDockFrame->RecalcLayout(TRUE);
+        RefreshToolbarFrame(pToolbar);
     }
 }
 
@@ -264,7 +267,7 @@ void COXCustomizeToolbarsPage::OnNewToolbar() {
     if (nID == 0 || !pToolbar->Create(pFrame, kCustomToolbarStyle, nID))
         return;
     CString sTitle;
-    sTitle.Format(LoadText(IDS_OX_CSTMZENEWTOOLBARTITLE), static_cast<int>(m_arrCreatedToolbars.GetSize()));
+    sTitle.Format(LoadPageString(IDS_OX_CSTMZENEWTOOLBARTITLE), static_cast<int>(m_arrCreatedToolbars.GetSize()));
     pToolbar->SetWindowText(sTitle);
     pToolbar->EnableDocking(CBRS_ALIGN_ANY);
     pFrame->FloatControlBar(pToolbar, kNewToolbarPoint, CBRS_ALIGN_TOP);
@@ -317,20 +320,21 @@ void COXCustomizeToolbarsPage::OnRenameToolbar() {
         m_tree.EditLabel(hItem);
 }
 
-void COXCustomizeToolbarsPage::OnCoolLook() {
-    if (!m_bInitialized || !UpdateData(TRUE))
-        return;
+void COXCustomizeToolbarsPage::ForEachCoolToolbar(void (*pfnChange)(COXCoolToolBar*, BOOL), BOOL bOn) {
     for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
         CToolBar* pToolbar = m_arrToolbars[i].pToolbar;
         if (!IsCoolToolBar(pToolbar))
             continue;
         auto* pCool = static_cast<COXCoolToolBar*>(pToolbar);
-        if (m_bCoolLook)
-            pCool->ModifyStyle(0, TBSTYLE_FLAT);
-        else
-            pCool->ModifyStyle(TBSTYLE_FLAT, 0);
+        pfnChange(pCool, bOn);
         pCool->RedrawToolBar(TRUE, TRUE);
     }
+}
+
+void COXCustomizeToolbarsPage::OnCoolLook() {
+    if (!m_bInitialized || !UpdateData(TRUE))
+        return;
+    ForEachCoolToolbar(&SetFlatLook, m_bCoolLook);
     UpdateButtons();
 }
 
@@ -344,13 +348,8 @@ void COXCustomizeToolbarsPage::OnShowTooltips() {
 void COXCustomizeToolbarsPage::OnShowGripper() {
     if (!m_bInitialized || !UpdateData(TRUE))
         return;
-    for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
-        CToolBar* pToolbar = m_arrToolbars[i].pToolbar;
-        if (!IsCoolToolBar(pToolbar))
-            continue;
-        SetBarStyleBit(pToolbar, CBRS_GRIPPER, m_bShowGripper);
-        static_cast<COXCoolToolBar*>(pToolbar)->RedrawToolBar(TRUE, TRUE);
-    }
+    ForEachCoolToolbar([](COXCoolToolBar* pToolbar, BOOL bOn) { SetBarStyleBit(pToolbar, CBRS_GRIPPER, bOn); },
+                       m_bShowGripper);
 }
 
 void COXCustomizeToolbarsPage::OnChangeBorderSize() {
@@ -359,11 +358,7 @@ void COXCustomizeToolbarsPage::OnChangeBorderSize() {
     for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
         CToolBar* pToolbar = m_arrToolbars[i].pToolbar;
         ApplyBorders(pToolbar);
-        pToolbar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        pToolbar->RedrawWindow(nullptr, nullptr,
-                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        if (CFrameWnd* pDockFrame = pToolbar->GetDockingFrame())
-            pDockFrame->RecalcLayout(TRUE);
+        RefreshToolbarFrame(pToolbar);
     }
 }
 
@@ -445,8 +440,8 @@ BOOL COXCustomizeToolbarsPage::OnCloseManager(BOOL bIsOk) {
     return TRUE;
 }
 
-CString COXCustomizeToolbarsPage::GetTitle() const { return LoadText(IDS_OX_CSTMZETOOLBARSTITLE); }
+CString COXCustomizeToolbarsPage::GetTitle() const { return LoadPageString(IDS_OX_CSTMZETOOLBARSTITLE); }
 
 UINT COXCustomizeToolbarsPage::GetImageResource() const { return IDB_OX_CUSTOMIZE_TOOLBARS; }
 
-CString COXCustomizeToolbarsPage::GetTooltip() const { return LoadText(IDS_OX_CSTMZETOOLBARSTOOLTIP); }
+CString COXCustomizeToolbarsPage::GetTooltip() const { return LoadPageString(IDS_OX_CSTMZETOOLBARSTOOLTIP); }

@@ -81,6 +81,8 @@ protected:
     void ApplySettings(CToolBar* pToolbar, BOOL bFrameChanged);
     void ApplyBorders(CToolBar* pToolbar);
     void UpdateButtons();
+    // Changes every cool toolbar of the page (menu bars aside) and redraws it.
+    void ForEachCoolToolbar(void (*pfnChange)(COXCoolToolBar*, BOOL), BOOL bOn);
     CToolBar* GetSelectedToolbar(BOOL* pbCustomMade = nullptr);
     HTREEITEM AddTreeItem(CToolBar* pToolbar, BOOL bChecked);
     // Removes every "_ID" and "_Title" of the stored list.
