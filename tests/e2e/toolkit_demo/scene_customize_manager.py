@@ -1,7 +1,7 @@
 """Customize dialog: over a frame with two cool toolbars the dialog opens on the first page
 of its shortcut bar (cool controls). Clicking the toolbars item shows the toolbars page;
-unchecking its gripper box takes the grippers off the toolbars at once; OK closes the
-dialog. The program started again shows the toolbars without grippers, and the page its
+unchecking its gripper box takes the grippers off the toolbars at once; a click on OK
+closes the dialog. The program started again shows the toolbars without grippers, and the page its
 unchecked box."""
 
 SCENE = "customize_manager"
@@ -53,15 +53,18 @@ def run(demo):
         demo.fail("the toolbar has no gripper at the start in %s" % shot.path)
 
     demo.click("item.Toolbars")
-    demo.settle(0.6)
+    demo.wait(lambda: shown(demo, "page.Toolbars"), 5)
+    demo.settle(0.4)
     shot = demo.shot("toolbars-page")
     expect_page(demo, "Toolbars", "Cool controls")
     x, y = box_centre(demo)
     if shot.pixel(x, y) == WHITE:
         demo.fail("the gripper box is not checked at (%d, %d) in %s" % (x, y, shot.path))
 
+    offset = button_offset(demo)
     demo.click("gripper", where="topleft", dx=6, dy=6)
-    demo.settle(0.6)
+    demo.wait(lambda: button_offset(demo) < offset, 5)
+    demo.settle(0.4)
     shot = demo.shot("gripper-off")
     x, y = box_centre(demo)
     if shot.pixel(x, y) != WHITE:
@@ -69,11 +72,13 @@ def run(demo):
     if has_gripper(demo, shot):
         demo.fail("the toolbar kept its gripper in %s" % shot.path)
 
-    # Enter, with the focus on the page, is the dialog's OK.
-    demo.key("Return")
-    demo.settle(0.6)
+    demo.click("ok")
+    # Closing saves every page's choices and lets go of the converted controls, which
+    # takes a while in an instrumented build.
+    closed = demo.wait(lambda: not shown(demo, "manager"), 10)
+    demo.settle(0.4)
     shot = demo.shot("closed")
-    if shown(demo, "manager"):
+    if not closed:
         demo.fail("the dialog stayed open after OK (%s)" % shot.path)
     demo.stop()
 
@@ -83,7 +88,8 @@ def run(demo):
     if has_gripper(demo, shot):
         demo.fail("after the restart the toolbar has its gripper again in %s" % shot.path)
     demo.click("item.Toolbars")
-    demo.settle(0.6)
+    demo.wait(lambda: shown(demo, "page.Toolbars") and shown(demo, "gripper"), 5)
+    demo.settle(0.4)
     shot = demo.shot("restarted-toolbars-page")
     x, y = box_centre(demo)
     if shot.pixel(x, y) != WHITE:
