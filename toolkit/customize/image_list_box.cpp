@@ -70,6 +70,12 @@ LRESULT COXImageListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     return lResult;
 }
 
+void COXImageListBox::SetBackgroundColor(COLORREF clrBackground, BOOL bRedraw) {
+    m_clrBackground = clrBackground;
+    if (bRedraw && ::IsWindow(m_hWnd))
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 BOOL COXImageListBox::UpdateCellSize() {
     int cx = m_cx, cy = m_cy;
     IMAGEINFO info{};

@@ -30,6 +30,7 @@ public:
 
     CImageList* GetImageList() { return &m_imageList; }
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
+    void SetBackgroundColor(COLORREF clrBackground, BOOL bRedraw = TRUE);
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
