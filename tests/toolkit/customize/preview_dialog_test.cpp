@@ -212,6 +212,23 @@ TEST_F(PreviewDialogTest, TheSplitterKeepsFiftyPixelsOnEachSideAndItsPlaceIsKept
     EXPECT_EQ(listAtEnd, listAgain) << "the next dialog opens with the splitter where it was left";
 }
 
+TEST_F(PreviewDialogTest, AStoredOffsetBeyondTheLimitsIsHeldByThem) {
+    for (int stored : {100000, -100000}) {
+        SCOPED_TRACE(stored);
+        m_app.WriteProfileInt(kSection, "Preview Window Offset", stored);
+        std::unique_ptr<CTestPreviewDialog> dialog(NewDialog());
+        CRect list, pane;
+        Run(*dialog, [&](HWND) {
+            list = dialog->Child(dialog->List());
+            pane = dialog->Child(dialog->GetPreviewWnd()->m_hWnd);
+        });
+        EXPECT_GE(list.Width(), COXPreviewDialog::kMinimumPartWidth);
+        EXPECT_LE(list.right, pane.right - COXPreviewDialog::kMinimumPartWidth);
+        EXPECT_GT(pane.Width(), 0);
+        EXPECT_NE(stored, dialog->GetPreviewWndOffset()) << "the offset says where the pane really went";
+    }
+}
+
 TEST_F(PreviewDialogTest, TheButtonHidesThePaneAndTheNextDialogOpensWithout) {
     std::unique_ptr<CTestPreviewDialog> dialog(NewDialog());
     CRecordingViewer viewer;
@@ -272,6 +289,8 @@ TEST(PreviewDialogGeometryTest, TheFitRectangleKeepsTheAspectAndNeverGrows) {
         {CRect(0, 0, 100, 200), CRect(0, 0, 100, 100), CRect(25, 0, 75, 100)},   // taller: the height decides
         {CRect(0, 0, 40, 20), CRect(0, 0, 100, 100), CRect(30, 40, 70, 60)},     // smaller: kept, centred
         {CRect(10, 10, 310, 110), CRect(0, 0, 150, 90), CRect(10, 30, 160, 80)}, // from the image's origin
+        {CRect(5, 5, 5, 105), CRect(0, 0, 100, 100), CRect(5, 5, 5, 5)},         // no width: nothing to fit
+        {CRect(5, 5, 5, 5), CRect(0, 0, 100, 100), CRect(5, 5, 5, 5)},           // an empty picture
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.fit, COXPreviewDialog::GetFitRect(c.image, c.area)) << c.image.Width() << "x" << c.image.Height();
