@@ -86,9 +86,12 @@ COXPreviewDialog::COXPreviewDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPC
 }
 
 COXPreviewDialog::~COXPreviewDialog() {
-    // A dialog object gone before its window must not be reached through the map.
-    for (auto it = DialogMap().begin(); it != DialogMap().end();)
-        it = it->second == this ? DialogMap().erase(it) : std::next(it);
+    // A dialog object gone before its window must not be reached through it: the window
+    // gets its own procedure back.
+    for (const auto& [hWnd, pDialog] : DialogMap())
+        if (pDialog == this && m_pfnOldDialogProc && ::IsWindow(hWnd))
+            ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOldDialogProc));
+    ForgetDialogWindow();
 }
 
 HWND COXPreviewDialog::CommonDialog() const { return m_hWnd ? ::GetParent(m_hWnd) : nullptr; }
@@ -160,7 +163,7 @@ LRESULT CALLBACK COXPreviewDialog::SharedDialogProc(HWND hWnd, UINT message, WPA
     return it->second->HandleDialogMessage(hWnd, message, wParam, lParam);
 }
 
-void COXPreviewDialog::ForgetDialogWindow(HWND) {
+void COXPreviewDialog::ForgetDialogWindow() {
     for (auto it = DialogMap().begin(); it != DialogMap().end();)
         it = it->second == this ? DialogMap().erase(it) : std::next(it);
     m_pfnOldDialogProc = nullptr;
@@ -234,7 +237,7 @@ LRESULT COXPreviewDialog::HandleDialogMessage(HWND hWnd, UINT message, WPARAM wP
     default: break;
     }
     if (!::IsWindow(hWnd))
-        ForgetDialogWindow(hWnd);
+        ForgetDialogWindow();
     return lResult;
 }
 

@@ -131,7 +131,7 @@ protected:
     BOOL PaneShown() const;
     // The file list ends here while the pane is shown.
     int NarrowedListRight() const;
-    void ForgetDialogWindow(HWND hWnd);
+    void ForgetDialogWindow();
 
     BOOL m_bPreview = TRUE;
     BOOL m_bPrevPreview = TRUE;
