@@ -4,7 +4,6 @@
 #include <map>
 
 #include "afxcmn.h"
-#include "platform/mfc/file_dialog_window.h"
 
 IMPLEMENT_DYNAMIC(COXPreviewWnd, CWnd)
 IMPLEMENT_DYNAMIC(COXPreviewDialog, CFileDialog)
@@ -20,6 +19,11 @@ constexpr const char* kPreviewSetting = "Preview";
 constexpr const char* kOffsetSetting = "Preview Window Offset";
 constexpr const char* kNoPreviewText = "Preview not available.";
 constexpr const char* kToolbarClass = "ToolbarWindow32";
+// The common dialog's window of the file list, and its controls the pane works around.
+constexpr const char* kFileListClass = "SHELLDLL_DefView";
+constexpr int kFileTypeComboId = 1136;
+constexpr int kFolderComboId = 1137;
+constexpr int kFileNameEditId = 1152;
 constexpr UINT kPaneId = AFX_IDW_PANE_FIRST;
 constexpr COLORREF kButtonMaskColor = RGB(192, 192, 192);
 constexpr int kButtonWidth = 24, kButtonHeight = 22;
@@ -97,7 +101,7 @@ COXPreviewDialog::~COXPreviewDialog() {
 HWND COXPreviewDialog::CommonDialog() const { return m_hWnd ? ::GetParent(m_hWnd) : nullptr; }
 
 HWND COXPreviewDialog::FileList() const {
-    return FindChildOfClass(CommonDialog(), corvale::mfc::kFileViewClass, [](HWND) { return true; });
+    return FindChildOfClass(CommonDialog(), kFileListClass, [](HWND) { return true; });
 }
 
 HWND COXPreviewDialog::Toolbar() const {
@@ -110,7 +114,7 @@ HWND COXPreviewDialog::Toolbar() const {
 
 HWND COXPreviewDialog::FolderCombo() const {
     HWND hDialog = CommonDialog();
-    return hDialog ? ::GetDlgItem(hDialog, corvale::mfc::kFolderComboId) : nullptr;
+    return hDialog ? ::GetDlgItem(hDialog, kFolderComboId) : nullptr;
 }
 
 CRect COXPreviewDialog::ChildRect(HWND hChild) const {
@@ -445,7 +449,7 @@ void COXPreviewDialog::AdjustControls() {
             rect.OffsetRect(dx, 0);
             MoveChild(hButton, rect);
         }
-        for (int nID : {corvale::mfc::kFileNameEditId, corvale::mfc::kFileTypeComboId}) {
+        for (int nID : {kFileNameEditId, kFileTypeComboId}) {
             HWND hItem = ::GetDlgItem(hDialog, nID);
             CRect rect = ChildRect(hItem);
             rect.right += dx;
@@ -616,7 +620,7 @@ BOOL COXPreviewDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
     if (code <= CDN_FIRST && code >= CDN_LAST)
         return CFileDialog::OnNotify(wParam, lParam, pResult);
     HWND hDialog = CommonDialog();
-    if ((code == TTN_NEEDTEXTA || code == TTN_NEEDTEXTW) && pHeader->hwndFrom != Toolbar()) {
+    if (code == TTN_NEEDTEXTA || code == TTN_NEEDTEXTW) {
         auto* pTipA = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
         UINT_PTR nID = pHeader->idFrom;
         if (pTipA->uFlags & TTF_IDISHWND)

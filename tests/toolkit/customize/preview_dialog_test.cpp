@@ -165,6 +165,12 @@ TEST_F(PreviewDialogTest, AFirstTimeUserSeesThePaneWithNoViewerSaying) {
                 if (::GetPixel(hdc, x, y) != face)
                     ++textPixels;
         ::ReleaseDC(hPane, hdc);
+        TOOLTIPTEXTA tip{};
+        tip.hdr.hwndFrom = dialog->Bar();
+        tip.hdr.idFrom = ID_OX_PREVIEW_BUTTON;
+        tip.hdr.code = TTN_NEEDTEXTA;
+        ::SendMessage(dialog->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+        EXPECT_STREQ("Show or hide the preview", tip.szText) << "the preview button's tip";
         // The toolbar's other buttons still do their own work.
         ClickToolbarButton(dialog->Bar(), cm::kUpOneLevelCommand);
         char folder[1024] = {};
