@@ -10,6 +10,8 @@ SCENE = "appearance"
 WHITE = (255, 255, 255)
 FACE = (0xD4, 0xD0, 0xC8)
 HIGHLIGHT = (0x0A, 0x24, 0x6A)
+# Where the scene puts the dialog in the frame's client area.
+DIALOG_OFFSET = (20, 70)
 
 
 def count(shot, box, test, step=1):
@@ -30,8 +32,19 @@ def open_dialog(demo):
     return (x, y, x + w, y + h)
 
 
+def dialog_in_place(demo):
+    """The dialog stands where the scene puts it over the frame, once the window
+    manager has placed the frame and the program has told the marks."""
+    frame = demo.mark("frame.client")
+    dialog = demo.mark("dialog")
+    return (dialog[0], dialog[1]) == (frame[0] + DIALOG_OFFSET[0], frame[1] + DIALOG_OFFSET[1])
+
+
 def run(demo):
     demo.start(SCENE)
+    if not demo.wait(lambda: dialog_in_place(demo), 10):
+        demo.fail("the dialog is not at %s in the frame: %s, frame %s" %
+                  (DIALOG_OFFSET, demo.mark("dialog"), demo.mark("frame.client")))
     demo.settle(0.6)
     start = demo.shot("start")
     # The images sit on the face colour, the chosen one (the third) on the highlight.
@@ -50,6 +63,11 @@ def run(demo):
     demo.click("imageonly")
     locked = demo.shot("image-only")
     demo.expect_colour(locked, "text", FACE, where="topright", dx=-4, dy=4, what="the text field of an image-only button")
+
+    # The field shows the end of its path, where the file's name is.
+    demo.click("picture", where="topleft", dx=30, dy=10)
+    demo.key("End")
+    named = demo.shot("field-end")
 
     demo.click("browse")
     demo.settle(1.0)
@@ -76,10 +94,12 @@ def run(demo):
     demo.type("sunrise.bmp")
     demo.key("Return")
     demo.settle(0.6)
+    demo.click("picture", where="topleft", dx=30, dy=10)
+    demo.key("End")
     chosen = demo.shot("chosen")
     left, top, right, bottom = before
     field = (left + 3, top + 3, right - 24, top + 18)
     if sum(1 for x in range(field[0], field[2], 2) for y in range(field[1], field[3], 2)
-           if start.pixel(x, y) != chosen.pixel(x, y)) < 10:
+           if named.pixel(x, y) != chosen.pixel(x, y)) < 10:
         demo.fail("the chosen picture's name did not reach the field in %s" % chosen.path)
     demo.stop()
