@@ -233,13 +233,16 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM)
 }
 
 INT_PTR CFileDialog::DoModal() {
-    m_ofn.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    // Without a parent the dialog is owned, as any dialog, by the main window, which it
+    // disables while it runs.
+    m_ofn.hwndOwner = PreModal();
     if ((m_ofn.Flags & OFN_ENABLEHOOK) && !m_ofn.lpfnHook)
         m_ofn.lpfnHook = &CFileDialog::HookProc;
     CFileDialog* pOuter = t_fileDialogStarting;
     t_fileDialogStarting = m_ofn.lpfnHook == &CFileDialog::HookProc ? this : nullptr;
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     t_fileDialogStarting = pOuter;
+    PostModal();
     // The hook window went with the dialog; the object lets go of its handle.
     if (m_hWnd)
         Detach();

@@ -51,10 +51,11 @@ inline constexpr int kFileToolbarId = 1088;
 
 // The class of the window that holds the file list.
 inline constexpr const char* kFileViewClass = "SHELLDLL_DefView";
-// The toolbar command that goes to the parent folder.
-inline constexpr int kUpOneLevelCommand = 41216;
+// The toolbar command that goes to the parent folder. The toolbar's commands keep clear
+// of those a hook adds to it (a hook's own buttons start at 41216).
+inline constexpr int kUpOneLevelCommand = 40961;
 // The toolbar command that makes a folder in the shown one and lets the person name it.
-inline constexpr int kNewFolderCommand = 41217;
+inline constexpr int kNewFolderCommand = 40962;
 
 enum class FileDialogOutcome {
     Chosen,     // the record holds the chosen file(s)

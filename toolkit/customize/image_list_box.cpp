@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(COXImageListBox, CListBox)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 COXImageListBox::COXImageListBox(int cx, int cy, UINT nFlags)
@@ -68,6 +69,13 @@ LRESULT COXImageListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         m_imageList.SetImageCount(0);
     }
     return lResult;
+}
+
+void COXImageListBox::SetBackgroundColor(COLORREF clrBackground, BOOL bRedraw) {
+    m_clrBackground = clrBackground;
+    m_brushBackground.DeleteObject();
+    if (bRedraw && ::IsWindow(m_hWnd))
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 BOOL COXImageListBox::UpdateCellSize() {
@@ -220,6 +228,12 @@ void COXImageListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     }
     if (bDrawImage)
         m_imageList.Draw(pDC, static_cast<int>(lpDIS->itemID), rectCell.TopLeft(), ILD_TRANSPARENT);
+}
+
+HBRUSH COXImageListBox::CtlColor(CDC*, UINT) {
+    if (!m_brushBackground.GetSafeHandle())
+        m_brushBackground.CreateSolidBrush(m_clrBackground);
+    return static_cast<HBRUSH>(m_brushBackground.GetSafeHandle());
 }
 
 BOOL COXImageListBox::OnEraseBkgnd(CDC* pDC) {

@@ -30,6 +30,7 @@ public:
 
     CImageList* GetImageList() { return &m_imageList; }
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
+    void SetBackgroundColor(COLORREF clrBackground, BOOL bRedraw = TRUE);
 
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
@@ -45,6 +46,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    // The box's own painting fills its empty part with the brush its parent gives.
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
     BOOL IsValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetCount(); }
@@ -56,6 +59,7 @@ protected:
     int m_cx;
     int m_cy;
     COLORREF m_clrBackground;
+    CBrush m_brushBackground;
     COLORREF m_clrHighlight;
     BOOL m_bCreating = FALSE;
 };

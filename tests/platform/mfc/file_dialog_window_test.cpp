@@ -760,3 +760,26 @@ TEST(FileDialogFilterTest, PatternsMatchAsTheFilterMeansThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDialogWindowTest, CFileDialogWithoutAParentIsOwnedByTheMainWindow) {
+    CWinApp app("FileDialogOwnerTest");
+    CWnd mainWindow;
+    mainWindow.Attach(m_owner);
+    app.m_pMainWnd = &mainWindow;
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, nullptr, nullptr);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    HWND ownerSeen = nullptr;
+    g_scenario = [&](HWND dialog) { ownerSeen = ::GetWindow(dialog, GW_OWNER); };
+    PostMessageA(m_owner, kRunScenario, 0, 0);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    g_scenario = nullptr;
+    app.m_pMainWnd = nullptr;
+    mainWindow.Detach();
+    EXPECT_EQ(m_owner, ownerSeen);
+    EXPECT_FALSE(g_ownerWasEnabled) << "the main window is disabled while the dialog runs";
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
+}  // namespace

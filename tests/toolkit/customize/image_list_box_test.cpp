@@ -115,6 +115,22 @@ TEST_F(ImageListBoxTest, ASelectedCellShowsTheHighlightBehindTheTransparentPart)
     ::DestroyIcon(hIcon);
 }
 
+TEST_F(ImageListBoxTest, ABackgroundColourCoversTheCellsAndTheEmptyPart) {
+    COXImageListBox box;
+    Create(box, 400, 100);
+    CImageList list;
+    FillList(list, 32, 3);
+    box.SetImageList(&list);
+    const COLORREF kBackground = RGB(90, 60, 30);
+    box.SetBackgroundColor(kBackground);
+    CRect cell;
+    box.GetItemRect(0, cell);
+    EXPECT_EQ(kBackground, BoxPixel(box, cell.left + 4 + 2, cell.top + 4 + 2)) << "behind an image";
+    CRect client;
+    box.GetClientRect(client);
+    EXPECT_EQ(kBackground, BoxPixel(box, client.right - 3, client.bottom - 3)) << "where no cell is";
+}
+
 TEST_F(ImageListBoxTest, EmptyOrMismatchedListsAndBadIndexesAreRefused) {
     COXImageListBox box;
     Create(box);
