@@ -63,10 +63,12 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned alpha) {
     return out;
 }
 
-void ComposeWindow(gdi::Surface& screen, const Window* w) {
+// Draws a window into `screen`, whose first pixel is the screen's point `origin`: the
+// whole screen, or only the part of it some caller needs.
+void ComposeWindow(gdi::Surface& screen, const Window* w, POINT origin = POINT{0, 0}) {
     if (!w->surface || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
         return;
-    RECT onScreen = WindowRectOnScreen(w);
+    RECT onScreen = OffsetRectValue(WindowRectOnScreen(w), -origin.x, -origin.y);
     RECT visible;
     if (!IntersectRects(&visible, onScreen, RECT{0, 0, screen.Width(), screen.Height()}))
         return;
@@ -138,24 +140,29 @@ gdi::SurfacePtr ComposeScreen() {
 }
 
 void FillFromScreenBelow(const Window* w, gdi::Surface& surface, int keptWidth, int keptHeight) {
-    const int width = ScreenWidth(), height = ScreenHeight();
+    // Only the part of the screen the window covers is composed: a popup (a tip made at
+    // start-up) would otherwise cost a whole screen of pixels each time.
+    const RECT onScreen = WindowRectOnScreen(w);
+    RECT area;
+    if (!IntersectRects(&area, onScreen, RECT{0, 0, ScreenWidth(), ScreenHeight()}))
+        return;
+    const int width = area.right - area.left, height = area.bottom - area.top;
     gdi::Surface below(width, height);
     const std::uint32_t background = gdi::PixelFromColor(GetSysColor(COLOR_BACKGROUND));
     for (int y = 0; y < height; ++y)
         std::fill(below.Row(y), below.Row(y) + width, background);
     const auto& windows = Desktop()->children;
     for (auto it = windows.rbegin(); it != windows.rend() && *it != w; ++it)
-        ComposeWindow(below, *it);
-    const RECT onScreen = WindowRectOnScreen(w);
+        ComposeWindow(below, *it, POINT{area.left, area.top});
     for (int y = 0; y < surface.Height(); ++y) {
-        const int sy = onScreen.top + y;
-        if (sy < 0 || sy >= height)
+        const int by = onScreen.top + y - area.top;
+        if (by < 0 || by >= height)
             continue;
         std::uint32_t* row = surface.Row(y);
         for (int x = y < keptHeight ? keptWidth : 0; x < surface.Width(); ++x) {
-            const int sx = onScreen.left + x;
-            if (sx >= 0 && sx < width)
-                row[x] = below.Row(sy)[sx];
+            const int bx = onScreen.left + x - area.left;
+            if (bx >= 0 && bx < width)
+                row[x] = below.Row(by)[bx];
         }
     }
 }
