@@ -46,6 +46,14 @@ protected:
         g_pEditPage->RefreshGrid();
         g_pCorvaleDoc->SetModifiedFlag(FALSE);
     }
+    // Saves a document of `count` records to `path`, then shows a list of two: long
+    // enough that opening it serves the window between steps.
+    void SaveLongDocumentThenShowTwo(const std::string& path, int count) {
+        Fill(count);
+        ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
+        g_pCorvaleDoc->DeleteAllLinks();
+        Fill(2);
+    }
     static CGridCtrl& Grid() { return g_pEditPage->m_Grid; }
     static void SelectRows(int first, int last) { Grid().SetSelectedRange(first, 0, last, 4, TRUE); }
     static bool Enabled(CWnd& wnd) { return wnd.IsWindowEnabled() != FALSE; }
@@ -403,12 +411,9 @@ TEST_F(EditPageTest, TheSitemapTextOfALongListServesTheWindowAndHoldsAClose) {
 // for the open; then the file's list replaces it.
 TEST_F(EditPageTest, OpeningALongDocumentServesTheWindowWithTheOldListWhole) {
     constexpr int kRecords = 70000;
-    Fill(kRecords);
     const std::string folder = corvale::test::MakeTempFolder("edit-open-qxm");
     const std::string path = folder + "/long.qxm";
-    ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
-    g_pCorvaleDoc->DeleteAllLinks();
-    Fill(2);
+    ASSERT_NO_FATAL_FAILURE(SaveLongDocumentThenShowTwo(path, kRecords));
     const HWND frame = g_pMainFrame->GetSafeHwnd();
     bool ranDuring = false;
     bool openAfterClose = false;
@@ -441,14 +446,10 @@ TEST_F(EditPageTest, OpeningALongDocumentServesTheWindowWithTheOldListWhole) {
 // An open that fails after serving the window keeps the list as it was and lets a close
 // that waited for it go on.
 TEST_F(EditPageTest, AFailedLongOpenKeepsTheListAndLetsAWaitingCloseGo) {
-    constexpr int kRecords = 70000;
-    Fill(kRecords);
     const std::string folder = corvale::test::MakeTempFolder("edit-open-qxm-cut");
     const std::string path = folder + "/cut.qxm";
-    ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
+    ASSERT_NO_FATAL_FAILURE(SaveLongDocumentThenShowTwo(path, 70000));
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
-    g_pCorvaleDoc->DeleteAllLinks();
-    Fill(2);
     const HWND frame = g_pMainFrame->GetSafeHwnd();
     m_driver.WhenOpen("a close in the middle of the open", [&](HWND) { g_pMainFrame->SendMessage(WM_CLOSE); });
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
