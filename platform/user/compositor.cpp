@@ -179,15 +179,17 @@ COLORREF ScreenPixel(int x, int y) {
 // the windows as they are then.
 HDC ScreenDC() {
     ScreenState& s = Screen();
-    // A new or resized screen is composed as late as any other.
+    // A new or resized screen is composed as late as any other. A new one gets its
+    // pixels only then: the first screen DCs of a start only measure, and a screen of
+    // pixels made at once would be memory touched for nothing.
     if (!s.surface)
-        s.surface = std::make_shared<gdi::Surface>(ScreenWidth(), ScreenHeight());
-    else
+        s.surface = std::make_shared<gdi::Surface>(0, 0);
+    else if (s.surface->Width() > 0)
         s.surface->Resize(ScreenWidth(), ScreenHeight());
     if (s.dcs.empty())
         s.dropDrawing = true;
     gdi::SurfacePtr screen = s.surface;
-    HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->Width(), screen->Height()});
+    HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, ScreenWidth(), ScreenHeight()});
     if (hdc) {
         s.dcs.insert(hdc);
         s.drawingThread = std::this_thread::get_id();
