@@ -441,6 +441,32 @@ XMLdocument::XMLdocument(const char* text, std::size_t length)
 XMLdocument::~XMLdocument() {
     for (INT_PTR i = 0; i < m_arrElements.GetSize(); ++i)
         delete m_arrElements[i];
+    for (XMLelement* element : m_recycled)
+        delete element;
+}
+
+void XMLdocument::Recycle(XMLelement* element) {
+    if (!element)
+        return;
+    // Emptied in place: the arrays and texts keep their blocks for the next use.
+    for (INT_PTR i = 0; i < element->m_arrChildren.GetSize(); ++i)
+        Recycle(element->m_arrChildren[i]);
+    element->m_arrChildren.RemoveAt(0, element->m_arrChildren.GetSize());
+    for (INT_PTR i = 0; i < element->m_arrAttributes.GetSize(); ++i)
+        delete element->m_arrAttributes[i];
+    element->m_arrAttributes.RemoveAt(0, element->m_arrAttributes.GetSize());
+    element->m_bEmptyElement = 0;
+    element->m_sName.Empty();
+    element->m_sText.Empty();
+    m_recycled.push_back(element);
+}
+
+XMLelement* XMLdocument::NewElement() {
+    if (m_recycled.empty())
+        return new XMLelement;
+    XMLelement* element = m_recycled.back();
+    m_recycled.pop_back();
+    return element;
 }
 
 char XMLdocument::Peek(int ahead) const {
@@ -613,7 +639,7 @@ XMLelement* XMLdocument::ParseElement(int depth) {
         if (!SkipComment())
             return nullptr;
     }
-    XMLelement* element = new XMLelement;
+    XMLelement* element = NewElement();
     bool empty = false;
     bool ok = ParseStartTag(element, empty);
     if (ok && empty)

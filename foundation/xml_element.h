@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CFileHandle;
 
@@ -107,6 +108,11 @@ public:
     int GetPosition() const { return m_iPosition; }
     // Where the last complete top-level element ends: the part of the text that was read.
     int GetCompletedLength() const { return m_iCompleted; }
+    // Takes back an element tree the caller has done with (one of m_arrElements, taken
+    // out of the list): the elements read next reuse it. A text read in steps then does
+    // not free one step's elements only to allocate as many again for the next, which
+    // leaves the heap in pieces that make every later allocation slow.
+    void Recycle(XMLelement* element);
 
     // Deeper nesting than this fails the parse instead of exhausting the stack.
     static constexpr int kMaxDepth = 256;
@@ -126,9 +132,11 @@ private:
     bool ParseContent(XMLelement* element, int depth);
     bool ParseEndTag();
     XMLelement* ParseElement(int depth);
+    XMLelement* NewElement();
 
     int m_iPosition = 0;
     int m_iCompleted = 0;
     int m_iLength = 0;
     const char* m_pText = nullptr;
+    std::vector<XMLelement*> m_recycled;
 };

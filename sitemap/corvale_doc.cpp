@@ -17,6 +17,7 @@ const BYTE kFileVersion = 1;
 // each of them ends with a move of the records after it.
 const INT_PTR kSortRunLength = 4096;
 const INT_PTR kFilterBlockLength = 65536;
+const int kLoadStepRecords = 65536;
 const char kNoUrlsText[] = "Not found URLs for Site Maps";
 
 CUrlSelection* g_pUrlSelection = nullptr;
@@ -88,6 +89,8 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
     CLinkEntryArray loaded;
     try {
         for (int i = 0; i < count; ++i) {
+            if (m_bOpeningFile && m_pObserver && i > 0 && i % kLoadStepRecords == 0)
+                m_pObserver->ServeWindow();
             CLinkEntry* pEntry = new CLinkEntry(CString());
             AddLinkEntry(loaded, pEntry);
             pEntry->Serialize(ar);
@@ -110,21 +113,37 @@ BOOL CCorvaleDoc::OnNewDocument() {
 }
 
 BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName) {
-    // The open list is kept aside until the file has been read whole: a file that is
-    // not a document leaves the list, the pages and the modified flag as they were.
-    CLinkEntryArray kept;
-    kept.Append(m_arrLinks);
-    m_arrLinks.RemoveAll();
-    if (!CBasedDocument::OnOpenDocument(lpszPathName)) {
-        DeleteAllLinks();
-        AppendLinks(kept);
-        SetModifiedFlag(FALSE);
-        return FALSE;
+    // The file's records join after the open list, which goes only once the file has
+    // been read whole: a file that is not a document leaves the list, the pages and the
+    // modified flag as they were. Meanwhile the window is served with the old list whole
+    // (a save still writes it) and commands that would change it are refused.
+    const INT_PTR kept = m_arrLinks.GetSize();
+    BOOL opened = FALSE;
+    {
+        CListBusyScope busy;
+        m_bOpeningFile = true;
+        try {
+            opened = CBasedDocument::OnOpenDocument(lpszPathName);
+        } catch (...) {
+            m_bOpeningFile = false;
+            throw;
+        }
+        m_bOpeningFile = false;
     }
-    DeleteLinkEntries(kept);
+    if (!opened) {
+        while (m_arrLinks.GetSize() > kept)
+            RemoveLink(m_arrLinks.GetSize() - 1);
+        SetModifiedFlag(FALSE);
+    } else {
+        for (INT_PTR i = 0; i < kept; ++i)
+            delete m_arrLinks[i];
+        m_arrLinks.RemoveAt(0, kept);
+        if (m_pObserver)
+            m_pObserver->RefreshPages();
+    }
     if (m_pObserver)
-        m_pObserver->RefreshPages();
-    return TRUE;
+        m_pObserver->ListWorkEnded();
+    return opened;
 }
 
 BOOL CCorvaleDoc::OnSaveDocument(LPCTSTR lpszPathName) {
@@ -204,9 +223,17 @@ void CCorvaleDoc::RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& do
 
 CString CCorvaleDoc::BuildSitemapXml(const StepCallback& betweenSteps) {
     // An empty list has nothing to choose from: no dialog (it would greet every start).
-    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection && m_arrLinks.GetSize() > 0) {
+    // Nor is there one while other work walks the list between its steps (a text asked
+    // for from inside a refill's pump): records removed under that work would leave it
+    // holding deleted ones, so the text then covers the list as it stands.
+    if (GetSitemapDefaults().m_bShowSelDlg && g_pUrlSelection && m_arrLinks.GetSize() > 0 && !IsListBusy()) {
         INT_PTR before = m_arrLinks.GetSize();
-        g_pUrlSelection->SelectUrls(*this);
+        {
+            // The dialog serves the window while it is open: work that would walk or
+            // change the list (an automatic save, a refill) waits until it has closed.
+            CListBusyScope choosing;
+            g_pUrlSelection->SelectUrls(*this);
+        }
         // The unticked URLs are gone for good: the document has changed.
         if (m_arrLinks.GetSize() < before)
             SetModifiedFlag(TRUE);

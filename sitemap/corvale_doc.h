@@ -20,6 +20,12 @@ public:
     // The list is about to be saved or the user asked whether to save: a value still
     // being typed into a page reaches its record first.
     virtual void EndPageEdits() {}
+    // Between steps of a long file being opened (the list still the old one, marked
+    // busy): the window is served.
+    virtual void ServeWindow() {}
+    // Work that held the list busy has ended, whatever its outcome: what waited for the
+    // list (a close) may go on.
+    virtual void ListWorkEnded() {}
 };
 
 // The step that lets the user untick URLs before the sitemap text is built. On confirm
@@ -89,6 +95,8 @@ protected:
 private:
     static int s_nListBusy;
     CCorvaleDocObserver* m_pObserver = nullptr;
+    // Set while a file is opened: loading then serves the window between its steps.
+    bool m_bOpeningFile = false;
 };
 
 extern CCorvaleDoc* g_pCorvaleDoc;

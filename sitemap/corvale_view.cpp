@@ -161,6 +161,13 @@ void CCorvaleView::RefreshPages() {
     m_pCrawlPage->ShowUrlCount();
 }
 
+void CCorvaleView::ServeWindow() { PumpMessages(); }
+
+void CCorvaleView::ListWorkEnded() {
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
+}
+
 void CCorvaleView::ShowSitemapText(CCorvaleDoc& doc) {
     m_pCrawlPage->SetSitemapText(doc.BuildSitemapXml([] { PumpMessages(); }));
     // A close asked for while the text was built waited for it.

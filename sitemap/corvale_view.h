@@ -27,6 +27,8 @@ public:
     void ClearPages() override;
     void RefreshPages() override;
     void EndPageEdits() override;
+    void ServeWindow() override;
+    void ListWorkEnded() override;
     // The tab now shown, or -1 while the tab control has no window.
     int GetCurrentTab() const;
     // Shows tab `index` as a user's click on it does (the pages follow the change).

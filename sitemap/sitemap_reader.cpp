@@ -143,7 +143,7 @@ CSitemapReading::CSitemapReading(const CString& text, const KeepReading& keepRea
         const std::optional<bool> parsed = xml.ParseSome(kElementsPerStep);
         // Each step's elements become records at once and go: the element trees of a
         // whole large file would hold several times its records' memory.
-        TakeRecordsFrom(xml.m_arrElements);
+        TakeRecordsFrom(xml);
         if (parsed) {
             if (!*parsed)
                 NoteWhereReadingStopped(whole, start + static_cast<std::size_t>(xml.GetCompletedLength()));
@@ -158,16 +158,18 @@ CSitemapReading::CSitemapReading(const CString& text, const KeepReading& keepRea
     }
 }
 
-void CSitemapReading::TakeRecordsFrom(XMLelementArray& elements) {
+void CSitemapReading::TakeRecordsFrom(XMLdocument& xml) {
+    XMLelementArray& elements = xml.m_arrElements;
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
         if (HasLocalName(elements[i]->m_sName, "url")) {
             if (CLinkEntry* pEntry = MakeRecord(*elements[i]))
                 AddLinkEntry(m_records, pEntry);
         }
-        delete elements[i];
+        xml.Recycle(elements[i]);
         elements[i] = nullptr;  // the reader's own clean-up must not meet it again
     }
-    elements.RemoveAll();
+    // The list keeps its block for the next step's elements.
+    elements.RemoveAt(0, elements.GetSize());
 }
 
 void CSitemapReading::NoteWhereReadingStopped(std::string_view whole, std::size_t completed) {

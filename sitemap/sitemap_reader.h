@@ -41,8 +41,9 @@ public:
     void ReplaceLinksOf(CCorvaleDoc& doc);
 
 private:
-    // Makes the records of the url elements among `elements` and deletes them all.
-    void TakeRecordsFrom(XMLelementArray& elements);
+    // Makes the records of the url elements the reader has read so far and hands all
+    // its elements back to it.
+    void TakeRecordsFrom(XMLdocument& xml);
     void NoteWhereReadingStopped(std::string_view whole, std::size_t completed);
 
     CLinkEntryArray m_records;

@@ -63,12 +63,12 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned alpha) {
     return out;
 }
 
-// `screen` holds the part of the screen whose top left corner is `origin`.
+// Draws a window into `screen`, whose first pixel is the screen's point `origin`: the
+// whole screen, or only the part of it some caller needs.
 void ComposeWindow(gdi::Surface& screen, const Window* w, POINT origin = POINT{0, 0}) {
     if (!w->surface || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
         return;
-    RECT onScreen = WindowRectOnScreen(w);
-    onScreen = OffsetRectValue(onScreen, -origin.x, -origin.y);
+    RECT onScreen = OffsetRectValue(WindowRectOnScreen(w), -origin.x, -origin.y);
     RECT visible;
     if (!IntersectRects(&visible, onScreen, RECT{0, 0, screen.Width(), screen.Height()}))
         return;
@@ -140,28 +140,28 @@ gdi::SurfacePtr ComposeScreen() {
 }
 
 void FillFromScreenBelow(const Window* w, gdi::Surface& surface, int keptWidth, int keptHeight) {
-    // Only the part of the screen the window covers is composed: tooltips and menus
-    // save bits, and composing the whole screen for each made every one of them costly.
+    // Only the part of the screen the window covers is composed: a popup (a tip made at
+    // start-up) would otherwise cost a whole screen of pixels each time.
     const RECT onScreen = WindowRectOnScreen(w);
     RECT area;
     if (!IntersectRects(&area, onScreen, RECT{0, 0, ScreenWidth(), ScreenHeight()}))
         return;
-    const POINT origin{area.left, area.top};
-    gdi::Surface below(area.right - area.left, area.bottom - area.top);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    gdi::Surface below(width, height);
     const std::uint32_t background = gdi::PixelFromColor(GetSysColor(COLOR_BACKGROUND));
-    for (int y = 0; y < below.Height(); ++y)
-        std::fill(below.Row(y), below.Row(y) + below.Width(), background);
+    for (int y = 0; y < height; ++y)
+        std::fill(below.Row(y), below.Row(y) + width, background);
     const auto& windows = Desktop()->children;
     for (auto it = windows.rbegin(); it != windows.rend() && *it != w; ++it)
-        ComposeWindow(below, *it, origin);
+        ComposeWindow(below, *it, POINT{area.left, area.top});
     for (int y = 0; y < surface.Height(); ++y) {
-        const int by = onScreen.top + y - origin.y;
-        if (by < 0 || by >= below.Height())
+        const int by = onScreen.top + y - area.top;
+        if (by < 0 || by >= height)
             continue;
         std::uint32_t* row = surface.Row(y);
         for (int x = y < keptHeight ? keptWidth : 0; x < surface.Width(); ++x) {
-            const int bx = onScreen.left + x - origin.x;
-            if (bx >= 0 && bx < below.Width())
+            const int bx = onScreen.left + x - area.left;
+            if (bx >= 0 && bx < width)
                 row[x] = below.Row(by)[bx];
         }
     }
@@ -179,15 +179,17 @@ COLORREF ScreenPixel(int x, int y) {
 // the windows as they are then.
 HDC ScreenDC() {
     ScreenState& s = Screen();
-    // A new or resized screen is composed as late as any other.
+    // A new or resized screen is composed as late as any other. A new one gets its
+    // pixels only then: the first screen DCs of a start only measure, and a screen of
+    // pixels made at once would be memory touched for nothing.
     if (!s.surface)
-        s.surface = std::make_shared<gdi::Surface>(ScreenWidth(), ScreenHeight());
-    else
+        s.surface = std::make_shared<gdi::Surface>(0, 0);
+    else if (s.surface->Width() > 0)
         s.surface->Resize(ScreenWidth(), ScreenHeight());
     if (s.dcs.empty())
         s.dropDrawing = true;
     gdi::SurfacePtr screen = s.surface;
-    HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, screen->Width(), screen->Height()});
+    HDC hdc = gdi::CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, ScreenWidth(), ScreenHeight()});
     if (hdc) {
         s.dcs.insert(hdc);
         s.drawingThread = std::this_thread::get_id();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/file_handle.h"
 #include "foundation/xml_element.h"
@@ -95,6 +97,51 @@ TEST(XmlReader, KeepsWhatWasCompleteBeforeAFailure) {
     EXPECT_EQ(static_cast<int>(std::strlen("<url><loc>u1</loc></url><url><loc>u2</loc></url>")),
               p.document->GetCompletedLength());
     EXPECT_LE(p.document->GetCompletedLength(), p.document->GetPosition());
+}
+
+// Everything an element read holds, children included, as one line.
+std::string Describe(const XMLelement& element) {
+    std::string out = std::string("<") + element.m_sName.GetString() + (element.m_bEmptyElement ? "/" : "");
+    for (INT_PTR i = 0; i < element.m_arrAttributes.GetSize(); ++i)
+        out += std::string(" ") + element.m_arrAttributes[i]->m_sName.GetString() + "=" +
+               element.m_arrAttributes[i]->m_sValue.GetString();
+    out += std::string(">") + element.m_sText.GetString();
+    for (INT_PTR i = 0; i < element.m_arrChildren.GetSize(); ++i)
+        out += Describe(*element.m_arrChildren[i]);
+    return out + "|";
+}
+
+// Elements handed back between steps are reused for those read next, in other places
+// and shapes: nothing of their first use shows.
+TEST(XmlReader, RecycledElementsReadLikeNewOnes) {
+    const std::string text =
+        "<url a=\"1\" b='2'><loc>one &amp; two</loc><x><y/><z k=\"v\">deep</z></x></url>"
+        "<e/>"
+        "<url><loc><![CDATA[<cdata>]]></loc><lastmod>2026</lastmod><p/><p/><p/></url>"
+        "<big><c1>a</c1><c2>b</c2><c3>c</c3><c4>d</c4><c5 q='r'/></big>"
+        "<t>only text</t>"
+        "<url a=\"3\"><loc>three</loc></url>";
+    XMLdocument whole(text.c_str(), text.size());
+    ASSERT_TRUE(whole.Parse());
+    std::vector<std::string> expected;
+    for (INT_PTR i = 0; i < whole.m_arrElements.GetSize(); ++i)
+        expected.push_back(Describe(*whole.m_arrElements[i]));
+
+    XMLdocument stepped(text.c_str(), text.size());
+    std::vector<std::string> read;
+    for (;;) {
+        const std::optional<bool> done = stepped.ParseSome(1);
+        for (INT_PTR i = 0; i < stepped.m_arrElements.GetSize(); ++i) {
+            read.push_back(Describe(*stepped.m_arrElements[i]));
+            stepped.Recycle(stepped.m_arrElements[i]);
+        }
+        stepped.m_arrElements.RemoveAt(0, stepped.m_arrElements.GetSize());
+        if (done) {
+            EXPECT_TRUE(*done);
+            break;
+        }
+    }
+    EXPECT_EQ(expected, read);
 }
 
 TEST(XmlReader, DeepNestingFailsCleanly) {

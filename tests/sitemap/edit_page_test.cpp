@@ -46,6 +46,14 @@ protected:
         g_pEditPage->RefreshGrid();
         g_pCorvaleDoc->SetModifiedFlag(FALSE);
     }
+    // Saves a document of `count` records to `path`, then shows a list of two: long
+    // enough that opening it serves the window between steps.
+    void SaveLongDocumentThenShowTwo(const std::string& path, int count) {
+        Fill(count);
+        ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
+        g_pCorvaleDoc->DeleteAllLinks();
+        Fill(2);
+    }
     static CGridCtrl& Grid() { return g_pEditPage->m_Grid; }
     static void SelectRows(int first, int last) { Grid().SetSelectedRange(first, 0, last, 4, TRUE); }
     static bool Enabled(CWnd& wnd) { return wnd.IsWindowEnabled() != FALSE; }
@@ -395,6 +403,64 @@ TEST_F(EditPageTest, TheSitemapTextOfALongListServesTheWindowAndHoldsAClose) {
     for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
         PumpMessages();
     EXPECT_FALSE(::IsWindow(frame)) << "the close came once the text was built";
+    m_app->m_pMainWnd = nullptr;
+}
+
+// Opening a long document serves the window: meanwhile the list is the old one, whole
+// (a save would still write it), commands that change it are refused and a close waits
+// for the open; then the file's list replaces it.
+TEST_F(EditPageTest, OpeningALongDocumentServesTheWindowWithTheOldListWhole) {
+    constexpr int kRecords = 70000;
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-qxm");
+    const std::string path = folder + "/long.qxm";
+    ASSERT_NO_FATAL_FAILURE(SaveLongDocumentThenShowTwo(path, kRecords));
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool ranDuring = false;
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a step in the middle of the open", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"}));
+        SelectRows(1, 1);
+        g_pEditPage->OnDelete();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2) << "the list stays whole";
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    EXPECT_TRUE(g_pCorvaleDoc->OnOpenDocument(path.c_str()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(ranDuring) << "the window was served during the open";
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the file was read";
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    EXPECT_EQ(std::string(g_pCorvaleDoc->m_arrLinks[kRecords - 1]->m_sUrl.GetString()),
+              "http://s.test/u" + std::to_string(kRecords - 1));
+    EXPECT_EQ(Grid().GetRowCount(), kRecords + 1);
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the open had ended";
+    m_app->m_pMainWnd = nullptr;
+}
+
+// An open that fails after serving the window keeps the list as it was and lets a close
+// that waited for it go on.
+TEST_F(EditPageTest, AFailedLongOpenKeepsTheListAndLetsAWaitingCloseGo) {
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-qxm-cut");
+    const std::string path = folder + "/cut.qxm";
+    ASSERT_NO_FATAL_FAILURE(SaveLongDocumentThenShowTwo(path, 70000));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    m_driver.WhenOpen("a close in the middle of the open", [&](HWND) { g_pMainFrame->SendMessage(WM_CLOSE); });
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    EXPECT_FALSE(g_pCorvaleDoc->OnOpenDocument(path.c_str()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(m_driver.Ran());
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"}));
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the open had ended";
     m_app->m_pMainWnd = nullptr;
 }
 

@@ -35,6 +35,7 @@ public:
     CScriptedSelection(std::set<std::string> untick, bool confirm) : m_untick(std::move(untick)), m_confirm(confirm) {}
     void SelectUrls(CCorvaleDoc& doc) override {
         ++m_shown;
+        m_busyWhileShown = CCorvaleDoc::IsListBusy();
         if (!m_confirm)
             return;
         for (INT_PTR i = doc.m_arrLinks.GetSize() - 1; i >= 0; --i) {
@@ -43,6 +44,7 @@ public:
         }
     }
     int m_shown = 0;
+    bool m_busyWhileShown = false;
 
 private:
     std::set<std::string> m_untick;
@@ -144,6 +146,31 @@ TEST_F(SitemapXmlTest, SelectionIsNotShownForAnEmptyList) {
     CCorvaleDoc::SetUrlSelection(&selection);
     EXPECT_STREQ("Not found URLs for Site Maps", doc.BuildSitemapXml());
     EXPECT_EQ(0, selection.m_shown);
+}
+
+// Work that pumps between its steps walks the list: a text asked for meanwhile must not
+// let the selection delete records under it, and the open selection holds other such
+// work off in turn.
+TEST_F(SitemapXmlTest, SelectionHoldsTheListAndIsNotShownWhileTheListIsBusy) {
+    m_defaults.m_bShowSelDlg = 1;
+    CCorvaleDoc doc;
+    for (const char* url : {"a", "b"})
+        doc.AddLink(url);
+    CScriptedSelection selection({"a"}, true);
+    CCorvaleDoc::SetUrlSelection(&selection);
+    {
+        CCorvaleDoc::CListBusyScope refilling;
+        const std::string text = doc.BuildSitemapXml().GetString();
+        EXPECT_EQ(0, selection.m_shown);
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), Urls(doc));
+        EXPECT_NE(std::string::npos, text.find("<loc>a</loc>"));
+        EXPECT_FALSE(doc.IsModified());
+    }
+    doc.BuildSitemapXml();
+    EXPECT_EQ(1, selection.m_shown);
+    EXPECT_TRUE(selection.m_busyWhileShown);
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    EXPECT_EQ((std::vector<std::string>{"b"}), Urls(doc));
 }
 
 TEST_F(SitemapXmlTest, SelectionIsNotShownWhenTheSwitchIsOff) {

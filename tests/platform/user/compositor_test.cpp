@@ -403,5 +403,37 @@ TEST_F(CompositorTest, AWindowSavingBitsShowsTheScreenBelowUntilItPaints) {
     DestroyWindow(below);
 }
 
+// The bits saved are those under each of the window's own pixels, also where it
+// hangs over the screen's edge and over windows of different colours.
+TEST_F(CompositorTest, AWindowSavingBitsOverTheScreensEdgeShowsWhatIsUnderEachPixel) {
+    HWND below = CreateTopLevel(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 160});
+    Pump();
+    HDC dc = GetDC(below);
+    const RECT left{0, 0, 100, 160}, right{100, 0, 200, 160};
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 200));
+    FillRect(dc, &left, red);
+    FillRect(dc, &right, blue);
+    ReleaseDC(below, dc);
+    WNDCLASSA wc{};
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = NoPaintProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "SavesBitsAtTheEdge";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND popup = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, -20, 20, 160, 40, below,
+                                 nullptr, nullptr, nullptr);
+    Pump();
+    for (int x : {0, 50, 99})
+        EXPECT_EQ(ScreenPixel(x, 30), RGB(200, 0, 0)) << x;
+    for (int x : {100, 139})
+        EXPECT_EQ(ScreenPixel(x, 59), RGB(0, 0, 200)) << x;
+    EXPECT_EQ(ScreenPixel(150, 30), RGB(0, 0, 200)) << "beside the popup";
+    DestroyWindow(popup);
+    UnregisterClassA(wc.lpszClassName, nullptr);
+    DestroyWindow(below);
+    DeleteObject(red);
+    DeleteObject(blue);
+}
+
 }  // namespace
 }  // namespace corvale::user::testing
