@@ -1181,7 +1181,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!IsMultiLine(hwnd))
             return 0;
         if (const RECT* in = PointerArgument<const RECT>(lParam)) {
+            // An empty or inverted rectangle still holds one character of one line from its
+            // top left, so the text and the caret keep a place.
             s->formatRect = *in;
+            s->formatRect.right = std::max(in->right, in->left + FontMetrics(s->font).tmAveCharWidth);
+            s->formatRect.bottom = std::max(in->bottom, in->top + std::max(1, LineHeight(s)));
             s->customRect = true;
         } else {
             s->customRect = false;

@@ -239,6 +239,39 @@ TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
     }
 }
 
+// An empty or inverted rectangle is kept from its top left with room for one character of
+// one line; the text is laid out there.
+TEST_F(EditMessagesTest, AnEmptyOrInvertedRectangleKeepsOneCharacterOfOneLine) {
+    const int line = FontHeight(nullptr);
+    const int character = FontMetrics(nullptr).tmAveCharWidth;
+    struct Case {
+        const char* what;
+        RECT asked;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"empty", {20, 12, 20, 12}, {20, 12, 20 + character, 12 + line}},
+        {"inverted", {60, 40, 10, 5}, {60, 40, 60 + character, 40 + line}},
+        {"no height", {5, 8, 150, 8}, {5, 8, 150, 8 + line}},
+        {"no width", {30, 4, 30, 4 + 2 * line}, {30, 4, 30 + character, 4 + 2 * line}},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(ES_MULTILINE, "ab");
+        EXPECT_EQ(SendMessageA(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&c.asked)), 0) << c.what;
+        RECT format{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, c.expected.left) << c.what;
+        EXPECT_EQ(format.top, c.expected.top) << c.what;
+        EXPECT_EQ(format.right, c.expected.right) << c.what;
+        EXPECT_EQ(format.bottom, c.expected.bottom) << c.what;
+        LRESULT first = SendMessageA(edit, EM_POSFROMCHAR, 0, 0);
+        EXPECT_EQ(static_cast<short>(LOWORD(first)), c.expected.left) << c.what << ": the text starts there";
+        EXPECT_EQ(static_cast<short>(HIWORD(first)), c.expected.top) << c.what;
+        UpdateWindow(edit);
+        DestroyWindow(edit);
+    }
+}
+
 TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {
     HWND edit = Edit(ES_MULTILINE);
     RECT asked{5, 6, 150, 6 + 3 * FontHeight(nullptr)};
