@@ -956,6 +956,9 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
+        // A bar made without a vertical placement reads back as placed along the top.
+        if (!(Style(hwnd) & (CCS_TOP | CCS_NOMOVEY)))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) | CCS_TOP));
         if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
             s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
                                           nullptr, nullptr);

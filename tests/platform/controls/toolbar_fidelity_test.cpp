@@ -283,6 +283,32 @@ TEST_F(ToolbarFidelityTest, SetExtendedStyleChangesOnlyTheMaskedStyles) {
     }
 }
 
+// A bar made without a vertical placement (CCS_TOP, CCS_NOMOVEY, CCS_BOTTOM) reads back as
+// placed along the top; one made with a placement keeps it.
+TEST_F(ToolbarFidelityTest, ABarWithoutAPlacementReadsBackAsPlacedAlongTheTop) {
+    struct Case {
+        const char* what;
+        DWORD made;
+        DWORD placement;  // the CCS_TOP and CCS_NOMOVEY bits read back
+    };
+    const Case cases[] = {
+        {"none", TBSTYLE_FLAT, CCS_TOP},
+        {"CCS_TOP", TBSTYLE_FLAT | CCS_TOP, CCS_TOP},
+        {"CCS_NOMOVEY", TBSTYLE_FLAT | CCS_NOMOVEY, CCS_NOMOVEY},
+        {"CCS_BOTTOM", TBSTYLE_FLAT | CCS_BOTTOM, CCS_BOTTOM},
+        {"CCS_NORESIZE alone", CCS_NORESIZE | CCS_NOPARENTALIGN, CCS_TOP},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar(c.made);
+        DWORD style = static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0));
+        EXPECT_EQ(style & CCS_BOTTOM, c.placement) << c.what;
+        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF, c.made & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
+            << c.what << ": the other styles as made";
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)), style) << c.what;
+        DestroyWindow(bar);
+    }
+}
+
 TEST_F(ToolbarFidelityTest, GetStyleReturnsTheWholeWindowStyle) {
     HWND bar = Bar(TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER);
     DWORD style = static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE));
