@@ -7,6 +7,7 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box_internal.h"
+#include "platform/core/clock.h"
 
 namespace corvale::controls {
 
@@ -36,6 +37,9 @@ struct ComboState {
     // The selection the field shows and the parent last heard of; while the list is down
     // its highlight may wander from it under the mouse.
     int committedSelection = -1;
+    // Type-ahead in a sorted drop-down list: the letters typed in quick succession.
+    std::string typed;
+    DWORD typedAt = 0;
 };
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3; }
@@ -125,15 +129,36 @@ void SelectByUser(HWND hwnd, ComboState* s, int index) {
     CommitSelection(hwnd, s);
 }
 
+// A sorted list gathers the letters typed in quick succession into one prefix, whose
+// search starts at the chosen item, which may still match; a first letter searches on from it.
+void TypeAhead(HWND hwnd, ComboState* s, char letter) {
+    DWORD now = static_cast<DWORD>(clock::NowMs());
+    bool gathering = (StyleOf(hwnd) & CBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
+    s->typed = gathering ? s->typed + letter : std::string(1, letter);
+    s->typedAt = now;
+    int from = Selection(s) - (gathering ? 1 : 0);
+    LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(s->typed.c_str()));
+    if (found >= 0)
+        SelectByUser(hwnd, s, static_cast<int>(found));
+}
+
+// The dropped list: a list of integral height shows whole items, no more than it holds and
+// as many as CB_SETMINVISIBLE asked for once it was asked; CBS_NOINTEGRALHEIGHT keeps the
+// height given, whatever was asked.
 RECT DroppedRect(HWND hwnd, const ComboState* s) {
     RECT window{};
     GetWindowRect(hwnd, &window);
     int width = std::max(static_cast<int>(window.right - window.left), s->droppedWidth);
     int height = s->droppedHeight;
-    if (height <= 2 || s->minVisibleSet) {
-        int rows = s->minVisibleSet ? s->minVisible : kDefaultDroppedItems;
-        int items = std::max(1, std::min(rows, static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0))));
-        height = items * static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)) + 2;
+    int itemHeight = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)));
+    int items = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
+    bool integral = !(StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT);
+    if (integral || height <= 2) {
+        int rows = (integral && s->minVisibleSet) ? s->minVisible
+                   : height <= 2                  ? kDefaultDroppedItems
+                                                  : (height - 2) / itemHeight;
+        rows = std::max(1, std::min(rows, items));
+        height = rows * itemHeight + 2;
     }
     return RECT{window.left, window.bottom, window.left + width, window.bottom + height};
 }
@@ -285,16 +310,20 @@ void Layout(HWND hwnd, ComboState* s) {
 
 int TextFieldHeight(HFONT font) { return FontHeight(font) + 2 * kFieldTextGap + 2 * kFieldPadding; }
 
+// Until it is given a font a combo box measures and draws its field with the system font,
+// as every window does that was not told otherwise; WM_GETFONT still answers none.
+HFONT FieldFont(const ComboState* s) { return s->font ? s->font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+
 void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
     DWORD style = cs->style;
-    s->fieldHeight = TextFieldHeight(s->font);
+    s->fieldHeight = TextFieldHeight(FieldFont(s));
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         // The owner sizes the selection field (item -1) before the list's items.
         MEASUREITEMSTRUCT measure{};
         measure.CtlType = ODT_COMBOBOX;
         measure.CtlID = static_cast<UINT>(ControlId(hwnd));
         measure.itemID = static_cast<UINT>(-1);
-        measure.itemHeight = static_cast<UINT>(FontHeight(s->font));
+        measure.itemHeight = static_cast<UINT>(FontHeight(FieldFont(s)));
         SendMessageA(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
         s->fieldHeight = std::max(1, static_cast<int>(measure.itemHeight)) + 2 * kFieldPadding;
     }
@@ -363,7 +392,7 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
     if (highlighted)
         look::FillSysColor(dc, inner, COLOR_HIGHLIGHT);
     if (selection >= 0) {
-        DcFont font(dc, s->font);
+        DcFont font(dc, FieldFont(s));
         std::string label = ItemText(s, selection);
         COLORREF old = SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT textRect = inner;
@@ -468,7 +497,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->edit)
             SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
         SendMessageA(s->list, WM_SETFONT, wParam, lParam);
-        s->fieldHeight = TextFieldHeight(s->font);
+        s->fieldHeight = TextFieldHeight(FieldFont(s));
         if (IsDropDown(hwnd))
             SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -535,12 +564,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // Characters sent to the combo are the edit's to type.
         if (s->edit)
             return SendMessageA(s->edit, msg, wParam, lParam);
-        if (!s->edit && wParam >= 0x20 && ListHasStrings(hwnd)) {
-            char text[2] = {static_cast<char>(wParam), 0};
-            LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(text));
-            if (found >= 0)
-                SelectByUser(hwnd, s, static_cast<int>(found));
-        }
+        if (!s->edit && wParam >= 0x20 && wParam < 0x80 && ListHasStrings(hwnd))
+            TypeAhead(hwnd, s, static_cast<char>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         if (!s->dropped) {
@@ -643,8 +668,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_GETDROPPEDCONTROLRECT: {
         RECT r{};
         GetWindowRect(hwnd, &r);
+        // The height the combo was given, which the list fills in whole items or less.
         if (IsDropDown(hwnd))
-            r.bottom = DroppedRect(hwnd, s).bottom;
+            r.bottom = s->droppedHeight > 2 ? r.bottom + s->droppedHeight : DroppedRect(hwnd, s).bottom;
         RECT* out = PointerArgument<RECT>(lParam);
         if (!out)
             return CB_ERR;

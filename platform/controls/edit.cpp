@@ -551,6 +551,68 @@ void Undo(HWND hwnd, EditState* s) {
     SendChangeNotifications(hwnd);
 }
 
+// The box's own context menu: its commands are the messages that do them, so a choice is
+// sent back to the box as that message (Select All as EM_SETSEL over the whole text).
+struct EditMenuItem {
+    UINT command;  // 0: a separator
+    const char* text;
+};
+constexpr EditMenuItem kEditMenu[] = {
+    {WM_UNDO, "&Undo"}, {0, nullptr},         {WM_CUT, "Cu&t"},          {WM_COPY, "&Copy"},
+    {WM_PASTE, "&Paste"}, {WM_CLEAR, "&Delete"}, {0, nullptr}, {EM_SETSEL, "Select &All"},
+};
+
+bool ClipboardHasText() {
+    return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_UNICODETEXT);
+}
+
+bool EditCommandEnabled(HWND hwnd, const EditState* s, UINT command) {
+    bool selection = SelStart(s) != SelEnd(s);
+    bool writable = !IsReadOnly(hwnd);
+    switch (command) {
+    case WM_UNDO: return s->canUndo && writable;
+    case WM_CUT: return selection && writable && !s->passwordChar;
+    case WM_COPY: return selection && !s->passwordChar;
+    case WM_PASTE: return writable && ClipboardHasText();
+    case WM_CLEAR: return selection && writable;
+    case EM_SETSEL: return !s->text.empty() && !(SelStart(s) == 0 && SelEnd(s) == s->text.size());
+    default: return false;
+    }
+}
+
+// Shows the menu at `at` (screen; -1,-1 from the keyboard: the middle of the box) with each
+// command greyed where it would do nothing, and does the one chosen.
+void ShowContextMenu(HWND hwnd, EditState* s, LPARAM at) {
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    HMENU menu = CreatePopupMenu();
+    for (const EditMenuItem& item : kEditMenu) {
+        if (!item.command) {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING | (EditCommandEnabled(hwnd, s, item.command) ? MF_ENABLED : MF_GRAYED);
+        AppendMenuA(menu, flags, item.command, item.text);
+    }
+    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        RECT client = ClientRectOf(hwnd);
+        p = POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+        ClientToScreen(hwnd, &p);
+    }
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, p.x, p.y, 0, hwnd, nullptr));
+    // A greyed command does nothing, however it was chosen.
+    bool enabled = command && !(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(menu);
+    if (!enabled || !IsWindow(hwnd))
+        return;
+    if (command == EM_SETSEL)
+        SendMessageA(hwnd, EM_SETSEL, 0, -1);
+    else
+        SendMessageA(hwnd, command, 0, 0);
+}
+
 bool IsWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 
 size_t WordRight(const std::string& t, size_t pos) {
@@ -1047,6 +1109,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // Windows answers 1 for the keys a dialog may take from the box, 0 for the others.
         return (wParam == VK_RETURN || wParam == VK_TAB || wParam == VK_ESCAPE) ? 1 : 0;
     case WM_CHAR: Char(hwnd, s, wParam); return 1;
+    case WM_CONTEXTMENU: ShowContextMenu(hwnd, s, lParam); return 0;
     case WM_CUT: Cut(hwnd, s); return 0;
     case WM_COPY: Copy(hwnd, s); return 0;
     case WM_PASTE:
@@ -1181,7 +1244,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!IsMultiLine(hwnd))
             return 0;
         if (const RECT* in = PointerArgument<const RECT>(lParam)) {
+            // An empty or inverted rectangle still holds one character of one line from its
+            // top left, so the text and the caret keep a place.
             s->formatRect = *in;
+            s->formatRect.right = std::max(in->right, in->left + FontMetrics(s->font).tmAveCharWidth);
+            s->formatRect.bottom = std::max(in->bottom, in->top + std::max(1, LineHeight(s)));
             s->customRect = true;
         } else {
             s->customRect = false;

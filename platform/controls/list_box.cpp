@@ -17,7 +17,6 @@ namespace {
 constexpr int kWheelLines = 3;
 constexpr int kDefaultColumnWidth = 120;
 constexpr int kTextIndent = 2;
-constexpr DWORD kTypeAheadPause = 1000;  // ms between letters that still extend the prefix
 // More rows than any list can show: a request beyond it is refused rather than allocated.
 constexpr size_t kMostItems = 0x7FFFFFF;
 

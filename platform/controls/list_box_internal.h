@@ -11,6 +11,9 @@ constexpr UINT kListSetCombo = 0x01AF;
 // The dropped list of a combo box tracks the mouse until a click ends it (wParam TRUE)
 // or stops (FALSE).
 constexpr UINT kListTrack = 0x01AE;
+// Letters typed closer together than this (ms) extend one search prefix, in a sorted list
+// box and in the field of a sorted drop-down list alike.
+constexpr DWORD kTypeAheadPause = 1000;
 
 }  // namespace corvale::controls
 

@@ -554,10 +554,15 @@ void Paint(HWND hwnd, ListViewState* s, HDC dc) {
     LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
     if (answer & CDRF_SKIPDEFAULT)
         return;
-    if (s->back == CLR_DEFAULT)
+    if (s->back == CLR_DEFAULT) {
         look::FillSysColor(dc, client, COLOR_WINDOW);
-    else if (s->back != CLR_NONE)
+    } else if (s->back != CLR_NONE) {
         look::FillSolid(dc, client, s->back);
+    } else if (HWND parent = GetParent(hwnd)) {
+        // No colour of its own: the parent erases behind the items, in the list's DC, so
+        // the list shows what lies under it instead of what it drew before.
+        SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    }
     DcFont font(dc, s->font);
     HFONT listFont = FontOrDefault(s->font);
     RECT clip{};

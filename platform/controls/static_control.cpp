@@ -113,6 +113,31 @@ void PaintImage(HDC dc, const RECT& client, DWORD style, HICON icon, HBITMAP bit
     DeleteDC(memory);
 }
 
+// A parent choosing colours may paint in the DC it is given: the control clips it to its
+// own client area while the parent is asked and while it draws, then gives the DC back
+// with the clipping it came with.
+class ClipToClient {
+public:
+    ClipToClient(HDC dc, const RECT& client) : m_dc(dc), m_saved(CreateRectRgn(0, 0, 0, 0)) {
+        if (GetClipRgn(dc, m_saved) != 1) {
+            DeleteObject(m_saved);
+            m_saved = nullptr;
+        }
+        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    }
+    ~ClipToClient() {
+        SelectClipRgn(m_dc, m_saved);
+        if (m_saved)
+            DeleteObject(m_saved);
+    }
+    ClipToClient(const ClipToClient&) = delete;
+    ClipToClient& operator=(const ClipToClient&) = delete;
+
+private:
+    HDC m_dc;
+    HRGN m_saved;
+};
+
 void Paint(HWND hwnd, HDC dc, StaticState* s) {
     DWORD style = StyleOf(hwnd);
     RECT client = ClientRectOf(hwnd);
@@ -144,6 +169,7 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     // The control's font is in the DC before the parent is asked for colours, so that a
     // parent may choose another font there, as it may choose the text colour.
     DcFont font(dc, s->font);
+    ClipToClient clip(dc, client);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     if (kind == SS_ICON || kind == SS_BITMAP) {
         FillRect(dc, &client, background);

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kDefaultBitmapWidth = 16;
 constexpr int kDefaultBitmapHeight = 15;
+// What TB_SETBUTTONSIZE puts in place of a zero width or height.
+constexpr int kDefaultButtonWidth = 24;
+constexpr int kDefaultButtonHeight = 22;
 constexpr int kPadX = 7;
 constexpr int kPadY = 7;
 constexpr int kSeparatorWidth = 8;
@@ -234,14 +237,24 @@ int HitTest(const ToolbarState* s, POINT p) {
     return -1;
 }
 
-// Puts the toolbar along its parent's top, as tall as its rows, unless told not to.
+// Puts the toolbar along its parent's top, as tall as its rows, unless told not to. A
+// wrapping bar counts its rows at the width it is about to take, not the one it had.
 void AutoSize(HWND hwnd, ToolbarState* s) {
     DWORD style = Style(hwnd);
     HWND parent = GetParent(hwnd);
-    Layout(hwnd, s);
-    if (!parent || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN)))
+    if (!parent || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN))) {
+        Layout(hwnd, s);
         return;
+    }
     RECT area = ClientRectOf(parent);
+    RECT own = ClientRectOf(hwnd);
+    if (own.right != area.right) {
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        SetWindowPos(hwnd, nullptr, 0, 0, area.right, window.bottom - window.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    Layout(hwnd, s);
     int height = TopOffset(hwnd) + s->rows * ButtonSize(hwnd, s).cy;
     SetWindowPos(hwnd, nullptr, 0, 0, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -553,7 +566,8 @@ int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
 // Makes `index` the hot item, asking the owner first with TBN_HOTITEMCHANGE; a non-zero
 // answer keeps the old one. Returns whether the hot item is now `index`.
 bool SetHot(HWND hwnd, ToolbarState* s, int index, DWORD flags) {
-    if (!Valid(s, index))
+    // A bar that is not flat has no hot item, whatever moves over it.
+    if (!Valid(s, index) || !(Style(hwnd) & TBSTYLE_FLAT))
         index = -1;
     if (index == s->hot)
         return true;
@@ -677,34 +691,67 @@ std::vector<BYTE> SavedButtons(const ToolbarState* s) {
     return bytes;
 }
 
-// Saves the buttons under the registry value, telling the owner with TBN_SAVE first for
-// the whole (iItem -1) and then for each button, its saved record at pCurrent.
+constexpr size_t kRecordWords = kTbButtonStoredSize / sizeof(DWORD);
+
+// Where the owner left pCurrent, as an offset into the stream, held between `from` and the end.
+size_t OffsetOf(const DWORD* current, const std::vector<DWORD>& words, size_t from) {
+    if (current < words.data() || current > words.data() + words.size())
+        return from;
+    return std::max(from, static_cast<size_t>(current - words.data()));
+}
+
+// Saves the buttons under the registry value. The owner hears TBN_SAVE first for the whole
+// (iItem -1), where it may ask for room of its own by raising cbData, and then after each
+// button's record is written, with pCurrent at the unused part just behind it: whatever the
+// owner stores there and steps pCurrent over is saved with the button.
 BOOL SaveButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
-    std::vector<BYTE> bytes = SavedButtons(s);
-    DWORD* data = reinterpret_cast<DWORD*>(bytes.data());
-    for (int i = -1; i < Count(s); ++i) {
+    std::vector<BYTE> records = SavedButtons(s);
+    std::vector<DWORD> words(records.size() / sizeof(DWORD));
+    NMTBSAVE whole{};
+    whole.pData = words.data();
+    whole.pCurrent = words.data();
+    whole.cbData = static_cast<UINT>(records.size());
+    whole.iItem = -1;
+    whole.cButtons = Count(s);
+    Notify(hwnd, s, &whole.hdr, TBN_SAVE);
+    if (!IsWindow(hwnd) || StateOf<ToolbarState>(hwnd) != s || Count(s) != whole.cButtons)
+        return FALSE;
+    size_t used = OffsetOf(whole.pCurrent, words, 0);
+    words.resize(std::max(words.size(), (static_cast<size_t>(whole.cbData) + sizeof(DWORD) - 1) / sizeof(DWORD)));
+    for (int i = 0; i < Count(s); ++i) {
+        if (words.size() < used + kRecordWords)
+            words.resize(used + kRecordWords);
+        std::memcpy(words.data() + used, records.data() + static_cast<size_t>(i) * kTbButtonStoredSize,
+                    kTbButtonStoredSize);
+        used += kRecordWords;
         NMTBSAVE info{};
-        info.pData = data;
-        info.pCurrent = data && i >= 0 ? data + static_cast<size_t>(i) * (kTbButtonStoredSize / sizeof(DWORD)) : data;
-        info.cbData = static_cast<UINT>(bytes.size());
+        info.pData = words.data();
+        info.pCurrent = words.data() + used;
+        info.cbData = static_cast<UINT>(words.size() * sizeof(DWORD));
         info.iItem = i;
         info.cButtons = Count(s);
-        if (i >= 0)
-            FillButton(s->buttons[static_cast<size_t>(i)], &info.tbButton);
+        FillButton(s->buttons[static_cast<size_t>(i)], &info.tbButton);
         Notify(hwnd, s, &info.hdr, TBN_SAVE);
+        if (!IsWindow(hwnd) || StateOf<ToolbarState>(hwnd) != s || Count(s) != info.cButtons)
+            return FALSE;
+        used = OffsetOf(info.pCurrent, words, used);
     }
+    words.resize(used);
     HKEY key = nullptr;
     if (RegCreateKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
         return FALSE;
-    LSTATUS status = RegSetValueExA(key, where.pszValueName, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+    LSTATUS status = RegSetValueExA(key, where.pszValueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(words.data()),
+                                    static_cast<DWORD>(words.size() * sizeof(DWORD)));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
 
-// Replaces the buttons with the saved ones between TBN_BEGINADJUST and TBN_ENDADJUST,
-// telling the owner with TBN_RESTORE for the whole (a non-zero answer keeps the bar as it
-// is) and for each button, whose record the owner may change. A missing or damaged value
-// leaves the bar as it is and tells nothing.
+// Replaces the buttons with the saved ones between TBN_BEGINADJUST and TBN_ENDADJUST. The
+// owner hears TBN_RESTORE for the whole first: a non-zero answer keeps the bar as it is, and
+// it may step pCurrent over data of its own and correct cButtons and cbBytesPerRecord (the
+// bar's record and the owner's data behind it). Then it hears once for each button, after
+// the bar read the record, with pCurrent at the owner's data and the record to change. A
+// missing or damaged value leaves the bar as it is.
 BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     HKEY key = nullptr;
     if (RegOpenKeyA(where.hkr, where.pszSubKey, &key) != ERROR_SUCCESS)
@@ -712,11 +759,11 @@ BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     DWORD type = 0;
     DWORD size = 0;
     LSTATUS status = RegQueryValueExA(key, where.pszValueName, nullptr, &type, nullptr, &size);
-    std::vector<BYTE> bytes;
-    if (status == ERROR_SUCCESS && type == REG_BINARY && size % kTbButtonStoredSize == 0) {
-        bytes.resize(size);
-        status = RegQueryValueExA(key, where.pszValueName, nullptr, &type, bytes.data(), &size);
-        if (size != bytes.size())
+    std::vector<DWORD> words;
+    if (status == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(DWORD) == 0) {
+        words.resize(size / sizeof(DWORD));
+        status = RegQueryValueExA(key, where.pszValueName, nullptr, &type, reinterpret_cast<BYTE*>(words.data()), &size);
+        if (size != words.size() * sizeof(DWORD))
             status = ERROR_INVALID_DATA;
     } else if (status == ERROR_SUCCESS) {
         status = ERROR_INVALID_DATA;
@@ -724,45 +771,64 @@ BOOL RestoreButtons(HWND hwnd, ToolbarState* s, const TBSAVEPARAMSA& where) {
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return FALSE;
-    int count = static_cast<int>(bytes.size() / kTbButtonStoredSize);
-    DWORD* data = reinterpret_cast<DWORD*>(bytes.data());
-    auto restoreNotice = [&](int item, NMTBRESTORE& info) {
-        info.pData = data;
-        info.pCurrent = data && item >= 0 ? data + static_cast<size_t>(item) * (kTbButtonStoredSize / sizeof(DWORD)) : data;
-        info.cbData = static_cast<UINT>(bytes.size());
-        info.iItem = item;
-        info.cButtons = count;
-        return Notify(hwnd, s, &info.hdr, TBN_RESTORE);
-    };
     NMHDR adjust{};
     Notify(hwnd, s, &adjust, TBN_BEGINADJUST);
+    auto end = [&](BOOL result) {
+        if (IsWindow(hwnd) && StateOf<ToolbarState>(hwnd) == s)
+            Notify(hwnd, s, &adjust, TBN_ENDADJUST);
+        return result;
+    };
     NMTBRESTORE whole{};
-    if (restoreNotice(-1, whole)) {
-        Notify(hwnd, s, &adjust, TBN_ENDADJUST);
-        return FALSE;
-    }
+    whole.pData = words.data();
+    whole.pCurrent = words.data();
+    whole.cbData = size;
+    whole.iItem = -1;
+    whole.cButtons = static_cast<int>(size / kTbButtonStoredSize);
+    whole.cbBytesPerRecord = static_cast<int>(kTbButtonStoredSize);
+    if (Notify(hwnd, s, &whole.hdr, TBN_RESTORE))
+        return end(FALSE);
+    size_t at = OffsetOf(whole.pCurrent, words, 0);
+    size_t left = (words.size() - at) * sizeof(DWORD);
+    if (whole.cbBytesPerRecord < static_cast<int>(kTbButtonStoredSize) || whole.cButtons < 0)
+        return end(FALSE);
+    size_t perRecord = static_cast<size_t>(whole.cbBytesPerRecord);
+    bool ownersLayout = at > 0 || perRecord != kTbButtonStoredSize;
+    int count = whole.cButtons;
+    if (perRecord != kTbButtonStoredSize && count == static_cast<int>(size / kTbButtonStoredSize))
+        count = static_cast<int>(left / perRecord);  // the first guess counted bare records
+    if (static_cast<size_t>(count) * perRecord > left || (!ownersLayout && left % kTbButtonStoredSize != 0))
+        return end(FALSE);
     std::vector<TBBUTTON> buttons;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && at + kRecordWords <= words.size(); ++i) {
+        size_t start = at;
         NMTBRESTORE info{};
-        info.tbButton = StoredButton(bytes.data() + static_cast<size_t>(i) * kTbButtonStoredSize);
-        restoreNotice(i, info);
+        info.tbButton = StoredButton(reinterpret_cast<const BYTE*>(words.data() + at));
+        at += kRecordWords;
+        info.pData = words.data();
+        info.pCurrent = words.data() + at;
+        info.cbData = size;
+        info.iItem = i;
+        info.cButtons = count;
+        info.cbBytesPerRecord = whole.cbBytesPerRecord;
+        Notify(hwnd, s, &info.hdr, TBN_RESTORE);
+        if (!IsWindow(hwnd) || StateOf<ToolbarState>(hwnd) != s)
+            return FALSE;
+        // The next record starts past what the owner read, and at least a whole record on.
+        at = std::min(words.size(), std::max(OffsetOf(info.pCurrent, words, at), start + perRecord / sizeof(DWORD)));
         buttons.push_back(info.tbButton);
     }
-    if (!IsWindow(hwnd) || StateOf<ToolbarState>(hwnd) != s)
-        return FALSE;
     s->buttons.clear();
     s->hot = -1;
     s->pressed = -1;
     s->insertMark = TBINSERTMARK{-1, 0};
     UINT structSize = s->structSize;
     s->structSize = sizeof(TBBUTTON);
-    Insert(hwnd, s, 0, reinterpret_cast<const BYTE*>(buttons.data()), count);
+    Insert(hwnd, s, 0, reinterpret_cast<const BYTE*>(buttons.data()), static_cast<int>(buttons.size()));
     s->structSize = structSize;
     for (Button& b : s->buttons)
         if (b.string >= static_cast<INT_PTR>(s->strings.size()) && b.string <= 0xFFFF)
             b.string = -1;  // a text the bar no longer has
-    Notify(hwnd, s, &adjust, TBN_ENDADJUST);
-    return TRUE;
+    return end(TRUE);
 }
 
 // One button in the native record, whatever size the program announced for its own.
@@ -890,6 +956,9 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
+        // A bar made without a vertical placement reads back as placed along the top.
+        if (!(Style(hwnd) & (CCS_TOP | CCS_NOMOVEY)))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) | CCS_TOP));
         if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
             s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
                                           nullptr, nullptr);
@@ -1121,7 +1190,9 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         Relayout(hwnd, s);
         return TRUE;
     case TB_SETBUTTONSIZE:
-        s->button = SIZE{LOWORD(lParam), HIWORD(lParam)};
+        // A zero width or height stands for the usual one.
+        s->button = SIZE{LOWORD(lParam) ? LOWORD(lParam) : kDefaultButtonWidth,
+                         HIWORD(lParam) ? HIWORD(lParam) : kDefaultButtonHeight};
         Relayout(hwnd, s);
         return TRUE;
     case TB_GETBUTTONSIZE: {
@@ -1341,7 +1412,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         // A separator answers with its index made negative.
         return (s->buttons[static_cast<size_t>(index)].style & BTNS_SEP) ? -index - 1 : index;
     }
-    case TB_GETHOTITEM: return s->hot;
+    case TB_GETHOTITEM: return (Style(hwnd) & TBSTYLE_FLAT) ? s->hot : -1;
     case TB_SETHOTITEM:
     case TB_SETHOTITEM2: {
         // Only a flat bar has a hot item.

@@ -27,6 +27,8 @@ struct Tool {
     std::string text;  // when the tool holds its own text
 };
 
+constexpr int kDefaultDelay = -1;
+
 struct TipState {
     std::vector<Tool> tools;
     bool active = true;
@@ -34,9 +36,11 @@ struct TipState {
     bool shown = false;
     bool tracking = false;
     POINT trackPosition{};
-    UINT initialDelay = 0;
-    UINT popDelay = 0;
-    UINT reshowDelay = 0;
+    // Delays the program set, in ms; kDefaultDelay follows the double-click time. Zero is
+    // a delay like any other: the tip shows (or goes) at once.
+    int initialDelay = kDefaultDelay;
+    int popDelay = kDefaultDelay;
+    int reshowDelay = kDefaultDelay;
     int maxWidth = -1;
     RECT margin{kDefaultMargin, kDefaultMargin - 1, kDefaultMargin, kDefaultMargin - 1};
     COLORREF back = CLR_DEFAULT;
@@ -66,8 +70,15 @@ bool HoldsOwnText(const TOOLINFOA& info) {
 // The text copied back into a caller's TOOLINFO: its buffer is only known to hold 80 characters.
 constexpr size_t kToolTextBuffer = 80;
 
-UINT InitialDelay(const TipState* s) { return s->initialDelay ? s->initialDelay : GetDoubleClickTime(); }
-UINT PopDelay(const TipState* s) { return s->popDelay ? s->popDelay : GetDoubleClickTime() * 10; }
+UINT InitialDelay(const TipState* s) {
+    return s->initialDelay != kDefaultDelay ? static_cast<UINT>(s->initialDelay) : GetDoubleClickTime();
+}
+UINT PopDelay(const TipState* s) {
+    return s->popDelay != kDefaultDelay ? static_cast<UINT>(s->popDelay) : GetDoubleClickTime() * 10;
+}
+UINT ReshowDelay(const TipState* s) {
+    return s->reshowDelay != kDefaultDelay ? static_cast<UINT>(s->reshowDelay) : GetDoubleClickTime() / 5;
+}
 
 void StoreTool(Tool& tool, const TOOLINFOA* info) {
     UINT keepSize = tool.info.cbSize;
@@ -463,15 +474,17 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                          SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     case TTM_SETDELAYTIME: {
-        UINT value = static_cast<short>(LOWORD(lParam)) < 0 ? 0 : LOWORD(lParam);
+        // A negative time gives back the default.
+        int value = static_cast<short>(LOWORD(lParam)) < 0 ? kDefaultDelay : static_cast<int>(LOWORD(lParam));
+        bool automatic = value == kDefaultDelay;
         switch (wParam) {
         case TTDT_AUTOPOP: s->popDelay = value; break;
         case TTDT_INITIAL: s->initialDelay = value; break;
         case TTDT_RESHOW: s->reshowDelay = value; break;
         default:
             s->initialDelay = value;
-            s->popDelay = value * 10;
-            s->reshowDelay = value / 5;
+            s->popDelay = automatic ? kDefaultDelay : value * 10;
+            s->reshowDelay = automatic ? kDefaultDelay : value / 5;
             break;
         }
         return 0;
@@ -480,7 +493,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         switch (wParam) {
         case TTDT_AUTOPOP: return PopDelay(s);
         case TTDT_INITIAL: return InitialDelay(s);
-        case TTDT_RESHOW: return s->reshowDelay ? s->reshowDelay : InitialDelay(s) / 5;
+        case TTDT_RESHOW: return ReshowDelay(s);
         default: return 0;
         }
     case TTM_SETMAXTIPWIDTH: {

@@ -121,35 +121,13 @@ int CStatusBar::CommandToIndex(UINT nIDFind) const {
 
 UINT CStatusBar::GetItemID(int nIndex) const { return nIndex >= 0 && nIndex < m_nCount ? Pane(nIndex)->nID : 0; }
 
+// The control keeps the parts, however they were set (the panes' layout or SB_SETPARTS
+// through the control's own interface): their rectangles are its answer.
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
-    // Panes from the right: fixed widths with a gap, the stretching one takes the rest.
-    CRect client;
-    GetClientRect(&client);
     ::SetRectEmpty(lpRect);
-    if (nIndex < 0 || nIndex >= m_nCount)
+    if (nIndex < 0 || nIndex >= m_nCount || !m_hWnd)
         return;
-    constexpr int kGap = 2;
-    constexpr int kPaneBorder = 6;
-    int right = client.right;
-    for (int i = m_nCount - 1; i >= 0; --i) {
-        AFX_STATUSPANE* pPane = Pane(i);
-        int width = (pPane->nStyle & SBPS_STRETCH) ? 0 : pPane->cxText + kPaneBorder;
-        int left = (pPane->nStyle & SBPS_STRETCH) ? client.left : right - width;
-        if (i == nIndex) {
-            if (pPane->nStyle & SBPS_STRETCH) {
-                // The stretching pane ends where the panes after it begin.
-                int used = 0;
-                for (int j = i + 1; j < m_nCount; ++j)
-                    used += Pane(j)->cxText + kPaneBorder + kGap;
-                *lpRect = CRect(client.left, client.top + m_cyTopBorder, client.right - used,
-                                client.bottom - m_cyBottomBorder);
-            } else {
-                *lpRect = CRect(left, client.top + m_cyTopBorder, right, client.bottom - m_cyBottomBorder);
-            }
-            return;
-        }
-        right = left - kGap;
-    }
+    const_cast<CStatusBar*>(this)->DefWindowProc(SB_GETRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect));
 }
 
 void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
@@ -204,11 +182,19 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
     if (!m_hWnd)
         return;
     if (bUpdateRects) {
+        // Panes from the right: fixed widths with a gap between, the stretching one takes
+        // what the panes after it leave.
+        constexpr int kGap = 2;
+        constexpr int kPaneBorder = 6;
+        CRect client;
+        GetClientRect(&client);
         std::vector<int> rights(static_cast<size_t>(m_nCount));
-        for (int i = 0; i < m_nCount; ++i) {
-            CRect rect;
-            GetItemRect(i, &rect);
-            rights[static_cast<size_t>(i)] = i == m_nCount - 1 ? -1 : rect.right;
+        int right = client.right;
+        for (int i = m_nCount - 1; i >= 0; --i) {
+            AFX_STATUSPANE* pPane = Pane(i);
+            rights[static_cast<size_t>(i)] = i == m_nCount - 1 ? -1 : right;
+            int left = (pPane->nStyle & SBPS_STRETCH) ? client.left : right - (pPane->cxText + kPaneBorder);
+            right = left - kGap;
         }
         SendMessage(SB_SETPARTS, static_cast<WPARAM>(m_nCount), reinterpret_cast<LPARAM>(rights.data()));
     }

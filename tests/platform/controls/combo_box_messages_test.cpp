@@ -4,7 +4,10 @@
 // focus leaves.
 #include "platform/controls/combo_box.h"
 
+#include <vector>
+
 #include "platform/controls/control_support.h"
+#include "platform/core/clock.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -80,7 +83,9 @@ TEST_F(ComboBoxMessagesTest, TheSelectionFieldIsTheFontHeightAndEight) {
         if (c.font)
             SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), TRUE);
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0));
-        int text = FontHeight(font);
+        EXPECT_EQ(font == nullptr, c.font == nullptr) << c.what << ": no font until one is given";
+        // Without a font of its own the combo measures with the system font.
+        int text = FontHeight(font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
         RECT window{};
         GetWindowRect(combo, &window);
         EXPECT_EQ(window.bottom - window.top, text + 8) << c.what;
@@ -92,6 +97,89 @@ TEST_F(ComboBoxMessagesTest, TheSelectionFieldIsTheFontHeightAndEight) {
         DestroyWindow(combo);
     }
     DeleteObject(big);
+}
+
+// A plain combo box that was given no font is as high as the system font's field (the
+// system font is 16 pixels high), not the smaller GUI font's.
+TEST_F(ComboBoxMessagesTest, WithoutAFontTheFieldIsMeasuredWithTheSystemFont) {
+    ASSERT_EQ(FontHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))), 16);
+    HWND combo = Combo(CBS_DROPDOWN, 0);
+    RECT window{};
+    GetWindowRect(combo, &window);
+    EXPECT_EQ(window.bottom - window.top, 16 + 8);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 16 + 2);
+}
+
+// How tall the dropped list is: a list of integral height shows whole items and no more than
+// it holds, CB_SETMINVISIBLE's rows once asked; CBS_NOINTEGRALHEIGHT keeps exactly the
+// height given at creation and ignores CB_SETMINVISIBLE.
+TEST_F(ComboBoxMessagesTest, TheDroppedListsHeightByStyleAndMinVisible) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int items;
+        int minVisible;  // 0: not set
+        int rows;        // -1: the height given, not whole rows
+    };
+    const Case cases[] = {
+        {"integral, room for more than it holds", 0, 3, 0, 3},
+        {"integral, more than fit", 0, 40, 0, -2},
+        {"integral, rows asked", 0, 40, 4, 4},
+        {"no integral height", CBS_NOINTEGRALHEIGHT, 3, 0, -1},
+        {"no integral height, rows asked", CBS_NOINTEGRALHEIGHT, 40, 4, -1},
+    };
+    const int height = 203;
+    for (const Case& c : cases) {
+        HWND combo = Combo(CBS_DROPDOWNLIST | c.style, c.items, height);
+        if (c.minVisible)
+            SendMessageA(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(c.minVisible), 0);
+        RECT field{};
+        GetWindowRect(combo, &field);
+        int given = height - (field.bottom - field.top);
+        int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list{};
+        GetWindowRect(Info(combo).hwndList, &list);
+        int expected = c.rows == -1 ? given : c.rows == -2 ? (given - 2) / row * row + 2 : c.rows * row + 2;
+        EXPECT_EQ(list.bottom - list.top, expected) << c.what;
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
+// Letters typed into a sorted drop-down list in quick succession search for their prefix
+// together; after a pause a letter starts a new search, from the chosen item on.
+TEST_F(ComboBoxMessagesTest, TypeAheadGathersAPrefixInASortedList) {
+    struct Step {
+        char letter;
+        DWORD pauseMs;  // before the letter
+        const char* chosen;
+    };
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"sorted: a prefix", CBS_SORT, {{'b', 0, "bar"}, {'e', 100, "beta"}, {'t', 100, "beta"}}},
+        {"sorted: a pause starts again", CBS_SORT, {{'b', 0, "bar"}, {'a', 2000, "alpha"}}},
+        {"sorted: one letter again moves on", CBS_SORT, {{'b', 0, "bar"}, {'b', 2000, "beta"}, {'b', 2000, "box"}}},
+        {"unsorted: each letter alone", 0, {{'b', 0, "bar"}, {'e', 100, "echo"}}},
+    };
+    for (const Case& c : cases) {
+        HWND combo = Combo(CBS_DROPDOWNLIST | c.style, 0);
+        for (const char* text : {"alpha", "bar", "beta", "box", "echo"})
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        for (const Step& step : c.steps) {
+            clock::Advance(step.pauseMs);
+            SendMessageA(combo, WM_CHAR, static_cast<WPARAM>(step.letter), 0);
+            char chosen[32] = {};
+            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(SendMessageA(combo, CB_GETCURSEL, 0, 0)),
+                         reinterpret_cast<LPARAM>(chosen));
+            EXPECT_STREQ(chosen, step.chosen) << c.what << ", after '" << step.letter << "'";
+        }
+        DestroyWindow(combo);
+    }
 }
 
 TEST_F(ComboBoxMessagesTest, ComboBoxInfoNamesItsParts) {

@@ -378,7 +378,11 @@ TEST_P(ComboBoxResizeTest, TheHeightGivenIsFieldAndDroppedListTogether) {
     RECT list{};
     GetWindowRect(DroppedList(combo), &list);
     EXPECT_EQ(list.top, after.bottom) << "the list hangs below the field";
-    EXPECT_EQ(list.bottom, dropped.bottom) << "the list agrees with the dropped control rectangle";
+    // The list fills the dropped control rectangle in whole items.
+    int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_LE(list.bottom, dropped.bottom);
+    EXPECT_GT(list.bottom + row, dropped.bottom);
+    EXPECT_EQ((list.bottom - list.top - 2) % row, 0);
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 

@@ -3,11 +3,13 @@
 // WM_KEYDOWN return, what WM_GETDLGCODE answers, the margins and the format rectangle.
 #include "platform/controls/edit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/controls/control_support.h"
 #include "platform/controls/later_messages.h"
 #include "platform/core/global_memory.h"
+#include "platform/user/test_answers.h"
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -237,6 +239,93 @@ TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
         EXPECT_EQ(format.right, client.right) << c.what;
         DestroyWindow(edit);
     }
+}
+
+// An empty or inverted rectangle is kept from its top left with room for one character of
+// one line; the text is laid out there.
+TEST_F(EditMessagesTest, AnEmptyOrInvertedRectangleKeepsOneCharacterOfOneLine) {
+    const int line = FontHeight(nullptr);
+    const int character = FontMetrics(nullptr).tmAveCharWidth;
+    struct Case {
+        const char* what;
+        RECT asked;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"empty", {20, 12, 20, 12}, {20, 12, 20 + character, 12 + line}},
+        {"inverted", {60, 40, 10, 5}, {60, 40, 60 + character, 40 + line}},
+        {"no height", {5, 8, 150, 8}, {5, 8, 150, 8 + line}},
+        {"no width", {30, 4, 30, 4 + 2 * line}, {30, 4, 30 + character, 4 + 2 * line}},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(ES_MULTILINE, "ab");
+        EXPECT_EQ(SendMessageA(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&c.asked)), 0) << c.what;
+        RECT format{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(format.left, c.expected.left) << c.what;
+        EXPECT_EQ(format.top, c.expected.top) << c.what;
+        EXPECT_EQ(format.right, c.expected.right) << c.what;
+        EXPECT_EQ(format.bottom, c.expected.bottom) << c.what;
+        LRESULT first = SendMessageA(edit, EM_POSFROMCHAR, 0, 0);
+        EXPECT_EQ(static_cast<short>(LOWORD(first)), c.expected.left) << c.what << ": the text starts there";
+        EXPECT_EQ(static_cast<short>(HIWORD(first)), c.expected.top) << c.what;
+        UpdateWindow(edit);
+        DestroyWindow(edit);
+    }
+}
+
+// The box's context menu: a right click shows Undo, Cut, Copy, Paste, Delete and Select All
+// (command ids the messages that do them), greyed where they would do nothing; the chosen
+// command is done on the box, and the parent hears no WM_CONTEXTMENU.
+TEST_F(EditMessagesTest, TheContextMenuDoesItsCommandsWhereTheyApply) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT command;
+        const char* text;
+        const char* clipboard;  // what the clipboard holds after
+    };
+    // Each box holds "hello world" with "world" selected; the clipboard holds "pasted".
+    const Case cases[] = {
+        {"Cut", 0, WM_CUT, "hello ", "world"},
+        {"Copy", 0, WM_COPY, "hello world", "world"},
+        {"Paste", 0, WM_PASTE, "hello pasted", "pasted"},
+        {"Delete", 0, WM_CLEAR, "hello ", "pasted"},
+        {"Undo after a change", 0, WM_UNDO, "hello world", "pasted"},
+        {"Cut in a read-only box is greyed", ES_READONLY, WM_CUT, "hello world", "pasted"},
+        {"Paste in a read-only box is greyed", ES_READONLY, WM_PASTE, "hello world", "pasted"},
+        {"Copy in a read-only box", ES_READONLY, WM_COPY, "hello world", "world"},
+        {"Copy of a password is greyed", ES_PASSWORD, WM_COPY, "hello world", "pasted"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Edit(ES_AUTOHSCROLL | c.style, "hello world");
+        SetClipboardText("pasted");
+        if (c.command == WM_UNDO) {
+            SendMessageA(edit, EM_SETSEL, 11, 11);
+            SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("!"));
+        }
+        SendMessageA(edit, EM_SETSEL, 6, 11);
+        user::QueueAnswer(user::ModalKind::PopupMenu, {static_cast<INT_PTR>(c.command), {}});
+        s_parentMessages.clear();
+        SendMessageA(edit, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 5));
+        SendMessageA(edit, WM_RBUTTONUP, 0, MAKELPARAM(20, 5));
+        EXPECT_FALSE(user::HasAnswers(user::ModalKind::PopupMenu)) << c.what << ": the menu was shown";
+        EXPECT_EQ(std::count(s_parentMessages.begin(), s_parentMessages.end(), static_cast<UINT>(WM_CONTEXTMENU)), 0)
+            << c.what;
+        EXPECT_EQ(GetFocus(), edit) << c.what;
+        EXPECT_EQ(Text(edit), c.text) << c.what;
+        EXPECT_EQ(ClipboardText(), c.clipboard) << c.what;
+        DestroyWindow(edit);
+    }
+    // Select All, from the keyboard's request (no point): the whole text.
+    HWND edit = Edit(ES_AUTOHSCROLL, "hello world");
+    user::QueueAnswer(user::ModalKind::PopupMenu, {EM_SETSEL, {}});
+    SendMessageA(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), -1);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 11u);
 }
 
 TEST_F(EditMessagesTest, MarginsMoveARectangleTheProgramSet) {

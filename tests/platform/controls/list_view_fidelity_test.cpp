@@ -452,6 +452,54 @@ TEST_F(ListFidelityTest, CustomDrawAsksAtTheStagesTheOwnerSignsUpFor) {
     EXPECT_TRUE(stages == expected);
 }
 
+// A list without a background colour (CLR_NONE) has its parent erase behind the items, in
+// the list's own DC; with a colour it fills the background itself and the parent hears nothing.
+TEST_F(ListFidelityTest, WithoutABackgroundColourTheParentErasesBehindTheItems) {
+    const COLORREF parentFace = RGB(0, 160, 0);
+    struct Case {
+        const char* what;
+        COLORREF back;
+        bool parentErases;
+        COLORREF shown;
+    };
+    const Case cases[] = {
+        {"CLR_NONE", CLR_NONE, true, parentFace},
+        {"a colour", RGB(0, 0, 255), false, RGB(0, 0, 255)},
+        {"the default", CLR_DEFAULT, false, GetSysColor(COLOR_WINDOW)},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(LVS_REPORT, 2);
+        std::vector<HDC> erased;
+        s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+            if (msg != WM_ERASEBKGND || erased.size() > 4)
+                return false;
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            RECT r{};
+            GetClipBox(dc, &r);
+            HBRUSH brush = CreateSolidBrush(parentFace);
+            FillRect(dc, &r, brush);
+            DeleteObject(brush);
+            erased.push_back(dc);
+            *result = 1;
+            return true;
+        };
+        if (c.back != CLR_DEFAULT)
+            SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c.back));
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0)),
+                  c.back == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : c.back) << c.what;
+        Pump();
+        erased.clear();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        EXPECT_EQ(!erased.empty(), c.parentErases) << c.what;
+        HDC dc = GetDC(list);
+        EXPECT_EQ(GetPixel(dc, 390, 250), c.shown) << c.what << ": below the items";
+        ReleaseDC(list, dc);
+        s_handler = nullptr;
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListFidelityTest, PaintAndPrintClientDrawIntoTheDcTheyBring) {
     HWND list = List(LVS_REPORT, 2);
     SendMessageA(list, LVM_SETBKCOLOR, 0, RGB(0, 0, 255));

@@ -54,6 +54,64 @@ TEST_F(StaticTest, BackgroundComesFromTheParentsColourAnswer) {
     DeleteObject(red);
 }
 
+// Every kind that asks its parent for colours clips the DC to its client area first, so a
+// parent that paints there stays inside the control; the DC comes back as it was given.
+TEST_F(StaticTest, TheColourRequestComesWithTheDcClippedToTheControl) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"SS_LEFT", SS_LEFT, true},       {"SS_CENTER", SS_CENTER, true},   {"SS_RIGHT", SS_RIGHT, true},
+        {"SS_SIMPLE", SS_SIMPLE, true},   {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP, true},
+        {"SS_ICON", SS_ICON, true},       {"SS_BITMAP", SS_BITMAP, true},   {"SS_BLACKRECT", SS_BLACKRECT, false},
+        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME, false},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        int clipped = 0;
+        RECT clipBox{};
+        s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+            if (msg != WM_CTLCOLORSTATIC)
+                return false;
+            ++asked;
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            if (GetClipRgn(dc, region) == 1) {
+                ++clipped;
+                GetRgnBox(region, &clipBox);
+            }
+            DeleteObject(region);
+            return false;
+        };
+        HWND label = Create(WC_STATIC, "Text", c.style, RECT{10, 10, 110, 40}, 5);
+        InvalidateRect(label, nullptr, TRUE);
+        UpdateWindow(label);
+        s_handler = nullptr;
+        EXPECT_EQ(asked > 0, c.asks) << c.what;
+        EXPECT_EQ(clipped, asked) << c.what << ": a clip region with every request";
+        if (clipped) {
+            EXPECT_EQ(clipBox.right - clipBox.left, 100) << c.what;
+            EXPECT_EQ(clipBox.bottom - clipBox.top, 30) << c.what;
+        }
+        // Printing into a DC of the caller's: its clipping is given back as it was.
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 100);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SendMessageA(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        HRGN after = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetClipRgn(memory, after), 0) << c.what << ": no clip region left behind";
+        DeleteObject(after);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DestroyWindow(label);
+    }
+}
+
 // Windows selects the control's font into the DC before it sends WM_CTLCOLORSTATIC: a
 // font the parent selects there is the one the text is drawn in.
 TEST_F(StaticTest, AFontTheParentSelectsForTheColoursDrawsTheText) {

@@ -358,7 +358,7 @@ TEST_F(ToolbarSaveRestoreTest, SaveAndRestoreTellTheOwnerInWindowsOrder) {
             items.push_back(save->iItem);
             EXPECT_EQ(save->cButtons, 5);
             if (save->iItem >= 0) {
-                EXPECT_EQ(save->pCurrent, save->pData + save->iItem * 5) << "the button's own record";
+                EXPECT_EQ(save->pCurrent, save->pData + (save->iItem + 1) * 5) << "just behind the button's record";
             }
         }
         if (header->code == TBN_RESTORE) {
@@ -397,6 +397,50 @@ TEST_F(ToolbarSaveRestoreTest, SaveAndRestoreTellTheOwnerInWindowsOrder) {
     };
     EXPECT_FALSE(SendMessageA(bar, TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&where)));
     EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 4);
+}
+
+// The owner keeps data of its own in the stream: room asked for with cbData on the first
+// TBN_SAVE, a value stored at pCurrent behind each button's record; on restore it names its
+// record size on the first TBN_RESTORE and reads its value back at pCurrent for each button.
+TEST_F(ToolbarSaveRestoreTest, TheOwnersDataTravelsBehindEachButton) {
+    HWND bar = Bar();
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TBN_SAVE)
+            return false;
+        auto* save = reinterpret_cast<NMTBSAVE*>(lParam);
+        if (save->iItem < 0) {
+            EXPECT_EQ(save->pCurrent, save->pData);
+            EXPECT_EQ(save->cbData, 5u * 20u);
+            save->cbData += 4 + 5 * 4;
+            *save->pCurrent++ = 0xC0FFEE;  // a header of the owner's
+        } else {
+            *save->pCurrent++ = static_cast<DWORD>(save->tbButton.idCommand) * 10;
+        }
+        return false;
+    };
+    TBSAVEPARAMSA where = Where("Owner");
+    ASSERT_TRUE(SendMessageA(bar, TB_SAVERESTORE, TRUE, reinterpret_cast<LPARAM>(&where)));
+    SendMessageA(bar, TB_DELETEBUTTON, 0, 0);
+
+    std::vector<DWORD> read;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TBN_RESTORE)
+            return false;
+        auto* restore = reinterpret_cast<NMTBRESTORE*>(lParam);
+        if (restore->iItem < 0) {
+            EXPECT_EQ(restore->cbBytesPerRecord, 20);
+            EXPECT_EQ(restore->cbData, 4u + 5u * 24u);
+            read.push_back(*restore->pCurrent++);
+            restore->cbBytesPerRecord += 4;
+            restore->cButtons = 5;
+        } else {
+            read.push_back(*restore->pCurrent++);
+        }
+        return false;
+    };
+    ASSERT_TRUE(SendMessageA(bar, TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&where)));
+    EXPECT_EQ(read, (std::vector<DWORD>{0xC0FFEE, 1000, 1010, 0, 1020, 1030}));
+    EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
 }
 
 TEST_F(ToolbarSaveRestoreTest, TextsFromTheStringPoolSurviveARestore) {

@@ -148,11 +148,83 @@ TEST_F(ToolbarFidelityTest, SetHotItemAsksTheOwnerWhoMayRefuse) {
     EXPECT_TRUE(hotChanges.empty()) << "no change, no notification";
 }
 
+// A bar that is not flat has no hot item: TB_GETHOTITEM answers -1 and the owner hears
+// nothing, however the item would have become hot on a flat bar.
 TEST_F(ToolbarFidelityTest, OnlyAFlatBarHasAHotItem) {
-    HWND bar = Bar(0);
-    SendMessageA(bar, TB_SETHOTITEM, 0, 0);
-    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1);
-    EXPECT_TRUE(hotChanges.empty());
+    enum class Way { Message, Mouse, Key };
+    struct Case {
+        const char* what;
+        DWORD style;
+        Way way;
+        int hot;
+        size_t notices;
+    };
+    const Case cases[] = {
+        {"flat, TB_SETHOTITEM", TBSTYLE_FLAT, Way::Message, 2, 1},
+        {"flat, mouse", TBSTYLE_FLAT, Way::Mouse, 2, 1},
+        {"flat, arrow key", TBSTYLE_FLAT, Way::Key, 0, 1},
+        {"raised, TB_SETHOTITEM", 0, Way::Message, -1, 0},
+        {"raised, mouse", 0, Way::Mouse, -1, 0},
+        {"raised, arrow key", 0, Way::Key, -1, 0},
+        {"list, mouse", TBSTYLE_LIST, Way::Mouse, -1, 0},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar(c.style);
+        hotChanges.clear();
+        if (c.way == Way::Message)
+            EXPECT_EQ(SendMessageA(bar, TB_SETHOTITEM, 2, 0), -1) << c.what << ": the previous hot item";
+        else if (c.way == Way::Mouse)
+            SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(Centre(bar, 2).x, Centre(bar, 2).y));
+        else
+            SendMessageA(bar, WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), c.hot) << c.what;
+        EXPECT_EQ(hotChanges.size(), c.notices) << c.what;
+        // A flat bar made raised loses its hot item with the style.
+        SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) & ~TBSTYLE_FLAT);
+        EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1) << c.what << " once raised";
+        DestroyWindow(bar);
+    }
+}
+
+// TB_SETBUTTONSIZE puts the usual 24 by 22 in place of a zero width or height, and the size
+// set is what TB_GETBUTTONSIZE reads back and the buttons take.
+TEST_F(ToolbarFidelityTest, ButtonSizeReadsBackWhatWasSetWithZeroAsTheUsualSize) {
+    struct Case {
+        int cx, cy;
+        int wantCx, wantCy;
+    };
+    const Case cases[] = {
+        {40, 30, 40, 30}, {0, 0, 24, 22}, {36, 0, 36, 22}, {0, 28, 24, 28},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar();
+        EXPECT_TRUE(SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(c.cx, c.cy))) << c.cx << "x" << c.cy;
+        LRESULT size = SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0);
+        EXPECT_EQ(LOWORD(size), c.wantCx) << c.cx << "x" << c.cy;
+        EXPECT_EQ(HIWORD(size), c.wantCy) << c.cx << "x" << c.cy;
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(r.right - r.left, c.wantCx) << c.cx << "x" << c.cy;
+        EXPECT_EQ(r.bottom - r.top, c.wantCy) << c.cx << "x" << c.cy;
+        DestroyWindow(bar);
+    }
+}
+
+// TB_AUTOSIZE on a wrapping bar counts the rows at the width the bar takes along its
+// parent, so the bar is exactly as tall as the rows it shows.
+TEST_F(ToolbarFidelityTest, AutoSizeOfAWrappingBarCountsRowsAtItsNewWidth) {
+    HWND bar = Bar(TBSTYLE_FLAT | TBSTYLE_WRAPABLE | CCS_NODIVIDER);
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(30, 20));
+    SetWindowPos(m_parent, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(bar, nullptr, 0, 0, 40, 20, SWP_NOMOVE | SWP_NOZORDER);  // one button a row
+    SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    RECT parent{};
+    GetClientRect(m_parent, &parent);
+    RECT r{};
+    GetClientRect(bar, &r);
+    EXPECT_EQ(r.right, parent.right);
+    EXPECT_EQ(SendMessageA(bar, TB_GETROWS, 0, 0), 1) << "five buttons fit one row of the parent's width";
+    EXPECT_EQ(r.bottom, 20);
 }
 
 TEST_F(ToolbarFidelityTest, MouseAndArrowKeysMoveTheHotItemWithTheirFlags) {
@@ -208,6 +280,32 @@ TEST_F(ToolbarFidelityTest, SetExtendedStyleChangesOnlyTheMaskedStyles) {
         SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, c.before);
         EXPECT_EQ(SendMessageA(bar, TB_SETEXTENDEDSTYLE, c.mask, c.set), static_cast<LRESULT>(c.before));
         EXPECT_EQ(SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0), static_cast<LRESULT>(c.after)) << c.mask;
+    }
+}
+
+// A bar made without a vertical placement (CCS_TOP, CCS_NOMOVEY, CCS_BOTTOM) reads back as
+// placed along the top; one made with a placement keeps it.
+TEST_F(ToolbarFidelityTest, ABarWithoutAPlacementReadsBackAsPlacedAlongTheTop) {
+    struct Case {
+        const char* what;
+        DWORD made;
+        DWORD placement;  // the CCS_TOP and CCS_NOMOVEY bits read back
+    };
+    const Case cases[] = {
+        {"none", TBSTYLE_FLAT, CCS_TOP},
+        {"CCS_TOP", TBSTYLE_FLAT | CCS_TOP, CCS_TOP},
+        {"CCS_NOMOVEY", TBSTYLE_FLAT | CCS_NOMOVEY, CCS_NOMOVEY},
+        {"CCS_BOTTOM", TBSTYLE_FLAT | CCS_BOTTOM, CCS_BOTTOM},
+        {"CCS_NORESIZE alone", CCS_NORESIZE | CCS_NOPARENTALIGN, CCS_TOP},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar(c.made);
+        DWORD style = static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0));
+        EXPECT_EQ(style & CCS_BOTTOM, c.placement) << c.what;
+        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF, c.made & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
+            << c.what << ": the other styles as made";
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)), style) << c.what;
+        DestroyWindow(bar);
     }
 }
 

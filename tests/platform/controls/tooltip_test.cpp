@@ -33,6 +33,53 @@ protected:
     }
 };
 
+// The delays start from the double-click time (500: 500, 5000 and 100 ms); zero is a delay
+// like any other, a negative one gives the default back, and TTDT_AUTOMATIC sets all three
+// in proportion to the initial delay.
+TEST_F(ToolTipTest, DelayTimesAsSetAndTheirDefaults) {
+    struct Case {
+        const char* what;
+        WPARAM which;
+        int value;
+        UINT initial, autopop, reshow;  // what TTM_GETDELAYTIME answers after
+    };
+    const UINT click = GetDoubleClickTime();
+    const Case cases[] = {
+        {"initial 0", TTDT_INITIAL, 0, 0, click * 10, click / 5},
+        {"autopop 0", TTDT_AUTOPOP, 0, click, 0, click / 5},
+        {"reshow 0", TTDT_RESHOW, 0, click, click * 10, 0},
+        {"initial 300", TTDT_INITIAL, 300, 300, click * 10, click / 5},
+        {"automatic 1000", TTDT_AUTOMATIC, 1000, 1000, 10000, 200},
+        {"automatic 0", TTDT_AUTOMATIC, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        HWND tip = Tip();
+        EXPECT_EQ(SendMessageA(tip, TTM_SETDELAYTIME, c.which, MAKELPARAM(c.value, 0)), 0) << c.what;
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0)), c.initial) << c.what;
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), c.autopop) << c.what;
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0)), c.reshow) << c.what;
+        // -1 gives the default back, one delay or all three.
+        SendMessageA(tip, TTM_SETDELAYTIME, c.which, -1);
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0)), click) << c.what;
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)), click * 10) << c.what;
+        EXPECT_EQ(static_cast<UINT>(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0)), click / 5) << c.what;
+        DestroyWindow(tip);
+    }
+}
+
+// With no initial delay the tip shows as soon as the pointer rests on the tool (a timer's
+// shortest wait), long before the usual half second.
+TEST_F(ToolTipTest, AZeroInitialDelayShowsTheTipAtOnce) {
+    HWND tip = Tip();
+    char text[] = "Now";
+    TOOLINFOA tool = Tool(1, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+    Hover(tip, POINT{10, 10});
+    Wait(USER_TIMER_MINIMUM);
+    EXPECT_TRUE(IsWindowVisible(tip));
+}
+
 TEST_F(ToolTipTest, ToolsAreAddedCountedAndRemoved) {
     HWND tip = Tip();
     char text[] = "Hello";

@@ -107,6 +107,38 @@ TEST_F(StatusBarTest, PaneTextsReachTheControl) {
     EXPECT_STREQ("Crawling example.com", text);
 }
 
+// The pane rectangles are the control's parts: after parts set on the control itself the
+// class answers what SB_GETRECT answers, as it did for its own layout.
+TEST_F(StatusBarTest, ItemRectanglesAreTheControlsParts) {
+    struct Case {
+        const char* what;
+        std::vector<int> rights;  // empty: the panes' own layout
+    };
+    const Case cases[] = {
+        {"the panes' layout", {}},
+        {"parts set on the control", {120, 260, -1}},
+        {"fewer parts than panes", {200, -1}},
+    };
+    for (const Case& c : cases) {
+        if (!c.rights.empty())
+            m_bar->SendMessage(SB_SETPARTS, c.rights.size(), reinterpret_cast<LPARAM>(c.rights.data()));
+        int parts = static_cast<int>(m_bar->SendMessage(SB_GETPARTS, 0, 0));
+        for (int i = 0; i < 3; ++i) {
+            CRect rect;
+            m_bar->GetItemRect(i, &rect);
+            RECT part{};
+            BOOL known = static_cast<BOOL>(m_bar->SendMessage(SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&part)));
+            EXPECT_EQ(known, i < parts) << c.what << ", pane " << i;
+            EXPECT_EQ(rect, known ? CRect(part) : CRect()) << c.what << ", pane " << i;
+        }
+        if (!c.rights.empty()) {
+            CRect first;
+            m_bar->GetItemRect(0, &first);
+            EXPECT_EQ(first.right, c.rights[0]) << c.what;
+        }
+    }
+}
+
 // Ids of the toolbar in the compiled test resources.
 constexpr UINT kBarResource = 300;
 constexpr UINT kOpen = 33001;
