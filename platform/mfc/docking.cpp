@@ -1,6 +1,7 @@
 #include "platform/mfc/docking.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/archive.h"
 #include "platform/gdi/objects.h"
@@ -1145,11 +1146,15 @@ void CDockState::ScalePoint(CPoint& pt) const {
 }
 
 void CDockState::ScaleRectPos(CRect& rect) const {
-    // The rectangle moves with the screen; its size is the bar's own and stays.
-    CSize size = rect.Size();
+    // The rectangle moves with the screen; its size is the bar's own and stays. Saved
+    // edges may be anything, so each one is moved in wide arithmetic and held in range.
     CPoint topLeft = rect.TopLeft();
     ScalePoint(topLeft);
-    rect = CRect(topLeft, size);
+    auto moved = [](LONG edge, LONG oldStart, LONG newStart) {
+        const long long value = static_cast<long long>(edge) - oldStart + newStart;
+        return static_cast<LONG>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    };
+    rect = CRect(topLeft.x, topLeft.y, moved(rect.right, rect.left, topLeft.x), moved(rect.bottom, rect.top, topLeft.y));
 }
 
 void CDockState::ScaleToScreen() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/bars/mdi_child_size_dock.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
@@ -19,6 +20,8 @@ constexpr DWORD kDraggedFrameMark = 0x0001;
 constexpr DWORD kFrameBorderStyles = MFS_4THICKFRAME | MFS_MOVEFRAME;
 constexpr DWORD kSizingFrameStyles = WS_THICKFRAME | MFS_THICKFRAME;
 constexpr UINT kCloseButtonHit = HTCLOSE;
+// Why a view bar hears of its activation: its floating frame was activated or clicked.
+constexpr LPARAM kActivatedByFrame = 3;
 
 BOOL IsHorzSide(DWORD dwSide) {
     return (dwSide & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
@@ -313,6 +316,11 @@ BEGIN_MESSAGE_MAP(COXSizableMiniDockFrameWnd, CMiniDockFrameWnd)
     ON_WM_NCMOUSEMOVE()
     ON_WM_NCPAINT()
     ON_WM_NCACTIVATE()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_ACTIVATE()
+    ON_WM_PARENTNOTIFY()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 COXSizableMiniDockFrameWnd::COXSizableMiniDockFrameWnd() = default;
@@ -392,6 +400,13 @@ void COXSizableMiniDockFrameWnd::OnClose() {
         delete pBar;
         if (::IsWindow(hSelf))
             DestroyWindow();
+        return;
+    }
+    if (COXSizeViewBar* pViewBar = GetViewBar()) {
+        // A floating document goes back into the MDI client, when its document agrees.
+        if (pViewBar->QueryClose())
+            pViewBar->m_pChildWnd->UndockAsChild();
+        m_bClosing = false;
         return;
     }
     CMiniDockFrameWnd::OnClose();
@@ -522,4 +537,61 @@ void COXSizableMiniDockFrameWnd::OnNcPaint() {
 
 BOOL COXSizableMiniDockFrameWnd::OnNcActivate(BOOL bActive) {
     return GetMiniFrameSkin()->OnNcActivate(bActive, this);
+}
+
+// ---- a floating frame that holds a docked MDI child's view ----
+
+COXSizeViewBar* COXSizableMiniDockFrameWnd::GetViewBar() {
+    CControlBar* pBar = GetSingleBar();
+    if ((m_wndDockBar.m_dwStyle & CBRS_FLOAT_MULTI) != 0 || pBar == nullptr ||
+        !pBar->IsKindOf(RUNTIME_CLASS(COXSizeViewBar)))
+        return nullptr;
+    auto* pViewBar = static_cast<COXSizeViewBar*>(pBar);
+    return pViewBar->m_pChildWnd != nullptr && pViewBar->m_pChildWnd->m_hWnd != nullptr ? pViewBar : nullptr;
+}
+
+int COXSizableMiniDockFrameWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+    if (COXSizeViewBar* pViewBar = GetViewBar())
+        pViewBar->SendMessage(WM_OX_ACTIVATEVIEWBAR, TRUE, kActivatedByFrame);
+    if (m_nSystemMenuState == 2 && nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT)
+        return static_cast<int>(Default());
+    return CMiniDockFrameWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+}
+
+void COXSizableMiniDockFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CMiniDockFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (COXSizeViewBar* pViewBar = GetViewBar())
+        pViewBar->SendMessage(WM_OX_ACTIVATEVIEWBAR, nState != WA_INACTIVE, kActivatedByFrame);
+}
+
+void COXSizableMiniDockFrameWnd::OnParentNotify(UINT message, LPARAM lParam) {
+    CMiniDockFrameWnd::OnParentNotify(message, lParam);
+    const UINT nEvent = LOWORD(message);
+    if (nEvent == WM_LBUTTONDOWN || nEvent == WM_RBUTTONDOWN || nEvent == WM_MBUTTONDOWN)
+        if (CControlBar* pBar = GetSingleBar())
+            pBar->SendMessage(WM_OX_ACTIVATEVIEWBAR, TRUE, kActivatedByFrame);
+}
+
+void COXSizableMiniDockFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
+    CMiniDockFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    COXSizeViewBar* pViewBar = bSysMenu ? GetViewBar() : nullptr;
+    if (pViewBar == nullptr || pPopupMenu == nullptr)
+        return;
+    COXMDIChildWndSizeDock* pChild = pViewBar->m_pChildWnd;
+    const UINT nCommand = GetDockMDIChildCommand();
+    if (pPopupMenu->GetMenuState(nCommand, MF_BYCOMMAND) == static_cast<UINT>(-1)) {
+        pPopupMenu->AppendMenu(MF_SEPARATOR);
+        pPopupMenu->AppendMenu(MF_STRING, nCommand, pChild->m_strMenuItem);
+    }
+    pPopupMenu->CheckMenuItem(nCommand, MF_BYCOMMAND | (pChild->IsDocked() ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void COXSizableMiniDockFrameWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+    if (nID == GetDockMDIChildCommand()) {
+        if (COXSizeViewBar* pViewBar = GetViewBar()) {
+            pViewBar->m_pChildWnd->SendMessage(WM_SYSCOMMAND, nID, lParam);
+            return;
+        }
+    }
+    CMiniDockFrameWnd::OnSysCommand(nID, lParam);
 }

@@ -11,6 +11,7 @@
 #include "toolkit/decor/element_skins.h"
 
 class CDockBar;
+class COXSizeViewBar;
 
 // The prompt the status line shows while a bar that may dock anywhere is dragged.
 constexpr UINT IDS_OX_DRAGDOCKPROMPT = 26430;
@@ -68,8 +69,15 @@ protected:
     afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
     afx_msg void OnNcPaint();
     afx_msg BOOL OnNcActivate(BOOL bActive);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnParentNotify(UINT message, LPARAM lParam);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
     void TrackSystemMenu(CPoint point);
+    // The view bar of a docked MDI child this frame holds alone, or NULL.
+    COXSizeViewBar* GetViewBar();
 
     bool m_bClosing = false;
     COXMiniFrameSkin* m_pOwnSkin = nullptr;

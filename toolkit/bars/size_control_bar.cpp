@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "toolkit/bars/drag_dock_context.h"
+#include "toolkit/bars/mdi_child_size_dock.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
 #include "toolkit/decor/skinned_app.h"
@@ -177,6 +178,12 @@ COXSizeDockBar* COXSizeControlBar::GetSizeDockBar() const {
     return static_cast<COXSizeDockBar*>(m_pDockBar);
 }
 
+COXDockTabCtrl* COXSizeControlBar::GetDockTabCtrl() const {
+    COXSizeDockBar* pDockBar = GetSizeDockBar();
+    COXDockTabCtrl* pTabs = pDockBar != nullptr ? pDockBar->GetDockTabCtrl() : nullptr;
+    return pTabs != nullptr && pTabs->FindTab(const_cast<COXSizeControlBar*>(this)) >= 0 ? pTabs : nullptr;
+}
+
 COXDockbarSkin* COXSizeControlBar::GetDockbarSkin() {
     return GetElementSkin<COXDockbarSkin, COXDockbarSkinClassic>(&COXSkin::GetDockbarSkin, m_pOwnSkin);
 }
@@ -255,6 +262,9 @@ LRESULT COXSizeControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_COMMAND && OnCommand(wParam, lParam))
         return 1;
     if (message == WM_DESTROY) {
+        // The tab strip must not keep a page for a bar that is gone.
+        if (COXDockTabCtrl* pTabs = GetDockTabCtrl())
+            pTabs->RemoveTab(this);
         CFrameWnd* pFrame = GetOwningFrame();
         if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(COXMDIFrameWndSizeDock))) {
             auto* pMDIFrame = static_cast<COXMDIFrameWndSizeDock*>(pFrame);
@@ -443,7 +453,9 @@ void COXSizeControlBar::SetActive(BOOL bActive, BOOL bDeactivateOthers) {
     if (bDeactivateOthers && pFrame != nullptr) {
         for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
             auto* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
-            if (pBar == this || !pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)))
+            // A docked document's bar keeps its own activation, which follows its child.
+            if (pBar == this || !pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) ||
+                pBar->IsKindOf(RUNTIME_CLASS(COXSizeViewBar)))
                 continue;
             auto* pSizeBar = static_cast<COXSizeControlBar*>(pBar);
             if (pSizeBar->IsActive())
@@ -502,8 +514,8 @@ BOOL COXSizeControlBar::CanMaximize() {
     COXSizeDockBar* pDockBar = GetSizeDockBar();
     if (pDockBar == nullptr || IsFloating())
         return FALSE;
-    CTabCtrl* pTabs = pDockBar->GetDockTabCtrl();
-    if (pTabs->m_hWnd != nullptr && pTabs->GetItemCount() != 0)
+    COXDockTabCtrl* pTabs = pDockBar->GetDockTabCtrl();
+    if (pTabs != nullptr && pTabs->GetItemCount() != 0)
         return FALSE;
     return pDockBar->CountBarsInRow(this) > 1;
 }
@@ -514,7 +526,27 @@ void COXSizeControlBar::ShowBar(BOOL bShow) {
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame == nullptr)
         return;
-    pFrame->ShowControlBar(this, bShow, TRUE);
+    COXSizeDockBar* pDockBar = IsFloating() ? nullptr : GetSizeDockBar();
+    COXDockTabCtrl* pTabs = pDockBar != nullptr ? pDockBar->GetDockTabCtrl() : nullptr;
+    if (bShow) {
+        const int nPage = pTabs != nullptr ? pTabs->FindTab(this) : -1;
+        if (nPage >= 0) {
+            // A page shows by being selected.
+            pTabs->SetCurSel(nPage);
+            pTabs->Refresh();
+            return;
+        }
+        pFrame->ShowControlBar(this, TRUE, TRUE);
+        // A bar hidden from a group goes back to its place in it.
+        if (pTabs != nullptr && m_nSavedTabIndex >= 0 && pDockBar->CountBarsInRow(this) > 1)
+            pTabs->InsertTab(this, m_nSavedTabIndex, TRUE);
+        return;
+    }
+    pFrame->ShowControlBar(this, FALSE, TRUE);
+    if (pTabs != nullptr && pTabs->GetItemCount() > 0) {
+        m_nSavedTabIndex = pTabs->FindTab(this);
+        pTabs->RemoveTab(this);
+    }
 }
 
 // ---- the mouse ----
@@ -619,6 +651,12 @@ void COXSizeControlBar::BeginLiveDragFromFrame(CPoint ptScreen) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
 }
 
+void COXSizeControlBar::StartLiveDragAt(CPoint ptScreen) {
+    CPoint point = ptScreen;
+    ScreenToClient(&point);
+    StartLiveDrag(point);
+}
+
 void COXSizeControlBar::StopLiveDrag() {
     m_bTracking = false;
     if (GetCapture() == this)
@@ -655,6 +693,8 @@ void COXSizeControlBar::ContinueLiveDrag(CPoint point) {
         pDockBar->DockControlBar(this, &rectDrop);
         pMainFrame->RecalcLayout();
     } else {
+        if (COXDockTabCtrl* pTabs = GetDockTabCtrl())
+            pTabs->RemoveTab(this);
         pMainFrame->FloatControlBar(this, ptScreen - CSize(m_xGrabOffset, m_yGrabOffset), CBRS_ALIGN_TOP);
     }
     // Reparenting may have taken the mouse away from the bar.
@@ -689,6 +729,10 @@ void COXSizeControlBar::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void COXSizeControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
     if (!IsFloating() && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        COXDockTabCtrl* pTabs = GetDockTabCtrl();
+        if (pTabs != nullptr && pMainWnd != nullptr && pMainWnd->SendMessage(WM_OX_QUERYDOCKINGMODE) != 0)
+            pTabs->RemoveTab(this);
         m_pDockContext->ToggleDocking();
         return;
     }

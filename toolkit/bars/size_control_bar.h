@@ -12,6 +12,7 @@
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin_clients.h"
 
+class COXDockTabCtrl;
 class COXSizeDockBar;
 
 // The bar's own style bits (SetSizeBarStyle).
@@ -71,6 +72,8 @@ public:
     void ShowBar(BOOL bShow);
     // The dock bar holding the bar when it is a size dock bar, else NULL.
     COXSizeDockBar* GetSizeDockBar() const;
+    // The dock bar's tab strip while the bar is one of its pages, else NULL.
+    COXDockTabCtrl* GetDockTabCtrl() const;
     COXDockbarSkin* GetDockbarSkin();
 
     // Destroys and deletes the frame's bars made with SZBARF_AUTOTIDY, and deletes any such
@@ -85,6 +88,8 @@ public:
 
     // Starts the bar's live drag from its floating frame's caption, pressed at the point.
     void BeginLiveDragFromFrame(CPoint ptScreen);
+    // Starts the bar's live drag from a press elsewhere (its tab), at the screen point.
+    void StartLiveDragAt(CPoint ptScreen);
 
     // Appends the bar's menu items (float as MDI child, allow docking, hide).
     void AppendContextMenuItems(CMenu* pMenu);

@@ -527,6 +527,9 @@ LRESULT COXSizeDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
     const BOOL bLengthChanged = IsHorz() ? sizeNew.cx != m_sizeLast.cx : sizeNew.cy != m_sizeLast.cy;
     m_sizeLast = sizeNew;
 
+    // Pages whose bars left by the framework's own paths (floating, another frame's
+    // docking) leave the group here.
+    m_wndDockTabCtrl.RemoveStrayTabs();
     m_arrHiddenBars.RemoveAll();
     for (int i = 0; i < m_arrBars.GetSize(); ++i) {
         CControlBar* pBar = BarAtIndex(i);
@@ -576,6 +579,14 @@ LRESULT COXSizeDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
 // ---- docking ----
 
 void COXSizeDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
+    CDockBar* pFromDockBar = pBar->m_pDockBar;
+    if (pFromDockBar != this && pFromDockBar != nullptr && pFromDockBar->IsKindOf(RUNTIME_CLASS(COXSizeDockBar)) &&
+        pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)))
+        if (COXDockTabCtrl* pOldTabs = static_cast<COXSizeDockBar*>(pFromDockBar)->GetDockTabCtrl())
+            pOldTabs->RemoveTab(static_cast<COXSizeControlBar*>(pBar));
+    if (lpRect != nullptr && IsSizeable(pBar) && m_wndDockTabCtrl.m_hWnd != nullptr)
+        JoinOrLeaveTabGroup(static_cast<COXSizeControlBar*>(pBar), CPoint(lpRect->left, lpRect->top));
+
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
     if (pBar->m_pDockBar == this && (lpRect == nullptr || rectBar == *lpRect))
@@ -675,6 +686,24 @@ void COXSizeDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         pFrame->DelayRecalcLayout();
 }
 
+void COXSizeDockBar::JoinOrLeaveTabGroup(COXSizeControlBar* pBar, CPoint ptScreen) {
+    const int nTab = m_wndDockTabCtrl.TabFromPoint(ptScreen, pBar);
+    if (nTab < 0) {
+        if (m_wndDockTabCtrl.FindTab(pBar) >= 0)
+            m_wndDockTabCtrl.RemoveTab(pBar);
+        return;
+    }
+    // A group forms only where the bar already shares its row with another bar.
+    const BOOL bGroup = m_wndDockTabCtrl.GetItemCount() > 0 || (pBar->m_pDockBar == this && CountBarsInRow(pBar) > 1);
+    if (!bGroup)
+        return;
+    const int nPage = m_wndDockTabCtrl.FindTab(pBar);
+    if (nPage < 0)
+        m_wndDockTabCtrl.InsertTab(pBar, nTab, TRUE);
+    else if (nPage != nTab)
+        m_wndDockTabCtrl.MoveTab(nPage, nTab, ptScreen);
+}
+
 BOOL COXSizeDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, int nAddPlaceHolder) {
     const int nPos = FindBar(pBar, nPosExclude);
     if (nPos <= 0)
@@ -730,14 +759,11 @@ COXSizeDockBar* COXSizeDockBar::FindDockBarAtPoint(CPoint point, CControlBar* pB
             }
             if (!rect.PtInRect(point) || (pBar->m_dwDockStyle & kDropSides[k]) == 0)
                 continue;
-            CTabCtrl* pTabs = pSizeDock->GetDockTabCtrl();
-            if (pTabs->m_hWnd != nullptr && pTabs->GetItemCount() > 0) {
-                TCHITTESTINFO hit{};
-                hit.pt = point;
-                pTabs->ScreenToClient(&hit.pt);
-                if (pTabs->HitTest(&hit) < 0)
-                    continue;
-            }
+            // A dock bar holding a tab group takes bars only on its tab strip, which
+            // reaches a little above the tabs (the strip grows under the cursor).
+            COXDockTabCtrl* pTabs = pSizeDock->GetDockTabCtrl();
+            if (pTabs != nullptr && pTabs->GetItemCount() > 0 && pTabs->TabFromPoint(point, pBar) < 0)
+                continue;
             return pSizeDock;
         }
     }
@@ -810,10 +836,17 @@ int COXSizeDockBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void COXSizeDockBar::OnSize(UINT nType, int cx, int cy) {
     CDockBar::OnSize(nType, cx, cy);
-    if (m_wndDockTabCtrl.m_hWnd != nullptr) {
-        const int nStrip = GetTabStripHeight();
-        m_wndDockTabCtrl.SetWindowPos(nullptr, 0, cy - nStrip, cx, nStrip, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    RepositionTabCtrl();
+}
+
+void COXSizeDockBar::RepositionTabCtrl() {
+    if (m_wndDockTabCtrl.m_hWnd == nullptr)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    const int nStrip = GetTabStripHeight();
+    m_wndDockTabCtrl.SetWindowPos(nullptr, 0, rect.bottom - nStrip, rect.Width(), nStrip,
+                                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void COXSizeDockBar::OnPaint() {

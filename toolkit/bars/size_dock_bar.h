@@ -9,6 +9,7 @@
 #include "afxcmn.h"
 #include "afxext.h"
 #include "afxwin.h"
+#include "toolkit/bars/dock_tab_ctrl.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin_clients.h"
 
@@ -66,8 +67,15 @@ public:
     // The main frame's size dock bar that would take the bar at the screen point.
     static COXSizeDockBar* FindDockBarAtPoint(CPoint point, CControlBar* pBar);
     void MaximizeBar(COXSizeControlBar* pBar, BOOL bMaximize);
+    // A bar dropped with its corner on the tab strip joins the group at that tab (or
+    // moves its page there); dropped elsewhere it leaves the group.
+    void JoinOrLeaveTabGroup(COXSizeControlBar* pBar, CPoint ptScreen);
     int GetTabStripHeight() const;
-    CTabCtrl* GetDockTabCtrl() { return &m_wndDockTabCtrl; }
+    // The tab strip that groups bars docked in one place; NULL before the dock bar's
+    // window exists.
+    COXDockTabCtrl* GetDockTabCtrl() { return m_wndDockTabCtrl.m_hWnd != nullptr ? &m_wndDockTabCtrl : nullptr; }
+    // Puts the tab strip along the bottom edge at its current height.
+    void RepositionTabCtrl();
 
     void GetRowStats(int nFirst, OXRowStats& stats, const CPtrArray& arrBars) const;
     void DistributeRow(int nFirst, int nLength, const CPtrArray& arrBars);
@@ -129,7 +137,7 @@ protected:
     HCURSOR m_hcurSizeNS = nullptr;
     CSize m_sizeLast{0, 0};
     int m_nLastLayoutSignature = 0;
-    CTabCtrl m_wndDockTabCtrl;
+    COXDockTabCtrl m_wndDockTabCtrl{this};
     COXDockbarSkin* m_pOwnSkin = nullptr;
 
     DECLARE_MESSAGE_MAP()

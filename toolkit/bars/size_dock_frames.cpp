@@ -9,7 +9,7 @@
 
 IMPLEMENT_DYNCREATE(COXFrameWndSizeDock, CFrameWnd)
 IMPLEMENT_DYNCREATE(COXMDIFrameWndSizeDock, CMDIFrameWnd)
-IMPLEMENT_DYNCREATE(COXMDIFloatWnd, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(COXMDIFloatWnd, COXMDIChildWndSizeDock)
 IMPLEMENT_DYNAMIC(CWndSpaceElt, CObject)
 
 const OXDockBarEntry g_oxDockBarMap[4] = {
@@ -361,9 +361,207 @@ LRESULT COXFrameWndSizeDock::OnQueryDockingMode(WPARAM, LPARAM) {
 
 BEGIN_MESSAGE_MAP(COXMDIFrameWndSizeDock, CMDIFrameWnd)
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_MESSAGE(WM_OX_QUERYDOCKINGMODE, &COXMDIFrameWndSizeDock::OnQueryDockingMode)
+    ON_COMMAND(ID_WINDOW_NEW, &COXMDIFrameWndSizeDock::OnWindowNew)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &COXMDIFrameWndSizeDock::OnBarCheck)
 END_MESSAGE_MAP()
+
+// ---- the marked active child ----
+
+void COXMDIFrameWndSizeDock::SetActiveChild(CMDIChildWnd* pChild) {
+    if (pChild != nullptr && pChild->m_hWnd == nullptr)
+        return;
+    m_pMarkedActiveChild = pChild;
+    m_hMDIActiveAtMark = nullptr;
+    if (pChild != nullptr) {
+        CMDIChildWnd* pMDIActive = MDIGetActive();
+        m_hMDIActiveAtMark = pMDIActive != nullptr ? pMDIActive->m_hWnd : nullptr;
+    }
+}
+
+CMDIChildWnd* COXMDIFrameWndSizeDock::GetActiveChild(BOOL* pbMaximized) {
+    if (pbMaximized != nullptr)
+        *pbMaximized = FALSE;
+    if (m_hWnd == nullptr)
+        return nullptr;
+    if (m_pMarkedActiveChild != nullptr) {
+        CMDIChildWnd* pMDIActive = MDIGetActive();
+        const HWND hMDIActive = pMDIActive != nullptr ? pMDIActive->m_hWnd : nullptr;
+        // The mark holds while its child lives, stays docked and no other child was
+        // activated since.
+        auto* pDockChild = dynamic_cast<COXMDIChildWndSizeDock*>(m_pMarkedActiveChild);
+        if (pDockChild != nullptr && ::IsWindow(pDockChild->m_hWnd) && pDockChild->IsDocked() &&
+            hMDIActive == m_hMDIActiveAtMark)
+            return m_pMarkedActiveChild;
+        m_pMarkedActiveChild = nullptr;
+    }
+    return MDIGetActive(pbMaximized);
+}
+
+void COXMDIFrameWndSizeDock::ActivateChild(CMDIChildWnd* pChild) {
+    auto* pDockChild = dynamic_cast<COXMDIChildWndSizeDock*>(pChild);
+    if (pDockChild != nullptr && pDockChild->IsDocked()) {
+        SetActiveChild(pChild);
+    } else {
+        SetActiveChild(nullptr);
+        if (pChild != nullptr && pChild->m_hWnd != nullptr)
+            ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pChild->m_hWnd), 0);
+    }
+    CMDIChildWnd* pActive = GetActiveChild();
+    for (HWND hWnd = ::GetWindow(m_hWndMDIClient, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(COXMDIChildWndSizeDock)))
+            pWnd->SendMessage(WM_NCACTIVATE, pWnd == pActive);
+    }
+    // A docked child's view sits in the frame's bars: the frame routes to it. Another
+    // child's view stays its own, so that the frame never keeps a view that has gone.
+    auto* pActiveDock = dynamic_cast<COXMDIChildWndSizeDock*>(pActive);
+    if (pActiveDock != nullptr && pActiveDock->IsDocked())
+        SetActiveView(pActiveDock->GetActiveView(), FALSE);
+    else
+        SetActiveView(nullptr, FALSE);
+}
+
+CFrameWnd* COXMDIFrameWndSizeDock::GetActiveFrame() {
+    CMDIChildWnd* pActive = GetActiveChild();
+    return pActive != nullptr ? static_cast<CFrameWnd*>(pActive) : this;
+}
+
+BOOL COXMDIFrameWndSizeDock::PreTranslateMessage(MSG* pMsg) {
+    if (m_pMarkedActiveChild != nullptr &&
+        (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN) &&
+        pMsg->hwnd != nullptr && ::IsChild(m_hWndMDIClient, pMsg->hwnd))
+        // A press in the MDI client takes the activation back from a docked child.
+        ActivateChild(MDIGetActive());
+    CMDIChildWnd* pMarked = GetActiveChild() == m_pMarkedActiveChild ? m_pMarkedActiveChild : nullptr;
+    if (pMarked != nullptr && pMarked->PreTranslateMessage(pMsg))
+        return TRUE;
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL COXMDIFrameWndSizeDock::OnCommand(WPARAM wParam, LPARAM lParam) {
+    CMDIChildWnd* pActive = GetActiveChild();
+    // Commands go to the active child first, docked or not; system commands are the
+    // frame's own.
+    if (pActive != nullptr && pActive == m_pMarkedActiveChild && LOWORD(wParam) < 0xF000 &&
+        pActive->OnCommand(wParam, lParam))
+        return TRUE;
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL COXMDIFrameWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    CMDIChildWnd* pActive = GetActiveChild();
+    if (pActive != nullptr && pActive == m_pMarkedActiveChild) {
+        if (pActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void COXMDIFrameWndSizeDock::OnUpdateFrameMenu(HMENU hMenuAlt) {
+    CMDIChildWnd* pActive = GetActiveChild();
+    if (pActive != nullptr && pActive == m_pMarkedActiveChild) {
+        pActive->OnUpdateFrameMenu(TRUE, pActive, hMenuAlt);
+        return;
+    }
+    CMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+}
+
+void COXMDIFrameWndSizeDock::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    CMDIChildWnd* pActive = GetActiveChild();
+    if (pActive == nullptr || pActive != m_pMarkedActiveChild || (GetStyle() & FWS_ADDTOTITLE) == 0) {
+        CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+        return;
+    }
+    CDocument* pDocument = pActive->GetActiveDocument();
+    UpdateFrameTitleForDocument(bAddToTitle && pDocument != nullptr ? static_cast<LPCTSTR>(pDocument->GetTitle())
+                                                                   : nullptr);
+}
+
+LRESULT COXMDIFrameWndSizeDock::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT) {
+        // A docked child is not in the MDI client's view: its name is not put after
+        // the frame's as a maximised child's would be.
+        auto* pDockChild = dynamic_cast<COXMDIChildWndSizeDock*>(GetActiveChild());
+        if (pDockChild != nullptr && pDockChild->IsDocked())
+            return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    }
+    return CMDIFrameWnd::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL COXMDIFrameWndSizeDock::DestroyWindow() {
+    SetActiveView(nullptr, FALSE);
+    return CMDIFrameWnd::DestroyWindow();
+}
+
+void COXMDIFrameWndSizeDock::OnClose() {
+    // The docked children go back into the MDI client first, so that closing asks for
+    // them as for any other child.
+    if (m_hWndMDIClient != nullptr) {
+        std::vector<COXMDIChildWndSizeDock*> docked;
+        for (HWND hWnd = ::GetWindow(m_hWndMDIClient, GW_CHILD); hWnd != nullptr;
+             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+            auto* pChild = dynamic_cast<COXMDIChildWndSizeDock*>(CWnd::FromHandlePermanent(hWnd));
+            if (pChild != nullptr && pChild->IsDocked())
+                docked.push_back(pChild);
+        }
+        for (COXMDIChildWndSizeDock* pChild : docked)
+            pChild->UndockAsChild();
+    }
+    CMDIFrameWnd::OnClose();
+}
+
+void COXMDIFrameWndSizeDock::OnWindowNew() {
+    CMDIChildWnd* pActive = GetActiveChild();
+    CDocument* pDocument = pActive != nullptr ? pActive->GetActiveDocument() : nullptr;
+    CDocTemplate* pTemplate = pDocument != nullptr ? pDocument->GetDocTemplate() : nullptr;
+    CFrameWnd* pFrame = pTemplate != nullptr ? pTemplate->CreateNewFrame(pDocument, pActive) : nullptr;
+    if (pFrame == nullptr) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return;
+    }
+    pTemplate->InitialUpdateFrame(pFrame, pDocument);
+}
+
+BOOL COXMDIFrameWndSizeDock::OnBarCheck(UINT nID) {
+    const BOOL bDone = CFrameWnd::OnBarCheck(nID);
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(COXSizeControlBar)) && pBar->m_pDockContext != nullptr &&
+        pBar->m_pDockBar != nullptr && !pBar->IsWindowVisible()) {
+        // A bar hidden in its floating MDI window takes that window's activation away.
+        CFrameWnd* pParentFrame = pBar->GetParentFrame();
+        CMDIChildWnd* pActive = MDIGetActive();
+        if (pActive != nullptr && pParentFrame == pActive)
+            ::SendMessage(m_hWndMDIClient, WM_MDINEXT, reinterpret_cast<WPARAM>(pActive->m_hWnd), 0);
+    }
+    ::SendMessage(m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    return bDone;
+}
+
+// ---- COXDocTemplateSpy ----
+
+BOOL COXDocTemplateSpy::MatchClasses(CDocTemplate* pTemplate, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                     CRuntimeClass* pViewClass) {
+    if (pTemplate == nullptr)
+        return FALSE;
+    return (pDocClass == nullptr || pDocClass == GetDocClass(pTemplate)) &&
+           (pFrameClass == nullptr || pFrameClass == GetFrameClass(pTemplate)) &&
+           (pViewClass == nullptr || pViewClass == GetViewClass(pTemplate));
+}
+
+BOOL COXDocTemplateSpy::MatchClassNames(CDocTemplate* pTemplate, LPCSTR lpszDocClass, LPCSTR lpszFrameClass,
+                                        LPCSTR lpszViewClass) {
+    if (pTemplate == nullptr)
+        return FALSE;
+    auto matches = [](LPCSTR lpszName, CRuntimeClass* pClass) {
+        return lpszName == nullptr || (pClass != nullptr && lstrcmpA(lpszName, pClass->m_lpszClassName) == 0);
+    };
+    return matches(lpszDocClass, GetDocClass(pTemplate)) && matches(lpszFrameClass, GetFrameClass(pTemplate)) &&
+           matches(lpszViewClass, GetViewClass(pTemplate));
+}
 
 void COXMDIFrameWndSizeDock::EnableDocking(DWORD dwDockStyle) {
     COXSizeDockHelper::EnableDocking(this, dwDockStyle);
@@ -399,6 +597,9 @@ void COXMDIFrameWndSizeDock::ArrangeFloatingFramesInFrame(DWORD dwCorner) {
 }
 
 void COXMDIFrameWndSizeDock::OnDestroy() {
+    m_bBeingDestroyed = TRUE;
+    m_pMarkedActiveChild = nullptr;
+    SetActiveView(nullptr, FALSE);
     if (GetTopLevelFrame() == this)
         COXSizeControlBar::DestroyFrameBars(this);
     CMDIFrameWnd::OnDestroy();
@@ -473,7 +674,7 @@ void COXMDIFrameWndSizeDock::FloatAsMiniFrame(COXSizeControlBar* pBar, CPoint po
 
 // ---- COXMDIFloatWnd ----
 
-BEGIN_MESSAGE_MAP(COXMDIFloatWnd, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(COXMDIFloatWnd, COXMDIChildWndSizeDock)
     ON_WM_SIZE()
     ON_WM_WINDOWPOSCHANGED()
     ON_WM_CLOSE()
@@ -501,7 +702,7 @@ BOOL COXMDIFloatWnd::Create(CMDIFrameWnd* pMDIFrame, DWORD dwBarStyle) {
 }
 
 BOOL COXMDIFloatWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    if (!CMDIChildWnd::PreCreateWindow(cs))
+    if (!COXMDIChildWndSizeDock::PreCreateWindow(cs))
         return FALSE;
     cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
     return TRUE;
@@ -519,7 +720,7 @@ CControlBar* COXMDIFloatWnd::GetFirstBar() {
 void COXMDIFloatWnd::RecalcLayout(BOOL bNotify) {
     if (m_bCreating || m_wndDockBar.m_hWnd == nullptr)
         return;
-    CMDIChildWnd::RecalcLayout(bNotify);
+    COXMDIChildWndSizeDock::RecalcLayout(bNotify);
     // The window carries the title of the bar it holds.
     if (CControlBar* pBar = GetFirstBar()) {
         CString strTitle;
@@ -537,11 +738,11 @@ void COXMDIFloatWnd::OnSize(UINT nType, int cx, int cy) {
         static_cast<COXSizeControlBar*>(pBar)->m_FloatSize =
             CSize(cx - rectBorders.Width(), cy - rectBorders.Height());
     }
-    CMDIChildWnd::OnSize(nType, cx, cy);
+    COXMDIChildWndSizeDock::OnSize(nType, cx, cy);
 }
 
 void COXMDIFloatWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
-    CMDIChildWnd::OnWindowPosChanged(lpwndpos);
+    COXMDIChildWndSizeDock::OnWindowPosChanged(lpwndpos);
     CControlBar* pBar = GetFirstBar();
     if (pBar != nullptr && pBar->m_pDockContext != nullptr) {
         CRect rect;

@@ -7,6 +7,7 @@
 
 #include "afxext.h"
 #include "afxwin.h"
+#include "toolkit/bars/mdi_child_size_dock.h"
 
 class COXSizeControlBar;
 
@@ -91,20 +92,67 @@ public:
     void ArrangeFloatingFrames(DWORD dwCorner = OX_ARRANGE_TOPLEFT);
     void ArrangeFloatingFramesInFrame(DWORD dwCorner = OX_ARRANGE_TOPLEFT);
 
+    // A docked MDI child becomes the marked active child; any other child is
+    // activated by the MDI client. The children's captions follow.
+    void ActivateChild(CMDIChildWnd* pChild);
+    // The marked active child when there is one (never maximised), else the MDI
+    // client's active child.
+    CMDIChildWnd* GetActiveChild(BOOL* pbMaximized = nullptr);
+    void SetActiveChild(CMDIChildWnd* pChild);
+
+    CFrameWnd* GetActiveFrame() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL DestroyWindow() override;
+    // From its WM_DESTROY on: its windows go with it.
+    BOOL IsBeingDestroyed() const { return m_bBeingDestroyed; }
+
     // The sizeable bar that holds the focus.
     COXSizeControlBar* m_pActiveSizeBar = nullptr;
+    // A docked MDI child that acts as the active child.
+    CMDIChildWnd* m_pMarkedActiveChild = nullptr;
+    void* m_pReserved = nullptr;
     BOOL m_bDockingMode = FALSE;
 
 protected:
     afx_msg void OnDestroy();
+    afx_msg void OnClose();
     afx_msg LRESULT OnQueryDockingMode(WPARAM wParam, LPARAM lParam);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnWindowNew();
+    afx_msg BOOL OnBarCheck(UINT nID);
     DECLARE_MESSAGE_MAP()
+
+    // The MDI client's active child when the mark was set: another activation since
+    // means the user has moved on.
+    HWND m_hMDIActiveAtMark = nullptr;
+    BOOL m_bBeingDestroyed = FALSE;
+};
+
+// Reads the classes a document template was made with.
+class COXDocTemplateSpy : public CDocTemplate {
+public:
+    // TRUE when each class given equals the template's (NULL matches any).
+    static BOOL MatchClasses(CDocTemplate* pTemplate, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                             CRuntimeClass* pViewClass);
+    // The same by run-time class names.
+    static BOOL MatchClassNames(CDocTemplate* pTemplate, LPCSTR lpszDocClass, LPCSTR lpszFrameClass,
+                                LPCSTR lpszViewClass);
+    static CRuntimeClass* GetDocClass(CDocTemplate* pTemplate) { return pTemplate->*(&COXDocTemplateSpy::m_pDocClass); }
+    static CRuntimeClass* GetFrameClass(CDocTemplate* pTemplate) {
+        return pTemplate->*(&COXDocTemplateSpy::m_pFrameClass);
+    }
+    static CRuntimeClass* GetViewClass(CDocTemplate* pTemplate) {
+        return pTemplate->*(&COXDocTemplateSpy::m_pViewClass);
+    }
 };
 
 // An MDI child window that holds one floating bar.
-class COXMDIFloatWnd : public CMDIChildWnd {
+class COXMDIFloatWnd : public COXMDIChildWndSizeDock {
     DECLARE_DYNCREATE(COXMDIFloatWnd)
 public:
     COXMDIFloatWnd();

@@ -4,6 +4,7 @@
 // last floating place; and where a dragged rectangle may dock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/mfc/api.h"
@@ -325,6 +326,28 @@ TEST_F(DockStateTest, PositionsSavedOnAnotherScreenSizeAreScaled) {
     state.LoadState("Small");
     pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[0]);
     EXPECT_EQ(pInfo->m_pointPos, CPoint(150, 110));
+}
+
+// A saved rectangle is outside input: one whose edges lie as far apart as an int allows
+// is moved with the screen without overflowing, its far edges held at the int's range.
+TEST_F(DockStateTest, AnExtremeSavedRectangleIsScaledWithinRange) {
+    CSize screen = CDockState::GetScreenSize();
+    m_app.WriteProfileInt("Far-Summary", "Bars", 1);
+    m_app.WriteProfileInt("Far-Summary", "ScreenCX", screen.cx / 2);
+    m_app.WriteProfileInt("Far-Summary", "ScreenCY", screen.cy / 2);
+    m_app.WriteProfileInt("Far-Bar0", "BarID", static_cast<int>(kBarD));
+    m_app.WriteProfileInt("Far-Bar0", "Docking", 1);
+    m_app.WriteProfileInt("Far-Bar0", "MRUDockID", AFX_IDW_DOCKBAR_LEFT);
+    m_app.WriteProfileInt("Far-Bar0", "MRUDockLeftPos", 10);
+    m_app.WriteProfileInt("Far-Bar0", "MRUDockTopPos", -40);
+    m_app.WriteProfileInt("Far-Bar0", "MRUDockRightPos", INT_MAX - 5);
+    m_app.WriteProfileInt("Far-Bar0", "MRUDockBottomPos", INT_MIN + 5);
+
+    CDockState state;
+    state.LoadState("Far");
+    ASSERT_EQ(state.m_arrBarInfo.GetSize(), 1);
+    auto* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[0]);
+    EXPECT_EQ(pInfo->m_rectMRUDockPos, CRect(20, -80, INT_MAX, INT_MIN));
 }
 
 TEST_F(DockStateTest, SavedBarThatNoLongerExistsKeepsItsPlace) {
