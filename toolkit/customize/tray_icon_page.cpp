@@ -82,6 +82,15 @@ void COXCustomizeTrayIconPage::ReadProfile() {
     m_nIconIndex = pApp->GetProfileInt(m_sProfileName, "IconIndexFromSourceFile", m_nIconIndex);
 }
 
+void COXCustomizeTrayIconPage::ApplyProfile() {
+    ReadProfile();
+    if (m_sIconSourceFileName.IsEmpty())
+        m_sIconSourceFileName = ModuleFileName();
+    m_nMouseButton = m_bUseRightClick ? 1 : 0;
+    m_nIconSource = m_bUseDefaultIcon ? 0 : 1;
+    ApplyTrayIcon();
+}
+
 void COXCustomizeTrayIconPage::KeepSettings() {
     m_kept = {m_sTooltip, m_bShowTrayIcon, m_bUseRightClick, m_bUseDefaultIcon, m_sIconSourceFileName, m_nIconIndex};
 }
@@ -120,15 +129,9 @@ BOOL COXCustomizeTrayIconPage::LoadFromProfile(HICON hDefaultIcon, UINT nMenuID,
     m_sIconSourceFileName = lpszIconSourceFileName != nullptr ? lpszIconSourceFileName : "";
     m_bUseDefaultIcon = TRUE;
     m_nIconIndex = -1;
-    if (lpszProfileName != nullptr) {
+    if (lpszProfileName != nullptr)
         m_sProfileName = lpszProfileName;
-        ReadProfile();
-    }
-    if (m_sIconSourceFileName.IsEmpty())
-        m_sIconSourceFileName = ModuleFileName();
-    m_nMouseButton = m_bUseRightClick ? 1 : 0;
-    m_nIconSource = m_bUseDefaultIcon ? 0 : 1;
-    ApplyTrayIcon();
+    ApplyProfile();
     KeepSettings();
     return TRUE;
 }
@@ -285,12 +288,7 @@ BOOL COXCustomizeTrayIconPage::OnCloseManager(BOOL bIsOk) {
     if (!m_sProfileName.IsEmpty()) {
         // What was loaded at the start stands for what a first run has not stored yet.
         RestoreSettings();
-        ReadProfile();
-        if (m_sIconSourceFileName.IsEmpty())
-            m_sIconSourceFileName = ModuleFileName();
-        m_nMouseButton = m_bUseRightClick ? 1 : 0;
-        m_nIconSource = m_bUseDefaultIcon ? 0 : 1;
-        ApplyTrayIcon();
+        ApplyProfile();
     }
     return TRUE;
 }

@@ -66,6 +66,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void ReadProfile();
+    // The stored values over the current ones, an empty file standing for the program's
+    // own, shown at once.
+    void ApplyProfile();
     // The settings as loaded or last kept by OK, which Cancel brings back.
     void KeepSettings();
     void RestoreSettings();
