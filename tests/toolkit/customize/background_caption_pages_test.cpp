@@ -1,0 +1,189 @@
+#include "toolkit/customize/background_caption_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/customize/customize_host.h"
+
+namespace {
+
+using namespace customize_test;
+
+constexpr const char* kSection = "BackgroundTest";
+// The program's own picture: 240 pixels wide.
+constexpr UINT kPicture = 44010;
+constexpr COLORREF kColour = RGB(10, 120, 200);
+
+// A small 24-bit bitmap file of one colour.
+std::string WriteBitmapFile(int width, int height) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    std::vector<BYTE> bytes(54 + static_cast<size_t>(rowBytes) * height, 0x80);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfSize = static_cast<DWORD>(bytes.size());
+    file.bfOffBits = 54;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::memcpy(bytes.data(), &file, 14);
+    std::memcpy(bytes.data() + 14, &info, 40);
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "background-page-test.bmp";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+class BackgroundPageTest : public CustomizePageTest<COXCustomizeBackgroundPage> {
+protected:
+    void TearDown() override {
+        if (!m_file.empty())
+            ::DeleteFileA(m_file.c_str());
+        CustomizePageTest::TearDown();
+    }
+    CWnd* Client() { return CWnd::FromHandle(m_host.Frame()->m_hWndMDIClient); }
+    COXBackgroundPainter* FramePainter() { return m_page->GetOrganizer().GetPainter(m_page->GetPaintedWnd()); }
+    COXBackgroundPainter* PreviewPainter() { return m_page->GetOrganizer().GetPainter(&m_page->GetPreviewWnd()); }
+    BOOL IsChecked(UINT nID) { return m_page->IsDlgButtonChecked(static_cast<int>(nID)) == BST_CHECKED; }
+    void ClickRadio(UINT nID) {
+        CWnd* pRadio = m_page->GetDlgItem(static_cast<int>(nID));
+        ASSERT_NE(nullptr, pRadio);
+        pRadio->SendMessage(BM_CLICK);
+        corvale::user::PumpPending();
+    }
+    BOOL SetUpBackground(LPCTSTR lpszProfileName = kSection, BOOL bOnlyClientArea = TRUE) {
+        return m_page->InitializeBackground(TRUE, bOnlyClientArea, kPicture, Center, kColour, lpszProfileName);
+    }
+
+    std::string m_file;
+};
+
+TEST_F(BackgroundPageTest, TheSetUpPaintsTheDocumentAreaOrTheWholeFrame) {
+    ASSERT_TRUE(SetUpBackground());
+    EXPECT_EQ(Client()->GetSafeHwnd(), m_page->GetPaintedWnd()->GetSafeHwnd());
+    EXPECT_TRUE(m_page->GetOrganizer().IsAttached(m_page->GetPaintedWnd()));
+    EXPECT_FALSE(m_page->GetOrganizer().IsAttachedToThread());
+    ASSERT_NE(nullptr, FramePainter());
+    EXPECT_EQ(Center, FramePainter()->GetPaintType());
+    EXPECT_EQ(kColour, FramePainter()->GetBackgroundColor());
+    EXPECT_EQ(240, FramePainter()->GetWallpaperImage().GetSize().cx);
+
+    CustomizeHost::PrepareProfile({{kSection, "OnlyClientArea", 0}, {kSection, "PaintType", 1}});
+    ASSERT_TRUE(SetUpBackground());
+    EXPECT_TRUE(m_page->GetOrganizer().IsAttachedToThread()) << "the stored choice wins: the whole frame";
+    EXPECT_TRUE(m_page->GetOrganizer().IsAttached(Client())) << "the frame's document area is among its windows";
+    EXPECT_EQ(Stretch, m_page->GetOrganizer().GetPainter(Client())->GetPaintType());
+
+    EXPECT_FALSE(m_page->InitializeBackground(FALSE, TRUE, 1u, Tile, kColour, kSection)) << "no such picture";
+    EXPECT_TRUE(m_page->GetOrganizer().IsAttachedToThread()) << "a failed set-up changes nothing";
+}
+
+TEST_F(BackgroundPageTest, CancelRestoresTheStoredPaintTypeAndOkKeepsTheNewOne) {
+    CustomizeHost::PrepareProfile({{kSection, "PaintType", 6}});
+    ASSERT_TRUE(SetUpBackground());
+    OpenManager();
+    EXPECT_TRUE(IsChecked(IDC_OX_RADIO_PAINTTYPE_FIRST + 6));
+    ClickRadio(IDC_OX_RADIO_PAINTTYPE_FIRST + 10);
+    ASSERT_NE(nullptr, PreviewPainter());
+    EXPECT_EQ(BottomRight, PreviewPainter()->GetPaintType()) << "the preview shows the edit at once";
+    EXPECT_EQ(Center, FramePainter()->GetPaintType()) << "the frame waits for OK";
+    ClickManager(IDCANCEL);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_EQ(Center, FramePainter()->GetPaintType());
+    EXPECT_EQ(6, CustomizeHost::ProfileInt(kSection, "PaintType"));
+
+    OpenManager();
+    EXPECT_TRUE(IsChecked(IDC_OX_RADIO_PAINTTYPE_FIRST + 6)) << "the page shows the stored type again";
+    ClickRadio(IDC_OX_RADIO_PAINTTYPE_FIRST + 2);
+    ClickManager(IDOK);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_EQ(TopLeft, FramePainter()->GetPaintType());
+    struct Stored {
+        const char* entry;
+        int value;
+    } const stored[] = {{"PaintBackground", 1}, {"OnlyClientArea", 1},    {"PaintType", 2},
+                        {"BackgroundColor", static_cast<int>(kColour)}, {"UseDefaultImage", 1}};
+    for (const Stored& s : stored)
+        EXPECT_EQ(s.value, CustomizeHost::ProfileInt(kSection, s.entry)) << s.entry;
+    EXPECT_EQ("", CustomizeHost::ProfileString(kSection, "ImageFileName", "missing"));
+
+    Restart();
+    ASSERT_TRUE(SetUpBackground());
+    EXPECT_EQ(TopLeft, FramePainter()->GetPaintType()) << "the next start paints as chosen";
+}
+
+TEST_F(BackgroundPageTest, PaintingOffDisablesAllButItsCheckBoxAndOkStopsPainting) {
+    ASSERT_TRUE(SetUpBackground());
+    OpenManager();
+    m_page->CheckDlgButton(static_cast<int>(IDC_OX_CHECK_BACKGROUND_PAINT), BST_UNCHECKED);
+    ClickPage(IDC_OX_CHECK_BACKGROUND_PAINT);
+    for (CWnd* pChild = m_page->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        const int nID = pChild->GetDlgCtrlID();
+        if (nID == static_cast<int>(IDC_OX_CHECK_BACKGROUND_PAINT))
+            EXPECT_TRUE(pChild->IsWindowEnabled());
+        else if (nID != -1 && nID != 0xFFFF)
+            EXPECT_FALSE(pChild->IsWindowEnabled()) << nID;
+    }
+    ClickManager(IDOK);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_FALSE(m_page->GetOrganizer().IsAttached(Client()));
+    EXPECT_EQ(0, CustomizeHost::ProfileInt(kSection, "PaintBackground"));
+
+    OpenManager();
+    EXPECT_FALSE(IsChecked(IDC_OX_CHECK_BACKGROUND_PAINT));
+    EXPECT_FALSE(IsPageControlEnabled(IDC_OX_RADIO_PAINTTYPE_FIRST));
+    ASSERT_NE(nullptr, PreviewPainter()) << "the preview still shows the settings";
+    EXPECT_EQ(Center, PreviewPainter()->GetPaintType());
+}
+
+TEST_F(BackgroundPageTest, TheDefaultPictureRadioEmptiesTheFileNameAndShowsTheProgramsPicture) {
+    m_file = WriteBitmapFile(20, 10);
+    CustomizeHost::PrepareProfile({{kSection, "UseDefaultImage", 0}, {kSection, "ImageFileName", m_file.c_str()}});
+    ASSERT_TRUE(SetUpBackground());
+    EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx) << "the stored file is painted";
+    OpenManager();
+    EXPECT_TRUE(IsChecked(IDC_OX_RADIO_BACKGROUND_IMAGEFILE)) << "showing the page keeps the stored choice";
+    EXPECT_TRUE(IsPageControlEnabled(IDC_OX_COMBO_BACKGROUND_IMAGEFILE));
+    EXPECT_EQ(20, PreviewPainter()->GetWallpaperImage().GetSize().cx);
+
+    ClickRadio(IDC_OX_RADIO_BACKGROUND_DEFAULTIMAGE);
+    CString sFile;
+    m_page->GetDlgItemText(static_cast<int>(IDC_OX_COMBO_BACKGROUND_IMAGEFILE), sFile);
+    EXPECT_EQ(CString(), sFile);
+    EXPECT_FALSE(IsPageControlEnabled(IDC_OX_COMBO_BACKGROUND_IMAGEFILE));
+    EXPECT_EQ(240, PreviewPainter()->GetWallpaperImage().GetSize().cx);
+    EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx);
+
+    ClickRadio(IDC_OX_RADIO_BACKGROUND_IMAGEFILE);
+    SetPageText(IDC_OX_COMBO_BACKGROUND_IMAGEFILE, "/nowhere/missing.bmp");
+    ClickManager(IDOK);
+    EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx) << "a missing file keeps the picture there was";
+}
+
+TEST_F(BackgroundPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothing) {
+    ASSERT_TRUE(SetUpBackground(""));
+    OpenManager();
+    ClickRadio(IDC_OX_RADIO_PAINTTYPE_FIRST);
+    ClickManager(IDOK);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_EQ(Tile, FramePainter()->GetPaintType());
+    HKEY hKey = nullptr;
+    DWORD nValues = 0, nKeys = 0;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, &nValues, nullptr, nullptr,
+                           nullptr, nullptr);
+        ::RegCloseKey(hKey);
+    }
+    EXPECT_EQ(0u, nKeys);
+    EXPECT_EQ(0u, nValues);
+}
+
+}  // namespace
