@@ -1,5 +1,6 @@
 #include "toolkit/customize/background_caption_pages.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -377,3 +378,308 @@ CString COXCustomizeBackgroundPage::GetTitle() const { return LoadPageString(IDS
 UINT COXCustomizeBackgroundPage::GetImageResource() const { return IDB_OX_CUSTOMIZE_BACKGROUND; }
 
 CString COXCustomizeBackgroundPage::GetTooltip() const { return LoadPageString(IDS_OX_CSTMZEBACKGROUNDTOOLTIP); }
+
+namespace {
+
+constexpr const char* kPaintCaptionValue = "PaintCaption";
+constexpr const char* kOnlyMainWindowValue = "OnlyMainWindow";
+
+constexpr COLORREF kActiveCaptionDefault = RGB(0, 0, 128);
+constexpr COLORREF kInactiveCaptionDefault = RGB(128, 128, 128);
+
+// The rows and columns of a text placement.
+constexpr UINT kAlignmentFlags[9] = {0,          DT_CENTER,  DT_RIGHT,  DT_VCENTER,
+                                     DT_VCENTER | DT_CENTER, DT_VCENTER | DT_RIGHT, DT_BOTTOM,
+                                     DT_BOTTOM | DT_CENTER,  DT_BOTTOM | DT_RIGHT};
+
+// The texts of each combo box, by string id.
+constexpr UINT kStateTexts[] = {26860, 26861};
+constexpr UINT kGradientTypeTexts[] = {26862, 26863, 26864};
+constexpr UINT kShadingTexts[] = {26865, 26866};
+constexpr UINT kAlignmentTexts[] = {26867, 26868, 26869, 26870, 26863, 26872, 26873, 26874, 26875};
+constexpr UINT kEllipsisTexts[] = {26876, 26877, 26878};
+
+template <size_t N>
+void FillCombo(CComboBox& combo, const UINT (&texts)[N]) {
+    combo.ResetContent();
+    for (UINT nID : texts) {
+        CString sText;
+        sText.LoadString(nID);
+        combo.AddString(sText);
+    }
+}
+
+}  // namespace
+
+UINT COXCustomizeCaptionPage::TextFormat(int nAlignment, int nEllipsis) {
+    UINT nFormat = DT_SINGLELINE;
+    if (nAlignment >= 0 && nAlignment < 9)
+        nFormat |= kAlignmentFlags[nAlignment];
+    if (nEllipsis == 1)
+        nFormat |= DT_END_ELLIPSIS;
+    else if (nEllipsis == 2)
+        nFormat |= DT_PATH_ELLIPSIS;
+    return nFormat;
+}
+
+void COXCustomizeCaptionPage::TextPlacement(UINT nFormat, int& nAlignment, int& nEllipsis) {
+    const int nRow = (nFormat & DT_BOTTOM) != 0 ? 2 : (nFormat & DT_VCENTER) != 0 ? 1 : 0;
+    const int nColumn = (nFormat & DT_RIGHT) != 0 ? 2 : (nFormat & DT_CENTER) != 0 ? 1 : 0;
+    nAlignment = nRow * 3 + nColumn;
+    nEllipsis = (nFormat & DT_END_ELLIPSIS) != 0 ? 1 : (nFormat & DT_PATH_ELLIPSIS) != 0 ? 2 : 0;
+}
+
+IMPLEMENT_DYNCREATE(COXCustomizeCaptionPage, COXCustomizePage)
+
+BEGIN_MESSAGE_MAP(COXCustomizeCaptionPage, COXCustomizePage)
+    ON_BN_CLICKED(IDC_OX_CHECK_CAPTION_PAINT, &COXCustomizeCaptionPage::OnPaintCaption)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_CAPTION_STATE, &COXCustomizeCaptionPage::OnStateChanged)
+    ON_BN_CLICKED(IDC_OX_CHECK_CAPTION_GRADIENT, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_BN_CLICKED(IDC_OX_BUTTON_CAPTION_FONT, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_BN_CLICKED(IDC_OX_BUTTON_CAPTION_SMALLFONT, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_CAPTION_GRADIENTTYPE, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_CAPTION_SHADING, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_CAPTION_ALIGNMENT, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_CAPTION_ELLIPSIS, &COXCustomizeCaptionPage::OnCaptionEdited)
+    ON_EN_CHANGE(IDC_OX_EDIT_CAPTION_STEPS, &COXCustomizeCaptionPage::OnStepsChanged)
+    ON_MESSAGE(WM_POPUPBAR_CHANGED, &COXCustomizeCaptionPage::OnColorChanged)
+END_MESSAGE_MAP()
+
+COXCustomizeCaptionPage::COXCustomizeCaptionPage() : m_btnCaptionColor(40, 4, kActiveCaptionDefault, 18, 18, 26536, 26537) {
+    m_nDialogID = IDD_OX_PAGE_CAPTION;
+}
+
+COXCustomizeCaptionPage::~COXCustomizeCaptionPage() = default;
+
+void COXCustomizeCaptionPage::ReadProfile() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || m_sProfileName.IsEmpty())
+        return;
+    m_bPaintCaption = static_cast<BOOL>(pApp->GetProfileInt(m_sProfileName, kPaintCaptionValue, m_bPaintCaption));
+    m_bOnlyMainWindow =
+        static_cast<BOOL>(pApp->GetProfileInt(m_sProfileName, kOnlyMainWindowValue, m_bOnlyMainWindow));
+}
+
+BOOL COXCustomizeCaptionPage::InitializeCaption(BOOL bPaintCaption, LPCTSTR lpszProfileName, BOOL bOnlyMainWindow) {
+    m_bPaintCaption = bPaintCaption;
+    m_bOnlyMainWindow = bOnlyMainWindow;
+    if (lpszProfileName != nullptr) {
+        m_sProfileName = lpszProfileName;
+        ReadProfile();
+    }
+    ApplyCaptions();
+    return TRUE;
+}
+
+void COXCustomizeCaptionPage::ApplyCaptions() {
+    if (m_organizer.IsAttachedToThread())
+        m_organizer.DetachAll(TRUE);
+    else
+        m_organizer.Detach(nullptr, TRUE);
+    if (m_bPaintCaption) {
+        if (m_bOnlyMainWindow) {
+            if (CWnd* pMain = AfxGetMainWnd())
+                m_organizer.Attach(pMain);
+        } else {
+            m_organizer.AttachAllInThread(::GetCurrentThreadId());
+        }
+        if (!m_sProfileName.IsEmpty())
+            m_organizer.LoadState(nullptr, m_sProfileName, TRUE);
+    }
+    m_bAppliedPaintCaption = m_bPaintCaption;
+    m_bAppliedOnlyMainWindow = m_bOnlyMainWindow;
+}
+
+void COXCustomizeCaptionPage::DoDataExchange(CDataExchange* pDX) {
+    COXCustomizePage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_OX_COMBO_CAPTION_STATE, m_comboState);
+    DDX_Control(pDX, IDC_OX_COMBO_CAPTION_SHADING, m_comboShading);
+    DDX_Control(pDX, IDC_OX_COMBO_CAPTION_GRADIENTTYPE, m_comboGradientType);
+    DDX_Control(pDX, IDC_OX_COMBO_CAPTION_ALIGNMENT, m_comboAlignment);
+    DDX_Control(pDX, IDC_OX_COMBO_CAPTION_ELLIPSIS, m_comboEllipsis);
+    DDX_Control(pDX, IDC_OX_SPIN_CAPTION_STEPS, m_spinSteps);
+    DDX_Control(pDX, IDC_OX_SEPARATOR_CAPTION, m_sepCaption);
+    DDX_Control(pDX, IDC_OX_BUTTON_CAPTION_COLOR, m_btnCaptionColor);
+    DDX_Control(pDX, IDC_OX_BUTTON_CAPTION_FONT, m_btnTextFont);
+    DDX_Control(pDX, IDC_OX_BUTTON_CAPTION_SMALLFONT, m_btnSmallFont);
+    DDX_Control(pDX, IDC_OX_STATIC_CAPTION_PREVIEW, m_preview);
+    DDX_Check(pDX, IDC_OX_CHECK_CAPTION_GRADIENT, m_bGradient);
+    DDX_CBIndex(pDX, IDC_OX_COMBO_CAPTION_STATE, m_nState);
+    DDX_CBIndex(pDX, IDC_OX_COMBO_CAPTION_SHADING, m_nShading);
+    DDX_CBIndex(pDX, IDC_OX_COMBO_CAPTION_GRADIENTTYPE, m_nGradientType);
+    DDX_CBIndex(pDX, IDC_OX_COMBO_CAPTION_ALIGNMENT, m_nAlignment);
+    DDX_CBIndex(pDX, IDC_OX_COMBO_CAPTION_ELLIPSIS, m_nEllipsis);
+    DDX_Text(pDX, IDC_OX_EDIT_CAPTION_STEPS, m_nSteps);
+    DDV_MinMaxInt(pDX, m_nSteps, kMinSteps, kMaxSteps);
+    DDX_Check(pDX, IDC_OX_CHECK_CAPTION_PAINT, m_bPaintCaption);
+    DDX_ColorPicker(pDX, IDC_OX_BUTTON_CAPTION_COLOR, m_clrCaption);
+}
+
+BOOL COXCustomizeCaptionPage::InitializePage() {
+    m_bShowing = TRUE;
+    UpdateData(FALSE);
+    m_LayoutManager.Attach(this);
+
+    m_btnTextFont.SetWindowText(LoadPageString(IDS_OX_CAPTION_FONT));
+    m_btnSmallFont.SetWindowText(LoadPageString(IDS_OX_CAPTION_SMALLFONT));
+    m_btnTextFont.SetBuddy(IDC_OX_STATIC_CAPTION_FONT);
+    m_btnSmallFont.SetBuddy(IDC_OX_STATIC_CAPTION_SMALLFONT);
+
+    FillCombo(m_comboState, kStateTexts);
+    FillCombo(m_comboGradientType, kGradientTypeTexts);
+    FillCombo(m_comboShading, kShadingTexts);
+    FillCombo(m_comboAlignment, kAlignmentTexts);
+    FillCombo(m_comboEllipsis, kEllipsisTexts);
+
+    // The page edits what the main window's caption shows now.
+    m_nState = 0;
+    if (COXCaptionPainter* pPainter = m_organizer.GetPainter(AfxGetMainWnd())) {
+        m_infoActive = pPainter->GetCaptionInfo(TRUE);
+        m_infoInactive = pPainter->GetCaptionInfo(FALSE);
+    }
+    m_spinSteps.SetRange32(kMinSteps, kMaxSteps);
+
+    for (UINT nID : {IDC_OX_COMBO_CAPTION_STATE, IDC_OX_SEPARATOR_CAPTION, IDC_OX_STATIC_CAPTION_FONT,
+                     IDC_OX_STATIC_CAPTION_SMALLFONT, IDC_OX_STATIC_CAPTION_TEXT, IDC_OX_COMBO_CAPTION_GRADIENTTYPE,
+                     IDC_OX_COMBO_CAPTION_SHADING})
+        m_LayoutManager.TieChild(nID, LM_SIDE_LEFT | LM_SIDE_RIGHT, LM_TYPE_SAME);
+    for (UINT nID : {IDC_OX_GROUP_CAPTION_PREVIEW, IDC_OX_STATIC_CAPTION_PREVIEW})
+        m_LayoutManager.TieChild(nID, LM_SIDE_LEFT | LM_SIDE_RIGHT | LM_SIDE_BOTTOM, LM_TYPE_SAME);
+    m_bShowing = FALSE;
+
+    ShowInfo();
+    EnableControls();
+    m_bInitialized = TRUE;
+    return TRUE;
+}
+
+void COXCustomizeCaptionPage::ShowInfo() {
+    m_bShowing = TRUE;
+    const BOOL bActive = m_nState == 0;
+    const COXCaptionInfo& info = ShownInfo();
+    m_bGradient = info.GetGradient();
+    m_nShading = info.GetGradientAlgorithm() != 0 ? 1 : 0;
+    m_nGradientType = info.GetGradientAlignment();
+    TextPlacement(info.GetTextFormat(), m_nAlignment, m_nEllipsis);
+    m_btnCaptionColor.GetColorPickerCtrl().SetDefaultData(bActive ? kActiveCaptionDefault : kInactiveCaptionDefault);
+    m_clrCaption = info.GetBackgroundColor(bActive);
+    m_nSteps = info.GetNumberShade();
+    LOGFONT lf{};
+    if (info.GetCaptionFont(&lf))
+        m_btnTextFont.SetBuddyLogFont(&lf, FALSE);
+    if (info.GetSmallCaptionFont(&lf))
+        m_btnSmallFont.SetBuddyLogFont(&lf, FALSE);
+    m_btnTextFont.SetBuddyTextColor(info.GetTextColor(bActive));
+    m_btnSmallFont.SetBuddyTextColor(info.GetTextColor(bActive));
+    UpdateData(FALSE);
+    m_bShowing = FALSE;
+    UpdatePreview();
+}
+
+BOOL COXCustomizeCaptionPage::TakeInfo() {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    COXCaptionInfo& info = ShownInfo();
+    info.SetGradient(m_bGradient);
+    info.SetGradientAlgorithm(m_nShading != 0 ? 1 : 0);
+    info.SetGradientAlignment(m_nGradientType);
+    info.SetTextFormat(TextFormat(m_nAlignment, m_nEllipsis));
+    info.SetBackgroundColor(m_clrCaption);
+    info.SetNumberShade(m_nSteps);
+    info.SetTextColor(m_btnTextFont.GetBuddyTextColor());
+    LOGFONT lf{};
+    if (m_btnTextFont.GetBuddyLogFont(&lf))
+        info.SetCaptionFont(&lf);
+    if (m_btnSmallFont.GetBuddyLogFont(&lf))
+        info.SetSmallCaptionFont(&lf);
+    UpdatePreview();
+    return TRUE;
+}
+
+void COXCustomizeCaptionPage::UpdatePreview() {
+    if (!::IsWindow(m_preview.GetSafeHwnd()))
+        return;
+    const BOOL bActive = m_nState == 0;
+    const COXCaptionInfo& info = ShownInfo();
+    m_preview.SetBkColor(info.GetBackgroundColor(bActive), FALSE);
+    m_preview.SetTextColor(info.GetTextColor(bActive), FALSE);
+    LOGFONT lf{};
+    if (info.GetCaptionFont(&lf))
+        m_preview.SetTextLogFont(&lf, FALSE);
+    m_preview.Invalidate();
+}
+
+void COXCustomizeCaptionPage::EnableControls() {
+    for (UINT nID : {IDC_OX_BUTTON_CAPTION_FONT, IDC_OX_BUTTON_CAPTION_SMALLFONT, IDC_OX_BUTTON_CAPTION_COLOR,
+                     IDC_OX_COMBO_CAPTION_STATE, IDC_OX_COMBO_CAPTION_GRADIENTTYPE, IDC_OX_COMBO_CAPTION_SHADING,
+                     IDC_OX_COMBO_CAPTION_ALIGNMENT, IDC_OX_COMBO_CAPTION_ELLIPSIS, IDC_OX_SPIN_CAPTION_STEPS,
+                     IDC_OX_EDIT_CAPTION_STEPS, IDC_OX_CHECK_CAPTION_GRADIENT})
+        EnableChild(this, nID, m_bPaintCaption);
+}
+
+void COXCustomizeCaptionPage::OnPaintCaption() {
+    if (!UpdateData(TRUE))
+        return;
+    EnableControls();
+}
+
+void COXCustomizeCaptionPage::OnStateChanged() {
+    if (m_bShowing)
+        return;
+    m_nState = m_comboState.GetCurSel() == 1 ? 1 : 0;
+    ShowInfo();
+}
+
+void COXCustomizeCaptionPage::OnCaptionEdited() {
+    if (!m_bShowing)
+        TakeInfo();
+}
+
+void COXCustomizeCaptionPage::OnStepsChanged() {
+    if (m_bShowing || !m_bInitialized)
+        return;
+    // Half-typed numbers are not refused while typing; OK checks the range.
+    CString sSteps;
+    GetDlgItemText(static_cast<int>(IDC_OX_EDIT_CAPTION_STEPS), sSteps);
+    const int nSteps = std::atoi(sSteps);
+    if (nSteps >= kMinSteps && nSteps <= kMaxSteps)
+        ShownInfo().SetNumberShade(nSteps);
+}
+
+LRESULT COXCustomizeCaptionPage::OnColorChanged(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    OnCaptionEdited();
+    return 0;
+}
+
+BOOL COXCustomizeCaptionPage::OnCloseManager(BOOL bIsOk) {
+    CWinApp* pApp = AfxGetApp();
+    if (bIsOk) {
+        if (::IsWindow(GetSafeHwnd()) && m_bInitialized && !TakeInfo())
+            return FALSE;
+        const BOOL bWrite = pApp != nullptr && !m_sProfileName.IsEmpty();
+        if (bWrite) {
+            pApp->WriteProfileInt(m_sProfileName, kPaintCaptionValue, m_bPaintCaption);
+            pApp->WriteProfileInt(m_sProfileName, kOnlyMainWindowValue, m_bOnlyMainWindow);
+        }
+        ApplyCaptions();
+        // The stored details were loaded by the painters above; the page's edits win.
+        m_organizer.SetCaptionInfo(nullptr, &m_infoActive, TRUE, TRUE);
+        m_organizer.SetCaptionInfo(nullptr, &m_infoInactive, FALSE, TRUE);
+        if (bWrite) {
+            if (COXCaptionPainter* pPainter = m_organizer.GetPainter(AfxGetMainWnd()))
+                pPainter->SaveState(m_sProfileName);
+        }
+        return TRUE;
+    }
+    m_bPaintCaption = m_bAppliedPaintCaption;
+    m_bOnlyMainWindow = m_bAppliedOnlyMainWindow;
+    ReadProfile();
+    ApplyCaptions();
+    return TRUE;
+}
+
+CString COXCustomizeCaptionPage::GetTitle() const { return LoadPageString(IDS_OX_CSTMZECAPTIONTITLE); }
+
+UINT COXCustomizeCaptionPage::GetImageResource() const { return IDB_OX_CUSTOMIZE_CAPTION; }
+
+CString COXCustomizeCaptionPage::GetTooltip() const { return LoadPageString(IDS_OX_CSTMZECAPTIONTOOLTIP); }

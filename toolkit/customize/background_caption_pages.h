@@ -1,15 +1,23 @@
 // Two customize pages that decorate the program's windows. The background page paints
 // the main frame (or only its document area) with a picture placed by one of eleven
-// paint types over a colour; the picture is the program's own or a bitmap file. Both
+// paint types over a colour; the picture is the program's own or a bitmap file. The
+// caption page paints the captions of the main window, or of every top-level window, with
+// a gradient, fonts, colours and a text placement of their own, for the active and the
+// inactive state. Both
 // pages show the user's edits at once in a preview, keep the choice in the profile and
 // go back to the stored one on Cancel.
 #pragma once
 
+#include "afxcmn.h"
 #include "controls/pickers/ox_color_picker.h"
 #include "toolkit/customize/customize_page.h"
+#include "toolkit/customize/font_picker_button.h"
 #include "toolkit/decor/background_painter.h"
+#include "toolkit/decor/caption_info.h"
+#include "toolkit/decor/caption_organizer.h"
 #include "toolkit/decor/dib.h"
 #include "toolkit/decor/helper_wnd.h"
+#include "toolkit/decor/static_label.h"
 #include "toolkit/edits/separator.h"
 
 // Template, texts and icon of the background page.
@@ -126,4 +134,113 @@ protected:
     int m_nPaintTypeGiven = Tile;
     COLORREF m_clrBackgroundGiven = 0;
     Settings m_applied;
+};
+
+// Template, texts and icon of the caption page.
+constexpr UINT IDD_OX_PAGE_CAPTION = 26003;
+constexpr UINT IDB_OX_CUSTOMIZE_CAPTION = 26005;
+constexpr UINT IDS_OX_CSTMZECAPTIONTITLE = 26604;
+constexpr UINT IDS_OX_CSTMZECAPTIONTOOLTIP = 26605;
+constexpr UINT IDS_OX_CAPTION_FONT = 26061;
+constexpr UINT IDS_OX_CAPTION_SMALLFONT = 26075;
+constexpr UINT IDS_OX_CAPTION_ACTIVE = 26860;
+constexpr UINT IDS_OX_CAPTION_GRADIENT_LEFT = 26862;
+constexpr UINT IDS_OX_CAPTION_SHADE_LINEAR = 26865;
+constexpr UINT IDS_OX_CAPTION_ALIGN_TOPLEFT = 26867;
+constexpr UINT IDS_OX_CAPTION_ELLIPSIS_NONE = 26876;
+// Its controls.
+constexpr UINT IDC_OX_SEPARATOR_CAPTION = 26044;
+constexpr UINT IDC_OX_COMBO_CAPTION_STATE = 26048;
+constexpr UINT IDC_OX_BUTTON_CAPTION_COLOR = 26049;
+constexpr UINT IDC_OX_BUTTON_CAPTION_FONT = 26060;
+constexpr UINT IDC_OX_STATIC_CAPTION_FONT = 26061;
+constexpr UINT IDC_OX_CHECK_CAPTION_GRADIENT = 26062;
+constexpr UINT IDC_OX_STATIC_CAPTION_TEXT = 26064;
+constexpr UINT IDC_OX_COMBO_CAPTION_GRADIENTTYPE = 26065;
+constexpr UINT IDC_OX_COMBO_CAPTION_SHADING = 26066;
+constexpr UINT IDC_OX_BUTTON_CAPTION_SMALLFONT = 26067;
+constexpr UINT IDC_OX_EDIT_CAPTION_STEPS = 26068;
+constexpr UINT IDC_OX_SPIN_CAPTION_STEPS = 26069;
+constexpr UINT IDC_OX_COMBO_CAPTION_ALIGNMENT = 26071;
+constexpr UINT IDC_OX_COMBO_CAPTION_ELLIPSIS = 26072;
+constexpr UINT IDC_OX_GROUP_CAPTION_PREVIEW = 26073;
+constexpr UINT IDC_OX_STATIC_CAPTION_PREVIEW = 26074;
+constexpr UINT IDC_OX_STATIC_CAPTION_SMALLFONT = 26075;
+constexpr UINT IDC_OX_CHECK_CAPTION_PAINT = 26219;
+
+class COXCustomizeCaptionPage : public COXCustomizePage {
+    DECLARE_DYNCREATE(COXCustomizeCaptionPage)
+public:
+    static constexpr int kMinSteps = 1;
+    static constexpr int kMaxSteps = 128;
+    // The draw-text flags of a text placement (0 to 8: top, middle, bottom rows of left,
+    // centre and right) and ellipsis (0 none, 1 at the end, 2 in a path), and back.
+    static UINT TextFormat(int nAlignment, int nEllipsis);
+    static void TextPlacement(UINT nFormat, int& nAlignment, int& nEllipsis);
+
+    COXCustomizeCaptionPage();
+    ~COXCustomizeCaptionPage() override;
+
+    // The program's set-up: the switches are the defaults the stored ones replace; then
+    // the captions are painted as chosen.
+    virtual BOOL InitializeCaption(BOOL bPaintCaption = TRUE, LPCTSTR lpszProfileName = _T("CustomizeCaptionPainter"),
+                                   BOOL bOnlyMainWindow = FALSE);
+
+    COXCaptionPainterOrganizer& GetOrganizer() { return m_organizer; }
+    const COXCaptionInfo& GetCaptionInfo(BOOL bActive) const { return bActive ? m_infoActive : m_infoInactive; }
+
+    BOOL OnCloseManager(BOOL bIsOk) override;
+    BOOL InitializePage() override;
+    CString GetTitle() const override;
+    UINT GetImageResource() const override;
+    CString GetTooltip() const override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void ReadProfile();
+    void ApplyCaptions();
+    void EnableControls();
+    COXCaptionInfo& ShownInfo() { return m_nState == 0 ? m_infoActive : m_infoInactive; }
+    // Puts the shown state's settings into the controls, and the controls' into it.
+    void ShowInfo();
+    BOOL TakeInfo();
+    void UpdatePreview();
+
+    afx_msg void OnPaintCaption();
+    afx_msg void OnStateChanged();
+    afx_msg void OnCaptionEdited();
+    afx_msg void OnStepsChanged();
+    afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    CComboBox m_comboState;
+    CComboBox m_comboShading;
+    CComboBox m_comboGradientType;
+    CComboBox m_comboAlignment;
+    CComboBox m_comboEllipsis;
+    CSpinButtonCtrl m_spinSteps;
+    COXSeparator m_sepCaption;
+    COXColorPickerButton m_btnCaptionColor;
+    COXFontPickerButton m_btnTextFont;
+    COXFontPickerButton m_btnSmallFont;
+    COXStatic m_preview;
+
+    BOOL m_bGradient = TRUE;
+    int m_nState = 0;
+    int m_nShading = 1;
+    int m_nGradientType = 0;
+    int m_nAlignment = 0;
+    int m_nEllipsis = 0;
+    int m_nSteps = 64;
+    BOOL m_bPaintCaption = TRUE;
+    COLORREF m_clrCaption = 0;
+    COXCaptionInfo m_infoActive;
+    COXCaptionInfo m_infoInactive;
+    COXCaptionPainterOrganizer m_organizer;
+    BOOL m_bOnlyMainWindow = FALSE;
+    // The switches the windows show, to go back to on Cancel.
+    BOOL m_bAppliedPaintCaption = TRUE;
+    BOOL m_bAppliedOnlyMainWindow = FALSE;
+    // Set while the controls are being filled: their notifications are not edits.
+    BOOL m_bShowing = FALSE;
 };

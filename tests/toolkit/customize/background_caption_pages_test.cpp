@@ -187,3 +187,135 @@ TEST_F(BackgroundPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothin
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kCaptionSection = "CaptionTest";
+
+class CaptionPageTest : public CustomizePageTest<COXCustomizeCaptionPage> {
+protected:
+    COXCaptionPainter* MainPainter() { return m_page->GetOrganizer().GetPainter(m_host.Frame()); }
+    void SelectCombo(UINT nID, int nIndex) {
+        auto* pCombo = static_cast<CComboBox*>(m_page->GetDlgItem(static_cast<int>(nID)));
+        ASSERT_NE(nullptr, pCombo);
+        pCombo->SetCurSel(nIndex);
+        m_page->SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pCombo->m_hWnd));
+        corvale::user::PumpPending();
+    }
+    int ComboIndex(UINT nID) {
+        return static_cast<int>(m_page->SendDlgItemMessage(static_cast<int>(nID), CB_GETCURSEL, 0, 0));
+    }
+};
+
+TEST_F(CaptionPageTest, TextPlacementsAndEllipsesGiveTheirFlagsBothWays) {
+    struct Case {
+        int alignment, ellipsis;
+        UINT format;
+    } const cases[] = {
+        {0, 0, DT_SINGLELINE},
+        {4, 1, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS},
+        {5, 2, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_VCENTER | DT_RIGHT},
+        {8, 0, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT},
+        {6, 2, DT_SINGLELINE | DT_BOTTOM | DT_PATH_ELLIPSIS},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.format, COXCustomizeCaptionPage::TextFormat(c.alignment, c.ellipsis)) << c.alignment;
+        int nAlignment = -1, nEllipsis = -1;
+        COXCustomizeCaptionPage::TextPlacement(c.format, nAlignment, nEllipsis);
+        EXPECT_EQ(c.alignment, nAlignment);
+        EXPECT_EQ(c.ellipsis, nEllipsis);
+    }
+    int nAlignment = -1, nEllipsis = -1;
+    COXCustomizeCaptionPage::TextPlacement(DT_END_ELLIPSIS | DT_PATH_ELLIPSIS, nAlignment, nEllipsis);
+    EXPECT_EQ(1, nEllipsis) << "the end ellipsis wins";
+}
+
+TEST_F(CaptionPageTest, OkPaintsTheEditedCaptionAndTheNextStartShowsIt) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, TRUE));
+    ASSERT_NE(nullptr, MainPainter());
+    EXPECT_FALSE(m_page->GetOrganizer().IsAttachedToThread()) << "only the main window";
+    OpenManager();
+    EXPECT_EQ(0, ComboIndex(IDC_OX_COMBO_CAPTION_STATE)) << "the active caption first";
+    SelectCombo(IDC_OX_COMBO_CAPTION_ALIGNMENT, 5);
+    SelectCombo(IDC_OX_COMBO_CAPTION_ELLIPSIS, 2);
+    SetPageText(IDC_OX_EDIT_CAPTION_STEPS, "12");
+    SelectCombo(IDC_OX_COMBO_CAPTION_STATE, 1);
+    EXPECT_EQ(1, ComboIndex(IDC_OX_COMBO_CAPTION_STATE));
+    SelectCombo(IDC_OX_COMBO_CAPTION_GRADIENTTYPE, 2);
+    ClickManager(IDOK);
+    ASSERT_FALSE(IsManagerOpen());
+
+    const UINT nExpected = DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_VCENTER | DT_RIGHT;
+    EXPECT_EQ(nExpected, MainPainter()->GetCaptionInfo(TRUE).GetTextFormat());
+    EXPECT_EQ(12, MainPainter()->GetCaptionInfo(TRUE).GetNumberShade());
+    EXPECT_EQ(2, MainPainter()->GetCaptionInfo(FALSE).GetGradientAlignment());
+    EXPECT_EQ(0, MainPainter()->GetCaptionInfo(TRUE).GetGradientAlignment()) << "each state keeps its own";
+    EXPECT_EQ(1, CustomizeHost::ProfileInt(kCaptionSection, "PaintCaption"));
+    EXPECT_EQ(1, CustomizeHost::ProfileInt(kCaptionSection, "OnlyMainWindow"));
+
+    Restart();
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, FALSE));
+    EXPECT_FALSE(m_page->GetOrganizer().IsAttachedToThread()) << "the stored switch wins over the argument";
+    ASSERT_NE(nullptr, MainPainter());
+    EXPECT_EQ(nExpected, MainPainter()->GetCaptionInfo(TRUE).GetTextFormat());
+    EXPECT_EQ(2, MainPainter()->GetCaptionInfo(FALSE).GetGradientAlignment());
+    OpenManager();
+    EXPECT_EQ(5, ComboIndex(IDC_OX_COMBO_CAPTION_ALIGNMENT));
+    EXPECT_EQ(2, ComboIndex(IDC_OX_COMBO_CAPTION_ELLIPSIS));
+}
+
+TEST_F(CaptionPageTest, StepsOutsideOneTo128AreRefused) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, TRUE));
+    OpenManager();
+    for (const char* lpszSteps : {"0", "129"}) {
+        SetPageText(IDC_OX_EDIT_CAPTION_STEPS, lpszSteps);
+        corvale::user::QueueAnswer(corvale::user::ModalKind::MessageBox, {IDOK, ""});
+        ClickManager(IDOK);
+        EXPECT_TRUE(IsManagerOpen()) << lpszSteps;
+        EXPECT_FALSE(CustomizeHost::HasProfileValue(kCaptionSection, "PaintCaption")) << lpszSteps;
+    }
+    SetPageText(IDC_OX_EDIT_CAPTION_STEPS, "128");
+    ClickManager(IDOK);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_EQ(128, MainPainter()->GetCaptionInfo(TRUE).GetNumberShade());
+}
+
+TEST_F(CaptionPageTest, PaintingOffDisablesTheSettingsAndCancelPaintsAsStored) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, TRUE));
+    OpenManager();
+    m_page->CheckDlgButton(static_cast<int>(IDC_OX_CHECK_CAPTION_PAINT), BST_UNCHECKED);
+    ClickPage(IDC_OX_CHECK_CAPTION_PAINT);
+    for (UINT nID : {IDC_OX_BUTTON_CAPTION_FONT, IDC_OX_BUTTON_CAPTION_COLOR, IDC_OX_COMBO_CAPTION_ALIGNMENT,
+                     IDC_OX_SPIN_CAPTION_STEPS, IDC_OX_CHECK_CAPTION_GRADIENT})
+        EXPECT_FALSE(IsPageControlEnabled(nID)) << nID;
+    ClickManager(IDCANCEL);
+    EXPECT_NE(nullptr, MainPainter()) << "Cancel keeps painting";
+
+    OpenManager();
+    EXPECT_TRUE(IsPageControlEnabled(IDC_OX_COMBO_CAPTION_ALIGNMENT));
+    m_page->CheckDlgButton(static_cast<int>(IDC_OX_CHECK_CAPTION_PAINT), BST_UNCHECKED);
+    ClickPage(IDC_OX_CHECK_CAPTION_PAINT);
+    ClickManager(IDOK);
+    EXPECT_EQ(nullptr, MainPainter());
+    EXPECT_EQ(0, CustomizeHost::ProfileInt(kCaptionSection, "PaintCaption"));
+}
+
+TEST_F(CaptionPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothing) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, "", TRUE));
+    OpenManager();
+    SelectCombo(IDC_OX_COMBO_CAPTION_ALIGNMENT, 8);
+    ClickManager(IDOK);
+    ASSERT_NE(nullptr, MainPainter());
+    EXPECT_EQ(static_cast<UINT>(DT_BOTTOM | DT_RIGHT), MainPainter()->GetCaptionInfo(TRUE).GetTextFormat() & 0x0F);
+    HKEY hKey = nullptr;
+    DWORD nValues = 0, nKeys = 0;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, &nValues, nullptr, nullptr,
+                           nullptr, nullptr);
+        ::RegCloseKey(hKey);
+    }
+    EXPECT_EQ(0u, nKeys);
+    EXPECT_EQ(0u, nValues);
+}
+
+}  // namespace
