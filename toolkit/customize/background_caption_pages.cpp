@@ -74,11 +74,7 @@ BOOL COXCustomizeBackgroundPage::InitializeBackground(BOOL bPaintBackground, BOO
     else
         m_dibDefault.Empty();
     ApplyBackground();
-    if (m_bInitialized && ::IsWindow(GetSafeHwnd())) {
-        UpdateData(FALSE);
-        EnableControls();
-        UpdatePreview();
-    }
+    RefreshControls();
     return TRUE;
 }
 
@@ -205,6 +201,14 @@ void COXCustomizeBackgroundPage::TakeSettings(const Settings& settings) {
     m_clrBackground = settings.clrBackground;
     m_bUseDefaultImage = settings.bUseDefaultImage;
     m_nImageSource = m_bUseDefaultImage ? 0 : 1;
+}
+
+void COXCustomizeBackgroundPage::RefreshControls() {
+    if (!m_bInitialized || !::IsWindow(GetSafeHwnd()))
+        return;
+    UpdateData(FALSE);
+    EnableControls();
+    UpdatePreview();
 }
 
 void COXCustomizeBackgroundPage::UpdatePreview() {
@@ -365,11 +369,7 @@ BOOL COXCustomizeBackgroundPage::OnCloseManager(BOOL bIsOk) {
     TakeSettings(m_applied);
     ReadProfile();
     ApplyBackground();
-    if (m_bInitialized && ::IsWindow(GetSafeHwnd())) {
-        UpdateData(FALSE);
-        EnableControls();
-        UpdatePreview();
-    }
+    RefreshControls();
     return TRUE;
 }
 

@@ -94,6 +94,8 @@ protected:
     // program's own.
     const COXDIB& ChosenImage(BOOL bUseFile);
     void UpdatePreview();
+    // The settings shown again in the page's controls, when it has them.
+    void RefreshControls();
     PaintType ChosenPaintType() const;
     CMDIFrameWnd* GetMDIFrame() const;
     void TakeSettings(const Settings& settings);

@@ -42,6 +42,18 @@ std::string WriteBitmapFile(int width, int height) {
     return path;
 }
 
+// Nothing at all below the program's key: no section, no value.
+bool IsProfileEmpty() {
+    HKEY hKey = nullptr;
+    DWORD nValues = 0, nKeys = 0;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, &nValues, nullptr, nullptr,
+                           nullptr, nullptr);
+        ::RegCloseKey(hKey);
+    }
+    return nKeys == 0 && nValues == 0;
+}
+
 class BackgroundPageTest : public CustomizePageTest<COXCustomizeBackgroundPage> {
 protected:
     void TearDown() override {
@@ -175,15 +187,7 @@ TEST_F(BackgroundPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothin
     ClickManager(IDOK);
     EXPECT_FALSE(IsManagerOpen());
     EXPECT_EQ(Tile, FramePainter()->GetPaintType());
-    HKEY hKey = nullptr;
-    DWORD nValues = 0, nKeys = 0;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, &nValues, nullptr, nullptr,
-                           nullptr, nullptr);
-        ::RegCloseKey(hKey);
-    }
-    EXPECT_EQ(0u, nKeys);
-    EXPECT_EQ(0u, nValues);
+    EXPECT_TRUE(IsProfileEmpty());
 }
 
 }  // namespace
@@ -307,15 +311,7 @@ TEST_F(CaptionPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothing) 
     ClickManager(IDOK);
     ASSERT_NE(nullptr, MainPainter());
     EXPECT_EQ(static_cast<UINT>(DT_BOTTOM | DT_RIGHT), MainPainter()->GetCaptionInfo(TRUE).GetTextFormat() & 0x0F);
-    HKEY hKey = nullptr;
-    DWORD nValues = 0, nKeys = 0;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-        ::RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &nKeys, nullptr, nullptr, &nValues, nullptr, nullptr,
-                           nullptr, nullptr);
-        ::RegCloseKey(hKey);
-    }
-    EXPECT_EQ(0u, nKeys);
-    EXPECT_EQ(0u, nValues);
+    EXPECT_TRUE(IsProfileEmpty());
 }
 
 }  // namespace
