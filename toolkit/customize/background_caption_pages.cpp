@@ -468,7 +468,15 @@ BOOL COXCustomizeCaptionPage::InitializeCaption(BOOL bPaintCaption, LPCTSTR lpsz
         ReadProfile();
     }
     ApplyCaptions();
+    if (COXCaptionPainter* pPainter = m_organizer.GetPainter(AfxGetMainWnd()))
+        KeepCaptions(pPainter->GetCaptionInfo(TRUE), pPainter->GetCaptionInfo(FALSE));
     return TRUE;
+}
+
+void COXCustomizeCaptionPage::KeepCaptions(const COXCaptionInfo& active, const COXCaptionInfo& inactive) {
+    m_infoKeptActive = active;
+    m_infoKeptInactive = inactive;
+    m_bHaveKept = TRUE;
 }
 
 void COXCustomizeCaptionPage::ApplyCaptions() {
@@ -482,6 +490,12 @@ void COXCustomizeCaptionPage::ApplyCaptions() {
                 m_organizer.Attach(pMain);
         } else {
             m_organizer.AttachAllInThread(::GetCurrentThreadId());
+        }
+        // A painter may come back with what it showed for the last Apply: it starts from
+        // the captions last kept, which the stored state then replaces.
+        if (m_bHaveKept) {
+            m_organizer.SetCaptionInfo(nullptr, &m_infoKeptActive, TRUE, FALSE);
+            m_organizer.SetCaptionInfo(nullptr, &m_infoKeptInactive, FALSE, FALSE);
         }
         if (!m_sProfileName.IsEmpty())
             m_organizer.LoadState(nullptr, m_sProfileName, TRUE);
@@ -654,17 +668,16 @@ LRESULT COXCustomizeCaptionPage::OnColorChanged(WPARAM /*wParam*/, LPARAM /*lPar
 BOOL COXCustomizeCaptionPage::OnCloseManager(BOOL bIsOk) {
     CWinApp* pApp = AfxGetApp();
     if (bIsOk) {
-        if (::IsWindow(GetSafeHwnd()) && m_bInitialized && !TakeInfo())
-            return FALSE;
         const BOOL bWrite = pApp != nullptr && !m_sProfileName.IsEmpty();
+        if (::IsWindow(GetSafeHwnd()) && m_bInitialized && !UpdateData(TRUE))
+            return FALSE;
         if (bWrite) {
             pApp->WriteProfileInt(m_sProfileName, kPaintCaptionValue, m_bPaintCaption);
             pApp->WriteProfileInt(m_sProfileName, kOnlyMainWindowValue, m_bOnlyMainWindow);
         }
-        ApplyCaptions();
-        // The stored details were loaded by the painters above; the page's edits win.
-        m_organizer.SetCaptionInfo(nullptr, &m_infoActive, TRUE, TRUE);
-        m_organizer.SetCaptionInfo(nullptr, &m_infoInactive, FALSE, TRUE);
+        if (!ApplyChanges())
+            return FALSE;
+        KeepCaptions(m_infoActive, m_infoInactive);
         if (bWrite) {
             if (COXCaptionPainter* pPainter = m_organizer.GetPainter(AfxGetMainWnd()))
                 pPainter->SaveState(m_sProfileName);
@@ -675,6 +688,16 @@ BOOL COXCustomizeCaptionPage::OnCloseManager(BOOL bIsOk) {
     m_bOnlyMainWindow = m_bAppliedOnlyMainWindow;
     ReadProfile();
     ApplyCaptions();
+    return TRUE;
+}
+
+BOOL COXCustomizeCaptionPage::ApplyChanges() {
+    if (::IsWindow(GetSafeHwnd()) && m_bInitialized && !TakeInfo())
+        return FALSE;
+    ApplyCaptions();
+    // The painters loaded the stored details above; the page's edits win.
+    m_organizer.SetCaptionInfo(nullptr, &m_infoActive, TRUE, TRUE);
+    m_organizer.SetCaptionInfo(nullptr, &m_infoInactive, FALSE, TRUE);
     return TRUE;
 }
 

@@ -191,6 +191,8 @@ public:
     COXCaptionPainterOrganizer& GetOrganizer() { return m_organizer; }
     const COXCaptionInfo& GetCaptionInfo(BOOL bActive) const { return bActive ? m_infoActive : m_infoInactive; }
 
+    // Paints the captions as edited, without storing them.
+    BOOL ApplyChanges() override;
     BOOL OnCloseManager(BOOL bIsOk) override;
     BOOL InitializePage() override;
     CString GetTitle() const override;
@@ -207,6 +209,8 @@ protected:
     void ShowInfo();
     BOOL TakeInfo();
     void UpdatePreview();
+    // The captions the windows go back to on Cancel when nothing is stored.
+    void KeepCaptions(const COXCaptionInfo& active, const COXCaptionInfo& inactive);
 
     afx_msg void OnPaintCaption();
     afx_msg void OnStateChanged();
@@ -243,6 +247,9 @@ protected:
     // The switches the windows show, to go back to on Cancel.
     BOOL m_bAppliedPaintCaption = TRUE;
     BOOL m_bAppliedOnlyMainWindow = FALSE;
+    COXCaptionInfo m_infoKeptActive;
+    COXCaptionInfo m_infoKeptInactive;
+    BOOL m_bHaveKept = FALSE;
     // Set while the controls are being filled: their notifications are not edits.
     BOOL m_bShowing = FALSE;
 };

@@ -304,6 +304,21 @@ TEST_F(CaptionPageTest, PaintingOffDisablesTheSettingsAndCancelPaintsAsStored) {
     EXPECT_EQ(0, CustomizeHost::ProfileInt(kCaptionSection, "PaintCaption"));
 }
 
+TEST_F(CaptionPageTest, ApplyPaintsTheEditAndCancelPaintsAsStored) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, TRUE));
+    const UINT nStored = MainPainter()->GetCaptionInfo(TRUE).GetTextFormat();
+    OpenManager();
+    SelectCombo(IDC_OX_COMBO_CAPTION_ALIGNMENT, 8);
+    EXPECT_EQ(nStored, MainPainter()->GetCaptionInfo(TRUE).GetTextFormat()) << "edits wait for Apply or OK";
+    ClickManager(IDC_OX_BUTTON_APPLY);
+    ASSERT_NE(nullptr, MainPainter());
+    EXPECT_EQ(static_cast<UINT>(DT_BOTTOM | DT_RIGHT), MainPainter()->GetCaptionInfo(TRUE).GetTextFormat() & 0x0F);
+    EXPECT_TRUE(IsProfileEmpty()) << "Apply stores nothing";
+    ClickManager(IDCANCEL);
+    ASSERT_NE(nullptr, MainPainter());
+    EXPECT_EQ(nStored, MainPainter()->GetCaptionInfo(TRUE).GetTextFormat());
+}
+
 TEST_F(CaptionPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothing) {
     ASSERT_TRUE(m_page->InitializeCaption(TRUE, "", TRUE));
     OpenManager();
