@@ -1,0 +1,131 @@
+// The customize dialog with the splash window, background and caption pages over the
+// demo frame. The driver shows each page from the dialog's bar, picks a placement on the
+// background page (its preview follows at once) and presses OK: the frame's toolbar area
+// is painted as chosen.
+#include <memory>
+#include <string>
+
+#include "afxole.h"
+#include "commctrl.h"
+#include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/customize/background_caption_pages.h"
+#include "toolkit/customize/customize_manager.h"
+#include "toolkit/customize/splash_page.h"
+#include "toolkit/views/shb_list_ctrl.h"
+
+namespace corvale::demo {
+namespace {
+
+constexpr UINT_PTR kMarkTimer = 1;
+constexpr UINT kStandardBarResource = 45630;
+constexpr UINT kPicture = 44010;
+constexpr const char* kProfile = "DemoDecorPages";
+
+struct DecorPagesScene;
+
+// Keeps the dialog, its bar's items, the page shown, a placement radio, the preview and
+// the toolbar in the marks.
+class CDecorMarkKeeper : public CWnd {
+public:
+    CDecorMarkKeeper(SceneMarks& marks, CWnd& demoFrame, DecorPagesScene& scene)
+        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Mark(const std::string& name, CWnd* pWnd) {
+        CRect rect(0, 0, 0, 0);
+        if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible()) {
+            pWnd->GetWindowRect(&rect);
+            m_demoFrame.ScreenToClient(&rect);
+        }
+        m_marks.Mark(name, rect);
+    }
+    void MarkPlaces();
+
+    SceneMarks& m_marks;
+    CWnd& m_demoFrame;
+    DecorPagesScene& m_scene;
+};
+
+struct DecorPagesScene {
+    COXCoolToolBar bar;
+    COXCustomizeSplashWindowPage splashPage;
+    COXCustomizeBackgroundPage backgroundPage;
+    COXCustomizeCaptionPage captionPage;
+    COXCustomizeManager manager;
+    std::unique_ptr<CDecorMarkKeeper> keeper;
+};
+
+LRESULT CDecorMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kMarkTimer) {
+        MarkPlaces();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDecorMarkKeeper::MarkPlaces() {
+    COXCustomizeManager& manager = m_scene.manager;
+    const bool bOpen = ::IsWindow(manager.GetSafeHwnd()) != FALSE;
+    Mark("toolbar", &m_scene.bar);
+    Mark("manager", bOpen ? &manager : nullptr);
+    COXCustomizePage* pActive = bOpen ? manager.GetActivePage() : nullptr;
+    for (COXCustomizePage* pPage : {static_cast<COXCustomizePage*>(&m_scene.splashPage),
+                                    static_cast<COXCustomizePage*>(&m_scene.backgroundPage),
+                                    static_cast<COXCustomizePage*>(&m_scene.captionPage)})
+        Mark("page." + std::string(pPage->GetTitle().GetString()), pPage == pActive ? pPage : nullptr);
+    const bool bBackground = pActive == &m_scene.backgroundPage;
+    Mark("stretch", bBackground ? m_scene.backgroundPage.GetDlgItem(IDC_OX_RADIO_PAINTTYPE_FIRST + 1) : nullptr);
+    Mark("preview", bBackground ? &m_scene.backgroundPage.GetPreviewWnd() : nullptr);
+    if (!bOpen)
+        return;
+    COXShortcutBar& shb = manager.GetShortcutBar();
+    HSHBGROUP hGroup = shb.FindGroupByOrder(0);
+    COXSHBListCtrl* pList = hGroup != nullptr ? shb.GetGroupListCtrl(hGroup) : nullptr;
+    for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i) {
+        CRect rectItem, rectImage, rectText;
+        if (pList->GetItemRects(i, &rectItem, &rectImage, &rectText)) {
+            pList->ClientToScreen(&rectImage);
+            m_demoFrame.ScreenToClient(&rectImage);
+            m_marks.Mark("item." + std::string(pList->GetItemText(i, 0).GetString()), rectImage);
+        }
+    }
+}
+
+SceneRegistration registration("decor_pages", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
+    AfxOleInit();
+    ::InitCommonControls();
+    if (CWinApp* pApp = AfxGetApp(); pApp->m_pszRegistryKey == nullptr)
+        pApp->SetRegistryKey("Corvale Demo");
+    auto scene = std::make_shared<DecorPagesScene>();
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    if (!scene->bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR) ||
+        !scene->bar.LoadToolBar(kStandardBarResource))
+        return scene;
+    scene->bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&scene->bar);
+    frame.RecalcLayout();
+
+    // As a program does at its start; the splash window stays off so it does not cover
+    // the dialog.
+    scene->splashPage.LoadFromProfile(kPicture, FALSE, 2000, TRUE, CLR_DEFAULT, nullptr, 0, kProfile);
+    scene->backgroundPage.InitializeBackground(TRUE, FALSE, kPicture, Tile, RGB(40, 120, 60), kProfile);
+    scene->captionPage.InitializeCaption(TRUE, kProfile, TRUE);
+    scene->manager.AddPage(&scene->backgroundPage, 1);
+    scene->manager.AddPage(&scene->captionPage, 2);
+    scene->manager.AddPage(&scene->splashPage, 3);
+    if (!scene->manager.Create(&frame))
+        return scene;
+    scene->manager.SetWindowPos(nullptr, 200, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    scene->keeper = std::make_unique<CDecorMarkKeeper>(marks, frame, *scene);
+    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
+        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    return scene;
+});
+
+}  // namespace
+}  // namespace corvale::demo
