@@ -142,9 +142,13 @@ private:
     // The pane floats once the demo frame shows, so that the window manager places its
     // frame beside a frame it already knows.
     void FloatPane() {
-        m_bFloated = true;
         CRect rectClient;
         m_demoFrame.GetClientRect(&rectClient);
+        // Under load the first timer can come before the frame has its size: a pane
+        // floated then lands at the corner, over the buttons.
+        if (rectClient.Width() < 400 || rectClient.Height() < 300)
+            return;
+        m_bFloated = true;
         CPoint ptFloat(rectClient.right - 260, rectClient.bottom - 170);
         m_demoFrame.ClientToScreen(&ptFloat);
         m_mdiFrame.FloatControlBar(&m_floating, ptFloat);
