@@ -491,11 +491,9 @@ HIMAGELIST ImageListFromBytes(const std::uint8_t* data, std::size_t size) {
     if (!ImageListStreamShape(data, &perImage, &count)) return nullptr;
     const std::uint8_t* at = data + 8;
     const std::uint8_t* end = data + size;
-    std::uint32_t cx, cy, flags, bk;
-    Get(at, end, &cx);
-    Get(at, end, &cy);
-    Get(at, end, &flags);
-    Get(at, end, &bk);
+    // The shape check above read the same fields, so these reads cannot fail.
+    std::uint32_t cx = 0, cy = 0, flags = 0, bk = 0;
+    if (!Get(at, end, &cx) || !Get(at, end, &cy) || !Get(at, end, &flags) || !Get(at, end, &bk)) return nullptr;
     at = data + kImageListHeaderBytes;
     std::size_t pixels = std::size_t(cx) * cy;
     if (count > static_cast<std::size_t>(end - at) / perImage) return nullptr;
