@@ -1,6 +1,7 @@
 #include "toolkit/customize/toolbars_page.h"
 
 #include "afxext.h"
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/decor/skin.h"
 #include "toolkit/decor/skinned_app.h"
 
@@ -14,6 +15,8 @@ const CSize kImageSize(16, 16);
 const CPoint kNewToolbarPoint(100, 100);
 
 BOOL IsCoolToolBar(CToolBar* pToolbar) { return pToolbar->IsKindOf(RUNTIME_CLASS(COXCoolToolBar)); }
+// A menu bar keeps its own tips, borders, flat style and gripper whatever the page sets.
+BOOL IsMenuBar(CToolBar* pToolbar) { return pToolbar->IsKindOf(RUNTIME_CLASS(COXMenuBar)); }
 
 void SetBarStyleBit(CToolBar* pToolbar, DWORD dwBit, BOOL bOn) {
     const DWORD dwStyle = pToolbar->GetBarStyle();
@@ -89,6 +92,8 @@ void COXCustomizeToolbarsPage::ApplyBorders(CToolBar* pToolbar) {
 }
 
 void COXCustomizeToolbarsPage::ApplySettings(CToolBar* pToolbar, BOOL bFrameChanged) {
+    if (IsMenuBar(pToolbar))
+        return;
     SetBarStyleBit(pToolbar, CBRS_TOOLTIPS, m_bShowTooltips);
     ApplyBorders(pToolbar);
     if (IsCoolToolBar(pToolbar)) {
@@ -323,7 +328,7 @@ void COXCustomizeToolbarsPage::OnRenameToolbar() {
 void COXCustomizeToolbarsPage::ForEachCoolToolbar(void (*pfnChange)(COXCoolToolBar*, BOOL), BOOL bOn) {
     for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
         CToolBar* pToolbar = m_arrToolbars[i].pToolbar;
-        if (!IsCoolToolBar(pToolbar))
+        if (!IsCoolToolBar(pToolbar) || IsMenuBar(pToolbar))
             continue;
         auto* pCool = static_cast<COXCoolToolBar*>(pToolbar);
         pfnChange(pCool, bOn);
@@ -341,8 +346,10 @@ void COXCustomizeToolbarsPage::OnCoolLook() {
 void COXCustomizeToolbarsPage::OnShowTooltips() {
     if (!m_bInitialized || !UpdateData(TRUE))
         return;
-    for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i)
-        SetBarStyleBit(m_arrToolbars[i].pToolbar, CBRS_TOOLTIPS, m_bShowTooltips);
+    for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
+        if (!IsMenuBar(m_arrToolbars[i].pToolbar))
+            SetBarStyleBit(m_arrToolbars[i].pToolbar, CBRS_TOOLTIPS, m_bShowTooltips);
+    }
 }
 
 void COXCustomizeToolbarsPage::OnShowGripper() {
@@ -357,6 +364,8 @@ void COXCustomizeToolbarsPage::OnChangeBorderSize() {
         return;
     for (INT_PTR i = 0; i < m_arrToolbars.GetSize(); ++i) {
         CToolBar* pToolbar = m_arrToolbars[i].pToolbar;
+        if (IsMenuBar(pToolbar))
+            continue;
         ApplyBorders(pToolbar);
         RefreshToolbarFrame(pToolbar);
     }

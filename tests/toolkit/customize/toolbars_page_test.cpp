@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/toolkit/customize/customize_host.h"
+#include "toolkit/bars/menu_bar.h"
 
 namespace {
 
@@ -232,3 +233,33 @@ TEST(ToolbarsPageSkinTest, UnderTheXPSkinTheCoolLookIsNotTheUsersChoice) {
 }
 
 }  // namespace
+
+// A menu bar among the frame's bars keeps its own look whatever the page sets.
+TEST_F(ToolbarsPageTest, AMenuBarKeepsItsTipsBordersFlatStyleAndGripper) {
+    COXMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(m_host.Frame(), WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_GRIPPER));
+    menuBar.ModifyStyle(0, TBSTYLE_FLAT);
+    menuBar.SetBorders(1, 2, 3, 4);
+    // The frame lists it among its bars, as a frame that docks its menu bar does.
+    if (m_host.Frame()->m_listControlBars.Find(&menuBar) == nullptr)
+        m_host.Frame()->AddControlBar(&menuBar);
+    m_host.Frame()->RecalcLayout();
+    const DWORD dwStyle = menuBar.GetStyle() & TBSTYLE_FLAT;
+    const DWORD dwBarStyle = menuBar.GetBarStyle() & (CBRS_TOOLTIPS | CBRS_GRIPPER);
+
+    ASSERT_TRUE(m_page->LoadFromProfile(FALSE, FALSE, FALSE, 6, kSection));
+    OpenManager();
+    SetPageCheck(IDC_OX_CHECK_COOLLOOK, TRUE);
+    SetPageCheck(IDC_OX_CHECK_SHOWTOOLTIPS, FALSE);
+    SetPageText(IDC_OX_EDIT_BORDERSIZE, "8");
+    SetPageCheck(IDC_OX_CHECK_SHOWGRIPPER, FALSE);
+    EXPECT_EQ(8, m_host.StandardBar().m_cxLeftBorder) << "the page reached the other bars";
+    EXPECT_EQ(dwStyle, menuBar.GetStyle() & TBSTYLE_FLAT);
+    EXPECT_EQ(dwBarStyle, menuBar.GetBarStyle() & (CBRS_TOOLTIPS | CBRS_GRIPPER));
+    EXPECT_EQ(1, menuBar.m_cxLeftBorder);
+    EXPECT_EQ(2, menuBar.m_cyTopBorder);
+    ClickManager(IDOK);
+    EXPECT_EQ(1, menuBar.m_cxLeftBorder);
+    m_host.Frame()->RemoveControlBar(&menuBar);
+    menuBar.DestroyWindow();
+}
