@@ -27,13 +27,16 @@ def wait_for(demo, name, seconds=10):
     return False
 
 
-def settled_float(demo, seconds=10):
-    """The floating pane's frame once it floats and stays put."""
+def settled_float(demo, seconds=15):
+    """The floating pane's frame once it floats and stays put for a while: under load the
+    window manager's first placement can move the new frame to the screen's corner for a
+    moment before it goes where the program put it."""
     end = time.time() + seconds
-    last = None
+    last, same = None, 0
     while time.time() < end:
         now = demo.mark("floating")
-        if not empty(now) and now == last:
+        same = same + 1 if not empty(now) and now == last else 0
+        if same >= 4:
             return now
         last = now
         time.sleep(0.3)
