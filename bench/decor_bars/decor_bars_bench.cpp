@@ -42,16 +42,21 @@ void BM_DockBar2003Paint(benchmark::State& state) {
 }
 BENCHMARK(BM_DockBar2003Paint)->Unit(benchmark::kMicrosecond);
 
+// The XP look for the program, and its main frame shown.
+void ShowXPFrame(COXSkinnedApp& app, CFrameWnd* pFrame, const CRect& rect) {
+    app.SetCurrentSkin("Office XP");
+    pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect);
+    app.m_pMainWnd = pFrame;
+}
+
 // The whole bar as the XP skin draws it on a paint: background, 40 buttons with their
 // images and one hot, through one memory bitmap.
 void BM_ToolBarXPPaint(benchmark::State& state) {
     constexpr int kButtons = 40;
     ::InitCommonControls();
     COXSkinnedApp app;
-    app.SetCurrentSkin("Office XP");
     auto* pFrame = new CFrameWnd;
-    pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1100, 200));
-    app.m_pMainWnd = pFrame;
+    ShowXPFrame(app, pFrame, CRect(0, 0, 1100, 200));
     COXCoolToolBar bar;
     bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER);
     bar.LoadToolBar(41000);
@@ -106,10 +111,8 @@ void BM_MenuBarXPOpen(benchmark::State& state) {
     constexpr int kItems = 30;
     ::InitCommonControls();
     COXSkinnedApp app;
-    app.SetCurrentSkin("Office XP");
     auto* pFrame = new ClosingFrame;
-    pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 700));
-    app.m_pMainWnd = pFrame;
+    ShowXPFrame(app, pFrame, CRect(0, 0, 800, 700));
     pFrame->m_bAutoMenuEnable = FALSE;
     COXCoolToolBar tools;
     tools.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP);

@@ -36,12 +36,6 @@ CString InstanceListName() {
     return name;
 }
 
-CString LoadText(UINT nID) {
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 }  // namespace
 
 COXCustomizeInstanceManagerPage::COXCustomizeInstanceManagerPage() : m_instanceManager(InstanceListName()) {
@@ -95,9 +89,9 @@ BOOL COXCustomizeInstanceManagerPage::InitializePage() {
     m_nTimerID = SetTimer(kRefreshTimer, kRefreshPeriod, nullptr);
     m_spinMaxInstances.SetRange(1, static_cast<short>(kNoLimit));
 
-    m_listInstances.InsertColumn(0, LoadText(IDS_OX_INSTANCE_COLUMN_COPY), LVCFMT_LEFT, 100);
-    m_listInstances.InsertColumn(1, LoadText(IDS_OX_INSTANCE_COLUMN_ID), LVCFMT_CENTER, 40);
-    m_listInstances.InsertColumn(2, LoadText(IDS_OX_INSTANCE_COLUMN_CURRENT), LVCFMT_CENTER, 50);
+    m_listInstances.InsertColumn(0, LoadPageString(IDS_OX_INSTANCE_COLUMN_COPY), LVCFMT_LEFT, 100);
+    m_listInstances.InsertColumn(1, LoadPageString(IDS_OX_INSTANCE_COLUMN_ID), LVCFMT_CENTER, 40);
+    m_listInstances.InsertColumn(2, LoadPageString(IDS_OX_INSTANCE_COLUMN_CURRENT), LVCFMT_CENTER, 50);
     RefreshInstanceList();
 
     m_staticInstanceCount.SetTextColor(RGB(0, 0, 128));
@@ -146,8 +140,8 @@ void COXCustomizeInstanceManagerPage::RefreshInstanceList() {
     m_listInstances.DeleteAllItems();
     CDWordArray ids;
     m_instanceManager.GetInstanceList(ids);
-    const CString sFormat = LoadText(IDS_OX_INSTANCE_COPY_FORMAT);
-    const CString sCurrent = LoadText(IDS_OX_INSTANCE_CURRENT);
+    const CString sFormat = LoadPageString(IDS_OX_INSTANCE_COPY_FORMAT);
+    const CString sCurrent = LoadPageString(IDS_OX_INSTANCE_CURRENT);
     const DWORD dwThisProcess = ::GetCurrentProcessId();
     const int nRows = static_cast<int>(std::min<INT_PTR>(static_cast<INT_PTR>(dwCount), ids.GetSize()));
     for (int i = 0; i < nRows; ++i) {
@@ -234,9 +228,9 @@ BOOL COXCustomizeInstanceManagerPage::OnCloseManager(BOOL bIsOk) {
     return TRUE;
 }
 
-CString COXCustomizeInstanceManagerPage::GetTitle() const { return LoadText(IDS_OX_INSTANCE_MANAGER_TITLE); }
+CString COXCustomizeInstanceManagerPage::GetTitle() const { return LoadPageString(IDS_OX_INSTANCE_MANAGER_TITLE); }
 
-CString COXCustomizeInstanceManagerPage::GetTooltip() const { return LoadText(IDS_OX_INSTANCE_MANAGER_TOOLTIP); }
+CString COXCustomizeInstanceManagerPage::GetTooltip() const { return LoadPageString(IDS_OX_INSTANCE_MANAGER_TOOLTIP); }
 
 void COXCustomizeInstanceManagerPage::OnLimitType() {
     KeepTabStopOnTheChosenLimit();

@@ -64,7 +64,7 @@ COXCustomizeIntelliMousePage::COXCustomizeIntelliMousePage() {
         return pArray;
     }();
     for (int i = 0; i < kStartEventCount; ++i) {
-        pRecords[i].sDescription.LoadString(IDS_OX_START_EVENT_FIRST + static_cast<UINT>(i));
+        pRecords[i].sDescription = LoadPageString(IDS_OX_START_EVENT_FIRST + static_cast<UINT>(i));
         m_mapEventDescription.SetAt(kStartEvents[i].nMessage, &pRecords[i]);
     }
 }
@@ -198,14 +198,6 @@ BOOL COXCustomizeIntelliMousePage::OnCloseManager(BOOL bIsOk) {
     return TRUE;
 }
 
-CString COXCustomizeIntelliMousePage::GetTitle() const {
-    CString text;
-    text.LoadString(IDS_OX_INTELLIMOUSE_TITLE);
-    return text;
-}
+CString COXCustomizeIntelliMousePage::GetTitle() const { return LoadPageString(IDS_OX_INTELLIMOUSE_TITLE); }
 
-CString COXCustomizeIntelliMousePage::GetTooltip() const {
-    CString text;
-    text.LoadString(IDS_OX_INTELLIMOUSE_TOOLTIP);
-    return text;
-}
+CString COXCustomizeIntelliMousePage::GetTooltip() const { return LoadPageString(IDS_OX_INTELLIMOUSE_TOOLTIP); }
