@@ -996,6 +996,7 @@ LRESULT COXCoolToolBar::OnLButtonDownMsg(WPARAM wParam, LPARAM lParam) {
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);
         m_ptDragOffset = ptScreen - rectWindow.TopLeft();
+        m_ptLastDrag = ptScreen;
         m_bDraggingBar = TRUE;
         SetCapture();
         ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
@@ -1020,6 +1021,11 @@ LRESULT COXCoolToolBar::OnMouseMoveMsg(WPARAM wParam, LPARAM lParam) {
         return EndBarDrag();
     CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     ClientToScreen(&point);
+    // Docking the bar moves windows under the still cursor, and the system reports that
+    // as a mouse move of its own: placing the bar again for it would never end.
+    if (point == m_ptLastDrag)
+        return 0;
+    m_ptLastDrag = point;
     auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (pFrame == nullptr)
         return EndBarDrag();

@@ -346,6 +346,7 @@ protected:
     int m_nDropDownItem = -1;
     int m_nDropDownItemLast = -1;
     CPoint m_ptDragOffset;
+    CPoint m_ptLastDrag;  // screen point the live drag last placed the bar for
     COXToolbarSkin* m_pOwnedSkin = nullptr;
 
     // Message handlers.

@@ -61,6 +61,29 @@ TEST_F(CoolToolBarDockingTest, DraggedOntoASideItDocksThere) {
     EXPECT_TRUE(m_bar.m_dwStyle & CBRS_ALIGN_LEFT);
 }
 
+TEST_F(CoolToolBarDockingTest, WhileTheCursorRestsOverASideTheBarRestsToo) {
+    CRect rectSeparator;
+    m_bar.GetItemRect(2, &rectSeparator);
+    const POINT ptEmpty = corvale::user::ScreenPointOf(m_bar.m_hWnd, rectSeparator.CenterPoint());
+    corvale::user::InjectMouseMove(ptEmpty);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, ptEmpty);
+    corvale::user::PumpPending();
+    ASSERT_TRUE(m_bar.IsDraggingBar());
+    corvale::user::InjectMouseMove(corvale::user::ScreenPointOf(m_pFrame->m_hWnd, CPoint(5, kClientHeight / 2)));
+    // Placing the bar moves windows under the cursor, which the system reports as a move
+    // of its own; the bar must not be placed again for it, or the drag never rests.
+    int nHandled = 0;
+    MSG msg;
+    while (nHandled < 200 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::DispatchMessage(&msg);
+        ++nHandled;
+    }
+    EXPECT_FALSE(::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "still busy after " << nHandled << " messages";
+    EXPECT_EQ(Dock(AFX_IDW_DOCKBAR_LEFT), m_bar.m_pDockBar);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, corvale::user::ScreenPointOf(m_pFrame->m_hWnd, CPoint(5, kClientHeight / 2)));
+    corvale::user::PumpPending();
+}
+
 TEST_F(CoolToolBarDockingTest, ItNeverJoinsASideWithASizeableBar) {
     AddBar(100, CSize(150, 200), AFX_IDW_DOCKBAR_LEFT);
     m_pFrame->RecalcLayout();
