@@ -52,7 +52,7 @@ END_MESSAGE_MAP()
 
 COXCustomizeTrayIconPage::COXCustomizeTrayIconPage()
     : m_listIcons(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), ILC_COLOR24 | ILC_MASK),
-      m_comboSourceFile(COXHistoryCombo::ToolbarRightCenter, FALSE) {
+      m_comboSourceFile(COXHistoryCombo::ToolbarRightCenter, FALSE, MAKEINTRESOURCE(IDR_OX_HISTORY_COMBO_TOOLS)) {
     m_nDialogID = IDD_OX_PAGE_TRAYICON;
     m_taskbarIcon.m_pCustomizePage = this;
     m_taskbarIcon.Create(0);
