@@ -215,6 +215,7 @@ TEST_F(SplashPageTest, AFileChosenWithThePickerIsShownKeptAndRemembered) {
     EXPECT_EQ(30, test.GetPicture().GetWidth());
     test.DestroyWindow();
 
+    SetPageCheck(IDC_OX_CHECK_SPLASH_DISPLAY, TRUE);
     ClickManager(IDOK);
     ASSERT_FALSE(IsManagerOpen());
     EXPECT_EQ(file, CustomizeHost::ProfileString(kSection, "SplashImageFileName"));
