@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/toolkit/customize/customize_host.h"
-#include "tests/toolkit/customize/picture_file.h"
+#include "tests/toolkit/customize/picker_steps.h"
 
 namespace {
 

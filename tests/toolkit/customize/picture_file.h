@@ -1,8 +1,6 @@
-// Picture files the page tests choose: a small one-coloured 24-bit bitmap written to the
-// temporary folder, and the customize pages' file picker as the user works it.
+// Picture files the customize tests and demo choose: a small 24-bit bitmap of one colour
+// written to the temporary folder.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,16 +8,13 @@
 #include <vector>
 
 #include "afxwin.h"
-#include "platform/user/message_queue.h"
-#include "platform/user/test_answers.h"
-#include "toolkit/customize/bmp_file_picker_combo.h"
 
 namespace customize_test {
 
-// Writes the bitmap under the temporary folder with the given file name; its path.
-inline std::string WriteBitmapFile(const char* lpszName, int width, int height) {
+// Writes a width x height bitmap of one colour to path.
+inline void WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<BYTE> bytes(54 + static_cast<size_t>(rowBytes) * height, 0x80);
+    std::vector<BYTE> bytes(54 + static_cast<size_t>(rowBytes) * height, 0);
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;
     file.bfSize = static_cast<DWORD>(bytes.size());
@@ -32,37 +27,27 @@ inline std::string WriteBitmapFile(const char* lpszName, int width, int height) 
     info.biBitCount = 24;
     std::memcpy(bytes.data(), &file, 14);
     std::memcpy(bytes.data() + 14, &info, 40);
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + lpszName;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f != nullptr) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            BYTE* pixel = bytes.data() + 54 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3;
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    }
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+}
+
+// The same under the temporary folder with the given file name, in grey; its path.
+inline std::string WriteBitmapFile(const char* lpszName, int width, int height) {
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + lpszName;
+    WriteBitmapFile(path, width, height, RGB(0x80, 0x80, 0x80));
     return path;
-}
-
-// The picker's browse button pressed, the file dialog answered with the path.
-inline void BrowseWithPicker(COXBMPFilePickerCombo& picker, const std::string& path) {
-    ASSERT_TRUE(picker.IsButtonShown(2)) << "the browse button shows";
-    CMFCToolBar* pToolbar = picker.GetToolbar();
-    ASSERT_TRUE(pToolbar != nullptr && pToolbar->IsWindowVisible());
-    ASSERT_GE(pToolbar->CommandToIndex(IDC_HISTORY_BROWSE), 0);
-    corvale::user::QueueAnswer(corvale::user::ModalKind::FileDialog, corvale::user::ScriptedAnswer{IDOK, path});
-    picker.SendMessage(WM_COMMAND, IDC_HISTORY_BROWSE, reinterpret_cast<LPARAM>(pToolbar->m_hWnd));
-    corvale::user::PumpPending();
-}
-
-// The history a combo shows, newest first.
-inline std::vector<std::string> HistoryOf(CComboBox& combo) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < combo.GetCount(); ++i) {
-        CString text;
-        combo.GetLBText(i, text);
-        entries.emplace_back(static_cast<LPCTSTR>(text));
-    }
-    return entries;
 }
 
 }  // namespace customize_test

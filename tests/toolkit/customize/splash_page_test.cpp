@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/customize/customize_host.h"
-#include "tests/toolkit/customize/picture_file.h"
+#include "tests/toolkit/customize/picker_steps.h"
 
 namespace {
 
