@@ -237,4 +237,17 @@ TEST_F(SplashPageTest, AFileChosenWithThePickerIsShownKeptAndRemembered) {
     ::DeleteFileA(file.c_str());
 }
 
+// A history entry that merely begins with the stored name is not taken for it.
+TEST_F(SplashPageTest, TheStoredFileIsShownEvenWhenALongerEntryBeginsWithIt) {
+    CustomizeHost::PrepareProfile({{kSection, "UseDefaultImage", 0},
+                                   {kSection, "SplashImageFileName", "/pictures/sun.bmp"},
+                                   {"HistoryCombo", "CustomizeSplashWindow_ImageFileName",
+                                    "/pictures/sun.bmp.old|/pictures/sun.bmp"}});
+    ASSERT_TRUE(m_page->LoadFromProfile(kPicture, FALSE, 1000, FALSE, CLR_NONE, nullptr, 0, kSection));
+    OpenManager();
+    EXPECT_EQ(CString("/pictures/sun.bmp"), PageText(IDC_OX_COMBO_SPLASH_IMAGEFILE));
+    ClickManager(IDOK);
+    EXPECT_EQ("/pictures/sun.bmp", CustomizeHost::ProfileString(kSection, "SplashImageFileName"));
+}
+
 }  // namespace
