@@ -1,5 +1,5 @@
 // The background and splash window pages of the customize dialog with their picture-file
-// pickers. The driver turns on "A bitmap file", presses the picker's browse button, names
+// pickers, and the tray icon page whose file box has the same buttons. The driver turns on "A bitmap file", presses the picker's browse button, names
 // a picture in the file dialog (its preview pane beside the list) and sees the page's
 // preview take it; the splash page's picker does the same and its test button shows the
 // picture; OK closes the dialog. Every start begins from an empty profile and empty
@@ -15,6 +15,7 @@
 #include "toolkit/customize/background_caption_pages.h"
 #include "toolkit/customize/customize_manager.h"
 #include "toolkit/customize/splash_page.h"
+#include "toolkit/customize/tray_icon_page.h"
 #include "toolkit/views/shb_list_ctrl.h"
 
 namespace corvale::demo {
@@ -22,6 +23,8 @@ namespace {
 
 constexpr UINT_PTR kMarkTimer = 1;
 constexpr UINT kPicture = 44010;
+// The menu the tray icon shows: the customize host program's own.
+constexpr UINT kTrayMenu = 45620;
 constexpr const char* kProfile = "DemoPickerPages";
 constexpr const char* kHistories[] = {"CustomizeBackgroundPainter_ImageFileName",
                                       "CustomizeSplashWindow_ImageFileName"};
@@ -85,6 +88,7 @@ private:
 };
 
 struct PickerPagesScene {
+    COXCustomizeTrayIconPage trayPage;
     COXCustomizeSplashWindowPage splashPage;
     COXCustomizeBackgroundPage backgroundPage;
     COXCustomizeManager manager;
@@ -101,7 +105,7 @@ LRESULT CPickerMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 void CPickerMarkKeeper::MarkPicker(COXCustomizePage* pPage, UINT nPickerId, UINT nFileRadioId) {
     CWnd* pControl = pPage != nullptr ? pPage->GetDlgItem(static_cast<int>(nPickerId)) : nullptr;
-    auto* pPicker = pControl != nullptr ? dynamic_cast<COXBMPFilePickerCombo*>(
+    auto* pPicker = pControl != nullptr ? dynamic_cast<COXHistoryCombo*>(
                                               CWnd::FromHandlePermanent(pControl->GetSafeHwnd()))
                                         : nullptr;
     Mark("file", pPage != nullptr ? pPage->GetDlgItem(static_cast<int>(nFileRadioId)) : nullptr);
@@ -125,12 +129,15 @@ void CPickerMarkKeeper::MarkPlaces() {
     Mark("manager", bOpen ? &manager : nullptr);
     COXCustomizePage* pActive = bOpen ? manager.GetActivePage() : nullptr;
     for (COXCustomizePage* pPage : {static_cast<COXCustomizePage*>(&m_scene.backgroundPage),
-                                    static_cast<COXCustomizePage*>(&m_scene.splashPage)})
+                                    static_cast<COXCustomizePage*>(&m_scene.splashPage),
+                                    static_cast<COXCustomizePage*>(&m_scene.trayPage)})
         Mark("page." + std::string(pPage->GetTitle().GetString()), pPage == pActive ? pPage : nullptr);
     if (pActive == &m_scene.backgroundPage)
         MarkPicker(pActive, IDC_OX_COMBO_BACKGROUND_IMAGEFILE, IDC_OX_RADIO_BACKGROUND_IMAGEFILE);
     else if (pActive == &m_scene.splashPage)
         MarkPicker(pActive, IDC_OX_COMBO_SPLASH_IMAGEFILE, IDC_OX_RADIO_SPLASH_IMAGEFILE);
+    else if (pActive == &m_scene.trayPage)
+        MarkPicker(pActive, IDC_OX_COMBO_TRAYICON_SOURCEFILE, IDC_OX_RADIO_TRAYICON_FROMFILE);
     else
         MarkPicker(nullptr, 0, 0);
     Mark("preview", pActive == &m_scene.backgroundPage ? &m_scene.backgroundPage.GetPreviewWnd() : nullptr);
@@ -166,6 +173,9 @@ SceneRegistration registration("picker_pages", [](CFrameWnd& frame, SceneMarks& 
     scene->backgroundPage.InitializeBackground(TRUE, FALSE, kPicture, Tile, RGB(40, 120, 60), kProfile);
     scene->manager.AddPage(&scene->backgroundPage, 1);
     scene->manager.AddPage(&scene->splashPage, 2);
+    scene->trayPage.LoadFromProfile(::LoadIcon(nullptr, IDI_APPLICATION), kTrayMenu, "Toolkit demo", FALSE, TRUE,
+                                    "", kProfile);
+    scene->manager.AddPage(&scene->trayPage, 3);
     if (!scene->manager.Create(&frame))
         return scene;
     scene->manager.SetWindowPos(nullptr, 200, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

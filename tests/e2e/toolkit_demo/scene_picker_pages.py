@@ -1,8 +1,8 @@
 """Picture pickers of the customize pages: on the background page "A bitmap file" turns
 the picker and its buttons on; its browse button opens the file dialog with a preview
 pane; the picture named there fills the page's preview at once. The splash window page's
-picker does the same and its test button shows the chosen picture. OK closes the
-dialog."""
+picker does the same and its test button shows the chosen picture. The tray icon page's
+file box has the same buttons, inside the page. OK closes the dialog."""
 
 import subprocess
 
@@ -86,6 +86,20 @@ def run(demo):
         if count(shot, (0, 0, right + 200, bottom + 200), LAGOON, step=3) < 100:
             demo.fail("the test button did not show the chosen picture in %s" % shot.path)
         demo.settle(2.5)
+
+    demo.click("item.Tray icon")
+    demo.settle(0.6)
+    demo.click("file", where="topleft", dx=5, dy=5)
+    demo.settle(0.6)
+    shot = demo.shot("tray-page")
+    if not shown(demo, "page.Tray icon"):
+        demo.fail("the tray icon page is not shown (%s)" % shot.path)
+    elif not shown(demo, "browse"):
+        demo.fail("the tray icon page's file box shows no browse button (%s)" % shot.path)
+    else:
+        page, tools = demo.mark("page.Tray icon"), demo.mark("picker.tools")
+        if tools[2] > page[2]:
+            demo.fail("the file box's buttons stand outside the page in %s" % shot.path)
 
     demo.click("item.Background")
     demo.settle(0.4)
