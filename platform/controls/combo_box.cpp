@@ -345,8 +345,11 @@ void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
         s->list = CreateWindowExA(0, "ComboLBox", "", ListStyle(style) | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboListId)), instance, nullptr);
     } else {
-        // The dropped list floats above everything, owned by the combo.
-        s->list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", ListStyle(style) | WS_POPUP, 0, 0, 0, 0, hwnd,
+        // The dropped list floats above everything. It belongs to the combo alone: a popup
+        // owned by the combo's top-level window would go before that window's children
+        // hear of their end, and the combo must still answer for its items in its
+        // WM_DESTROY. The combo destroys it last (WM_NCDESTROY).
+        s->list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", ListStyle(style) | WS_POPUP, 0, 0, 0, 0, nullptr,
                                   nullptr, instance, nullptr);
         SetWindowLongPtrA(s->list, GWLP_ID, kComboListId);
         s->droppedHeight = std::max(0, cs->cy - s->fieldHeight);
@@ -481,11 +484,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE: Create(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
-    case WM_DESTROY:
+    case WM_NCDESTROY:
         if (s->list && IsWindow(s->list) && IsDropDown(hwnd))
             DestroyWindow(s->list);
-        return 0;
-    case WM_NCDESTROY: DetachState<ComboState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
+        DetachState<ComboState>(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
         if (s->dropped)

@@ -13,6 +13,12 @@ constexpr const char* kBackgroundColorValue = "BackgroundColor";
 constexpr const char* kUseDefaultImageValue = "UseDefaultImage";
 
 constexpr int kPaintTypeCount = 11;
+constexpr const char* kHistoryName = "CustomizeBackgroundPainter_ImageFileName";
+// The file box keeps add, delete and browse of its tools.
+constexpr int kFirstHiddenTool = 4;
+constexpr int kLastHiddenTool = 9;
+// The edit inside a drop-down combo box.
+constexpr int kComboEditId = 1001;
 
 void EnableChild(CWnd* pParent, UINT nID, BOOL bEnable) {
     if (CWnd* pControl = pParent->GetDlgItem(static_cast<int>(nID)))
@@ -30,7 +36,8 @@ BEGIN_MESSAGE_MAP(COXCustomizeBackgroundPage, COXCustomizePage)
     ON_BN_CLICKED(IDC_OX_RADIO_BACKGROUND_DEFAULTIMAGE, &COXCustomizeBackgroundPage::OnDefaultImage)
     ON_BN_CLICKED(IDC_OX_RADIO_BACKGROUND_IMAGEFILE, &COXCustomizeBackgroundPage::OnImageFile)
     ON_CBN_EDITCHANGE(IDC_OX_COMBO_BACKGROUND_IMAGEFILE, &COXCustomizeBackgroundPage::OnFileNameChanged)
-    ON_CBN_SELCHANGE(IDC_OX_COMBO_BACKGROUND_IMAGEFILE, &COXCustomizeBackgroundPage::OnFileNameChanged)
+    ON_CBN_SELCHANGE(IDC_OX_COMBO_BACKGROUND_IMAGEFILE, &COXCustomizeBackgroundPage::OnFileChosen)
+    ON_MESSAGE(WM_KICKIDLE, &COXCustomizeBackgroundPage::OnKickIdle)
     ON_MESSAGE(WM_POPUPBAR_CHANGED, &COXCustomizeBackgroundPage::OnColorChanged)
     ON_MESSAGE(WM_PALETTECHANGED, &COXCustomizeBackgroundPage::OnPaletteChanged)
     ON_MESSAGE(WM_QUERYNEWPALETTE, &COXCustomizeBackgroundPage::OnQueryNewPalette)
@@ -38,7 +45,9 @@ BEGIN_MESSAGE_MAP(COXCustomizeBackgroundPage, COXCustomizePage)
 END_MESSAGE_MAP()
 
 COXCustomizeBackgroundPage::COXCustomizeBackgroundPage()
-    : m_btnBackColor(40, 4, OX_NO_COLOR, 18, 18, 26536, 26537), m_clrBackground(::GetSysColor(COLOR_WINDOW)) {
+    : m_comboImageFile(IDS_OX_BMP_FILE_PICKER_FILTER),
+      m_btnBackColor(40, 4, OX_NO_COLOR, 18, 18, 26536, 26537),
+      m_clrBackground(::GetSysColor(COLOR_WINDOW)) {
     m_nDialogID = IDD_OX_PAGE_BACKGROUND;
     m_clrBackgroundGiven = m_clrBackground;
 }
@@ -207,6 +216,7 @@ void COXCustomizeBackgroundPage::RefreshControls() {
     if (!m_bInitialized || !::IsWindow(GetSafeHwnd()))
         return;
     UpdateData(FALSE);
+    m_comboImageFile.SetCurrentText(m_sImageFileName);
     EnableControls();
     UpdatePreview();
 }
@@ -238,6 +248,14 @@ BOOL COXCustomizeBackgroundPage::InitializePage() {
     m_nImageSource = m_bUseDefaultImage ? 0 : 1;
     UpdateData(FALSE);
     m_LayoutManager.Attach(this);
+    // The file is chosen from the history or through the browse button, never typed.
+    m_comboImageFile.SetAutoPersistent(kHistoryName);
+    for (int nTool = kFirstHiddenTool; nTool <= kLastHiddenTool; ++nTool)
+        m_comboImageFile.ShowButton(nTool, FALSE);
+    if (CWnd* pEdit = m_comboImageFile.GetDlgItem(kComboEditId))
+        pEdit->SendMessage(EM_SETREADONLY, TRUE);
+    m_comboImageFile.RefreshToolbar();
+    m_comboImageFile.SetCurrentText(m_sImageFileName);
     m_btnBackColor.GetColorPickerCtrl().SetDefaultData(::GetSysColor(COLOR_BTNFACE));
 
     // The preview takes the place of its placeholder in the template.
@@ -296,6 +314,7 @@ void COXCustomizeBackgroundPage::OnDefaultImage() {
         return;
     m_sImageFileName.Empty();
     UpdateData(FALSE);
+    m_comboImageFile.SetCurrentText(m_sImageFileName);
     EnableControls();
     UpdatePreview();
 }
@@ -304,17 +323,29 @@ void COXCustomizeBackgroundPage::OnImageFile() {
     if (!UpdateData(TRUE))
         return;
     EnableControls();
+    m_comboImageFile.RefreshToolbar();
+    UpdatePreview();
+}
+
+void COXCustomizeBackgroundPage::OnFileChosen() {
+    // A choice from the list is not yet the combo's text while the selection changes.
+    const int nSelected = m_comboImageFile.GetCurSel();
+    if (nSelected == CB_ERR)
+        return;
+    m_comboImageFile.GetLBText(nSelected, m_sImageFileName);
     UpdatePreview();
 }
 
 void COXCustomizeBackgroundPage::OnFileNameChanged() {
-    // A choice from the list is not yet the combo's text while the selection changes.
-    const int nSelected = m_comboImageFile.GetCurSel();
-    if (nSelected != CB_ERR)
-        m_comboImageFile.GetLBText(nSelected, m_sImageFileName);
-    else
-        m_comboImageFile.GetWindowText(m_sImageFileName);
+    // A typed or browsed name is the text, whatever entry was selected before.
+    m_comboImageFile.GetWindowText(m_sImageFileName);
     UpdatePreview();
+}
+
+LRESULT COXCustomizeBackgroundPage::OnKickIdle(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (::IsWindow(m_comboImageFile.m_hWnd))
+        m_comboImageFile.OnIdle();
+    return 0;
 }
 
 LRESULT COXCustomizeBackgroundPage::OnColorChanged(WPARAM /*wParam*/, LPARAM /*lParam*/) {

@@ -10,6 +10,7 @@
 
 #include "afxcmn.h"
 #include "controls/pickers/ox_color_picker.h"
+#include "toolkit/customize/bmp_file_picker_combo.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/customize/font_picker_button.h"
 #include "toolkit/decor/background_painter.h"
@@ -105,14 +106,16 @@ protected:
     afx_msg void OnPaintType(UINT nID);
     afx_msg void OnDefaultImage();
     afx_msg void OnImageFile();
+    afx_msg void OnFileChosen();
     afx_msg void OnFileNameChanged();
+    afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    CComboBox m_comboImageFile;
+    COXBMPFilePickerCombo m_comboImageFile;
     COXColorPickerButton m_btnBackColor;
     COXSeparator m_sepPicture;
     COXSeparator m_sepPlacement;

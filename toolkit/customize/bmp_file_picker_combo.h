@@ -5,7 +5,9 @@
 #include "toolkit/edits/history_combo.h"
 
 // The picker's toolbar: the history combo's buttons.
-constexpr UINT IDR_OX_BMP_FILE_PICKER_TOOLS = 28022;
+constexpr UINT IDR_OX_BMP_FILE_PICKER_TOOLS = IDR_OX_HISTORY_COMBO_TOOLS;
+// The filter the customize pages give it: pictures first, then every file.
+constexpr UINT IDS_OX_BMP_FILE_PICKER_FILTER = 46010;
 
 class COXBMPFilePickerCombo : public COXHistoryCombo {
     DECLARE_DYNAMIC(COXBMPFilePickerCombo)

@@ -15,6 +15,10 @@ constexpr const char* kInfinitelyValue = "SplashWindowShowInfinitely";
 constexpr const char* kFileNameValue = "SplashImageFileName";
 constexpr const char* kColorValue = "TransparentColor";
 constexpr const char* kToleranceValue = "ColorTolerance";
+constexpr const char* kHistoryName = "CustomizeSplashWindow_ImageFileName";
+// The file box keeps add, delete and browse of its tools.
+constexpr int kFirstHiddenTool = 4;
+constexpr int kLastHiddenTool = 9;
 
 // A stored number that is not a sensible count reads as none.
 UINT NonNegative(int nValue) { return nValue < 0 ? 0U : static_cast<UINT>(nValue); }
@@ -32,12 +36,15 @@ BEGIN_MESSAGE_MAP(COXCustomizeSplashWindowPage, COXCustomizePage)
     ON_BN_CLICKED(IDC_OX_RADIO_SPLASH_FORDELAY, &COXCustomizeSplashWindowPage::OnChoiceChanged)
     ON_BN_CLICKED(IDC_OX_RADIO_SPLASH_UNTILCLOSED, &COXCustomizeSplashWindowPage::OnChoiceChanged)
     ON_BN_CLICKED(IDC_OX_RADIO_SPLASH_DEFAULTIMAGE, &COXCustomizeSplashWindowPage::OnDefaultImage)
+    ON_MESSAGE(WM_KICKIDLE, &COXCustomizeSplashWindowPage::OnKickIdle)
 END_MESSAGE_MAP()
 
 COXCustomizeSplashWindowPage::COXCustomizeSplashWindowPage()
-    : m_btnTransparentColor(40, 4, OX_NO_COLOR, 18, 18, 26536, 26537),
+    : m_comboImageFile(IDS_OX_BMP_FILE_PICKER_FILTER),
+      m_btnTransparentColor(40, 4, OX_NO_COLOR, 18, 18, 26536, 26537),
       m_clrTransparent(::GetSysColor(COLOR_WINDOW)) {
     m_nDialogID = IDD_OX_PAGE_SPLASHWINDOW;
+    m_comboImageFile.SetToolbarResource(static_cast<WORD>(IDR_OX_SPLASH_IMAGEFILE_TOOLS));
 }
 
 COXCustomizeSplashWindowPage::~COXCustomizeSplashWindowPage() = default;
@@ -143,6 +150,12 @@ BOOL COXCustomizeSplashWindowPage::InitializePage() {
     UpdateData(FALSE);
     m_LayoutManager.Attach(this);
 
+    m_comboImageFile.SetAutoPersistent(kHistoryName);
+    for (int nTool = kFirstHiddenTool; nTool <= kLastHiddenTool; ++nTool)
+        m_comboImageFile.ShowButton(nTool, FALSE);
+    if (CMFCToolBar* pToolbar = m_comboImageFile.GetToolbar())
+        pToolbar->ModifyStyle(0, TBSTYLE_FLAT);
+    m_comboImageFile.RefreshToolbar();
     m_btnTransparentColor.SetToolTip(TRUE);
     m_nImageSource = m_bUseDefaultImage ? 0 : 1;
     m_nShowMode = m_bShowInfinitely ? 1 : 0;
@@ -157,9 +170,12 @@ BOOL COXCustomizeSplashWindowPage::InitializePage() {
 
     m_bInitialized = TRUE;
     UpdateData(FALSE);
+    ShowImageFileName();
     UpdateControls();
     return TRUE;
 }
+
+void COXCustomizeSplashWindowPage::ShowImageFileName() { m_comboImageFile.SetCurrentText(m_sImageFileName); }
 
 void COXCustomizeSplashWindowPage::UpdateControls() {
     if (!m_bInitialized || !UpdateData(TRUE))
@@ -171,6 +187,7 @@ void COXCustomizeSplashWindowPage::UpdateControls() {
     enable(IDC_OX_EDIT_SPLASH_DELAY, m_nShowMode == 0);
     enable(IDC_OX_SPIN_SPLASH_DELAY, m_nShowMode == 0);
     enable(IDC_OX_COMBO_SPLASH_IMAGEFILE, m_nImageSource == 1);
+    m_comboImageFile.RefreshToolbar();
     enable(IDC_OX_BUTTON_SPLASH_COLOR, m_nTransparentColorType == kChosenColor);
     enable(IDC_OX_EDIT_SPLASH_POINTX, m_nTransparentColorType == kColorAtPoint);
     enable(IDC_OX_EDIT_SPLASH_POINTY, m_nTransparentColorType == kColorAtPoint);
@@ -191,6 +208,13 @@ void COXCustomizeSplashWindowPage::OnDefaultImage() {
     UpdateControls();
     m_sImageFileName.Empty();
     UpdateData(FALSE);
+    ShowImageFileName();
+}
+
+LRESULT COXCustomizeSplashWindowPage::OnKickIdle(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (::IsWindow(m_comboImageFile.m_hWnd))
+        m_comboImageFile.OnIdle();
+    return 0;
 }
 
 BOOL COXCustomizeSplashWindowPage::ApplyChanges() {

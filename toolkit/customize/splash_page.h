@@ -6,6 +6,7 @@
 
 #include "afxcmn.h"
 #include "controls/pickers/ox_color_picker.h"
+#include "toolkit/customize/bmp_file_picker_combo.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/customize/splash_wnd.h"
 #include "toolkit/edits/separator.h"
@@ -15,6 +16,8 @@ constexpr UINT IDD_OX_PAGE_SPLASHWINDOW = 26021;
 constexpr UINT IDS_OX_CSTMZESPLASHTITLE = 26616;
 constexpr UINT IDS_OX_CSTMZESPLASHTOOLTIP = 26617;
 constexpr UINT IDB_OX_CUSTOMIZE_SPLASHWINDOW = 26038;
+// The buttons beside the picture file box.
+constexpr UINT IDR_OX_SPLASH_IMAGEFILE_TOOLS = 26530;
 // Its controls.
 constexpr UINT IDC_OX_SEPARATOR_SPLASH_IMAGE = 26174;
 constexpr UINT IDC_OX_RADIO_SPLASH_DEFAULTIMAGE = 26175;
@@ -75,15 +78,18 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void UpdateControls();
+    // The file name shown in the box as it stands, not as the first entry it begins.
+    void ShowImageFileName();
     COLORREF GetSplashColor() const;
 
     afx_msg void OnButtonTest();
     afx_msg void OnChoiceChanged();
     afx_msg void OnDefaultImage();
+    afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CSpinButtonCtrl m_spinTolerance;
-    CComboBox m_comboImageFile;
+    COXBMPFilePickerCombo m_comboImageFile;
     CSpinButtonCtrl m_spinDelay;
     COXSeparator m_sepTolerance;
     COXSeparator m_sepTransparent;

@@ -52,7 +52,7 @@ END_MESSAGE_MAP()
 
 COXCustomizeTrayIconPage::COXCustomizeTrayIconPage()
     : m_listIcons(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), ILC_COLOR24 | ILC_MASK),
-      m_comboSourceFile(COXHistoryCombo::ToolbarRightCenter, FALSE) {
+      m_comboSourceFile(COXHistoryCombo::ToolbarRightCenter, FALSE, MAKEINTRESOURCE(IDR_OX_HISTORY_COMBO_TOOLS)) {
     m_nDialogID = IDD_OX_PAGE_TRAYICON;
     m_taskbarIcon.m_pCustomizePage = this;
     m_taskbarIcon.Create(0);
@@ -216,6 +216,7 @@ BOOL COXCustomizeTrayIconPage::InitializePage() {
                              LM_TYPE_SAME);
     m_bInitialized = TRUE;
     UpdateData(FALSE);
+    m_comboSourceFile.SetCurrentText(m_sIconSourceFileName);
     EnableFileControls(m_nIconSource == 1);
     LoadIconsOfFile(m_sIconSourceFileName);
     m_listIcons.SetCurSel(m_nIconIndex);
@@ -237,6 +238,7 @@ void COXCustomizeTrayIconPage::OnDefaultIcon() {
     m_sIconSourceFileName.Empty();
     m_bUseDefaultIcon = TRUE;
     UpdateData(FALSE);
+    m_comboSourceFile.SetCurrentText(m_sIconSourceFileName);
 }
 
 void COXCustomizeTrayIconPage::OnIconFromFile() {
@@ -272,8 +274,10 @@ BOOL COXCustomizeTrayIconPage::ApplyChanges() {
     m_bUseRightClick = m_nMouseButton == 1;
     m_bUseDefaultIcon = m_nIconSource == 0;
     ApplyTrayIcon();
-    if (::IsWindow(m_hWnd))
+    if (::IsWindow(m_hWnd)) {
         UpdateData(FALSE);
+        m_comboSourceFile.SetCurrentText(m_sIconSourceFileName);
+    }
     return TRUE;
 }
 

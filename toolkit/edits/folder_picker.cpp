@@ -78,16 +78,6 @@ BOOL COXFolderPickerDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL COXFolderPickerDlg::DestroyWindow() {
-    // The combo's list is a popup the dialog owns, destroyed before the combo hears of
-    // its own end: the history is stored while the list still holds it.
-    if (::IsWindow(m_combo.m_hWnd) && m_combo.IsAutoPersistent()) {
-        m_combo.SaveContents(kHistoryValue, nullptr, nullptr);
-        m_combo.ResetAutoPersistent();
-    }
-    return CDialog::DestroyWindow();
-}
-
 void COXFolderPickerDlg::ApplyShellUI() {
     m_tree.SetShellUI(m_bShellUI);
 }

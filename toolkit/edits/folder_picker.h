@@ -9,7 +9,7 @@
 #include "toolkit/edits/shell_folder_tree.h"
 
 constexpr UINT IDD_OX_FOLDER_PICKER = 28019;
-constexpr UINT IDR_OX_FOLDER_PICKER_TOOLS = 28022;
+constexpr UINT IDR_OX_FOLDER_PICKER_TOOLS = IDR_OX_HISTORY_COMBO_TOOLS;
 constexpr UINT IDC_OX_FOLDER_COMBO = 26410;
 constexpr UINT IDC_OX_FOLDER_TREE = 26411;
 constexpr UINT IDC_OX_FOLDER_OPEN = 26412;
@@ -38,7 +38,6 @@ class COXFolderPickerDlg : public CDialog {
     CString GetFolder() const { return m_sCurrentFolder; }
     COXShellFolderTree& GetTree() { return m_tree; }
     COXHistoryCombo& GetCombo() { return m_combo; }
-    BOOL DestroyWindow() override;
 
     COXHistoryCombo m_combo;
     COXShellFolderTree m_tree;

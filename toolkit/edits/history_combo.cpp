@@ -79,17 +79,23 @@ private:
 
 bool IsOwnCommand(UINT nID) { return nID >= IDC_HISTORY_ADD && nID <= IDC_HISTORY_RESERVED2; }
 
-// Opens or creates rootKey\Software\company\application\HistoryCombo; "Software" itself
-// must already be there.
-HKEY OpenHistoryKey(HKEY hKeyRoot, const CString& company, const CString& application, bool bWrite) {
+// How the history's key is opened: to read it, to change it where it exists, or to
+// change it, making what is missing.
+enum class KeyUse { Read, Change, Create };
+
+// Opens (or creates) rootKey\Software\company\application\HistoryCombo; "Software"
+// itself must already be there.
+HKEY OpenHistoryKey(HKEY hKeyRoot, const CString& company, const CString& application, KeyUse use) {
+    const REGSAM access = use == KeyUse::Read ? KEY_READ : kReadWrite;
     HKEY hSoftware = nullptr;
-    if (::RegOpenKeyExA(hKeyRoot, "Software", 0, bWrite ? kReadWrite : KEY_READ, &hSoftware) != ERROR_SUCCESS)
+    if (::RegOpenKeyExA(hKeyRoot, "Software", 0, access, &hSoftware) != ERROR_SUCCESS)
         return nullptr;
     HKEY hKey = hSoftware;
     for (LPCTSTR name : {static_cast<LPCTSTR>(company), static_cast<LPCTSTR>(application), kHistorySection}) {
         HKEY hNext = nullptr;
-        LSTATUS status = bWrite ? ::RegCreateKeyExA(hKey, name, 0, nullptr, 0, kReadWrite, nullptr, &hNext, nullptr)
-                                : ::RegOpenKeyExA(hKey, name, 0, KEY_READ, &hNext);
+        LSTATUS status = use == KeyUse::Create
+                             ? ::RegCreateKeyExA(hKey, name, 0, nullptr, 0, access, nullptr, &hNext, nullptr)
+                             : ::RegOpenKeyExA(hKey, name, 0, access, &hNext);
         ::RegCloseKey(hKey);
         if (status != ERROR_SUCCESS)
             return nullptr;
@@ -179,9 +185,10 @@ BOOL COXHistoryCombo::SaveContents(LPCTSTR lpszValueName, LPCTSTR lpszCompany, L
         joined += entry;
     }
 
-    HKEY hKey = OpenHistoryKey(hKeyRoot, company, application, true);
+    // Nothing to store makes no keys: an empty list only removes a stored one.
+    HKEY hKey = OpenHistoryKey(hKeyRoot, company, application, joined.IsEmpty() ? KeyUse::Change : KeyUse::Create);
     if (!hKey)
-        return FALSE;
+        return joined.IsEmpty();
     LSTATUS status;
     if (joined.IsEmpty()) {
         status = ::RegDeleteValueA(hKey, lpszValueName);
@@ -202,7 +209,7 @@ BOOL COXHistoryCombo::RestoreContents(LPCTSTR lpszValueName, LPCTSTR lpszCompany
     if (!CompleteNames(lpszValueName, company, application))
         return FALSE;
     CString stored;
-    if (HKEY hKey = OpenHistoryKey(hKeyRoot, company, application, false)) {
+    if (HKEY hKey = OpenHistoryKey(hKeyRoot, company, application, KeyUse::Read)) {
         stored = ReadHistoryValue(hKey, lpszValueName);
         ::RegCloseKey(hKey);
     }
@@ -340,6 +347,21 @@ BOOL COXHistoryCombo::OnIdle(LONG lCount) {
     if (lCount == 0 && ::IsWindow(m_hWnd))
         SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     return FALSE;
+}
+
+void COXHistoryCombo::SetCurrentText(LPCTSTR lpszText) {
+    const CString text = lpszText;
+    int found = text.IsEmpty() ? CB_ERR : FindStringExact(-1, text);
+    // The search ignores case; a file name does not.
+    CString entry;
+    if (found != CB_ERR) {
+        GetLBText(found, entry);
+        if (entry != text)
+            found = CB_ERR;
+    }
+    SetCurSel(found);
+    if (found == CB_ERR)
+        SetWindowText(text);
 }
 
 BOOL COXHistoryCombo::CreateToolbar(CWnd* pParentWnd) {

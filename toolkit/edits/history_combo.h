@@ -13,8 +13,9 @@ constexpr UINT IDC_HISTORY_DELETE = 26392;
 constexpr UINT IDC_HISTORY_BROWSE = 26393;
 constexpr UINT IDC_HISTORY_RESERVED1 = 26394;
 constexpr UINT IDC_HISTORY_RESERVED2 = 26395;
-// The combo's own toolbar: add, delete, browse and the two reserved buttons.
-constexpr UINT IDR_OX_HISTORY_COMBO_TOOLS = 44500;
+// The combo's own toolbar: add, delete, browse and the two reserved buttons. The pickers
+// built on the combo show the same bar.
+constexpr UINT IDR_OX_HISTORY_COMBO_TOOLS = 28022;
 
 class COXHistoryCombo : public CComboBox {
     DECLARE_DYNAMIC(COXHistoryCombo)
@@ -70,6 +71,9 @@ public:
                              LPCTSTR lpszInitialDir = nullptr);
 
     BOOL OnIdle(LONG lCount = 0);
+    // Shows lpszText in the edit, selecting the entry equal to it when there is one, so a
+    // text never stands for a longer entry that merely starts with it.
+    void SetCurrentText(LPCTSTR lpszText);
 
     virtual BOOL CreateToolbar(CWnd* pParentWnd = nullptr);
     virtual BOOL AddNewItem(LPCTSTR lpszItem = nullptr);

@@ -4,6 +4,7 @@
 // focus leaves.
 #include "platform/controls/combo_box.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/controls/control_support.h"
@@ -281,6 +282,95 @@ TEST_F(ComboBoxMessagesTest, AnswersForTheEditFollowTheKind) {
         HWND combo = Combo(c.style, 3);
         EXPECT_EQ(SendMessageA(combo, c.message, c.wParam, c.lParam), c.expected) << c.what;
         DestroyWindow(combo);
+    }
+}
+
+// What the combo and its top-level window see while DestroyWindow takes the window down:
+// the windows it owns go first; then WM_DESTROY reaches the window and after it each
+// child, all of which still exist; a combo box still answers for its items in its own
+// WM_DESTROY, after its default handling too, since its dropped list belongs to it and
+// not to the top-level window, and goes with the combo.
+struct DestroyRecord {
+    std::string what;
+    bool ownedAlive = false;
+    bool comboAlive = false;
+    bool listAlive = false;
+    bool editAlive = false;
+    LRESULT count = CB_ERR;
+};
+std::vector<DestroyRecord> g_destroyRecords;
+WNDPROC g_comboProc = nullptr;
+HWND g_ownedPopup = nullptr;
+HWND g_list = nullptr;
+
+DestroyRecord RecordAt(const char* what, HWND combo) {
+    DestroyRecord r;
+    r.what = what;
+    r.ownedAlive = IsWindow(g_ownedPopup) != FALSE;
+    r.comboAlive = IsWindow(combo) != FALSE;
+    r.listAlive = IsWindow(g_list) != FALSE;
+    r.editAlive = IsWindow(GetDlgItem(combo, kComboEditId)) != FALSE;
+    r.count = r.comboAlive ? SendMessageA(combo, CB_GETCOUNT, 0, 0) : CB_ERR;
+    return r;
+}
+
+LRESULT CALLBACK RecordingComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_DESTROY)
+        return CallWindowProcA(g_comboProc, hwnd, msg, wParam, lParam);
+    g_destroyRecords.push_back(RecordAt("combo's WM_DESTROY", hwnd));
+    LRESULT result = CallWindowProcA(g_comboProc, hwnd, msg, wParam, lParam);
+    g_destroyRecords.push_back(RecordAt("after its default handling", hwnd));
+    return result;
+}
+
+TEST_F(ComboBoxMessagesTest, TheDroppedListLivesUntilTheComboItselfIsDestroyed) {
+    for (DWORD style : {static_cast<DWORD>(CBS_DROPDOWN), static_cast<DWORD>(CBS_DROPDOWNLIST)}) {
+        SCOPED_TRACE(style == CBS_DROPDOWN ? "drop-down" : "drop-down list");
+        HWND top = CreateWindowExA(0, "Static", "Top", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+        HWND combo = CreateWindowExA(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, 10, 10, 200, 150,
+                                     top, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboId)), nullptr, nullptr);
+        ASSERT_NE(combo, nullptr);
+        for (const char* item : {"alpha", "beta", "gamma"})
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        g_list = Info(combo).hwndList;
+        EXPECT_NE(GetWindow(g_list, GW_OWNER), top) << "the list is not one of the windows the top-level owns";
+        g_ownedPopup = CreateWindowExA(0, "Static", "Owned", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+        ASSERT_EQ(GetWindow(g_ownedPopup, GW_OWNER), top);
+        g_destroyRecords.clear();
+        g_comboProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingComboProc)));
+        WNDPROC topProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(top, GWLP_WNDPROC));
+        static WNDPROC s_topProc;
+        static HWND s_combo;
+        s_topProc = topProc;
+        s_combo = combo;
+        SetWindowLongPtrA(top, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                              if (msg == WM_DESTROY)
+                                  g_destroyRecords.push_back(RecordAt("top-level's WM_DESTROY", s_combo));
+                              return CallWindowProcA(s_topProc, hwnd, msg, wParam, lParam);
+                          }));
+
+        ASSERT_TRUE(DestroyWindow(top));
+        ASSERT_EQ(g_destroyRecords.size(), 3u);
+        const bool hasEdit = style == CBS_DROPDOWN;
+        const DestroyRecord expected[] = {
+            {"top-level's WM_DESTROY", false, true, true, hasEdit, 3},
+            {"combo's WM_DESTROY", false, true, true, hasEdit, 3},
+            {"after its default handling", false, true, true, hasEdit, 3},
+        };
+        for (size_t i = 0; i < 3; ++i) {
+            const DestroyRecord& got = g_destroyRecords[i];
+            EXPECT_EQ(got.what, expected[i].what);
+            EXPECT_EQ(got.ownedAlive, expected[i].ownedAlive) << got.what << ": owned windows go first";
+            EXPECT_EQ(got.comboAlive, expected[i].comboAlive) << got.what;
+            EXPECT_EQ(got.listAlive, expected[i].listAlive) << got.what << ": the list is the combo's";
+            EXPECT_EQ(got.editAlive, expected[i].editAlive) << got.what << ": children exist during WM_DESTROY";
+            EXPECT_EQ(got.count, expected[i].count) << got.what;
+        }
+        EXPECT_FALSE(IsWindow(g_list)) << "the list goes with its combo";
+        EXPECT_FALSE(IsWindow(combo));
     }
 }
 

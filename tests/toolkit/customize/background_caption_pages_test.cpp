@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/toolkit/customize/customize_host.h"
+#include "tests/toolkit/customize/picker_steps.h"
 
 namespace {
 
@@ -16,31 +17,6 @@ constexpr const char* kSection = "BackgroundTest";
 // The program's own picture: 240 pixels wide.
 constexpr UINT kPicture = 44010;
 constexpr COLORREF kColour = RGB(10, 120, 200);
-
-// A small 24-bit bitmap file of one colour.
-std::string WriteBitmapFile(int width, int height) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<BYTE> bytes(54 + static_cast<size_t>(rowBytes) * height, 0x80);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfSize = static_cast<DWORD>(bytes.size());
-    file.bfOffBits = 54;
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::memcpy(bytes.data(), &file, 14);
-    std::memcpy(bytes.data() + 14, &info, 40);
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + "background-page-test.bmp";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-}
 
 // Nothing at all below the program's key: no section, no value.
 bool IsProfileEmpty() {
@@ -157,7 +133,7 @@ TEST_F(BackgroundPageTest, PaintingOffDisablesAllButItsCheckBoxAndOkStopsPaintin
 }
 
 TEST_F(BackgroundPageTest, TheDefaultPictureRadioEmptiesTheFileNameAndShowsTheProgramsPicture) {
-    m_file = WriteBitmapFile(20, 10);
+    m_file = WriteBitmapFile("background-page-test.bmp", 20, 10);
     CustomizeHost::PrepareProfile({{kSection, "UseDefaultImage", 0}, {kSection, "ImageFileName", m_file.c_str()}});
     ASSERT_TRUE(SetUpBackground());
     EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx) << "the stored file is painted";
@@ -178,6 +154,48 @@ TEST_F(BackgroundPageTest, TheDefaultPictureRadioEmptiesTheFileNameAndShowsThePr
     SetPageText(IDC_OX_COMBO_BACKGROUND_IMAGEFILE, "/nowhere/missing.bmp");
     ClickManager(IDOK);
     EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx) << "a missing file keeps the picture there was";
+}
+
+// The picture file comes through the picker's browse button and its preview dialog, never
+// by typing: the preview shows it at once, OK paints the frame with it and keeps it with
+// the box's history, and the next start paints it again.
+TEST_F(BackgroundPageTest, AFileChosenWithThePickerIsPaintedKeptAndRemembered) {
+    m_file = WriteBitmapFile("background-picker-test.bmp", 20, 10);
+    ASSERT_TRUE(SetUpBackground());
+    OpenManager();
+    auto* pPicker = PageControl<COXBMPFilePickerCombo>(IDC_OX_COMBO_BACKGROUND_IMAGEFILE);
+    ASSERT_NE(nullptr, pPicker) << "the file box is the bitmap-file picker";
+    CWnd* pEdit = pPicker->GetDlgItem(1001);
+    ASSERT_NE(nullptr, pEdit);
+    EXPECT_TRUE(pEdit->GetStyle() & ES_READONLY) << "the name is chosen, not typed";
+    ClickRadio(IDC_OX_RADIO_BACKGROUND_IMAGEFILE);
+    EXPECT_TRUE(pPicker->GetToolbar()->IsWindowEnabled());
+
+    BrowseWithPicker(*pPicker, m_file);
+    CString sFile;
+    m_page->GetDlgItemText(static_cast<int>(IDC_OX_COMBO_BACKGROUND_IMAGEFILE), sFile);
+    EXPECT_EQ(CString(m_file.c_str()), sFile);
+    EXPECT_EQ(20, PreviewPainter()->GetWallpaperImage().GetSize().cx) << "the preview shows the file at once";
+    EXPECT_EQ(240, FramePainter()->GetWallpaperImage().GetSize().cx) << "the frame waits for OK";
+
+    ClickManager(IDOK);
+    ASSERT_FALSE(IsManagerOpen());
+    EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx);
+    EXPECT_EQ(m_file, CustomizeHost::ProfileString(kSection, "ImageFileName"));
+    EXPECT_EQ(0, CustomizeHost::ProfileInt(kSection, "UseDefaultImage"));
+    EXPECT_EQ(m_file, CustomizeHost::ProfileString("HistoryCombo", "CustomizeBackgroundPainter_ImageFileName"))
+        << "the box's history is kept when the dialog closes";
+
+    Restart();
+    ASSERT_TRUE(SetUpBackground());
+    EXPECT_EQ(20, FramePainter()->GetWallpaperImage().GetSize().cx) << "the next start paints the file";
+    OpenManager();
+    EXPECT_TRUE(IsChecked(IDC_OX_RADIO_BACKGROUND_IMAGEFILE));
+    m_page->GetDlgItemText(static_cast<int>(IDC_OX_COMBO_BACKGROUND_IMAGEFILE), sFile);
+    EXPECT_EQ(CString(m_file.c_str()), sFile);
+    pPicker = PageControl<COXBMPFilePickerCombo>(IDC_OX_COMBO_BACKGROUND_IMAGEFILE);
+    ASSERT_NE(nullptr, pPicker);
+    EXPECT_EQ(std::vector<std::string>{m_file}, HistoryOf(*pPicker));
 }
 
 TEST_F(BackgroundPageTest, WithoutAProfileNameOkChangesTheWindowsAndWritesNothing) {

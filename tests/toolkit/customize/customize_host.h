@@ -1,6 +1,7 @@
-// The program the customize tests run in: an MDI main frame with two cool toolbars
-// ("Standard" and "Edit"), two document types ("Site" and "List") each with its own
-// menu, shortcut keys and commands, and a profile the test prepares before the start.
+// The program the customize tests run in: an MDI main frame whose menu is shown on the
+// toolkit's menu bar, two cool toolbars ("Standard" and "Edit"), two document types
+// ("Site" and "List") each with its own menu, shortcut keys and commands, and a profile
+// the test prepares before the start.
 // The host can be stopped and started again from the same registry, as a user closes
 // and reopens the program.
 #pragma once
@@ -21,6 +22,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/test_answers.h"
 #include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/customize/customize_manager.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/decor/skinned_app.h"
@@ -71,15 +73,16 @@ inline CRuntimeClass HostView::classHostView = {"HostView", static_cast<int>(siz
                                                 &HostView::CreateObject, RUNTIME_CLASS(CView), nullptr};
 inline CRuntimeClass* HostView::GetRuntimeClass() const { return &classHostView; }
 
-// The main frame: handles the host's own commands by recording them.
-class HostFrame : public CMDIFrameWnd {
+// The main frame: its menu is on the menu bar, as in a program using the toolkit; it
+// handles the host's own commands by recording them.
+class HostFrame : public COXMenuBarMDIFrameWnd {
 public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
         if (nCode == CN_COMMAND && pHandlerInfo == nullptr && (nID == kRefreshCommand || nID == kPropertiesCommand)) {
             m_commands.push_back(nID);
             return TRUE;
         }
-        return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        return COXMenuBarMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
     std::vector<UINT> m_commands;
 };
@@ -120,6 +123,9 @@ public:
         m_pFrame->MoveWindow(40, 30, 760, 540);
         m_app->m_pMainWnd = m_pFrame;
         m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+        // The menu bar docks first, so it stands above the toolbars.
+        MenuBar().EnableDocking(CBRS_ALIGN_ANY);
+        m_pFrame->DockControlBar(&MenuBar(), AFX_IDW_DOCKBAR_TOP);
         m_standardBar = std::make_unique<COXCoolToolBar>();
         m_editBar = std::make_unique<COXCoolToolBar>();
         if (!CreateBar(*m_standardBar, kStandardBarId, kStandardBarResource, "Standard") ||
@@ -245,6 +251,7 @@ public:
     HostFrame* Frame() const { return m_pFrame; }
     COXCoolToolBar& StandardBar() const { return *m_standardBar; }
     COXCoolToolBar& EditBar() const { return *m_editBar; }
+    COXMenuBar& MenuBar() const { return m_pFrame->GetMenuBar(); }
     CMultiDocTemplate* SiteTemplate() const { return m_pSite; }
     CMultiDocTemplate* ListTemplate() const { return m_pList; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/customize/customize_host.h"
+#include "tests/toolkit/customize/picker_steps.h"
 
 namespace {
 
@@ -188,6 +189,65 @@ TEST_F(SplashPageTest, OpeningThePageKeepsTheStoredChoicesAndOkKeepsThemForTheNe
     EXPECT_TRUE(IsChecked(IDC_OX_RADIO_SPLASH_DEFAULTIMAGE));
     EXPECT_TRUE(IsChecked(IDC_OX_RADIO_SPLASH_COLOR));
     EXPECT_EQ(CString("255"), PageText(IDC_OX_EDIT_SPLASH_TOLERANCE));
+}
+
+// The picture file comes through the picker's browse button and its preview dialog: the
+// test button shows it, OK keeps it with the box's history, and the next start shows it.
+TEST_F(SplashPageTest, AFileChosenWithThePickerIsShownKeptAndRemembered) {
+    const std::string file = WriteBitmapFile("splash-page-test.bmp", 30, 20);
+    ASSERT_TRUE(m_page->LoadFromProfile(kPicture, FALSE, 1000, FALSE, CLR_NONE, nullptr, 0, kSection));
+    OpenManager();
+    auto* pPicker = PageControl<COXBMPFilePickerCombo>(IDC_OX_COMBO_SPLASH_IMAGEFILE);
+    ASSERT_NE(nullptr, pPicker) << "the file box is the bitmap-file picker";
+    EXPECT_FALSE(pPicker->GetToolbar()->IsWindowEnabled()) << "its buttons follow the box";
+    ClickRadio(IDC_OX_RADIO_SPLASH_IMAGEFILE);
+    EXPECT_TRUE(pPicker->GetToolbar()->IsWindowEnabled());
+    for (int nTool = 3; nTool < COXHistoryCombo::kButtonSlots; ++nTool)
+        EXPECT_FALSE(pPicker->IsButtonShown(nTool)) << nTool;
+
+    BrowseWithPicker(*pPicker, file);
+    EXPECT_EQ(CString(file.c_str()), PageText(IDC_OX_COMBO_SPLASH_IMAGEFILE));
+    ASSERT_FALSE(corvale::user::ModalRecords().empty());
+    EXPECT_EQ(corvale::user::ModalKind::FileDialog, corvale::user::ModalRecords().back().kind);
+    ClickPage(IDC_OX_BUTTON_SPLASH_TEST);
+    COXSplashWnd& test = m_page->GetTestSplashWnd();
+    ASSERT_TRUE(::IsWindow(test.GetSafeHwnd())) << "the chosen file shows";
+    EXPECT_EQ(30, test.GetPicture().GetWidth());
+    test.DestroyWindow();
+
+    SetPageCheck(IDC_OX_CHECK_SPLASH_DISPLAY, TRUE);
+    ClickManager(IDOK);
+    ASSERT_FALSE(IsManagerOpen());
+    EXPECT_EQ(file, CustomizeHost::ProfileString(kSection, "SplashImageFileName"));
+    EXPECT_EQ(0, CustomizeHost::ProfileInt(kSection, "UseDefaultImage"));
+    EXPECT_EQ(file, CustomizeHost::ProfileString("HistoryCombo", "CustomizeSplashWindow_ImageFileName"))
+        << "the box's history is kept when the dialog closes";
+
+    Restart();
+    ASSERT_TRUE(m_page->LoadFromProfile(kPicture, TRUE, 1000, TRUE, CLR_NONE, nullptr, 0, kSection));
+    ASSERT_TRUE(::IsWindow(m_page->GetSplashWnd().GetSafeHwnd()));
+    EXPECT_EQ(30, m_page->GetSplashWnd().GetPicture().GetWidth()) << "the start shows the chosen file";
+    m_page->GetSplashWnd().DestroyWindow();
+    OpenManager();
+    EXPECT_TRUE(IsChecked(IDC_OX_RADIO_SPLASH_IMAGEFILE));
+    EXPECT_EQ(CString(file.c_str()), PageText(IDC_OX_COMBO_SPLASH_IMAGEFILE));
+    pPicker = PageControl<COXBMPFilePickerCombo>(IDC_OX_COMBO_SPLASH_IMAGEFILE);
+    ASSERT_NE(nullptr, pPicker);
+    EXPECT_EQ(std::vector<std::string>{file}, HistoryOf(*pPicker));
+    ::DeleteFileA(file.c_str());
+}
+
+// A history entry that merely begins with the stored name is not taken for it.
+TEST_F(SplashPageTest, TheStoredFileIsShownEvenWhenALongerEntryBeginsWithIt) {
+    CustomizeHost::PrepareProfile({{kSection, "UseDefaultImage", 0},
+                                   {kSection, "SplashImageFileName", "/pictures/sun.bmp"},
+                                   {"HistoryCombo", "CustomizeSplashWindow_ImageFileName",
+                                    "/pictures/sun.bmp.old|/pictures/sun.bmp"}});
+    ASSERT_TRUE(m_page->LoadFromProfile(kPicture, FALSE, 1000, FALSE, CLR_NONE, nullptr, 0, kSection));
+    OpenManager();
+    EXPECT_EQ(CString("/pictures/sun.bmp"), PageText(IDC_OX_COMBO_SPLASH_IMAGEFILE));
+    ClickManager(IDOK);
+    EXPECT_EQ("/pictures/sun.bmp", CustomizeHost::ProfileString(kSection, "SplashImageFileName"));
 }
 
 }  // namespace

@@ -234,15 +234,18 @@ TEST(ToolbarsPageSkinTest, UnderTheXPSkinTheCoolLookIsNotTheUsersChoice) {
 
 }  // namespace
 
-// A menu bar among the frame's bars keeps its own look whatever the page sets.
+// The frame's menu bar keeps its own look whatever the page sets.
 TEST_F(ToolbarsPageTest, AMenuBarKeepsItsTipsBordersFlatStyleAndGripper) {
-    COXMenuBar menuBar;
-    ASSERT_TRUE(menuBar.Create(m_host.Frame(), WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_GRIPPER));
-    menuBar.ModifyStyle(0, TBSTYLE_FLAT);
-    menuBar.SetBorders(1, 2, 3, 4);
-    // The frame lists it among its bars, as a frame that docks its menu bar does.
-    if (m_host.Frame()->m_listControlBars.Find(&menuBar) == nullptr)
+    COXMenuBar& menuBar = m_host.MenuBar();
+    ASSERT_TRUE(::IsWindow(menuBar.m_hWnd));
+    // The page walks the frame's list of bars: the menu bar is put there, so that the page
+    // meets it.
+    const bool bListed = m_host.Frame()->m_listControlBars.Find(&menuBar) != nullptr;
+    if (!bListed)
         m_host.Frame()->AddControlBar(&menuBar);
+    menuBar.ModifyStyle(0, TBSTYLE_FLAT);
+    menuBar.SetBarStyle(menuBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_GRIPPER);
+    menuBar.SetBorders(1, 2, 3, 4);
     m_host.Frame()->RecalcLayout();
     const DWORD dwStyle = menuBar.GetStyle() & TBSTYLE_FLAT;
     const DWORD dwBarStyle = menuBar.GetBarStyle() & (CBRS_TOOLTIPS | CBRS_GRIPPER);
@@ -260,6 +263,7 @@ TEST_F(ToolbarsPageTest, AMenuBarKeepsItsTipsBordersFlatStyleAndGripper) {
     EXPECT_EQ(2, menuBar.m_cyTopBorder);
     ClickManager(IDOK);
     EXPECT_EQ(1, menuBar.m_cxLeftBorder);
-    m_host.Frame()->RemoveControlBar(&menuBar);
-    menuBar.DestroyWindow();
+    EXPECT_EQ(dwBarStyle, menuBar.GetBarStyle() & (CBRS_TOOLTIPS | CBRS_GRIPPER));
+    if (!bListed)
+        m_host.Frame()->RemoveControlBar(&menuBar);
 }

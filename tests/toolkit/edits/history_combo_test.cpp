@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/user/dialog_template_builder.h"
 #include "platform/user/test_answers.h"
 #include "tests/toolkit/decor/cool_test_support.h"
 
@@ -284,6 +285,39 @@ TEST_F(HistoryComboTest, AutoPersistenceRestoresOnCreationAndStoresTheEditTextOn
     combo.ResetAutoPersistent();
     combo.DestroyWindow();
     EXPECT_EQ("never added|old|older", Stored("Urls"));
+}
+
+// A dialog holding a history combo, as programs place them.
+class HistoryDialog : public CDialog {
+public:
+    COXHistoryCombo m_combo;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, static_cast<int>(kComboId), m_combo);
+    }
+};
+
+// Closing the dialog takes the combo down with it; what the combo held is what is kept.
+TEST_F(HistoryComboTest, ClosingTheDialogOfAnAutoPersistentComboStoresItsList) {
+    corvale::user::DialogTemplateBuilder builder("History", WS_POPUP | WS_CAPTION | WS_VISIBLE, 240, 100);
+    builder.Add("ComboBox", "", static_cast<WORD>(kComboId),
+                WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 7, 7, 150, 80);
+    for (int run = 0; run < 2; ++run) {
+        HistoryDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(builder.Bytes().data(), &m_parent));
+        EXPECT_TRUE(dialog.m_combo.SetAutoPersistent("Urls", kCompany, kApplication));
+        if (run == 0) {
+            EXPECT_EQ(Entries(), List(dialog.m_combo));
+            Add(dialog.m_combo, {"first", "second"});
+            dialog.m_combo.SetWindowText("typed");
+        } else {
+            EXPECT_EQ(Entries({"typed", "second", "first"}), List(dialog.m_combo)) << "the next dialog shows it";
+        }
+        dialog.DestroyWindow();
+        EXPECT_EQ("typed|second|first", Stored("Urls"));
+    }
 }
 
 TEST_F(HistoryComboTest, TheToolbarSitsAtEachOfTheTwelvePlaces) {
