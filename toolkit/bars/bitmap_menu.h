@@ -166,7 +166,6 @@ public:
     CRect GetButtonRect() const { return m_rectButton; }
     void SetButtonRect(const CRect& rect) { m_rectButton = rect; }
     COXPopupWndStack& GetPopupWndStack() { return m_PopupWndStack; }
-    BOOL IsDragOver() const { return m_bDragOver; }
     COXToolTipCtrl& GetToolTipCtrl() { return m_toolTip; }
 
     // COXBitmapMenuSkinClient
