@@ -213,7 +213,13 @@ COXBitmapMenu::~COXBitmapMenu() {
         delete m_PopupWndStack.RemoveHead();
     if (m_pPopupWnd != nullptr && m_pPopupWnd->GetBitmapMenu() == this)
         m_pPopupWnd->HideMenu();
+    m_dropTarget.Revoke();
     DestroyMenu();
+}
+
+COXSHBDropSource* COXBitmapMenu::GetDragSource() {
+    m_dragSource.SetOwnerWnd(m_pPopupWnd != nullptr && ::IsWindow(m_pPopupWnd->GetSafeHwnd()) ? m_pPopupWnd : nullptr);
+    return &m_dragSource;
 }
 
 COXMenuSkin* COXBitmapMenu::GetMenuSkin() {
@@ -675,8 +681,8 @@ void COXBitmapMenu::OnToggleShowItem() {
 COXBitmapMenuPopupWnd::COXBitmapMenuPopupWnd() = default;
 
 COXBitmapMenuPopupWnd::~COXBitmapMenuPopupWnd() {
-    if (m_pBitmapMenu != nullptr && m_pBitmapMenu->GetPopupWnd() == this)
-        m_pBitmapMenu->SetPopupWnd(nullptr);
+    if (m_pBitmapMenu != nullptr)
+        Unlink();
     if (m_hWnd != nullptr)
         DestroyWindow();
 }
@@ -689,8 +695,8 @@ void COXBitmapMenuPopupWnd::RebuildFont() {
 BOOL COXBitmapMenuPopupWnd::TrackMenu(COXBitmapMenu* pMenu, UINT nFlags, int x, int y, HWND hWndNotify) {
     if (pMenu == nullptr)
         return FALSE;
-    if (m_pBitmapMenu != nullptr && m_pBitmapMenu != pMenu && m_pBitmapMenu->GetPopupWnd() == this)
-        m_pBitmapMenu->SetPopupWnd(nullptr);
+    if (m_pBitmapMenu != nullptr && m_pBitmapMenu != pMenu)
+        Unlink();
     m_pBitmapMenu = pMenu;
     pMenu->SetPopupWnd(this);
     if (m_hWnd == nullptr) {
@@ -699,6 +705,8 @@ BOOL COXBitmapMenuPopupWnd::TrackMenu(COXBitmapMenu* pMenu, UINT nFlags, int x, 
         if (!CreateEx(WS_EX_DLGMODALFRAME, strClass, nullptr, WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0))
             return FALSE;
     }
+    // A window takes one drop target at a time; the menu's stays while it is shown here.
+    pMenu->GetDropTarget()->Register(this);
     pMenu->SetCustomizeMode(TRUE, hWndNotify);
     RebuildFont();
     pMenu->CalcExtents();
@@ -711,12 +719,19 @@ BOOL COXBitmapMenuPopupWnd::TrackMenu(COXBitmapMenu* pMenu, UINT nFlags, int x, 
 void COXBitmapMenuPopupWnd::HideMenu() {
     if (m_pBitmapMenu != nullptr && !m_pBitmapMenu->IsDragPending()) {
         m_pBitmapMenu->SetSelectedItem(-1);
-        if (m_pBitmapMenu->GetPopupWnd() == this)
-            m_pBitmapMenu->SetPopupWnd(nullptr);
-        m_pBitmapMenu = nullptr;
+        Unlink();
     }
     if (m_hWnd != nullptr)
         ShowWindow(SW_HIDE);
+}
+
+void COXBitmapMenuPopupWnd::Unlink() {
+    // Drops here no longer concern the menu, and the next menu shown needs the window
+    // free of its target.
+    m_pBitmapMenu->GetDropTarget()->Revoke();
+    if (m_pBitmapMenu->GetPopupWnd() == this)
+        m_pBitmapMenu->SetPopupWnd(nullptr);
+    m_pBitmapMenu = nullptr;
 }
 
 void COXBitmapMenuPopupWnd::CalcLayout(UINT nFlags, int x, int y) {
@@ -808,7 +823,8 @@ void COXBitmapMenuPopupWnd::Paint(CDC* pDC) {
 }
 
 LRESULT COXBitmapMenuPopupWnd::OnDragEnter(WPARAM wParam, LPARAM lParam) {
-    return m_pBitmapMenu != nullptr && m_pBitmapMenu->IsCustomizable() ? m_pBitmapMenu->OnDragEnter(wParam, lParam) : 0;
+    // Entering asks the menu the same question as moving over it.
+    return m_pBitmapMenu != nullptr && m_pBitmapMenu->IsCustomizable() ? m_pBitmapMenu->OnDragOver(wParam, lParam) : 0;
 }
 LRESULT COXBitmapMenuPopupWnd::OnDragOver(WPARAM wParam, LPARAM lParam) {
     return m_pBitmapMenu != nullptr && m_pBitmapMenu->IsCustomizable() ? m_pBitmapMenu->OnDragOver(wParam, lParam) : 0;

@@ -12,6 +12,8 @@
 #include "afxtempl.h"
 #include "afxwin.h"
 #include "commctrl.h"
+#include "controls/pickers/ox_tooltip_ctrl.h"
+#include "toolkit/bars/shb_drop.h"
 #include "toolkit/decor/element_skins.h"
 
 class COXBitmapMenuPopupWnd;
@@ -89,6 +91,11 @@ public:
 
     virtual BOOL IsInCustomizationMode() const { return m_bCustomizationMode; }
     virtual void ShowCustomizeContextMenu(int nIndex, int x, int y);
+    // The source an item's drag runs with: its owner is the popup window showing the
+    // menu, which gets the source's questions.
+    virtual COXSHBDropSource* GetDragSource();
+    // The target the popup window showing the menu is registered with.
+    virtual COXSHBDropTarget* GetDropTarget() { return &m_dropTarget; }
     virtual COXBitmapMenuPopupWnd* GetPopupWnd() const { return m_pPopupWnd; }
     virtual void OnBeginDragItem(int nIndex);
     virtual void DistributeSpace(CDC* pDC, ItemInfo* pItem, CRect* pItemRect, CRect* pImageFrameRect,
@@ -159,6 +166,7 @@ public:
     CRect GetButtonRect() const { return m_rectButton; }
     void SetButtonRect(const CRect& rect) { m_rectButton = rect; }
     COXPopupWndStack& GetPopupWndStack() { return m_PopupWndStack; }
+    COXToolTipCtrl& GetToolTipCtrl() { return m_toolTip; }
 
     // COXBitmapMenuSkinClient
     CMenu* GetMenu() override { return this; }
@@ -186,12 +194,16 @@ protected:
     int m_nSelectedIndex = -1;
     BOOL m_bCustomizable = FALSE;
     HWND m_hWndCustomizeNotify = nullptr;
+    COXSHBDropSource m_dragSource;
+    COXSHBDropTarget m_dropTarget;
     BOOL m_bDragPending = FALSE;
     BOOL m_bDragOver = FALSE;
     COXBitmapMenuPopupWnd* m_pPopupWnd = nullptr;
     int m_nInsertMark = -1;
     CRect m_rectButton;
     COXPopupWndStack m_PopupWndStack{10};
+    // Made with the menu, without a window.
+    COXToolTipCtrl m_toolTip;
 };
 
 // Shows a bitmap menu as an ordinary window while menus are customized.
@@ -224,6 +236,8 @@ protected:
     void Paint(CDC* pDC);
     void RebuildFont();
     int ItemAt(CPoint point) const;
+    // Lets go of the menu shown.
+    void Unlink();
 
     COXBitmapMenu* m_pBitmapMenu = nullptr;
     CRect m_rectWindow;

@@ -29,6 +29,11 @@ CMap<HWND, HWND, COXBitmapMenuOrganizer*, COXBitmapMenuOrganizer*>& AllOrganizer
 HHOOK g_hMouseHook = nullptr;
 HHOOK g_hKeyboardHook = nullptr;
 
+// Where the hidden submenus of a stored menu go: beside the menu's own section.
+CString SubmenuSection(LPCTSTR lpszMenuSection) {
+    return CString(lpszMenuSection != nullptr ? lpszMenuSection : "") + "_" + kRUSubmenuSection;
+}
+
 COXBitmapMenuOrganizer* MainWindowOrganizer() {
     CWnd* pMainWnd = AfxGetMainWnd();
     return pMainWnd != nullptr ? COXBitmapMenuOrganizer::FindOrganizer(pMainWnd->GetSafeHwnd()) : nullptr;
@@ -125,6 +130,9 @@ void COXBitmapMenuOrganizer::SetCheckImages(int cx, int cy, UINT nCheckBitmapID,
 // Attaching
 
 BOOL COXBitmapMenuOrganizer::AttachFrameWnd(CFrameWnd* pFrameWnd) {
+    // The same frame again is attached as long as nobody has subclassed it over us.
+    if (pFrameWnd != nullptr && pFrameWnd == m_pFrameWnd && m_hWnd == pFrameWnd->GetSafeHwnd())
+        return reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == &GlobalMenuWndProc;
     if (pFrameWnd == nullptr || m_pFrameWnd != nullptr)
         return FALSE;
     m_pFrameWnd = pFrameWnd;
@@ -180,6 +188,13 @@ CString COXBitmapMenuOrganizer::NumberKey(UINT nValue) {
     return strKey;
 }
 
+CString COXBitmapMenuOrganizer::ResourceKey(LPCTSTR lpszResource) {
+    const UINT_PTR nValue = reinterpret_cast<UINT_PTR>(lpszResource);
+    if ((nValue >> 16) == 0)
+        return NumberKey(static_cast<UINT>(nValue));
+    return CString(lpszResource) + '\x7F';
+}
+
 CImageList* COXBitmapMenuOrganizer::MakeImageList(const CString& strKey) {
     CImageList* pList = nullptr;
     if (m_mapImageLists.Lookup(strKey, pList)) {
@@ -231,6 +246,59 @@ BOOL COXBitmapMenuOrganizer::SetMenuIcon(UINT nCommandID, HICON hIcon, int cx, i
         return FALSE;
     EnsureImageInfo(nCommandID, pList, 0);
     return TRUE;
+}
+
+BOOL COXBitmapMenuOrganizer::SetMenuIcon(UINT nCommandID, LPCTSTR lpszIconResource) {
+    if (m_pFrameWnd == nullptr || lpszIconResource == nullptr)
+        return FALSE;
+    HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), lpszIconResource);
+    if (hIcon == nullptr)
+        return FALSE;
+    CImageList* pList = MakeImageList(ResourceKey(lpszIconResource));
+    // A loaded icon is shared with every other user of the resource: it is not destroyed.
+    if (!pList->Create(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), ILC_MASK | ILC_COLOR24, 1, 0) ||
+        pList->Add(hIcon) < 0)
+        return FALSE;
+    EnsureImageInfo(nCommandID, pList, 0);
+    return TRUE;
+}
+
+BOOL COXBitmapMenuOrganizer::AddHotIcon(UINT nCommandID, HICON hIcon) {
+    COXImageInfo* pInfo = GetImageInfo(nCommandID);
+    if (m_pFrameWnd == nullptr || pInfo == nullptr || pInfo->GetImageList() == nullptr || hIcon == nullptr)
+        return FALSE;
+    const int nIndex = pInfo->GetImageList()->Add(hIcon);
+    if (nIndex < 0)
+        return FALSE;
+    pInfo->SetHotIndex(nIndex);
+    return TRUE;
+}
+
+BOOL COXBitmapMenuOrganizer::SetMenuHotIcon(UINT nCommandID, HICON hIcon) { return AddHotIcon(nCommandID, hIcon); }
+
+BOOL COXBitmapMenuOrganizer::SetMenuHotIcon(UINT nCommandID, LPCTSTR lpszIconResource) {
+    if (m_pFrameWnd == nullptr || GetImageInfo(nCommandID) == nullptr || lpszIconResource == nullptr)
+        return FALSE;
+    return AddHotIcon(nCommandID, ::LoadIcon(AfxGetResourceHandle(), lpszIconResource));
+}
+
+BOOL COXBitmapMenuOrganizer::SetMenuHotImage(UINT nCommandID, LPCTSTR lpszBitmapResource) {
+    if (m_pFrameWnd == nullptr || GetImageInfo(nCommandID) == nullptr || lpszBitmapResource == nullptr)
+        return FALSE;
+    CBitmap bitmap;
+    BITMAP info{};
+    if (!bitmap.LoadBitmap(lpszBitmapResource) || bitmap.GetBitmap(&info) == 0)
+        return FALSE;
+    // The whole bitmap is one image; as an icon it takes the size of the command's list.
+    CImageList single;
+    if (!single.Create(info.bmWidth, info.bmHeight, ILC_MASK | ILC_COLOR24, 1, 0) ||
+        single.Add(&bitmap, kMaskColor) < 0)
+        return FALSE;
+    HICON hIcon = single.ExtractIcon(0);
+    const BOOL bAdded = AddHotIcon(nCommandID, hIcon);
+    if (hIcon != nullptr)
+        ::DestroyIcon(hIcon);
+    return bAdded;
 }
 
 BOOL COXBitmapMenuOrganizer::SetMenuHotImage(UINT nCommandID, CBitmap* pBitmap, COLORREF crMask) {
@@ -717,10 +785,10 @@ LRESULT COXBitmapMenuOrganizer::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, 
         RemoveHooks();
         break;
     case WM_OX_SAVESUBMENUS:
-        SaveRUSubmenuState(reinterpret_cast<HMENU>(wParam), reinterpret_cast<LPCTSTR>(lParam));
+        SaveRUSubmenuState(reinterpret_cast<HMENU>(wParam), SubmenuSection(reinterpret_cast<LPCTSTR>(lParam)));
         break;
     case WM_OX_LOADSUBMENUS:
-        LoadRUSubmenuState(reinterpret_cast<HMENU>(wParam), reinterpret_cast<LPCTSTR>(lParam));
+        LoadRUSubmenuState(reinterpret_cast<HMENU>(wParam), SubmenuSection(reinterpret_cast<LPCTSTR>(lParam)));
         break;
     default: break;
     }

@@ -79,7 +79,19 @@ public:
     BOOL SetMenuImage(UINT nCommandID, UINT nBitmapID, int cx);
     BOOL SetMenuImage(UINT nCommandID, CBitmap* pBitmap, COLORREF crMask, int cx, int cy);
     BOOL SetMenuIcon(UINT nCommandID, HICON hIcon, int cx, int cy);
+    // The icon resource (a name or MAKEINTRESOURCE) in a list of its own, at the system's
+    // icon size.
+    BOOL SetMenuIcon(UINT nCommandID, LPCTSTR lpszIconResource);
+    BOOL SetMenuIcon(UINT nCommandID, UINT nIconID) { return SetMenuIcon(nCommandID, MAKEINTRESOURCE(nIconID)); }
+    // Hot images go into the list of the command's image, which must exist already.
     BOOL SetMenuHotImage(UINT nCommandID, CBitmap* pBitmap, COLORREF crMask);
+    BOOL SetMenuHotImage(UINT nCommandID, LPCTSTR lpszBitmapResource);
+    BOOL SetMenuHotImage(UINT nCommandID, UINT nBitmapID) {
+        return SetMenuHotImage(nCommandID, MAKEINTRESOURCE(nBitmapID));
+    }
+    BOOL SetMenuHotIcon(UINT nCommandID, HICON hIcon);
+    BOOL SetMenuHotIcon(UINT nCommandID, LPCTSTR lpszIconResource);
+    BOOL SetMenuHotIcon(UINT nCommandID, UINT nIconID) { return SetMenuHotIcon(nCommandID, MAKEINTRESOURCE(nIconID)); }
     BOOL AutoSetMenuImages();
 
     void SetCustomizeMode(BOOL bOn, HWND hWndNotify = nullptr);
@@ -117,8 +129,12 @@ protected:
     void RestoreAllMenus();
     HWND PopupWindowOf(HMENU hMenu) const;
     COXImageInfo* EnsureImageInfo(UINT nCommandID, CImageList* pImageList, int nIndex);
+    // Adds an icon to the list of the command's image as its hot image.
+    BOOL AddHotIcon(UINT nCommandID, HICON hIcon);
     CImageList* MakeImageList(const CString& strKey);
     static CString NumberKey(UINT nValue);
+    // The key of a list made from a resource: its number, or its name and 0x7F.
+    static CString ResourceKey(LPCTSTR lpszResource);
     COXBitmapMenu* FindBitmapMenu(CMenu* pMenu, UINT nID) const;
     void SavePath(CArchive& ar, HMENU hRoot, HMENU hTarget) const;
 

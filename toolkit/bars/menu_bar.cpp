@@ -784,11 +784,11 @@ LRESULT COXMenuBar::OnMenuBarIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
 }
 
 void COXMenuBar::OnUpdateMenuItem(CCmdUI* pCmdUI) {
+    // Only the buttons' ids are the bar's to judge: the bar's own commands (its context
+    // menu's among them) are asked about here too before they run, and must stay enabled.
     const int nItem = static_cast<int>(pCmdUI->m_nID) - 1;
-    if (m_hMenu == nullptr || nItem < 0 || nItem >= ::GetMenuItemCount(m_hMenu)) {
-        pCmdUI->Enable(FALSE);
+    if (m_hMenu == nullptr || nItem < 0 || nItem >= ::GetMenuItemCount(m_hMenu))
         return;
-    }
     const UINT nState = ::GetMenuState(m_hMenu, static_cast<UINT>(nItem), MF_BYPOSITION);
     pCmdUI->Enable((nState & (MF_GRAYED | MF_DISABLED)) == 0);
 }

@@ -404,3 +404,159 @@ TEST_F(XPPopupTest, PrintingLeavesQueuedMessagesInTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kCheckBitmapId = 45200, kBulletBitmapId = 45201, kIconId = 45202, kHotIconId = 45203,
+               kHotStripId = 45204;
+constexpr COLORREF kBehind = RGB(255, 0, 255);
+
+// A pixel of an image as a list draws it over magenta.
+COLORREF ImagePixel(CImageList* pList, int nImage, int x, int y) {
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(pList->GetSafeHandle(), &cx, &cy);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, cx, cy);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, cx, cy, kBehind);
+    pList->Draw(&dc, nImage, CPoint(0, 0), ILD_TRANSPARENT);
+    const COLORREF clr = dc.GetPixel(x, y);
+    dc.SelectObject(pOld);
+    return clr;
+}
+
+// A solid 16 x 16 bitmap.
+void MakeSolidBitmap(CBitmap& bitmap, COLORREF clr) {
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, clr);
+    dc.SelectObject(pOld);
+}
+
+TEST_F(OrganizerTest, IconsComeFromResourcesInListsKeptPerResource) {
+    ASSERT_TRUE(m_organizer.SetMenuIcon(kOpen, kIconId));
+    COXImageInfo* pOpen = m_organizer.GetImageInfo(kOpen);
+    ASSERT_NE(pOpen, nullptr);
+    CImageList* pList = pOpen->GetImageList();
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(pList->GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(CSize(cx, cy), CSize(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)));
+    EXPECT_EQ(pOpen->GetIndex(), 0);
+    EXPECT_EQ(pOpen->GetHotIndex(), -1);
+    EXPECT_EQ(ImagePixel(pList, 0, 16, 16), RGB(0, 160, 0));
+    EXPECT_EQ(ImagePixel(pList, 0, 1, 1), kBehind) << "the icon's transparent edge";
+
+    // The same resource again: its list is made anew, and another command shares it.
+    ASSERT_TRUE(m_organizer.SetMenuIcon(kOpen, kIconId));
+    ASSERT_TRUE(m_organizer.SetMenuIcon(kSave, kIconId));
+    EXPECT_EQ(m_organizer.GetImageInfo(kSave)->GetImageList(), pList);
+    EXPECT_EQ(pList->GetImageCount(), 1);
+    // By name, a list of its own.
+    ASSERT_TRUE(m_organizer.SetMenuIcon(kClose, "BITMAPMENU_ICON"));
+    EXPECT_NE(m_organizer.GetImageInfo(kClose)->GetImageList(), pList);
+    EXPECT_FALSE(m_organizer.SetMenuIcon(kClose, 45399)) << "no such icon";
+}
+
+TEST_F(OrganizerTest, HotImagesJoinTheListOfTheCommandsImage) {
+    EXPECT_FALSE(m_organizer.SetMenuHotIcon(kOpen, kHotIconId)) << "a command without an image";
+    EXPECT_FALSE(m_organizer.SetMenuHotImage(kOpen, kHotStripId));
+    ASSERT_TRUE(m_organizer.SetMenuIcon(kOpen, kIconId));
+    ASSERT_TRUE(m_organizer.SetMenuHotIcon(kOpen, kHotIconId));
+    COXImageInfo* pOpen = m_organizer.GetImageInfo(kOpen);
+    EXPECT_EQ(pOpen->GetHotIndex(), 1);
+    EXPECT_EQ(ImagePixel(pOpen->GetImageList(), 1, 16, 16), RGB(230, 180, 0));
+    ASSERT_TRUE(m_organizer.SetMenuHotIcon(kOpen, ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kHotIconId))));
+    EXPECT_EQ(pOpen->GetHotIndex(), 2);
+
+    // A bitmap strip is one hot image, whatever its width: its two halves side by side.
+    CBitmap bitmap;
+    MakeSolidBitmap(bitmap, RGB(90, 90, 90));
+    ASSERT_TRUE(m_organizer.SetMenuImage(kPrint, &bitmap, RGB(192, 192, 192), 16, 16));
+    ASSERT_TRUE(m_organizer.SetMenuHotImage(kPrint, kHotStripId));
+    COXImageInfo* pPrint = m_organizer.GetImageInfo(kPrint);
+    ASSERT_EQ(pPrint->GetHotIndex(), 1);
+    CImageList* pList = pPrint->GetImageList();
+    EXPECT_EQ(pList->GetImageCount(), 2);
+    EXPECT_EQ(ImagePixel(pList, 1, 5, 8), RGB(0, 120, 220)) << "the left half";
+    EXPECT_EQ(ImagePixel(pList, 1, 10, 8), RGB(0, 170, 60)) << "the right half";
+    EXPECT_EQ(ImagePixel(pList, 1, 0, 8), kBehind) << "silver is transparent";
+    ASSERT_TRUE(m_organizer.SetMenuHotImage(kPrint, "BITMAPMENU_HOTSTRIP"));
+    EXPECT_EQ(pPrint->GetHotIndex(), 2);
+
+    // Without a frame nothing is set.
+    m_organizer.DetachFrameWnd();
+    EXPECT_FALSE(m_organizer.SetMenuIcon(kSave, kIconId));
+    EXPECT_FALSE(m_organizer.SetMenuHotIcon(kOpen, kHotIconId));
+    EXPECT_FALSE(m_organizer.SetMenuHotImage(kPrint, kHotStripId));
+}
+
+TEST_F(OrganizerTest, CheckedCommandsWithoutAnImageShowTheCheckImages) {
+    m_organizer.SetCheckImages(16, 16, kCheckBitmapId, kBulletBitmapId);
+    auto pMenu = MakeMenu();
+    m_organizer.ConvertMenu(pMenu.get(), FALSE);
+    COXImageInfo* pOpen = m_organizer.GetImageInfo(kOpen);
+    ASSERT_NE(pOpen, nullptr);
+    EXPECT_TRUE(pOpen->IsDefaultImage());
+    CImageList* pList = pOpen->GetImageList();
+    ASSERT_EQ(pList->GetImageCount(), 2);
+    EXPECT_EQ(ImagePixel(pList, 0, 8, 8), RGB(200, 0, 0)) << "the check bitmap";
+    EXPECT_EQ(ImagePixel(pList, 0, 1, 1), kBehind) << "white is transparent";
+    EXPECT_EQ(ImagePixel(pList, 1, 8, 8), RGB(0, 0, 200)) << "the bullet bitmap";
+
+    // Without bitmaps, the system's glyphs at the system's size.
+    m_organizer.SetCheckImages(0, 0, 0, 0);
+    int cx = 0, cy = 0;
+    ::ImageList_GetIconSize(pList->GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(CSize(cx, cy), CSize(::GetSystemMetrics(SM_CXMENUCHECK), ::GetSystemMetrics(SM_CYMENUCHECK)));
+    EXPECT_NE(ImagePixel(pList, 0, cx / 2, cy / 2), RGB(200, 0, 0));
+    pMenu->Detach();
+}
+
+TEST_F(OrganizerTest, AStoredMenusHiddenSubmenusGoBesideItsSection) {
+    CMenu root;
+    root.CreateMenu();
+    CMenu file;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, kOpen, "&Open");
+    root.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    HMENU hFile = ::GetSubMenu(root.m_hMenu, 0);
+    CWinApp* pApp = AfxGetApp();
+    for (const char* pszSection : {"Menu_CReport", "Menu_CReport_RecentlyUsedSubmenuItems"})
+        pApp->WriteProfileInt(pszSection, "RUItemsDataSize", -1);
+
+    m_organizer.HideSubmenu(hFile);
+    m_pFrame->SendMessage(0x8073, reinterpret_cast<WPARAM>(root.m_hMenu), reinterpret_cast<LPARAM>("Menu_CReport"));
+    EXPECT_EQ(pApp->GetProfileInt("Menu_CReport", "RUItemsDataSize", -1), -1) << "the menu's own values stay its own";
+    EXPECT_EQ(pApp->GetProfileInt("Menu_CReport_RecentlyUsedSubmenuItems", "RUItemsDataSize", -1), 12)
+        << "one path: the count, the File position and the terminator";
+
+    m_organizer.ShowSubmenu(hFile);
+    m_pFrame->SendMessage(0x8074, reinterpret_cast<WPARAM>(root.m_hMenu), reinterpret_cast<LPARAM>("Menu_CReport"));
+    EXPECT_TRUE(m_organizer.IsSubmenuHidden(hFile));
+}
+
+LRESULT CALLBACK PassOn(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+TEST_F(OrganizerTest, TheSameFrameIsAttachedAgainWhileItsProcedureStays) {
+    EXPECT_TRUE(m_organizer.AttachFrameWnd(m_pFrame));
+    CFrameWnd* pOther = new CFrameWnd;
+    ASSERT_TRUE(pOther->CreateEx(0, AfxRegisterWndClass(0), "other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr));
+    EXPECT_FALSE(m_organizer.AttachFrameWnd(pOther)) << "one frame an organizer";
+    pOther->DestroyWindow();
+    // Subclassed over by someone else, the frame no longer reaches the organizer first.
+    const LONG_PTR pfnOrganizer = ::SetWindowLongPtr(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PassOn));
+    EXPECT_FALSE(m_organizer.AttachFrameWnd(m_pFrame));
+    ::SetWindowLongPtr(m_pFrame->m_hWnd, GWLP_WNDPROC, pfnOrganizer);
+    EXPECT_TRUE(m_organizer.AttachFrameWnd(m_pFrame));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -263,6 +264,125 @@ TEST_F(PopupWndTest, APressHeldOnAnItemStartsADrag) {
     corvale::user::PumpUntil([] { return false; }, 50);
     corvale::user::ResetInputState();
     corvale::clock::UseVirtualClock(false);
+}
+
+}  // namespace
+
+namespace {
+
+HGLOBAL TextBlock(const char* pszText) {
+    const SIZE_T nSize = std::strlen(pszText) + 1;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nSize);
+    std::memcpy(::GlobalLock(hBlock), pszText, nSize);
+    ::GlobalUnlock(hBlock);
+    return hBlock;
+}
+
+// A popup window that records the drag messages it receives.
+class DragRecordingPopup : public COXBitmapMenuPopupWnd {
+public:
+    std::vector<UINT> m_messages;
+    bool Saw(UINT nMessage) const {
+        return std::find(m_messages.begin(), m_messages.end(), nMessage) != m_messages.end();
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= SHBDTM_DRAGENTER && message <= SHBDSM_QUERYCONTINUEDRAG)
+            m_messages.push_back(message);
+        return COXBitmapMenuPopupWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class MenuDragTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AfxOleInit());
+        corvale::user::ResetInputState();
+        // The mouse presses and moves over a window wherever the drag goes.
+        ASSERT_TRUE(m_desk.CreateEx(0, AfxRegisterWndClass(0), "desk", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                    nullptr));
+        for (COXBitmapMenu* pMenu : {&m_menu, &m_other}) {
+            ASSERT_TRUE(pMenu->CreatePopupMenu());
+            pMenu->AppendMenu(MF_STRING, 100, "&Open");
+            pMenu->AppendMenu(MF_STRING, 101, "&Save");
+            m_organizer.ConvertMenu(pMenu, FALSE);
+        }
+    }
+    void TearDown() override {
+        m_popup.DestroyWindow();
+        m_desk.DestroyWindow();
+        corvale::user::ResetInputState();
+        corvale::user::PumpUntil([] { return false; }, 100);
+        OleUninitialize();
+    }
+    // Drags text from beside the popup across its second item and lets go at pEnd (on the
+    // popup when null); the effect the drag ended with.
+    DROPEFFECT DragAcrossThePopup(COleDropSource* pSource = nullptr, const POINT* pEnd = nullptr) {
+        m_popup.m_messages.clear();
+        const POINT item = corvale::user::ScreenPointOf(m_popup.m_hWnd, m_popup.GetItemRect(1).CenterPoint());
+        const POINT start{item.x - 60, item.y};
+        corvale::user::InjectMouseMove(start);
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, start);
+        corvale::user::PumpUntil([] { return false; }, 100);
+        corvale::user::InjectMouseMove(item);
+        corvale::user::InjectMouseMove(POINT{item.x + 2, item.y + 1});
+        const POINT end = pEnd != nullptr ? *pEnd : POINT{item.x + 2, item.y + 1};
+        corvale::user::InjectMouseMove(end);
+        corvale::user::InjectMouseButton(WM_LBUTTONUP, end);
+        COleDataSource data;
+        data.CacheGlobalData(CF_TEXT, TextBlock("item"));
+        const CRect rectStartAtOnce(0, 0, 0, 0);
+        return data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStartAtOnce, pSource);
+    }
+
+    CWnd m_desk;
+    COXBitmapMenuOrganizer m_organizer;
+    COXBitmapMenu m_menu;
+    COXBitmapMenu m_other;
+    DragRecordingPopup m_popup;
+};
+
+TEST_F(MenuDragTest, TheShownMenuTakesDragsOverItsWindowAndRefusesThem) {
+    ASSERT_TRUE(m_popup.TrackMenu(&m_menu, TPM_LEFTALIGN, 300, 200));
+    m_menu.SetInsertMark(1);
+    EXPECT_EQ(DragAcrossThePopup(), DROPEFFECT_NONE);
+    EXPECT_TRUE(m_popup.Saw(SHBDTM_DRAGENTER)) << "the menu's drop target is registered on its window";
+    EXPECT_TRUE(m_popup.Saw(SHBDTM_DRAGOVER));
+    EXPECT_EQ(m_menu.GetInsertMark(), -1) << "a drag that leaves takes the insert mark away";
+
+    // Hidden, the window no longer takes drops for the menu; showing another menu in it
+    // registers that menu's target instead.
+    m_popup.HideMenu();
+    DragAcrossThePopup();
+    EXPECT_FALSE(m_popup.Saw(SHBDTM_DRAGENTER));
+    ASSERT_TRUE(m_popup.TrackMenu(&m_other, TPM_LEFTALIGN, 300, 200));
+    EXPECT_EQ(DragAcrossThePopup(), DROPEFFECT_NONE);
+    EXPECT_TRUE(m_popup.Saw(SHBDTM_DRAGENTER)) << "the second menu's target";
+}
+
+TEST_F(MenuDragTest, OutsideCustomizationTheMenuLeavesDropsToTheDefaults) {
+    ASSERT_TRUE(m_popup.TrackMenu(&m_menu, TPM_LEFTALIGN, 300, 200));
+    m_menu.SetCustomizeMode(FALSE);
+    m_menu.SetInsertMark(1);
+    SHBDROPTARGETACTION action{};
+    action.pWnd = &m_popup;
+    for (UINT nMessage : {SHBDTM_DRAGENTER, SHBDTM_DRAGOVER, SHBDTM_DRAGLEAVE, SHBDTM_DROP})
+        EXPECT_EQ(m_popup.SendMessage(nMessage, 0, reinterpret_cast<LPARAM>(&action)), 0) << nMessage;
+    EXPECT_EQ(m_menu.GetInsertMark(), 1) << "a leave outside customization changes nothing";
+}
+
+TEST_F(MenuDragTest, AnItemsDragAsksThePopupThatShowsTheMenu) {
+    EXPECT_EQ(m_menu.GetDragSource()->GetOwnerWnd(), nullptr) << "not shown: nobody to ask";
+    ASSERT_TRUE(m_popup.TrackMenu(&m_menu, TPM_LEFTALIGN, 300, 200));
+    COXSHBDropSource* pSource = m_menu.GetDragSource();
+    EXPECT_EQ(pSource->GetOwnerWnd(), &m_popup);
+    const POINT away{20, 20};
+    DragAcrossThePopup(pSource, &away);
+    EXPECT_TRUE(m_popup.Saw(SHBDSM_QUERYCONTINUEDRAG)) << "the source's questions reach the popup";
+    EXPECT_TRUE(m_popup.Saw(SHBDSM_GIVEFEEDBACK));
+    // The menu's tooltip object is made without a window of its own.
+    EXPECT_EQ(m_menu.GetToolTipCtrl().GetSafeHwnd(), nullptr);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ class RecordingFrame : public Base {
 public:
     std::vector<FrameMessage> m_messages;
     std::vector<int> m_dropped;
+    // The buttons whose drag the bar asked for (TBN_BEGINDRAG), and from which bar.
+    std::vector<int> m_beginDrags;
+    std::vector<HWND> m_beginDragBars;
     std::function<void(HWND)> m_onPopup;
     COXMenuBar* m_pBar = nullptr;
 
@@ -70,6 +73,10 @@ protected:
         const bool bNotification = message == WM_COMMAND && lParam != 0;
         if (IsMenuMessage(message) && !bLoopsOwn && !bNotification)
             m_messages.push_back({message, message == WM_COMMAND ? LOWORD(wParam) : wParam});
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TBN_BEGINDRAG) {
+            m_beginDrags.push_back(reinterpret_cast<NMTOOLBAR*>(lParam)->iItem);
+            m_beginDragBars.push_back(reinterpret_cast<NMHDR*>(lParam)->hwndFrom);
+        }
         if (message == WM_ENTERIDLE && wParam == MSGF_MENU && lParam != 0) {
             const HWND hPopup = reinterpret_cast<HWND>(lParam);
             if (m_shown != hPopup) {

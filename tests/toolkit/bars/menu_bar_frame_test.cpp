@@ -176,6 +176,38 @@ TEST_F(MenuBarMDITest, LeftFromTheFirstItemReachesTheChildsSystemMenu) {
     EXPECT_EQ(std::vector<int>{nSystem}, m_pFrame->m_dropped) << "the child's system menu dropped";
 }
 
+// A click on the maximised child's icon drops the child's system menu from the icon; a
+// double click closes the child.
+TEST_F(MenuBarMDITest, AClickOnTheChildsIconDropsItsSystemMenu) {
+    RecordingChild* pChild = AddMaximisedChild();
+    const int nSystem = ::GetMenuItemCount(Bar().GetMenu());
+    ASSERT_NE(nullptr, Bar().GetMDIIcon());
+    HMENU hShown = nullptr;
+    m_pFrame->m_onPopup = [&hShown](HWND hPopup) {
+        hShown = reinterpret_cast<HMENU>(::SendMessage(hPopup, MN_GETHMENU, 0, 0));
+        ::PostMessage(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    CRect rectIcon;
+    Bar().GetItemRect(nSystem, &rectIcon);
+    ASSERT_FALSE(rectIcon.IsRectEmpty());
+    Bar().ClientToScreen(&rectIcon);
+    const POINT pt = rectIcon.CenterPoint();
+    corvale::user::InjectMouseMove(pt);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, pt);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, pt);
+    Pump();
+    EXPECT_EQ(std::vector<int>{nSystem}, m_pFrame->m_dropped);
+    EXPECT_EQ(::GetSystemMenu(pChild->m_hWnd, FALSE), hShown) << "the child's own system menu";
+    const std::vector<FrameMessage> selected = m_pFrame->Menus(WM_MENUSELECT);
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(MAKEWPARAM(0, MF_SYSMENU), selected.front().wParam);
+    EXPECT_TRUE(pChild->m_commands.empty());
+
+    Bar().SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    Pump();
+    EXPECT_EQ(std::vector<UINT>{SC_CLOSE}, pChild->m_commands);
+}
+
 // The keys a person presses reach the bar through the frame: Alt alone, Alt with a
 // mnemonic, F10.
 TEST_F(MenuBarMDITest, TheFrameRoutesTheMenuKeys) {
