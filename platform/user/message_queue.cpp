@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/win_error.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
@@ -97,6 +98,10 @@ void DeliverSentMessages(ThreadState& t) {
             m = t.queue->sent.front();
             t.queue->sent.pop_front();
         }
+        if (m->task) {
+            m->task();
+            continue;
+        }
         LRESULT result = 0;
         if (Window* w = FromHandle(m->hwnd)) {
             ++t.crossThreadDepth;
@@ -120,7 +125,7 @@ bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UI
                        LPARAM lParam, UINT timeoutMs, LRESULT* result) {
     ThreadState& t = ReadyThread();
     auto m = std::make_shared<SentMessage>();
-    *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue};
+    *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue, {}};
     {
         std::lock_guard lock(target->mutex);
         if (!target->alive)
@@ -231,6 +236,8 @@ ThreadState::~ThreadState() {
         pending.swap(queue->sent);
     }
     for (auto& m : pending) {
+        if (!m->senderQueue)
+            continue;
         {
             std::lock_guard lock(m->senderQueue->mutex);
             m->done = true;
@@ -254,6 +261,24 @@ void WakeQueue(ThreadQueue& q) {
         ++q.wakeSerial;
     }
     q.wake.notify_all();
+}
+
+bool RunOnWindowThread(HWND hwnd, std::function<void()> task) {
+    std::shared_ptr<ThreadQueue> q = QueueOfWindow(hwnd);
+    if (!q)
+        return false;
+    auto m = std::make_shared<SentMessage>();
+    m->hwnd = hwnd;
+    m->task = std::move(task);
+    {
+        std::lock_guard lock(q->mutex);
+        if (!q->alive)
+            return false;
+        q->sent.push_back(m);
+        ++q->wakeSerial;
+    }
+    q->wake.notify_all();
+    return true;
 }
 
 void PurgePostedMessages(Window* w) {
@@ -397,10 +422,8 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     std::shared_ptr<ThreadQueue> q = QueueOfWindow(hwnd);
-    if (!q) {
-        SetInvalidHandleError();
-        return FALSE;
-    }
+    if (!q)
+        return PostToForeignWindow(hwnd, msg, wParam, lParam);
     return PostTo(*q, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
 }
 
