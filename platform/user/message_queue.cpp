@@ -118,6 +118,19 @@ void DeliverSentMessages(ThreadState& t) {
     }
 }
 
+// Hands a sent message (or task) to the receiving thread; false when that thread ended.
+bool QueueSentMessage(ThreadQueue& target, std::shared_ptr<SentMessage> m) {
+    {
+        std::lock_guard lock(target.mutex);
+        if (!target.alive)
+            return false;
+        target.sent.push_back(std::move(m));
+        ++target.wakeSerial;
+    }
+    target.wake.notify_all();
+    return true;
+}
+
 // Sends to a window of another thread and waits for its answer, delivering meanwhile
 // what others send to this thread, so that two threads sending to each other do not
 // block for ever. False when the time ran out (0 = no limit) or the receiver is gone.
@@ -126,14 +139,8 @@ bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UI
     ThreadState& t = ReadyThread();
     auto m = std::make_shared<SentMessage>();
     *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue, {}};
-    {
-        std::lock_guard lock(target->mutex);
-        if (!target->alive)
-            return false;
-        target->sent.push_back(m);
-        ++target->wakeSerial;
-    }
-    target->wake.notify_all();
+    if (!QueueSentMessage(*target, m))
+        return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         DeliverSentMessages(t);
@@ -270,15 +277,7 @@ bool RunOnWindowThread(HWND hwnd, std::function<void()> task) {
     auto m = std::make_shared<SentMessage>();
     m->hwnd = hwnd;
     m->task = std::move(task);
-    {
-        std::lock_guard lock(q->mutex);
-        if (!q->alive)
-            return false;
-        q->sent.push_back(m);
-        ++q->wakeSerial;
-    }
-    q->wake.notify_all();
-    return true;
+    return QueueSentMessage(*q, std::move(m));
 }
 
 void PurgePostedMessages(Window* w) {
