@@ -85,8 +85,9 @@ struct Share {
     HANDLE lock = nullptr;
     Table* table = nullptr;
     std::uint64_t startTime = 0;
+    // Lives as long as the process (a forked child opens its own): requests name the
+    // process, not the desktop.
     int inbox = -1;
-    std::shared_ptr<std::atomic<bool>> inboxClosed;
     std::unordered_set<std::uint32_t> published;  // this process's handles in the table
     std::unordered_map<std::uint64_t, std::uint32_t> standInOfSerial;
     std::unordered_map<std::uint32_t, std::pair<std::uint64_t, std::uint32_t>> slotOfStandIn;  // serial, slot
@@ -234,7 +235,7 @@ void CarryOut(const Request& request) {
     }
 }
 
-void ReadInbox(int inbox, std::shared_ptr<std::atomic<bool>> closed) {
+void ReadInbox(int inbox) {
     for (;;) {
         Request request{};
         iovec part{&request, sizeof(request)};
@@ -245,8 +246,6 @@ void ReadInbox(int inbox, std::shared_ptr<std::atomic<bool>> closed) {
         header.msg_control = control;
         header.msg_controllen = sizeof(control);
         const ssize_t got = recvmsg(inbox, &header, 0);
-        if (closed->load())
-            break;
         if (got < 0 && errno != EINTR && errno != EAGAIN)
             break;
         if (got != static_cast<ssize_t>(sizeof(request)) || !FromThisUser(header))
@@ -270,8 +269,7 @@ bool OpenInbox(Share& s) {
         return false;
     }
     s.inbox = inbox;
-    s.inboxClosed = std::make_shared<std::atomic<bool>>(false);
-    std::thread(ReadInbox, inbox, s.inboxClosed).detach();
+    std::thread(ReadInbox, inbox).detach();
     return true;
 }
 
@@ -329,17 +327,7 @@ void Withdraw(Share& s, std::uint32_t handle) {
     s.published.erase(handle);
 }
 
-void Detach(Share& s, bool forked) {
-    if (s.inbox >= 0) {
-        if (forked) {
-            // The socket is the parent's: only this copy of its descriptor goes.
-            close(s.inbox);
-        } else {
-            s.inboxClosed->store(true);
-            shutdown(s.inbox, SHUT_RDWR);  // the reader wakes, sees it closed and ends
-        }
-        s.inbox = -1;
-    }
+void DetachTable(Share& s) {
     if (s.table)
         UnmapViewOfFile(s.table);
     if (s.mapping)
@@ -391,17 +379,22 @@ bool Attach(Share& s) {
     if (!forked && s.table)
         for (std::uint32_t handle : std::vector<std::uint32_t>(s.published.begin(), s.published.end()))
             Withdraw(s, handle);
-    Detach(s, forked);
-    s.pid = pid;
+    DetachTable(s);
+    if (forked) {
+        // The inbox is the parent's socket: only this copy of its descriptor goes.
+        if (s.inbox >= 0)
+            close(s.inbox);
+        s.inbox = -1;
+        s.pid = pid;
+        s.startTime = ProcessStartTime(static_cast<std::uint32_t>(pid)).value_or(0);
+    }
     s.desktop = std::move(desktop);
     if (s.desktop.empty())
         return false;
     static std::once_flag forkHandlers;
     std::call_once(forkHandlers, [] { pthread_atfork(PrepareFork, AfterFork, AfterFork); });
-    std::optional<std::uint64_t> start = ProcessStartTime(static_cast<std::uint32_t>(pid));
-    s.startTime = start.value_or(0);
-    if (!start || !OpenTable(s) || !OpenInbox(s)) {
-        Detach(s, false);
+    if (s.startTime == 0 || !OpenTable(s) || (s.inbox < 0 && !OpenInbox(s))) {
+        DetachTable(s);
         return false;
     }
     g_attached = true;

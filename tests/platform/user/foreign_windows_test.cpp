@@ -40,6 +40,8 @@ class ForeignWindowsTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        g_received = Received{};
+        g_closed = false;
         // Headless programs share a desktop only when they name it; the name is this
         // run's own, so that tests running beside it never meet its windows.
         setenv("CORVALE_DESKTOP", ("foreign-test-" + std::to_string(getpid())).c_str(), 1);
@@ -218,6 +220,31 @@ TEST_F(ForeignWindowsTest, AProgramThatEndedOrIsOnAnotherDesktopShowsNoWindows) 
     unnamed.Send('x');
     EXPECT_EQ(0, elsewhere.Wait());
     EXPECT_EQ(0, unnamed.Wait());
+}
+
+// A program that leaves its desktop and joins it again at once (tests name a desktop in
+// turn) keeps taking posts from the others.
+TEST_F(ForeignWindowsTest, AProgramThatRejoinsItsDesktopStillTakesPosts) {
+    const std::string desktop = getenv("CORVALE_DESKTOP");
+    HWND own = CreateRecordingWindow();
+    m_created.push_back(own);
+    auto rejoin = [&desktop] {
+        EnumWindows([](HWND, LPARAM) -> BOOL { return TRUE; }, 0);
+        setenv("CORVALE_DESKTOP", desktop.c_str(), 1);
+        EnumWindows([](HWND, LPARAM) -> BOOL { return TRUE; }, 0);
+    };
+    for (int round = 0; round < 3; ++round) {
+        unsetenv("CORVALE_DESKTOP");
+        rejoin();
+    }
+    const DWORD self = static_cast<DWORD>(getpid());
+    ForkedProcess other([self](ForkedProcess&) {
+        std::vector<HWND> seen = WindowsOf(self);
+        return seen.size() == 1 && PostMessageA(seen[0], kTestMessage, 7, 8) ? 0 : 1;
+    });
+    EXPECT_EQ(0, other.Wait()) << "the other program saw this one's window and posted to it";
+    EXPECT_TRUE(PumpMessagesUntil([] { return g_received.message == kTestMessage; }));
+    EXPECT_EQ(7u, g_received.wParam);
 }
 
 // This program's own windows are never stand-ins, and a foreign stand-in never names one
