@@ -253,7 +253,7 @@ void ReadInbox(int inbox) {
         std::lock_guard busy(ReaderBusy());
         CarryOut(request);
     }
-    close(inbox);
+    // The descriptor stays the process's: a forked child closes its copy by number.
 }
 
 bool OpenInbox(Share& s) {
