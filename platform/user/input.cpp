@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/clock.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input_internal.h"
 #include "platform/user/message_queue.h"
@@ -677,7 +678,7 @@ HWND GetActiveWindow() {
 BOOL SetForegroundWindow(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w)
-        return FALSE;
+        return ActivateForeignWindow(hwnd);
     if (w->threadId == CurrentThreadId())
         ActivateTopLevel(TopLevelOf(w), false);
     return TRUE;
@@ -697,12 +698,14 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;
+        NoteTopLevelWindow(w);
         SendToWindow(w, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         SendToWindow(w, WM_CANCELMODE, 0, 0);
         if (!FromHandle(hwnd))
             return FALSE;
         w->style |= WS_DISABLED;
+        NoteTopLevelWindow(w);
         ThreadState& t = CurrentThread();
         if (t.focus && IsInSubtree(t.focus, w))
             SetFocus(nullptr);
@@ -716,7 +719,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 
 BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = FromHandle(hwnd);
-    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (!w) {
+        std::optional<ForeignWindow> foreign = LookUpForeignWindow(hwnd);
+        return foreign && !(foreign->style & WS_DISABLED) ? TRUE : FALSE;
+    }
+    return !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 HWND SetCapture(HWND hwnd) {

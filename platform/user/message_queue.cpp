@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/win_error.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
@@ -97,6 +98,10 @@ void DeliverSentMessages(ThreadState& t) {
             m = t.queue->sent.front();
             t.queue->sent.pop_front();
         }
+        if (m->task) {
+            m->task();
+            continue;
+        }
         LRESULT result = 0;
         if (Window* w = FromHandle(m->hwnd)) {
             ++t.crossThreadDepth;
@@ -113,6 +118,19 @@ void DeliverSentMessages(ThreadState& t) {
     }
 }
 
+// Hands a sent message (or task) to the receiving thread; false when that thread ended.
+bool QueueSentMessage(ThreadQueue& target, std::shared_ptr<SentMessage> m) {
+    {
+        std::lock_guard lock(target.mutex);
+        if (!target.alive)
+            return false;
+        target.sent.push_back(std::move(m));
+        ++target.wakeSerial;
+    }
+    target.wake.notify_all();
+    return true;
+}
+
 // Sends to a window of another thread and waits for its answer, delivering meanwhile
 // what others send to this thread, so that two threads sending to each other do not
 // block for ever. False when the time ran out (0 = no limit) or the receiver is gone.
@@ -120,15 +138,9 @@ bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UI
                        LPARAM lParam, UINT timeoutMs, LRESULT* result) {
     ThreadState& t = ReadyThread();
     auto m = std::make_shared<SentMessage>();
-    *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue};
-    {
-        std::lock_guard lock(target->mutex);
-        if (!target->alive)
-            return false;
-        target->sent.push_back(m);
-        ++target->wakeSerial;
-    }
-    target->wake.notify_all();
+    *m = SentMessage{hwnd, msg, wParam, lParam, 0, false, t.queue, {}};
+    if (!QueueSentMessage(*target, m))
+        return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         DeliverSentMessages(t);
@@ -231,6 +243,8 @@ ThreadState::~ThreadState() {
         pending.swap(queue->sent);
     }
     for (auto& m : pending) {
+        if (!m->senderQueue)
+            continue;
         {
             std::lock_guard lock(m->senderQueue->mutex);
             m->done = true;
@@ -254,6 +268,16 @@ void WakeQueue(ThreadQueue& q) {
         ++q.wakeSerial;
     }
     q.wake.notify_all();
+}
+
+bool RunOnWindowThread(HWND hwnd, std::function<void()> task) {
+    std::shared_ptr<ThreadQueue> q = QueueOfWindow(hwnd);
+    if (!q)
+        return false;
+    auto m = std::make_shared<SentMessage>();
+    m->hwnd = hwnd;
+    m->task = std::move(task);
+    return QueueSentMessage(*q, std::move(m));
 }
 
 void PurgePostedMessages(Window* w) {
@@ -397,10 +421,8 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     std::shared_ptr<ThreadQueue> q = QueueOfWindow(hwnd);
-    if (!q) {
-        SetInvalidHandleError();
-        return FALSE;
-    }
+    if (!q)
+        return PostToForeignWindow(hwnd, msg, wParam, lParam);
     return PostTo(*q, hwnd, msg, wParam, lParam) ? TRUE : FALSE;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/process_api.h"
 #include "platform/core/win_error.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/foreign_windows.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window_class_table.h"
 #include "platform/user/window_dc.h"
@@ -234,6 +235,7 @@ void FreeWindowRecord(Window* w) {
             other->owner = nullptr;
     w->wndClass->windowCount--;
     DiscardPersistentDCs(w);
+    ForgetTopLevelWindow(w);
     RemoveFromTable(w);
     ReleaseWindowResources(w);
     delete w;
@@ -450,6 +452,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SendParentNotify(w, WM_CREATE);
     if (!FromHandle(hwnd))
         return nullptr;
+    NoteTopLevelWindow(w);
     if (style & WS_VISIBLE) {
         int command = SW_SHOW;
         if (style & WS_MAXIMIZE)
@@ -464,7 +467,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w || w == Desktop() || w == MessageRootSlot()) {
-        SetInvalidHandleError();
+        // Another program's window is not this one's to destroy.
+        SetUnusableWindowError(hwnd);
         return FALSE;
     }
     if (w->threadId != CurrentThreadId() || w->destroying)
@@ -507,7 +511,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FromHandle(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) { return FromHandle(hwnd) != nullptr || LookUpForeignWindow(hwnd) ? TRUE : FALSE; }
 
 BOOL IsWindowUnicode(HWND) { return FALSE; }
 
@@ -555,6 +559,7 @@ HWND SetParent(HWND childHandle, HWND newParentHandle) {
     UnlinkChild(w);
     LinkChild(newParent, w, HWND_TOP);
     OnParentChanged(w, oldParent);
+    NoteTopLevelWindow(w);
     // The window keeps its coordinates, now in the new parent's client area: it moves
     // with the parent's origin and is drawn again there, without being hidden.
     if (visible) {
@@ -585,8 +590,11 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = FromHandle(hwnd);
     if (!w) {
-        SetInvalidHandleError();
-        return nullptr;
+        // Of another program's window only the owner is known; it shows no children.
+        std::optional<ForeignWindow> foreign = LookUpForeignWindow(hwnd);
+        if (!foreign)
+            SetInvalidHandleError();
+        return foreign && relation == GW_OWNER ? foreign->owner : nullptr;
     }
     if (relation == GW_CHILD)
         return w->children.empty() ? nullptr : w->children.front()->handle;
@@ -646,6 +654,7 @@ void ChangeStyle(Window* w, int index, DWORD newValue) {
         w->style = ss.styleNew;
     else
         w->exStyle = ss.styleNew;
+    NoteTopLevelWindow(w);
     SendToWindow(w, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
 }
 
@@ -654,7 +663,15 @@ void ChangeStyle(Window* w, int index, DWORD newValue) {
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
     Window* w = FromHandle(hwnd);
     if (!w) {
-        SetInvalidHandleError();
+        // Another program's window tells its styles and owner; the rest is its own.
+        std::optional<ForeignWindow> foreign = LookUpForeignWindow(hwnd);
+        if (foreign && index == GWL_STYLE)
+            return static_cast<LONG>(foreign->style);
+        if (foreign && index == GWL_EXSTYLE)
+            return static_cast<LONG>(foreign->exStyle);
+        if (foreign && index == GWLP_HWNDPARENT)
+            return reinterpret_cast<LONG_PTR>(foreign->owner);
+        SetUnusableWindowError(hwnd);
         return 0;
     }
     if (index >= 0) {
@@ -682,7 +699,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     Window* w = FromHandle(hwnd);
     if (!w) {
-        SetInvalidHandleError();
+        SetUnusableWindowError(hwnd);
         return 0;
     }
     LONG_PTR old = GetWindowLongPtrA(hwnd, index);
@@ -703,6 +720,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
         if (!(w->style & WS_CHILD)) {
             Window* owner = FromHandle(reinterpret_cast<HWND>(value));
             w->owner = owner ? TopLevelOf(owner) : nullptr;
+            NoteTopLevelWindow(w);
         }
         break;
     default: return 0;
@@ -839,6 +857,9 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
     std::vector<HWND> handles;
     for (Window* w : Desktop()->children)
         handles.push_back(w->handle);
+    // Other programs' windows on this desktop follow this program's own.
+    for (HWND foreign : ForeignTopLevelWindows())
+        handles.push_back(foreign);
     for (HWND h : handles)
         if (IsWindow(h) && !proc(h, lParam))
             return FALSE;
@@ -902,8 +923,14 @@ int GetDlgCtrlID(HWND hwnd) {
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     Window* w = FromHandle(hwnd);
-    if (!w)
-        return 0;
+    if (!w) {
+        std::optional<ForeignWindow> foreign = LookUpForeignWindow(hwnd);
+        if (!foreign)
+            return 0;
+        if (processId)
+            *processId = foreign->processId;
+        return foreign->threadId;
+    }
     if (processId)
         *processId = static_cast<DWORD>(::getpid());
     return w->threadId;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,8 @@ struct SentMessage {
     LRESULT result = 0;
     bool done = false;
     std::shared_ptr<struct ThreadQueue> senderQueue;
+    // Work another process asked of this thread (no sender waits): run instead of a send.
+    std::function<void()> task;
 };
 
 // The part of a thread's state that other threads may touch (PostMessage), guarded

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/user/foreign_windows.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input_internal.h"
 #include "platform/user/paint.h"
@@ -210,6 +211,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
+    if (topLevel && (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_STATECHANGED)))
+        NoteTopLevelWindow(w);
     if (topLevel && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))))
         CreateWindowResources(w);
 
@@ -305,6 +308,8 @@ DWORD RestoredState(const Window* w) {
 
 BOOL ShowWindow(HWND hwnd, int command) {
     Window* w = FromHandle(hwnd);
+    if (!w && hwnd)
+        return ShowForeignWindow(hwnd, command);
     if (!w || w == Desktop()) {
         SetInvalidHandleError();
         return FALSE;
@@ -447,20 +452,27 @@ BOOL ShowWindowAsync(HWND hwnd, int command) { return ShowWindow(hwnd, command);
 
 BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+namespace {
+
+// Another program's top-level window answers from the desktop's table.
+bool WindowHasStyle(HWND hwnd, DWORD bit) {
+    if (Window* w = FromHandle(hwnd))
+        return (w->style & bit) != 0;
+    std::optional<ForeignWindow> foreign = LookUpForeignWindow(hwnd);
+    return foreign && (foreign->style & bit) != 0;
+}
+
+}  // namespace
+
 BOOL IsWindowVisible(HWND hwnd) {
-    Window* w = FromHandle(hwnd);
-    return w && IsVisibleChain(w) ? TRUE : FALSE;
+    if (Window* w = FromHandle(hwnd))
+        return IsVisibleChain(w) ? TRUE : FALSE;
+    return WindowHasStyle(hwnd, WS_VISIBLE) ? TRUE : FALSE;
 }
 
-BOOL IsIconic(HWND hwnd) {
-    Window* w = FromHandle(hwnd);
-    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
-}
+BOOL IsIconic(HWND hwnd) { return WindowHasStyle(hwnd, WS_MINIMIZE) ? TRUE : FALSE; }
 
-BOOL IsZoomed(HWND hwnd) {
-    Window* w = FromHandle(hwnd);
-    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
-}
+BOOL IsZoomed(HWND hwnd) { return WindowHasStyle(hwnd, WS_MAXIMIZE) ? TRUE : FALSE; }
 
 BOOL CloseWindow(HWND hwnd) { return ShowWindow(hwnd, SW_MINIMIZE), IsWindow(hwnd); }
 

@@ -1,6 +1,7 @@
 #include "toolkit/customize/instance_manager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/core/process_handles.h"
 
@@ -116,9 +117,16 @@ void COXInstanceManager::DropEndedInstances(InstanceList& list) {
 }
 
 void COXInstanceManager::NotifyInstances(const InstanceList& list, UINT message, DWORD dwProcessId) {
-    for (DWORD i = 0; i < list.dwCount; ++i)
-        if (HWND hWnd = FindMainWindow(list.ids[i]))
-            ::PostMessage(hWnd, message, 0, static_cast<LPARAM>(dwProcessId));
+    // One search a process: the search walks every window on the desktop, and a process
+    // may hold several places in the list.
+    std::map<DWORD, HWND> mainWindows;
+    for (DWORD i = 0; i < list.dwCount; ++i) {
+        auto [it, bFresh] = mainWindows.try_emplace(list.ids[i], nullptr);
+        if (bFresh)
+            it->second = FindMainWindow(list.ids[i]);
+        if (it->second != nullptr)
+            ::PostMessage(it->second, message, 0, static_cast<LPARAM>(dwProcessId));
+    }
 }
 
 DWORD COXInstanceManager::GetInstanceCount() {

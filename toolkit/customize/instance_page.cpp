@@ -36,6 +36,17 @@ CString InstanceListName() {
     return name;
 }
 
+// Tells a copy's main window to restore, maximize or minimize itself. Another copy's
+// window is told by a posted message: messages are not sent across programs.
+void SendSysCommand(HWND hWnd, UINT nCommand) {
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId == ::GetCurrentProcessId())
+        ::SendMessage(hWnd, WM_SYSCOMMAND, nCommand, 0);
+    else
+        ::PostMessage(hWnd, WM_SYSCOMMAND, nCommand, 0);
+}
+
 }  // namespace
 
 COXCustomizeInstanceManagerPage::COXCustomizeInstanceManagerPage() : m_instanceManager(InstanceListName()) {
@@ -297,7 +308,7 @@ void COXCustomizeInstanceManagerPage::OnActivateInstance() {
     if (HWND hWnd = SelectedMainWindow()) {
         ::SetForegroundWindow(hWnd);
         if (::IsIconic(hWnd))
-            ::SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            SendSysCommand(hWnd, SC_RESTORE);
     }
     UpdateControls();
 }
@@ -322,7 +333,7 @@ void COXCustomizeInstanceManagerPage::SendSysCommandToSelected(UINT nCommand) {
         return;
     }
     const BOOL bWasMinimized = ::IsIconic(hWnd);
-    ::SendMessage(hWnd, WM_SYSCOMMAND, nCommand, 0);
+    SendSysCommand(hWnd, nCommand);
     // Restoring another copy from the task bar's place would leave this program behind it.
     if (bWasMinimized && nCommand != SC_MINIMIZE) {
         if (CWnd* pMainWnd = AfxGetMainWnd())

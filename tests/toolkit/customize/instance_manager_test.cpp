@@ -3,14 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <vector>
 
+#include "tests/support/forked_process.h"
 #include "tests/toolkit/decor/cool_test_support.h"
 
 namespace {
 
 using namespace cool_testing;
+using corvale::test::ForkedProcess;
+using corvale::test::PumpMessagesUntil;
 
 // A main window that records the instance messages and closes it receives.
 class RecordingMainWnd : public CWnd {
@@ -32,6 +37,8 @@ class InstanceManagerTest : public CoolTest {
 protected:
     void SetUp() override {
         CoolTest::SetUp();
+        // Copies forked from this test see each other's windows on a desktop of their own.
+        setenv("CORVALE_DESKTOP", Name("InstancesDesktop"), 1);
         // The main window is the process's only top-level window.
         m_parent.DestroyWindow();
         ASSERT_TRUE(m_main.CreateEx(0, AfxRegisterWndClass(0), "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
@@ -41,6 +48,29 @@ protected:
         if (::IsWindow(m_main.m_hWnd))
             m_main.DestroyWindow();
         CoolTest::TearDown();
+        unsetenv("CORVALE_DESKTOP");
+    }
+    bool Heard(UINT message, DWORD dwProcessId) const {
+        const std::vector<UINT> ids = Messages(message);
+        return std::find(ids.begin(), ids.end(), dwProcessId) != ids.end();
+    }
+    // A copy of the program under the same name: its main window is its copy of the
+    // test's. It answers 'r' once running and 'c' once told to close, and ends when the
+    // test says so; with `disabled` its main window is disabled as by a modal dialog.
+    std::unique_ptr<ForkedProcess> StartCopy(const CString& name, bool disabled = false) {
+        auto copy = std::make_unique<ForkedProcess>([this, name, disabled](ForkedProcess& self) {
+            m_main.m_received.clear();
+            COXInstanceManager manager(name);
+            if (disabled)
+                m_main.EnableWindow(FALSE);
+            self.Send('r');
+            if (!PumpMessagesUntil([this] { return !Messages(WM_CLOSE).empty(); }))
+                return 1;
+            self.Send('c');
+            return self.Receive() == 'x' ? 0 : 2;
+        });
+        EXPECT_EQ('r', copy->Receive()) << "the copy started";
+        return copy;
     }
     // A name no other test used.
     CString Name(const char* what) const {
@@ -198,6 +228,84 @@ TEST_F(InstanceManagerTest, ADamagedCountIsClamped) {
     EXPECT_EQ(1u, manager.GetInstanceCount()) << "the slots beyond the real copies hold no running process";
     ::UnmapViewOfFile(pFields);
     ::CloseHandle(hMapping);
+}
+
+// The other copies run as separate processes: each sees the others' main windows.
+TEST_F(InstanceManagerTest, ASecondCopyBringsTheFirstForwardRestoredAndBothHearOfIt) {
+    const CString name = Name("SecondCopy");
+    COXInstanceManager first(name);
+    m_main.ShowWindow(SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(m_main.IsIconic());
+    ForkedProcess second([name](ForkedProcess& self) {
+        COXInstanceManager manager(name);
+        self.Send(manager.GetInstanceCount() == 2 && manager.CheckInstanceLimit(TRUE) ? 'y' : 'n');
+        return self.Receive() == 'x' ? 0 : 2;
+    });
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ('y', second.Receive()) << "the second copy found the limit exceeded";
+    EXPECT_TRUE(PumpMessagesUntil([&] {
+        return !m_main.IsIconic() && ::GetForegroundWindow() == m_main.m_hWnd;
+    })) << "the first copy's main window came to the front restored";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return Heard(WM_OX_INSTANCE_ADDED, second.Pid()); }))
+        << "the first copy heard of the second, with its process id";
+    second.Send('x');
+    EXPECT_EQ(0, second.Wait());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return Heard(WM_OX_INSTANCE_REMOVED, second.Pid()); }))
+        << "and of its end";
+    EXPECT_EQ(1u, first.GetInstanceCount());
+}
+
+TEST_F(InstanceManagerTest, TheOldestCopyActivatesTheSecondOldest) {
+    const CString name = Name("Oldest");
+    COXInstanceManager first(name);
+    ForkedProcess second([this, name](ForkedProcess& self) {
+        COXInstanceManager manager(name);
+        m_main.ShowWindow(SW_MINIMIZE);
+        self.Send('r');
+        if (!PumpMessagesUntil([this] { return !m_main.IsIconic() && ::GetForegroundWindow() == m_main.m_hWnd; }))
+            return 1;
+        self.Send('a');
+        return self.Receive() == 'x' ? 0 : 2;
+    });
+    ASSERT_EQ('r', second.Receive());
+    EXPECT_TRUE(first.CheckInstanceLimit(TRUE));
+    EXPECT_EQ('a', second.Receive()) << "the second copy's main window came to the front restored";
+    EXPECT_TRUE(m_main.GetStyle() & WS_VISIBLE) << "this copy's own window was left alone";
+    second.Send('x');
+    EXPECT_EQ(0, second.Wait());
+}
+
+TEST_F(InstanceManagerTest, ALimitOfOneClosesTheTwoNewestCopies) {
+    const CString name = Name("LimitOne");
+    COXInstanceManager first(name);
+    std::unique_ptr<ForkedProcess> second = StartCopy(name);
+    std::unique_ptr<ForkedProcess> third = StartCopy(name);
+    ASSERT_EQ(3u, first.GetInstanceCount());
+    ASSERT_TRUE(first.SetMaxInstances(1, TRUE));
+    EXPECT_EQ('c', third->Receive()) << "the newest copy was told to close";
+    EXPECT_EQ('c', second->Receive()) << "and the next newest";
+    Pump();
+    EXPECT_TRUE(Messages(WM_CLOSE).empty()) << "the copy that asked stays";
+    third->Send('x');
+    second->Send('x');
+    EXPECT_EQ(0, third->Wait());
+    EXPECT_EQ(0, second->Wait());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return first.GetInstanceCount() == 1; }));
+}
+
+TEST_F(InstanceManagerTest, ACopyBusyInAModalDialogMakesThisCopyCloseInstead) {
+    const CString name = Name("Busy");
+    COXInstanceManager first(name);
+    std::unique_ptr<ForkedProcess> second = StartCopy(name, true);
+    std::unique_ptr<ForkedProcess> third = StartCopy(name);
+    ASSERT_TRUE(first.SetMaxInstances(1, TRUE));
+    EXPECT_EQ('c', third->Receive()) << "the newest copy was told to close";
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !Messages(WM_CLOSE).empty(); }))
+        << "this copy closes itself in place of the disabled one";
+    third->Send('x');
+    EXPECT_EQ(0, third->Wait());
+    second->Kill();  // it was never told to close
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "customize_host.h"
 #include "platform/user/test_answers.h"
+#include "tests/support/forked_process.h"
 #include "toolkit/customize/customize_manager.h"
 
 using namespace customize_test;
@@ -55,6 +58,8 @@ private:
 class InstancePageTest : public CustomizeHostTest {
 protected:
     void SetUp() override {
+        // Copies forked from this test see each other's windows on a desktop of their own.
+        setenv("CORVALE_DESKTOP", ("instance-page-" + std::to_string(getpid())).c_str(), 1);
         CustomizeHostTest::SetUp();
         // A quit left in the queue by an earlier program's main window would end every
         // pump before the refresh timer comes.
@@ -68,6 +73,7 @@ protected:
         m_manager.reset();
         m_page.reset();
         CustomizeHostTest::TearDown();
+        unsetenv("CORVALE_DESKTOP");
     }
     // The profile is written before the program starts, as a user's earlier run left it.
     void StartWith(const std::vector<ProfileValue>& values) {
@@ -226,6 +232,48 @@ TEST_F(InstancePageTest, TheListFollowsTheRunningCopiesNotOnlyTheirCount) {
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId(), second.Id()}));
 
     second.End();
+    EXPECT_TRUE(ListedWithin({::GetCurrentProcessId()}));
+}
+
+// Another copy runs as its own process with its own main window (its copy of the test's
+// frame): its row activates it, restored, and closes it.
+TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
+    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
+    const CString name = m_page->GetInstanceManager()->GetName();
+    Open();
+    corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
+        const HWND hFrame = m_host.Frame()->GetSafeHwnd();
+        COXInstanceManager manager(name);
+        ::ShowWindow(hFrame, SW_MINIMIZE);
+        self.Send('r');
+        if (!corvale::test::PumpMessagesUntil(
+                [hFrame] { return !::IsIconic(hFrame) && ::GetForegroundWindow() == hFrame; }))
+            return 1;
+        self.Send('a');
+        if (!corvale::test::PumpMessagesUntil([hFrame] { return !::IsWindow(hFrame); }))
+            return 2;
+        self.Send('c');
+        return self.Receive() == 'x' ? 0 : 3;
+    });
+    ASSERT_EQ('r', copy.Receive());
+    ASSERT_TRUE(ListedWithin({::GetCurrentProcessId(), copy.Pid()}));
+    Select(1);
+    EXPECT_TRUE(IsEnabled(IDC_OX_BUTTON_ACTIVATE_INSTANCE));
+    EXPECT_TRUE(IsEnabled(IDC_OX_BUTTON_BRING_FORWARD));
+    EXPECT_FALSE(IsEnabled(IDC_OX_BUTTON_MINIMIZE_INSTANCE)) << "the other copy is minimized";
+    EXPECT_TRUE(IsEnabled(IDC_OX_BUTTON_RESTORE_INSTANCE));
+
+    Click(IDC_OX_BUTTON_ACTIVATE_INSTANCE);
+    ASSERT_EQ('a', copy.Receive()) << "the other copy's main window came to the front restored";
+    Select(0);
+    Select(1);
+    EXPECT_TRUE(IsEnabled(IDC_OX_BUTTON_MINIMIZE_INSTANCE)) << "the buttons follow the restored window";
+    EXPECT_FALSE(IsEnabled(IDC_OX_BUTTON_RESTORE_INSTANCE));
+
+    Click(IDC_OX_BUTTON_CLOSE_INSTANCE);
+    ASSERT_EQ('c', copy.Receive()) << "the other copy's main window closed";
+    copy.Send('x');
+    EXPECT_EQ(0, copy.Wait());
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId()}));
 }
 
