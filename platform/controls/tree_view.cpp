@@ -145,8 +145,6 @@ bool DetectDrag(HWND hwnd, POINT client) {
             }
             continue;
         }
-        if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
-            break;
         WaitMessage();
     }
     if (GetCapture() == hwnd)
