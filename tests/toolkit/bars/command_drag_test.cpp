@@ -10,6 +10,7 @@
 #include "platform/user/input_injection.h"
 #include "tests/toolkit/bars/cool_toolbar_fixture.h"
 #include "tests/toolkit/bars/menu_bar_fixture.h"
+#include "toolkit/bars/bitmap_menu.h"
 #include "toolkit/bars/command_drag.h"
 
 namespace {
@@ -132,6 +133,21 @@ TEST_F(CommandRecordTest, ALongItemTextIsCutAndTheBlockIsExactlyWhatIsWritten) {
     EXPECT_EQ(std::string(1023, 'x'), records[1].text);
     EXPECT_EQ(0u, records[1].dwContinuation);
     EXPECT_EQ(4u + 14u + 1023u + 14u, nSize);
+}
+
+// An item a bitmap menu draws itself keeps its text in its own record, not in the menu:
+// the size pass and the write pass both take that text.
+TEST_F(CommandRecordTest, ABitmapMenuItemsOwnTextIsSizedAsItIsWritten) {
+    COXBitmapMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    COXItemInfo info(nullptr, "Check every link");
+    menu.AppendMenu(MF_OWNERDRAW, 101, reinterpret_cast<LPCTSTR>(&info));
+    UINT nSize = 0;
+    const std::vector<Bytes> records = BlockOf("Site", -1, OXCMD_POPUP_ID, 0x18, menu.GetSafeHmenu(), &nSize);
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ((Bytes{101, "Check every link", -1, 0, 0}), records[1]);
+    EXPECT_EQ(4u + 14u + 16u + 14u, nSize);
+    menu.DestroyMenu();
 }
 
 TEST_F(CommandRecordTest, ReadingGivesTheTreeBackAndRefusesACutBlock) {
