@@ -51,6 +51,7 @@ COXCustomizeCommandsPage::COXCustomizeCommandsPage() {
     m_mapCommandImages.InitHashTable(17);
     m_mapCustomCommandTexts.InitHashTable(17);
     m_mapCustomCommandTips.InitHashTable(17);
+    m_mapPopupWindows.InitHashTable(17);
 }
 
 COXCustomizeCommandsPage::~COXCustomizeCommandsPage() {
@@ -61,6 +62,7 @@ COXCustomizeCommandsPage::~COXCustomizeCommandsPage() {
     }
     delete[] m_pCommandIDs;
     m_pCommandIDs = nullptr;
+    ClosePopupWindows(0);
 }
 
 // ---- the frame and its toolbars ----
@@ -708,8 +710,92 @@ void COXCustomizeCommandsPage::OnCheckBox() { UpdateData(TRUE); }
 // ---- customize mode ----
 
 void COXCustomizeCommandsPage::ResetEditing() {
+    ClosePopupWindows(0);
     m_pEditedToolbar = nullptr;
     m_nOpenMenuBarItem = -1;
+}
+
+void COXCustomizeCommandsPage::ClosePopupWindows(int nDepth) {
+    std::vector<COXBitmapMenuPopupWnd*> closing;
+    for (POSITION pos = m_mapPopupWindows.GetStartPosition(); pos != nullptr;) {
+        COXBitmapMenuPopupWnd* pPopup = nullptr;
+        int nPopupDepth = 0;
+        m_mapPopupWindows.GetNextAssoc(pos, pPopup, nPopupDepth);
+        if (nPopupDepth >= nDepth)
+            closing.push_back(pPopup);
+    }
+    for (COXBitmapMenuPopupWnd* pPopup : closing) {
+        m_mapPopupWindows.RemoveKey(pPopup);
+        pPopup->HideMenu();
+        if (::IsWindow(pPopup->GetSafeHwnd()))
+            pPopup->DestroyWindow();
+        delete pPopup;
+    }
+}
+
+COXBitmapMenu* COXCustomizeCommandsPage::BitmapMenuOf(HMENU hMenu, int nIndex) {
+    auto* pMenu = DYNAMIC_DOWNCAST(COXBitmapMenu, CMenu::FromHandlePermanent(hMenu));
+    CFrameWnd* pFrame = m_menuOrganizer.GetFrameWnd();
+    if (pMenu == nullptr && pFrame != nullptr) {
+        // The organizer makes a bitmap menu of a popup as the popup opens.
+        pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(nIndex, FALSE));
+        pMenu = DYNAMIC_DOWNCAST(COXBitmapMenu, CMenu::FromHandlePermanent(hMenu));
+    }
+    return pMenu;
+}
+
+BOOL COXCustomizeCommandsPage::OpenPopupWindow(HMENU hMenu, int nIndex, UINT nFlags, CPoint point, int nDepth) {
+    COXBitmapMenu* pMenu = BitmapMenuOf(hMenu, nIndex);
+    if (pMenu == nullptr)
+        return FALSE;
+    auto* pPopup = new COXBitmapMenuPopupWnd;
+    if (!pPopup->TrackMenu(pMenu, nFlags, point.x, point.y, GetSafeHwnd())) {
+        delete pPopup;
+        return FALSE;
+    }
+    m_mapPopupWindows.SetAt(pPopup, nDepth);
+    return TRUE;
+}
+
+void COXCustomizeCommandsPage::ShowMenuBarPopup(COXMenuBar* pMenuBar, const OXMENUBARPOPUP* pRecord) {
+    if (pMenuBar == nullptr || pRecord == nullptr || m_menuOrganizer.GetFrameWnd() == nullptr)
+        return;
+    const int nItem = pMenuBar->GetDroppedItem();
+    // Asking again for the open item closes it.
+    if (nItem == m_nOpenMenuBarItem) {
+        m_nOpenMenuBarItem = -1;
+        return;
+    }
+    if (OpenPopupWindow(pRecord->hMenu, nItem, pRecord->nFlags, CPoint(pRecord->x, pRecord->y), 0))
+        m_nOpenMenuBarItem = nItem;
+}
+
+LRESULT COXCustomizeCommandsPage::OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify) {
+    auto* pPopup = DYNAMIC_DOWNCAST(COXBitmapMenuPopupWnd, CWnd::FromHandlePermanent(pNotify->nmhdr.hwndFrom));
+    int nDepth = 0;
+    if (pPopup == nullptr || !m_mapPopupWindows.Lookup(pPopup, nDepth))
+        return 0;
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    const int nItem = pMenu != nullptr ? pMenu->GetSelectedItem() : -1;
+    if (pNotify->nCustomizeEventID != ID_OXBITMAPMENU_SELECTED &&
+        pNotify->nCustomizeEventID != ID_OXBITMAPMENU_INSERTMARK)
+        ClosePopupWindows(nDepth + 1);
+    if (pNotify->nCustomizeEventID == ID_OXBITMAPMENU_SELECTED && pMenu != nullptr) {
+        ClosePopupWindows(nDepth + 1);
+        HMENU hSubMenu = nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
+        if (hSubMenu != nullptr) {
+            // The submenu opens beside its item.
+            CRect rectItem = pPopup->GetItemRect(nItem);
+            pPopup->ClientToScreen(&rectItem);
+            CPoint point;
+            UINT nFlags = 0;
+            int nDirection = 0;
+            COXBitmapMenu::CalcPopupPosition(COXBitmapMenu::CalcMenuSize(CMenu::FromHandle(hSubMenu)), rectItem,
+                                             CBRS_ORIENT_VERT, point, nFlags, nDirection);
+            OpenPopupWindow(hSubMenu, nItem, nFlags, point, nDepth + 1);
+        }
+    }
+    return 0;
 }
 
 void COXCustomizeCommandsPage::UpdateModifyButton() {
@@ -795,6 +881,10 @@ BOOL COXCustomizeCommandsPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* p
         *pResult = OnToolbarNotify(reinterpret_cast<NMCBCUSTOMIZE*>(lParam));
         return TRUE;
     }
+    if (pHeader != nullptr && pHeader->code == OXBMN_CUSTOMIZECOMMAND) {
+        *pResult = OnMenuPopupNotify(reinterpret_cast<NMBMCUSTOMIZE*>(lParam));
+        return TRUE;
+    }
     return COXCustomizePage::OnNotify(wParam, lParam, pResult);
 }
 
@@ -803,6 +893,8 @@ LRESULT COXCustomizeCommandsPage::OnToolbarNotify(NMCBCUSTOMIZE* pNotify) {
     if (pBar == nullptr)
         return 0;
     auto* pMenuBar = DYNAMIC_DOWNCAST(COXMenuBar, pBar);
+    if (pMenuBar != nullptr)
+        ClosePopupWindows(0);
     switch (pNotify->nCustomizeEventID) {
     case ID_OXCUSTTB_SELCHANGED:
         if (pBar->GetCustomizedButton() < 0) {
@@ -824,6 +916,9 @@ LRESULT COXCustomizeCommandsPage::OnToolbarNotify(NMCBCUSTOMIZE* pNotify) {
         if (m_pEditedToolbar == pBar)
             EditButtonAppearance();
         return 1;
+    case ID_OXCUSTMB_SHOWPOPUP:
+        ShowMenuBarPopup(pMenuBar, reinterpret_cast<const OXMENUBARPOPUP*>(pNotify->lParam));
+        return 0;
     default:
         return 0;
     }

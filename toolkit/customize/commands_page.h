@@ -13,6 +13,7 @@
 #include "controls/pickers/ox_bitmap_button.h"
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/edits/separator.h"
 
@@ -97,6 +98,8 @@ public:
     int GetCommandImage(UINT nCmdID) const;
     CImageList& GetTreeImages() { return m_ilTree; }
     COXCoolToolBar* GetEditedToolbar() const { return m_pEditedToolbar; }
+    int GetOpenMenuBarItem() const { return m_nOpenMenuBarItem; }
+    int GetPopupWindowCount() const { return static_cast<int>(m_mapPopupWindows.GetCount()); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -129,6 +132,13 @@ protected:
     static CString CommandPrompt(UINT nCmdID);
     static CString CleanMenuText(const CString& sText);
 
+    // The menu popups the page opened for the menu bar while customizing.
+    void ShowMenuBarPopup(COXMenuBar* pMenuBar, const OXMENUBARPOPUP* pRecord);
+    COXBitmapMenu* BitmapMenuOf(HMENU hMenu, int nIndex);
+    BOOL OpenPopupWindow(HMENU hMenu, int nIndex, UINT nFlags, CPoint point, int nDepth);
+    // Closes the popup windows at this depth and deeper (0: all of them).
+    void ClosePopupWindows(int nDepth = 0);
+    LRESULT OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify);
     void ResetEditing();
     void UpdateModifyButton();
     LRESULT OnToolbarNotify(NMCBCUSTOMIZE* pNotify);
@@ -158,6 +168,7 @@ protected:
     CImageList m_ilCommandBitmaps;
     COXCoolToolBar* m_pEditedToolbar = nullptr;
     int m_nOpenMenuBarItem = -1;
+    CMap<COXBitmapMenuPopupWnd*, COXBitmapMenuPopupWnd*, int, int> m_mapPopupWindows{10};
     // The bars that hold the command ids array, so that none keeps it past the page.
     CArray<HWND, HWND> m_arrCustomizedBars;
     CFont m_fontBold;

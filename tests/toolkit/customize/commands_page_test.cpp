@@ -184,6 +184,34 @@ TEST_F(CommandsPageTest, DraggingACommandOntoAToolbarAddsItAndThePageEditsIt) {
     EXPECT_FALSE(IsPageControlEnabled(IDC_OX_BUTTON_MODIFY_SELECTION));
 }
 
+// While the page shows, a menu bar's item opens its menu in a popup window of the page's,
+// which the same item closes again.
+TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
+    COXMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(m_host.Frame()));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kSiteResource));
+    menuBar.SetMenu(menu.GetSafeHmenu());
+    // The bar stands among the frame's control bars, where the page finds the bars.
+    m_host.Frame()->AddControlBar(&menuBar);
+    m_host.Frame()->RecalcLayout();
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    ASSERT_TRUE(menuBar.IsInCustomizeMode());
+    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
+    corvale::user::PumpPending();
+    EXPECT_EQ(1, m_page->GetOpenMenuBarItem());
+    EXPECT_EQ(1, m_page->GetPopupWindowCount());
+    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
+    corvale::user::PumpPending();
+    EXPECT_EQ(-1, m_page->GetOpenMenuBarItem());
+    EXPECT_EQ(0, m_page->GetPopupWindowCount());
+    ClickManager(IDCANCEL);
+    m_host.Frame()->RemoveControlBar(&menuBar);
+    menuBar.DestroyWindow();
+    menu.DestroyMenu();
+}
+
 // Saving the workspace keeps the recently used items and leaves the menus their icons.
 TEST_F(CommandsPageTest, SavingTheWorkspaceLeavesTheMenusTheirIcons) {
     ASSERT_TRUE(Load(TRUE));
