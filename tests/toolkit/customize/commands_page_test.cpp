@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/bars/custom_button_window.h"
 #include "tests/toolkit/customize/customize_host.h"
 #include "toolkit/bars/command_drag.h"
 
@@ -210,6 +211,38 @@ TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
     m_host.Frame()->RemoveControlBar(&menuBar);
     menuBar.DestroyWindow();
     menu.DestroyMenu();
+}
+
+// Windows placed on toolbars have a heading of their own, which cannot be dragged; each
+// window's entry tells what it is.
+TEST_F(CommandsPageTest, TheHeadingOfTheToolbarWindowsCannotBeDragged) {
+    constexpr UINT kWindowCommand = 47020;
+    bars_test::CustomButtonWindow prototype(kWindowCommand);
+    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    descriptor.m_pCBTemplate = &prototype;
+    ASSERT_GE(COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand), 0);
+    ASSERT_TRUE(Load());
+    OpenManager();
+    HTREEITEM hHeading = Item("Windows on toolbars");
+    ASSERT_NE(nullptr, hHeading);
+    const std::vector<std::string> windows = Children(hHeading);
+    ASSERT_EQ(1u, windows.size());
+    EXPECT_EQ(0u, windows[0].find("Window class '"));
+
+    COXCoolToolBar& bar = m_host.EditBar();
+    const std::vector<UINT> before = Buttons(bar);
+    BeginDrag(hHeading);
+    EXPECT_EQ(before, Buttons(bar));
+
+    CString sDescription;
+    Tree()->SelectItem(Tree()->GetChildItem(hHeading));
+    corvale::user::PumpPending();
+    m_page->GetDlgItemText(IDC_OX_STATIC_DESCRIPTION, sDescription);
+    EXPECT_EQ("A window a toolbar can hold.", std::string(sDescription));
+    ClickManager(IDCANCEL);
+    prototype.DestroyWindow();
+    COXCoolToolBar::ResetCustomButtonTypes();
 }
 
 // Saving the workspace keeps the recently used items and leaves the menus their icons.
