@@ -1,5 +1,7 @@
 #include "sitemap/program_registrations.h"
 
+#include "toolkit/bars/command_drag.h"
+
 namespace {
 
 ProgramRegistrations RegisterProgramNames() {
@@ -13,7 +15,8 @@ ProgramRegistrations RegisterProgramNames() {
     r.popupBarCancel = ::RegisterWindowMessage("_POPUPBAR_CANCEL_");
     r.popupBarCustomButtonPicked = ::RegisterWindowMessage("_POPUPBAR_CUSTOMBUTTONPICKED_");
     r.popupBarTearOff = ::RegisterWindowMessage("_POPUPBAR_TEAROFF_");
-    r.toolbarButtonFormat = ::RegisterClipboardFormat("UTB_Command_Button");
+    // The toolkit registers the command-button format itself; the program lists its number.
+    r.toolbarButtonFormat = GetCommandButtonClipboardFormat();
     r.shortcutBarItemFormat = ::RegisterClipboardFormat("Shortcut bar child window item");
     return r;
 }

@@ -117,6 +117,41 @@ int PageRows(HWND hwnd, const TreeState* s) { return std::max(1, static_cast<int
 
 LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) { return NotifyParent(hwnd, header, code); }
 
+// The system's drag detection for a press at a point: with the mouse captured, TRUE once
+// the mouse leaves the drag rectangle around the point with the left button held; FALSE
+// when the button goes up, Escape is pressed or the capture is lost first. A press that
+// did not come through the input queue (the button is not down) starts no drag.
+bool DetectDrag(HWND hwnd, POINT client) {
+    if (!(GetKeyState(VK_LBUTTON) & 0x8000))
+        return false;
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    const RECT rect{screen.x - cx, screen.y - cy, screen.x + cx + 1, screen.y + cy + 1};
+    SetCapture(hwnd);
+    bool dragged = false;
+    for (;;) {
+        if (GetCapture() != hwnd)
+            break;
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) ||
+            PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONDOWN ||
+                (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+                break;
+            if (msg.message == WM_MOUSEMOVE && !PtInRect(&rect, msg.pt)) {
+                dragged = true;
+                break;
+            }
+            continue;
+        }
+        WaitMessage();
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    return dragged;
+}
+
 void FillItem(const Node* n, TVITEMA* out, UINT mask) {
     out->mask = mask;
     out->hItem = Handle(n);
@@ -914,6 +949,18 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (n && (flags & TVHT_ONITEMBUTTON)) {
             Expand(hwnd, s, n, TVE_TOGGLE);
+            return 0;
+        }
+        // Pulling an item away with the button held asks the owner to drag it; the
+        // selection stays where it was.
+        if (n && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)) && !(Style(hwnd) & TVS_DISABLEDRAGDROP) &&
+            DetectDrag(hwnd, PointFromLParam(lParam))) {
+            if (Alive(s, n)) {
+                NMTREEVIEWA info{};
+                FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE);
+                info.ptDrag = PointFromLParam(lParam);
+                Notify(hwnd, &info.hdr, TVN_BEGINDRAGA);
+            }
             return 0;
         }
         // The owner hears of the click before the selection moves or a check box flips;

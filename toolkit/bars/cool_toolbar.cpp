@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "controls/pickers/ox_bitmap_button.h"
+#include "toolkit/bars/command_drag.h"
+#include "toolkit/bars/menu_bar.h"
 #include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skinned_app.h"
@@ -1112,7 +1114,38 @@ BOOL COXCoolToolBar::OnTbnEndDrag(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
     return FALSE;
 }
 
-// ---- drag messages: a customisable bar takes part in a drag, drops nothing itself ----
+// ---- drag messages: a customisable bar takes the command records dragged onto it ----
+
+namespace {
+
+// Where a drop at a point inserts: before the first button whose middle lies past the
+// point along the bar (a wrapped bar reads row by row), else after the last.
+int DropIndexAt(COXCoolToolBar* pBar, CPoint point) {
+    const BOOL bHorz = (pBar->GetBarStyle() & CBRS_ORIENT_HORZ) != 0 || (pBar->GetBarStyle() & CBRS_FLOATING) != 0;
+    const int nCount = static_cast<int>(pBar->SendMessage(TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        CRect rect;
+        if (!pBar->SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect)) ||
+            rect.IsRectEmpty())
+            continue;
+        const CPoint center = rect.CenterPoint();
+        if (bHorz ? (point.y < rect.top || (point.y < rect.bottom && point.x < center.x))
+                  : (point.x < rect.left || (point.x < rect.right && point.y < center.y)))
+            return i;
+    }
+    return nCount;
+}
+
+// Shows where the drop goes: before the button, or after the last one.
+void MarkDropIndex(COXCoolToolBar* pBar, int nIndex) {
+    const int nCount = static_cast<int>(pBar->SendMessage(TB_BUTTONCOUNT, 0, 0));
+    if (nIndex < nCount)
+        pBar->SetInsertMark(nIndex);
+    else
+        pBar->SetInsertMark(nCount - 1, TBIMHT_AFTER);
+}
+
+}  // namespace
 
 LRESULT COXCoolToolBar::OnDragEnter(WPARAM wParam, LPARAM lParam) {
     if (!IsCustomizable(TRUE))
@@ -1124,13 +1157,21 @@ LRESULT COXCoolToolBar::OnDragEnter(WPARAM wParam, LPARAM lParam) {
 LRESULT COXCoolToolBar::OnDragOver(WPARAM /*wParam*/, LPARAM lParam) {
     if (!IsCustomizable(TRUE))
         return FALSE;
-    reinterpret_cast<SHBDROPTARGETACTION*>(lParam)->result = DROPEFFECT_NONE;
+    auto* pAction = reinterpret_cast<SHBDROPTARGETACTION*>(lParam);
+    if (pAction->pDataObject == nullptr || !pAction->pDataObject->IsDataAvailable(GetCommandButtonClipboardFormat())) {
+        pAction->result = DROPEFFECT_NONE;
+        return TRUE;
+    }
+    m_nDropPosition = DropIndexAt(this, CPoint(pAction->x, pAction->y));
+    MarkDropIndex(this, m_nDropPosition);
+    pAction->result = DROPEFFECT_COPY;
     return TRUE;
 }
 
 LRESULT COXCoolToolBar::OnDragLeave(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (IsCustomizable(TRUE)) {
         SetInsertMark(-1);
+        m_nDropPosition = -1;
         if (!m_bDragSource)
             m_bDragOver = FALSE;
     }
@@ -1140,7 +1181,69 @@ LRESULT COXCoolToolBar::OnDragLeave(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 LRESULT COXCoolToolBar::OnDrop(WPARAM /*wParam*/, LPARAM lParam) {
     if (!IsCustomizable(TRUE))
         return FALSE;
-    reinterpret_cast<SHBDROPTARGETACTION*>(lParam)->result = DROPEFFECT_NONE;
+    auto* pAction = reinterpret_cast<SHBDROPTARGETACTION*>(lParam);
+    SetInsertMark(-1);
     m_bDragOver = FALSE;
+    m_nDropPosition = -1;
+    pAction->result = FALSE;
+    std::vector<COXCommandRecord> records;
+    if (!COXCommandDrag::ReadRecords(pAction->pDataObject, records) || records.empty())
+        return TRUE;
+    const int nCount = static_cast<int>(DefWindowProc(TB_BUTTONCOUNT, 0, 0));
+    const int nIndex = std::clamp(DropIndexAt(this, CPoint(pAction->x, pAction->y)), 0, nCount);
+
+    // A menu bar's buttons are its menu's items: the records go into the menu.
+    if (auto* pMenuBar = DYNAMIC_DOWNCAST(COXMenuBar, this)) {
+        HGLOBAL hGlobal = pAction->pDataObject->GetGlobalData(GetCommandButtonClipboardFormat());
+        if (hGlobal == nullptr || pMenuBar->GetMenu() == nullptr) {
+            if (hGlobal != nullptr)
+                ::GlobalFree(hGlobal);
+            return TRUE;
+        }
+        const int nItems = ::GetMenuItemCount(pMenuBar->GetMenu());
+        const BOOL bBuilt = pMenuBar->BuildMenu(static_cast<const BYTE*>(::GlobalLock(hGlobal)),
+                                                static_cast<UINT>(::GlobalSize(hGlobal)), pMenuBar->GetMenu(),
+                                                std::min(nIndex, nItems));
+        ::GlobalUnlock(hGlobal);
+        ::GlobalFree(hGlobal);
+        if (bBuilt) {
+            pMenuBar->RebuildButtons(TRUE);
+            pAction->result = TRUE;
+        }
+        return TRUE;
+    }
+
+    // A toolbar takes the top record: a button, a separator or a drop-down button.
+    const COXCommandRecord& record = records.front();
+    TBBUTTON button{};
+    button.idCommand = static_cast<int>(record.nID);
+    button.fsState = TBSTATE_ENABLED;
+    button.iString = -1;
+    if (record.nStyle & TBSTYLE_SEP) {
+        button.iBitmap = -1;
+        button.fsStyle = TBSTYLE_SEP;
+        button.idCommand = 0;
+    } else {
+        button.iBitmap = record.nImage;
+        button.fsStyle = static_cast<BYTE>(record.nStyle | TBSTYLE_AUTOSIZE);
+    }
+    if (!SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button)))
+        return TRUE;
+    if (!(button.fsStyle & TBSTYLE_SEP) && !record.strText.IsEmpty()) {
+        // The text shows where the bar shows texts or the button has no image; else the
+        // bar keeps it for showing later.
+        BOOL bBarShowsTexts = FALSE;
+        for (int i = 0; i < m_nCount && !bBarShowsTexts; ++i)
+            bBarShowsTexts = i != nIndex && !CToolBar::GetButtonText(i).IsEmpty();
+        if (bBarShowsTexts || record.nImage < 0)
+            CToolBar::SetButtonText(nIndex, record.strText);
+        else
+            m_mapHiddenTexts.SetAt(record.nID, record.strText);
+    }
+    RedrawToolBar(TRUE, TRUE);
+    // The new button is the one being edited, which tells the customizing window.
+    if (m_bCustomizeMode)
+        SetCustomizedButton(nIndex);
+    pAction->result = TRUE;
     return TRUE;
 }

@@ -1161,6 +1161,28 @@ std::vector<std::uint8_t> WriteStringBlock(const std::vector<std::vector<std::ui
 
 }  // namespace
 
+void NumberImagesAfter(std::vector<CompiledResource>& script, std::uint16_t& nextIcon, std::uint16_t& nextCursor) {
+    const std::uint16_t iconBase = nextIcon, cursorBase = nextCursor;
+    for (CompiledResource& resource : script) {
+        const std::uint16_t type = resource.type.name.empty() ? resource.type.id : 0;
+        if (type == kIcon || type == kCursor) {
+            std::uint16_t& next = type == kIcon ? nextIcon : nextCursor;
+            resource.name.id = static_cast<std::uint16_t>(resource.name.id + (type == kIcon ? iconBase : cursorBase));
+            next = std::max(next, resource.name.id);
+        } else if ((type == kGroupIcon || type == kGroupCursor) && resource.data.size() >= 6) {
+            // The header's count, then entries of 14 bytes whose last word is the image's number.
+            const std::uint16_t base = type == kGroupIcon ? iconBase : cursorBase;
+            const std::size_t count = resource.data[4] | resource.data[5] << 8;
+            for (std::size_t i = 0; i < count && 6 + 14 * (i + 1) <= resource.data.size(); ++i) {
+                std::uint8_t* number = &resource.data[6 + 14 * i + 12];
+                const std::uint16_t renumbered = static_cast<std::uint16_t>((number[0] | number[1] << 8) + base);
+                number[0] = static_cast<std::uint8_t>(renumbered & 0xFF);
+                number[1] = static_cast<std::uint8_t>(renumbered >> 8);
+            }
+        }
+    }
+}
+
 void MergeStringBlocks(std::vector<CompiledResource>& resources) {
     std::vector<CompiledResource> merged;
     for (CompiledResource& resource : resources) {

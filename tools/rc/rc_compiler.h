@@ -39,6 +39,12 @@ std::vector<CompiledResource> CompileText(const std::string& text, const std::st
 // each block once. Throws CompileError when two scripts define the same string.
 void MergeStringBlocks(std::vector<CompiledResource>& resources);
 
+// Each script numbers the images of its icons and cursors from 1; the images of a later
+// script are numbered after those taken by the scripts before it (and its groups follow),
+// so that one program's resources hold every image once. nextIcon and nextCursor are the
+// last numbers taken so far and are advanced past the script's own.
+void NumberImagesAfter(std::vector<CompiledResource>& script, std::uint16_t& nextIcon, std::uint16_t& nextCursor);
+
 // The C++ source that embeds the resources and registers them when the program starts.
 std::string GenerateSource(const std::vector<CompiledResource>& resources);
 

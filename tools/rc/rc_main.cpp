@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     }
     std::vector<corvale::rc::CompiledResource> all;
     try {
+        std::uint16_t nextIcon = 0, nextCursor = 0;
         for (const std::string& input : inputs) {
             auto compiled = corvale::rc::CompileFile(input, options);
+            corvale::rc::NumberImagesAfter(compiled, nextIcon, nextCursor);
             all.insert(all.end(), compiled.begin(), compiled.end());
         }
         corvale::rc::MergeStringBlocks(all);

@@ -271,3 +271,58 @@ TEST_F(TreeViewTest, SpaceTogglesTheSelectedItemsCheckBox) {
 
 }  // namespace
 }  // namespace corvale::controls::testing
+
+namespace corvale::controls::testing {
+namespace {
+
+// Pressing an item and pulling it past the drag distance with the button held sends
+// TVN_BEGINDRAG for that item, with the press point, and no click or selection change;
+// a press released where it was is a click that selects; TVS_DISABLEDRAGDROP starts no
+// drag.
+TEST_F(TreeViewTest, PullingAnItemAwayBeginsADragInsteadOfAClick) {
+    struct Case {
+        DWORD style;
+        int pull;
+        bool drags;
+    };
+    for (const Case& c : {Case{0, 12, true}, Case{0, 0, false}, Case{TVS_DISABLEDRAGDROP, 12, false}}) {
+        HWND tree = Tree(TVS_HASBUTTONS | TVS_LINESATROOT | c.style);
+        Add(tree, TVI_ROOT, "site", 1);
+        HTREEITEM docs = Add(tree, TVI_ROOT, "docs", 2);
+        RECT label = ItemRect(tree, docs, true);
+        const POINT press{label.left + 3, (label.top + label.bottom) / 2};
+        HTREEITEM dragged = nullptr;
+        POINT dragPoint{};
+        s_handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+            if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TVN_BEGINDRAG) {
+                const auto* info = reinterpret_cast<NMTREEVIEW*>(lParam);
+                dragged = info->itemNew.hItem;
+                dragPoint = info->ptDrag;
+                EXPECT_EQ(2, info->itemNew.lParam);
+            }
+            return false;
+        };
+        s_notices.clear();
+        const POINT screen = user::ScreenPointOf(tree, press);
+        user::InjectMouseMove(screen);
+        user::InjectMouseButton(WM_LBUTTONDOWN, screen);
+        user::InjectMouseMove({screen.x + c.pull, screen.y + c.pull / 2});
+        user::InjectMouseButton(WM_LBUTTONUP, {screen.x + c.pull, screen.y + c.pull / 2});
+        Pump();
+        s_handler = nullptr;
+        const std::vector<UINT> codes = CodesFrom(1016);
+        const bool clicked = std::find(codes.begin(), codes.end(), static_cast<UINT>(NM_CLICK)) != codes.end();
+        EXPECT_EQ(c.drags ? docs : nullptr, dragged) << c.style << " " << c.pull;
+        EXPECT_EQ(!c.drags, clicked) << c.style << " " << c.pull;
+        EXPECT_EQ(c.drags ? nullptr : docs, Next(tree, TVGN_CARET)) << c.style << " " << c.pull;
+        if (c.drags) {
+            EXPECT_EQ(press.x, dragPoint.x);
+            EXPECT_EQ(press.y, dragPoint.y);
+        }
+        DestroyWindow(tree);
+        user::ResetInputState();
+    }
+}
+
+}  // namespace
+}  // namespace corvale::controls::testing

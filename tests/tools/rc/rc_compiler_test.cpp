@@ -345,3 +345,43 @@ TEST(RcCompiler, GeneratedSourceRegistersEveryResource) {
 
 }  // namespace
 }  // namespace corvale::rc
+
+namespace corvale::rc {
+namespace {
+
+// Two scripts each number their icon images from 1; put together, the second's images
+// follow the first's and its group points at its own picture, as one program's resources
+// hold each image once.
+TEST(RcCompiler, IconsOfTwoScriptsKeepImagesOfTheirOwn) {
+    std::vector<CompiledResource> first = Compile("700 ICON \"dot.png\"\n701 CURSOR \"pointer.cur\"\n");
+    std::vector<CompiledResource> second = Compile("800 ICON \"app.ico\"\n801 CURSOR \"pointer.cur\"\n");
+    std::uint16_t nextIcon = 0, nextCursor = 0;
+    NumberImagesAfter(first, nextIcon, nextCursor);
+    const std::uint16_t iconsOfFirst = nextIcon, cursorsOfFirst = nextCursor;
+    EXPECT_EQ(1, iconsOfFirst);
+    EXPECT_EQ(1, cursorsOfFirst);
+    const CompiledResource* firstImage = Find(first, 3, 1);
+    ASSERT_NE(nullptr, firstImage);
+    const Bytes firstPicture = firstImage->data;
+    NumberImagesAfter(second, nextIcon, nextCursor);
+    EXPECT_GT(nextIcon, iconsOfFirst);
+    EXPECT_EQ(2, nextCursor);
+    // The second script's groups name only numbers after the first's, each of an image it holds.
+    for (std::uint16_t groupType : {std::uint16_t{14}, std::uint16_t{12}}) {
+        const CompiledResource* group = Find(second, groupType, groupType == 14 ? 800 : 801);
+        ASSERT_NE(nullptr, group) << groupType;
+        const std::size_t count = group->data[4] | group->data[5] << 8;
+        ASSERT_GE(count, 1u);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint16_t number =
+                static_cast<std::uint16_t>(group->data[6 + 14 * i + 12] | group->data[6 + 14 * i + 13] << 8);
+            EXPECT_GT(number, groupType == 14 ? iconsOfFirst : cursorsOfFirst) << groupType;
+            EXPECT_NE(nullptr, Find(second, groupType == 14 ? 3 : 1, number)) << groupType << " " << number;
+        }
+    }
+    EXPECT_EQ(nullptr, Find(second, 3, 1));
+    EXPECT_EQ(firstPicture, Find(first, 3, 1)->data);
+}
+
+}  // namespace
+}  // namespace corvale::rc

@@ -1,0 +1,153 @@
+// The customize dialog on its commands page over a frame with two cool toolbars: the
+// tree lists the program's commands with their pictures. The driver drags a command from
+// the tree onto the end of a toolbar, which shows the new button at once.
+#include <memory>
+#include <string>
+
+#include "afxext.h"
+#include "afxole.h"
+#include "commctrl.h"
+#include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "toolkit/bars/cool_toolbar.h"
+#include "toolkit/customize/commands_page.h"
+#include "toolkit/customize/customize_manager.h"
+
+namespace corvale::demo {
+namespace {
+
+constexpr UINT_PTR kCommandsMarkTimer = 1;
+constexpr UINT kCommandsStandardBar = 45630;
+constexpr UINT kCommandsEditBar = 45631;
+constexpr UINT kCommandsEditBarId = AFX_IDW_TOOLBAR + 7;
+constexpr const char* kCommandsProfile = "CustomizeCommands";
+// The program's own commands, shown under "Site" in the tree.
+constexpr UINT kCheckLinks = 47010;
+constexpr UINT kFindBroken = 47011;
+constexpr UINT kPublish = 47012;
+
+struct CommandsScene;
+
+// Keeps the places the driver needs in the marks: the dialog, the tree entry to drag,
+// the edit toolbar and its last button.
+class CCommandsMarkKeeper : public CWnd {
+public:
+    CCommandsMarkKeeper(SceneMarks& marks, CWnd& demoFrame, CommandsScene& scene)
+        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CRect InFrame(CRect rect) const {
+        m_demoFrame.ScreenToClient(&rect);
+        return rect;
+    }
+    void MarkPlaces();
+
+    SceneMarks& m_marks;
+    CWnd& m_demoFrame;
+    CommandsScene& m_scene;
+};
+
+struct CommandsScene {
+    COXCoolToolBar standardBar;
+    COXCoolToolBar editBar;
+    COXCustomizeCommandsPage commandsPage;
+    COXCustomizeManager manager;
+    std::unique_ptr<CCommandsMarkKeeper> keeper;
+};
+
+LRESULT CCommandsMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kCommandsMarkTimer) {
+        MarkPlaces();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CCommandsMarkKeeper::MarkPlaces() {
+    const CRect rectNone(0, 0, 0, 0);
+    CRect rect;
+    COXCoolToolBar& bar = m_scene.editBar;
+    if (::IsWindow(bar.GetSafeHwnd())) {
+        bar.GetWindowRect(&rect);
+        m_marks.Mark("toolbar", InFrame(rect));
+        const int nLast = bar.GetCount() - 1;
+        if (nLast >= 0 && bar.GetToolBarCtrl().GetItemRect(nLast, &rect)) {
+            bar.ClientToScreen(&rect);
+            m_marks.Mark("toolbar.last", InFrame(rect));
+        }
+        m_marks.Mark("toolbar.count", CRect(0, 0, bar.GetCount(), 1));
+    }
+    COXCustomizeManager& manager = m_scene.manager;
+    CWnd* pTreeWnd = ::IsWindow(m_scene.commandsPage.GetSafeHwnd())
+                         ? m_scene.commandsPage.GetDlgItem(IDC_OX_TREE_COMMANDS)
+                         : nullptr;
+    if (!::IsWindow(manager.GetSafeHwnd()) || pTreeWnd == nullptr) {
+        m_marks.Mark("manager", rectNone);
+        m_marks.Mark("tree.item", rectNone);
+        return;
+    }
+    manager.GetWindowRect(&rect);
+    m_marks.Mark("manager", InFrame(rect));
+    auto* pTree = static_cast<CTreeCtrl*>(pTreeWnd);
+    CRect rectItem = rectNone;
+    for (HTREEITEM hSite = pTree->GetRootItem(); hSite != nullptr; hSite = pTree->GetNextSiblingItem(hSite)) {
+        if (pTree->GetItemText(hSite) != "Site")
+            continue;
+        for (HTREEITEM hItem = pTree->GetChildItem(hSite); hItem != nullptr; hItem = pTree->GetNextSiblingItem(hItem)) {
+            if (pTree->GetItemText(hItem) == "Check links" && pTree->GetItemRect(hItem, &rectItem, TRUE)) {
+                pTree->ClientToScreen(&rectItem);
+                rectItem = InFrame(rectItem);
+            }
+        }
+    }
+    m_marks.Mark("tree.item", rectItem);
+}
+
+BOOL CreateCommandsBar(CFrameWnd& frame, COXCoolToolBar& bar, UINT nID, UINT nResource, LPCTSTR lpszTitle) {
+    if (!bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY, nID) ||
+        !bar.LoadToolBar(nResource))
+        return FALSE;
+    bar.SetWindowText(lpszTitle);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&bar);
+    return TRUE;
+}
+
+SceneRegistration registration("commands_page", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
+    AfxOleInit();
+    ::InitCommonControls();
+    if (CWinApp* pApp = AfxGetApp(); pApp->m_pszRegistryKey == nullptr)
+        pApp->SetRegistryKey("Corvale Demo");
+    auto scene = std::make_shared<CommandsScene>();
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    if (!CreateCommandsBar(frame, scene->standardBar, AFX_IDW_TOOLBAR, kCommandsStandardBar, "Standard") ||
+        !CreateCommandsBar(frame, scene->editBar, kCommandsEditBarId, kCommandsEditBar, "Edit"))
+        return scene;
+    frame.RecalcLayout();
+
+    // As a program does at its start: the page learns the commands and their pictures,
+    // and the program adds commands of its own.
+    scene->commandsPage.LoadFromProfile(kCommandsStandardBar, RGB(192, 192, 192), FALSE, FALSE, kCommandsProfile);
+    scene->commandsPage.AddCustomCommand(kCheckLinks, "Site\tCheck links", 4, "Check links");
+    scene->commandsPage.AddCustomCommand(kFindBroken, "Site\tFind broken pages", 5, "Find broken pages");
+    scene->commandsPage.AddCustomCommand(kPublish, "Site\tPublish", 6, "Publish");
+    scene->manager.AddPage(&scene->commandsPage, 1);
+    if (!scene->manager.Create(&frame))
+        return scene;
+    scene->manager.SetWindowPos(nullptr, 200, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (auto* pTree = static_cast<CTreeCtrl*>(scene->commandsPage.GetDlgItem(IDC_OX_TREE_COMMANDS))) {
+        for (HTREEITEM hItem = pTree->GetRootItem(); hItem != nullptr; hItem = pTree->GetNextSiblingItem(hItem))
+            if (pTree->GetItemText(hItem) == "Site")
+                pTree->Expand(hItem, TVE_EXPAND);
+    }
+
+    scene->keeper = std::make_unique<CCommandsMarkKeeper>(marks, frame, *scene);
+    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
+        scene->keeper->SetTimer(kCommandsMarkTimer, 50, nullptr);
+    return scene;
+});
+
+}  // namespace
+}  // namespace corvale::demo

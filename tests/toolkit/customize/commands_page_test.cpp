@@ -1,0 +1,305 @@
+#include "toolkit/customize/commands_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/bars/custom_button_window.h"
+#include "tests/toolkit/customize/customize_host.h"
+#include "toolkit/bars/command_drag.h"
+
+namespace {
+
+using namespace customize_test;
+
+constexpr const char* kSection = "CommandsPage";
+constexpr UINT kCheckLinksCommand = 47001;
+
+class CommandsPageTest : public CustomizePageTest<COXCustomizeCommandsPage> {
+protected:
+    BOOL Load(BOOL bShowIcons = FALSE, LPCTSTR lpszProfile = kSection) {
+        return m_page->LoadFromProfile(0, RGB(192, 192, 192), bShowIcons, FALSE, lpszProfile);
+    }
+    CTreeCtrl* Tree() { return PageControl<CTreeCtrl>(IDC_OX_TREE_COMMANDS); }
+    HTREEITEM FirstChild(HTREEITEM hParent) {
+        return hParent == TVI_ROOT ? Tree()->GetRootItem() : Tree()->GetChildItem(hParent);
+    }
+    std::vector<std::string> Children(HTREEITEM hParent) {
+        std::vector<std::string> texts;
+        for (HTREEITEM hItem = FirstChild(hParent); hItem != nullptr; hItem = Tree()->GetNextSiblingItem(hItem))
+            texts.emplace_back(Tree()->GetItemText(hItem).GetString());
+        return texts;
+    }
+    HTREEITEM Item(const char* lpszText, HTREEITEM hParent = TVI_ROOT) {
+        for (HTREEITEM hItem = FirstChild(hParent); hItem != nullptr; hItem = Tree()->GetNextSiblingItem(hItem))
+            if (Tree()->GetItemText(hItem) == lpszText)
+                return hItem;
+        return nullptr;
+    }
+    std::vector<UINT> Buttons(COXCoolToolBar& bar) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < bar.GetCount(); ++i)
+            ids.push_back(bar.GetItemID(i));
+        return ids;
+    }
+    // Starts dragging a tree entry as the tree does when the mouse pulls it; the mouse
+    // input already queued carries the drag to its end.
+    void BeginDrag(HTREEITEM hItem) {
+        NMTREEVIEW notify{};
+        notify.hdr.hwndFrom = Tree()->m_hWnd;
+        notify.hdr.idFrom = IDC_OX_TREE_COMMANDS;
+        notify.hdr.code = TVN_BEGINDRAG;
+        notify.itemNew.hItem = hItem;
+        m_page->SendMessage(WM_NOTIFY, IDC_OX_TREE_COMMANDS, reinterpret_cast<LPARAM>(&notify));
+        corvale::user::PumpPending();
+    }
+    // Queues a drag from a tree entry to a client point of a window.
+    void QueueDrag(HTREEITEM hItem, CWnd* pTarget, CPoint ptClient) {
+        CRect rect;
+        Tree()->GetItemRect(hItem, &rect, TRUE);
+        const POINT ptStart = corvale::user::ScreenPointOf(Tree()->m_hWnd, rect.CenterPoint());
+        const POINT ptEnd = corvale::user::ScreenPointOf(pTarget->m_hWnd, ptClient);
+        corvale::user::InjectMouseMove(ptStart);
+        corvale::user::InjectMouseButton(WM_LBUTTONDOWN, ptStart);
+        MSG msg;
+        while (::PeekMessage(&msg, Tree()->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            ;
+        corvale::user::InjectMouseMove({ptEnd.x - 3, ptEnd.y});
+        corvale::user::InjectMouseMove(ptEnd);
+        corvale::user::InjectMouseButton(WM_LBUTTONUP, ptEnd);
+    }
+};
+
+// Both document types have an "Edit" menu: the tree shows one, with the commands of both.
+TEST_F(CommandsPageTest, APopupOfBothDocumentTypesShowsOnceWithTheCommandsOfBoth) {
+    CMenu* pListEdit = CMenu::FromHandle(::GetSubMenu(m_host.ListTemplate()->m_hMenuShared, 1));
+    ASSERT_NE(nullptr, pListEdit);
+    pListEdit->AppendMenu(MF_STRING, kPropertiesCommand, "&Properties\tAlt+Enter");
+    ASSERT_TRUE(Load());
+    OpenManager();
+    const std::vector<std::string> roots = Children(TVI_ROOT);
+    EXPECT_EQ(1, std::count(roots.begin(), roots.end(), "Edit"));
+    EXPECT_EQ(1, std::count(roots.begin(), roots.end(), "File"));
+    // The new-menu and separator entries come last.
+    ASSERT_GE(roots.size(), 2u);
+    EXPECT_EQ("New menu", roots[roots.size() - 2]);
+    EXPECT_EQ("Separator", roots.back());
+    EXPECT_EQ((std::vector<std::string>{"Refresh", "Properties"}), Children(Item("Edit")));
+
+    // Selecting a command shows its prompt.
+    Tree()->SelectItem(Item("Refresh", Item("Edit")));
+    corvale::user::PumpPending();
+    CString sDescription;
+    m_page->GetDlgItemText(IDC_OX_STATIC_DESCRIPTION, sDescription);
+    EXPECT_EQ("Reads the page again", std::string(sDescription));
+}
+
+// Every command has one place in the array the toolbars offer: the two toolbars' images
+// run past the number of commands, and a program's command shares the first image.
+TEST_F(CommandsPageTest, TheCommandArrayHoldsEveryCommandOnceWithinItsLength) {
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(m_page->AddCustomCommand(kCheckLinksCommand, "Tools\tCheck links", 0, "Checks the links"));
+    const int nCount = m_page->GetCommandCount();
+    const std::set<UINT> expected = {57600, 57601, 57603, kRefreshCommand, 57635, 57634, 57637, kPropertiesCommand,
+                                     kCheckLinksCommand};
+    ASSERT_EQ(static_cast<int>(expected.size()), nCount);
+    const int* pIDs = m_page->GetCommandIDs();
+    std::multiset<UINT> placed;
+    for (int i = 0; i < nCount; ++i)
+        placed.insert(static_cast<UINT>(pIDs[i]));
+    EXPECT_EQ(std::multiset<UINT>(expected.begin(), expected.end()), placed);
+    // A command sits at its image's place when that place is its own.
+    const int nImage = m_page->GetCommandImage(57601);
+    ASSERT_GE(nImage, OXCMD_FIRST_COMMAND_IMAGE);
+    EXPECT_EQ(57601, pIDs[nImage - OXCMD_FIRST_COMMAND_IMAGE]);
+    EXPECT_EQ(m_page->GetCommandImage(57600), m_page->GetCommandImage(kCheckLinksCommand));
+    // The toolbars offer every command.
+    for (UINT nID : expected)
+        EXPECT_GE(m_host.EditBar().FindCustomizeID(nID), 0) << nID;
+}
+
+// A command on a second toolbar shows the image the first toolbar gave it.
+TEST_F(CommandsPageTest, ACommandOnTwoToolbarsKeepsItsFirstImage) {
+    TBBUTTON button{};
+    button.iBitmap = 3;
+    button.idCommand = 57600;
+    button.fsState = TBSTATE_ENABLED;
+    button.iString = -1;
+    m_host.EditBar().SendMessage(TB_INSERTBUTTON, 0, reinterpret_cast<LPARAM>(&button));
+    ASSERT_TRUE(Load());
+    const int nImage = m_page->GetCommandImage(57600);
+    ASSERT_GE(nImage, OXCMD_FIRST_COMMAND_IMAGE);
+    auto imageOn = [](COXCoolToolBar& bar, UINT nCommand) {
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            UINT nID = 0, nStyle = 0;
+            int nButtonImage = -1;
+            bar.GetButtonInfo(i, nID, nStyle, nButtonImage);
+            if (nID == nCommand)
+                return nButtonImage;
+        }
+        return -100;
+    };
+    EXPECT_EQ(nImage, imageOn(m_host.StandardBar(), 57600));
+    EXPECT_EQ(nImage, imageOn(m_host.EditBar(), 57600));
+    EXPECT_NE(imageOn(m_host.EditBar(), 57600), imageOn(m_host.EditBar(), 57635));
+}
+
+// The user drags a command from the tree onto a toolbar: the button is there, and the
+// toolbar's notification makes it the page's edited button.
+TEST_F(CommandsPageTest, DraggingACommandOntoAToolbarAddsItAndThePageEditsIt) {
+    ASSERT_TRUE(Load());
+    OpenManager();
+    // The dialog stands below the toolbars, as a user would move it to see them.
+    CRect rectDialog;
+    m_manager->GetWindowRect(&rectDialog);
+    m_manager->SetWindowPos(nullptr, rectDialog.left, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    corvale::user::PumpPending();
+    EXPECT_FALSE(IsPageControlEnabled(IDC_OX_BUTTON_MODIFY_SELECTION));
+    HTREEITEM hRefresh = Item("Refresh", Item("Edit"));
+    ASSERT_NE(nullptr, hRefresh);
+    COXCoolToolBar& bar = m_host.EditBar();
+    const int nBefore = bar.GetCount();
+    CRect rect;
+    bar.GetItemRect(1, &rect);
+    QueueDrag(hRefresh, &bar, CPoint(rect.left + 2, rect.CenterPoint().y));
+    BeginDrag(hRefresh);
+    ASSERT_EQ(nBefore + 1, bar.GetCount());
+    EXPECT_EQ(kRefreshCommand, bar.GetItemID(1));
+    EXPECT_EQ(&bar, m_page->GetEditedToolbar());
+    EXPECT_TRUE(IsPageControlEnabled(IDC_OX_BUTTON_MODIFY_SELECTION));
+
+    // Dragging the separator entry puts a separator there; the modify button follows the
+    // other toolbar once it edits a button.
+    QueueDrag(Item("Separator"), &bar, CPoint(rect.left + 2, rect.CenterPoint().y));
+    BeginDrag(Item("Separator"));
+    EXPECT_EQ(nBefore + 2, bar.GetCount());
+    EXPECT_EQ(0u, bar.GetItemID(1));
+    m_host.StandardBar().SetCustomizedButton(0);
+    EXPECT_EQ(&m_host.StandardBar(), m_page->GetEditedToolbar());
+    EXPECT_EQ(-1, bar.GetCustomizedButton());
+    m_host.StandardBar().SetCustomizedButton(-1);
+    EXPECT_EQ(nullptr, m_page->GetEditedToolbar());
+    EXPECT_FALSE(IsPageControlEnabled(IDC_OX_BUTTON_MODIFY_SELECTION));
+}
+
+// While the page shows, a menu bar's item opens its menu in a popup window of the page's,
+// which the same item closes again.
+TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
+    COXMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(m_host.Frame()));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kSiteResource));
+    menuBar.SetMenu(menu.GetSafeHmenu());
+    // The bar stands among the frame's control bars, where the page finds the bars.
+    m_host.Frame()->AddControlBar(&menuBar);
+    m_host.Frame()->RecalcLayout();
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    ASSERT_TRUE(menuBar.IsInCustomizeMode());
+    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
+    corvale::user::PumpPending();
+    EXPECT_EQ(1, m_page->GetOpenMenuBarItem());
+    EXPECT_EQ(1, m_page->GetPopupWindowCount());
+    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
+    corvale::user::PumpPending();
+    EXPECT_EQ(-1, m_page->GetOpenMenuBarItem());
+    EXPECT_EQ(0, m_page->GetPopupWindowCount());
+    ClickManager(IDCANCEL);
+    m_host.Frame()->RemoveControlBar(&menuBar);
+    menuBar.DestroyWindow();
+    menu.DestroyMenu();
+}
+
+// Windows placed on toolbars have a heading of their own, which cannot be dragged; each
+// window's entry tells what it is.
+TEST_F(CommandsPageTest, TheHeadingOfTheToolbarWindowsCannotBeDragged) {
+    constexpr UINT kWindowCommand = 47020;
+    bars_test::CustomButtonWindow prototype(kWindowCommand);
+    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    descriptor.m_pCBTemplate = &prototype;
+    ASSERT_GE(COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand), 0);
+    ASSERT_TRUE(Load());
+    OpenManager();
+    HTREEITEM hHeading = Item("Windows on toolbars");
+    ASSERT_NE(nullptr, hHeading);
+    const std::vector<std::string> windows = Children(hHeading);
+    ASSERT_EQ(1u, windows.size());
+    EXPECT_EQ(0u, windows[0].find("Window class '"));
+
+    COXCoolToolBar& bar = m_host.EditBar();
+    const std::vector<UINT> before = Buttons(bar);
+    BeginDrag(hHeading);
+    EXPECT_EQ(before, Buttons(bar));
+
+    CString sDescription;
+    Tree()->SelectItem(Tree()->GetChildItem(hHeading));
+    corvale::user::PumpPending();
+    m_page->GetDlgItemText(IDC_OX_STATIC_DESCRIPTION, sDescription);
+    EXPECT_EQ("A window a toolbar can hold.", std::string(sDescription));
+    ClickManager(IDCANCEL);
+    prototype.DestroyWindow();
+    COXCoolToolBar::ResetCustomButtonTypes();
+}
+
+// Saving the workspace keeps the recently used items and leaves the menus their icons.
+TEST_F(CommandsPageTest, SavingTheWorkspaceLeavesTheMenusTheirIcons) {
+    ASSERT_TRUE(Load(TRUE));
+    COXBitmapMenuOrganizer* pOrganizer = m_page->GetBitmapMenuOrganizer();
+    ASSERT_EQ(m_host.Frame(), pOrganizer->GetFrameWnd());
+    ASSERT_NE(nullptr, pOrganizer->GetImageInfo(kRefreshCommand));
+    EXPECT_TRUE(m_page->SaveWorkspaceState());
+    EXPECT_EQ(m_host.Frame(), pOrganizer->GetFrameWnd());
+    EXPECT_NE(nullptr, pOrganizer->GetImageInfo(kRefreshCommand));
+    EXPECT_TRUE(CustomizeHost::HasProfileValue("RecentlyUsedMenuItems", "RUItemsDataSize"));
+}
+
+// Cancel still keeps the toolbars as the user left them, and the next start shows them so.
+TEST_F(CommandsPageTest, CancelKeepsTheToolbarsForTheNextStart) {
+    ASSERT_TRUE(Load());
+    OpenManager();
+    m_host.StandardBar().DeleteButton(0);
+    const std::vector<UINT> edited = Buttons(m_host.StandardBar());
+    ClickManager(IDCANCEL);
+    EXPECT_FALSE(IsManagerOpen());
+    EXPECT_FALSE(CustomizeHost::HasProfileValue(kSection, "ShowIconsInMenu"));
+    Restart();
+    ASSERT_NE(edited, Buttons(m_host.StandardBar()));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(edited, Buttons(m_host.StandardBar()));
+}
+
+// OK keeps the menu choices; the next start reads them and shows icons in the menus.
+TEST_F(CommandsPageTest, OkKeepsTheMenuChoicesForTheNextStart) {
+    ASSERT_TRUE(Load());
+    OpenManager();
+    EXPECT_EQ(nullptr, m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+    SetPageCheck(IDC_OX_CHECK_SHOW_ICONS, TRUE);
+    ClickManager(IDOK);
+    EXPECT_EQ(1, CustomizeHost::ProfileInt(kSection, "ShowIconsInMenu"));
+    EXPECT_EQ(0, CustomizeHost::ProfileInt(kSection, "ShowOnlyRecentlyUsedMenuItems"));
+    EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+    Restart();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+    EXPECT_NE(nullptr, m_page->GetBitmapMenuOrganizer()->GetImageInfo(kRefreshCommand));
+}
+
+// Without a profile name the page reads and writes nothing.
+TEST_F(CommandsPageTest, WithoutAProfileNameNothingIsStored) {
+    ASSERT_TRUE(Load(TRUE, nullptr));
+    OpenManager();
+    m_host.StandardBar().DeleteButton(0);
+    ClickManager(IDOK);
+    HKEY hKey = nullptr;
+    EXPECT_NE(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kAppKey) + "\\Toolbars State").c_str(), 0,
+                                             KEY_READ, &hKey));
+    EXPECT_FALSE(CustomizeHost::HasProfileValue("RecentlyUsedMenuItems", "RUItemsDataSize"));
+    // The menus show icons all the same.
+    EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+}
+
+}  // namespace
