@@ -26,6 +26,8 @@ class CCellIdSet {
     BOOL RemoveKey(ULONGLONG key);
     void RemoveAll();
 
+    // The cell of each entry, 0 to GetCount() - 1, in the order iteration gives.
+    const CCellID& GetCellAt(INT_PTR entry) const { return m_entries[static_cast<std::size_t>(entry)].cell; }
     POSITION GetStartPosition() const { return EntryPosition(0); }
     void GetNextAssoc(POSITION& rNextPosition, ULONGLONG& rKey, CCellID& rCell) const;
 
