@@ -23,8 +23,8 @@ bool IsInputMessage(UINT message) {
 } // namespace
 
 // Counts the cells a change of the selection touches. Every so many of them the owner,
-// when one asked, serves the window (told first that long work begins) and the grid
-// shows the selection made so far. The long work ends when the counter goes.
+// when one asked, serves the window (told first that long work begins). The long work
+// ends when the counter goes; the whole grid is drawn afresh then.
 class CGridSelectionSteps {
   public:
     explicit CGridSelectionSteps(CGridCtrl& grid) : m_grid(grid) {}
@@ -43,7 +43,10 @@ class CGridSelectionSteps {
     CGridSelectionSteps& operator=(const CGridSelectionSteps&) = delete;
 
     // True when the window was served: what is in view may have moved meanwhile.
-    bool Step() {
+    // `beforeServing` runs first, to let go of what must not be held while the window
+    // is served (a device context: the grid may be hidden meanwhile).
+    template <typename BeforeServing>
+    bool Step(BeforeServing&& beforeServing) {
         if (++m_cells < kCellsPerStep)
             return false;
         m_cells = 0;
@@ -54,9 +57,14 @@ class CGridSelectionSteps {
             ++m_grid.m_nLongWorkDepth;
             m_pWork->LongWorkBegins();
         }
-        m_grid.Refresh();
+        // The cells in view that changed are invalidated as they change: serving the
+        // window draws them, and only them.
+        beforeServing();
         m_pWork->ServeWindow();
         return true;
+    }
+    bool Step() {
+        return Step([] {});
     }
 
   private:
@@ -223,8 +231,14 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
     };
     findVisible();
     CGridSelectionSteps steps(*this);
+    // Once the window has been served, cells are drawn through invalidation only.
     auto step = [&] {
-        if (steps.Step())
+        const auto releaseDC = [&] {
+            if (pDC)
+                ReleaseDC(pDC);
+            pDC = nullptr;
+        };
+        if (steps.Step(releaseDC))
             findVisible();
     };
 
