@@ -354,7 +354,25 @@ public:
     LinkScan(const char* text, std::size_t length)
         : m_text(text), m_length(length), m_search(text, length), m_scanner(text, &m_search) {}
 
+    // The links are found first and made at the end, in a list grown once: grown a link
+    // at a time, the list moved every link made so far at each step, and each larger block
+    // was fresh memory to fault in, three times the list's final size in all.
     void Run(CStringList_t& links) {
+        std::vector<LinkSpan> found;
+        Find(found);
+        const INT_PTR first = links.GetSize();
+        links.SetSize(first + static_cast<INT_PTR>(found.size()));
+        for (std::size_t i = 0; i < found.size(); ++i)
+            links[first + static_cast<INT_PTR>(i)] = MakeLink(m_text + found[i].start, found[i].length);
+    }
+
+private:
+    struct LinkSpan {
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+
+    void Find(std::vector<LinkSpan>& found) {
         std::size_t at = 0;
         while (at < m_length) {
             const void* hit = std::memchr(m_text + at, '<', m_length - at);
@@ -366,7 +384,7 @@ public:
                 m_tag = static_cast<std::uint32_t>(tag - m_text);
                 const ListOutcome outcome = Outcome(static_cast<std::uint32_t>(attributes - m_text));
                 if (outcome.end != 0 && outcome.hrefStart != ListOutcome::kNoHref) {
-                    AddLink(links, m_text + outcome.hrefStart, outcome.hrefLength);
+                    found.push_back({outcome.hrefStart, outcome.hrefLength});
                     at = outcome.end;
                     continue;
                 }
@@ -375,15 +393,12 @@ public:
         }
     }
 
-private:
-    // The link is built once, in its place; only a value holding "&" is decoded.
-    static void AddLink(CStringList_t& links, const char* value, std::uint32_t length) {
+    // Only a value holding "&" is decoded.
+    static CString MakeLink(const char* value, std::uint32_t length) {
         CString link(value, static_cast<int>(length));
         if (std::memchr(value, '&', length))
             link = CFileParser::DecodeCharacterReferences(link);
-        const INT_PTR index = links.GetSize();
-        links.SetSize(index + 1);
-        links[index] = std::move(link);
+        return link;
     }
 
     // The attribute list of a link tag at the "<" `tag`; null when it is no link tag.

@@ -18,6 +18,9 @@ const BYTE kFileVersion = 1;
 const INT_PTR kSortRunLength = 4096;
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
+// The fewest bytes a record takes in the file: its version, the URL's length, the visited
+// flag and the four other texts' lengths, every text empty.
+const ULONGLONG kSmallestRecordBytes = 1 + 1 + sizeof(int) + 4;
 const char kNoUrlsText[] = "Not found URLs for Site Maps";
 
 CUrlSelection* g_pUrlSelection = nullptr;
@@ -81,19 +84,22 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
         return;
     }
     // The records join the list only when the whole file has been read: a damaged file
-    // never shows as part of its list. The count only bounds the loop; each record must
-    // be in the file before it is made.
+    // never shows as part of its list. Each record must be in the file before it is made.
     BYTE version = 0;  // read and ignored: every version so far reads the same way
     int count = 0;
     ar >> version >> count;
+    count = std::max(count, 0);
+    // A count the rest of the file cannot hold fails at once, as it would at its first
+    // missing record; any other gets its room in the list in one go.
+    ar.EnsureAvailable(static_cast<ULONGLONG>(count), kSmallestRecordBytes);
     CLinkEntryArray loaded;
+    loaded.SetSize(count);
     try {
         for (int i = 0; i < count; ++i) {
             if (m_bOpeningFile && m_pObserver && i > 0 && i % kLoadStepRecords == 0)
                 m_pObserver->ServeWindow();
-            CLinkEntry* pEntry = new CLinkEntry(CString());
-            AddLinkEntry(loaded, pEntry);
-            pEntry->Serialize(ar);
+            loaded[i] = new CLinkEntry(CString());
+            loaded[i]->Serialize(ar);
         }
     } catch (...) {
         DeleteLinkEntries(loaded);

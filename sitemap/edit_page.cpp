@@ -76,6 +76,8 @@ CDlgPageEditXML::CDlgPageEditXML(CWnd* pParent) : CBasedGridDlg(IDD_PAGE_EDIT_XM
 }
 
 CDlgPageEditXML::~CDlgPageEditXML() {
+    // The grid outlives this page's own members.
+    m_Grid.SetLongWork(nullptr);
     if (g_pEditPage == this)
         g_pEditPage = nullptr;
 }
@@ -127,8 +129,24 @@ BOOL CDlgPageEditXML::OnInitDialog() {
     SetButtonLook(m_btnDelete, IDI_DELETE, "Delete Selected Url(s)");
     SetButtonLook(m_btnDeleteAll, IDI_DELETE_ALL, "Delete All Urls");
     SetButtonLook(m_btnPageRank, IDI_PAGE_RANK, "Get Page Rank for selected URL");
+    m_Grid.SetLongWork(&m_gridSelectionWork);
     UpdateButtons();
     return TRUE;
+}
+
+void CDlgPageEditXML::CGridSelectionWork::LongWorkBegins() {
+    m_busy.emplace();
+    m_page.UpdateButtons();
+}
+
+void CDlgPageEditXML::CGridSelectionWork::ServeWindow() { PumpMessages(); }
+
+void CDlgPageEditXML::CGridSelectionWork::LongWorkEnded() {
+    m_busy.reset();
+    m_page.UpdateButtons();
+    // A close asked for meanwhile waited for the selection to be whole.
+    if (g_pMainFrame)
+        g_pMainFrame->CloseIfAsked();
 }
 
 CCorvaleDoc* CDlgPageEditXML::EditableDocument() const {
@@ -182,7 +200,9 @@ void CDlgPageEditXML::RefreshGrid() {
 BOOL CDlgPageEditXML::PreTranslateMessage(MSG* pMsg) {
     const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
                        (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
-    if (CCorvaleDoc::IsListBusy() && input && m_Grid.GetSafeHwnd() &&
+    // The grid's own long selection holds the grid's input itself (a button released
+    // meanwhile still ends its drag).
+    if (CCorvaleDoc::IsListBusy() && input && m_Grid.GetSafeHwnd() && !m_Grid.IsInLongWork() &&
         (pMsg->hwnd == m_Grid.m_hWnd || ::IsChild(m_Grid.m_hWnd, pMsg->hwnd)))
         return TRUE;
     return CBasedGridDlg::PreTranslateMessage(pMsg);

@@ -11,6 +11,7 @@
 #include "afxwin.h"
 #include "controls/chrome/button_st.h"
 #include "framework/windows/grid_dlg.h"
+#include "sitemap/corvale_doc.h"
 #include "sitemap/link_entry.h"
 
 class CCorvaleDoc;
@@ -83,7 +84,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // While the grid makes a long selection, the list is held busy and the window is
+    // served between the grid's steps: commands that would read the half-made
+    // selection or change the rows under it are refused, and a close waits.
+    class CGridSelectionWork : public CGridLongWork {
+    public:
+        explicit CGridSelectionWork(CDlgPageEditXML& page) : m_page(page) {}
+        void LongWorkBegins() override;
+        void ServeWindow() override;
+        void LongWorkEnded() override;
+
+    private:
+        CDlgPageEditXML& m_page;
+        std::optional<CCorvaleDoc::CListBusyScope> m_busy;
+    };
+
     static int s_nRefilling;
+    CGridSelectionWork m_gridSelectionWork{*this};
     // A refill asked for while one was running.
     bool m_bRefillAgain = false;
 

@@ -24,7 +24,7 @@ std::size_t CCellIdSet::Find(ULONGLONG key) const {
 }
 
 void CCellIdSet::Reindex(std::size_t slots) {
-    m_index.assign(slots, 0);
+    m_index.Reset(slots);
     const std::size_t mask = slots - 1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         std::size_t slot = HomeSlot(m_entries[i].key);
@@ -82,8 +82,20 @@ BOOL CCellIdSet::RemoveKey(ULONGLONG key) {
 }
 
 void CCellIdSet::RemoveAll() {
+    // A few cells in a large index clear only their own slots: pages of the index never
+    // used stay untouched. The slots are all found before any is cleared, as a cleared
+    // slot would cut the probe runs of the others.
+    if (m_entries.size() * 8 < m_index.size()) {
+        std::vector<std::size_t> slots;
+        slots.reserve(m_entries.size());
+        for (const Entry& entry : m_entries)
+            slots.push_back(Find(entry.key));
+        for (std::size_t slot : slots)
+            m_index[slot] = 0;
+    } else {
+        m_index.Clear();
+    }
     m_entries.clear();
-    std::fill(m_index.begin(), m_index.end(), 0u);
 }
 
 POSITION CCellIdSet::EntryPosition(std::size_t entry) const {

@@ -7,6 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "afxwin.h"
@@ -26,6 +30,8 @@ class CCellIdSet {
     BOOL RemoveKey(ULONGLONG key);
     void RemoveAll();
 
+    // The cell of each entry, 0 to GetCount() - 1, in the order iteration gives.
+    const CCellID& GetCellAt(INT_PTR entry) const { return m_entries[static_cast<std::size_t>(entry)].cell; }
     POSITION GetStartPosition() const { return EntryPosition(0); }
     void GetNextAssoc(POSITION& rNextPosition, ULONGLONG& rKey, CCellID& rCell) const;
 
@@ -43,7 +49,50 @@ class CCellIdSet {
     POSITION EntryPosition(std::size_t entry) const;
 
     std::vector<Entry> m_entries;
+    // Slots made zero without being written: a large index comes as untouched zeroed
+    // pages, so making room for millions of cells costs nothing until the cells go in,
+    // a step at a time.
+    class Slots {
+      public:
+        Slots() = default;
+        Slots(const Slots& other) { *this = other; }
+        Slots& operator=(const Slots& other) {
+            if (this != &other) {
+                Reset(other.m_size);
+                if (m_size != 0)
+                    std::memcpy(m_data.get(), other.m_data.get(), m_size * sizeof(std::uint32_t));
+            }
+            return *this;
+        }
+        Slots(Slots&&) noexcept = default;
+        Slots& operator=(Slots&&) noexcept = default;
+
+        // `count` empty slots in place of the present ones.
+        void Reset(std::size_t count) {
+            void* block = count != 0 ? std::calloc(count, sizeof(std::uint32_t)) : nullptr;
+            if (count != 0 && block == nullptr)
+                throw std::bad_alloc();
+            m_data.reset(static_cast<std::uint32_t*>(block));
+            m_size = count;
+        }
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        std::uint32_t& operator[](std::size_t slot) { return m_data[slot]; }
+        std::uint32_t operator[](std::size_t slot) const { return m_data[slot]; }
+        void Clear() {
+            if (m_size != 0)
+                std::memset(m_data.get(), 0, m_size * sizeof(std::uint32_t));
+        }
+
+      private:
+        struct Free {
+            void operator()(std::uint32_t* block) const { std::free(block); }
+        };
+        std::unique_ptr<std::uint32_t[], Free> m_data;
+        std::size_t m_size = 0;
+    };
+
     // Per slot, the number of the entry it leads to plus one; 0 marks an empty slot. The
     // slot count is a power of two at least twice the entries.
-    std::vector<std::uint32_t> m_index;
+    Slots m_index;
 };

@@ -86,6 +86,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 }
 
 CGridCtrl::~CGridCtrl() {
+    // The owner may be gone already: a grid going away serves no window.
+    m_pLongWork = nullptr;
     DeleteAllItems();
     if (m_bTitleTips && ::IsWindow(m_TitleTip.GetSafeHwnd()))
         m_TitleTip.DestroyWindow();
@@ -949,21 +951,6 @@ UINT CGridCtrl::GetMouseScrollLines() {
 void CGridCtrl::Refresh() {
     if (GetSafeHwnd() && m_bAllowDraw)
         Invalidate();
-}
-
-void CGridCtrl::ResetSelectionMap() {
-    // The cells leave the selection in their states too, so that drawing, IsCellSelected
-    // and Copy agree with the emptied map.
-    if (!GetVirtualMode())
-        for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-            ULONGLONG key;
-            CCellID cell;
-            m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-            if (CGridCellBase* pCell = GetCell(cell.row, cell.col))
-                pCell->SetState(pCell->GetState() & ~GVIS_SELECTED);
-        }
-    m_SelectedCellMap.RemoveAll();
-    Refresh();
 }
 
 LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM /*lParam*/) {

@@ -10,6 +10,8 @@
 // (sorting, clipboard, text files, printing).
 #pragma once
 
+#include <vector>
+
 #include "afxole.h"
 #include "afxtempl.h"
 #include "afxwin.h"
@@ -105,6 +107,18 @@ int CALLBACK CellIntegerCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSor
 typedef CTypedPtrArray<CObArray, CGridCellBase*> GRID_ROW;
 
 class CGridRowOrder;
+
+// A selection of millions of cells is long work on the window's thread. The owner that
+// registers itself here is told when such work begins and ends, and is asked to serve
+// the window between its steps. Meanwhile the grid's own selection changes (its input, its
+// scroll timer) are ignored, and the owner must not change the grid's rows or columns.
+class CGridLongWork {
+  public:
+    virtual ~CGridLongWork() = default;
+    virtual void LongWorkBegins() {}
+    virtual void ServeWindow() = 0;
+    virtual void LongWorkEnded() {}
+};
 
 class CGridCtrl : public CWnd {
     DECLARE_DYNCREATE(CGridCtrl)
@@ -317,6 +331,10 @@ class CGridCtrl : public CWnd {
     void SelectRows(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
     void SelectCells(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
     void OnSelecting(const CCellID& currentCell);
+    // The owner asked to serve the window during long selections (NULL: none is asked).
+    void SetLongWork(CGridLongWork* pLongWork) { m_pLongWork = pLongWork; }
+    // True while a long selection serves the window.
+    BOOL IsInLongWork() const { return m_nLongWorkDepth > 0; }
     BOOL SetItemTextWithNotify(int nRow, int nCol, LPCTSTR str);
     void ClearCells(CCellRange Selection);
     LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
@@ -385,6 +403,7 @@ class CGridCtrl : public CWnd {
     BOOL m_bEditable = FALSE;
 
   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
     // After a row or column went: the focus follows its cell (or is lost with it),
     // and the bars and the modified flag catch up.
@@ -523,6 +542,11 @@ class CGridCtrl : public CWnd {
 
     // The selection, keyed by the full (row, column).
     CCellIdSet m_SelectedCellMap, m_PrevSelectedCellMap;
+    CGridLongWork* m_pLongWork = nullptr;
+    int m_nLongWorkDepth = 0;
+    // Button releases that came during long work, delivered again once it has ended.
+    std::vector<MSG> m_HeldReleases;
+    friend class CGridSelectionSteps;
 
     CTitleTip m_TitleTip;
     CGridDropTarget m_DropTarget;

@@ -16,7 +16,83 @@ bool IsCtrlPressed() {
 
 constexpr int kResizeLineWidth = 2;
 
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
 } // namespace
+
+// Counts the cells a change of the selection touches. Every so many of them the owner,
+// when one asked, serves the window (told first that long work begins). The long work
+// ends when the counter goes; the whole grid is drawn afresh then.
+class CGridSelectionSteps {
+  public:
+    explicit CGridSelectionSteps(CGridCtrl& grid) : m_grid(grid) {}
+    ~CGridSelectionSteps() {
+        if (!m_pWork)
+            return;
+        --m_grid.m_nLongWorkDepth;
+        m_grid.Refresh();
+        std::vector<MSG> held;
+        held.swap(m_grid.m_HeldReleases);
+        for (const MSG& msg : held)
+            m_grid.PostMessage(msg.message, msg.wParam, msg.lParam);
+        m_pWork->LongWorkEnded();
+    }
+    CGridSelectionSteps(const CGridSelectionSteps&) = delete;
+    CGridSelectionSteps& operator=(const CGridSelectionSteps&) = delete;
+
+    // True when the window was served: what is in view may have moved meanwhile.
+    // `beforeServing` runs first, to let go of what must not be held while the window
+    // is served (a device context: the grid may be hidden meanwhile).
+    template <typename BeforeServing>
+    bool Step(BeforeServing&& beforeServing) {
+        if (++m_cells < kCellsPerStep)
+            return false;
+        m_cells = 0;
+        if (!m_pWork) {
+            if (!m_grid.m_pLongWork || !::IsWindow(m_grid.GetSafeHwnd()))
+                return false;
+            m_pWork = m_grid.m_pLongWork;
+            ++m_grid.m_nLongWorkDepth;
+            m_pWork->LongWorkBegins();
+        }
+        // The cells in view that changed are invalidated as they change: serving the
+        // window draws them, and only them.
+        beforeServing();
+        m_pWork->ServeWindow();
+        return true;
+    }
+    bool Step() {
+        return Step([] {});
+    }
+
+  private:
+    // A few milliseconds of work at a million rows.
+    static constexpr int kCellsPerStep = 65536;
+    CGridCtrl& m_grid;
+    CGridLongWork* m_pWork = nullptr;
+    int m_cells = 0;
+};
+
+LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsInLongWork()) {
+        // A button released meanwhile still ends its drag, once the selection is whole;
+        // other input and the drag's scroll timer are dropped, as a disabled window's.
+        if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) {
+            MSG held{};
+            held.hwnd = m_hWnd;
+            held.message = message;
+            held.wParam = wParam;
+            held.lParam = lParam;
+            m_HeldReleases.push_back(held);
+            return 0;
+        }
+        if (IsInputMessage(message) || (message == WM_TIMER && wParam == GRID_AUTOSCROLL_TIMER))
+            return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
 
 // ---------------------------------------------------------------- notifications
 
@@ -135,7 +211,9 @@ void CGridCtrl::SetSelectedRange(const CCellRange& Range, BOOL bForceRepaint, BO
 
 void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint,
                                  BOOL bSelectCells) {
-    if (!m_bEnableSelection)
+    // A change asked for while a long one serves the window would pull the cells from
+    // under it: it is ignored, as input is meanwhile.
+    if (!m_bEnableSelection || IsInLongWork())
         return;
 
     CDC* pDC = (bForceRepaint && ::IsWindow(GetSafeHwnd())) ? GetDC() : nullptr;
@@ -147,8 +225,22 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
     };
 
     CCellRange VisCellRange;
-    if (::IsWindow(GetSafeHwnd()))
-        VisCellRange = GetVisibleNonFixedCellRange();
+    auto findVisible = [&] {
+        if (::IsWindow(GetSafeHwnd()))
+            VisCellRange = GetVisibleNonFixedCellRange();
+    };
+    findVisible();
+    CGridSelectionSteps steps(*this);
+    // Once the window has been served, cells are drawn through invalidation only.
+    auto step = [&] {
+        const auto releaseDC = [&] {
+            if (pDC)
+                ReleaseDC(pDC);
+            pDC = nullptr;
+        };
+        if (steps.Step(releaseDC))
+            findVisible();
+    };
 
     if (nMinRow >= 0 && nMinRow < GetFixedRowCount())
         nMinRow = GetFixedRowCount();
@@ -165,10 +257,9 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
         // entries out one by one cost a lookup each, seconds for half a million rows. The
         // cells in view are drawn afresh once the map no longer holds them.
         std::vector<CCellID> unselectedInView;
-        for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-            ULONGLONG key;
-            CCellID cell;
-            m_SelectedCellMap.GetNextAssoc(pos, key, cell);
+        for (INT_PTR i = 0; i < m_SelectedCellMap.GetCount(); ++i) {
+            const CCellID cell = m_SelectedCellMap.GetCellAt(i);
+            step();
             if (!IsValid(cell))
                 continue;
             if (CGridCellBase* pCell = GetVirtualMode() ? nullptr : GetCell(cell.row, cell.col))
@@ -186,10 +277,9 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
                     ReleaseDC(pDC);
                 return;
             }
-            for (POSITION pos = m_PrevSelectedCellMap.GetStartPosition(); pos != nullptr;) {
-                ULONGLONG key;
-                CCellID cell;
-                m_PrevSelectedCellMap.GetNextAssoc(pos, key, cell);
+            for (INT_PTR i = 0; i < m_PrevSelectedCellMap.GetCount(); ++i) {
+                const CCellID cell = m_PrevSelectedCellMap.GetCellAt(i);
+                step();
                 if (!IsValid(cell))
                     continue;
                 SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GVIS_SELECTED);
@@ -205,8 +295,11 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
             m_SelectedCellMap.Reserve(static_cast<std::size_t>(m_SelectedCellMap.GetCount()) +
                                       static_cast<std::size_t>(nMaxRow - nMinRow + 1) *
                                           static_cast<std::size_t>(nMaxCol - nMinCol + 1));
-        for (int row = nMinRow; row <= nMaxRow; row++)
-            for (int col = nMinCol; col <= nMaxCol; col++) {
+        // The bounds are read again at every cell: rows the owner took meanwhile are not
+        // selected.
+        for (int row = nMinRow; row <= nMaxRow && row < m_nRows; row++)
+            for (int col = nMinCol; col <= nMaxCol && col < m_nCols; col++) {
+                step();
                 BOOL bCellSelected = IsCellSelected(row, col);
                 if (bSelectCells == bCellSelected)
                     continue;
@@ -220,13 +313,33 @@ void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMax
         ReleaseDC(pDC);
 }
 
+void CGridCtrl::ResetSelectionMap() {
+    if (IsInLongWork())
+        return;
+    // The cells leave the selection in their states too, so that drawing, IsCellSelected
+    // and Copy agree with the emptied map.
+    if (!GetVirtualMode()) {
+        CGridSelectionSteps steps(*this);
+        for (INT_PTR i = 0; i < m_SelectedCellMap.GetCount(); ++i) {
+            const CCellID cell = m_SelectedCellMap.GetCellAt(i);
+            steps.Step();
+            if (CGridCellBase* pCell = GetCell(cell.row, cell.col))
+                pCell->SetState(pCell->GetState() & ~GVIS_SELECTED);
+        }
+    }
+    m_SelectedCellMap.RemoveAll();
+    Refresh();
+}
+
 void CGridCtrl::SelectAllCells() {
-    if (!m_bEnableSelection)
+    if (!m_bEnableSelection || IsInLongWork())
         return;
     m_SelectedCellMap.RemoveAll();
     m_SelectedCellMap.Reserve(static_cast<std::size_t>(GetRowCount()) * static_cast<std::size_t>(GetColumnCount()));
+    CGridSelectionSteps steps(*this);
     for (int row = 1; row < GetRowCount(); row++)
         for (int col = 0; col < GetColumnCount(); col++) {
+            steps.Step();
             CCellID cell(row, col);
             m_SelectedCellMap.SetAt(CellKey(row, col), cell);
             // Stored cells carry the selected bit too, so drawing and copying see it.
@@ -804,14 +917,9 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
         if (m_LeftClickDownCell.row >= GetFixedRowCount()) {
             m_PrevSelectedCellMap.RemoveAll();
-            if (nFlags & MK_CONTROL) {
-                for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-                    ULONGLONG key;
-                    CCellID cell;
-                    m_SelectedCellMap.GetNextAssoc(pos, key, cell);
-                    m_PrevSelectedCellMap.SetAt(key, cell);
-                }
-            }
+            // A copy of the whole set, not a cell at a time: a large selection is millions.
+            if (nFlags & MK_CONTROL)
+                m_PrevSelectedCellMap = m_SelectedCellMap;
         }
 
         if (m_LeftClickDownCell.row < GetFixedRowCount()) {

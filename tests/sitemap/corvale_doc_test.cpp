@@ -193,6 +193,22 @@ TEST_F(DocumentFileTest, HugeCountOrLengthFailsWithoutReservingMemory) {
     }
 }
 
+// The list's room is made from the stored count, bounded by what the rest of the file
+// can hold: records with every text empty are the smallest there are, and still load.
+TEST_F(DocumentFileTest, RecordsOfTheFewestBytesLoadWhole) {
+    CCorvaleDoc doc;
+    for (int i = 0; i < 3; ++i) {
+        CLinkEntry* p = doc.AddLink("");
+        p->m_sDate = p->m_sPriority = p->m_sPeriod = "";
+    }
+    const std::string bytes = Store(doc);
+    ASSERT_EQ(5u + 3 * 10, bytes.size());
+    CCorvaleDoc back;
+    EXPECT_TRUE(Load(back, bytes));
+    EXPECT_EQ(3, back.m_arrLinks.GetSize());
+    EXPECT_FALSE(Load(back, bytes.substr(0, bytes.size() - 1))) << "one byte short";
+}
+
 TEST_F(DocumentFileTest, CutFileAddsNoRecordAtAll) {
     CCorvaleDoc doc;
     for (const char* url : {"one", "two", "three"})

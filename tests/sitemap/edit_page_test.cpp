@@ -298,6 +298,46 @@ TEST_F(EditPageTest, ACloseDuringALongRefillWaitsForTheGridThenCloses) {
     m_app->m_pMainWnd = nullptr;
 }
 
+// Selecting half the rows of a long list serves the window between the grid's steps.
+// Meanwhile the list is held: commands are refused without a question, keys to the grid
+// are dropped and a close waits; the selection ends as one made in one go.
+TEST_F(EditPageTest, ALongSelectionServesTheWindowHoldsTheListAndEndsWhole) {
+    constexpr int kRecords = 40000;
+    Fill(kRecords);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool ranDuring = false;
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a step in the middle of the selection", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        EXPECT_TRUE(Grid().IsInLongWork());
+        EXPECT_FALSE(Enabled(g_pEditPage->m_btnDelete));
+        g_pEditPage->OnDelete();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords) << "the list stays whole";
+        ::PostMessage(Grid().m_hWnd, WM_KEYDOWN, VK_F2, 0);
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    SelectRows(1, kRecords / 2);
+    ASSERT_TRUE(ranDuring);
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the selection was half made";
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    EXPECT_TRUE(corvale::user::ModalRecords().empty()) << "no dialog or question opened";
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    EXPECT_EQ(Grid().GetSelectedCount(), kRecords / 2 * 5);
+    for (int row : {1, kRecords / 2, kRecords / 2 + 1, kRecords})
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(row <= kRecords / 2, Grid().IsCellSelected(row, column) != FALSE) << row << "," << column;
+    EXPECT_TRUE(Enabled(g_pEditPage->m_btnDelete));
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(::GetDlgItem(Grid().m_hWnd, IDC_INPLACE_CONTROL), nullptr) << "the key reached the grid";
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the selection was whole";
+    m_app->m_pMainWnd = nullptr;
+}
+
 // A file of many URLs is read in steps that serve the window. Meanwhile the list is the
 // one before: commands that change it are refused without a question, input to the
 // grid is dropped, and the new list replaces it whole once the file is read.

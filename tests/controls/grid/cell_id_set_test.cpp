@@ -67,4 +67,26 @@ TEST(CellIdSetTest, AFullSelectionEmptiesAndFillsAgain) {
     EXPECT_EQ(1u, Contents(set).size());
 }
 
+// A few cells in an index made for many: emptying clears their slots alone and leaves
+// none behind; a copy holds the same cells and stays whole when the original empties.
+TEST(CellIdSetTest, AFewCellsInALargeIndexEmptyWholeAndACopyKeepsThem) {
+    CCellIdSet set;
+    set.Reserve(100000);
+    for (int row = 0; row < 1000; ++row)
+        set.SetAt(Key(row, row % 5), CCellID(row, row % 5));
+    CCellIdSet copy;
+    copy = set;
+    EXPECT_EQ(Contents(set), Contents(copy));
+    set.RemoveAll();
+    EXPECT_TRUE(set.IsEmpty());
+    for (int row = 0; row < 1000; ++row) {
+        ASSERT_FALSE(set.Contains(Key(row, row % 5))) << row;
+        ASSERT_TRUE(copy.Contains(Key(row, row % 5))) << row;
+    }
+    for (int row = 999; row >= 0; --row)
+        set.SetAt(Key(row, row % 5), CCellID(row, row % 5));
+    EXPECT_EQ(1000, set.GetCount());
+    EXPECT_EQ(Contents(copy), Contents(set));
+}
+
 }  // namespace

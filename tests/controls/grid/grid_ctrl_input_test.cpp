@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/grid/grid_ctrl.h"
 #include "platform/core/clock.h"
@@ -420,4 +422,111 @@ TEST_F(GridInputTest, ANewRangeReplacesALargeSelectionCellsMapAndDrawingAlike) {
     const CCellRange range = grid->GetSelectedCellRange();
     EXPECT_EQ(1, range.GetMinRow());
     EXPECT_EQ(1, range.GetMaxRow());
+}
+
+namespace {
+
+// An owner that serves the window during the grid's long selections and notes what the
+// grid told it: 'b' when long work began, 's' for each time it served, 'e' at the end.
+class NotingLongWork : public CGridLongWork {
+  public:
+    std::string steps;
+    // Runs at the first serve only.
+    std::function<void()> duringFirstServe;
+
+    void LongWorkBegins() override { steps += 'b'; }
+    void ServeWindow() override {
+        steps += 's';
+        if (duringFirstServe) {
+            auto once = std::move(duringFirstServe);
+            duringFirstServe = nullptr;
+            once();
+        }
+        corvale::user::PumpPending(100000);
+    }
+    void LongWorkEnded() override { steps += 'e'; }
+};
+
+// Every cell's selection as the selected-cell map and the cell's own state tell it.
+std::string SelectionMarks(const CGridCtrl& grid) {
+    std::string marks;
+    for (int row = 0; row < grid.GetRowCount(); row++)
+        for (int col = 0; col < grid.GetColumnCount(); col++)
+            marks += static_cast<char>('0' + (grid.IsCellSelected(row, col) ? 1 : 0) +
+                                       ((grid.GetItemState(row, col) & GVIS_SELECTED) ? 2 : 0));
+    return marks;
+}
+
+} // namespace
+
+// A selection of many cells serves the window between steps when an owner asked for it,
+// and ends with the cells a selection made in one go gives.
+TEST_F(GridInputTest, ALongSelectionServesTheWindowBetweenStepsAndEndsAsOneMadeInOneGo) {
+    constexpr int kRows = 30001; // 150,000 data cells
+    auto plain = MakeGrid(kRows, 5);
+    auto served = MakeGrid(kRows, 5);
+    NotingLongWork owner;
+    served->SetLongWork(&owner);
+    struct Change {
+        const char* what;
+        std::function<void(CGridCtrl&)> make;
+        bool long_;
+    };
+    const Change changes[] = {
+        {"half the rows", [](CGridCtrl& g) { g.SetSelectedRange(1, 0, 20000, 4, TRUE); }, true},
+        {"a range across the first", [](CGridCtrl& g) { g.SetSelectedRange(10000, 1, 30000, 3); }, true},
+        {"every cell", [](CGridCtrl& g) { g.SelectAllCells(); }, true},
+        {"none", [](CGridCtrl& g) { g.ResetSelectionMap(); }, true},
+        {"two rows", [](CGridCtrl& g) { g.SetSelectedRange(2, 0, 3, 4); }, false},
+    };
+    for (const Change& change : changes) {
+        owner.steps.clear();
+        change.make(*plain);
+        change.make(*served);
+        EXPECT_FALSE(served->IsInLongWork()) << change.what;
+        EXPECT_EQ(plain->GetSelectedCount(), served->GetSelectedCount()) << change.what;
+        EXPECT_TRUE(SelectionMarks(*plain) == SelectionMarks(*served)) << change.what;
+        if (change.long_) {
+            ASSERT_GE(owner.steps.size(), 3u) << change.what;
+            EXPECT_EQ('b', owner.steps.front()) << change.what;
+            EXPECT_EQ(std::string(owner.steps.size() - 2, 's'), owner.steps.substr(1, owner.steps.size() - 2))
+                << change.what;
+            EXPECT_EQ('e', owner.steps.back()) << change.what;
+        } else {
+            EXPECT_EQ("", owner.steps) << change.what;
+        }
+    }
+}
+
+// While a long selection serves the window, the grid drops input and other selection
+// changes; a button released meanwhile ends its drag once the selection is whole.
+TEST_F(GridInputTest, DuringALongSelectionInputIsDroppedAndAReleaseWaitsForTheEnd) {
+    constexpr int kRows = 20001; // 100,000 data cells
+    auto grid = MakeGrid(kRows, 5);
+    NotingLongWork owner;
+    grid->SetLongWork(&owner);
+    const CPoint first = CellCentre(*grid, 1, 0);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+    const int dragging = grid->GetMouseMode();
+    ASSERT_NE(0, dragging) << "the press starts a drag";
+    ASSERT_EQ(1, grid->GetFocusCell().row);
+    bool served = false;
+    owner.duringFirstServe = [&] {
+        served = true;
+        EXPECT_TRUE(grid->IsInLongWork());
+        grid->SetSelectedRange(1, 0, 1, 0);
+        grid->SelectAllCells();
+        grid->ResetSelectionMap();
+        ::PostMessage(grid->m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessage(grid->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(first.x, first.y));
+    };
+    grid->SetSelectedRange(1, 0, kRows - 1, 4);
+    ASSERT_TRUE(served);
+    EXPECT_FALSE(grid->IsInLongWork());
+    EXPECT_EQ((kRows - 1) * 5, grid->GetSelectedCount()) << "the changes asked for meanwhile were ignored";
+    EXPECT_EQ(1, grid->GetFocusCell().row) << "the key was dropped";
+    EXPECT_EQ(dragging, grid->GetMouseMode()) << "the release waits for the selection's end";
+    Pump();
+    EXPECT_EQ(0, grid->GetMouseMode()) << "the release ended the drag";
+    EXPECT_EQ((kRows - 1) * 5, grid->GetSelectedCount());
 }
