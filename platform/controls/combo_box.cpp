@@ -377,6 +377,8 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
     bool highlighted = s->focused && !s->dropped;
     RECT inner = text;
     InflateRect(&inner, -1, -1);
+    // The owner draws the field, as the list's items, with the combo's font in the DC.
+    DcFont font(dc, FieldFont(s));
     if (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_COMBOBOX;
@@ -395,7 +397,6 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
     if (highlighted)
         look::FillSysColor(dc, inner, COLOR_HIGHLIGHT);
     if (selection >= 0) {
-        DcFont font(dc, FieldFont(s));
         std::string label = ItemText(s, selection);
         COLORREF old = SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT textRect = inner;

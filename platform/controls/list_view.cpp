@@ -41,6 +41,7 @@ constexpr UINT kCheckedStateImage = 2u << 12;
 struct ListViewState {
     std::vector<Row> rows;
     int top = 0;
+    int scrollX = 0;  // how far a report wider than the window is scrolled sideways, in pixels
     int selectionMark = -1;
     int hot = -1;
     HWND header = nullptr;
@@ -95,23 +96,35 @@ int PageRows(HWND hwnd, const ListViewState* s) {
     return std::max(1, room / RowHeight(s));
 }
 
-RECT ColumnSpan(const ListViewState* s, int column) {
+// A column's place in the header, from the left end of the first column.
+RECT HeaderSpan(const ListViewState* s, int column) {
     RECT r{};
     if (s->header)
         SendMessageA(s->header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
     return r;
 }
 
+// A column's place in the client area: the header's, moved by the sideways scrolling.
+RECT ColumnSpan(const ListViewState* s, int column) {
+    RECT r = HeaderSpan(s, column);
+    r.left -= s->scrollX;
+    r.right -= s->scrollX;
+    return r;
+}
+
+// The width of all columns together, however far the report is scrolled.
 int TotalWidth(const ListViewState* s) {
     int width = 0;
     for (int c = 0; c < ColumnCount(s); ++c)
-        width = std::max(width, static_cast<int>(ColumnSpan(s, c).right));
+        width = std::max(width, static_cast<int>(HeaderSpan(s, c).right));
     return width;
 }
 
+int ClientWidth(HWND hwnd) { return static_cast<int>(ClientRectOf(hwnd).right); }
+
 RECT RowRect(HWND hwnd, const ListViewState* s, int index) {
     int top = HeaderHeight(hwnd, s) + (index - s->top) * RowHeight(s);
-    return RECT{0, top, std::max(TotalWidth(s), static_cast<int>(ClientRectOf(hwnd).right)), top + RowHeight(s)};
+    return RECT{-s->scrollX, top, std::max(TotalWidth(s) - s->scrollX, ClientWidth(hwnd)), top + RowHeight(s)};
 }
 
 LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) { return NotifyParent(hwnd, header, code); }
@@ -174,10 +187,19 @@ ItemParts PartsOf(const ListViewState* s, int index) {
     return parts;
 }
 
+bool ReportView(HWND hwnd) { return (Style(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
+
+// The furthest a report scrolls sideways: its columns' right end at the window's right.
+int MaxScrollX(HWND hwnd, const ListViewState* s) {
+    return ReportView(hwnd) ? std::max(0, TotalWidth(s) - ClientWidth(hwnd)) : 0;
+}
+
 void UpdateScroll(HWND hwnd, ListViewState* s) {
     if (!s->redraw || (Style(hwnd) & LVS_NOSCROLL))
         return;
     UpdateScrollBar(hwnd, SB_VERT, Count(s), PageRows(hwnd, s), s->top);
+    // Columns wider than the window scroll sideways, by pixels.
+    UpdateScrollBar(hwnd, SB_HORZ, ReportView(hwnd) ? TotalWidth(s) : 0, ClientWidth(hwnd), s->scrollX);
 }
 
 void Repaint(HWND hwnd, const ListViewState* s) {
@@ -356,7 +378,7 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     if (*flags)
         return -1;
     int index = s->top + (p.y - HeaderHeight(hwnd, s)) / RowHeight(s);
-    if (!Valid(s, index) || p.x >= std::max(TotalWidth(s), 1)) {
+    if (!Valid(s, index) || p.x >= std::max(TotalWidth(s) - s->scrollX, 1)) {
         *flags = LVHT_NOWHERE;
         return -1;
     }
@@ -368,7 +390,7 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     }
     if (subItem)
         *subItem = column;
-    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, std::max(TotalWidth(s), 1), 0};
+    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{-s->scrollX, 0, std::max(TotalWidth(s) - s->scrollX, 1), 0};
     bool inFirst = p.x >= first.left && p.x < first.right;
     // Beside column 0 a row is an item only when whole rows are selected (as they are in
     // a list its owner draws), unless the caller asks for sub-items.
@@ -415,7 +437,7 @@ LRESULT CustomDraw(HWND hwnd, NMLVCUSTOMDRAW* draw, DWORD stage) {
 
 void PaintCell(HWND hwnd, ListViewState* s, HDC dc, int index, int c, const RECT& r, const CellLook& look) {
     bool fullRow = (s->extendedStyle & LVS_EX_FULLROWSELECT) != 0;
-    RECT span = ColumnCount(s) ? ColumnSpan(s, c) : RECT{0, 0, r.right, 0};
+    RECT span = ColumnCount(s) ? ColumnSpan(s, c) : RECT{r.left, 0, r.right, 0};
     RECT cell{span.left, r.top, span.right, r.bottom};
     int x = cell.left + kTextPad / 2;
     if (c == 0) {
@@ -599,8 +621,27 @@ void LayoutHeader(HWND hwnd, ListViewState* s) {
     // Column headings belong to the report view alone; the other views show none.
     const DWORD style = Style(hwnd);
     bool hidden = (style & LVS_NOCOLUMNHEADER) != 0 || (style & LVS_TYPEMASK) != LVS_REPORT;
-    SetWindowPos(s->header, nullptr, pos.x, pos.y, std::max(pos.cx, TotalWidth(s)), hidden ? 0 : pos.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    // The headings scroll sideways with the columns below them.
+    s->scrollX = std::clamp(s->scrollX, 0, MaxScrollX(hwnd, s));
+    SetWindowPos(s->header, nullptr, pos.x - s->scrollX, pos.y, std::max(pos.cx + s->scrollX, TotalWidth(s)),
+                 hidden ? 0 : pos.cy, SWP_NOZORDER | SWP_NOACTIVATE | (hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    UpdateScroll(hwnd, s);
+}
+
+void SetScrollX(HWND hwnd, ListViewState* s, int x) {
+    x = std::clamp(x, 0, MaxScrollX(hwnd, s));
+    if (x == s->scrollX)
+        return;
+    s->scrollX = x;
+    LayoutHeader(hwnd, s);
+    Repaint(hwnd, s);
+}
+
+// A sideways line: as wide as a character of the list's font.
+int ScrollXLine(HWND hwnd, const ListViewState* s) {
+    ClientDc measure(hwnd);
+    DcFont font(measure.dc(), s->font);
+    return std::max(1, static_cast<int>(TextSize(measure.dc(), "0", 1).cx));
 }
 
 DWORD HeaderStyle(HWND hwnd) {
@@ -620,19 +661,17 @@ HWND EnsureHeader(HWND hwnd, ListViewState* s) {
     return s->header;
 }
 
-bool ReportView(HWND hwnd) { return (Style(hwnd) & LVS_TYPEMASK) == LVS_REPORT; }
-
 // LVM_GETITEMRECT's parts of an item, in client coordinates; false for an unknown part.
 bool ItemPartRect(HWND hwnd, const ListViewState* s, int index, int part, RECT* out) {
     RECT row = RowRect(hwnd, s, index);
-    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
+    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{row.left, 0, row.right, 0};
     ItemParts parts = PartsOf(s, index);
     RECT icon{first.left + parts.stateRight, row.top, first.left + parts.iconRight, row.bottom};
     RECT label{icon.right, row.top, std::max(icon.right, first.right), row.bottom};
     switch (part) {
     case LVIR_BOUNDS:
         if (ColumnCount(s))
-            row.right = TotalWidth(s);
+            row.right = TotalWidth(s) - s->scrollX;
         *out = row;
         return true;
     case LVIR_ICON: *out = icon; return true;
@@ -829,7 +868,7 @@ HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {
     info.item.lParam = s->rows[static_cast<size_t>(index)].param;
     // The edit exists before the owner is asked, so that it can subclass and limit it.
     RECT row = RowRect(hwnd, s, index);
-    RECT span = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{0, 0, row.right, 0};
+    RECT span = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{row.left, 0, row.right, 0};
     s->editing = index;
     s->edit = CreateLabelEditor(hwnd, kEditId, text, 0, RECT{span.left, row.top, span.right, row.bottom}, s->font,
                                 &LabelEditProc);
@@ -892,6 +931,11 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
     NMLVKEYDOWN info{};
     info.wVKey = static_cast<WORD>(key);
     Notify(hwnd, &info.hdr, LVN_KEYDOWN);
+    // In a report the arrows across scroll the columns sideways.
+    if ((key == VK_LEFT || key == VK_RIGHT) && ReportView(hwnd)) {
+        SetScrollX(hwnd, s, s->scrollX + (key == VK_LEFT ? -1 : 1) * ScrollXLine(hwnd, s));
+        return;
+    }
     if (Count(s) == 0)
         return;
     int focused = FocusedItem(s);
@@ -1111,7 +1155,33 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyActivate(hwnd, LVN_ITEMACTIVATE, index, sub, p);
         return 0;
     }
-    case WM_MOUSEWHEEL: SetTop(hwnd, s, s->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines); return 0;
+    case WM_MOUSEWHEEL: {
+        int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        // A report whose rows all fit but whose columns do not turns the wheel sideways.
+        if (Count(s) <= PageRows(hwnd, s) && MaxScrollX(hwnd, s) > 0)
+            SetScrollX(hwnd, s, s->scrollX - notches * kWheelLines * ScrollXLine(hwnd, s));
+        else
+            SetTop(hwnd, s, s->top - notches * kWheelLines);
+        return 0;
+    }
+    case WM_HSCROLL: {
+        if (!ReportView(hwnd))
+            return 0;
+        int x = s->scrollX;
+        switch (LOWORD(wParam)) {
+        case SB_LINELEFT: x -= ScrollXLine(hwnd, s); break;
+        case SB_LINERIGHT: x += ScrollXLine(hwnd, s); break;
+        case SB_PAGELEFT: x -= ClientWidth(hwnd); break;
+        case SB_PAGERIGHT: x += ClientWidth(hwnd); break;
+        case SB_LEFT: x = 0; break;
+        case SB_RIGHT: x = MaxScrollX(hwnd, s); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: x = ScrollTrackPosition(hwnd, SB_HORZ); break;
+        default: return 0;
+        }
+        SetScrollX(hwnd, s, x);
+        return 0;
+    }
     case WM_VSCROLL:
         if (auto top = ScrollRequestTop(hwnd, SB_VERT, LOWORD(wParam), s->top, 1, PageRows(hwnd, s), Count(s)))
             SetTop(hwnd, s, *top);
@@ -1287,6 +1357,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         EnsureVisible(hwnd, s, static_cast<int>(wParam), lParam != 0);
         return TRUE;
     case LVM_SCROLL:
+        SetScrollX(hwnd, s, s->scrollX + static_cast<int>(wParam));
         SetTop(hwnd, s, s->top + static_cast<int>(lParam) / RowHeight(s));
         return TRUE;
     case LVM_GETVIEWRECT: {
@@ -1404,6 +1475,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 row.texts.erase(row.texts.begin() + column);
                 row.callback.erase(row.callback.begin() + column);
             }
+        LayoutHeader(hwnd, s);
         Repaint(hwnd, s);
         return TRUE;
     }

@@ -1068,7 +1068,10 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(previous);
     }
     case TVM_GETNEXTITEM: {
-        Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(lParam));
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        // The root's first child is the first top-level item; callers walk the whole
+        // tree from there.
+        Node* n = item == TVI_ROOT && wParam == TVGN_CHILD ? &s->root : Resolve(s, item);
         return reinterpret_cast<LRESULT>(Handle(NextOf(s, n, static_cast<UINT>(wParam))));
     }
     case TVM_SELECTITEM: {

@@ -210,6 +210,10 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(INT_PTR nStartIndex, const CArray* pNewArr
 template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::RemoveAt(INT_PTR nIndex, INT_PTR nCount) {
     if (nIndex < 0 || nCount < 0 || nIndex + nCount > m_nSize)
         AfxThrowInvalidArgException();
+    // With nothing to remove the move below would assign each element to itself, which
+    // empties elements that own their storage.
+    if (nCount == 0)
+        return;
     std::move(m_pData + nIndex + nCount, m_pData + m_nSize, m_pData + nIndex);
     std::destroy(m_pData + m_nSize - nCount, m_pData + m_nSize);
     m_nSize -= nCount;

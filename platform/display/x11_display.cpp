@@ -820,12 +820,24 @@ void FollowConfigure(const XConfigureEvent& e) {
     // window back where the window system just moved it from.
     if (e.send_event == False && e.serial < r.configureSerial)
         return;
+    // A synthetic notice (the window manager's) and a real one while the window is still a
+    // child of the root give the place on the screen as it was when the notice was sent.
+    // Asking the server where the window is now would mix times: a notice sent before the
+    // window manager took the window in, read after, would find its frame at the frame's
+    // first place (the screen's corner) for a moment.
     int x = e.x;
     int y = e.y;
-    if (e.send_event == False && !r.overrideRedirect) {
-        // A reparenting window manager reports the position inside its frame.
+    if (e.send_event == False && r.reparented) {
+        // Inside the frame a real notice gives the place in the frame. Unresized, the
+        // window has not moved on the screen (a move alone comes as a synthetic notice);
+        // resized, it may have moved with it, and only the server can say where it is.
+        bool resized = e.width != r.screenRect.right - r.screenRect.left ||
+                       e.height != r.screenRect.bottom - r.screenRect.top;
+        x = r.screenRect.left;
+        y = r.screenRect.top;
         ::Window child;
-        XTranslateCoordinates(g_connection.display, e.window, g_connection.root, 0, 0, &x, &y, &child);
+        if (resized)
+            XTranslateCoordinates(g_connection.display, e.window, g_connection.root, 0, 0, &x, &y, &child);
     }
     RECT now{x, y, x + e.width, y + e.height};
     if (SameRect(now, r.screenRect))
@@ -891,6 +903,10 @@ void HandleWindowEvent(const XEvent& e) {
                                e.xexpose.y + e.xexpose.height});
         break;
     case ConfigureNotify: FollowConfigure(e.xconfigure); break;
+    case ReparentNotify:
+        if (HWND hwnd = HwndOfXWindow(e.xreparent.window))
+            g_connection.windows[hwnd].reparented = e.xreparent.parent != g_connection.root;
+        break;
     case MapNotify:
         if (HWND hwnd = HwndOfXWindow(e.xmap.window)) {
             g_connection.windows[hwnd].mapped = true;

@@ -26,6 +26,9 @@ struct XWindowRecord {
     RECT pending{};      // drawn since last put on the server (window coordinates)
     RECT screenRect{};
     unsigned long configureSerial = 0;  // the request of our latest move or resize
+    // Inside a window manager's frame, as the notices read so far tell: from then on a real
+    // ConfigureNotify gives the place in the frame, not on the screen.
+    bool reparented = false;
     // The image the surface's pixels go through on their way to the server.
     XImage* image = nullptr;
     XShmSegmentInfo shm{};

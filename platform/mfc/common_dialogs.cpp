@@ -427,9 +427,13 @@ COLORREF* CColorDialog::GetSavedCustomColors() {
     return custom;
 }
 
+// The colour, font and print dialogs, like the file dialog, belong to the main window
+// when they have no parent, and disable it while they run.
 INT_PTR CColorDialog::DoModal() {
-    m_cc.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
-    return ::ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+    m_cc.hwndOwner = PreModal();
+    INT_PTR result = ::ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+    PostModal();
+    return result;
 }
 
 BOOL ChooseFontA(LPCHOOSEFONT lpcf) {
@@ -495,8 +499,10 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
 }
 
 INT_PTR CFontDialog::DoModal() {
-    m_cf.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
-    return ::ChooseFont(&m_cf) ? IDOK : IDCANCEL;
+    m_cf.hwndOwner = PreModal();
+    INT_PTR result = ::ChooseFont(&m_cf) ? IDOK : IDCANCEL;
+    PostModal();
+    return result;
 }
 
 void CFontDialog::GetCurrentFont(LPLOGFONT lplf) { *lplf = m_lf; }
@@ -548,12 +554,14 @@ CPrintDialog::~CPrintDialog() {
 }
 
 INT_PTR CPrintDialog::DoModal() {
-    m_pd.hwndOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    m_pd.hwndOwner = PreModal();
     if (m_pd.hDC) {
         ::DeleteDC(m_pd.hDC);
         m_pd.hDC = nullptr;
     }
-    return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+    INT_PTR result = ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+    PostModal();
+    return result;
 }
 
 BOOL CPrintDialog::GetDefaults() {

@@ -30,6 +30,10 @@ const DWORD kDockBarStyles[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LE
 // More bars than a frame could hold: a saved count beyond it is damage, not a layout.
 constexpr int kMaxSavedBars = 0x4000;
 
+// A window id is 16 bits: a saved value beyond that names no bar and, kept in a dock
+// bar's list, would be taken for a pointer.
+bool CanBeBarId(UINT id) { return id != 0 && id <= 0xFFFF; }
+
 // An empty dock bar still catches a bar dragged within this distance of its edge.
 constexpr int kDockSnap = 8;
 
@@ -857,7 +861,9 @@ void CDockContext::ToggleDocking() {
         return;
     if (m_pBar->IsFloating()) {
         // Back to where it was docked last, or to the first edge it may use.
-        CDockBar* pDockBar = m_uMRUDockID ? static_cast<CDockBar*>(m_pDockSite->GetControlBar(m_uMRUDockID)) : nullptr;
+        CControlBar* pLast = m_uMRUDockID ? m_pDockSite->GetControlBar(m_uMRUDockID) : nullptr;
+        // A restored state may name a bar that is no dock bar.
+        CDockBar* pDockBar = pLast && pLast->IsDockBar() ? static_cast<CDockBar*>(pLast) : nullptr;
         if (pDockBar)
             m_pDockSite->DockControlBar(m_pBar, pDockBar, m_rectMRUDockPos.IsRectEmpty() ? nullptr : &m_rectMRUDockPos);
         else
@@ -943,9 +949,13 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd) {
                     pDock->m_arrBars.Add(nullptr);
                 continue;
             }
-            CControlBar* pBar = pFrameWnd->GetControlBar(id);
+            // An id that names no bar of the frame (a bar since removed, a damaged or
+            // foreign profile) is left out, and so is a second mention of a bar.
+            CControlBar* pBar = CanBeBarId(id) ? pFrameWnd->GetControlBar(id) : nullptr;
+            if (!pBar || pBar->IsDockBar() || pDock->FindBar(pBar) >= 0)
+                continue;
             // A bar that floats in the state only keeps its place here.
-            if (!pBar || pBar->IsDockBar() || (pBar->m_nStateFlags & floatingInState)) {
+            if (pBar->m_nStateFlags & floatingInState) {
                 pDock->m_arrBars.Add(reinterpret_cast<void*>(static_cast<UINT_PTR>(id)));
                 continue;
             }
@@ -1050,9 +1060,11 @@ BOOL CControlBarInfo::LoadState(LPCTSTR lpszProfileName, int nIndex, CDockState*
     for (int i = 0; i < bars; ++i) {
         CString entry;
         entry.Format("Bar#%d", i);
-        m_arrBarID.Add(pApp->GetProfileInt(section, entry, 0));
+        UINT id = pApp->GetProfileInt(section, entry, 0);
+        if (id == 0 || CanBeBarId(id))
+            m_arrBarID.Add(id);
     }
-    return m_nBarID != 0;
+    return CanBeBarId(m_nBarID);
 }
 
 void CControlBarInfo::Serialize(CArchive& ar, CDockState*) {
@@ -1232,6 +1244,19 @@ void CFrameWnd::SetDockState(const CDockState& state) {
         CControlBar* pBar = GetControlBar(pInfo->m_nBarID);
         if (pBar && pBar->IsDockBar() && pInfo->m_bDockBar)
             pBar->SetBarInfo(pInfo, this);
+    }
+    // A docked bar the state does not list (one made since it was saved, or left out of
+    // a damaged list) stays where it was, in a row of its own, rather than sitting in a
+    // dock bar that no longer knows it.
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        CDockBar* pDock = pBar->IsDockBar() ? nullptr : pBar->m_pDockBar;
+        if (pDock && pDock->FindBar(pBar) < 0) {
+            if (pDock->m_arrBars.GetSize() == 0)
+                pDock->m_arrBars.Add(nullptr);
+            pDock->m_arrBars.Add(pBar);
+            pDock->m_arrBars.Add(nullptr);
+        }
     }
     for (int i = 0; i < state.m_arrBarInfo.GetSize(); ++i) {
         auto* pInfo = static_cast<CControlBarInfo*>(state.m_arrBarInfo[i]);

@@ -278,7 +278,7 @@ void CScrollView::OnSize(UINT nType, int cx, int cy) {
     UpdateBars();
 }
 
-BOOL CScrollView::OnScrollBy(CSize sizeScroll) {
+BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
     CPoint pos = GetDeviceScrollPosition();
     CRect client;
     GetClientRect(&client);
@@ -286,37 +286,59 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll) {
     int y = std::clamp<int>(pos.y + sizeScroll.cy, 0, std::max<int>(0, m_totalDev.cy - client.Height()));
     if (x == pos.x && y == pos.y)
         return FALSE;
+    if (!bDoScroll)
+        return TRUE;
     ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
     ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
     ScrollWindow(pos.x - x, pos.y - y);
     return TRUE;
 }
 
-void CScrollView::ScrollOneAxis(int nBar, UINT nSBCode) {
+int CScrollView::ScrollDelta(int nBar, UINT nSBCode, UINT nPos) const {
     bool horizontal = nBar == SB_HORZ;
     LONG line = horizontal ? m_lineDev.cx : m_lineDev.cy;
     LONG page = horizontal ? m_pageDev.cx : m_pageDev.cy;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    ::GetScrollInfo(m_hWnd, nBar, &info);
-    int delta = 0;
+    int pos = ::GetScrollPos(m_hWnd, nBar);
     switch (nSBCode) {
-    case SB_LINEUP: delta = -line; break;
-    case SB_LINEDOWN: delta = line; break;
-    case SB_PAGEUP: delta = -page; break;
-    case SB_PAGEDOWN: delta = page; break;
-    case SB_TOP: delta = -info.nPos; break;
-    case SB_BOTTOM: delta = info.nMax - info.nPos; break;
+    case SB_LINEUP: return -line;
+    case SB_LINEDOWN: return line;
+    case SB_PAGEUP: return -page;
+    case SB_PAGEDOWN: return page;
+    case SB_TOP: return -pos;
+    case SB_BOTTOM: return (horizontal ? m_totalDev.cx : m_totalDev.cy) - pos;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: delta = info.nTrackPos - info.nPos; break;
-    default: return;
+    case SB_THUMBPOSITION: return static_cast<int>(nPos) - pos;
+    default: return 0;  // SB_ENDSCROLL, or 0xFF: nothing asked of this axis
     }
-    OnScrollBy(horizontal ? CSize(delta, 0) : CSize(0, delta));
 }
 
-void CScrollView::OnHScroll(UINT nSBCode, UINT, CScrollBar*) { ScrollOneAxis(SB_HORZ, nSBCode); }
-void CScrollView::OnVScroll(UINT nSBCode, UINT, CScrollBar*) { ScrollOneAxis(SB_VERT, nSBCode); }
+BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
+    return OnScrollBy(CSize(ScrollDelta(SB_HORZ, LOBYTE(nScrollCode), nPos),
+                            ScrollDelta(SB_VERT, HIBYTE(nScrollCode), nPos)),
+                      bDoScroll);
+}
+
+namespace {
+
+// The thumb's place of a drag, in full: the message's own field holds only 16 bits.
+UINT ThumbPosition(HWND hwnd, int nBar, UINT nSBCode, UINT nPos) {
+    if (nSBCode != SB_THUMBTRACK && nSBCode != SB_THUMBPOSITION)
+        return nPos;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    return ::GetScrollInfo(hwnd, nBar, &info) ? static_cast<UINT>(info.nTrackPos) : nPos;
+}
+
+}  // namespace
+
+void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    OnScroll(MAKEWORD(nSBCode, 0xFF), ThumbPosition(m_hWnd, SB_HORZ, nSBCode, nPos));
+}
+
+void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+    OnScroll(MAKEWORD(0xFF, nSBCode), ThumbPosition(m_hWnd, SB_VERT, nSBCode, nPos));
+}
 
 BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint) {
     int lines = -zDelta / WHEEL_DELTA * 3;

@@ -83,6 +83,13 @@ public:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
+    // The low byte of nScrollCode is the horizontal request, the high byte the vertical
+    // one (SB_* codes; 0xFF asks nothing of that axis); nPos is the thumb's place for
+    // SB_THUMBTRACK and SB_THUMBPOSITION. With bDoScroll FALSE nothing moves: the answer
+    // only says whether the view could scroll so.
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+
 protected:
     int m_nMapMode;
     CSize m_totalLog;
@@ -91,8 +98,8 @@ protected:
     CSize m_lineDev;
     BOOL m_bInsideUpdate;
     void UpdateBars();
-    BOOL OnScrollBy(CSize sizeScroll);
-    void ScrollOneAxis(int nBar, UINT nSBCode);
+    // How far one axis moves for an SB_* request, in device units.
+    int ScrollDelta(int nBar, UINT nSBCode, UINT nPos) const;
 
     DECLARE_MESSAGE_MAP()
 };

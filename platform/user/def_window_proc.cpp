@@ -37,6 +37,11 @@ MenuBarKeyHandler g_menuBarKey = nullptr;
 MenuBarPainter g_menuBarPainter = nullptr;
 MenuBarMouseHandler g_menuBarMouse = nullptr;
 
+// Whether Alt went down and no other key followed while it was held: only then does the
+// release of Alt enter the menu bar. Alt+letter has already asked for its menu through
+// WM_SYSCHAR, and Alt with another key is a shortcut, not a request for the menu.
+thread_local bool t_altPressedAlone = false;
+
 // Keyboard steps of the move and size loop, in pixels.
 constexpr int kKeyboardStep = 8;
 
@@ -520,6 +525,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSKEYDOWN:
+        // A repeated Alt keeps what the first press decided.
+        if (wParam != VK_MENU)
+            t_altPressedAlone = false;
+        else if (!(HIWORD(lParam) & KF_REPEAT))
+            t_altPressedAlone = true;
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);
             if (top && (top->style & WS_SYSMENU))
@@ -527,19 +537,24 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_KEYDOWN:
+        t_altPressedAlone = false;
         // F1 asks for help on the window that has the keyboard; Ctrl+F1 and Alt+F1
         // belong to the application.
         if (wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)
             SendHelpForWindow(hwnd);
         return 0;
     case WM_SYSKEYUP:
-    case WM_KEYUP:
-        if (wParam == VK_F10 || (wParam == VK_MENU && msg == WM_SYSKEYUP)) {
+    case WM_KEYUP: {
+        bool altAlone = wParam == VK_MENU && msg == WM_SYSKEYUP && t_altPressedAlone;
+        if (wParam == VK_MENU)
+            t_altPressedAlone = false;
+        if (wParam == VK_F10 || altAlone) {
             Window* top = TopLevelOf(w);
             if (top)
                 SendMessageA(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
+    }
     case WM_SYSCHAR:
         if (wParam == ' ' && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);

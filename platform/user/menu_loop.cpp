@@ -150,6 +150,16 @@ Level* LevelOfWindow(HWND hwnd) {
     return nullptr;
 }
 
+// The arrow at the right end of an item that opens a submenu.
+void DrawSubmenuArrow(HDC dc, const RECT& r, bool selected) {
+    HBRUSH mark = GetSysColorBrush(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    int midY = (r.top + r.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        RECT col{r.right - 10 + i, midY - 3 + i, r.right - 9 + i, midY + 4 - i};
+        FillRect(dc, &col, mark);
+    }
+}
+
 void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool selected, UINT action, bool bar) {
     RECT r = item.rect;
     if (item.type & MFT_OWNERDRAW) {
@@ -165,6 +175,10 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool s
         dis.rcItem = r;
         dis.itemData = item.data;
         SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        // The owner draws the item, the menu still marks that it opens a submenu; an owner
+        // that wants no arrow clips it away in the DC it was given.
+        if (item.submenu && !bar)
+            DrawSubmenuArrow(dc, r, selected);
         return;
     }
     FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -197,12 +211,8 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool s
             FillRect(dc, &dot, mark);
         }
     }
-    if (item.submenu) {
-        for (int i = 0; i < 4; ++i) {
-            RECT col{r.right - 10 + i, midY - 3 + i, r.right - 9 + i, midY + 4 - i};
-            FillRect(dc, &col, mark);
-        }
-    }
+    if (item.submenu)
+        DrawSubmenuArrow(dc, r, selected);
 }
 
 void PaintPopupItems(HWND hwnd, HDC dc, const RECT& area) {

@@ -1,5 +1,7 @@
 #include "platform/controls/combo_box.h"
 
+#include <cstring>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -194,6 +196,50 @@ TEST_F(ComboBoxTest, OwnerDrawnComboMeasuresItsFieldThenItsItemsAndDrawsThem) {
     UpdateWindow(combo);
     ASSERT_FALSE(drawnStates.empty());
     EXPECT_NE(drawnStates.back() & ODS_COMBOBOXEDIT, 0u) << "the field is drawn as the combo's edit";
+}
+
+// The owner draws the field and the list's items with the combo's font already in the DC
+// it is given, as the text the combo draws itself would be.
+TEST_F(ComboBoxTest, TheOwnerDrawsWithTheCombosFontInTheDc) {
+    LOGFONTA lf{};
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    HFONT font = CreateFontIndirectA(&lf);
+    std::vector<std::pair<UINT, HGDIOBJ>> drawn;  // item state, font in the DC
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg == WM_MEASUREITEM) {
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
+            *result = TRUE;
+            return true;
+        }
+        if (msg != WM_DRAWITEM)
+            return false;
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        drawn.emplace_back(item->itemState, GetCurrentObject(item->hDC, OBJ_FONT));
+        *result = TRUE;
+        return true;
+    };
+    HWND combo = Create(WC_COMBOBOX, "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, RECT{10, 10, 210, 200},
+                        1016);
+    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    drawn.clear();
+    InvalidateRect(combo, nullptr, TRUE);
+    UpdateWindow(combo);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    bool field = false, listItem = false;
+    for (const auto& [state, inDc] : drawn) {
+        EXPECT_EQ(inDc, font) << "item state " << state;
+        (state & ODS_COMBOBOXEDIT ? field : listItem) = true;
+    }
+    EXPECT_TRUE(field) << "the field was drawn";
+    EXPECT_TRUE(listItem) << "the dropped list's items were drawn";
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    s_handler = nullptr;
+    DestroyWindow(combo);
+    DeleteObject(font);
 }
 
 TEST_F(ComboBoxTest, KillFocusIsReportedWhenFocusLeavesTheCombo) {

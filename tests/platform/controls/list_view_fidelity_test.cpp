@@ -1,6 +1,6 @@
 // The list view against documented Windows behaviour: virtual (LVS_OWNERDATA) lists,
 // check boxes, the notifications of inserting, renaming and deleting, hit tests beside
-// column 0 and custom draw.
+// column 0, custom draw, and a report wider than its window scrolling sideways.
 #include "platform/controls/list_view.h"
 
 #include <algorithm>
@@ -799,6 +799,68 @@ TEST_F(ListFidelityTest, OnlyIconViewsAnswerTheirOrigin) {
         EXPECT_EQ(SendMessageA(list, LVM_GETORIGIN, 0, 0), FALSE) << view << ": no point to fill";
         DestroyWindow(list);
     }
+}
+
+// Columns wider than the window: a horizontal scroll bar over their whole width, and the
+// rows, the headings, the rectangles and the hit tests scrolled sideways together, by the
+// bar, the arrows across, the wheel (when all rows fit) and LVM_SCROLL.
+TEST_F(ListFidelityTest, AReportWiderThanItsWindowScrollsSideways) {
+    HWND list = List();
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) << "300 pixels of columns fit";
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(500, 0));
+    ASSERT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) << "600 pixels of columns do not";
+    RECT client{};
+    GetClientRect(list, &client);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 599);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(client.right));
+    const int farthest = 600 - client.right;
+    auto scrolled = [&] { return GetScrollPos(list, SB_HORZ); };
+    auto headerLeft = [&] {
+        RECT r{};
+        GetWindowRect(header, &r);
+        MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.left);
+    };
+
+    SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    const int line = scrolled();
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(ItemRect(list, 0).left, -line);
+    EXPECT_EQ(headerLeft(), -line) << "the headings go with the columns";
+
+    SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(scrolled(), farthest);
+    EXPECT_EQ(ItemRect(list, 0).right, client.right) << "the last column ends at the window's right";
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{client.right - 5, ItemRect(list, 2).top + 2};
+    EXPECT_EQ(SendMessageA(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
+    EXPECT_EQ(hit.iSubItem, 1) << "the point lies in the scrolled second column";
+
+    SendMessageA(list, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(scrolled(), farthest - line);
+    SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(scrolled(), 0);
+    SendMessageA(list, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(scrolled(), line);
+    SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_GT(scrolled(), line) << "all rows fit: the wheel turns sideways";
+    SendMessageA(list, LVM_SCROLL, static_cast<WPARAM>(-10000), 0);
+    EXPECT_EQ(scrolled(), 0);
+    SendMessageA(list, LVM_SCROLL, 50, 0);
+    EXPECT_EQ(scrolled(), 50);
+    EXPECT_EQ(ItemRect(list, 0).left, -50);
+
+    // Narrow columns again: back to the start, and the bar goes.
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(100, 0));
+    EXPECT_EQ(ItemRect(list, 0).left, 0);
+    EXPECT_EQ(headerLeft(), 0);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
 }
 
 }  // namespace

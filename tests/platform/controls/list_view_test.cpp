@@ -317,7 +317,8 @@ TEST_F(ListViewTest, AnOwnerDrawnListMeasuresItsRowsAgainWhenItsPositionChanges)
     EXPECT_EQ(rowHeight(), 20);
     height = 30;
     const int before = asked;
-    SetWindowPos(list, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Still wide enough for its columns: no scroll bar comes and moves its frame again.
+    SetWindowPos(list, nullptr, 0, 0, 360, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(asked, before + 1);
     EXPECT_EQ(rowHeight(), 30);
     s_handler = nullptr;

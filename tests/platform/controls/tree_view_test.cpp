@@ -68,6 +68,15 @@ TEST_F(TreeViewTest, ItemsFormAHierarchyWalkedByGetNextItem) {
     EXPECT_EQ(item.lParam, 3);
 }
 
+TEST_F(TreeViewTest, TheRootsFirstChildIsTheFirstTopLevelItem) {
+    HWND tree = Tree();
+    EXPECT_EQ(Next(tree, TVGN_CHILD, TVI_ROOT), nullptr) << "an empty tree has no first item";
+    HTREEITEM site = Add(tree, TVI_ROOT, "site");
+    Add(tree, site, "docs");
+    Add(tree, TVI_ROOT, "about");
+    EXPECT_EQ(Next(tree, TVGN_CHILD, TVI_ROOT), site);
+}
+
 TEST_F(TreeViewTest, ClickingTheButtonExpandsWithBothNotifications) {
     HWND tree = Tree();
     HTREEITEM site = Add(tree, TVI_ROOT, "site");

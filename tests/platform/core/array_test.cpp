@@ -134,6 +134,19 @@ TEST(Array, StringElementsSurviveGrowth) {
     EXPECT_STREQ("item 999", a[990]);
 }
 
+TEST(Array, RemovingNothingLeavesStringsAlone) {
+    // Moving elements onto themselves would empty strings that own their text.
+    for (INT_PTR index : {0, 1, 2}) {
+        CStringArray a;
+        a.Add(CString("first"));
+        a.Add(CString("second"));
+        a.RemoveAt(index, 0);
+        ASSERT_EQ(2, a.GetSize()) << index;
+        EXPECT_STREQ("first", a[0]) << index;
+        EXPECT_STREQ("second", a[1]) << index;
+    }
+}
+
 TEST(Array, TypedPointerArray) {
     struct Item : CObject {
         int value = 0;

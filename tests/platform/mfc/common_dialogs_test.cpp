@@ -1,17 +1,20 @@
 // The common dialogs on scripted answers: the file dialog's rules (a file that must
 // exist, the overwrite question, the default extension, the caller's buffer, several
-// files), and the colour and font choices.
+// files), the colour and font choices, and the owner of a dialog made without a parent.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/mfc/api.h"
 #include "platform/user/test_answers.h"
+#include "tests/platform/mfc/modal_driver.h"
+#include "tests/platform/mfc/modal_owner.h"
 
 namespace {
 
@@ -137,6 +140,37 @@ TEST(ColorAndFontDialogTest, ScriptedChoicesComeBackInTheRecords) {
                                {IDOK, "A face name that is far longer than thirty-two characters,10"});
     EXPECT_EQ(font.DoModal(), IDCANCEL);
     EXPECT_STREQ(font.GetFaceName(), "Arial");
+}
+
+// A common dialog made without a parent belongs, as every dialog of the class library,
+// to the program's main window, which it disables while it runs.
+TEST(CommonDialogOwnerTest, ADialogWithoutAParentBelongsToTheMainWindow) {
+    struct Case {
+        const char* caption;
+        std::function<INT_PTR()> run;
+    } cases[] = {
+        {"Color", [] { return CColorDialog().DoModal(); }},
+        {"Font", [] { return CFontDialog().DoModal(); }},
+        {"Print", [] { return CPrintDialog(FALSE).DoModal(); }},
+    };
+    for (const Case& c : cases) {
+        corvale::user::ResetAnswers();
+        corvale::mfc::testing::ModalOwner mainWindow("CommonDialogOwner");
+        corvale::mfc::testing::ModalDriver driver;
+        HWND ownerSeen = nullptr;
+        bool mainWindowEnabled = true;
+        driver.WhenOpen(c.caption, [&](HWND dialog) {
+            ownerSeen = dialog ? ::GetWindow(dialog, GW_OWNER) : nullptr;
+            mainWindowEnabled = mainWindow.Window().IsWindowEnabled() != FALSE;
+            if (dialog)
+                corvale::mfc::testing::Press(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(c.run(), IDCANCEL) << c.caption;
+        EXPECT_TRUE(driver.Ran()) << c.caption;
+        EXPECT_EQ(ownerSeen, mainWindow.Window().m_hWnd) << c.caption;
+        EXPECT_FALSE(mainWindowEnabled) << c.caption << ": the main window is disabled while the dialog runs";
+        EXPECT_TRUE(mainWindow.Window().IsWindowEnabled()) << c.caption;
+    }
 }
 
 }  // namespace

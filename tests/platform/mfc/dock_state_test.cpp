@@ -4,7 +4,9 @@
 // last floating place; and where a dragged rectangle may dock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 #include "platform/mfc/api.h"
@@ -350,16 +352,87 @@ TEST_F(DockStateTest, AnExtremeSavedRectangleIsScaledWithinRange) {
     EXPECT_EQ(pInfo->m_rectMRUDockPos, CRect(20, -80, INT_MAX, INT_MIN));
 }
 
-TEST_F(DockStateTest, SavedBarThatNoLongerExistsKeepsItsPlace) {
+TEST_F(DockStateTest, SavedBarThatNoLongerExistsIsLeftOut) {
     ArrangeLayout();
     CDockState state;
     m_frame->GetDockState(state);
-    // B is gone when the state comes back: A and C keep their rows and B's place is held.
+    // B is gone when the state comes back: A and C keep their rows, B is not listed; the
+    // floating D, a bar of the frame, keeps its place.
     Bar(kBarB).DestroyWindow();
     Scramble();
     m_frame->SetDockState(state);
     EXPECT_EQ(Rows(AFX_IDW_DOCKBAR_TOP),
-              (std::vector<void*>{nullptr, &Bar(kBarA), Id(kBarB), nullptr, &Bar(kBarC), nullptr, Id(kBarD), nullptr}));
+              (std::vector<void*>{nullptr, &Bar(kBarA), nullptr, &Bar(kBarC), nullptr, Id(kBarD), nullptr}));
+}
+
+// A damaged or foreign profile: ids that name no bar, values that cannot be ids, a dock
+// bar listed as a bar, a bar listed twice. The frame comes back with every dock bar
+// listing only bars of the frame, each once, and never a value taken for a pointer.
+TEST_F(DockStateTest, DamagedProfileValuesLeaveNoBarPointingNowhere) {
+    ArrangeLayout();
+    m_frame->SaveBarState("Damaged");
+    int top = SectionOf("Damaged", AFX_IDW_DOCKBAR_TOP);
+    ASSERT_GE(top, 0);
+    CString section;
+    section.Format("Damaged-Bar%d", top);
+    const int rows[] = {0, static_cast<int>(kBarA), 0x7FFFFFF0, -1, 0, static_cast<int>(kBarC),
+                        0xE8FF, AFX_IDW_DOCKBAR_LEFT, static_cast<int>(kBarA), 0, static_cast<int>(kBarD), 0};
+    m_app.WriteProfileInt(section, "Bars", static_cast<int>(std::size(rows)));
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        CString entry;
+        entry.Format("Bar#%d", i);
+        m_app.WriteProfileInt(section, entry, rows[i]);
+    }
+    // A bar section under an id no window can have is refused.
+    m_app.WriteProfileInt("Damaged-Summary", "Bars", static_cast<int>(m_app.GetProfileInt("Damaged-Summary", "Bars", 0)) + 1);
+    CString extra;
+    extra.Format("Damaged-Bar%u", m_app.GetProfileInt("Damaged-Summary", "Bars", 0) - 1);
+    m_app.WriteProfileInt(extra, "BarID", 0x12345678);
+    m_app.WriteProfileInt(extra, "Bars", 2);
+    m_app.WriteProfileInt(extra, "Bar#0", static_cast<int>(kBarB));
+    CDockState state;
+    state.LoadState("Damaged");
+    for (int i = 0; i < state.m_arrBarInfo.GetSize(); ++i)
+        EXPECT_NE(static_cast<CControlBarInfo*>(state.m_arrBarInfo[i])->m_nBarID, 0x12345678u);
+
+    Scramble();
+    m_frame->LoadBarState("Damaged");
+    EXPECT_EQ(Rows(AFX_IDW_DOCKBAR_TOP),
+              (std::vector<void*>{nullptr, &Bar(kBarA), nullptr, &Bar(kBarC), nullptr, Id(kBarD), nullptr}));
+    std::vector<void*> listed;
+    for (UINT dock : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+        for (void* p : Rows(dock))
+            if (p && !CDockBar::IsPlaceHolder(p))
+                listed.push_back(p);
+    for (void* p : listed) {
+        int found = 0;
+        for (auto& bar : m_bars)
+            found += p == &bar;
+        EXPECT_EQ(found, 1) << "a dock bar lists something that is not one of the frame's bars";
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), p), 1) << "a bar is listed once";
+    }
+    for (auto& bar : m_bars)
+        if (bar.m_pDockBar)
+            EXPECT_GE(bar.m_pDockBar->FindBar(&bar), 0) << "the dock bar a bar sits in lists it";
+}
+
+// A floating bar whose last dock bar, as the profile says, is not a dock bar docks where
+// a bar without a preference goes.
+TEST_F(DockStateTest, ToggleDockingIgnoresALastDockBarThatIsNone) {
+    ArrangeLayout();
+    m_frame->SaveBarState("Foreign");
+    int d = SectionOf("Foreign", kBarD);
+    ASSERT_GE(d, 0);
+    CString section;
+    section.Format("Foreign-Bar%d", d);
+    m_app.WriteProfileInt(section, "MRUDockID", static_cast<int>(kBarA));
+    Scramble();
+    m_frame->LoadBarState("Foreign");
+    ASSERT_TRUE(Bar(kBarD).IsFloating());
+    Bar(kBarD).m_pDockContext->ToggleDocking();
+    EXPECT_FALSE(Bar(kBarD).IsFloating());
+    EXPECT_EQ(Bar(kBarD).m_pDockBar, Dock(AFX_IDW_DOCKBAR_TOP));
+    EXPECT_TRUE(Bar(kBarA).m_pDockBar != nullptr && Bar(kBarA).m_pDockBar->IsDockBar());
 }
 
 TEST_F(DockStateTest, DoubleClickTogglingReturnsToTheLastPlaces) {

@@ -21,6 +21,7 @@ using testing::WindowTest;
 constexpr UINT kOpen = 100, kDrawn = 101, kExit = 102, kToolbar = 200;
 int g_record = 7;  // the record an owner-drawn item points to
 std::function<void(HWND)> g_onIdle;
+std::function<void(const DRAWITEMSTRUCT&)> g_onDrawItem;
 int g_idleCount = 0;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -30,7 +31,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         mis->itemHeight = 20;
         return TRUE;
     }
-    if (msg == WM_DRAWITEM) return TRUE;
+    if (msg == WM_DRAWITEM) {
+        if (g_onDrawItem) g_onDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    }
     if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && g_onIdle) {
         ++g_idleCount;
         auto action = g_onIdle;
@@ -88,6 +92,7 @@ protected:
     }
     void TearDown() override {
         g_onIdle = nullptr;
+        g_onDrawItem = nullptr;
         WindowTest::TearDown();
         DestroyMenu(m_bar);
     }
@@ -258,6 +263,35 @@ TEST_F(MenuLoopTest, UnknownLetterAsksTheOwner) {
     EXPECT_EQ(*menuChar->lParam, L(m_file));
 }
 
+// The release of Alt enters the menu bar only when no other key went down while Alt was
+// held; Alt with a letter asks for its menu through the letter alone.
+struct AltReleaseCase {
+    const char* name;
+    std::vector<BYTE> keysWhileAltIsDown;
+    std::vector<LPARAM> keyMenuRequests;  // lParam of each SC_KEYMENU the frame gets
+};
+
+TEST_F(MenuLoopTest, TheReleaseOfAltEntersTheMenuOnlyWhenAltWasPressedAlone) {
+    const AltReleaseCase cases[] = {
+        {"Alt alone", {}, {0}},
+        {"Alt+letter of no menu", {'Q'}, {'q'}},
+        {"Alt+F5", {VK_F5}, {}},
+        {"Alt+Shift", {VK_SHIFT}, {}},
+    };
+    for (const AltReleaseCase& c : cases) {
+        auto got = Run([&] {
+            InjectKey(VK_MENU, true);
+            for (BYTE key : c.keysWhileAltIsDown) PressKey(key);
+            InjectKey(VK_MENU, false);
+            PressKey(VK_ESCAPE);  // leaves the bar where the release entered it
+        });
+        std::vector<LPARAM> requests;
+        for (const ExpectedMessage& m : got)
+            if (m.message == WM_SYSCOMMAND && *m.wParam == SC_KEYMENU) requests.push_back(*m.lParam);
+        EXPECT_EQ(requests, c.keyMenuRequests) << c.name << ": " << Names(got);
+    }
+}
+
 TEST_F(MenuLoopTest, TrackPopupReturnsTheCommandWithoutNotifying) {
     PressKey(VK_DOWN);
     PressKey(VK_RETURN);
@@ -377,6 +411,47 @@ TEST_F(MenuLoopTest, AnOwnerDrawnSeparatorIsMeasuredByTheOwner) {
     };
     TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
     EXPECT_EQ(separator.bottom - separator.top, 20) << "the height the owner gave, not the system's own";
+}
+
+// An owner-drawn item that opens a submenu gets the menu's arrow over what the owner drew,
+// unless the owner clips the arrow's place away in the DC it was given.
+TEST_F(MenuLoopTest, AnOwnerDrawnItemThatOpensASubmenuGetsTheArrowAfterTheOwnerDrew) {
+    const COLORREF kOwnerColour = RGB(0, 128, 0);
+    HMENU popup = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    AppendMenu(sub, MF_STRING, kOpen, "&Open");
+    AppendMenu(popup, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(sub), reinterpret_cast<LPCSTR>(&g_record));
+    for (bool ownerClipsTheArrow : {false, true}) {
+        g_onDrawItem = [&](const DRAWITEMSTRUCT& dis) {
+            HBRUSH brush = CreateSolidBrush(kOwnerColour);
+            FillRect(dis.hDC, &dis.rcItem, brush);
+            DeleteObject(brush);
+            if (ownerClipsTheArrow)
+                ExcludeClipRect(dis.hDC, dis.rcItem.right - 16, dis.rcItem.top, dis.rcItem.right, dis.rcItem.bottom);
+        };
+        int notTheOwners = -1;
+        g_onIdle = [&](HWND) {
+            HWND window = FindWindowA("#32768", nullptr);
+            if (!window || notTheOwners >= 0) return;
+            RECT item, frame;
+            GetMenuItemRect(nullptr, popup, 0, &item);
+            GetWindowRect(window, &frame);
+            item = RECT{item.left - frame.left, item.top - frame.top, item.right - frame.left, item.bottom - frame.top};
+            HDC dc = GetWindowDC(window);
+            notTheOwners = 0;
+            for (int y = item.top; y < item.bottom; ++y)
+                for (int x = item.left; x < item.right; ++x)
+                    if (GetPixel(dc, x, y) != kOwnerColour) ++notTheOwners;
+            ReleaseDC(window, dc);
+            PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+        };
+        TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
+        if (ownerClipsTheArrow)
+            EXPECT_EQ(notTheOwners, 0) << "the owner clipped the arrow away";
+        else
+            EXPECT_GT(notTheOwners, 0) << "the arrow is drawn over the owner's item";
+    }
+    DestroyMenu(popup);
 }
 
 TEST_F(MenuLoopTest, PrintingThePopupCopiesWhatTheScreenShows) {
