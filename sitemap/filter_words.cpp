@@ -40,13 +40,19 @@ public:
         if (m_next == m_words.GetSize())
             m_words.SetSize(m_next + 1 + m_next / 2);  // the file grew since it was counted
         CString& word = m_words[m_next++];
-        word.SetString(begin, static_cast<int>(end - begin));
-        if (std::string_view(begin, static_cast<std::size_t>(end - begin)).find_first_of(",()") !=
-            std::string_view::npos) {
-            word.Remove(',');
-            word.Remove(')');
-            word.Replace('(', '-');
+        const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+        if (text.find_first_of(",()") == std::string_view::npos) {
+            word.SetString(begin, static_cast<int>(text.size()));
+            return;
         }
+        // Written once, in one pass, whatever it drops or changes.
+        char* out = word.GetBufferSetLength(static_cast<int>(text.size()));
+        int kept = 0;
+        for (const char c : text) {
+            if (!IsDropped(c))
+                out[kept++] = c == '(' ? '-' : c;
+        }
+        word.ReleaseBuffer(kept);
     }
 
     // Every line of `text`; the last one needs no line end.

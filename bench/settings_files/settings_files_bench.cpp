@@ -49,6 +49,15 @@ void BM_LoadFilterWords(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFilterWords)->Arg(133000)->Arg(1330000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The most memory the process has held, from the system's own count.
+double PeakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    return 0;
+}
+
 // The load as start-up meets it: in a fresh process, whose memory is all new (the
 // first touch of a page is what costs most in some virtual machines), into an empty
 // list. Each iteration forks a child that loads once and tells its time.
@@ -70,12 +79,16 @@ void BM_LoadFilterWordsAtStart(benchmark::State& state) {
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begins).count();
             if (!whole)
                 seconds = -1;
-            const bool told = write(channel[1], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-            _exit(told ? 0 : 1);  // no clean-up: the process ends as start-up's would not
+            const double told[2] = {seconds, PeakMemoryMegabytes()};
+            const bool toldAll = write(channel[1], told, sizeof told) == static_cast<ssize_t>(sizeof told);
+            _exit(toldAll ? 0 : 1);  // no clean-up: the process ends as start-up's would not
         }
         close(channel[1]);
-        double seconds = -1;
-        const bool heard = child > 0 && read(channel[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+        double heardBack[2] = {-1, 0};
+        const bool heard =
+            child > 0 && read(channel[0], heardBack, sizeof heardBack) == static_cast<ssize_t>(sizeof heardBack);
+        const double seconds = heardBack[0];
+        state.counters["peak_MB"] = heardBack[1];
         close(channel[0]);
         if (child > 0)
             waitpid(child, nullptr, 0);
