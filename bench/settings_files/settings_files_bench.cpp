@@ -1,14 +1,16 @@
 // The settings files read at start-up, at sizes far past any real one: "filters.txt" of
 // 133,000 and 1,330,000 lines (13.5 and 135 MB) read and split into words as start-up
-// does (the program's file handle, then the splitter at line ends), and a hive
+// does (again in a warm process, and once in a fresh one as at start-up), and a hive
 // whose one value line holds 5 or 50 MB (a quoted text, one line of hex data, and hex
 // data over continued lines as the hive writer puts it). Both must grow linearly: the
 // time per line (per byte) at the large size stays close to that at the small one, and
-// the 135 MB filter file reads in under a second.
+// the 135 MB filter file reads in under a second at start-up.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +48,58 @@ void BM_LoadFilterWords(benchmark::State& state) {
                             static_cast<std::int64_t>(lines * kFilterLineLength));
 }
 BENCHMARK(BM_LoadFilterWords)->Arg(133000)->Arg(1330000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The most memory the process has held, from the system's own count.
+double PeakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    return 0;
+}
+
+// The load as start-up meets it: in a fresh process, whose memory is all new (the
+// first touch of a page is what costs most in some virtual machines), into an empty
+// list. Each iteration forks a child that loads once and tells its time.
+void BM_LoadFilterWordsAtStart(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    WriteFilterFile(lines);
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            CStringArray words;
+            const auto begins = std::chrono::steady_clock::now();
+            const bool whole = LoadFilterWords(words) && static_cast<std::size_t>(words.GetSize()) == lines;
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begins).count();
+            if (!whole)
+                seconds = -1;
+            const double told[2] = {seconds, PeakMemoryMegabytes()};
+            const bool toldAll = write(channel[1], told, sizeof told) == static_cast<ssize_t>(sizeof told);
+            _exit(toldAll ? 0 : 1);  // no clean-up: the process ends as start-up's would not
+        }
+        close(channel[1]);
+        double heardBack[2] = {-1, 0};
+        const bool heard =
+            child > 0 && read(channel[0], heardBack, sizeof heardBack) == static_cast<ssize_t>(sizeof heardBack);
+        const double seconds = heardBack[0];
+        state.counters["peak_MB"] = heardBack[1];
+        close(channel[0]);
+        if (child > 0)
+            waitpid(child, nullptr, 0);
+        if (!heard || seconds < 0) {
+            state.SkipWithError("the filter file did not read whole");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_LoadFilterWordsAtStart)->Arg(133000)->Arg(1330000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 enum HiveValueForm { kQuotedText, kHexOneLine, kHexContinued };
 

@@ -316,6 +316,105 @@ void PutImage(XWindowRecord& r, Drawable target, const RECT& area) {
 
 namespace {
 
+// Windows' pixels go to the server through one shared block, a band of rows at a time,
+// rather than through an image as large as each window: such an image is fresh memory,
+// costly to touch the first time (at each window's first showing, on both sides of the
+// connection), and held for the window's life, for pixels the surface holds anyway.
+constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+
+struct Band {
+    XShmSegmentInfo shm{};
+    bool tried = false;
+    bool attached = false;
+};
+
+Band& TheBand() {
+    static Band band;
+    return band;
+}
+
+// The shared block, attached on both sides the first time it is needed; false where
+// the server cannot share memory with us.
+bool AttachBand() {
+    Band& band = TheBand();
+    if (band.tried)
+        return band.attached;
+    band.tried = true;
+    if (!g_connection.shmAvailable)
+        return false;
+    Display* d = g_connection.display;
+    band.shm.shmid = shmget(IPC_PRIVATE, kBandBytes, IPC_CREAT | 0600);
+    if (band.shm.shmid < 0)
+        return false;
+    band.shm.shmaddr = static_cast<char*>(shmat(band.shm.shmid, nullptr, 0));
+    band.shm.readOnly = False;
+    g_lastErrorCode = Success;
+    bool attached = band.shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &band.shm);
+    XSync(d, False);
+    if (g_lastErrorCode != Success)
+        attached = false;
+    // Marked for removal now: the segment goes when both sides have detached.
+    shmctl(band.shm.shmid, IPC_RMID, nullptr);
+    if (!attached && band.shm.shmaddr != reinterpret_cast<char*>(-1))
+        shmdt(band.shm.shmaddr);
+    band.attached = attached;
+    return attached;
+}
+
+// Copies `area` of the surface into `image`, whose first pixel is the area's corner.
+void CopyBand(const gdi::Surface& surface, XImage* image, const RECT& area) {
+    const bool direct = SurfaceLayoutMatches(image);
+    const int width = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* from = surface.Row(y) + area.left;
+        char* to = image->data + static_cast<std::size_t>(y - area.top) * image->bytes_per_line;
+        if (direct) {
+            std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = from[x];
+            XPutPixel(image, x, y - area.top,
+                      ScaleChannel((p >> 16) & 0xFF, image->red_mask) | ScaleChannel((p >> 8) & 0xFF, image->green_mask) |
+                          ScaleChannel(p & 0xFF, image->blue_mask));
+        }
+    }
+}
+
+// Puts `area` of a window's surface on its X window through the shared block; false
+// when the block cannot serve (no shared memory, or a row wider than the block).
+bool PutThroughBand(XWindowRecord& r, const gdi::Surface& surface, const RECT& area) {
+    const int width = area.right - area.left;
+    if (!AttachBand() || static_cast<std::size_t>(width) * 4 > kBandBytes)
+        return false;
+    Display* d = g_connection.display;
+    GC gc = DefaultGC(d, g_connection.screen);
+    const int rowsPerBand = static_cast<int>(kBandBytes / (static_cast<std::size_t>(width) * 4));
+    for (int top = area.top; top < area.bottom; top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, area.bottom - top);
+        XImage* image = XShmCreateImage(d, g_connection.visual, static_cast<unsigned>(g_connection.depth), ZPixmap,
+                                        TheBand().shm.shmaddr, &TheBand().shm, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(rows));
+        if (!image)
+            return false;
+        if (static_cast<std::size_t>(image->bytes_per_line) * rows > kBandBytes) {
+            image->data = nullptr;
+            XDestroyImage(image);
+            return false;
+        }
+        CopyBand(surface, image, RECT{area.left, top, area.right, top + rows});
+        XShmPutImage(d, r.xwindow, gc, image, 0, 0, area.left, top, static_cast<unsigned>(width),
+                     static_cast<unsigned>(rows), False);
+        image->data = nullptr;  // the block is not Xlib's to free
+        XDestroyImage(image);
+        // The block is written again by the next band: wait until the server has read it.
+        XSync(d, False);
+    }
+    if (XQLength(d) > 0)
+        WakeLoops();
+    return true;
+}
+
 // ---- window-manager hints -------------------------------------------------------------
 
 bool WantsOverrideRedirect(HWND hwnd) {
@@ -720,10 +819,13 @@ void PutPending(XWindowRecord& r, HWND hwnd) {
     user::Window* w = user::FromHandle(hwnd);
     if (!r.mapped || !w || !w->surface)
         return;
+    w->surface->MakePending();  // shown before it drew: its background goes out
     const gdi::Surface& surface = *w->surface;
     RECT clipped{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top),
                  std::min<LONG>(surface.Width(), area.right), std::min<LONG>(surface.Height(), area.bottom)};
     if (clipped.left >= clipped.right || clipped.top >= clipped.bottom)
+        return;
+    if (PutThroughBand(r, surface, clipped))
         return;
     if (!EnsureImage(r, surface.Width(), surface.Height()))
         return;
@@ -752,8 +854,10 @@ void PresentPending() {
 }
 
 void PresentWhole(HWND hwnd) {
-    if (user::Window* w = user::FromHandle(hwnd); w && w->surface)
+    if (user::Window* w = user::FromHandle(hwnd); w && w->surface) {
+        w->surface->MakePending();
         Present(hwnd, RECT{0, 0, w->surface->Width(), w->surface->Height()});
+    }
 }
 
 // Things the window system changes without telling a back end: titles, icons, styles

@@ -37,6 +37,9 @@ FontObject* SelectedFont(DCObject* dc) { return Lookup<FontObject>(dc->state.fon
 Canvas CanvasOf(DCObject* dc) {
     if (dc->type == DCType::Surface) {
         Canvas c;
+        // A DC that may touch no pixel (a hidden window's) does not make pixels still to
+        // be made: a window drawn on while hidden gets them when it shows, at its size then.
+        if (dc->surface && dc->surface->HasPending() && dc->visible && dc->visible->IsEmpty()) return c;
         if (dc->surface) dc->surface->MakePending();
         if (!dc->surface || dc->surface->Width() <= 0 || dc->surface->Height() <= 0) return c;
         c.base = dc->surface->Row(0);

@@ -68,6 +68,7 @@ std::uint32_t Blend(std::uint32_t src, std::uint32_t dst, unsigned alpha) {
 void ComposeWindow(gdi::Surface& screen, const Window* w, POINT origin = POINT{0, 0}) {
     if (!w->surface || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
         return;
+    w->surface->MakePending();  // a window shown before it drew shows its background
     RECT onScreen = OffsetRectValue(WindowRectOnScreen(w), -origin.x, -origin.y);
     RECT visible;
     if (!IntersectRects(&visible, onScreen, RECT{0, 0, screen.Width(), screen.Height()}))
@@ -239,6 +240,7 @@ bool SaveWindowPng(HWND hwnd, const std::string& path) {
     Window* top = TopLevelOf(w);
     if (!top || !top->surface)
         return false;
+    top->surface->MakePending();
     RECT topRect = WindowRectOnScreen(top);
     RECT r = OffsetRectValue(WindowRectOnScreen(w), -topRect.left, -topRect.top);
     if (!IntersectRects(&r, r, RECT{0, 0, top->surface->Width(), top->surface->Height()}))

@@ -353,6 +353,7 @@ void ScrollWindowPixels(Window* w, const RECT& clientArea, int dx, int dy) {
     RECT bounds = visible.Bounds();
     IntersectRects(&area, area, bounds);
     gdi::Surface& s = *top->surface;
+    s.MakePending();
     IntersectRects(&area, area, RECT{0, 0, s.Width(), s.Height()});
     RECT destination;
     if (!IntersectRects(&destination, OffsetRectValue(area, dx, dy), area))
@@ -513,6 +514,20 @@ void FillUnpainted(gdi::Surface& surface, int keptWidth, int keptHeight, std::ui
     }
 }
 
+// A top-level window's pixels are made when something first draws on them, reads them
+// or shows them, at the size the window has then, all of its class background: a frame
+// made, sized, maximised and shown before it paints costs one block of pixels, and a
+// window never shown nor drawn (a hidden tool window) costs none. Until then the
+// surface is empty; whoever reads its size or pixels makes them first (MakePending).
+void MakePixelsWhenNeeded(Window* w, int width, int height) {
+    gdi::Surface* surface = w->surface.get();
+    const std::uint32_t pixel = UnpaintedPixel(w);
+    surface->MakeWhenNeeded([surface, width, height, pixel] {
+        surface->Resize(width, height);
+        FillUnpainted(*surface, 0, 0, pixel);
+    });
+}
+
 }  // namespace
 
 void CreateWindowResources(Window* w) {
@@ -522,10 +537,16 @@ void CreateWindowResources(Window* w) {
     int height = std::max<int>(1, w->rect.bottom - w->rect.top);
     bool created = !w->surface;
     const bool savesBits = w->wndClass && (w->wndClass->info.style & CS_SAVEBITS);
-    if (created) {
+    if (created && savesBits) {
+        // What lies below is taken now, before the window covers it.
         w->surface = std::make_shared<gdi::Surface>(width, height);
         FillUnpainted(*w->surface, 0, 0, UnpaintedPixel(w));
-        if (savesBits) FillFromScreenBelow(w, *w->surface, 0, 0);
+        FillFromScreenBelow(w, *w->surface, 0, 0);
+    } else if (created) {
+        w->surface = std::make_shared<gdi::Surface>(0, 0);
+        MakePixelsWhenNeeded(w, width, height);
+    } else if (w->surface->HasPending()) {
+        MakePixelsWhenNeeded(w, width, height);
     } else if (w->surface->Width() != width || w->surface->Height() != height) {
         const int keptWidth = w->surface->Width(), keptHeight = w->surface->Height();
         w->surface->Resize(width, height);

@@ -184,6 +184,12 @@ override_redirect_shown() {
     done
     return 1
 }
+# The frame (640 x 480 at 40,40) paints its whole client area one colour: its lower
+# rows, which reach the server in a later part of the same hand-over than its upper
+# ones, show it as well.
+frame_top=$(pixel_at 360 120)
+[ -n "$frame_top" ] || fail "the screen could not be read at 360,120"
+[ "$(pixel_at 360 510)" = "$frame_top" ] || fail "the frame's lower rows do not show its painting"
 declare -A unlit
 mapfile -t probe_places < <(grep '^PROBE_AT ' "$log")
 [ "${#probe_places[@]}" -eq 3 ] || fail "the program did not tell where to look at its outline"

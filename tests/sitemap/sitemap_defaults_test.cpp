@@ -1,4 +1,6 @@
 // The sitemap defaults in the profile, and the filter words in "filters.txt".
+#include <sstream>
+
 #include "foundation/text_files.h"
 #include "sitemap/filter_words.h"
 #include "sitemap/link_entry.h"
@@ -135,6 +137,58 @@ TEST_F(FilterWordsTest, SplitAppendsWithoutEmptying) {
     words.Add("kept");
     SplitFilterWords(words, "c++ (beta), x\n");
     EXPECT_EQ((std::vector<std::string>{"kept", "c++ -beta x"}), Words(words));
+}
+
+// The words of a filter text, cut the plain way: one line at a time.
+std::vector<std::string> ExpectedWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream lines(text.substr(0, text.find('\0')));
+    for (std::string line; std::getline(lines, line);) {
+        std::string word;
+        word.reserve(line.size());
+        for (char c : line)
+            if (c != ',' && c != ')')
+                word += c == '(' ? '-' : c;
+        const auto first = word.find_first_not_of(" \t\r\n\v\f");
+        if (first == std::string::npos)
+            continue;
+        words.push_back(word.substr(first, word.find_last_not_of(" \t\r\n\v\f") + 1 - first));
+    }
+    return words;
+}
+
+// A file far larger than one read: words cut across the ends of reads, a line longer
+// than a read, brackets and commas at a read's end, and a text that stops at a NUL byte
+// give the same words as reading it line by line.
+TEST_F(FilterWordsTest, AFileReadInPartsGivesTheWordsOfItsLines) {
+    std::string large;
+    bool longLine = false;
+    for (int i = 0; large.size() < 2'500'000; ++i) {
+        large += i % 7 == 0 ? "\r\n" : "  word-" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'w');
+        large += i % 5 == 0 ? " (old),\r\n" : i % 11 == 0 ? ")\n" : "\n";
+        if (!longLine && large.size() > 900'000) {
+            large += std::string(1'200'000, 'L') + ", (long)\n";  // over a whole read
+            longLine = true;
+        }
+    }
+    const std::string texts[] = {
+        large + "last line without an end",
+        large.substr(0, 1'500'000) + std::string(1, '\0') + "after the end\n",
+    };
+    for (const std::string& text : texts) {
+        WriteFileBytes(Path(), text);
+        CStringArray words;
+        words.Add("old word");
+        ASSERT_TRUE(LoadFilterWords(words));
+        const std::vector<std::string> expected = ExpectedWords(text);
+        const std::vector<std::string> got = Words(words);
+        ASSERT_EQ(expected.size(), got.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(expected[i], got[i]) << "word " << i;
+        CStringArray split;
+        SplitFilterWords(split, CString(text.c_str()));
+        EXPECT_EQ(expected, Words(split)) << "the settings' text and the file cut alike";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/user/display_driver.h"
 #include "platform/user/rect_list.h"
 #include "platform/user/system_params.h"
+#include "platform/user/window_internal.h"
 #include "tests/platform/user/window_test_support.h"
 
 namespace corvale::user::testing {
@@ -96,6 +97,86 @@ TEST_F(CompositorTest, UnpaintedPixelsShowTheClassBackground) {
     Pump();
     EXPECT_EQ(ScreenPixel(240, 200), background) << "the added part is not the class background";
     DestroyWindow(h);
+}
+
+// A window made hidden, drawn on (a caret shown in it), moved and resized holds no
+// pixels until it is shown: the memory of a hidden tool window, or of a frame's sizes on
+// the way to its first painting, is never touched.
+TEST_F(CompositorTest, AHiddenWindowHoldsNoPixels) {
+    HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW, RECT{20, 20, 980, 788});
+    HDC hdc = GetDC(h);
+    ASSERT_NE(hdc, nullptr);
+    const RECT caret{4, 4, 6, 20};
+    InvertRect(hdc, &caret);
+    EXPECT_EQ(GetPixel(hdc, 5, 5), CLR_INVALID) << "a hidden window's DC reaches no pixel";
+    ReleaseDC(h, hdc);
+    SetWindowPos(h, nullptr, 0, 0, 1000, 800, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(h, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    const gdi::SurfacePtr surface = FromHandle(h)->surface;
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(surface->HasPending());
+    EXPECT_EQ(surface->Width(), 0) << "a hidden window took a block of pixels";
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    Pump();
+    EXPECT_EQ(surface->Width(), 1000) << "shown, it has its pixels at its size";
+    DestroyWindow(h);
+}
+
+// A window shown after it was resized while hidden, whether or not something drew on
+// it then (drawing on a hidden window shows nothing, as on Windows), shows what its
+// painting draws and its class background elsewhere, at the size it is shown at.
+TEST_F(CompositorTest, AWindowResizedWhileHiddenShowsItsPaintingWhenShown) {
+    const WNDPROC paintsASquare = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            const RECT square{10, 10, 30, 30};
+            HBRUSH brush = CreateSolidBrush(RGB(200, 30, 40));
+            FillRect(hdc, &square, brush);
+            DeleteObject(brush);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    };
+    const char* cls = TestClass("CompositorPaintsASquare", paintsASquare, COLOR_HIGHLIGHT);
+    const COLORREF background = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF square = RGB(200, 30, 40);
+    struct Case {
+        const char* what;
+        SIZE resized;       // before it is shown; zero: not resized
+        bool drawnWhileHidden;
+    };
+    const Case cases[] = {
+        {"as made", SIZE{0, 0}, false},        {"grown", SIZE{260, 200}, false},
+        {"shrunk", SIZE{70, 60}, false},       {"drawn on, as made", SIZE{0, 0}, true},
+        {"drawn on, grown", SIZE{260, 200}, true}, {"drawn on, shrunk", SIZE{70, 60}, true},
+    };
+    for (const Case& c : cases) {
+        HWND h = CreateTopLevel(WS_POPUP, RECT{50, 50, 150, 130}, cls);
+        if (c.drawnWhileHidden) {
+            HDC hdc = GetDC(h);
+            ASSERT_NE(hdc, nullptr);
+            const RECT all{0, 0, 400, 400};
+            FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            ReleaseDC(h, hdc);
+        }
+        if (c.resized.cx)
+            SetWindowPos(h, nullptr, 0, 0, c.resized.cx, c.resized.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(h, SW_SHOWNOACTIVATE);
+        Pump();
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_EQ(ScreenPixel(60, 60), square) << c.what;
+        EXPECT_EQ(ScreenPixel(79, 79), square) << c.what;
+        EXPECT_EQ(ScreenPixel(81, 81), background) << c.what;
+        EXPECT_EQ(ScreenPixel(r.right - 1, r.bottom - 1), background) << c.what;
+        const gdi::SurfacePtr surface = FromHandle(h)->surface;
+        EXPECT_EQ(surface->Width(), r.right - r.left) << c.what;
+        EXPECT_EQ(surface->Height(), r.bottom - r.top) << c.what;
+        DestroyWindow(h);
+    }
 }
 
 // ---- what a back end showing the drawing hears ----------------------------------------
