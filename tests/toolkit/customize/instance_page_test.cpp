@@ -277,4 +277,44 @@ TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId()}));
 }
 
+// Bring forward places the other copy's main window just behind this program's: it rises
+// over the other copy's own windows without being activated.
+TEST_F(InstancePageTest, BringForwardRaisesTheOtherCopysMainWindowWithoutActivatingIt) {
+    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
+    const CString name = m_page->GetInstanceManager()->GetName();
+    Open();
+    corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
+        const HWND hFrame = m_host.Frame()->GetSafeHwnd();
+        COXInstanceManager manager(name);
+        // Another window of the copy, over its main window and active.
+        const HWND hOther = ::CreateWindowEx(0, "Static", "Other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100,
+                                             nullptr, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(hOther);
+        auto frameAboveOther = [hFrame, hOther] {
+            for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                if (h == hFrame)
+                    return true;
+                if (h == hOther)
+                    return false;
+            }
+            return false;
+        };
+        if (frameAboveOther())
+            return 1;
+        self.Send('r');
+        if (!corvale::test::PumpMessagesUntil(frameAboveOther))
+            return 2;
+        self.Send(::GetForegroundWindow() == hOther ? 'f' : 'a');
+        return self.Receive() == 'x' ? 0 : 3;
+    });
+    ASSERT_EQ('r', copy.Receive());
+    ASSERT_TRUE(ListedWithin({::GetCurrentProcessId(), copy.Pid()}));
+    Select(1);
+    ASSERT_TRUE(IsEnabled(IDC_OX_BUTTON_BRING_FORWARD));
+    Click(IDC_OX_BUTTON_BRING_FORWARD);
+    EXPECT_EQ('f', copy.Receive()) << "the other copy's main window rose over its other window, not activated";
+    copy.Send('x');
+    EXPECT_EQ(0, copy.Wait());
+}
+
 }  // namespace
