@@ -317,4 +317,42 @@ TEST_F(InstancePageTest, BringForwardRaisesTheOtherCopysMainWindowWithoutActivat
     EXPECT_EQ(0, copy.Wait());
 }
 
+// A button disabled because its row left the list stops being the dialog's default
+// button, and one that had the keyboard focus hands it to the list: the dialog's own
+// default (OK) shows again and the keyboard keeps working. Both ways the button may have
+// become the default: by the dialog's focus handling, or kept while a mouse click put
+// the focus on another button.
+TEST_F(InstancePageTest, AButtonDisabledWhenItsRowLeavesIsNoLongerTheDefault) {
+    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
+    const CString name = m_page->GetInstanceManager()->GetName();
+    Open();
+    const HWND hDialog = m_manager->GetSafeHwnd();
+    const HWND hActivate = m_page->GetDlgItem(IDC_OX_BUTTON_ACTIVATE_INSTANCE)->GetSafeHwnd();
+    const HWND hClose = m_page->GetDlgItem(IDC_OX_BUTTON_CLOSE_INSTANCE)->GetSafeHwnd();
+    auto isDefault = [](HWND hButton) { return (::GetWindowLong(hButton, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; };
+    struct Case {
+        const char* name;
+        bool mouseFocusOnClose;
+    };
+    for (const Case& c : {Case{"focus on Activate", false}, Case{"focus moved to Close by a click", true}}) {
+        SCOPED_TRACE(c.name);
+        OtherCopy other(name);
+        ASSERT_TRUE(ListedWithin({::GetCurrentProcessId(), other.Id()}));
+        Select(1);
+        ASSERT_TRUE(IsEnabled(IDC_OX_BUTTON_ACTIVATE_INSTANCE));
+        ::SendMessage(hDialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hActivate), TRUE);
+        ASSERT_TRUE(isDefault(hActivate)) << "the focused push button is the default";
+        ASSERT_FALSE(isDefault(::GetDlgItem(hDialog, IDOK)));
+        if (c.mouseFocusOnClose)
+            ::SetFocus(hClose);
+
+        other.End();
+        ASSERT_TRUE(ListedWithin({::GetCurrentProcessId()}));
+        EXPECT_FALSE(IsEnabled(IDC_OX_BUTTON_ACTIVATE_INSTANCE));
+        EXPECT_FALSE(isDefault(hActivate)) << "a disabled button is never the default";
+        EXPECT_TRUE(isDefault(::GetDlgItem(hDialog, IDOK))) << "the dialog's own default button again";
+        EXPECT_EQ(List().GetSafeHwnd(), ::GetFocus()) << "the focus went on to the list, not nowhere";
+    }
+}
+
 }  // namespace
