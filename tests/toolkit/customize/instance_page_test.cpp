@@ -89,6 +89,12 @@ protected:
         ASSERT_TRUE(m_manager->ActivatePage(m_page.get()));
         corvale::user::PumpPending();
     }
+    // Opens the page with no limit on the copies; answers the name the copies share.
+    CString OpenWithoutLimit() {
+        EXPECT_TRUE(m_page->LoadFromProfile(1000, kSection));
+        Open();
+        return m_page->GetInstanceManager()->GetName();
+    }
     void Click(UINT nID) {
         CWnd* pButton = m_page->GetDlgItem(static_cast<int>(nID));
         ASSERT_NE(nullptr, pButton);
@@ -220,9 +226,7 @@ TEST_F(InstancePageTest, ANumberOutsideTheRangeKeepsTheDialogOpen) {
 // A copy that ended and another that started within one period leave the count as it
 // was; the list still shows the new copy.
 TEST_F(InstancePageTest, TheListFollowsTheRunningCopiesNotOnlyTheirCount) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     OtherCopy first(name);
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId(), first.Id()}));
 
@@ -238,9 +242,7 @@ TEST_F(InstancePageTest, TheListFollowsTheRunningCopiesNotOnlyTheirCount) {
 // Another copy runs as its own process with its own main window (its copy of the test's
 // frame): its row activates it, restored, and closes it.
 TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
         const HWND hFrame = m_host.Frame()->GetSafeHwnd();
         COXInstanceManager manager(name);
@@ -280,9 +282,7 @@ TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
 // Bring forward places the other copy's main window just behind this program's: it rises
 // over the other copy's own windows without being activated.
 TEST_F(InstancePageTest, BringForwardRaisesTheOtherCopysMainWindowWithoutActivatingIt) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
         const HWND hFrame = m_host.Frame()->GetSafeHwnd();
         COXInstanceManager manager(name);
@@ -323,9 +323,7 @@ TEST_F(InstancePageTest, BringForwardRaisesTheOtherCopysMainWindowWithoutActivat
 // become the default: by the dialog's focus handling, or kept while a mouse click put
 // the focus on another button.
 TEST_F(InstancePageTest, AButtonDisabledWhenItsRowLeavesIsNoLongerTheDefault) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     const HWND hDialog = m_manager->GetSafeHwnd();
     const HWND hActivate = m_page->GetDlgItem(IDC_OX_BUTTON_ACTIVATE_INSTANCE)->GetSafeHwnd();
     const HWND hClose = m_page->GetDlgItem(IDC_OX_BUTTON_CLOSE_INSTANCE)->GetSafeHwnd();
