@@ -65,7 +65,18 @@ struct Table {
     TableSlot slots[kTableSlots];
 };
 
-enum RequestKind : std::uint32_t { kPost = 1, kActivate = 2, kShow = 3 };
+enum RequestKind : std::uint32_t { kPost = 1, kActivate = 2, kShow = 3, kPosition = 4 };
+
+// Where a window placed by another process goes in its own process's z-order. That
+// process orders only its own windows: a window placed behind a window of some other
+// program comes to the top of its group (topmost or not), below nothing of its own.
+enum InsertAfterKind : std::uint32_t {
+    kAfterTop = 1,
+    kAfterBottom,
+    kAfterTopmost,
+    kAfterNoTopmost,
+    kAfterOwnWindow,  // a window of the same process, named by `afterHandle`
+};
 
 // What one process asks of another: numbers only, no pointer crosses.
 struct Request {
@@ -75,7 +86,17 @@ struct Request {
     std::int32_t command;
     std::uint64_t wParam;
     std::uint64_t lParam;
+    // kPosition: SetWindowPos's values, the flags in `message`.
+    std::uint32_t afterKind;
+    std::uint32_t afterHandle;
+    std::int32_t x, y, cx, cy;
 };
+
+Request NewRequest(RequestKind kind) {
+    Request request{};
+    request.kind = kind;
+    return request;
+}
 
 struct Share {
     std::mutex mutex;
@@ -229,6 +250,22 @@ void CarryOut(const Request& request) {
     case kShow: {
         const int command = request.command;
         RunOnWindowThread(hwnd, [hwnd, command] { ShowWindow(hwnd, command); });
+        break;
+    }
+    case kPosition: {
+        HWND after = HWND_TOP;
+        switch (request.afterKind) {
+        case kAfterBottom: after = HWND_BOTTOM; break;
+        case kAfterTopmost: after = HWND_TOPMOST; break;
+        case kAfterNoTopmost: after = HWND_NOTOPMOST; break;
+        case kAfterOwnWindow: after = HandleFromIndex<HWND>(request.afterHandle); break;
+        default: break;
+        }
+        // The asker does not wait: the change is made whenever the owning thread gets to it.
+        const UINT flags = request.message & ~static_cast<UINT>(SWP_ASYNCWINDOWPOS);
+        RunOnWindowThread(hwnd, [hwnd, after, request, flags] {
+            SetWindowPos(hwnd, after, request.x, request.y, request.cx, request.cy, flags);
+        });
         break;
     }
     default: break;
@@ -553,13 +590,16 @@ BOOL PostToForeignWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(kErrorMessageSyncOnly);
         return FALSE;
     }
-    return SendRequest(hwnd, Request{kPost, 0, msg, 0, static_cast<std::uint64_t>(wParam),
-                                     static_cast<std::uint64_t>(lParam)});
+    Request request = NewRequest(kPost);
+    request.message = msg;
+    request.wParam = static_cast<std::uint64_t>(wParam);
+    request.lParam = static_cast<std::uint64_t>(lParam);
+    return SendRequest(hwnd, request);
 }
 
 BOOL ActivateForeignWindow(HWND hwnd) {
     using namespace foreign_windows;
-    return SendRequest(hwnd, Request{kActivate, 0, 0, 0, 0, 0});
+    return SendRequest(hwnd, NewRequest(kActivate));
 }
 
 BOOL ShowForeignWindow(HWND hwnd, int command) {
@@ -569,9 +609,62 @@ BOOL ShowForeignWindow(HWND hwnd, int command) {
         SetInvalidHandleError();
         return FALSE;
     }
-    if (!SendRequest(hwnd, Request{kShow, 0, 0, command, 0, 0}))
+    Request request = NewRequest(kShow);
+    request.command = command;
+    if (!SendRequest(hwnd, request))
         return FALSE;
     return (found->style & WS_VISIBLE) ? TRUE : FALSE;
+}
+
+BOOL PositionForeignWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    using namespace foreign_windows;
+    std::optional<TableSlot> target;
+    std::optional<TableSlot> afterSlot;
+    {
+        Share& s = TheShare();
+        std::lock_guard lock(s.mutex);
+        target = ForeignSlot(s, hwnd);
+        if (target && IsStandInValue(IndexFromHandle(insertAfter)))
+            afterSlot = ForeignSlot(s, insertAfter);
+    }
+    if (!target) {
+        SetInvalidHandleError();
+        return FALSE;
+    }
+    Request request = NewRequest(kPosition);
+    request.message = flags;
+    request.afterKind = kAfterTop;
+    request.x = x;
+    request.y = y;
+    request.cx = cx;
+    request.cy = cy;
+    if (insertAfter == hwnd)
+        request.message |= SWP_NOZORDER;
+    else if (insertAfter == HWND_BOTTOM)
+        request.afterKind = kAfterBottom;
+    else if (insertAfter == HWND_TOPMOST)
+        request.afterKind = kAfterTopmost;
+    else if (insertAfter == HWND_NOTOPMOST)
+        request.afterKind = kAfterNoTopmost;
+    else if (insertAfter != HWND_TOP && !(flags & SWP_NOZORDER)) {
+        DWORD afterExStyle = 0;
+        if (const Window* own = FromHandle(insertAfter)) {
+            afterExStyle = own->exStyle;
+        } else if (afterSlot) {
+            afterExStyle = afterSlot->exStyle;
+        } else {
+            SetInvalidHandleError();
+            return FALSE;
+        }
+        if (afterSlot && afterSlot->processId == target->processId && afterSlot->startTime == target->startTime) {
+            request.afterKind = kAfterOwnWindow;
+            request.afterHandle = afterSlot->handle;
+        } else {
+            // Behind another program's window: the window joins that window's group.
+            request.afterKind = (afterExStyle & WS_EX_TOPMOST) ? kAfterTopmost : kAfterNoTopmost;
+        }
+    }
+    return SendRequest(hwnd, request);
 }
 
 void SetUnusableWindowError(HWND hwnd) {

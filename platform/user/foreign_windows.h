@@ -42,6 +42,8 @@ std::vector<HWND> ForeignTopLevelWindows();
 BOOL PostToForeignWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ActivateForeignWindow(HWND hwnd);
 BOOL ShowForeignWindow(HWND hwnd, int command);
+// SetWindowPos for another process's window, made by that process without waiting.
+BOOL PositionForeignWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 
 // The error a call that needs the window itself sets for `hwnd`: access denied for
 // another process's window, an invalid handle for anything else.

@@ -101,6 +101,8 @@ using namespace corvale::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = FromHandle(hwnd);
+    if (!w && hwnd)
+        return PositionForeignWindow(hwnd, insertAfter, x, y, cx, cy, flags);
     if (!w || w == Desktop()) {
         SetInvalidHandleError();
         return FALSE;

@@ -1,5 +1,7 @@
 #include "toolkit/customize/instance_page.h"
 
+#include <utility>
+
 #include "toolkit/customize/customize_manager.h"
 
 IMPLEMENT_DYNCREATE(COXCustomizeInstanceManagerPage, COXCustomizePage)
@@ -202,12 +204,41 @@ void COXCustomizeInstanceManagerPage::UpdateControls() {
             bRestore = bSysMenu && ((!bMaximize && (dwStyle & WS_MAXIMIZEBOX)) || !bMinimize);
         }
     }
-    GetDlgItem(IDC_OX_BUTTON_CLOSE_INSTANCE)->EnableWindow(bClose);
-    GetDlgItem(IDC_OX_BUTTON_ACTIVATE_INSTANCE)->EnableWindow(bActivate);
-    GetDlgItem(IDC_OX_BUTTON_BRING_FORWARD)->EnableWindow(bActivate);
-    GetDlgItem(IDC_OX_BUTTON_MAXIMIZE_INSTANCE)->EnableWindow(bMaximize);
-    GetDlgItem(IDC_OX_BUTTON_MINIMIZE_INSTANCE)->EnableWindow(bMinimize);
-    GetDlgItem(IDC_OX_BUTTON_RESTORE_INSTANCE)->EnableWindow(bRestore);
+    const std::pair<UINT, BOOL> buttons[] = {
+        {IDC_OX_BUTTON_CLOSE_INSTANCE, bClose},       {IDC_OX_BUTTON_ACTIVATE_INSTANCE, bActivate},
+        {IDC_OX_BUTTON_BRING_FORWARD, bActivate},     {IDC_OX_BUTTON_MAXIMIZE_INSTANCE, bMaximize},
+        {IDC_OX_BUTTON_MINIMIZE_INSTANCE, bMinimize}, {IDC_OX_BUTTON_RESTORE_INSTANCE, bRestore},
+    };
+    // The dialog the page sits in: Tab, Enter and the default button are its.
+    HWND hDialog = m_hWnd;
+    while ((::GetWindowLong(hDialog, GWL_STYLE) & WS_CHILD) &&
+           (::GetWindowLong(hDialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && ::GetParent(hDialog) != nullptr)
+        hDialog = ::GetParent(hDialog);
+    // A button about to be disabled hands the focus on to the list first: disabled, it
+    // would leave the keyboard with no control at all.
+    const HWND hFocus = ::GetFocus();
+    for (const auto& [nID, bEnable] : buttons) {
+        if (!bEnable && hFocus != nullptr && hFocus == GetDlgItem(static_cast<int>(nID))->GetSafeHwnd()) {
+            ::SendMessage(hDialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_listInstances.GetSafeHwnd()), TRUE);
+            break;
+        }
+    }
+    BOOL bDefaultDisabled = FALSE;
+    for (const auto& [nID, bEnable] : buttons) {
+        CWnd* pButton = GetDlgItem(static_cast<int>(nID));
+        pButton->EnableWindow(bEnable);
+        // A button that cannot be pressed is never the one Enter presses: it loses the
+        // default look, which goes back to the dialog's own default button.
+        if (!bEnable && (pButton->GetStyle() & 0x0F) == BS_DEFPUSHBUTTON) {
+            pButton->SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            bDefaultDisabled = TRUE;
+        }
+    }
+    if (bDefaultDisabled) {
+        const LRESULT lDefault = ::SendMessage(hDialog, DM_GETDEFID, 0, 0);
+        if (HIWORD(lDefault) == DC_HASDEFID)
+            ::SendMessage(hDialog, DM_SETDEFID, LOWORD(lDefault), 0);
+    }
 }
 
 BOOL COXCustomizeInstanceManagerPage::ApplyChanges() {

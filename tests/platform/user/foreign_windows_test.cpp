@@ -179,6 +179,69 @@ TEST_F(ForeignWindowsTest, ActivatingAndRestoringAreCarriedOutByTheOwningProgram
     EXPECT_EQ(0, other.Wait());
 }
 
+// Another program's top-level windows are placed, stacked and brought to the top by
+// that program itself; the caller does not wait for it. A window placed behind a window
+// of a third program (here the caller's own) comes to the top of its own program's
+// windows, and one placed behind a window of its own program goes just below that one.
+TEST_F(ForeignWindowsTest, PlacingAndStackingAreCarriedOutByTheOwningProgram) {
+    ForkedProcess other([](ForkedProcess& self) {
+        HWND first = CreateRecordingWindow();
+        HWND second = CreateRecordingWindow();
+        self.Send('r');
+        auto firstOnTop = [first, second] {
+            return GetTopWindow(nullptr) == first && GetWindow(first, GW_HWNDNEXT) == second;
+        };
+        auto secondOnTop = [first, second] {
+            return GetTopWindow(nullptr) == second && GetWindow(second, GW_HWNDNEXT) == first;
+        };
+        if (!PumpMessagesUntil(firstOnTop))
+            return 1;
+        self.Send('1');
+        if (!PumpMessagesUntil([&] {
+                RECT r{};
+                GetWindowRect(second, &r);
+                return secondOnTop() && r.left == 10 && r.top == 20 && r.right == 310;
+            }))
+            return 2;
+        self.Send('2');
+        if (!PumpMessagesUntil(firstOnTop))
+            return 3;
+        SetForegroundWindow(first);
+        self.Send('3');
+        if (!PumpMessagesUntil([&] { return secondOnTop() && GetForegroundWindow() == second; }))
+            return 4;
+        self.Send('4');
+        return self.Receive() == 'x' ? 0 : 5;
+    });
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ('r', other.Receive());
+    std::vector<HWND> seen = WindowsOf(other.Pid());
+    ASSERT_EQ(2u, seen.size());
+    const HWND first = seen[0];
+    const HWND second = seen[1];
+    HWND own = CreateRecordingWindow();
+    m_created.push_back(own);
+
+    EXPECT_TRUE(SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ('1', other.Receive()) << "the other program brought its first window to the top";
+    EXPECT_TRUE(SetWindowPos(second, own, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
+    EXPECT_EQ('2', other.Receive()) << "behind this program's window: on top of its own, moved";
+    EXPECT_TRUE(SetWindowPos(second, first, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ('3', other.Receive()) << "behind its sibling in its own program";
+    EXPECT_TRUE(BringWindowToTop(second));
+    EXPECT_EQ('4', other.Receive()) << "brought to the top and activated";
+
+    // A window to place behind that is no window fails the call, as on Windows.
+    SetLastError(0);
+    EXPECT_FALSE(SetWindowPos(first, reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7ffffff1)), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+    other.Send('x');
+    EXPECT_EQ(0, other.Wait());
+    SetLastError(0);
+    EXPECT_FALSE(SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+}
+
 TEST_F(ForeignWindowsTest, AProgramThatEndedOrIsOnAnotherDesktopShowsNoWindows) {
     ForkedProcess ended([](ForkedProcess& self) {
         CreateRecordingWindow();

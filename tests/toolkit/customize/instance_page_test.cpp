@@ -89,6 +89,12 @@ protected:
         ASSERT_TRUE(m_manager->ActivatePage(m_page.get()));
         corvale::user::PumpPending();
     }
+    // Opens the page with no limit on the copies; answers the name the copies share.
+    CString OpenWithoutLimit() {
+        EXPECT_TRUE(m_page->LoadFromProfile(1000, kSection));
+        Open();
+        return m_page->GetInstanceManager()->GetName();
+    }
     void Click(UINT nID) {
         CWnd* pButton = m_page->GetDlgItem(static_cast<int>(nID));
         ASSERT_NE(nullptr, pButton);
@@ -220,9 +226,7 @@ TEST_F(InstancePageTest, ANumberOutsideTheRangeKeepsTheDialogOpen) {
 // A copy that ended and another that started within one period leave the count as it
 // was; the list still shows the new copy.
 TEST_F(InstancePageTest, TheListFollowsTheRunningCopiesNotOnlyTheirCount) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     OtherCopy first(name);
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId(), first.Id()}));
 
@@ -238,9 +242,7 @@ TEST_F(InstancePageTest, TheListFollowsTheRunningCopiesNotOnlyTheirCount) {
 // Another copy runs as its own process with its own main window (its copy of the test's
 // frame): its row activates it, restored, and closes it.
 TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
-    ASSERT_TRUE(m_page->LoadFromProfile(1000, kSection));
-    const CString name = m_page->GetInstanceManager()->GetName();
-    Open();
+    const CString name = OpenWithoutLimit();
     corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
         const HWND hFrame = m_host.Frame()->GetSafeHwnd();
         COXInstanceManager manager(name);
@@ -275,6 +277,80 @@ TEST_F(InstancePageTest, AnotherCopyIsActivatedRestoredAndClosedFromItsRow) {
     copy.Send('x');
     EXPECT_EQ(0, copy.Wait());
     EXPECT_TRUE(ListedWithin({::GetCurrentProcessId()}));
+}
+
+// Bring forward places the other copy's main window just behind this program's: it rises
+// over the other copy's own windows without being activated.
+TEST_F(InstancePageTest, BringForwardRaisesTheOtherCopysMainWindowWithoutActivatingIt) {
+    const CString name = OpenWithoutLimit();
+    corvale::test::ForkedProcess copy([this, name](corvale::test::ForkedProcess& self) {
+        const HWND hFrame = m_host.Frame()->GetSafeHwnd();
+        COXInstanceManager manager(name);
+        // Another window of the copy, over its main window and active.
+        const HWND hOther = ::CreateWindowEx(0, "Static", "Other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100,
+                                             nullptr, nullptr, nullptr, nullptr);
+        ::SetForegroundWindow(hOther);
+        auto frameAboveOther = [hFrame, hOther] {
+            for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                if (h == hFrame)
+                    return true;
+                if (h == hOther)
+                    return false;
+            }
+            return false;
+        };
+        if (frameAboveOther())
+            return 1;
+        self.Send('r');
+        if (!corvale::test::PumpMessagesUntil(frameAboveOther))
+            return 2;
+        self.Send(::GetForegroundWindow() == hOther ? 'f' : 'a');
+        return self.Receive() == 'x' ? 0 : 3;
+    });
+    ASSERT_EQ('r', copy.Receive());
+    ASSERT_TRUE(ListedWithin({::GetCurrentProcessId(), copy.Pid()}));
+    Select(1);
+    ASSERT_TRUE(IsEnabled(IDC_OX_BUTTON_BRING_FORWARD));
+    Click(IDC_OX_BUTTON_BRING_FORWARD);
+    EXPECT_EQ('f', copy.Receive()) << "the other copy's main window rose over its other window, not activated";
+    copy.Send('x');
+    EXPECT_EQ(0, copy.Wait());
+}
+
+// A button disabled because its row left the list stops being the dialog's default
+// button, and one that had the keyboard focus hands it to the list: the dialog's own
+// default (OK) shows again and the keyboard keeps working. Both ways the button may have
+// become the default: by the dialog's focus handling, or kept while a mouse click put
+// the focus on another button.
+TEST_F(InstancePageTest, AButtonDisabledWhenItsRowLeavesIsNoLongerTheDefault) {
+    const CString name = OpenWithoutLimit();
+    const HWND hDialog = m_manager->GetSafeHwnd();
+    const HWND hActivate = m_page->GetDlgItem(IDC_OX_BUTTON_ACTIVATE_INSTANCE)->GetSafeHwnd();
+    const HWND hClose = m_page->GetDlgItem(IDC_OX_BUTTON_CLOSE_INSTANCE)->GetSafeHwnd();
+    auto isDefault = [](HWND hButton) { return (::GetWindowLong(hButton, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; };
+    struct Case {
+        const char* name;
+        bool mouseFocusOnClose;
+    };
+    for (const Case& c : {Case{"focus on Activate", false}, Case{"focus moved to Close by a click", true}}) {
+        SCOPED_TRACE(c.name);
+        OtherCopy other(name);
+        ASSERT_TRUE(ListedWithin({::GetCurrentProcessId(), other.Id()}));
+        Select(1);
+        ASSERT_TRUE(IsEnabled(IDC_OX_BUTTON_ACTIVATE_INSTANCE));
+        ::SendMessage(hDialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hActivate), TRUE);
+        ASSERT_TRUE(isDefault(hActivate)) << "the focused push button is the default";
+        ASSERT_FALSE(isDefault(::GetDlgItem(hDialog, IDOK)));
+        if (c.mouseFocusOnClose)
+            ::SetFocus(hClose);
+
+        other.End();
+        ASSERT_TRUE(ListedWithin({::GetCurrentProcessId()}));
+        EXPECT_FALSE(IsEnabled(IDC_OX_BUTTON_ACTIVATE_INSTANCE));
+        EXPECT_FALSE(isDefault(hActivate)) << "a disabled button is never the default";
+        EXPECT_TRUE(isDefault(::GetDlgItem(hDialog, IDOK))) << "the dialog's own default button again";
+        EXPECT_EQ(List().GetSafeHwnd(), ::GetFocus()) << "the focus went on to the list, not nowhere";
+    }
 }
 
 }  // namespace
