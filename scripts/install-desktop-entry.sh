@@ -11,6 +11,7 @@ case "$program" in
   /*) ;;
   *) program="$(pwd)/$program" ;;
 esac
+# The program starts with its heap on huge pages, as ./scripts/run.sh starts it.
 # The Exec line quotes a path with blanks; the characters the entry format reserves
 # inside quotes are escaped.
 exec_path=$program
@@ -34,7 +35,7 @@ Type=Application
 Name=Corvale
 GenericName=Sitemap Builder
 Comment=Crawl a web site and edit its sitemap
-Exec=$exec_path %f
+Exec=env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 $exec_path %f
 Icon=corvale
 Terminal=false
 MimeType=application/x-qxm;

@@ -10,6 +10,10 @@ program="$root/build/sitemap/corvale"
 if [ -x "$program" ]; then
   # The desktop opens the program's documents (".qxm") with it once this has run.
   "$root/scripts/install-desktop-entry.sh" "$program" || echo "Could not register the document type with the desktop."
+  # The heap on transparent huge pages: a large site or sitemap fills hundreds of
+  # megabytes in small blocks, and touching fresh memory a 4 KiB page at a time was
+  # most of the time of reading, opening and filtering them.
+  export GLIBC_TUNABLES="glibc.malloc.hugetlb=1${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}"
   exec "$program" "$@"
 fi
 echo "The program was not built: see the build output above." >&2

@@ -34,6 +34,7 @@
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
+#include "bench/program_heap.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::RunWithTheProgramsHeap(argv);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

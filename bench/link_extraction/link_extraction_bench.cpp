@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
+#include "bench/program_heap.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -258,4 +260,12 @@ BENCHMARK(BM_MemchrDocPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::RunWithTheProgramsHeap(argv);
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@
 
 #include "platform/registry/hive_text.h"
 #include "sitemap/filter_words.h"
+#include "bench/program_heap.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ BENCHMARK(BM_ReadHiveWithLargeValue)
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::RunWithTheProgramsHeap(argv);
     // The filter file lives in the program folder: keep it out of the user's own.
     if (!std::getenv("CORVALE_HOME")) {
         static char home[] = "/tmp/corvale-settings-bench-XXXXXX";

@@ -22,18 +22,19 @@ cat >"$scratch/bin/cmake" <<'STANDIN'
 echo "$*" >>"$CMAKE_CALLS"
 if [ "$1" = --build ]; then
   mkdir -p "$2/sitemap"
-  printf '#!/bin/sh\necho "started with $*"\n' >"$2/sitemap/corvale"
+  printf '#!/bin/sh\necho "started with $* heap $GLIBC_TUNABLES"\n' >"$2/sitemap/corvale"
   chmod +x "$2/sitemap/corvale"
 fi
 STANDIN
 chmod +x "$scratch/bin/cmake"
 
 calls=$scratch/cmake-calls.txt
-output=$(CMAKE_CALLS=$calls PATH="$scratch/bin:$PATH" "$root/scripts/run.sh" first.qxm)
+output=$(CMAKE_CALLS=$calls PATH="$scratch/bin:$PATH" GLIBC_TUNABLES=glibc.malloc.check=0 "$root/scripts/run.sh" first.qxm)
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-[ "$output" = "started with first.qxm" ] || fail "the program did not start with its argument: '$output'"
+[ "$output" = "started with first.qxm heap glibc.malloc.hugetlb=1:glibc.malloc.check=0" ] ||
+  fail "the program did not start with its argument and its heap on huge pages, keeping the user's settings: '$output'"
 build=$(grep -- '^--build ' "$calls" || true)
 [ "$(grep -c -- '^--build ' "$calls")" -eq 1 ] || fail "one build step expected:"$'\n'"$(cat "$calls")"
 targets=$(grep -o -- "--target [^ ]*" <<<"$build" | sort | tr "\n" " " || true)

@@ -76,7 +76,7 @@ TEST(DesktopEntry, InstallStepWritesValidFiles) {
     ASSERT_TRUE(std::filesystem::exists(mime));
     std::ifstream entry(desktop);
     std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Exec=/opt/corvale/bin/corvale %f"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exec=env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 /opt/corvale/bin/corvale %f"), std::string::npos) << text;
     EXPECT_NE(text.find("MimeType=application/x-qxm;"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=corvale\n"), std::string::npos) << "the launcher shows the program's icon: " << text;
     EXPECT_TRUE(std::filesystem::exists(data + "/icons/hicolor/32x32/apps/corvale.png"));
