@@ -72,6 +72,15 @@ std::string Misfit(HDC dc, const DialogItemTemplate& item, const RECT& r) {
             room = width - 16;
         else if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON)
             room = width - 13 - 4;
+        if ((item.style & BS_MULTILINE) && kind != BS_GROUPBOX) {
+            // A multi-line button wraps its text at its width: the lines must fit its height.
+            RECT box{0, 0, room, 0};
+            ::DrawTextA(dc, text.c_str(), -1, &box, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+            if (box.right > room || box.bottom > height)
+                return "needs " + std::to_string(box.right) + " x " + std::to_string(box.bottom) + " pixels, has " +
+                       std::to_string(room) + " x " + std::to_string(height);
+            return {};
+        }
         if (extent.cx > room)
             return "needs " + std::to_string(extent.cx) + " pixels, has " + std::to_string(room);
         return {};
