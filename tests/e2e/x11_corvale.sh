@@ -6,6 +6,7 @@
 # Usage: x11_corvale.sh <program> <expected sitemap with {ORIGIN}> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
 
 for tool in Xvfb xdotool xclip import python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -82,24 +83,7 @@ printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     >"$home/config/Brackwen/HKEY_CURRENT_USER.reg"
 
 # The first free display number from 99 on.
-number=99
-while :; do
-    [ "$number" -gt 199 ] && fail "no free display number"
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-        number=$((number + 1))
-        continue
-    fi
-    export DISPLAY=:$number
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    number=$((number + 1))
-done
+start_free_display "$outputs/xvfb.log"
 
 unset CORVALE_DISPLAY
 CORVALE_HOME=$home "$program" >>"$log" 2>&1 &

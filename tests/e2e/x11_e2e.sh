@@ -7,6 +7,7 @@
 # Usage: x11_e2e.sh <program> <stand-in tray> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
 
 for tool in Xvfb xdotool xclip import; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -58,27 +59,8 @@ wait_for() {
     done
 }
 
-# The first free display number from 99 on; another run may take a number between the
-# look and the start, so a server that ends at once moves on to the next number.
-number=99
-while :; do
-    [ "$number" -gt 199 ] && fail "no free display number"
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-        number=$((number + 1))
-        continue
-    fi
-    export DISPLAY=:$number
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Ready when the display's lock names our server and it answers.
-    if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    number=$((number + 1))
-done
+# The first free display number from 99 on.
+start_free_display "$outputs/xvfb.log"
 
 "$fake_tray" >>"$tray_log" 2>&1 &
 tray_pid=$!

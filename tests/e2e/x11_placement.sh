@@ -8,6 +8,7 @@
 # Usage: x11_placement.sh <program> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
 
 for tool in Xvfb openbox xdotool xprop xwininfo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -62,24 +63,7 @@ if [ -n "${CORVALE_PLACEMENT_DISPLAY:-}" ]; then
     xvfb_pid=$!
     wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
 else
-    number=99
-    while :; do
-        [ "$number" -gt 199 ] && fail "no free display number"
-        if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-            number=$((number + 1))
-            continue
-        fi
-        export DISPLAY=:$number
-        Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
-            break
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-        number=$((number + 1))
-    done
+    start_free_display "$outputs/xvfb.log"
 fi
 
 openbox --sm-disable >"$outputs/openbox.log" 2>&1 &
