@@ -24,6 +24,10 @@ constexpr const char* kCommandsToolbarValue = "Toolbar_ID_%d";
 constexpr DWORD kCommandsTextBesideImages = 0x1000;
 const CSize kCommandsButtonSize(23, 22);
 const CSize kCommandsImageSize(16, 16);
+// Changes a customizing popup reports beside those of its own context menu; each leaves
+// the menu changed.
+constexpr UINT kPopupMenuChangedA = 0x806A;
+constexpr UINT kPopupMenuChangedB = 0x806B;
 
 CString CommandsToolbarValueName(CToolBar* pBar) {
     CString sValue;
@@ -73,13 +77,15 @@ CFrameWnd* COXCustomizeCommandsPage::MainFrame() {
 }
 
 template <class Visit>
-void COXCustomizeCommandsPage::ForEachToolbar(Visit visit) {
+void COXCustomizeCommandsPage::ForEachToolbar(Visit visit, BOOL bWithMenuBars) {
     CFrameWnd* pFrame = MainFrame();
     if (pFrame == nullptr)
         return;
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
-        if (pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) && pBar->IsKindOf(RUNTIME_CLASS(CToolBar)))
+        if (pBar == nullptr || !::IsWindow(pBar->GetSafeHwnd()) || !pBar->IsKindOf(RUNTIME_CLASS(CToolBar)))
+            continue;
+        if (bWithMenuBars || !pBar->IsKindOf(RUNTIME_CLASS(COXMenuBar)))
             visit(static_cast<CToolBar*>(pBar));
     }
 }
@@ -770,32 +776,135 @@ void COXCustomizeCommandsPage::ShowMenuBarPopup(COXMenuBar* pMenuBar, const OXME
         m_nOpenMenuBarItem = nItem;
 }
 
+COXBitmapMenuPopupWnd* COXCustomizeCommandsPage::GetPopupWindow(int nDepth) const {
+    for (POSITION pos = m_mapPopupWindows.GetStartPosition(); pos != nullptr;) {
+        COXBitmapMenuPopupWnd* pPopup = nullptr;
+        int nPopupDepth = 0;
+        m_mapPopupWindows.GetNextAssoc(pos, pPopup, nPopupDepth);
+        if (nPopupDepth == nDepth)
+            return pPopup;
+    }
+    return nullptr;
+}
+
+BOOL COXCustomizeCommandsPage::IsSubmenuShown(HMENU hSubMenu, int nDepth) const {
+    // The page shows one popup window a level.
+    COXBitmapMenuPopupWnd* pPopup = GetPopupWindow(nDepth);
+    COXBitmapMenu* pMenu = pPopup != nullptr ? pPopup->GetBitmapMenu() : nullptr;
+    return pMenu != nullptr && pMenu->m_hMenu == hSubMenu && pPopup->IsWindowVisible();
+}
+
+void COXCustomizeCommandsPage::OpenSubmenu(COXBitmapMenuPopupWnd* pPopup, int nItem, int nDepth) {
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    HMENU hSubMenu = pMenu != nullptr && nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
+    if (hSubMenu == nullptr)
+        return;
+    ClosePopupWindows(nDepth + 1);
+    // The submenu opens beside its item.
+    CRect rectItem = pPopup->GetItemRect(nItem);
+    pPopup->ClientToScreen(&rectItem);
+    CPoint point;
+    UINT nFlags = 0;
+    int nDirection = 0;
+    COXBitmapMenu::CalcPopupPosition(COXBitmapMenu::CalcMenuSize(CMenu::FromHandle(hSubMenu)), rectItem,
+                                     CBRS_ORIENT_VERT, point, nFlags, nDirection);
+    OpenPopupWindow(hSubMenu, nItem, nFlags, point, nDepth + 1);
+}
+
+void COXCustomizeCommandsPage::MarkMenuBarChanged() {
+    if (COXMenuBar* pMenuBar = COXMenuBar::FindMenuBar(AfxGetMainWnd()))
+        pMenuBar->MarkCurrentMenuChanged();
+}
+
 LRESULT COXCustomizeCommandsPage::OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify) {
     auto* pPopup = DYNAMIC_DOWNCAST(COXBitmapMenuPopupWnd, CWnd::FromHandlePermanent(pNotify->nmhdr.hwndFrom));
     int nDepth = 0;
     if (pPopup == nullptr || !m_mapPopupWindows.Lookup(pPopup, nDepth))
         return 0;
     COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
-    const int nItem = pMenu != nullptr ? pMenu->GetSelectedItem() : -1;
-    if (pNotify->nCustomizeEventID != ID_OXBITMAPMENU_SELECTED &&
-        pNotify->nCustomizeEventID != ID_OXBITMAPMENU_INSERTMARK)
+    if (pMenu == nullptr)
+        return 0;
+    const UINT nEvent = pNotify->nCustomizeEventID;
+    if (nEvent != ID_OXBITMAPMENU_SELECTED && nEvent != ID_OXBITMAPMENU_INSERTMARK)
         ClosePopupWindows(nDepth + 1);
-    if (pNotify->nCustomizeEventID == ID_OXBITMAPMENU_SELECTED && pMenu != nullptr) {
-        ClosePopupWindows(nDepth + 1);
+    switch (nEvent) {
+    case ID_OXBITMAPMENU_SELECTED: {
+        const int nItem = pMenu->GetSelectedItem();
         HMENU hSubMenu = nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
-        if (hSubMenu != nullptr) {
-            // The submenu opens beside its item.
-            CRect rectItem = pPopup->GetItemRect(nItem);
-            pPopup->ClientToScreen(&rectItem);
-            CPoint point;
-            UINT nFlags = 0;
-            int nDirection = 0;
-            COXBitmapMenu::CalcPopupPosition(COXBitmapMenu::CalcMenuSize(CMenu::FromHandle(hSubMenu)), rectItem,
-                                             CBRS_ORIENT_VERT, point, nFlags, nDirection);
-            OpenPopupWindow(hSubMenu, nItem, nFlags, point, nDepth + 1);
-        }
+        if (hSubMenu != nullptr && !IsSubmenuShown(hSubMenu, nDepth + 1))
+            OpenSubmenu(pPopup, nItem, nDepth);
+        else
+            ClosePopupWindows(nDepth + 1);
+        return 0;
     }
-    return 0;
+    case ID_OXBITMAPMENU_INSERTMARK: {
+        // Something dragged over a popup item opens its submenu, so that the drop can go
+        // deeper.
+        CPoint point;
+        ::GetCursorPos(&point);
+        pPopup->ScreenToClient(&point);
+        const int nItem = pMenu->ItemFromPoint(point);
+        HMENU hSubMenu = nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
+        if (hSubMenu != nullptr && !IsSubmenuShown(hSubMenu, nDepth + 1))
+            OpenSubmenu(pPopup, nItem, nDepth);
+        return 0;
+    }
+    case ID_OXCUSTBM_APPEARANCE:
+        EditMenuItemAppearance(pPopup, pMenu->GetSelectedItem());
+        return 0;
+    case kPopupMenuChangedA:
+    case kPopupMenuChangedB:
+    case ID_OXCUSTBM_DELETE:
+    case ID_OXCUSTBM_SEPARATOR_BEFORE:
+    case ID_OXCUSTBM_SEPARATOR_AFTER:
+    case ID_OXCUSTBM_RECENTLY_USED:
+        MarkMenuBarChanged();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// A copy of the choice of images the dialog offers: the commands' pictures of the tree.
+void COXCustomizeCommandsPage::MakeImageChoice(CImageList& ilChoice) {
+    ilChoice.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
+    for (int i = OXCMD_FIRST_COMMAND_IMAGE; i < m_ilTree.GetImageCount(); ++i) {
+        HICON hIcon = m_ilTree.ExtractIcon(i);
+        ilChoice.Add(hIcon);
+        ::DestroyIcon(hIcon);
+    }
+}
+
+void COXCustomizeCommandsPage::EditMenuItemAppearance(COXBitmapMenuPopupWnd* pPopup, int nItem) {
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    if (pMenu == nullptr || nItem < 0 || nItem >= pMenu->GetMenuItemCount())
+        return;
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_TYPE;
+    if (!::GetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nItem), TRUE, &mii) || (mii.fType & MFT_SEPARATOR))
+        return;
+    // The part after the tab is the shortcut's text; it stays as it is.
+    const CString sOld = CommandsMenuItemText(pMenu->m_hMenu, nItem);
+    const int nTab = sOld.Find('\t');
+    const CString sText = nTab >= 0 ? sOld.Left(nTab) : sOld;
+    const CString sShortcut = nTab >= 0 ? sOld.Mid(nTab + 1) : CString();
+    CImageList ilChoice;
+    MakeImageChoice(ilChoice);
+    COXButtonAppearanceDlg dialog(this);
+    dialog.SetImageList(&ilChoice);
+    dialog.m_sText = sText;
+    dialog.m_bTextOnly = TRUE;
+    dialog.m_bFixedDropDown = TRUE;
+    if (dialog.DoModal() != IDOK || dialog.m_sText.IsEmpty() || dialog.m_sText == sText)
+        return;
+    CString sNew = dialog.m_sText;
+    if (nTab >= 0)
+        sNew += "\t" + sShortcut;
+    pMenu->SetItemText(nItem, sNew);
+    if (::IsWindow(pPopup->GetSafeHwnd()))
+        pPopup->RecalcLayout();
+    MarkMenuBarChanged();
 }
 
 void COXCustomizeCommandsPage::UpdateModifyButton() {
@@ -809,7 +918,8 @@ BOOL COXCustomizeCommandsPage::Activate(COXCustomizeManager* pCustomizeManager) 
     ForEachToolbar([this](CToolBar* pBar) {
         if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
             pCoolBar->SetCustomizeMode(TRUE, GetSafeHwnd());
-    });
+    },
+                   TRUE);
     m_menuOrganizer.SetCustomizeMode(TRUE, GetSafeHwnd());
     ResetEditing();
     UpdateModifyButton();
@@ -820,7 +930,8 @@ BOOL COXCustomizeCommandsPage::Deactivate() {
     ForEachToolbar([](CToolBar* pBar) {
         if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
             pCoolBar->SetCustomizeMode(FALSE, static_cast<HWND>(nullptr));
-    });
+    },
+                   TRUE);
     m_menuOrganizer.SetCustomizeMode(FALSE);
     ResetEditing();
     UpdateModifyButton();
@@ -850,7 +961,8 @@ BOOL COXCustomizeCommandsPage::SaveWorkspaceState() {
     ForEachToolbar([this](CToolBar* pBar) {
         if (pBar->IsKindOf(RUNTIME_CLASS(CMFCToolBar)))
             SaveToolbarState(pBar);
-    });
+    },
+                   TRUE);
     return TRUE;
 }
 
@@ -930,12 +1042,7 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
     if (nIndex < 0 || nIndex >= pBar->GetCount())
         return;
     CImageList ilChoice;
-    ilChoice.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
-    for (int i = OXCMD_FIRST_COMMAND_IMAGE; i < m_ilTree.GetImageCount(); ++i) {
-        HICON hIcon = m_ilTree.ExtractIcon(i);
-        ilChoice.Add(hIcon);
-        ::DestroyIcon(hIcon);
-    }
+    MakeImageChoice(ilChoice);
     COXButtonAppearanceDlg dialog(this);
     dialog.SetImageList(&ilChoice);
 
@@ -954,6 +1061,7 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
         mii.dwTypeData = const_cast<char*>(dialog.m_sText.GetString());
         ::SetMenuItemInfo(hMenu, static_cast<UINT>(nIndex), TRUE, &mii);
         pMenuBar->RebuildButtons(TRUE);
+        pMenuBar->MarkCurrentMenuChanged();
         return;
     }
 

@@ -100,14 +100,18 @@ public:
     COXCoolToolBar* GetEditedToolbar() const { return m_pEditedToolbar; }
     int GetOpenMenuBarItem() const { return m_nOpenMenuBarItem; }
     int GetPopupWindowCount() const { return static_cast<int>(m_mapPopupWindows.GetCount()); }
+    // The popup window the page shows at a depth (0: the menu bar item's); NULL when none.
+    COXBitmapMenuPopupWnd* GetPopupWindow(int nDepth) const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
-    // The main frame and the toolbars among its control bars.
+    // The main frame and the toolbars among its control bars. A menu bar's buttons are
+    // its menu's items, not commands: it is visited only when asked for (customize mode,
+    // saving its changed menus).
     static CFrameWnd* MainFrame();
     template <class Visit>
-    static void ForEachToolbar(Visit visit);
+    static void ForEachToolbar(Visit visit, BOOL bWithMenuBars = FALSE);
     // Commands of a menu, recursively, into the command images map.
     void CollectMenuCommands(HMENU hMenu, BOOL bMDI);
     static BOOL IsSkippedCommand(UINT nID, BOOL bMDI);
@@ -139,6 +143,14 @@ protected:
     // Closes the popup windows at this depth and deeper (0: all of them).
     void ClosePopupWindows(int nDepth = 0);
     LRESULT OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify);
+    // Whether a popup window at this depth shows the submenu.
+    BOOL IsSubmenuShown(HMENU hSubMenu, int nDepth) const;
+    // Opens the submenu of a popup's item one level deeper, beside the item.
+    void OpenSubmenu(COXBitmapMenuPopupWnd* pPopup, int nItem, int nDepth);
+    // The main window's menu bar is to store its current menu.
+    static void MarkMenuBarChanged();
+    void MakeImageChoice(CImageList& ilChoice);
+    void EditMenuItemAppearance(COXBitmapMenuPopupWnd* pPopup, int nItem);
     void ResetEditing();
     void UpdateModifyButton();
     LRESULT OnToolbarNotify(NMCBCUSTOMIZE* pNotify);

@@ -56,6 +56,15 @@ protected:
         m_page->SendMessage(WM_NOTIFY, IDC_OX_TREE_COMMANDS, reinterpret_cast<LPARAM>(&notify));
         corvale::user::PumpPending();
     }
+    // Asks the menu bar for an item's popup, as a click on its button in customize mode does.
+    void OpenMenuBarItem(int nItem) {
+        m_host.MenuBar().SendMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(nItem));
+        corvale::user::PumpPending();
+    }
+    COXBitmapMenu* PopupMenu(int nDepth) {
+        COXBitmapMenuPopupWnd* pPopup = m_page->GetPopupWindow(nDepth);
+        return pPopup != nullptr ? pPopup->GetBitmapMenu() : nullptr;
+    }
     // Queues a drag from a tree entry to a client point of a window.
     void QueueDrag(HTREEITEM hItem, CWnd* pTarget, CPoint ptClient) {
         CRect rect;
@@ -188,29 +197,71 @@ TEST_F(CommandsPageTest, DraggingACommandOntoAToolbarAddsItAndThePageEditsIt) {
 // While the page shows, a menu bar's item opens its menu in a popup window of the page's,
 // which the same item closes again.
 TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
-    COXMenuBar menuBar;
-    ASSERT_TRUE(menuBar.Create(m_host.Frame()));
-    CMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(kSiteResource));
-    menuBar.SetMenu(menu.GetSafeHmenu());
-    // The bar stands among the frame's control bars, where the page finds the bars.
-    m_host.Frame()->AddControlBar(&menuBar);
-    m_host.Frame()->RecalcLayout();
+    COXMenuBar& menuBar = m_host.MenuBar();
     ASSERT_TRUE(Load(TRUE));
     OpenManager();
     ASSERT_TRUE(menuBar.IsInCustomizeMode());
-    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
-    corvale::user::PumpPending();
+    OpenMenuBarItem(1);
     EXPECT_EQ(1, m_page->GetOpenMenuBarItem());
     EXPECT_EQ(1, m_page->GetPopupWindowCount());
-    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
-    corvale::user::PumpPending();
+    OpenMenuBarItem(1);
     EXPECT_EQ(-1, m_page->GetOpenMenuBarItem());
     EXPECT_EQ(0, m_page->GetPopupWindowCount());
     ClickManager(IDCANCEL);
-    m_host.Frame()->RemoveControlBar(&menuBar);
-    menuBar.DestroyWindow();
-    menu.DestroyMenu();
+    EXPECT_FALSE(menuBar.IsInCustomizeMode());
+}
+
+// An item deleted in a menu bar's popup leaves the bar's menu changed: closing the dialog
+// stores the menu, and the next start shows it without the item.
+TEST_F(CommandsPageTest, AnItemDeletedInAMenuBarPopupIsGoneAtTheNextStart) {
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    OpenMenuBarItem(0);
+    COXBitmapMenu* pMenu = PopupMenu(0);
+    ASSERT_NE(nullptr, pMenu);
+    const int nCount = pMenu->GetMenuItemCount();
+    pMenu->SetSelectedItem(1);
+    pMenu->OnDeleteItem();
+    ASSERT_EQ(nCount - 1, pMenu->GetMenuItemCount());
+    EXPECT_TRUE(m_host.MenuBar().IsMenuChanged(m_host.MenuBar().GetMenu()));
+    ClickManager(IDCANCEL);
+    EXPECT_GT(CustomizeHost::ProfileInt(COXMenuBar::MenuSection(nullptr), "MenuDataSize", 0), 0);
+    Restart();
+    HMENU hFile = ::GetSubMenu(m_host.MenuBar().GetMenu(), 0);
+    ASSERT_NE(nullptr, hFile);
+    EXPECT_EQ(nCount - 1, ::GetMenuItemCount(hFile));
+    EXPECT_EQ(-1, ::GetMenuState(hFile, ID_FILE_OPEN, MF_BYCOMMAND)) << "the deleted item stays deleted";
+}
+
+// Something dragged over a popup item opens its submenu one level deeper; over a plain
+// item the open submenu stays.
+TEST_F(CommandsPageTest, DraggingOverAPopupItemOpensItsSubmenu) {
+    HMENU hFile = ::GetSubMenu(m_host.MenuBar().GetMenu(), 0);
+    HMENU hRecent = ::CreatePopupMenu();
+    ::AppendMenu(hRecent, MF_STRING, kRefreshCommand, "&Refresh");
+    ::InsertMenu(hFile, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(hRecent), "&Recent");
+    m_host.MenuBar().RebuildButtons(TRUE);
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    OpenMenuBarItem(0);
+    COXBitmapMenuPopupWnd* pPopup = m_page->GetPopupWindow(0);
+    ASSERT_NE(nullptr, pPopup);
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    auto dragOver = [&](int nItem) {
+        corvale::user::InjectMouseMove(
+            corvale::user::ScreenPointOf(pPopup->m_hWnd, pPopup->GetItemRect(nItem).CenterPoint()));
+        corvale::user::PumpPending();
+        pMenu->SetInsertMark(nItem);
+    };
+    dragOver(1);
+    EXPECT_EQ(1, m_page->GetPopupWindowCount()) << "a plain item opens nothing";
+    dragOver(0);
+    ASSERT_EQ(2, m_page->GetPopupWindowCount());
+    ASSERT_NE(nullptr, m_page->GetPopupWindow(1));
+    EXPECT_EQ(hRecent, m_page->GetPopupWindow(1)->GetBitmapMenu()->m_hMenu);
+    dragOver(2);
+    EXPECT_EQ(2, m_page->GetPopupWindowCount()) << "the open submenu stays while the drag goes on";
+    ClickManager(IDCANCEL);
 }
 
 // Windows placed on toolbars have a heading of their own, which cannot be dragged; each
