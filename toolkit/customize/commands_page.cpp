@@ -915,11 +915,12 @@ void COXCustomizeCommandsPage::UpdateModifyButton() {
 BOOL COXCustomizeCommandsPage::Activate(COXCustomizeManager* pCustomizeManager) {
     if (!COXCustomizePage::Activate(pCustomizeManager))
         return FALSE;
-    ForEachToolbar([this](CToolBar* pBar) {
-        if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
-            pCoolBar->SetCustomizeMode(TRUE, GetSafeHwnd());
-    },
-                   TRUE);
+    ForEachToolbar(
+        [this](CToolBar* pBar) {
+            if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
+                pCoolBar->SetCustomizeMode(TRUE, GetSafeHwnd());
+        },
+        TRUE);
     m_menuOrganizer.SetCustomizeMode(TRUE, GetSafeHwnd());
     ResetEditing();
     UpdateModifyButton();
@@ -927,11 +928,12 @@ BOOL COXCustomizeCommandsPage::Activate(COXCustomizeManager* pCustomizeManager) 
 }
 
 BOOL COXCustomizeCommandsPage::Deactivate() {
-    ForEachToolbar([](CToolBar* pBar) {
-        if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
-            pCoolBar->SetCustomizeMode(FALSE, static_cast<HWND>(nullptr));
-    },
-                   TRUE);
+    ForEachToolbar(
+        [](CToolBar* pBar) {
+            if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
+                pCoolBar->SetCustomizeMode(FALSE, static_cast<HWND>(nullptr));
+        },
+        TRUE);
     m_menuOrganizer.SetCustomizeMode(FALSE);
     ResetEditing();
     UpdateModifyButton();
@@ -958,11 +960,12 @@ BOOL COXCustomizeCommandsPage::SaveWorkspaceState() {
     // Emptying took the icons off the menus; they come back while icons are shown.
     if (bShowingIcons)
         ReattachOrganizer();
-    ForEachToolbar([this](CToolBar* pBar) {
-        if (pBar->IsKindOf(RUNTIME_CLASS(CMFCToolBar)))
-            SaveToolbarState(pBar);
-    },
-                   TRUE);
+    ForEachToolbar(
+        [this](CToolBar* pBar) {
+            if (pBar->IsKindOf(RUNTIME_CLASS(CMFCToolBar)))
+                SaveToolbarState(pBar);
+        },
+        TRUE);
     return TRUE;
 }
 

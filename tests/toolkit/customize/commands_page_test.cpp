@@ -10,6 +10,7 @@
 #include "tests/toolkit/bars/custom_button_window.h"
 #include "tests/toolkit/customize/customize_host.h"
 #include "toolkit/bars/command_drag.h"
+#include "toolkit/customize/button_appearance_dialog.h"
 
 namespace {
 
@@ -262,6 +263,50 @@ TEST_F(CommandsPageTest, DraggingOverAPopupItemOpensItsSubmenu) {
     dragOver(2);
     EXPECT_EQ(2, m_page->GetPopupWindowCount()) << "the open submenu stays while the drag goes on";
     ClickManager(IDCANCEL);
+}
+
+// The user types into the look dialog before pressing OK: as the queued answer presses
+// OK, the text goes into the dialog's text box.
+HHOOK g_hTypingHook = nullptr;
+const char* g_lpszTyped = nullptr;
+LRESULT CALLBACK TypeIntoLookDialog(int nCode, WPARAM wParam, LPARAM lParam) {
+    const auto* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode >= 0 && g_lpszTyped != nullptr && pMessage->message == WM_COMMAND && LOWORD(pMessage->wParam) == IDOK) {
+        if (HWND hEdit = ::GetDlgItem(pMessage->hwnd, IDC_OX_EDIT_TEXT)) {
+            ::SetWindowText(hEdit, g_lpszTyped);
+            g_lpszTyped = nullptr;
+        }
+    }
+    return ::CallNextHookEx(g_hTypingHook, nCode, wParam, lParam);
+}
+
+// A menu item's new look keeps its shortcut text, and the menu is stored with it.
+TEST_F(CommandsPageTest, AMenuItemRenamedInItsPopupKeepsItsShortcutAndIsStored) {
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    OpenMenuBarItem(0);
+    COXBitmapMenu* pMenu = PopupMenu(0);
+    ASSERT_NE(nullptr, pMenu);
+    pMenu->SetSelectedItem(0);
+    g_lpszTyped = "&Fresh Site";
+    g_hTypingHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoLookDialog, nullptr, ::GetCurrentThreadId());
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
+    pMenu->OnItemAppearance();
+    ::UnhookWindowsHookEx(g_hTypingHook);
+    EXPECT_EQ(nullptr, g_lpszTyped) << "the dialog took the text";
+    EXPECT_EQ(std::string("&Fresh Site\tCtrl+N"),
+              std::string(COXCommandDrag::GetMenuItemRecordText(pMenu->m_hMenu, 0)));
+    EXPECT_TRUE(m_host.MenuBar().IsMenuChanged(m_host.MenuBar().GetMenu()));
+
+    // A separator has no look to edit.
+    pMenu->SetSelectedItem(2);
+    pMenu->OnItemAppearance();
+    EXPECT_FALSE(corvale::user::ModalRecords().size() > 1) << "no dialog for a separator";
+    ClickManager(IDOK);
+    Restart();
+    char szText[64] = {};
+    ::GetMenuString(::GetSubMenu(m_host.MenuBar().GetMenu(), 0), 0, szText, sizeof szText, MF_BYPOSITION);
+    EXPECT_EQ(std::string("&Fresh Site\tCtrl+N"), std::string(szText));
 }
 
 // Windows placed on toolbars have a heading of their own, which cannot be dragged; each
