@@ -28,6 +28,8 @@ const CSize kCommandsImageSize(16, 16);
 // the menu changed.
 constexpr UINT kPopupMenuChangedA = 0x806A;
 constexpr UINT kPopupMenuChangedB = 0x806B;
+// The bit of a registered toolbar window's flags that shows it on vertically docked bars.
+constexpr int kWindowShownVertically = 1;
 
 CString CommandsToolbarValueName(CToolBar* pBar) {
     CString sValue;
@@ -48,6 +50,7 @@ BEGIN_MESSAGE_MAP(COXCustomizeCommandsPage, COXCustomizePage)
     ON_NOTIFY(OXBBN_DROPDOWN, IDC_OX_BUTTON_MODIFY_SELECTION, &COXCustomizeCommandsPage::OnModifyDropDown)
     ON_BN_CLICKED(IDC_OX_CHECK_SHOW_ICONS, &COXCustomizeCommandsPage::OnCheckBox)
     ON_BN_CLICKED(IDC_OX_CHECK_RECENTLY_USED, &COXCustomizeCommandsPage::OnCheckBox)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 COXCustomizeCommandsPage::COXCustomizeCommandsPage() {
@@ -67,6 +70,7 @@ COXCustomizeCommandsPage::~COXCustomizeCommandsPage() {
     delete[] m_pCommandIDs;
     m_pCommandIDs = nullptr;
     ClosePopupWindows(0);
+    DestroyPreview();
 }
 
 // ---- the frame and its toolbars ----
@@ -681,6 +685,7 @@ void COXCustomizeCommandsPage::OnBeginDragTree(NMHDR* pNMHDR, LRESULT* pResult) 
 
 void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
     *pResult = 0;
+    DestroyPreview();
     HTREEITEM hItem = m_treeCommands.GetSelectedItem();
     m_sDescription.Empty();
     if (hItem != nullptr) {
@@ -702,8 +707,11 @@ void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pRes
         default: {
             const UINT nID = static_cast<UINT>(lData);
             m_sDescription = CommandPrompt(nID);
-            if (m_sDescription.IsEmpty() && COXCoolToolBar::GetCustomButtonTypeIndex(nID) >= 0)
-                m_sDescription = LoadPageString(IDS_OX_CSTMZECOMMANDS_WINDOWDESC);
+            if (COXCoolToolBar::GetCustomButtonTypeIndex(nID) >= 0) {
+                if (m_sDescription.IsEmpty())
+                    m_sDescription = LoadPageString(IDS_OX_CSTMZECOMMANDS_WINDOWDESC);
+                ShowPreview(nID);
+            }
             break;
         }
         }
@@ -712,6 +720,74 @@ void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pRes
 }
 
 void COXCustomizeCommandsPage::OnCheckBox() { UpdateData(TRUE); }
+
+void COXCustomizeCommandsPage::OnSize(UINT nType, int cx, int cy) {
+    COXCustomizePage::OnSize(nType, cx, cy);
+    if (m_hPreviewWnd != nullptr)
+        PlacePreview();
+}
+
+// ---- the preview of a window placed on toolbars ----
+
+void COXCustomizeCommandsPage::DestroyPreview() {
+    if (m_pPreviewCopy != nullptr && ::IsWindow(m_hPreviewWnd))
+        m_pPreviewCopy->Destroy();
+    m_pPreviewCopy = nullptr;
+    m_hPreviewWnd = nullptr;
+}
+
+void COXCustomizeCommandsPage::ShowPreview(UINT nID) {
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    if (GetDlgItem(static_cast<int>(IDC_OX_STATIC_PREVIEW)) == nullptr ||
+        !COXCoolToolBar::GetCustomButtonType(nID, descriptor) || descriptor.m_pCBTemplate == nullptr)
+        return;
+    // A copy is made on a toolbar, as the windows' types know to do, and moved into the
+    // page at once.
+    COXCoolToolBar* pBar = nullptr;
+    ForEachToolbar([&pBar](CToolBar* pToolBar) {
+        if (pBar == nullptr)
+            pBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pToolBar);
+    });
+    COXCustomButtonWindow* pCopy = pBar != nullptr ? descriptor.m_pCBTemplate->CreateCopy(pBar) : nullptr;
+    CWnd* pWnd = pCopy != nullptr ? pCopy->GetWindow() : nullptr;
+    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd())) {
+        if (pCopy != nullptr)
+            pCopy->Destroy();
+        return;
+    }
+    pWnd->SetParent(this);
+    m_pPreviewCopy = pCopy;
+    m_hPreviewWnd = pWnd->GetSafeHwnd();
+    CRect rectWindow;
+    pWnd->GetWindowRect(&rectWindow);
+    m_sizePreview.cx = descriptor.m_nWidth > 0 ? descriptor.m_nWidth : rectWindow.Width();
+    m_sizePreview.cy = descriptor.m_nHeight > 0 ? descriptor.m_nHeight : rectWindow.Height();
+    PlacePreview();
+    pWnd->ShowWindow(SW_SHOWNA);
+}
+
+void COXCustomizeCommandsPage::PlacePreview() {
+    CWnd* pFrame = GetDlgItem(static_cast<int>(IDC_OX_STATIC_PREVIEW));
+    if (pFrame == nullptr || !::IsWindow(m_hPreviewWnd))
+        return;
+    // Inside the frame, below its caption.
+    CRect rectArea;
+    pFrame->GetClientRect(&rectArea);
+    pFrame->MapWindowPoints(this, &rectArea);
+    rectArea.DeflateRect(5, 17, 5, 5);
+    CSize size(m_sizePreview.cx, std::min<LONG>(m_sizePreview.cy, 22));
+    CPoint point = rectArea.TopLeft();
+    if (size.cx <= rectArea.Width())
+        point.x += (rectArea.Width() - size.cx) / 2;
+    else
+        size.cx = rectArea.Width();
+    if (size.cy <= rectArea.Height())
+        point.y += (rectArea.Height() - size.cy) / 2;
+    else
+        size.cy = rectArea.Height();
+    ::SetWindowPos(m_hPreviewWnd, HWND_TOP, point.x, point.y, std::max<LONG>(size.cx, 0),
+                   std::max<LONG>(size.cy, 0), SWP_NOACTIVATE);
+}
 
 // ---- customize mode ----
 
@@ -971,6 +1047,7 @@ BOOL COXCustomizeCommandsPage::SaveWorkspaceState() {
 
 BOOL COXCustomizeCommandsPage::OnCloseManager(BOOL bIsOk) {
     ResetEditing();
+    DestroyPreview();
     SaveWorkspaceState();
     if (bIsOk) {
         if (::IsWindow(GetSafeHwnd()) && !UpdateData(TRUE))
@@ -1068,6 +1145,12 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
         return;
     }
 
+    OXCUSTOMBUTTONDESCRIPTOR button;
+    if (pBar->GetCustomButton(nIndex, button) && button.m_pCBTemplate != nullptr) {
+        EditWindowButtonAppearance(dialog, button.m_pCBTemplate->GetWindow());
+        return;
+    }
+
     UINT nID = 0, nStyle = 0;
     int nImage = -1;
     pBar->GetButtonInfo(nIndex, nID, nStyle, nImage);
@@ -1089,6 +1172,43 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
     const int nChosen = dialog.m_nImageIndex >= 0 ? dialog.m_nImageIndex + OXCMD_FIRST_COMMAND_IMAGE : nImage;
     pBar->SetButtonInfo(nIndex, nID, nStyle, nChosen);
     pBar->RedrawToolBar(TRUE, TRUE);
+}
+
+// The dialog shows the registration of a window placed on toolbars; what the user changes
+// there is what every new copy of the window gets.
+void COXCustomizeCommandsPage::EditWindowButtonAppearance(COXButtonAppearanceDlg& dialog, CWnd* pWnd) {
+    const UINT nTypeID = COXCoolToolBar::GetCustomButtonTypeID(COXCoolToolBar::GetCustomButtonTypeIndex(pWnd));
+    OXCUSTOMBUTTONDESCRIPTOR registered;
+    if (nTypeID == 0 || !COXCoolToolBar::GetCustomButtonType(nTypeID, registered))
+        return;
+    CRect rectWindow;
+    pWnd->GetWindowRect(&rectWindow);
+    const int nWidth = registered.m_nWidth > 0 ? registered.m_nWidth : rectWindow.Width();
+    const int nHeight = registered.m_nHeight > 0 ? registered.m_nHeight : rectWindow.Height();
+    const BOOL bHiddenVertically = (registered.m_nFlags & kWindowShownVertically) == 0;
+    const int nImage = registered.m_nImageIndex >= OXCMD_FIRST_COMMAND_IMAGE
+                           ? registered.m_nImageIndex - OXCMD_FIRST_COMMAND_IMAGE
+                           : -1;
+    dialog.m_bCustomButton = TRUE;
+    dialog.m_sText = CommandTooltip(nTypeID);
+    dialog.m_nCustomWidth = nWidth;
+    dialog.m_nCustomHeight = nHeight;
+    dialog.m_bCustomOption2 = bHiddenVertically;
+    dialog.m_nImageIndex = nImage;
+    if (dialog.DoModal() != IDOK)
+        return;
+    OXCUSTOMBUTTONDESCRIPTOR changed = registered;
+    if (dialog.m_nCustomWidth != nWidth)
+        changed.m_nWidth = dialog.m_nCustomWidth;
+    if (dialog.m_nCustomHeight != nHeight)
+        changed.m_nHeight = dialog.m_nCustomHeight;
+    if (dialog.m_bCustomOption2 != bHiddenVertically)
+        changed.m_nFlags ^= kWindowShownVertically;
+    if (dialog.m_nImageIndex != nImage && dialog.m_nImageIndex >= 0)
+        changed.m_nImageIndex = dialog.m_nImageIndex + OXCMD_FIRST_COMMAND_IMAGE;
+    if (changed.m_nWidth != registered.m_nWidth || changed.m_nHeight != registered.m_nHeight ||
+        changed.m_nFlags != registered.m_nFlags || changed.m_nImageIndex != registered.m_nImageIndex)
+        COXCoolToolBar::RegisterCustomButton(changed, nTypeID);
 }
 
 void COXCustomizeCommandsPage::OnModifyDropDown(NMHDR* /*pNMHDR*/, LRESULT* pResult) {

@@ -14,6 +14,7 @@
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/bars/menu_bar.h"
+#include "toolkit/customize/button_appearance_dialog.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/edits/separator.h"
 
@@ -100,6 +101,7 @@ public:
     COXCoolToolBar* GetEditedToolbar() const { return m_pEditedToolbar; }
     int GetOpenMenuBarItem() const { return m_nOpenMenuBarItem; }
     int GetPopupWindowCount() const { return static_cast<int>(m_mapPopupWindows.GetCount()); }
+    HWND GetPreviewWindow() const { return m_hPreviewWnd; }
     // The popup window the page shows at a depth (0: the menu bar item's); NULL when none.
     COXBitmapMenuPopupWnd* GetPopupWindow(int nDepth) const;
 
@@ -155,11 +157,19 @@ protected:
     void UpdateModifyButton();
     LRESULT OnToolbarNotify(NMCBCUSTOMIZE* pNotify);
     void EditButtonAppearance();
+    void EditWindowButtonAppearance(COXButtonAppearanceDlg& dialog, CWnd* pWnd);
 
     afx_msg void OnBeginDragTree(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnModifyDropDown(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnCheckBox();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    // The copy of a window placed on toolbars, shown in the preview frame while its entry
+    // is selected.
+    void ShowPreview(UINT nID);
+    void PlacePreview();
+    void DestroyPreview();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 
@@ -184,4 +194,8 @@ protected:
     // The bars that hold the command ids array, so that none keeps it past the page.
     CArray<HWND, HWND> m_arrCustomizedBars;
     CFont m_fontBold;
+    HWND m_hPreviewWnd = nullptr;
+    // The copy's object, which goes with its window; and the size it was registered with.
+    COXCustomButtonWindow* m_pPreviewCopy = nullptr;
+    CSize m_sizePreview;
 };

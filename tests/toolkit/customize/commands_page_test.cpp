@@ -265,19 +265,37 @@ TEST_F(CommandsPageTest, DraggingOverAPopupItemOpensItsSubmenu) {
     ClickManager(IDCANCEL);
 }
 
-// The user types into the look dialog before pressing OK: as the queued answer presses
-// OK, the text goes into the dialog's text box.
+// The user fills in the look dialog before pressing OK: as the queued answer presses OK,
+// each text goes into its box (a check box given no text is checked).
+struct TypedField {
+    UINT nID;
+    const char* lpszText;
+};
 HHOOK g_hTypingHook = nullptr;
-const char* g_lpszTyped = nullptr;
+std::vector<TypedField> g_typed;
 LRESULT CALLBACK TypeIntoLookDialog(int nCode, WPARAM wParam, LPARAM lParam) {
     const auto* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (nCode >= 0 && g_lpszTyped != nullptr && pMessage->message == WM_COMMAND && LOWORD(pMessage->wParam) == IDOK) {
-        if (HWND hEdit = ::GetDlgItem(pMessage->hwnd, IDC_OX_EDIT_TEXT)) {
-            ::SetWindowText(hEdit, g_lpszTyped);
-            g_lpszTyped = nullptr;
+    if (nCode >= 0 && !g_typed.empty() && pMessage->message == WM_COMMAND && LOWORD(pMessage->wParam) == IDOK &&
+        ::GetDlgItem(pMessage->hwnd, IDC_OX_EDIT_TEXT) != nullptr) {
+        for (const TypedField& field : g_typed) {
+            HWND hField = ::GetDlgItem(pMessage->hwnd, static_cast<int>(field.nID));
+            if (field.lpszText != nullptr)
+                ::SetWindowText(hField, field.lpszText);
+            else
+                ::SendMessage(hField, BM_SETCHECK, BST_CHECKED, 0);
         }
+        g_typed.clear();
     }
     return ::CallNextHookEx(g_hTypingHook, nCode, wParam, lParam);
+}
+// Runs a step that opens the look dialog, which the user fills in and confirms.
+template <class Step>
+void FillLookDialog(std::vector<TypedField> fields, Step step) {
+    g_typed = std::move(fields);
+    g_hTypingHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoLookDialog, nullptr, ::GetCurrentThreadId());
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
+    step();
+    ::UnhookWindowsHookEx(g_hTypingHook);
 }
 
 // A menu item's new look keeps its shortcut text, and the menu is stored with it.
@@ -288,12 +306,8 @@ TEST_F(CommandsPageTest, AMenuItemRenamedInItsPopupKeepsItsShortcutAndIsStored) 
     COXBitmapMenu* pMenu = PopupMenu(0);
     ASSERT_NE(nullptr, pMenu);
     pMenu->SetSelectedItem(0);
-    g_lpszTyped = "&Fresh Site";
-    g_hTypingHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoLookDialog, nullptr, ::GetCurrentThreadId());
-    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
-    pMenu->OnItemAppearance();
-    ::UnhookWindowsHookEx(g_hTypingHook);
-    EXPECT_EQ(nullptr, g_lpszTyped) << "the dialog took the text";
+    FillLookDialog({{IDC_OX_EDIT_TEXT, "&Fresh Site"}}, [pMenu] { pMenu->OnItemAppearance(); });
+    EXPECT_TRUE(g_typed.empty()) << "the dialog took the text";
     EXPECT_EQ(std::string("&Fresh Site\tCtrl+N"),
               std::string(COXCommandDrag::GetMenuItemRecordText(pMenu->m_hMenu, 0)));
     EXPECT_TRUE(m_host.MenuBar().IsMenuChanged(m_host.MenuBar().GetMenu()));
@@ -396,6 +410,94 @@ TEST_F(CommandsPageTest, WithoutAProfileNameNothingIsStored) {
     EXPECT_FALSE(CustomizeHost::HasProfileValue("RecentlyUsedMenuItems", "RUItemsDataSize"));
     // The menus show icons all the same.
     EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+}
+
+// A window placed on toolbars shows as a copy in the preview frame while its entry is
+// selected: at its registered width, at most 22 pixels high, centred below the frame's
+// caption, and centred again when the page grows.
+TEST_F(CommandsPageTest, AToolbarWindowsEntryShowsACopyInThePreview) {
+    constexpr UINT kWindowCommand = 47020;
+    bars_test::CustomButtonWindow prototype(kWindowCommand);
+    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    descriptor.m_pCBTemplate = &prototype;
+    descriptor.m_nWidth = 60;
+    descriptor.m_nHeight = 40;
+    ASSERT_GE(COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand), 0);
+    ASSERT_TRUE(Load());
+    OpenManager();
+    HTREEITEM hHeading = Item("Windows on toolbars");
+    ASSERT_NE(nullptr, hHeading);
+    Tree()->SelectItem(Tree()->GetChildItem(hHeading));
+    corvale::user::PumpPending();
+    const HWND hPreview = m_page->GetPreviewWindow();
+    ASSERT_TRUE(::IsWindow(hPreview));
+    EXPECT_NE(prototype.m_hWnd, hPreview) << "a copy, not the window itself";
+    EXPECT_EQ(m_page->m_hWnd, ::GetParent(hPreview));
+    EXPECT_TRUE(::IsWindowVisible(hPreview));
+    auto expectCentred = [&] {
+        CRect rectArea;
+        CWnd* pFrame = m_page->GetDlgItem(IDC_OX_STATIC_PREVIEW);
+        pFrame->GetClientRect(&rectArea);
+        pFrame->MapWindowPoints(m_page.get(), &rectArea);
+        rectArea.DeflateRect(5, 17, 5, 5);
+        CRect rectCopy;
+        ::GetWindowRect(hPreview, &rectCopy);
+        m_page->ScreenToClient(&rectCopy);
+        EXPECT_EQ(60, rectCopy.Width());
+        EXPECT_EQ(22, rectCopy.Height());
+        EXPECT_EQ(rectArea.left + (rectArea.Width() - 60) / 2, rectCopy.left);
+        EXPECT_EQ(rectArea.top + (rectArea.Height() - 22) / 2, rectCopy.top);
+    };
+    expectCentred();
+    CRect rectPage;
+    m_page->GetWindowRect(&rectPage);
+    m_page->SetWindowPos(nullptr, 0, 0, rectPage.Width() + 80, rectPage.Height() + 40,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    corvale::user::PumpPending();
+    expectCentred();
+
+    Tree()->SelectItem(hHeading);
+    corvale::user::PumpPending();
+    EXPECT_FALSE(::IsWindow(hPreview)) << "another entry takes the preview away";
+    EXPECT_EQ(nullptr, m_page->GetPreviewWindow());
+    ClickManager(IDCANCEL);
+    prototype.DestroyWindow();
+    COXCoolToolBar::ResetCustomButtonTypes();
+}
+
+// The look of a button holding a window placed on toolbars is the window's registration:
+// the dialog shows it, and what the user changes there is written back to it.
+TEST_F(CommandsPageTest, TheLookOfAToolbarWindowsButtonGoesToItsRegistration) {
+    constexpr UINT kWindowCommand = 47020;
+    bars_test::CustomButtonWindow prototype(kWindowCommand);
+    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    descriptor.m_pCBTemplate = &prototype;
+    descriptor.m_nWidth = 60;
+    descriptor.m_nHeight = 18;
+    const int nType = COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand);
+    ASSERT_GE(nType, 0);
+    COXCoolToolBar& bar = m_host.EditBar();
+    ASSERT_TRUE(Load());
+    OpenManager();
+    ASSERT_TRUE(bar.InsertCustomButton(0, nType, WS_CHILD | WS_VISIBLE, 0, AfxRegisterWndClass(0), ""));
+    ASSERT_TRUE(bar.IsCustomButton(0));
+    bar.SetCustomizedButton(0);
+    ASSERT_EQ(&bar, m_page->GetEditedToolbar());
+    FillLookDialog({{IDC_OX_EDIT_CUSTOM_WIDTH, "80"}, {IDC_OX_CHECK_CUSTOM_OPTION2, nullptr}},
+                   [&bar] { bar.SendMessage(WM_COMMAND, ID_OXCUSTTB_APPEARANCE); });
+    EXPECT_TRUE(g_typed.empty()) << "the dialog was shown";
+    OXCUSTOMBUTTONDESCRIPTOR registered;
+    ASSERT_TRUE(COXCoolToolBar::GetCustomButtonType(kWindowCommand, registered));
+    EXPECT_EQ(80, registered.m_nWidth);
+    EXPECT_EQ(18, registered.m_nHeight);
+    EXPECT_EQ(6, registered.m_nFlags) << "hidden on vertical bars, shown elsewhere";
+    EXPECT_EQ(&prototype, registered.m_pCBTemplate);
+    ClickManager(IDCANCEL);
+    bar.DeleteButton(0);
+    prototype.DestroyWindow();
+    COXCoolToolBar::ResetCustomButtonTypes();
 }
 
 }  // namespace
