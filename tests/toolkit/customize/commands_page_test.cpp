@@ -62,6 +62,13 @@ protected:
         m_host.MenuBar().SendMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(nItem));
         corvale::user::PumpPending();
     }
+    // The page shown with icons in the menus and the menu bar's "File" menu open in it.
+    COXBitmapMenu* ShowPageWithFileMenuOpen() {
+        EXPECT_TRUE(Load(TRUE));
+        OpenManager();
+        OpenMenuBarItem(0);
+        return PopupMenu(0);
+    }
     COXBitmapMenu* PopupMenu(int nDepth) {
         COXBitmapMenuPopupWnd* pPopup = m_page->GetPopupWindow(nDepth);
         return pPopup != nullptr ? pPopup->GetBitmapMenu() : nullptr;
@@ -215,10 +222,7 @@ TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
 // An item deleted in a menu bar's popup leaves the bar's menu changed: closing the dialog
 // stores the menu, and the next start shows it without the item.
 TEST_F(CommandsPageTest, AnItemDeletedInAMenuBarPopupIsGoneAtTheNextStart) {
-    ASSERT_TRUE(Load(TRUE));
-    OpenManager();
-    OpenMenuBarItem(0);
-    COXBitmapMenu* pMenu = PopupMenu(0);
+    COXBitmapMenu* pMenu = ShowPageWithFileMenuOpen();
     ASSERT_NE(nullptr, pMenu);
     const int nCount = pMenu->GetMenuItemCount();
     pMenu->SetSelectedItem(1);
@@ -300,10 +304,7 @@ void FillLookDialog(std::vector<TypedField> fields, Step step) {
 
 // A menu item's new look keeps its shortcut text, and the menu is stored with it.
 TEST_F(CommandsPageTest, AMenuItemRenamedInItsPopupKeepsItsShortcutAndIsStored) {
-    ASSERT_TRUE(Load(TRUE));
-    OpenManager();
-    OpenMenuBarItem(0);
-    COXBitmapMenu* pMenu = PopupMenu(0);
+    COXBitmapMenu* pMenu = ShowPageWithFileMenuOpen();
     ASSERT_NE(nullptr, pMenu);
     pMenu->SetSelectedItem(0);
     FillLookDialog({{IDC_OX_EDIT_TEXT, "&Fresh Site"}}, [pMenu] { pMenu->OnItemAppearance(); });
@@ -412,18 +413,35 @@ TEST_F(CommandsPageTest, WithoutAProfileNameNothingIsStored) {
     EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
 }
 
+// A window registered for placing on toolbars, as a program registers one.
+class CommandsPageWindowTest : public CommandsPageTest {
+protected:
+    static constexpr UINT kWindowCommand = 47020;
+    // The type's index; its window lives on the standard toolbar.
+    int RegisterWindow(int nWidth, int nHeight) {
+        EXPECT_TRUE(m_prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+        OXCUSTOMBUTTONDESCRIPTOR descriptor;
+        descriptor.m_pCBTemplate = &m_prototype;
+        descriptor.m_nWidth = nWidth;
+        descriptor.m_nHeight = nHeight;
+        return COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand);
+    }
+    void TearDown() override {
+        m_manager.reset();
+        if (::IsWindow(m_prototype.m_hWnd))
+            m_prototype.DestroyWindow();
+        COXCoolToolBar::ResetCustomButtonTypes();
+        CommandsPageTest::TearDown();
+    }
+
+    bars_test::CustomButtonWindow m_prototype{kWindowCommand};
+};
+
 // A window placed on toolbars shows as a copy in the preview frame while its entry is
 // selected: at its registered width, at most 22 pixels high, centred below the frame's
 // caption, and centred again when the page grows.
-TEST_F(CommandsPageTest, AToolbarWindowsEntryShowsACopyInThePreview) {
-    constexpr UINT kWindowCommand = 47020;
-    bars_test::CustomButtonWindow prototype(kWindowCommand);
-    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
-    OXCUSTOMBUTTONDESCRIPTOR descriptor;
-    descriptor.m_pCBTemplate = &prototype;
-    descriptor.m_nWidth = 60;
-    descriptor.m_nHeight = 40;
-    ASSERT_GE(COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand), 0);
+TEST_F(CommandsPageWindowTest, AToolbarWindowsEntryShowsACopyInThePreview) {
+    ASSERT_GE(RegisterWindow(60, 40), 0);
     ASSERT_TRUE(Load());
     OpenManager();
     HTREEITEM hHeading = Item("Windows on toolbars");
@@ -432,7 +450,7 @@ TEST_F(CommandsPageTest, AToolbarWindowsEntryShowsACopyInThePreview) {
     corvale::user::PumpPending();
     const HWND hPreview = m_page->GetPreviewWindow();
     ASSERT_TRUE(::IsWindow(hPreview));
-    EXPECT_NE(prototype.m_hWnd, hPreview) << "a copy, not the window itself";
+    EXPECT_NE(m_prototype.m_hWnd, hPreview) << "a copy, not the window itself";
     EXPECT_EQ(m_page->m_hWnd, ::GetParent(hPreview));
     EXPECT_TRUE(::IsWindowVisible(hPreview));
     auto expectCentred = [&] {
@@ -462,21 +480,12 @@ TEST_F(CommandsPageTest, AToolbarWindowsEntryShowsACopyInThePreview) {
     EXPECT_FALSE(::IsWindow(hPreview)) << "another entry takes the preview away";
     EXPECT_EQ(nullptr, m_page->GetPreviewWindow());
     ClickManager(IDCANCEL);
-    prototype.DestroyWindow();
-    COXCoolToolBar::ResetCustomButtonTypes();
 }
 
 // The look of a button holding a window placed on toolbars is the window's registration:
 // the dialog shows it, and what the user changes there is written back to it.
-TEST_F(CommandsPageTest, TheLookOfAToolbarWindowsButtonGoesToItsRegistration) {
-    constexpr UINT kWindowCommand = 47020;
-    bars_test::CustomButtonWindow prototype(kWindowCommand);
-    ASSERT_TRUE(prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
-    OXCUSTOMBUTTONDESCRIPTOR descriptor;
-    descriptor.m_pCBTemplate = &prototype;
-    descriptor.m_nWidth = 60;
-    descriptor.m_nHeight = 18;
-    const int nType = COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand);
+TEST_F(CommandsPageWindowTest, TheLookOfAToolbarWindowsButtonGoesToItsRegistration) {
+    const int nType = RegisterWindow(60, 18);
     ASSERT_GE(nType, 0);
     COXCoolToolBar& bar = m_host.EditBar();
     ASSERT_TRUE(Load());
@@ -493,11 +502,9 @@ TEST_F(CommandsPageTest, TheLookOfAToolbarWindowsButtonGoesToItsRegistration) {
     EXPECT_EQ(80, registered.m_nWidth);
     EXPECT_EQ(18, registered.m_nHeight);
     EXPECT_EQ(6, registered.m_nFlags) << "hidden on vertical bars, shown elsewhere";
-    EXPECT_EQ(&prototype, registered.m_pCBTemplate);
+    EXPECT_EQ(&m_prototype, registered.m_pCBTemplate);
     ClickManager(IDCANCEL);
     bar.DeleteButton(0);
-    prototype.DestroyWindow();
-    COXCoolToolBar::ResetCustomButtonTypes();
 }
 
 }  // namespace
