@@ -195,8 +195,10 @@ int COXMenuBar::GetLiveMenuBarCount() { return Shared().nLiveBars; }
 
 BOOL COXMenuBar::IsMouseHookInstalled() { return Shared().hMouseHook != nullptr; }
 
-LRESULT COXMenuBar::OnCreateMsg(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    const LRESULT lResult = Default();
+LRESULT COXMenuBar::OnCreateMsg(WPARAM /*wParam*/, LPARAM lParam) {
+    // The control bar's own creation enters the bar in its frame's list of bars, where
+    // layout, saved bar states and the customize pages find it.
+    const LRESULT lResult = CControlBar::OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     if (lResult == -1)
         return lResult;
     SharedState& shared = Shared();
@@ -216,7 +218,9 @@ LRESULT COXMenuBar::OnDestroyMsg(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         KillTimer(m_nDragTimer);
         m_nDragTimer = 0;
     }
-    return Default();
+    // The frame and the dock bar forget the bar with its window.
+    CControlBar::OnDestroy();
+    return 0;
 }
 
 LRESULT CALLBACK COXMenuBar::MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
@@ -1345,6 +1349,16 @@ BOOL COXMenuBar::SaveBarState(LPCTSTR /*lpszSubKey*/, LPCTSTR /*lpszValueName*/,
     }
     m_hMenu = hCurrent;
     return TRUE;
+}
+
+void COXMenuBar::MarkCurrentMenuChanged() {
+    if (m_hMenu != nullptr && !IsMenuChanged(m_hMenu))
+        m_mapChangedMenus.SetAt(m_hMenu, 1);
+}
+
+BOOL COXMenuBar::IsMenuChanged(HMENU hMenu) const {
+    int nUnused = 0;
+    return m_mapChangedMenus.Lookup(hMenu, nUnused);
 }
 
 void COXMenuBar::SaveCurrentMenuState() {

@@ -88,6 +88,10 @@ public:
     BOOL LoadMenuState(HMENU hMenu, LPCTSTR lpszName);
     static CString MenuSection(LPCTSTR lpszName);
     BOOL SaveBarState(LPCTSTR lpszSubKey, LPCTSTR lpszValueName, BOOL bProperties = TRUE) override;
+    // The current menu counts as changed by customising (its items were edited outside
+    // the bar, in a popup), so the next save of the bar's state stores it.
+    void MarkCurrentMenuChanged();
+    BOOL IsMenuChanged(HMENU hMenu) const;
     BOOL IsCustomizable(BOOL bAdvanced) const override { return bAdvanced; }
     void DisplayCustomizeButtonContextMenu(int nIndex, CPoint point) override;
     void DeleteButton(int nIndex) override;

@@ -24,6 +24,12 @@ constexpr const char* kCommandsToolbarValue = "Toolbar_ID_%d";
 constexpr DWORD kCommandsTextBesideImages = 0x1000;
 const CSize kCommandsButtonSize(23, 22);
 const CSize kCommandsImageSize(16, 16);
+// Changes a customizing popup reports beside those of its own context menu; each leaves
+// the menu changed.
+constexpr UINT kPopupMenuChangedA = 0x806A;
+constexpr UINT kPopupMenuChangedB = 0x806B;
+// The bit of a registered toolbar window's flags that shows it on vertically docked bars.
+constexpr int kWindowShownVertically = 1;
 
 CString CommandsToolbarValueName(CToolBar* pBar) {
     CString sValue;
@@ -44,6 +50,7 @@ BEGIN_MESSAGE_MAP(COXCustomizeCommandsPage, COXCustomizePage)
     ON_NOTIFY(OXBBN_DROPDOWN, IDC_OX_BUTTON_MODIFY_SELECTION, &COXCustomizeCommandsPage::OnModifyDropDown)
     ON_BN_CLICKED(IDC_OX_CHECK_SHOW_ICONS, &COXCustomizeCommandsPage::OnCheckBox)
     ON_BN_CLICKED(IDC_OX_CHECK_RECENTLY_USED, &COXCustomizeCommandsPage::OnCheckBox)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 COXCustomizeCommandsPage::COXCustomizeCommandsPage() {
@@ -63,6 +70,7 @@ COXCustomizeCommandsPage::~COXCustomizeCommandsPage() {
     delete[] m_pCommandIDs;
     m_pCommandIDs = nullptr;
     ClosePopupWindows(0);
+    DestroyPreview();
 }
 
 // ---- the frame and its toolbars ----
@@ -73,13 +81,15 @@ CFrameWnd* COXCustomizeCommandsPage::MainFrame() {
 }
 
 template <class Visit>
-void COXCustomizeCommandsPage::ForEachToolbar(Visit visit) {
+void COXCustomizeCommandsPage::ForEachToolbar(Visit visit, BOOL bWithMenuBars) {
     CFrameWnd* pFrame = MainFrame();
     if (pFrame == nullptr)
         return;
     for (POSITION pos = pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CControlBar*>(pFrame->m_listControlBars.GetNext(pos));
-        if (pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) && pBar->IsKindOf(RUNTIME_CLASS(CToolBar)))
+        if (pBar == nullptr || !::IsWindow(pBar->GetSafeHwnd()) || !pBar->IsKindOf(RUNTIME_CLASS(CToolBar)))
+            continue;
+        if (bWithMenuBars || !pBar->IsKindOf(RUNTIME_CLASS(COXMenuBar)))
             visit(static_cast<CToolBar*>(pBar));
     }
 }
@@ -675,6 +685,7 @@ void COXCustomizeCommandsPage::OnBeginDragTree(NMHDR* pNMHDR, LRESULT* pResult) 
 
 void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pResult) {
     *pResult = 0;
+    DestroyPreview();
     HTREEITEM hItem = m_treeCommands.GetSelectedItem();
     m_sDescription.Empty();
     if (hItem != nullptr) {
@@ -696,8 +707,11 @@ void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pRes
         default: {
             const UINT nID = static_cast<UINT>(lData);
             m_sDescription = CommandPrompt(nID);
-            if (m_sDescription.IsEmpty() && COXCoolToolBar::GetCustomButtonTypeIndex(nID) >= 0)
-                m_sDescription = LoadPageString(IDS_OX_CSTMZECOMMANDS_WINDOWDESC);
+            if (COXCoolToolBar::GetCustomButtonTypeIndex(nID) >= 0) {
+                if (m_sDescription.IsEmpty())
+                    m_sDescription = LoadPageString(IDS_OX_CSTMZECOMMANDS_WINDOWDESC);
+                ShowPreview(nID);
+            }
             break;
         }
         }
@@ -706,6 +720,74 @@ void COXCustomizeCommandsPage::OnSelChangedTree(NMHDR* /*pNMHDR*/, LRESULT* pRes
 }
 
 void COXCustomizeCommandsPage::OnCheckBox() { UpdateData(TRUE); }
+
+void COXCustomizeCommandsPage::OnSize(UINT nType, int cx, int cy) {
+    COXCustomizePage::OnSize(nType, cx, cy);
+    if (m_hPreviewWnd != nullptr)
+        PlacePreview();
+}
+
+// ---- the preview of a window placed on toolbars ----
+
+void COXCustomizeCommandsPage::DestroyPreview() {
+    if (m_pPreviewCopy != nullptr && ::IsWindow(m_hPreviewWnd))
+        m_pPreviewCopy->Destroy();
+    m_pPreviewCopy = nullptr;
+    m_hPreviewWnd = nullptr;
+}
+
+void COXCustomizeCommandsPage::ShowPreview(UINT nID) {
+    OXCUSTOMBUTTONDESCRIPTOR descriptor;
+    if (GetDlgItem(static_cast<int>(IDC_OX_STATIC_PREVIEW)) == nullptr ||
+        !COXCoolToolBar::GetCustomButtonType(nID, descriptor) || descriptor.m_pCBTemplate == nullptr)
+        return;
+    // A copy is made on a toolbar, as the windows' types know to do, and moved into the
+    // page at once.
+    COXCoolToolBar* pBar = nullptr;
+    ForEachToolbar([&pBar](CToolBar* pToolBar) {
+        if (pBar == nullptr)
+            pBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pToolBar);
+    });
+    COXCustomButtonWindow* pCopy = pBar != nullptr ? descriptor.m_pCBTemplate->CreateCopy(pBar) : nullptr;
+    CWnd* pWnd = pCopy != nullptr ? pCopy->GetWindow() : nullptr;
+    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd())) {
+        if (pCopy != nullptr)
+            pCopy->Destroy();
+        return;
+    }
+    pWnd->SetParent(this);
+    m_pPreviewCopy = pCopy;
+    m_hPreviewWnd = pWnd->GetSafeHwnd();
+    CRect rectWindow;
+    pWnd->GetWindowRect(&rectWindow);
+    m_sizePreview.cx = descriptor.m_nWidth > 0 ? descriptor.m_nWidth : rectWindow.Width();
+    m_sizePreview.cy = descriptor.m_nHeight > 0 ? descriptor.m_nHeight : rectWindow.Height();
+    PlacePreview();
+    pWnd->ShowWindow(SW_SHOWNA);
+}
+
+void COXCustomizeCommandsPage::PlacePreview() {
+    CWnd* pFrame = GetDlgItem(static_cast<int>(IDC_OX_STATIC_PREVIEW));
+    if (pFrame == nullptr || !::IsWindow(m_hPreviewWnd))
+        return;
+    // Inside the frame, below its caption.
+    CRect rectArea;
+    pFrame->GetClientRect(&rectArea);
+    pFrame->MapWindowPoints(this, &rectArea);
+    rectArea.DeflateRect(5, 17, 5, 5);
+    CSize size(m_sizePreview.cx, std::min<LONG>(m_sizePreview.cy, 22));
+    CPoint point = rectArea.TopLeft();
+    if (size.cx <= rectArea.Width())
+        point.x += (rectArea.Width() - size.cx) / 2;
+    else
+        size.cx = rectArea.Width();
+    if (size.cy <= rectArea.Height())
+        point.y += (rectArea.Height() - size.cy) / 2;
+    else
+        size.cy = rectArea.Height();
+    ::SetWindowPos(m_hPreviewWnd, HWND_TOP, point.x, point.y, std::max<LONG>(size.cx, 0),
+                   std::max<LONG>(size.cy, 0), SWP_NOACTIVATE);
+}
 
 // ---- customize mode ----
 
@@ -770,32 +852,135 @@ void COXCustomizeCommandsPage::ShowMenuBarPopup(COXMenuBar* pMenuBar, const OXME
         m_nOpenMenuBarItem = nItem;
 }
 
+COXBitmapMenuPopupWnd* COXCustomizeCommandsPage::GetPopupWindow(int nDepth) const {
+    for (POSITION pos = m_mapPopupWindows.GetStartPosition(); pos != nullptr;) {
+        COXBitmapMenuPopupWnd* pPopup = nullptr;
+        int nPopupDepth = 0;
+        m_mapPopupWindows.GetNextAssoc(pos, pPopup, nPopupDepth);
+        if (nPopupDepth == nDepth)
+            return pPopup;
+    }
+    return nullptr;
+}
+
+BOOL COXCustomizeCommandsPage::IsSubmenuShown(HMENU hSubMenu, int nDepth) const {
+    // The page shows one popup window a level.
+    COXBitmapMenuPopupWnd* pPopup = GetPopupWindow(nDepth);
+    COXBitmapMenu* pMenu = pPopup != nullptr ? pPopup->GetBitmapMenu() : nullptr;
+    return pMenu != nullptr && pMenu->m_hMenu == hSubMenu && pPopup->IsWindowVisible();
+}
+
+void COXCustomizeCommandsPage::OpenSubmenu(COXBitmapMenuPopupWnd* pPopup, int nItem, int nDepth) {
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    HMENU hSubMenu = pMenu != nullptr && nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
+    if (hSubMenu == nullptr)
+        return;
+    ClosePopupWindows(nDepth + 1);
+    // The submenu opens beside its item.
+    CRect rectItem = pPopup->GetItemRect(nItem);
+    pPopup->ClientToScreen(&rectItem);
+    CPoint point;
+    UINT nFlags = 0;
+    int nDirection = 0;
+    COXBitmapMenu::CalcPopupPosition(COXBitmapMenu::CalcMenuSize(CMenu::FromHandle(hSubMenu)), rectItem,
+                                     CBRS_ORIENT_VERT, point, nFlags, nDirection);
+    OpenPopupWindow(hSubMenu, nItem, nFlags, point, nDepth + 1);
+}
+
+void COXCustomizeCommandsPage::MarkMenuBarChanged() {
+    if (COXMenuBar* pMenuBar = COXMenuBar::FindMenuBar(AfxGetMainWnd()))
+        pMenuBar->MarkCurrentMenuChanged();
+}
+
 LRESULT COXCustomizeCommandsPage::OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify) {
     auto* pPopup = DYNAMIC_DOWNCAST(COXBitmapMenuPopupWnd, CWnd::FromHandlePermanent(pNotify->nmhdr.hwndFrom));
     int nDepth = 0;
     if (pPopup == nullptr || !m_mapPopupWindows.Lookup(pPopup, nDepth))
         return 0;
     COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
-    const int nItem = pMenu != nullptr ? pMenu->GetSelectedItem() : -1;
-    if (pNotify->nCustomizeEventID != ID_OXBITMAPMENU_SELECTED &&
-        pNotify->nCustomizeEventID != ID_OXBITMAPMENU_INSERTMARK)
+    if (pMenu == nullptr)
+        return 0;
+    const UINT nEvent = pNotify->nCustomizeEventID;
+    if (nEvent != ID_OXBITMAPMENU_SELECTED && nEvent != ID_OXBITMAPMENU_INSERTMARK)
         ClosePopupWindows(nDepth + 1);
-    if (pNotify->nCustomizeEventID == ID_OXBITMAPMENU_SELECTED && pMenu != nullptr) {
-        ClosePopupWindows(nDepth + 1);
+    switch (nEvent) {
+    case ID_OXBITMAPMENU_SELECTED: {
+        const int nItem = pMenu->GetSelectedItem();
         HMENU hSubMenu = nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
-        if (hSubMenu != nullptr) {
-            // The submenu opens beside its item.
-            CRect rectItem = pPopup->GetItemRect(nItem);
-            pPopup->ClientToScreen(&rectItem);
-            CPoint point;
-            UINT nFlags = 0;
-            int nDirection = 0;
-            COXBitmapMenu::CalcPopupPosition(COXBitmapMenu::CalcMenuSize(CMenu::FromHandle(hSubMenu)), rectItem,
-                                             CBRS_ORIENT_VERT, point, nFlags, nDirection);
-            OpenPopupWindow(hSubMenu, nItem, nFlags, point, nDepth + 1);
-        }
+        if (hSubMenu != nullptr && !IsSubmenuShown(hSubMenu, nDepth + 1))
+            OpenSubmenu(pPopup, nItem, nDepth);
+        else
+            ClosePopupWindows(nDepth + 1);
+        return 0;
     }
-    return 0;
+    case ID_OXBITMAPMENU_INSERTMARK: {
+        // Something dragged over a popup item opens its submenu, so that the drop can go
+        // deeper.
+        CPoint point;
+        ::GetCursorPos(&point);
+        pPopup->ScreenToClient(&point);
+        const int nItem = pMenu->ItemFromPoint(point);
+        HMENU hSubMenu = nItem >= 0 ? ::GetSubMenu(pMenu->m_hMenu, nItem) : nullptr;
+        if (hSubMenu != nullptr && !IsSubmenuShown(hSubMenu, nDepth + 1))
+            OpenSubmenu(pPopup, nItem, nDepth);
+        return 0;
+    }
+    case ID_OXCUSTBM_APPEARANCE:
+        EditMenuItemAppearance(pPopup, pMenu->GetSelectedItem());
+        return 0;
+    case kPopupMenuChangedA:
+    case kPopupMenuChangedB:
+    case ID_OXCUSTBM_DELETE:
+    case ID_OXCUSTBM_SEPARATOR_BEFORE:
+    case ID_OXCUSTBM_SEPARATOR_AFTER:
+    case ID_OXCUSTBM_RECENTLY_USED:
+        MarkMenuBarChanged();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// A copy of the choice of images the dialog offers: the commands' pictures of the tree.
+void COXCustomizeCommandsPage::MakeImageChoice(CImageList& ilChoice) {
+    ilChoice.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
+    for (int i = OXCMD_FIRST_COMMAND_IMAGE; i < m_ilTree.GetImageCount(); ++i) {
+        HICON hIcon = m_ilTree.ExtractIcon(i);
+        ilChoice.Add(hIcon);
+        ::DestroyIcon(hIcon);
+    }
+}
+
+void COXCustomizeCommandsPage::EditMenuItemAppearance(COXBitmapMenuPopupWnd* pPopup, int nItem) {
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    if (pMenu == nullptr || nItem < 0 || nItem >= pMenu->GetMenuItemCount())
+        return;
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_TYPE;
+    if (!::GetMenuItemInfo(pMenu->m_hMenu, static_cast<UINT>(nItem), TRUE, &mii) || (mii.fType & MFT_SEPARATOR))
+        return;
+    // The part after the tab is the shortcut's text; it stays as it is.
+    const CString sOld = CommandsMenuItemText(pMenu->m_hMenu, nItem);
+    const int nTab = sOld.Find('\t');
+    const CString sText = nTab >= 0 ? sOld.Left(nTab) : sOld;
+    const CString sShortcut = nTab >= 0 ? sOld.Mid(nTab + 1) : CString();
+    CImageList ilChoice;
+    MakeImageChoice(ilChoice);
+    COXButtonAppearanceDlg dialog(this);
+    dialog.SetImageList(&ilChoice);
+    dialog.m_sText = sText;
+    dialog.m_bTextOnly = TRUE;
+    dialog.m_bFixedDropDown = TRUE;
+    if (dialog.DoModal() != IDOK || dialog.m_sText.IsEmpty() || dialog.m_sText == sText)
+        return;
+    CString sNew = dialog.m_sText;
+    if (nTab >= 0)
+        sNew += "\t" + sShortcut;
+    pMenu->SetItemText(nItem, sNew);
+    if (::IsWindow(pPopup->GetSafeHwnd()))
+        pPopup->RecalcLayout();
+    MarkMenuBarChanged();
 }
 
 void COXCustomizeCommandsPage::UpdateModifyButton() {
@@ -806,10 +991,12 @@ void COXCustomizeCommandsPage::UpdateModifyButton() {
 BOOL COXCustomizeCommandsPage::Activate(COXCustomizeManager* pCustomizeManager) {
     if (!COXCustomizePage::Activate(pCustomizeManager))
         return FALSE;
-    ForEachToolbar([this](CToolBar* pBar) {
-        if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
-            pCoolBar->SetCustomizeMode(TRUE, GetSafeHwnd());
-    });
+    ForEachToolbar(
+        [this](CToolBar* pBar) {
+            if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
+                pCoolBar->SetCustomizeMode(TRUE, GetSafeHwnd());
+        },
+        TRUE);
     m_menuOrganizer.SetCustomizeMode(TRUE, GetSafeHwnd());
     ResetEditing();
     UpdateModifyButton();
@@ -817,10 +1004,12 @@ BOOL COXCustomizeCommandsPage::Activate(COXCustomizeManager* pCustomizeManager) 
 }
 
 BOOL COXCustomizeCommandsPage::Deactivate() {
-    ForEachToolbar([](CToolBar* pBar) {
-        if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
-            pCoolBar->SetCustomizeMode(FALSE, static_cast<HWND>(nullptr));
-    });
+    ForEachToolbar(
+        [](CToolBar* pBar) {
+            if (auto* pCoolBar = DYNAMIC_DOWNCAST(COXCoolToolBar, pBar))
+                pCoolBar->SetCustomizeMode(FALSE, static_cast<HWND>(nullptr));
+        },
+        TRUE);
     m_menuOrganizer.SetCustomizeMode(FALSE);
     ResetEditing();
     UpdateModifyButton();
@@ -847,15 +1036,18 @@ BOOL COXCustomizeCommandsPage::SaveWorkspaceState() {
     // Emptying took the icons off the menus; they come back while icons are shown.
     if (bShowingIcons)
         ReattachOrganizer();
-    ForEachToolbar([this](CToolBar* pBar) {
-        if (pBar->IsKindOf(RUNTIME_CLASS(CMFCToolBar)))
-            SaveToolbarState(pBar);
-    });
+    ForEachToolbar(
+        [this](CToolBar* pBar) {
+            if (pBar->IsKindOf(RUNTIME_CLASS(CMFCToolBar)))
+                SaveToolbarState(pBar);
+        },
+        TRUE);
     return TRUE;
 }
 
 BOOL COXCustomizeCommandsPage::OnCloseManager(BOOL bIsOk) {
     ResetEditing();
+    DestroyPreview();
     SaveWorkspaceState();
     if (bIsOk) {
         if (::IsWindow(GetSafeHwnd()) && !UpdateData(TRUE))
@@ -930,12 +1122,7 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
     if (nIndex < 0 || nIndex >= pBar->GetCount())
         return;
     CImageList ilChoice;
-    ilChoice.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
-    for (int i = OXCMD_FIRST_COMMAND_IMAGE; i < m_ilTree.GetImageCount(); ++i) {
-        HICON hIcon = m_ilTree.ExtractIcon(i);
-        ilChoice.Add(hIcon);
-        ::DestroyIcon(hIcon);
-    }
+    MakeImageChoice(ilChoice);
     COXButtonAppearanceDlg dialog(this);
     dialog.SetImageList(&ilChoice);
 
@@ -954,6 +1141,13 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
         mii.dwTypeData = const_cast<char*>(dialog.m_sText.GetString());
         ::SetMenuItemInfo(hMenu, static_cast<UINT>(nIndex), TRUE, &mii);
         pMenuBar->RebuildButtons(TRUE);
+        pMenuBar->MarkCurrentMenuChanged();
+        return;
+    }
+
+    OXCUSTOMBUTTONDESCRIPTOR button;
+    if (pBar->GetCustomButton(nIndex, button) && button.m_pCBTemplate != nullptr) {
+        EditWindowButtonAppearance(dialog, button.m_pCBTemplate->GetWindow());
         return;
     }
 
@@ -978,6 +1172,43 @@ void COXCustomizeCommandsPage::EditButtonAppearance() {
     const int nChosen = dialog.m_nImageIndex >= 0 ? dialog.m_nImageIndex + OXCMD_FIRST_COMMAND_IMAGE : nImage;
     pBar->SetButtonInfo(nIndex, nID, nStyle, nChosen);
     pBar->RedrawToolBar(TRUE, TRUE);
+}
+
+// The dialog shows the registration of a window placed on toolbars; what the user changes
+// there is what every new copy of the window gets.
+void COXCustomizeCommandsPage::EditWindowButtonAppearance(COXButtonAppearanceDlg& dialog, CWnd* pWnd) {
+    const UINT nTypeID = COXCoolToolBar::GetCustomButtonTypeID(COXCoolToolBar::GetCustomButtonTypeIndex(pWnd));
+    OXCUSTOMBUTTONDESCRIPTOR registered;
+    if (nTypeID == 0 || !COXCoolToolBar::GetCustomButtonType(nTypeID, registered))
+        return;
+    CRect rectWindow;
+    pWnd->GetWindowRect(&rectWindow);
+    const int nWidth = registered.m_nWidth > 0 ? registered.m_nWidth : rectWindow.Width();
+    const int nHeight = registered.m_nHeight > 0 ? registered.m_nHeight : rectWindow.Height();
+    const BOOL bHiddenVertically = (registered.m_nFlags & kWindowShownVertically) == 0;
+    const int nImage = registered.m_nImageIndex >= OXCMD_FIRST_COMMAND_IMAGE
+                           ? registered.m_nImageIndex - OXCMD_FIRST_COMMAND_IMAGE
+                           : -1;
+    dialog.m_bCustomButton = TRUE;
+    dialog.m_sText = CommandTooltip(nTypeID);
+    dialog.m_nCustomWidth = nWidth;
+    dialog.m_nCustomHeight = nHeight;
+    dialog.m_bCustomOption2 = bHiddenVertically;
+    dialog.m_nImageIndex = nImage;
+    if (dialog.DoModal() != IDOK)
+        return;
+    OXCUSTOMBUTTONDESCRIPTOR changed = registered;
+    if (dialog.m_nCustomWidth != nWidth)
+        changed.m_nWidth = dialog.m_nCustomWidth;
+    if (dialog.m_nCustomHeight != nHeight)
+        changed.m_nHeight = dialog.m_nCustomHeight;
+    if (dialog.m_bCustomOption2 != bHiddenVertically)
+        changed.m_nFlags ^= kWindowShownVertically;
+    if (dialog.m_nImageIndex != nImage && dialog.m_nImageIndex >= 0)
+        changed.m_nImageIndex = dialog.m_nImageIndex + OXCMD_FIRST_COMMAND_IMAGE;
+    if (changed.m_nWidth != registered.m_nWidth || changed.m_nHeight != registered.m_nHeight ||
+        changed.m_nFlags != registered.m_nFlags || changed.m_nImageIndex != registered.m_nImageIndex)
+        COXCoolToolBar::RegisterCustomButton(changed, nTypeID);
 }
 
 void COXCustomizeCommandsPage::OnModifyDropDown(NMHDR* /*pNMHDR*/, LRESULT* pResult) {

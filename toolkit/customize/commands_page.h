@@ -14,6 +14,7 @@
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/bars/menu_bar.h"
+#include "toolkit/customize/button_appearance_dialog.h"
 #include "toolkit/customize/customize_page.h"
 #include "toolkit/edits/separator.h"
 
@@ -100,14 +101,19 @@ public:
     COXCoolToolBar* GetEditedToolbar() const { return m_pEditedToolbar; }
     int GetOpenMenuBarItem() const { return m_nOpenMenuBarItem; }
     int GetPopupWindowCount() const { return static_cast<int>(m_mapPopupWindows.GetCount()); }
+    HWND GetPreviewWindow() const { return m_hPreviewWnd; }
+    // The popup window the page shows at a depth (0: the menu bar item's); NULL when none.
+    COXBitmapMenuPopupWnd* GetPopupWindow(int nDepth) const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
-    // The main frame and the toolbars among its control bars.
+    // The main frame and the toolbars among its control bars. A menu bar's buttons are
+    // its menu's items, not commands: it is visited only when asked for (customize mode,
+    // saving its changed menus).
     static CFrameWnd* MainFrame();
     template <class Visit>
-    static void ForEachToolbar(Visit visit);
+    static void ForEachToolbar(Visit visit, BOOL bWithMenuBars = FALSE);
     // Commands of a menu, recursively, into the command images map.
     void CollectMenuCommands(HMENU hMenu, BOOL bMDI);
     static BOOL IsSkippedCommand(UINT nID, BOOL bMDI);
@@ -139,15 +145,31 @@ protected:
     // Closes the popup windows at this depth and deeper (0: all of them).
     void ClosePopupWindows(int nDepth = 0);
     LRESULT OnMenuPopupNotify(NMBMCUSTOMIZE* pNotify);
+    // Whether a popup window at this depth shows the submenu.
+    BOOL IsSubmenuShown(HMENU hSubMenu, int nDepth) const;
+    // Opens the submenu of a popup's item one level deeper, beside the item.
+    void OpenSubmenu(COXBitmapMenuPopupWnd* pPopup, int nItem, int nDepth);
+    // The main window's menu bar is to store its current menu.
+    static void MarkMenuBarChanged();
+    void MakeImageChoice(CImageList& ilChoice);
+    void EditMenuItemAppearance(COXBitmapMenuPopupWnd* pPopup, int nItem);
     void ResetEditing();
     void UpdateModifyButton();
     LRESULT OnToolbarNotify(NMCBCUSTOMIZE* pNotify);
     void EditButtonAppearance();
+    void EditWindowButtonAppearance(COXButtonAppearanceDlg& dialog, CWnd* pWnd);
 
     afx_msg void OnBeginDragTree(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnModifyDropDown(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnCheckBox();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    // The copy of a window placed on toolbars, shown in the preview frame while its entry
+    // is selected.
+    void ShowPreview(UINT nID);
+    void PlacePreview();
+    void DestroyPreview();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 
@@ -172,4 +194,8 @@ protected:
     // The bars that hold the command ids array, so that none keeps it past the page.
     CArray<HWND, HWND> m_arrCustomizedBars;
     CFont m_fontBold;
+    HWND m_hPreviewWnd = nullptr;
+    // The copy's object, which goes with its window; and the size it was registered with.
+    COXCustomButtonWindow* m_pPreviewCopy = nullptr;
+    CSize m_sizePreview;
 };

@@ -1,12 +1,14 @@
 // The customize dialog on its commands page over a frame with two cool toolbars: the
 // tree lists the program's commands with their pictures. The driver drags a command from
-// the tree onto the end of a toolbar, which shows the new button at once.
+// the tree onto the end of a toolbar, which shows the new button at once, then selects
+// the entry of a window the program places on toolbars, which the preview shows.
 #include <memory>
 #include <string>
 
 #include "afxext.h"
 #include "afxole.h"
 #include "commctrl.h"
+#include "platform/mfc/hides_base_create.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/customize/commands_page.h"
@@ -24,6 +26,48 @@ constexpr const char* kCommandsProfile = "CustomizeCommands";
 constexpr UINT kCheckLinks = 47010;
 constexpr UINT kFindBroken = 47011;
 constexpr UINT kPublish = 47012;
+// A search box the program places on toolbars.
+constexpr UINT kSearchBox = 47101;
+
+// The search box as a window placed on toolbars: each copy goes with its window.
+class CSearchBoxWindow : public CEdit, public COXCustomButtonWindow {
+public:
+    explicit CSearchBoxWindow(bool bCopy = false) : m_bCopy(bCopy) {}
+    CWnd* GetWindow() override { return this; }
+    AFX_HIDES_BASE_CREATE_BEGIN
+    BOOL Create(int /*nCreateValue*/, COXCoolToolBar* pBar, DWORD dwStyle, DWORD /*dwExtra*/, LPCTSTR /*lpszClass*/,
+                LPCTSTR lpszText) override {
+        return CEdit::Create(dwStyle | WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 120, 20), pBar,
+                             kSearchBox) &&
+               (SetWindowText(lpszText != nullptr ? lpszText : ""), TRUE);
+    }
+    AFX_HIDES_BASE_CREATE_END
+    COXCustomButtonWindow* CreateCopy(COXCoolToolBar* pBar) override {
+        auto* pCopy = new CSearchBoxWindow(true);
+        if (!pCopy->Create(0, pBar, 0, 0, nullptr, "Search the site")) {
+            delete pCopy;
+            return nullptr;
+        }
+        return pCopy;
+    }
+    void Destroy() override {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+    }
+    void SetCustomizeMode(BOOL /*bCustomize*/) override {}
+    BOOL IsDestroyedWithButton() override { return TRUE; }
+    void SaveType(CArchive& /*ar*/) override {}
+    void LoadType(CArchive& /*ar*/) override {}
+
+protected:
+    void PostNcDestroy() override {
+        if (m_bCopy)
+            delete this;
+    }
+
+private:
+    bool m_bCopy;
+};
 
 struct CommandsScene;
 
@@ -55,6 +99,8 @@ struct CommandsScene {
     COXCustomizeCommandsPage commandsPage;
     COXCustomizeManager manager;
     std::unique_ptr<CCommandsMarkKeeper> keeper;
+    // Last, so that its window goes before the bar holding it.
+    CSearchBoxWindow searchBox;
 };
 
 LRESULT CCommandsMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,6 +149,23 @@ void CCommandsMarkKeeper::MarkPlaces() {
         }
     }
     m_marks.Mark("tree.item", rectItem);
+    CRect rectWindowItem = rectNone;
+    for (HTREEITEM hHeading = pTree->GetRootItem(); hHeading != nullptr;
+         hHeading = pTree->GetNextSiblingItem(hHeading)) {
+        HTREEITEM hItem = pTree->GetChildItem(hHeading);
+        if (pTree->GetItemData(hHeading) == static_cast<DWORD_PTR>(OXCMD_ENTRY_WINDOWS) && hItem != nullptr &&
+            pTree->GetItemRect(hItem, &rectWindowItem, TRUE)) {
+            pTree->ClientToScreen(&rectWindowItem);
+            rectWindowItem = InFrame(rectWindowItem);
+        }
+    }
+    m_marks.Mark("tree.window", rectWindowItem);
+    CRect rectPreview = rectNone;
+    if (HWND hPreview = m_scene.commandsPage.GetPreviewWindow(); ::IsWindowVisible(hPreview)) {
+        ::GetWindowRect(hPreview, &rectPreview);
+        rectPreview = InFrame(rectPreview);
+    }
+    m_marks.Mark("preview", rectPreview);
 }
 
 BOOL CreateCommandsBar(CFrameWnd& frame, COXCoolToolBar& bar, UINT nID, UINT nResource, LPCTSTR lpszTitle) {
@@ -133,13 +196,22 @@ SceneRegistration registration("commands_page", [](CFrameWnd& frame, SceneMarks&
     scene->commandsPage.AddCustomCommand(kCheckLinks, "Site\tCheck links", 4, "Check links");
     scene->commandsPage.AddCustomCommand(kFindBroken, "Site\tFind broken pages", 5, "Find broken pages");
     scene->commandsPage.AddCustomCommand(kPublish, "Site\tPublish", 6, "Publish");
+    // The search box exists, hidden, on the standard toolbar: the tree lists it.
+    if (scene->searchBox.Create(0, &scene->standardBar, 0, 0, nullptr, "Search the site")) {
+        OXCUSTOMBUTTONDESCRIPTOR descriptor;
+        descriptor.m_pCBTemplate = &scene->searchBox;
+        descriptor.m_nWidth = 140;
+        descriptor.m_nHeight = 20;
+        COXCoolToolBar::RegisterCustomButton(descriptor, kSearchBox);
+    }
     scene->manager.AddPage(&scene->commandsPage, 1);
     if (!scene->manager.Create(&frame))
         return scene;
     scene->manager.SetWindowPos(nullptr, 200, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (auto* pTree = static_cast<CTreeCtrl*>(scene->commandsPage.GetDlgItem(IDC_OX_TREE_COMMANDS))) {
         for (HTREEITEM hItem = pTree->GetRootItem(); hItem != nullptr; hItem = pTree->GetNextSiblingItem(hItem))
-            if (pTree->GetItemText(hItem) == "Site")
+            if (pTree->GetItemText(hItem) == "Site" ||
+                pTree->GetItemData(hItem) == static_cast<DWORD_PTR>(OXCMD_ENTRY_WINDOWS))
                 pTree->Expand(hItem, TVE_EXPAND);
     }
 

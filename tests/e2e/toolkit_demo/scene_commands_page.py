@@ -1,6 +1,7 @@
 """Commands page: the customize dialog opens on it over a frame with two cool toolbars;
 the tree lists the program's commands. Dragging "Check links" from the tree onto the end
-of the Edit toolbar adds a button there at once."""
+of the Edit toolbar adds a button there at once. Selecting the entry of the search box
+the program places on toolbars shows a copy of it in the preview frame."""
 
 SCENE = "commands_page"
 
@@ -53,4 +54,15 @@ def run(demo):
         demo.fail("the toolbar did not get the dragged command (%d buttons, %s)" % (button_count(demo), shot.path))
     elif demo.mark("toolbar.last")[0] <= last[0]:
         demo.fail("the new button is not at the end of the toolbar in %s" % shot.path)
+
+    if not shown(demo, "tree.window"):
+        demo.fail("the tree does not list the search box among the toolbar windows")
+        demo.stop()
+        return
+    demo.click("tree.window")
+    previewed = demo.wait(lambda: shown(demo, "preview"), 5)
+    demo.settle(0.5)
+    shot = demo.shot("preview")
+    if not previewed:
+        demo.fail("the preview frame shows no copy of the search box in %s" % shot.path)
     demo.stop()

@@ -235,4 +235,54 @@ TEST_F(MenuBarTest, TheSharedHookLivesWhileAnyBarDoes) {
     EXPECT_FALSE(COXMenuBar::IsMouseHookInstalled());
 }
 
+// The bar is one of its frame's control bars from its creation until its window goes, so
+// that the frame lays it out and keeps its place with the others'.
+TEST_F(MenuBarTest, TheFrameListsTheBarWhileItsWindowLives) {
+    auto listed = [this] {
+        int nCount = 0;
+        for (POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition(); pos != nullptr;)
+            nCount += m_pFrame->m_listControlBars.GetNext(pos) == &m_bar ? 1 : 0;
+        return nCount;
+    };
+    EXPECT_EQ(1, listed());
+    EXPECT_EQ(&m_bar, m_pFrame->GetControlBar(ID_OX_MENUBAR));
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(1, listed()) << "docking does not enter it twice";
+    m_bar.DestroyWindow();
+    EXPECT_EQ(0, listed());
+}
+
+// The frame's saved bar state holds the menu bar: a bar hidden when the state was saved
+// is hidden again when it is loaded.
+TEST_F(MenuBarTest, TheFramesBarStateKeepsTheMenuBar) {
+    constexpr const char* kState = "MenuBarState";
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->ShowControlBar(&m_bar, FALSE, FALSE);
+    m_pFrame->SaveBarState(kState);
+    const int nBars = static_cast<int>(m_app.GetProfileInt("MenuBarState-Summary", "Bars", 0));
+    auto barSection = [](int n) {
+        CString sSection;
+        sSection.Format("MenuBarState-Bar%d", n);
+        return sSection;
+    };
+    bool bStored = false;
+    for (int n = 0; n < nBars; ++n)
+        bStored = bStored || m_app.GetProfileInt(barSection(n), "BarID", 0) == ID_OX_MENUBAR;
+    EXPECT_TRUE(bStored) << "the menu bar is among the " << nBars << " bars stored";
+    m_pFrame->ShowControlBar(&m_bar, TRUE, FALSE);
+    ASSERT_TRUE(m_bar.IsWindowVisible());
+    m_pFrame->LoadBarState(kState);
+    EXPECT_FALSE(m_bar.IsWindowVisible());
+    if (HKEY hApp = m_app.GetAppRegistryKey()) {
+        ::RegDeleteKey(hApp, "MenuBarState-Summary");
+        for (int n = 0; n < nBars; ++n)
+            ::RegDeleteKey(hApp, barSection(n));
+        ::RegCloseKey(hApp);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/toolkit/bars/custom_button_window.h"
 #include "tests/toolkit/customize/customize_host.h"
 #include "toolkit/bars/command_drag.h"
+#include "toolkit/customize/button_appearance_dialog.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ protected:
         notify.itemNew.hItem = hItem;
         m_page->SendMessage(WM_NOTIFY, IDC_OX_TREE_COMMANDS, reinterpret_cast<LPARAM>(&notify));
         corvale::user::PumpPending();
+    }
+    // Asks the menu bar for an item's popup, as a click on its button in customize mode does.
+    void OpenMenuBarItem(int nItem) {
+        m_host.MenuBar().SendMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(nItem));
+        corvale::user::PumpPending();
+    }
+    // The page shown with icons in the menus and the menu bar's "File" menu open in it.
+    COXBitmapMenu* ShowPageWithFileMenuOpen() {
+        EXPECT_TRUE(Load(TRUE));
+        OpenManager();
+        OpenMenuBarItem(0);
+        return PopupMenu(0);
+    }
+    COXBitmapMenu* PopupMenu(int nDepth) {
+        COXBitmapMenuPopupWnd* pPopup = m_page->GetPopupWindow(nDepth);
+        return pPopup != nullptr ? pPopup->GetBitmapMenu() : nullptr;
     }
     // Queues a drag from a tree entry to a client point of a window.
     void QueueDrag(HTREEITEM hItem, CWnd* pTarget, CPoint ptClient) {
@@ -188,29 +205,123 @@ TEST_F(CommandsPageTest, DraggingACommandOntoAToolbarAddsItAndThePageEditsIt) {
 // While the page shows, a menu bar's item opens its menu in a popup window of the page's,
 // which the same item closes again.
 TEST_F(CommandsPageTest, AMenuBarItemOpensItsMenuInAPopupWindowOfThePage) {
-    COXMenuBar menuBar;
-    ASSERT_TRUE(menuBar.Create(m_host.Frame()));
-    CMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(kSiteResource));
-    menuBar.SetMenu(menu.GetSafeHmenu());
-    // The bar stands among the frame's control bars, where the page finds the bars.
-    m_host.Frame()->AddControlBar(&menuBar);
-    m_host.Frame()->RecalcLayout();
+    COXMenuBar& menuBar = m_host.MenuBar();
     ASSERT_TRUE(Load(TRUE));
     OpenManager();
     ASSERT_TRUE(menuBar.IsInCustomizeMode());
-    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
-    corvale::user::PumpPending();
+    OpenMenuBarItem(1);
     EXPECT_EQ(1, m_page->GetOpenMenuBarItem());
     EXPECT_EQ(1, m_page->GetPopupWindowCount());
-    menuBar.SendMessage(WM_OX_MENUBAR_DROPITEM, 1);
-    corvale::user::PumpPending();
+    OpenMenuBarItem(1);
     EXPECT_EQ(-1, m_page->GetOpenMenuBarItem());
     EXPECT_EQ(0, m_page->GetPopupWindowCount());
     ClickManager(IDCANCEL);
-    m_host.Frame()->RemoveControlBar(&menuBar);
-    menuBar.DestroyWindow();
-    menu.DestroyMenu();
+    EXPECT_FALSE(menuBar.IsInCustomizeMode());
+}
+
+// An item deleted in a menu bar's popup leaves the bar's menu changed: closing the dialog
+// stores the menu, and the next start shows it without the item.
+TEST_F(CommandsPageTest, AnItemDeletedInAMenuBarPopupIsGoneAtTheNextStart) {
+    COXBitmapMenu* pMenu = ShowPageWithFileMenuOpen();
+    ASSERT_NE(nullptr, pMenu);
+    const int nCount = pMenu->GetMenuItemCount();
+    pMenu->SetSelectedItem(1);
+    pMenu->OnDeleteItem();
+    ASSERT_EQ(nCount - 1, pMenu->GetMenuItemCount());
+    EXPECT_TRUE(m_host.MenuBar().IsMenuChanged(m_host.MenuBar().GetMenu()));
+    ClickManager(IDCANCEL);
+    EXPECT_GT(CustomizeHost::ProfileInt(COXMenuBar::MenuSection(nullptr), "MenuDataSize", 0), 0);
+    Restart();
+    HMENU hFile = ::GetSubMenu(m_host.MenuBar().GetMenu(), 0);
+    ASSERT_NE(nullptr, hFile);
+    EXPECT_EQ(nCount - 1, ::GetMenuItemCount(hFile));
+    EXPECT_EQ(-1, ::GetMenuState(hFile, ID_FILE_OPEN, MF_BYCOMMAND)) << "the deleted item stays deleted";
+}
+
+// Something dragged over a popup item opens its submenu one level deeper; over a plain
+// item the open submenu stays.
+TEST_F(CommandsPageTest, DraggingOverAPopupItemOpensItsSubmenu) {
+    HMENU hFile = ::GetSubMenu(m_host.MenuBar().GetMenu(), 0);
+    HMENU hRecent = ::CreatePopupMenu();
+    ::AppendMenu(hRecent, MF_STRING, kRefreshCommand, "&Refresh");
+    ::InsertMenu(hFile, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(hRecent), "&Recent");
+    m_host.MenuBar().RebuildButtons(TRUE);
+    ASSERT_TRUE(Load(TRUE));
+    OpenManager();
+    OpenMenuBarItem(0);
+    COXBitmapMenuPopupWnd* pPopup = m_page->GetPopupWindow(0);
+    ASSERT_NE(nullptr, pPopup);
+    COXBitmapMenu* pMenu = pPopup->GetBitmapMenu();
+    auto dragOver = [&](int nItem) {
+        corvale::user::InjectMouseMove(
+            corvale::user::ScreenPointOf(pPopup->m_hWnd, pPopup->GetItemRect(nItem).CenterPoint()));
+        corvale::user::PumpPending();
+        pMenu->SetInsertMark(nItem);
+    };
+    dragOver(1);
+    EXPECT_EQ(1, m_page->GetPopupWindowCount()) << "a plain item opens nothing";
+    dragOver(0);
+    ASSERT_EQ(2, m_page->GetPopupWindowCount());
+    ASSERT_NE(nullptr, m_page->GetPopupWindow(1));
+    EXPECT_EQ(hRecent, m_page->GetPopupWindow(1)->GetBitmapMenu()->m_hMenu);
+    dragOver(2);
+    EXPECT_EQ(2, m_page->GetPopupWindowCount()) << "the open submenu stays while the drag goes on";
+    ClickManager(IDCANCEL);
+}
+
+// The user fills in the look dialog before pressing OK: as the queued answer presses OK,
+// each text goes into its box (a check box given no text is checked).
+struct TypedField {
+    UINT nID;
+    const char* lpszText;
+};
+HHOOK g_hTypingHook = nullptr;
+std::vector<TypedField> g_typed;
+LRESULT CALLBACK TypeIntoLookDialog(int nCode, WPARAM wParam, LPARAM lParam) {
+    const auto* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode >= 0 && !g_typed.empty() && pMessage->message == WM_COMMAND && LOWORD(pMessage->wParam) == IDOK &&
+        ::GetDlgItem(pMessage->hwnd, IDC_OX_EDIT_TEXT) != nullptr) {
+        for (const TypedField& field : g_typed) {
+            HWND hField = ::GetDlgItem(pMessage->hwnd, static_cast<int>(field.nID));
+            if (field.lpszText != nullptr)
+                ::SetWindowText(hField, field.lpszText);
+            else
+                ::SendMessage(hField, BM_SETCHECK, BST_CHECKED, 0);
+        }
+        g_typed.clear();
+    }
+    return ::CallNextHookEx(g_hTypingHook, nCode, wParam, lParam);
+}
+// Runs a step that opens the look dialog, which the user fills in and confirms.
+template <class Step>
+void FillLookDialog(std::vector<TypedField> fields, Step step) {
+    g_typed = std::move(fields);
+    g_hTypingHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &TypeIntoLookDialog, nullptr, ::GetCurrentThreadId());
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
+    step();
+    ::UnhookWindowsHookEx(g_hTypingHook);
+}
+
+// A menu item's new look keeps its shortcut text, and the menu is stored with it.
+TEST_F(CommandsPageTest, AMenuItemRenamedInItsPopupKeepsItsShortcutAndIsStored) {
+    COXBitmapMenu* pMenu = ShowPageWithFileMenuOpen();
+    ASSERT_NE(nullptr, pMenu);
+    pMenu->SetSelectedItem(0);
+    FillLookDialog({{IDC_OX_EDIT_TEXT, "&Fresh Site"}}, [pMenu] { pMenu->OnItemAppearance(); });
+    EXPECT_TRUE(g_typed.empty()) << "the dialog took the text";
+    EXPECT_EQ(std::string("&Fresh Site\tCtrl+N"),
+              std::string(COXCommandDrag::GetMenuItemRecordText(pMenu->m_hMenu, 0)));
+    EXPECT_TRUE(m_host.MenuBar().IsMenuChanged(m_host.MenuBar().GetMenu()));
+
+    // A separator has no look to edit.
+    pMenu->SetSelectedItem(2);
+    pMenu->OnItemAppearance();
+    EXPECT_FALSE(corvale::user::ModalRecords().size() > 1) << "no dialog for a separator";
+    ClickManager(IDOK);
+    Restart();
+    char szText[64] = {};
+    ::GetMenuString(::GetSubMenu(m_host.MenuBar().GetMenu(), 0), 0, szText, sizeof szText, MF_BYPOSITION);
+    EXPECT_EQ(std::string("&Fresh Site\tCtrl+N"), std::string(szText));
 }
 
 // Windows placed on toolbars have a heading of their own, which cannot be dragged; each
@@ -300,6 +411,100 @@ TEST_F(CommandsPageTest, WithoutAProfileNameNothingIsStored) {
     EXPECT_FALSE(CustomizeHost::HasProfileValue("RecentlyUsedMenuItems", "RUItemsDataSize"));
     // The menus show icons all the same.
     EXPECT_EQ(m_host.Frame(), m_page->GetBitmapMenuOrganizer()->GetFrameWnd());
+}
+
+// A window registered for placing on toolbars, as a program registers one.
+class CommandsPageWindowTest : public CommandsPageTest {
+protected:
+    static constexpr UINT kWindowCommand = 47020;
+    // The type's index; its window lives on the standard toolbar.
+    int RegisterWindow(int nWidth, int nHeight) {
+        EXPECT_TRUE(m_prototype.Create(0, &m_host.StandardBar(), 0, 0, AfxRegisterWndClass(0), ""));
+        OXCUSTOMBUTTONDESCRIPTOR descriptor;
+        descriptor.m_pCBTemplate = &m_prototype;
+        descriptor.m_nWidth = nWidth;
+        descriptor.m_nHeight = nHeight;
+        return COXCoolToolBar::RegisterCustomButton(descriptor, kWindowCommand);
+    }
+    void TearDown() override {
+        m_manager.reset();
+        if (::IsWindow(m_prototype.m_hWnd))
+            m_prototype.DestroyWindow();
+        COXCoolToolBar::ResetCustomButtonTypes();
+        CommandsPageTest::TearDown();
+    }
+
+    bars_test::CustomButtonWindow m_prototype{kWindowCommand};
+};
+
+// A window placed on toolbars shows as a copy in the preview frame while its entry is
+// selected: at its registered width, at most 22 pixels high, centred below the frame's
+// caption, and centred again when the page grows.
+TEST_F(CommandsPageWindowTest, AToolbarWindowsEntryShowsACopyInThePreview) {
+    ASSERT_GE(RegisterWindow(60, 40), 0);
+    ASSERT_TRUE(Load());
+    OpenManager();
+    HTREEITEM hHeading = Item("Windows on toolbars");
+    ASSERT_NE(nullptr, hHeading);
+    Tree()->SelectItem(Tree()->GetChildItem(hHeading));
+    corvale::user::PumpPending();
+    const HWND hPreview = m_page->GetPreviewWindow();
+    ASSERT_TRUE(::IsWindow(hPreview));
+    EXPECT_NE(m_prototype.m_hWnd, hPreview) << "a copy, not the window itself";
+    EXPECT_EQ(m_page->m_hWnd, ::GetParent(hPreview));
+    EXPECT_TRUE(::IsWindowVisible(hPreview));
+    auto expectCentred = [&] {
+        CRect rectArea;
+        CWnd* pFrame = m_page->GetDlgItem(IDC_OX_STATIC_PREVIEW);
+        pFrame->GetClientRect(&rectArea);
+        pFrame->MapWindowPoints(m_page.get(), &rectArea);
+        rectArea.DeflateRect(5, 17, 5, 5);
+        CRect rectCopy;
+        ::GetWindowRect(hPreview, &rectCopy);
+        m_page->ScreenToClient(&rectCopy);
+        EXPECT_EQ(60, rectCopy.Width());
+        EXPECT_EQ(22, rectCopy.Height());
+        EXPECT_EQ(rectArea.left + (rectArea.Width() - 60) / 2, rectCopy.left);
+        EXPECT_EQ(rectArea.top + (rectArea.Height() - 22) / 2, rectCopy.top);
+    };
+    expectCentred();
+    CRect rectPage;
+    m_page->GetWindowRect(&rectPage);
+    m_page->SetWindowPos(nullptr, 0, 0, rectPage.Width() + 80, rectPage.Height() + 40,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    corvale::user::PumpPending();
+    expectCentred();
+
+    Tree()->SelectItem(hHeading);
+    corvale::user::PumpPending();
+    EXPECT_FALSE(::IsWindow(hPreview)) << "another entry takes the preview away";
+    EXPECT_EQ(nullptr, m_page->GetPreviewWindow());
+    ClickManager(IDCANCEL);
+}
+
+// The look of a button holding a window placed on toolbars is the window's registration:
+// the dialog shows it, and what the user changes there is written back to it.
+TEST_F(CommandsPageWindowTest, TheLookOfAToolbarWindowsButtonGoesToItsRegistration) {
+    const int nType = RegisterWindow(60, 18);
+    ASSERT_GE(nType, 0);
+    COXCoolToolBar& bar = m_host.EditBar();
+    ASSERT_TRUE(Load());
+    OpenManager();
+    ASSERT_TRUE(bar.InsertCustomButton(0, nType, WS_CHILD | WS_VISIBLE, 0, AfxRegisterWndClass(0), ""));
+    ASSERT_TRUE(bar.IsCustomButton(0));
+    bar.SetCustomizedButton(0);
+    ASSERT_EQ(&bar, m_page->GetEditedToolbar());
+    FillLookDialog({{IDC_OX_EDIT_CUSTOM_WIDTH, "80"}, {IDC_OX_CHECK_CUSTOM_OPTION2, nullptr}},
+                   [&bar] { bar.SendMessage(WM_COMMAND, ID_OXCUSTTB_APPEARANCE); });
+    EXPECT_TRUE(g_typed.empty()) << "the dialog was shown";
+    OXCUSTOMBUTTONDESCRIPTOR registered;
+    ASSERT_TRUE(COXCoolToolBar::GetCustomButtonType(kWindowCommand, registered));
+    EXPECT_EQ(80, registered.m_nWidth);
+    EXPECT_EQ(18, registered.m_nHeight);
+    EXPECT_EQ(6, registered.m_nFlags) << "hidden on vertical bars, shown elsewhere";
+    EXPECT_EQ(&m_prototype, registered.m_pCBTemplate);
+    ClickManager(IDCANCEL);
+    bar.DeleteButton(0);
 }
 
 }  // namespace

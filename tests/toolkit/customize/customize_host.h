@@ -126,6 +126,7 @@ public:
         // The menu bar docks first, so it stands above the toolbars.
         MenuBar().EnableDocking(CBRS_ALIGN_ANY);
         m_pFrame->DockControlBar(&MenuBar(), AFX_IDW_DOCKBAR_TOP);
+        MenuBar().SetWindowText("Menu bar");
         m_standardBar = std::make_unique<COXCoolToolBar>();
         m_editBar = std::make_unique<COXCoolToolBar>();
         if (!CreateBar(*m_standardBar, kStandardBarId, kStandardBarResource, "Standard") ||

@@ -70,15 +70,16 @@ TEST_F(ToolbarsPageTest, AGapInTheStoredListEndsItAndSavingWritesItDense) {
                                    {kSection, IdValue(2).c_str(), 0xE8F2},
                                    {kSection, TitleValue(2).c_str(), "Lost"}});
     ASSERT_TRUE(Load());
-    ASSERT_EQ(3, m_page->GetToolbarCount());
-    EXPECT_TRUE(m_page->GetToolbarInfo(2).bCustomMade);
+    // The menu bar, the two toolbars and the stored one.
+    ASSERT_EQ(4, m_page->GetToolbarCount());
+    EXPECT_TRUE(m_page->GetToolbarInfo(3).bCustomMade);
     CControlBar* pMine = m_host.Frame()->GetControlBar(0xE8F0);
     ASSERT_NE(nullptr, pMine);
     EXPECT_EQ(CString("Mine"), Title(pMine));
     EXPECT_EQ(nullptr, m_host.Frame()->GetControlBar(0xE8F2)) << "ordinal 2 follows a gap";
 
     OpenManager();
-    EXPECT_EQ((std::vector<std::string>{"Standard", "Edit", "Mine"}), TreeTexts());
+    EXPECT_EQ((std::vector<std::string>{"Menu bar", "Standard", "Edit", "Mine"}), TreeTexts());
     ClickManager(IDOK);
     EXPECT_EQ((std::vector<std::pair<int, std::string>>{{0xE8F0, "Mine"}, {-1, ""}, {-1, ""}, {-1, ""}, {-1, ""}}),
               StoredToolbars());
@@ -90,8 +91,8 @@ TEST_F(ToolbarsPageTest, ANewToolbarIsNamedAndComesBackAtTheNextStart) {
     ASSERT_TRUE(Load());
     OpenManager();
     ClickPage(IDC_OX_BUTTON_NEW_TOOLBAR);
-    ASSERT_EQ(3, m_page->GetToolbarCount());
-    CToolBar* pNew = m_page->GetToolbarInfo(2).pToolbar;
+    ASSERT_EQ(4, m_page->GetToolbarCount());
+    CToolBar* pNew = m_page->GetToolbarInfo(3).pToolbar;
     EXPECT_EQ(static_cast<int>(COXCustomizeToolbarsPage::kFirstCustomToolbarId), pNew->GetDlgCtrlID());
     EXPECT_EQ(CString("Toolbar 1"), Title(pNew));
     EXPECT_TRUE(pNew->IsFloating());
@@ -125,7 +126,7 @@ TEST_F(ToolbarsPageTest, ABuiltInToolbarCanBeNeitherRenamedNorDeleted) {
     EXPECT_FALSE(IsPageControlEnabled(IDC_OX_BUTTON_TOOLBAR_RESERVED2));
     EXPECT_EQ(nullptr, Tree()->EditLabel(Tree()->GetSelectedItem())) << "the label edit is refused";
     ClickPage(IDC_OX_BUTTON_DELETE_TOOLBAR);
-    EXPECT_EQ(3 - 1, m_page->GetToolbarCount());
+    EXPECT_EQ(3, m_page->GetToolbarCount()) << "the menu bar and the two toolbars stay";
     EXPECT_TRUE(::IsWindow(m_host.StandardBar().GetSafeHwnd()));
     EXPECT_EQ(CString("Standard"), Title(&m_host.StandardBar()));
 
@@ -150,11 +151,11 @@ TEST_F(ToolbarsPageTest, DeletingEveryOwnToolbarThenSavingRemovesTheStoredList) 
         ClickPage(IDC_OX_BUTTON_DELETE_TOOLBAR);
         EXPECT_EQ(nullptr, m_host.Frame()->GetControlBar(nID));
     }
-    EXPECT_EQ((std::vector<std::string>{"Standard", "Edit"}), TreeTexts());
+    EXPECT_EQ((std::vector<std::string>{"Menu bar", "Standard", "Edit"}), TreeTexts());
     // A new toolbar takes a deleted one's object again.
     ClickPage(IDC_OX_BUTTON_NEW_TOOLBAR);
     Tree()->EndEditLabelNow(TRUE);
-    EXPECT_EQ(CString("Toolbar 2"), Title(m_page->GetToolbarInfo(2).pToolbar));
+    EXPECT_EQ(CString("Toolbar 2"), Title(m_page->GetToolbarInfo(3).pToolbar));
     Select(0xE8FF);
     ClickPage(IDC_OX_BUTTON_DELETE_TOOLBAR);
     ClickManager(IDOK);
@@ -238,11 +239,8 @@ TEST(ToolbarsPageSkinTest, UnderTheXPSkinTheCoolLookIsNotTheUsersChoice) {
 TEST_F(ToolbarsPageTest, AMenuBarKeepsItsTipsBordersFlatStyleAndGripper) {
     COXMenuBar& menuBar = m_host.MenuBar();
     ASSERT_TRUE(::IsWindow(menuBar.m_hWnd));
-    // The page walks the frame's list of bars: the menu bar is put there, so that the page
-    // meets it.
-    const bool bListed = m_host.Frame()->m_listControlBars.Find(&menuBar) != nullptr;
-    if (!bListed)
-        m_host.Frame()->AddControlBar(&menuBar);
+    // The page walks the frame's list of bars, where the menu bar stands as any bar does.
+    ASSERT_NE(nullptr, m_host.Frame()->m_listControlBars.Find(&menuBar));
     menuBar.ModifyStyle(0, TBSTYLE_FLAT);
     menuBar.SetBarStyle(menuBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_GRIPPER);
     menuBar.SetBorders(1, 2, 3, 4);
@@ -264,6 +262,4 @@ TEST_F(ToolbarsPageTest, AMenuBarKeepsItsTipsBordersFlatStyleAndGripper) {
     ClickManager(IDOK);
     EXPECT_EQ(1, menuBar.m_cxLeftBorder);
     EXPECT_EQ(dwBarStyle, menuBar.GetBarStyle() & (CBRS_TOOLTIPS | CBRS_GRIPPER));
-    if (!bListed)
-        m_host.Frame()->RemoveControlBar(&menuBar);
 }
