@@ -17,7 +17,6 @@
 namespace corvale::demo {
 namespace {
 
-constexpr UINT_PTR kCommandsMarkTimer = 1;
 constexpr UINT kCommandsStandardBar = 45630;
 constexpr UINT kCommandsEditBar = 45631;
 constexpr UINT kCommandsEditBarId = AFX_IDW_TOOLBAR + 7;
@@ -73,23 +72,14 @@ struct CommandsScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the tree entry to drag,
 // the edit toolbar and its last button.
-class CCommandsMarkKeeper : public CWnd {
+class CCommandsMarkKeeper : public CSceneMarkKeeper {
 public:
     CCommandsMarkKeeper(SceneMarks& marks, CWnd& demoFrame, CommandsScene& scene)
-        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
 
 private:
-    CRect InFrame(CRect rect) const {
-        m_demoFrame.ScreenToClient(&rect);
-        return rect;
-    }
-    void MarkPlaces();
+    void MarkPlaces() override;
 
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
     CommandsScene& m_scene;
 };
 
@@ -102,14 +92,6 @@ struct CommandsScene {
     // Last, so that its window goes before the bar holding it.
     CSearchBoxWindow searchBox;
 };
-
-LRESULT CCommandsMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kCommandsMarkTimer) {
-        MarkPlaces();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
 
 void CCommandsMarkKeeper::MarkPlaces() {
     const CRect rectNone(0, 0, 0, 0);
@@ -216,8 +198,7 @@ SceneRegistration registration("commands_page", [](CFrameWnd& frame, SceneMarks&
     }
 
     scene->keeper = std::make_unique<CCommandsMarkKeeper>(marks, frame, *scene);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kCommandsMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

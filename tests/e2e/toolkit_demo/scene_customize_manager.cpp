@@ -18,7 +18,6 @@
 namespace corvale::demo {
 namespace {
 
-constexpr UINT_PTR kMarkTimer = 1;
 constexpr UINT kStandardBarResource = 45630;
 constexpr UINT kEditBarResource = 45631;
 constexpr UINT kEditBarId = AFX_IDW_TOOLBAR + 7;
@@ -29,23 +28,14 @@ struct CustomizeScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the bar's items by title,
 // the page shown, the gripper box and the first toolbar.
-class CMarkKeeper : public CWnd {
+class CMarkKeeper : public CSceneMarkKeeper {
 public:
     CMarkKeeper(SceneMarks& marks, CWnd& demoFrame, CustomizeScene& scene)
-        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
 
 private:
-    CRect InFrame(CRect rect) const {
-        m_demoFrame.ScreenToClient(&rect);
-        return rect;
-    }
-    void MarkPlaces();
+    void MarkPlaces() override;
 
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
     CustomizeScene& m_scene;
 };
 
@@ -57,14 +47,6 @@ struct CustomizeScene {
     COXCustomizeManager manager;
     std::unique_ptr<CMarkKeeper> keeper;
 };
-
-LRESULT CMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kMarkTimer) {
-        MarkPlaces();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
 
 void CMarkKeeper::MarkPlaces() {
     const CRect rectNone(0, 0, 0, 0);
@@ -152,8 +134,7 @@ SceneRegistration registration("customize_manager", [](CFrameWnd& frame, SceneMa
     scene->manager.SetWindowPos(nullptr, 200, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     scene->keeper = std::make_unique<CMarkKeeper>(marks, frame, *scene);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

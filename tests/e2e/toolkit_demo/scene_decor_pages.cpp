@@ -17,7 +17,6 @@
 namespace corvale::demo {
 namespace {
 
-constexpr UINT_PTR kMarkTimer = 1;
 constexpr UINT kStandardBarResource = 45630;
 constexpr UINT kPicture = 44010;
 constexpr const char* kProfile = "DemoDecorPages";
@@ -26,13 +25,10 @@ struct DecorPagesScene;
 
 // Keeps the dialog, its bar's items, the page shown, a placement radio, the preview and
 // the toolbar in the marks.
-class CDecorMarkKeeper : public CWnd {
+class CDecorMarkKeeper : public CSceneMarkKeeper {
 public:
     CDecorMarkKeeper(SceneMarks& marks, CWnd& demoFrame, DecorPagesScene& scene)
-        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
 
 private:
     void Mark(const std::string& name, CWnd* pWnd) {
@@ -43,10 +39,8 @@ private:
         }
         m_marks.Mark(name, rect);
     }
-    void MarkPlaces();
+    void MarkPlaces() override;
 
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
     DecorPagesScene& m_scene;
 };
 
@@ -58,14 +52,6 @@ struct DecorPagesScene {
     COXCustomizeManager manager;
     std::unique_ptr<CDecorMarkKeeper> keeper;
 };
-
-LRESULT CDecorMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kMarkTimer) {
-        MarkPlaces();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
 
 void CDecorMarkKeeper::MarkPlaces() {
     COXCustomizeManager& manager = m_scene.manager;
@@ -122,8 +108,7 @@ SceneRegistration registration("decor_pages", [](CFrameWnd& frame, SceneMarks& m
     scene->manager.SetWindowPos(nullptr, 200, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     scene->keeper = std::make_unique<CDecorMarkKeeper>(marks, frame, *scene);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

@@ -13,30 +13,20 @@
 namespace corvale::demo {
 namespace {
 
-constexpr UINT_PTR kMarkTimer = 1;
 constexpr int kListedRows = 2;
 
 struct InstancesScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the list's rows, the
 // buttons and whether the frame is shown restored.
-class CInstancesMarkKeeper : public CWnd {
+class CInstancesMarkKeeper : public CSceneMarkKeeper {
 public:
     CInstancesMarkKeeper(SceneMarks& marks, CFrameWnd& demoFrame, InstancesScene& scene)
-        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
 
 private:
-    CRect InFrame(CRect rect) const {
-        m_demoFrame.ScreenToClient(&rect);
-        return rect;
-    }
-    void MarkPlaces();
+    void MarkPlaces() override;
 
-    SceneMarks& m_marks;
-    CFrameWnd& m_demoFrame;
     InstancesScene& m_scene;
     bool m_placed = false;
 };
@@ -48,21 +38,13 @@ struct InstancesScene {
     std::unique_ptr<CInstancesMarkKeeper> keeper;
 };
 
-LRESULT CInstancesMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kMarkTimer) {
-        // The second copy is left as a user might have left it: aside and minimised.
-        if (!m_placed && !m_scene.firstCopy && m_demoFrame.IsWindowVisible()) {
-            m_placed = true;
-            m_demoFrame.SetWindowPos(nullptr, 700, 80, 520, 420, SWP_NOZORDER | SWP_NOACTIVATE);
-            m_demoFrame.ShowWindow(SW_MINIMIZE);
-        }
-        MarkPlaces();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
-
 void CInstancesMarkKeeper::MarkPlaces() {
+    // The second copy is left as a user might have left it: aside and minimised.
+    if (!m_placed && !m_scene.firstCopy && m_demoFrame.IsWindowVisible()) {
+        m_placed = true;
+        m_demoFrame.SetWindowPos(nullptr, 700, 80, 520, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_demoFrame.ShowWindow(SW_MINIMIZE);
+    }
     const CRect rectNone(0, 0, 0, 0);
     CRect rect;
     m_demoFrame.GetWindowRect(&rect);
@@ -111,8 +93,7 @@ SceneRegistration registration("instances", [](CFrameWnd& frame, SceneMarks& mar
         }
     }
     scene->keeper = std::make_unique<CInstancesMarkKeeper>(marks, frame, *scene);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

@@ -21,7 +21,6 @@
 namespace corvale::demo {
 namespace {
 
-constexpr UINT_PTR kMarkTimer = 1;
 constexpr UINT kPicture = 44010;
 // The menu the tray icon shows: the customize host program's own.
 constexpr UINT kTrayMenu = 45620;
@@ -61,13 +60,10 @@ struct PickerPagesScene;
 
 // Keeps the dialog, its bar's items, the page shown, its file radio, its picker with the
 // picker's browse button, and the background page's preview in the marks.
-class CPickerMarkKeeper : public CWnd {
+class CPickerMarkKeeper : public CSceneMarkKeeper {
 public:
     CPickerMarkKeeper(SceneMarks& marks, CWnd& demoFrame, PickerPagesScene& scene)
-        : m_marks(marks), m_demoFrame(demoFrame), m_scene(scene) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
 
 private:
     CRect InFrame(CWnd* pWnd) const {
@@ -80,10 +76,8 @@ private:
     }
     void Mark(const std::string& name, CWnd* pWnd) { m_marks.Mark(name, InFrame(pWnd)); }
     void MarkPicker(COXCustomizePage* pPage, UINT nPickerId, UINT nFileRadioId);
-    void MarkPlaces();
+    void MarkPlaces() override;
 
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
     PickerPagesScene& m_scene;
 };
 
@@ -94,14 +88,6 @@ struct PickerPagesScene {
     COXCustomizeManager manager;
     std::unique_ptr<CPickerMarkKeeper> keeper;
 };
-
-LRESULT CPickerMarkKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kMarkTimer) {
-        MarkPlaces();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
 
 void CPickerMarkKeeper::MarkPicker(COXCustomizePage* pPage, UINT nPickerId, UINT nFileRadioId) {
     CWnd* pControl = pPage != nullptr ? pPage->GetDlgItem(static_cast<int>(nPickerId)) : nullptr;
@@ -181,8 +167,7 @@ SceneRegistration registration("picker_pages", [](CFrameWnd& frame, SceneMarks& 
     scene->manager.SetWindowPos(nullptr, 200, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     scene->keeper = std::make_unique<CPickerMarkKeeper>(marks, frame, *scene);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 
