@@ -9,6 +9,7 @@
 #include "afxole.h"
 #include "commctrl.h"
 #include "platform/mfc/hides_base_create.h"
+#include "tests/e2e/toolkit_demo/customize_scene.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/customize/commands_page.h"
@@ -150,25 +151,12 @@ void CCommandsMarkKeeper::MarkPlaces() {
     m_marks.Mark("preview", rectPreview);
 }
 
-BOOL CreateCommandsBar(CFrameWnd& frame, COXCoolToolBar& bar, UINT nID, UINT nResource, LPCTSTR lpszTitle) {
-    if (!bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY, nID) ||
-        !bar.LoadToolBar(nResource))
-        return FALSE;
-    bar.SetWindowText(lpszTitle);
-    bar.EnableDocking(CBRS_ALIGN_ANY);
-    frame.DockControlBar(&bar);
-    return TRUE;
-}
-
 SceneRegistration registration("commands_page", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
-    AfxOleInit();
-    ::InitCommonControls();
-    if (CWinApp* pApp = AfxGetApp(); pApp->m_pszRegistryKey == nullptr)
-        pApp->SetRegistryKey("Corvale Demo");
+    PrepareCustomizeScene();
     auto scene = std::make_shared<CommandsScene>();
     frame.EnableDocking(CBRS_ALIGN_ANY);
-    if (!CreateCommandsBar(frame, scene->standardBar, AFX_IDW_TOOLBAR, kCommandsStandardBar, "Standard") ||
-        !CreateCommandsBar(frame, scene->editBar, kCommandsEditBarId, kCommandsEditBar, "Edit"))
+    if (!CreateDockedCoolBar(frame, scene->standardBar, AFX_IDW_TOOLBAR, kCommandsStandardBar, "Standard") ||
+        !CreateDockedCoolBar(frame, scene->editBar, kCommandsEditBarId, kCommandsEditBar, "Edit"))
         return scene;
     frame.RecalcLayout();
 

@@ -8,6 +8,7 @@
 #include "afxext.h"
 #include "afxole.h"
 #include "commctrl.h"
+#include "tests/e2e/toolkit_demo/customize_scene.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/customize/cool_controls_page.h"
@@ -70,16 +71,7 @@ void CMarkKeeper::MarkPlaces() {
     m_marks.Mark("manager", InFrame(rect));
     manager.GetDlgItem(IDOK)->GetWindowRect(&rect);
     m_marks.Mark("ok", InFrame(rect));
-    COXShortcutBar& shb = manager.GetShortcutBar();
-    HSHBGROUP hGroup = shb.FindGroupByOrder(0);
-    COXSHBListCtrl* pList = hGroup != nullptr ? shb.GetGroupListCtrl(hGroup) : nullptr;
-    for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i) {
-        CRect rectItem, rectImage, rectText;
-        if (pList->GetItemRects(i, &rectItem, &rectImage, &rectText)) {
-            pList->ClientToScreen(&rectImage);
-            m_marks.Mark("item." + std::string(pList->GetItemText(i, 0).GetString()), InFrame(rectImage));
-        }
-    }
+    MarkShortcutBarItems(m_marks, m_demoFrame, manager);
     COXCustomizePage* pActive = manager.GetActivePage();
     for (COXCustomizePage* pPage : {static_cast<COXCustomizePage*>(&m_scene.toolbarsPage),
                                     static_cast<COXCustomizePage*>(&m_scene.coolControlsPage)}) {
@@ -101,26 +93,12 @@ void CMarkKeeper::MarkPlaces() {
     }
 }
 
-BOOL CreateBar(CFrameWnd& frame, COXCoolToolBar& bar, UINT nID, UINT nResource, LPCTSTR lpszTitle) {
-    if (!bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY, nID) ||
-        !bar.LoadToolBar(nResource))
-        return FALSE;
-    bar.SetWindowText(lpszTitle);
-    bar.EnableDocking(CBRS_ALIGN_ANY);
-    frame.DockControlBar(&bar);
-    return TRUE;
-}
-
 SceneRegistration registration("customize_manager", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
-    AfxOleInit();
-    ::InitCommonControls();
-    // The pages keep the user's choices in the profile, below the program's key.
-    if (CWinApp* pApp = AfxGetApp(); pApp->m_pszRegistryKey == nullptr)
-        pApp->SetRegistryKey("Corvale Demo");
+    PrepareCustomizeScene();
     auto scene = std::make_shared<CustomizeScene>();
     frame.EnableDocking(CBRS_ALIGN_ANY);
-    if (!CreateBar(frame, scene->standardBar, AFX_IDW_TOOLBAR, kStandardBarResource, "Standard") ||
-        !CreateBar(frame, scene->editBar, kEditBarId, kEditBarResource, "Edit"))
+    if (!CreateDockedCoolBar(frame, scene->standardBar, AFX_IDW_TOOLBAR, kStandardBarResource, "Standard") ||
+        !CreateDockedCoolBar(frame, scene->editBar, kEditBarId, kEditBarResource, "Edit"))
         return scene;
     frame.RecalcLayout();
 

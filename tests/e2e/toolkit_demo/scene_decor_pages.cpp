@@ -7,6 +7,7 @@
 
 #include "afxole.h"
 #include "commctrl.h"
+#include "tests/e2e/toolkit_demo/customize_scene.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/customize/background_caption_pages.h"
@@ -68,24 +69,11 @@ void CDecorMarkKeeper::MarkPlaces() {
     Mark("preview", bBackground ? &m_scene.backgroundPage.GetPreviewWnd() : nullptr);
     if (!bOpen)
         return;
-    COXShortcutBar& shb = manager.GetShortcutBar();
-    HSHBGROUP hGroup = shb.FindGroupByOrder(0);
-    COXSHBListCtrl* pList = hGroup != nullptr ? shb.GetGroupListCtrl(hGroup) : nullptr;
-    for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i) {
-        CRect rectItem, rectImage, rectText;
-        if (pList->GetItemRects(i, &rectItem, &rectImage, &rectText)) {
-            pList->ClientToScreen(&rectImage);
-            m_demoFrame.ScreenToClient(&rectImage);
-            m_marks.Mark("item." + std::string(pList->GetItemText(i, 0).GetString()), rectImage);
-        }
-    }
+    MarkShortcutBarItems(m_marks, m_demoFrame, manager);
 }
 
 SceneRegistration registration("decor_pages", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
-    AfxOleInit();
-    ::InitCommonControls();
-    if (CWinApp* pApp = AfxGetApp(); pApp->m_pszRegistryKey == nullptr)
-        pApp->SetRegistryKey("Corvale Demo");
+    PrepareCustomizeScene();
     auto scene = std::make_shared<DecorPagesScene>();
     frame.EnableDocking(CBRS_ALIGN_ANY);
     if (!scene->bar.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR) ||

@@ -10,6 +10,7 @@
 
 #include "afxole.h"
 #include "commctrl.h"
+#include "tests/e2e/toolkit_demo/customize_scene.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "tests/toolkit/customize/picture_file.h"
 #include "toolkit/customize/background_caption_pages.h"
@@ -130,25 +131,12 @@ void CPickerMarkKeeper::MarkPlaces() {
     Mark("test", pActive == &m_scene.splashPage ? pActive->GetDlgItem(IDC_OX_BUTTON_SPLASH_TEST) : nullptr);
     if (!bOpen)
         return;
-    COXShortcutBar& shb = manager.GetShortcutBar();
-    HSHBGROUP hGroup = shb.FindGroupByOrder(0);
-    COXSHBListCtrl* pList = hGroup != nullptr ? shb.GetGroupListCtrl(hGroup) : nullptr;
-    for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i) {
-        CRect rectItem, rectImage, rectText;
-        if (pList->GetItemRects(i, &rectItem, &rectImage, &rectText)) {
-            pList->ClientToScreen(&rectImage);
-            m_demoFrame.ScreenToClient(&rectImage);
-            m_marks.Mark("item." + std::string(pList->GetItemText(i, 0).GetString()), rectImage);
-        }
-    }
+    MarkShortcutBarItems(m_marks, m_demoFrame, manager);
 }
 
 SceneRegistration registration("picker_pages", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
-    AfxOleInit();
-    ::InitCommonControls();
+    PrepareCustomizeScene();
     CWinApp* pApp = AfxGetApp();
-    if (pApp->m_pszRegistryKey == nullptr)
-        pApp->SetRegistryKey("Corvale Demo");
     ForgetEarlierRuns(*pApp);
     MakePictures();
     auto scene = std::make_shared<PickerPagesScene>();
