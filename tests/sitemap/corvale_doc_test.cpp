@@ -184,7 +184,7 @@ TEST_F(DocumentFileTest, LoadedRecordsStartFromTheDefaults) {
 TEST_F(DocumentFileTest, ASavedListIsItsRecordsBytesInListOrder) {
     // Records in no order on the heap, of a count that is no multiple of any block, with
     // URLs that take several cache lines or a longer length prefix: the file holds each
-    // record's own bytes, in the list's order.
+    // record's fields as the archive writes them one by one, in the list's order.
     CCorvaleDoc doc;
     std::mt19937 random(43);
     for (int i = 0; i < 1000 + 17; ++i) {
@@ -199,8 +199,11 @@ TEST_F(DocumentFileTest, ASavedListIsItsRecordsBytesInListOrder) {
     {
         CArchive ar(&expected, CArchive::store);
         ar << static_cast<BYTE>(1) << static_cast<int>(doc.m_arrLinks.GetSize());
-        for (INT_PTR i = 0; i < doc.m_arrLinks.GetSize(); ++i)
-            doc.m_arrLinks[i]->Serialize(ar);
+        for (INT_PTR i = 0; i < doc.m_arrLinks.GetSize(); ++i) {
+            const CLinkEntry& p = *doc.m_arrLinks[i];
+            ar << static_cast<BYTE>(1) << p.m_sUrl << p.m_bVisited << p.m_sDate << p.m_sPriority << p.m_sPeriod
+               << p.m_sPageRank;
+        }
         ar.Close();
     }
     const ULONGLONG length = expected.GetLength();
