@@ -20,7 +20,7 @@ using namespace corvale::mfc;
 
 namespace {
 
-// The file a document is saved into. Every few megabytes it asks the system to start
+// The file a document is saved into. Every megabyte it asks the system to start
 // putting what has been written on disk, so that the disk works while the rest of the
 // document is written and the flush that ends the save waits only for the last part.
 class CSavingFile : public CFile {
@@ -38,7 +38,7 @@ class CSavingFile : public CFile {
     }
 
   private:
-    static constexpr ULONGLONG kWritebackStep = ULONGLONG{4} << 20;
+    static constexpr ULONGLONG kWritebackStep = ULONGLONG{1} << 20;
     ULONGLONG m_nNotStarted = 0;
 };
 
