@@ -412,7 +412,7 @@ CArchive& CArchive::operator<<(const CString& str) {
         m_nBufPos += nPrefix + nLength;
         return *this;
     }
-    Write(prefix, static_cast<UINT>(nPrefix));
+    WriteStringLength(nLength);
     Write(str.GetString(), nLength);
     return *this;
 }
