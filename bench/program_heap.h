@@ -15,6 +15,14 @@ namespace bench {
 
 inline constexpr const char* kProgramHeapTunable = "glibc.malloc.hugetlb=1";
 
+// Whether the heap advises huge pages on the fresh memory it takes from the system, as
+// the program's setting makes it do: a floor measured in fresh memory of its own takes
+// that memory the same way.
+inline bool HeapAdvisesHugePages() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return tunables != nullptr && std::strstr(tunables, kProgramHeapTunable) != nullptr;
+}
+
 // Returns only when the heap is the program's (or the restart failed, which is said).
 inline void RunWithTheProgramsHeap(char** argv) {
     const char* tunables = std::getenv("GLIBC_TUNABLES");

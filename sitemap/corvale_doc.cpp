@@ -18,6 +18,8 @@ const BYTE kFileVersion = 1;
 const INT_PTR kSortRunLength = 4096;
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
+// Records written in one go once their memory has been asked for (see TouchLinkEntries).
+const INT_PTR kStoreBlockRecords = 32;
 // The fewest bytes a record takes in the file: its version, the URL's length, the visited
 // flag and the four other texts' lengths, every text empty.
 const ULONGLONG kSmallestRecordBytes = 1 + 1 + sizeof(int) + 4;
@@ -78,9 +80,15 @@ void CCorvaleDoc::AppendLinks(CLinkEntryArray& links) {
 
 void CCorvaleDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kFileVersion << static_cast<int>(m_arrLinks.GetSize());
-        for (INT_PTR i = 0; i < m_arrLinks.GetSize(); ++i)
-            m_arrLinks[i]->Serialize(ar);
+        const INT_PTR count = m_arrLinks.GetSize();
+        CLinkEntry* const* links = m_arrLinks.GetData();
+        ar << kFileVersion << static_cast<int>(count);
+        for (INT_PTR block = 0; block < count; block += kStoreBlockRecords) {
+            const INT_PTR end = std::min(count, block + kStoreBlockRecords);
+            TouchLinkEntries(links + block, end - block);
+            for (INT_PTR i = block; i < end; ++i)
+                links[i]->Serialize(ar);
+        }
         return;
     }
     // The records join the list only when the whole file has been read: a damaged file
@@ -98,8 +106,7 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
         for (int i = 0; i < count; ++i) {
             if (m_bOpeningFile && m_pObserver && i > 0 && i % kLoadStepRecords == 0)
                 m_pObserver->ServeWindow();
-            loaded[i] = new CLinkEntry(CString());
-            loaded[i]->Serialize(ar);
+            loaded[i] = CLinkEntry::Load(ar);
         }
     } catch (...) {
         DeleteLinkEntries(loaded);

@@ -1,10 +1,53 @@
 #include "sitemap/link_entry.h"
 
+#include <cstring>
+#include <memory>
+
 #include "sitemap/sitemap_defaults.h"
 
 namespace {
+
 const BYTE kRecordVersion = 1;
+constexpr int kCacheLine = 64;
+
+// A read the compiler must keep, though its value is not used.
+void Touch(const void* p) {
+    (void)*static_cast<const volatile unsigned char*>(p);
 }
+
+// A record whose texts are all short, as nearly all are, put together in `out` with the
+// bytes the archive gives it field by field: a text under 255 bytes has a one-byte
+// length. Returns its size, or 0 when it does not fit or has a longer text.
+size_t PackShortRecord(const CLinkEntry& entry, BYTE* out, size_t room) {
+    const CString* texts[] = {&entry.m_sUrl, &entry.m_sDate, &entry.m_sPriority, &entry.m_sPeriod, &entry.m_sPageRank};
+    size_t size = 1 + sizeof entry.m_bVisited;
+    for (const CString* text : texts) {
+        if (text->GetLength() >= 0xFF)
+            return 0;
+        size += 1 + static_cast<size_t>(text->GetLength());
+    }
+    if (size > room)
+        return 0;
+    BYTE* p = out;
+    auto put = [&p](const void* bytes, size_t count) {
+        std::memcpy(p, bytes, count);
+        p += count;
+    };
+    auto putText = [&](const CString& text) {
+        *p++ = static_cast<BYTE>(text.GetLength());
+        put(text.GetString(), static_cast<size_t>(text.GetLength()));
+    };
+    *p++ = kRecordVersion;
+    putText(entry.m_sUrl);
+    put(&entry.m_bVisited, sizeof entry.m_bVisited);
+    putText(entry.m_sDate);
+    putText(entry.m_sPriority);
+    putText(entry.m_sPeriod);
+    putText(entry.m_sPageRank);
+    return size;
+}
+
+}  // namespace
 
 CLinkEntry::CLinkEntry(const CString& url) : m_sUrl(url), m_bVisited(0) {
     const CSitemapDefaults& defaults = GetSitemapDefaults();
@@ -15,10 +58,38 @@ CLinkEntry::CLinkEntry(const CString& url) : m_sUrl(url), m_bVisited(0) {
 
 void CLinkEntry::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
+        // One write a record rather than one for each field and each text's length.
+        BYTE record[1024];
+        if (const size_t size = PackShortRecord(*this, record, sizeof record)) {
+            ar.Write(record, static_cast<UINT>(size));
+            return;
+        }
         ar << kRecordVersion << m_sUrl << m_bVisited << m_sDate << m_sPriority << m_sPeriod << m_sPageRank;
     } else {
         BYTE version = 0;  // every version so far has the same fields
         ar >> version >> m_sUrl >> m_bVisited >> m_sDate >> m_sPriority >> m_sPeriod >> m_sPageRank;
+    }
+}
+
+CLinkEntry* CLinkEntry::Load(CArchive& ar) {
+    std::unique_ptr<CLinkEntry> pEntry(new CLinkEntry);
+    pEntry->Serialize(ar);
+    return pEntry.release();
+}
+
+void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count) {
+    for (INT_PTR i = 0; i < count; ++i) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(links[i]);
+        for (size_t offset = 0; offset < sizeof(CLinkEntry); offset += kCacheLine)
+            Touch(bytes + offset);
+        Touch(bytes + sizeof(CLinkEntry) - 1);
+    }
+    // The texts' addresses are in the records, which the reads above have fetched.
+    for (INT_PTR i = 0; i < count; ++i) {
+        const CString& url = links[i]->m_sUrl;
+        for (int offset = 0; offset < url.GetLength(); offset += kCacheLine)
+            Touch(url.GetString() + offset);
+        Touch(url.GetString() + url.GetLength());
     }
 }
 

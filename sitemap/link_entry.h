@@ -11,6 +11,9 @@ public:
 
     // One link record of the document file.
     void Serialize(CArchive& ar);
+    // A record read from the document file, which gives every field: nothing is set
+    // beforehand only to be overwritten. Throws as Serialize does, keeping nothing.
+    static CLinkEntry* Load(CArchive& ar);
 
     CString m_sUrl;
     int m_bVisited;  // 1 once the crawl has fetched the page
@@ -18,10 +21,18 @@ public:
     CString m_sPriority;
     CString m_sPeriod;
     CString m_sPageRank;
+
+private:
+    CLinkEntry() : m_bVisited(0) {}
 };
 
 // The document's list: it owns the records its pointers lead to.
 typedef CArray<CLinkEntry*, CLinkEntry*> CLinkEntryArray;
+
+// Reads a byte of every cache line of the records and of their URLs' texts, in a loop
+// short enough for the processor to have all those reads under way at once: records
+// scattered over the heap (a sorted list) then cost one wait for memory, not one each.
+void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count);
 
 // Appends `pEntry`, growing the list's storage in proportion to its size, so that a
 // million records cost a few dozen reallocations rather than a thousand.

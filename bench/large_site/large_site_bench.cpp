@@ -4,9 +4,13 @@
 // Priority on a selection, and the ".qxm" save and open. Both sizes run in turn in each
 // repetition. The summary gives each step's time at both sizes and how it grew (n log n
 // is 12x from the smaller to the larger), the save beside one write of the same bytes
-// with the same flush, and the open beside one read() of the file into a fresh buffer.
+// with the same flush, and the open beside one read() of the file into a fresh buffer:
+// memory the process has never touched, as when the program starts with a file to open.
+// A read() into a buffer the heap recycles from the list just freed is printed beside
+// it; that memory is already mapped and costs no page faults, so it is not the floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,17 +103,44 @@ double WriteAndFlush(const std::string& path, std::size_t bytes) {
     });
 }
 
-double ReadIntoFreshBuffer(const std::string& path) {
-    return Time([&] {
-        const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
-        std::unique_ptr<char[]> buffer(new char[size]);
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0)
+bool ReadWhole(const std::string& path, char* buffer, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool read = ::read(fd, buffer, size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer);
+    return read;
+}
+
+// The floor of the open: a new anonymous mapping, advised onto huge pages exactly when
+// the heap advises its own fresh memory, so that both sides get their memory the same
+// way; mapping it is part of the time, giving it back is not.
+double ReadIntoFreshMapping(const std::string& path) {
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    void* mapping = MAP_FAILED;
+    const double ms = Time([&] {
+        mapping = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED)
             return;
-        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+        if (bench::HeapAdvisesHugePages())
+            ::madvise(mapping, size, MADV_HUGEPAGE);
+        if (!ReadWhole(path, static_cast<char*>(mapping), size))
             std::fprintf(stderr, "the raw read failed\n");
-        ::close(fd);
-        benchmark::DoNotOptimize(buffer.get());
+    });
+    if (mapping != MAP_FAILED)
+        ::munmap(mapping, size);
+    return ms;
+}
+
+// The same read into a buffer from the heap, which since the list was freed hands back
+// memory that is already mapped.
+double ReadIntoRecycledHeap(const std::string& path) {
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    return Time([&] {
+        std::unique_ptr<char[]> buffer(new char[size]);
+        if (!ReadWhole(path, buffer.get(), size))
+            std::fprintf(stderr, "the raw read failed\n");
     });
 }
 
@@ -178,7 +209,8 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
                CArchive ar(&file, CArchive::load);
                doc.Serialize(ar);
            }));
-    Record(count, "read()", ReadIntoFreshBuffer(path));
+    Record(count, "read() recycled", ReadIntoRecycledHeap(path));
+    Record(count, "read()", ReadIntoFreshMapping(path));
     if (doc.m_arrLinks.GetSize() != saved)
         std::fprintf(stderr, "the open read %d of %d records\n", static_cast<int>(doc.m_arrLinks.GetSize()),
                      static_cast<int>(saved));
@@ -245,16 +277,21 @@ void PrintSummary() {
     const double nLogN = (large * std::log(large)) / (small * std::log(small));
     std::printf("\nms min/median/max of %d repetitions; growth is the ratio of the medians (n log n: %.1f)\n",
                 kRepetitions, nLogN);
-    std::printf("%-14s %24s %24s %8s\n", "step", "100k URLs", "1M URLs", "growth");
+    std::printf("%-16s %24s %24s %8s\n", "step", "100k URLs", "1M URLs", "growth");
     for (const std::string& step : g_steps) {
         const double a = Median(g_results[small][step]);
         const double b = Median(g_results[large][step]);
-        std::printf("%-14s %24s %24s %8.1f\n", step.c_str(), Spread(g_results[small][step]).c_str(),
+        std::printf("%-16s %24s %24s %8.1f\n", step.c_str(), Spread(g_results[small][step]).c_str(),
                     Spread(g_results[large][step]).c_str(), a > 0 ? b / a : 0);
     }
     for (int size : kSizes)
         std::printf("at %7d URLs: save / write+fsync %s, open / read() %s\n", size,
                     RatioSpread(size, "save", "write+fsync").c_str(), RatioSpread(size, "open", "read()").c_str());
+    std::printf("read() into fresh memory%s; beside a read() into recycled heap (not the floor):\n",
+                bench::HeapAdvisesHugePages() ? " advised onto huge pages, as the heap's" : "");
+    for (int size : kSizes)
+        std::printf("at %7d URLs: open / read() recycled %s\n", size,
+                    RatioSpread(size, "open", "read() recycled").c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +25,36 @@ constexpr size_t kLargestBuffer = size_t{1} << 20;
 void GrowLongStreamBuffer(std::vector<BYTE>& buffer) {
     if (buffer.size() < kLargestBuffer)
         buffer.resize(std::min(kLargestBuffer, buffer.size() * 2));
+}
+
+// The class library's string length prefix: a byte below 0xFF; else 0xFF and a WORD
+// below 0xFFFE; else 0xFF 0xFFFF and a DWORD below 0xFFFFFFFF; else those and a QWORD.
+// (A WORD of 0xFFFE marks a UTF-16 string, which this side never writes.)
+constexpr size_t kLongestLengthPrefix = 1 + 2 + 4 + 8;
+
+size_t EncodeStringLength(ULONGLONG nLength, BYTE* pOut) {
+    if (nLength < 0xFF) {
+        pOut[0] = static_cast<BYTE>(nLength);
+        return 1;
+    }
+    pOut[0] = 0xFF;
+    size_t nUsed = 1;
+    auto put = [&](auto value) {
+        std::memcpy(pOut + nUsed, &value, sizeof value);
+        nUsed += sizeof value;
+    };
+    if (nLength < 0xFFFE) {
+        put(static_cast<WORD>(nLength));
+        return nUsed;
+    }
+    put(static_cast<WORD>(0xFFFF));
+    if (nLength < 0xFFFFFFFF) {
+        put(static_cast<DWORD>(nLength));
+        return nUsed;
+    }
+    put(static_cast<DWORD>(0xFFFFFFFF));
+    put(static_cast<ULONGLONG>(nLength));
+    return nUsed;
 }
 
 } // namespace
@@ -122,6 +153,12 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
         Throw(CArchiveException::genericException);
     if (nMax == 0)
         return 0;
+    // Most reads are a few bytes the buffer already holds.
+    if (nMax <= m_nBufEnd - m_nBufPos) {
+        std::memcpy(lpBuf, m_buffer.data() + m_nBufPos, nMax);
+        m_nBufPos += nMax;
+        return nMax;
+    }
     BYTE* pOut = static_cast<BYTE*>(lpBuf);
     UINT nDone = 0;
     while (nDone < nMax) {
@@ -152,6 +189,14 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
     CheckStoring();
     if (m_pFile == nullptr)
         Throw(CArchiveException::genericException);
+    if (nMax == 0)
+        return;
+    // Most writes are a few bytes the buffer still has room for.
+    if (nMax < m_buffer.size() - m_nBufPos) {
+        std::memcpy(m_buffer.data() + m_nBufPos, lpBuf, nMax);
+        m_nBufPos += nMax;
+        return;
+    }
     const BYTE* pIn = static_cast<const BYTE*>(lpBuf);
     if (nMax >= m_buffer.size()) {
         StoreBuffer();
@@ -324,22 +369,8 @@ DWORD_PTR CArchive::ReadCount() {
 }
 
 void CArchive::WriteStringLength(ULONGLONG nLength) {
-    if (nLength < 255) {
-        *this << static_cast<BYTE>(nLength);
-        return;
-    }
-    *this << static_cast<BYTE>(0xFF);
-    if (nLength < 0xFFFE) {
-        *this << static_cast<WORD>(nLength);
-        return;
-    }
-    *this << static_cast<WORD>(0xFFFF);
-    if (nLength < 0xFFFFFFFF) {
-        *this << static_cast<DWORD>(nLength);
-        return;
-    }
-    *this << static_cast<DWORD>(0xFFFFFFFF);
-    *this << static_cast<ULONGLONG>(nLength);
+    BYTE prefix[kLongestLengthPrefix];
+    Write(prefix, static_cast<UINT>(EncodeStringLength(nLength, prefix)));
 }
 
 ULONGLONG CArchive::ReadStringLength(bool& bWide) {
@@ -369,12 +400,34 @@ ULONGLONG CArchive::ReadStringLength(bool& bWide) {
 
 CArchive& CArchive::operator<<(const CString& str) {
     CheckStoring();
-    WriteStringLength(static_cast<ULONGLONG>(str.GetLength()));
-    Write(str.GetString(), static_cast<UINT>(str.GetLength()));
+    const UINT nLength = static_cast<UINT>(str.GetLength());
+    BYTE prefix[kLongestLengthPrefix];
+    const size_t nPrefix = EncodeStringLength(nLength, prefix);
+    // A text the buffer has room for goes in with its prefix in one step: a document is
+    // mostly short texts.
+    if (m_pFile != nullptr && nPrefix + nLength < m_buffer.size() - m_nBufPos) {
+        BYTE* pOut = m_buffer.data() + m_nBufPos;
+        std::memcpy(pOut, prefix, nPrefix);
+        std::memcpy(pOut + nPrefix, str.GetString(), nLength);
+        m_nBufPos += nPrefix + nLength;
+        return *this;
+    }
+    WriteStringLength(nLength);
+    Write(str.GetString(), nLength);
     return *this;
 }
 
 CArchive& CArchive::operator>>(CString& str) {
+    CheckLoading();
+    // A short text whose bytes are all in the buffer is made straight from them.
+    if (m_pFile != nullptr && m_nBufPos < m_nBufEnd) {
+        const size_t nShort = m_buffer[m_nBufPos];
+        if (nShort < 0xFF && nShort < m_nBufEnd - m_nBufPos) {
+            str = CString(std::string_view(reinterpret_cast<const char*>(m_buffer.data() + m_nBufPos + 1), nShort));
+            m_nBufPos += 1 + nShort;
+            return *this;
+        }
+    }
     bool bWide = false;
     ULONGLONG nLength = ReadStringLength(bWide);
     ULONGLONG nBytes = bWide ? nLength * 2 : nLength;

@@ -1,5 +1,7 @@
 #include "platform/mfc/document.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +17,32 @@
 #include "platform/mfc/win_app.h"
 
 using namespace corvale::mfc;
+
+namespace {
+
+// The file a document is saved into. Every megabyte it asks the system to start
+// putting what has been written on disk, so that the disk works while the rest of the
+// document is written and the flush that ends the save waits only for the last part.
+class CSavingFile : public CFile {
+  public:
+    void Write(const void* lpBuf, UINT nCount) override {
+        CFile::Write(lpBuf, nCount);
+        m_nNotStarted += nCount;
+        if (m_nNotStarted < kWritebackStep)
+            return;
+        m_nNotStarted = 0;
+        // Only a start: nothing waits here, and the flush still waits for every byte.
+        const int fd = Descriptor();
+        if (fd >= 0)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
+  private:
+    static constexpr ULONGLONG kWritebackStep = ULONGLONG{1} << 20;
+    ULONGLONG m_nNotStarted = 0;
+};
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -126,7 +154,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     // failed save never costs the copy that was there.
     std::string target = corvale::ToLinuxPath(lpszPathName);
     std::string temporary = target + ".saving";
-    CFile file;
+    CSavingFile file;
     CFileException fe;
     if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
         fe.m_strFileName = lpszPathName;

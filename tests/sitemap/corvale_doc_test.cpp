@@ -1,5 +1,6 @@
 // The document: its ".qxm" file byte for byte, reading damaged files through the
 // program's own open flow, the URL sort, and what it asks of its pages.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -178,6 +179,43 @@ TEST_F(DocumentFileTest, LoadedRecordsStartFromTheDefaults) {
     CCorvaleDoc back;
     ASSERT_TRUE(Load(back, bytes));
     EXPECT_STREQ("2001-01-01", back.m_arrLinks[0]->m_sDate);
+}
+
+TEST_F(DocumentFileTest, ASavedListIsItsRecordsBytesInListOrder) {
+    // Records in no order on the heap, of a count that is no multiple of any block, with
+    // URLs that take several cache lines or a longer length prefix: the file holds each
+    // record's fields as the archive writes them one by one, in the list's order.
+    CCorvaleDoc doc;
+    std::mt19937 random(43);
+    for (int i = 0; i < 1000 + 17; ++i) {
+        std::string url = "https://www.example.org/" + std::to_string(i) + "/";
+        url.append(random() % 300, static_cast<char>('a' + i % 26));
+        CLinkEntry* p = doc.AddLink(url.c_str());
+        p->m_bVisited = i % 2;
+        p->m_sPageRank = i % 3 == 0 ? "7" : "";
+    }
+    std::shuffle(doc.m_arrLinks.GetData(), doc.m_arrLinks.GetData() + doc.m_arrLinks.GetSize(), random);
+    CMemFile expected;
+    {
+        CArchive ar(&expected, CArchive::store);
+        ar << static_cast<BYTE>(1) << static_cast<int>(doc.m_arrLinks.GetSize());
+        for (INT_PTR i = 0; i < doc.m_arrLinks.GetSize(); ++i) {
+            const CLinkEntry& p = *doc.m_arrLinks[i];
+            ar << static_cast<BYTE>(1) << p.m_sUrl << p.m_bVisited << p.m_sDate << p.m_sPriority << p.m_sPeriod
+               << p.m_sPageRank;
+        }
+        ar.Close();
+    }
+    const ULONGLONG length = expected.GetLength();
+    BYTE* data = expected.Detach();
+    const std::string expectedBytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    std::free(data);
+    const std::string bytes = Store(doc);
+    ASSERT_EQ(expectedBytes.size(), bytes.size());
+    EXPECT_TRUE(bytes == expectedBytes);
+    CCorvaleDoc back;
+    ASSERT_TRUE(Load(back, bytes));
+    EXPECT_EQ(Rows(doc), Rows(back));
 }
 
 TEST_F(DocumentFileTest, HugeCountOrLengthFailsWithoutReservingMemory) {

@@ -107,6 +107,46 @@ TEST(Archive, StringLengthPrefixes) {
     }
 }
 
+TEST(Archive, TextsMeetingTheBufferEndAnywhereKeepTheirBytes) {
+    // Texts of every short length, each followed by a byte, through the smallest buffer:
+    // each meets the end of the buffer at some point, whole or cut, writing and reading.
+    std::vector<CString> texts;
+    std::vector<BYTE> expected;
+    for (int length = 0; length < 400; length += (length < 270 ? 1 : 29)) {
+        CString text(static_cast<char>('a' + length % 26), length);
+        texts.push_back(text);
+        if (length < 255) {
+            expected.push_back(static_cast<BYTE>(length));
+        } else {
+            expected.push_back(0xFF);
+            expected.push_back(static_cast<BYTE>(length & 0xFF));
+            expected.push_back(static_cast<BYTE>(length >> 8));
+        }
+        expected.insert(expected.end(), text.GetString(), text.GetString() + length);
+        expected.push_back(0x5A);
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store, 128);
+        for (const CString& text : texts)
+            ar << text << static_cast<BYTE>(0x5A);
+        ar.Close();
+    }
+    ASSERT_EQ(expected, Bytes(file));
+    {
+        CArchive ar(&file, CArchive::load, 128);
+        for (const CString& text : texts) {
+            CString loaded("overwritten");
+            BYTE after = 0;
+            ar >> loaded >> after;
+            ASSERT_EQ(text, loaded) << "a text of " << text.GetLength() << " bytes";
+            ASSERT_EQ(0x5A, after) << "after a text of " << text.GetLength() << " bytes";
+        }
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetLength(), file.GetPosition());
+}
+
 TEST(Archive, StringBytesAreKeptAsTheyAre) {
     CString text("caf\xC3\xA9\0end", 8);
     std::vector<BYTE> bytes = Stored([&](CArchive& ar) { ar << text; });

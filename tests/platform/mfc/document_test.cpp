@@ -132,6 +132,28 @@ TEST_F(DocumentFlowTest, AnsweringYesSavesThroughTheSaveAsDialogBeforeClosing) {
     EXPECT_EQ(ReadBytes(path), std::string("\x04kept", 5));
 }
 
+TEST_F(DocumentFlowTest, ALongDocumentSavedOverAShortOneIsWholeOnDiskAndOpensAgain) {
+    // Megabytes of it: the save asks the system to start writing before the flush.
+    m_app->OnFileNew();
+    std::string path = (m_folder / "long.qxm").string();
+    Document()->m_text = "short";
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    std::string text(9 << 20, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 4093)
+        text[i] = static_cast<char>('a' + i % 26);
+    Document()->m_text = CString(text.data(), static_cast<int>(text.size()));
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    // The length prefix of a text of 2^32-2 bytes or fewer: 0xFF, 0xFFFF, a DWORD.
+    const DWORD length = static_cast<DWORD>(text.size());
+    std::string expected("\xFF\xFF\xFF", 3);
+    expected.append(reinterpret_cast<const char*>(&length), sizeof length);
+    EXPECT_TRUE(ReadBytes(path) == expected + text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    Document()->m_text = "other";
+    ASSERT_TRUE(Document()->OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(Document()->m_text == CString(text.data(), static_cast<int>(text.size())));
+}
+
 TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
     m_app->OnFileNew();
     std::string path = (m_folder / "old.qxm").string();
