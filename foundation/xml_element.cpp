@@ -1,5 +1,6 @@
 #include "foundation/xml_element.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -594,6 +595,25 @@ bool XMLdocument::ParseEndTag() {
     return true;
 }
 
+namespace {
+
+bool IsAllSpace(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsXmlSpace);
+}
+
+// An element's text from one run of the markup: trimmed, its references decoded.
+void SetTrimmedText(XMLelement& element, std::string_view run) {
+    while (!run.empty() && IsXmlSpace(run.front()))
+        run.remove_prefix(1);
+    while (!run.empty() && IsXmlSpace(run.back()))
+        run.remove_suffix(1);
+    element.m_sText.SetString(run.data(), static_cast<int>(run.size()));
+    if (run.find('&') != std::string_view::npos)
+        element.m_sText = DecodeCharacterReferences(element.m_sText);
+}
+
+}  // namespace
+
 bool XMLdocument::ParseContent(XMLelement* element, int depth) {
     // The element's own character data, verbatim, across any children between. A CDATA
     // section's text is taken as it stands: references are decoded only outside it.
@@ -604,9 +624,19 @@ bool XMLdocument::ParseContent(XMLelement* element, int depth) {
         const int start = m_iPosition;
         const void* open = std::memchr(m_pText + start, '<', static_cast<std::size_t>(m_iLength - start));
         m_iPosition = open ? static_cast<int>(static_cast<const char*>(open) - m_pText) : m_iLength;
-        text.Append(m_pText + start, m_iPosition - start);
         if (AtEnd())
             return false;
+        const std::string_view run(m_pText + start, static_cast<std::size_t>(m_iPosition - start));
+        const bool first = text.IsEmpty() && !hasCdata;
+        if (first && StartsWith("</")) {
+            // The whole text in one run (a leaf's, most often): taken straight from the
+            // markup, trimmed, with no text gathered first.
+            SetTrimmedText(*element, run);
+            return true;
+        }
+        // Space before any text is trimmed away in the end: it is not gathered.
+        if (!first || !IsAllSpace(run))
+            text.Append(run.data(), static_cast<int>(run.size()));
         if (StartsWith("<!--")) {
             if (!SkipComment())
                 return false;
