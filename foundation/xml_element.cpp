@@ -1,5 +1,6 @@
 #include "foundation/xml_element.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +27,30 @@ const SideFile kSideFiles[] = {
     {"readonly", "ReadOnly.txt"},
 };
 
-inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-inline bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
-inline bool IsNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.';
+// The reader's character classes as one table: it asks for them at every byte of a name
+// or of the space between tags.
+enum : unsigned char { kSpaceClass = 1, kNameStartClass = 2, kNameClass = 4 };
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (unsigned char c : std::string_view(" \t\n\v\f\r"))
+            of[c] = kSpaceClass;
+        for (int c = 0; c < 256; ++c) {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (letter || c == '_' || c == ':')
+                of[c] |= kNameStartClass | kNameClass;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                of[c] |= kNameClass;
+        }
+    }
+};
+constexpr CharClasses kCharClasses;
+inline bool HasClass(char c, unsigned char charClass) {
+    return (kCharClasses.of[static_cast<unsigned char>(c)] & charClass) != 0;
 }
+inline bool IsXmlSpace(char c) { return HasClass(c, kSpaceClass); }
+inline bool IsNameStart(char c) { return HasClass(c, kNameStartClass); }
+inline bool IsNameChar(char c) { return HasClass(c, kNameClass); }
 
 bool HasParentStep(const CString& path) {
     // ".." as a whole component, with either separator.
@@ -469,16 +489,6 @@ XMLelement* XMLdocument::NewElement() {
     return element;
 }
 
-char XMLdocument::Peek(int ahead) const {
-    int at = m_iPosition + ahead;
-    return at < m_iLength ? m_pText[at] : '\0';
-}
-
-bool XMLdocument::StartsWith(const char* text) const {
-    int n = static_cast<int>(std::strlen(text));
-    return m_iPosition + n <= m_iLength && std::memcmp(m_pText + m_iPosition, text, static_cast<std::size_t>(n)) == 0;
-}
-
 void XMLdocument::SkipWhiteSpace() {
     while (!AtEnd() && IsXmlSpace(m_pText[m_iPosition]))
         ++m_iPosition;
@@ -497,12 +507,19 @@ bool XMLdocument::SkipComment() {
     return false;
 }
 
-bool XMLdocument::ReadName(CString& name) {
+bool XMLdocument::SkipName() {
     if (AtEnd() || !IsNameStart(Peek()))
         return false;
-    int start = m_iPosition;
-    while (!AtEnd() && IsNameChar(Peek()))
+    ++m_iPosition;
+    while (!AtEnd() && IsNameChar(m_pText[m_iPosition]))
         ++m_iPosition;
+    return true;
+}
+
+bool XMLdocument::ReadName(CString& name) {
+    const int start = m_iPosition;
+    if (!SkipName())
+        return false;
     name.SetString(m_pText + start, m_iPosition - start);
     return true;
 }
@@ -568,8 +585,8 @@ bool XMLdocument::ParseEndTag() {
         return false;
     m_iPosition += 2;
     SkipWhiteSpace();
-    CString name;
-    if (!ReadName(name))
+    // The name is not held against the start tag's, so it is passed over, not copied.
+    if (!SkipName())
         return false;
     SkipWhiteSpace();
     if (AtEnd() || Peek() != '>')
@@ -578,6 +595,25 @@ bool XMLdocument::ParseEndTag() {
     return true;
 }
 
+namespace {
+
+bool IsAllSpace(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsXmlSpace);
+}
+
+// An element's text from one run of the markup: trimmed, its references decoded.
+void SetTrimmedText(XMLelement& element, std::string_view run) {
+    while (!run.empty() && IsXmlSpace(run.front()))
+        run.remove_prefix(1);
+    while (!run.empty() && IsXmlSpace(run.back()))
+        run.remove_suffix(1);
+    element.m_sText.SetString(run.data(), static_cast<int>(run.size()));
+    if (run.find('&') != std::string_view::npos)
+        element.m_sText = DecodeCharacterReferences(element.m_sText);
+}
+
+}  // namespace
+
 bool XMLdocument::ParseContent(XMLelement* element, int depth) {
     // The element's own character data, verbatim, across any children between. A CDATA
     // section's text is taken as it stands: references are decoded only outside it.
@@ -585,12 +621,22 @@ bool XMLdocument::ParseContent(XMLelement* element, int depth) {
     CString before;  // the text up to the last CDATA section, its references decoded
     bool hasCdata = false;
     for (;;) {
-        int start = m_iPosition;
-        while (!AtEnd() && Peek() != '<')
-            ++m_iPosition;
-        text.Append(m_pText + start, m_iPosition - start);
+        const int start = m_iPosition;
+        const void* open = std::memchr(m_pText + start, '<', static_cast<std::size_t>(m_iLength - start));
+        m_iPosition = open ? static_cast<int>(static_cast<const char*>(open) - m_pText) : m_iLength;
         if (AtEnd())
             return false;
+        const std::string_view run(m_pText + start, static_cast<std::size_t>(m_iPosition - start));
+        const bool first = text.IsEmpty() && !hasCdata;
+        if (first && StartsWith("</")) {
+            // The whole text in one run (a leaf's, most often): taken straight from the
+            // markup, trimmed, with no text gathered first.
+            SetTrimmedText(*element, run);
+            return true;
+        }
+        // Space before any text is trimmed away in the end: it is not gathered.
+        if (!first || !IsAllSpace(run))
+            text.Append(run.data(), static_cast<int>(run.size()));
         if (StartsWith("<!--")) {
             if (!SkipComment())
                 return false;

@@ -121,10 +121,19 @@ public:
 
 private:
     bool AtEnd() const { return m_iPosition >= m_iLength; }
-    char Peek(int ahead = 0) const;
-    bool StartsWith(const char* text) const;
+    char Peek(int ahead = 0) const {
+        const int at = m_iPosition + ahead;
+        return at < m_iLength ? m_pText[at] : '\0';
+    }
+    template <std::size_t N>
+    bool StartsWith(const char (&text)[N]) const {
+        constexpr int n = static_cast<int>(N - 1);
+        return m_iPosition + n <= m_iLength &&
+               std::char_traits<char>::compare(m_pText + m_iPosition, text, static_cast<std::size_t>(n)) == 0;
+    }
     void SkipWhiteSpace();
     bool SkipComment();
+    bool SkipName();
     bool ReadName(CString& name);
     bool ReadQuotedValue(CString& value);
     bool ParseAttributes(XMLelement* element);

@@ -5,6 +5,7 @@
 
 #include "sitemap/sitemap_defaults.h"
 #include "sitemap/sitemap_xml_writer.h"
+#include "sitemap/url_sort.h"
 
 CCorvaleDoc* g_pCorvaleDoc = nullptr;
 int CCorvaleDoc::s_nListBusy = 0;
@@ -15,7 +16,6 @@ const BYTE kFileVersion = 1;
 // How many records one step of a long pass over the list handles: a few milliseconds'
 // work, so that the window is served often enough. The filter's steps are longer, as
 // each of them ends with a move of the records after it.
-const INT_PTR kSortRunLength = 4096;
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
 // Records written in one go once their memory has been asked for (see TouchLinkEntries).
@@ -176,34 +176,7 @@ void CCorvaleDoc::OnCloseDocument() {
 }
 
 void CCorvaleDoc::SortLinksByUrl(const StepCallback& betweenSteps) {
-    // Runs of the list are sorted one by one and then merged pairwise, so that the
-    // window can be served between steps. Only pointers move; equal URLs keep no
-    // particular order.
-    const INT_PTR count = m_arrLinks.GetSize();
-    if (count < 2)
-        return;
-    CLinkEntry** links = m_arrLinks.GetData();
-    const auto byUrl = [](const CLinkEntry* a, const CLinkEntry* b) { return a->m_sUrl.Compare(b->m_sUrl) < 0; };
-    const auto step = [&] {
-        if (betweenSteps)
-            betweenSteps();
-    };
-    for (INT_PTR lo = 0; lo < count; lo += kSortRunLength) {
-        std::sort(links + lo, links + std::min(count, lo + kSortRunLength), byUrl);
-        step();
-    }
-    if (count <= kSortRunLength)
-        return;
-    std::vector<CLinkEntry*> merged(static_cast<size_t>(count));
-    for (INT_PTR width = kSortRunLength; width < count; width *= 2) {
-        for (INT_PTR lo = 0; lo + width < count; lo += 2 * width) {
-            const INT_PTR mid = lo + width;
-            const INT_PTR hi = std::min(count, lo + 2 * width);
-            std::merge(links + lo, links + mid, links + mid, links + hi, merged.begin() + lo, byUrl);
-            std::copy(merged.begin() + lo, merged.begin() + hi, links + lo);
-            step();
-        }
-    }
+    SortLinkEntriesByUrl(m_arrLinks, betweenSteps);
 }
 
 void CCorvaleDoc::RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& doomed,

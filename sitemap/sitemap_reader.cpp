@@ -139,16 +139,21 @@ CSitemapReading::CSitemapReading(const CString& text, const KeepReading& keepRea
     // parsed, and the urlset's end tag only ends the reading.
     const std::string_view rest = whole.substr(start);
     XMLdocument xml(rest.data(), rest.size());
+    int readInStep = 0;
     for (;;) {
-        const std::optional<bool> parsed = xml.ParseSome(kElementsPerStep);
-        // Each step's elements become records at once and go: the element trees of a
-        // whole large file would hold several times its records' memory.
+        // Each element becomes a record as soon as it is read and goes back to the
+        // reader, which builds the next one in the same, still cached, memory: neither
+        // a step's element trees nor a second walk over them.
+        const std::optional<bool> parsed = xml.ParseSome(1);
         TakeRecordsFrom(xml);
         if (parsed) {
             if (!*parsed)
                 NoteWhereReadingStopped(whole, start + static_cast<std::size_t>(xml.GetCompletedLength()));
             return;
         }
+        if (++readInStep < kElementsPerStep)
+            continue;
+        readInStep = 0;
         if (keepReading && !keepReading()) {
             DeleteLinkEntries(m_records);
             m_bComplete = false;

@@ -26,23 +26,46 @@ const char* ReferenceFor(char ch) {
     }
 }
 
-// Builds straight into the text it hands back, sized once beforehand: a long list costs
-// one pass and no copy of the whole text.
+// The bytes ReferenceFor writes as references, as a table: the scan for them costs a
+// lookup a byte instead of a switch.
+struct CEscapedBytes {
+    bool marked[256] = {};
+    constexpr CEscapedBytes() {
+        for (unsigned char ch : std::string_view("&<>\"'"))
+            marked[ch] = true;
+    }
+    bool operator()(char ch) const { return marked[static_cast<unsigned char>(ch)]; }
+};
+constexpr CEscapedBytes kIsEscaped;
+
+// Builds into the text it hands back, sized once beforehand: a long list costs one
+// pass and no copy of the whole text. The small pieces of a record gather in a block
+// that stays in the cache and join the text a block at a time.
 class CXmlBuilder {
 public:
     explicit CXmlBuilder(std::size_t expected) {
         if (expected <= static_cast<std::size_t>(INT_MAX))
             m_text.Preallocate(static_cast<int>(expected));
     }
-    void Add(std::string_view piece) { m_text.Append(piece.data(), static_cast<int>(piece.size())); }
+    void Add(std::string_view piece) {
+        if (piece.size() > sizeof m_block - m_used) {
+            Flush();
+            if (piece.size() > sizeof m_block) {
+                m_text.Append(piece.data(), static_cast<int>(piece.size()));
+                return;
+            }
+        }
+        std::memcpy(m_block + m_used, piece.data(), piece.size());
+        m_used += piece.size();
+    }
     void AddEscaped(const CString& text) {
         const char* p = text.GetString();
         const char* end = p + text.GetLength();
         const char* run = p;
         for (; p != end; ++p) {
-            if (const char* reference = ReferenceFor(*p)) {
+            if (kIsEscaped(*p)) {
                 Add(std::string_view(run, static_cast<std::size_t>(p - run)));
-                m_text.Append(reference);
+                Add(ReferenceFor(*p));
                 run = p + 1;
             }
         }
@@ -53,11 +76,45 @@ public:
         AddEscaped(text);
         Add(close);
     }
-    CString TakeText() { return std::move(m_text); }
+    CString TakeText() {
+        Flush();
+        return std::move(m_text);
+    }
 
 private:
+    void Flush() {
+        m_text.Append(m_block, static_cast<int>(m_used));
+        m_used = 0;
+    }
+
     CString m_text;
+    char m_block[16384];
+    std::size_t m_used = 0;
 };
+
+// Records lie wherever the heap put them, and the list is in URL order, not in the
+// order they were made: walking a long list meets a cache miss at every record and at
+// every URL. The walk asks for them this many records ahead, so that the misses overlap
+// instead of stalling one record after another.
+constexpr INT_PTR kRecordsAhead = 16;
+
+// The lines of a record from its URL to its period: all the text needs of it.
+void PrefetchRecord(const CLinkEntry* pEntry) {
+    const char* first = reinterpret_cast<const char*>(&pEntry->m_sUrl);
+    const char* last = reinterpret_cast<const char*>(&pEntry->m_sPeriod + 1) - 1;
+    for (const char* at = first; at < last; at += 64)
+        __builtin_prefetch(at);
+    __builtin_prefetch(last);
+}
+
+// The record `ahead` places on (already asked for) and, half as far on, its URL's bytes.
+void PrefetchAhead(const CLinkEntryArray& links, INT_PTR i) {
+    const INT_PTR count = links.GetSize();
+    if (i + kRecordsAhead < count)
+        PrefetchRecord(links[i + kRecordsAhead]);
+    if (i + kRecordsAhead / 2 < count)
+        __builtin_prefetch(links[i + kRecordsAhead / 2]->m_sUrl.GetString());
+}
 
 }  // namespace
 
@@ -66,6 +123,8 @@ CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void(
     constexpr std::size_t kRecordMarkup = 120;
     std::size_t expected = kHead.size() + kTail.size();
     for (INT_PTR i = 0; i < links.GetSize(); ++i) {
+        if (i + kRecordsAhead < links.GetSize())
+            PrefetchRecord(links[i + kRecordsAhead]);
         const CLinkEntry* pEntry = links[i];
         expected += kRecordMarkup + pEntry->m_sUrl.GetLength() + pEntry->m_sDate.GetLength() +
                     pEntry->m_sPeriod.GetLength() + pEntry->m_sPriority.GetLength();
@@ -75,6 +134,7 @@ CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void(
     for (INT_PTR i = 0; i < links.GetSize(); ++i) {
         if (betweenSteps && i > 0 && i % kRecordsPerStep == 0)
             betweenSteps();
+        PrefetchAhead(links, i);
         const CLinkEntry* pEntry = links[i];
         xml.Add("<url>\r\n");
         xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "platform/core/codepage.h"
@@ -640,12 +641,58 @@ namespace {
 // Blocks from this size on are aligned to, and advised as, large pages.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+// The largest block kept for reuse once freed.
+constexpr std::size_t kMostKept = std::size_t{512} << 20;
+
+std::size_t RoundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+
+// The largest text block freed lately, kept for the next text of about its size: a long
+// text made again (the sitemap of a large list, each time it is shown) then fills pages
+// the program already has, where a fresh block is pages the system must first clear
+// one by one. One block at most is kept; a larger one freed takes its place.
+struct KeptBlock {
+    std::mutex lock;
+    void* block = nullptr;
+    std::size_t bytes = 0;
+};
+
+KeptBlock& Kept() {
+    static KeptBlock* kept = new KeptBlock;  // never destroyed: texts are freed until the very end
+    return *kept;
+}
+
+void* TakeKeptBlock(std::size_t bytes) {
+    KeptBlock& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    // Half of the block at least is used, so that a short text does not hold a long one's.
+    if (kept.block == nullptr || kept.bytes < bytes || kept.bytes / 2 > bytes)
+        return nullptr;
+    void* block = kept.block;
+    kept.block = nullptr;
+    kept.bytes = 0;
+    return block;
+}
+
+// Keeps `block` in place of a smaller kept one; returns the block to free, if any.
+void* KeepBlock(void* block, std::size_t bytes) {
+    if (bytes > kMostKept)
+        return block;
+    KeptBlock& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.block != nullptr && kept.bytes > bytes)
+        return block;
+    std::swap(kept.block, block);
+    kept.bytes = bytes;
+    return block;
+}
 }  // namespace
 
 void* AllocateTextBlock(std::size_t bytes) noexcept {
     if (bytes < kLargeBlock)
         return ::operator new(bytes, std::nothrow);
-    const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    const std::size_t rounded = RoundToLargePages(bytes);
+    if (void* kept = TakeKeptBlock(rounded))
+        return kept;
     void* block = ::operator new(rounded, std::align_val_t{kLargePage}, std::nothrow);
     if (block)
         ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: small pages still work
@@ -653,10 +700,12 @@ void* AllocateTextBlock(std::size_t bytes) noexcept {
 }
 
 void FreeTextBlock(void* block, std::size_t bytes) noexcept {
-    if (bytes < kLargeBlock)
+    if (bytes < kLargeBlock) {
         ::operator delete(block);
-    else
-        ::operator delete(block, std::align_val_t{kLargePage});
+        return;
+    }
+    if (void* freed = KeepBlock(block, RoundToLargePages(bytes)))
+        ::operator delete(freed, std::align_val_t{kLargePage});
 }
 
 }  // namespace corvale::text

@@ -63,6 +63,15 @@ TEST(XmlReader, TextIsVerbatimAndReferencesAreDecoded) {
         {"<loc><![CDATA[http://e.com/?a=1&b=<2>]]></loc>", "http://e.com/?a=1&b=<2>"},
         {"<a> x &amp; <![CDATA[&amp;]]> y </a>", "x & &amp; y"},
         {"<a><![CDATA[]]></a>", ""},
+        // The text is every run between the children, joined, then trimmed.
+        {"<a> \r\n <b/> x <c/> </a>", "x"},
+        {"<a>x<b/>y</a>", "xy"},
+        {"<a>x <b/> y</a>", "x  y"},
+        {"<a><![CDATA[x]]> <![CDATA[y]]></a>", "x y"},
+        {"<a> <!-- c --> <![CDATA[ x]]></a>", "x"},
+        {"<a>\v\f x\f</a>", "x"},
+        {"<a> &amp; </a>", "&"},
+        {"<a1.b-2>n</a1.b-2 >", "n"},
     };
     for (const Case& c : cases) {
         auto p = ParseText(c.xml);
@@ -82,6 +91,9 @@ TEST(XmlReader, KeepsWhatWasCompleteBeforeAFailure) {
         {"<url><loc>u1</loc></url><url x=", 1},
         {"<url><loc>u1</loc></url><url><loc><![CDATA[u2</loc></url>", 1},
         {"<a x></a>", 0},
+        {"<1a/>", 0},
+        {"<\xC3\xA9/>", 0},
+        {"<a></ >", 0},
         {"", 0},
         {"   ", 0},
         {"<?xml version=\"1.0\"?><a/>", 0},

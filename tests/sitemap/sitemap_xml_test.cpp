@@ -93,6 +93,30 @@ TEST_F(SitemapXmlTest, MarkupCharactersAreEscapedInEveryField) {
     EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
 }
 
+TEST_F(SitemapXmlTest, ALongListWithLongFieldsGivesEveryRecordWholeAndInOrder) {
+    // Texts that fill the writer's blocks unevenly, some longer than any block, with
+    // characters to escape on and around every block's end.
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char ch : text)
+            out += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : std::string(1, ch);
+        return out;
+    };
+    CCorvaleDoc doc;
+    std::string expected = kHead;
+    for (int i = 0; i < 3000; ++i) {
+        std::string url = "http://s/" + std::to_string(i) + "?a=1&b=2";
+        if (i % 500 == 7)
+            url += std::string(static_cast<std::size_t>(17000 + i), 'x') + "&<";
+        const std::string period = std::string(static_cast<std::size_t>(i % 23), '<');
+        Add(doc, url.c_str(), "2024-01-01", period.c_str(), "0.5");
+        expected += Record(escaped(url), "2024-01-01", escaped(period), "0.5");
+    }
+    expected += "</urlset>\r\n";
+    const CString text = doc.BuildSitemapXml();
+    EXPECT_TRUE(expected == std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())));
+}
+
 TEST_F(SitemapXmlTest, NonAsciiPassesAsUtf8) {
     CCorvaleDoc doc;
     Add(doc, "http://s/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5", "d", "p", "q");

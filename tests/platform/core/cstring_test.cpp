@@ -394,3 +394,26 @@ TEST(CString, AppendsAndTruncates) {
 }
 
 }  // namespace
+
+TEST(CString, ALongTextsBlockServesTheNextTextOfAboutItsSize) {
+    // Each long text made anew would be fresh pages the system must clear first.
+    constexpr int kLong = 24 << 20;
+    const void* block = nullptr;
+    {
+        CString text;
+        text.Preallocate(kLong);
+        text.Append("first");
+        block = text.GetString();
+    }
+    {
+        CString next;
+        next.Preallocate(kLong - 1000);
+        EXPECT_EQ(block, static_cast<const void*>(next.GetString())) << "the freed block is used again";
+        next.Append("second");
+        EXPECT_STREQ("second", next);
+    }
+    // A text of much less does not hold on to the long one's block.
+    CString shorter;
+    shorter.Preallocate(kLong / 4);
+    EXPECT_NE(block, static_cast<const void*>(shorter.GetString()));
+}
