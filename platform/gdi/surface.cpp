@@ -1,11 +1,37 @@
 #include "platform/gdi/surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace corvale::gdi {
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+bool OnLargePages(std::size_t bytes) { return bytes >= kLargePage; }
+std::size_t RoundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+}  // namespace
+
+void* AllocatePixelBlock(std::size_t bytes) {
+    if (!OnLargePages(bytes))
+        return ::operator new(bytes);
+    const std::size_t rounded = RoundToLargePages(bytes);
+    void* block = ::operator new(rounded, std::align_val_t{kLargePage});
+    ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: small pages still work
+    return block;
+}
+
+void FreePixelBlock(void* block, std::size_t bytes) noexcept {
+    if (!OnLargePages(bytes))
+        ::operator delete(block);
+    else
+        ::operator delete(block, std::align_val_t{kLargePage});
+}
 
 Surface::Surface(int width, int height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
@@ -30,7 +56,7 @@ void Surface::Resize(int width, int height) {
         m_height = height;
         return;
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0u);
+    std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>> pixels(static_cast<std::size_t>(width) * height, 0u);
     int keepWidth = std::min(width, m_width);
     int keepHeight = std::min(height, m_height);
     for (int y = 0; y < keepHeight; ++y) {

@@ -12,6 +12,24 @@
 
 namespace corvale::gdi {
 
+// Pixel blocks of a window's size (megabytes) come on large pages: a fresh block is
+// otherwise one page fault per 4 KiB at its first touch, a few thousand for a main
+// window, and those were a large share of the time before the program's first paint.
+// Smaller blocks come from the heap as usual.
+void* AllocatePixelBlock(std::size_t bytes);
+void FreePixelBlock(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct PixelBlockAllocator {
+    using value_type = T;
+    PixelBlockAllocator() = default;
+    template <typename U>
+    PixelBlockAllocator(const PixelBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixelBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreePixelBlock(p, n * sizeof(T)); }
+    friend bool operator==(const PixelBlockAllocator&, const PixelBlockAllocator&) { return true; }
+};
+
 // 32-bit pixels, 0xAARRGGBB in memory order B, G, R, A, rows top-down.
 class Surface {
 public:
@@ -45,7 +63,7 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>> m_pixels;
     std::function<void()> m_pending;
 };
 

@@ -39,6 +39,31 @@ TEST(SurfaceTest, ShrinkingKeepsThePartThatStays) {
     }
 }
 
+// Window-sized surfaces live in blocks of their own kind: growing into one, shrinking
+// out of one and moving between two keeps the part that stays and clears the rest.
+TEST(SurfaceTest, ResizingBetweenSmallAndWindowSizedBlocksKeepsThePartThatStays) {
+    const auto pattern = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y * 4096 + x); };
+    struct Case {
+        SIZE from, to;
+    };
+    for (const Case c : {Case{{40, 30}, {1280, 1024}}, Case{{1280, 1024}, {40, 30}}, Case{{1024, 768}, {1600, 1200}},
+                         Case{{1600, 1200}, {800, 900}}, Case{{700, 800}, {720, 800}}}) {
+        Surface s(c.from.cx, c.from.cy);
+        for (int y = 0; y < c.from.cy; ++y)
+            for (int x = 0; x < c.from.cx; ++x)
+                s.SetPixel(x, y, pattern(x, y));
+        s.Resize(c.to.cx, c.to.cy);
+        ASSERT_EQ(s.Width(), c.to.cx);
+        ASSERT_EQ(s.Height(), c.to.cy);
+        for (int y = 0; y < c.to.cy; ++y)
+            for (int x = 0; x < c.to.cx; ++x) {
+                const bool kept = x < c.from.cx && y < c.from.cy;
+                ASSERT_EQ(s.Pixel(x, y), kept ? pattern(x, y) : 0u)
+                    << c.from.cx << " x " << c.from.cy << " to " << c.to.cx << " x " << c.to.cy << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(SurfaceTest, SurfaceDcDrawsAtItsOriginInsideItsClip) {
     auto surface = std::make_shared<Surface>(20, 20);
     HDC dc = CreateSurfaceDC(surface, POINT{5, 5}, RECT{5, 5, 15, 12});
