@@ -13,9 +13,8 @@ int CCorvaleDoc::s_nListBusy = 0;
 namespace {
 
 const BYTE kFileVersion = 1;
-// How many records one step of a long pass over the list handles: a few milliseconds'
-// work, so that the window is served often enough. The filter's steps are longer, as
-// each of them ends with a move of the records after it.
+// How many records one step of the filter and of an open handles before the window is
+// served: a few milliseconds' work each.
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
 // Records written in one go once their memory has been asked for (see TouchLinkEntries).

@@ -39,6 +39,7 @@
 #include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
 #include "bench/program_heap.h"
+#include "bench/spread.h"
 
 namespace {
 
@@ -242,20 +243,8 @@ void BM_LargeSite(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeSite)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::string Spread(const std::vector<double>& values) {
-    if (values.empty())
-        return "-";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f/%.1f/%.1f", *std::min_element(values.begin(), values.end()),
-                  Median(values), *std::max_element(values.begin(), values.end()));
-    return text;
-}
+using bench::Median;
+using bench::Spread;
 
 // Each repetition's ratio of two steps at one size, as min/median/max.
 std::string RatioSpread(int size, const std::string& step, const std::string& floor) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/program_heap.h"
+#include "bench/spread.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/sitemap_reader.h"
 
@@ -48,20 +49,8 @@ double Time(Step step) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-std::string Spread(const std::vector<double>& values) {
-    if (values.empty())
-        return "-";
-    char text[96];
-    std::snprintf(text, sizeof text, "%.1f/%.1f/%.1f", *std::min_element(values.begin(), values.end()),
-                  Median(values), *std::max_element(values.begin(), values.end()));
-    return text;
-}
+using bench::Median;
+using bench::Spread;
 
 volatile std::size_t g_kept = 0;
 void benchmark_keep(const CString& text) { g_kept = g_kept + static_cast<std::size_t>(text.GetLength()); }
