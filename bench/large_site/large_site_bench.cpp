@@ -38,6 +38,7 @@
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
+#include "bench/crawled_urls.h"
 #include "bench/program_heap.h"
 #include "bench/spread.h"
 
@@ -74,21 +75,6 @@ void SeedProfile(const char* section, const char* key, int value) {
     probe.WriteProfileInt(section, key, value);
 }
 
-// URLs of a site in the order a crawl finds them: shuffled, of varied length.
-void FillDocument(CCorvaleDoc& doc, int count, const CStringArray& filterWords) {
-    std::mt19937 random(static_cast<unsigned>(count));
-    std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<std::size_t>(i)] = i;
-    std::shuffle(order.begin(), order.end(), random);
-    for (int n : order) {
-        std::string url = "https://www.example.org/section-" + std::to_string(n % 97) + "/page-" + std::to_string(n);
-        if (n % kFilteredShare == 0 && filterWords.GetSize() > 0)
-            url += std::string("/") + filterWords[n / kFilteredShare % filterWords.GetSize()].GetString();
-        url.append(static_cast<std::size_t>(n % 40), 'a' + n % 26);
-        doc.AddLink(url.c_str());
-    }
-}
 
 void PumpBetweenSteps() { PumpMessages(); }
 
@@ -158,7 +144,7 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
             words.Add(word);
     doc.DeleteAllLinks();
     page.RefreshGrid();
-    FillDocument(doc, count, words);
+    bench::AddCrawledUrls(doc, count, &words, kFilteredShare);
 
     Record(count, "filter", Time([&] {
                doc.RemoveLinksIf(

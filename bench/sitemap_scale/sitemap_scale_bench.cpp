@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/crawled_urls.h"
 #include "bench/program_heap.h"
 #include "bench/spread.h"
 #include "sitemap/corvale_doc.h"
@@ -29,18 +30,6 @@ constexpr int kStepRepetitions = 21;
 
 using Clock = std::chrono::steady_clock;
 
-void FillDocument(CCorvaleDoc& doc, int count) {
-    std::mt19937 random(static_cast<unsigned>(count));
-    std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<std::size_t>(i)] = i;
-    std::shuffle(order.begin(), order.end(), random);
-    for (int n : order) {
-        std::string url = "https://www.example.org/section-" + std::to_string(n % 97) + "/page-" + std::to_string(n);
-        url.append(static_cast<std::size_t>(n % 40), static_cast<char>('a' + n % 26));
-        doc.AddLink(url.c_str());
-    }
-}
 
 template <typename Step>
 double Time(Step step) {
@@ -73,7 +62,7 @@ int main(int, char** argv) {
         for (int repetition = 0; repetition < kRepetitions; ++repetition) {
             for (int count : kSizes) {
                 CCorvaleDoc doc;
-                FillDocument(doc, count);
+                bench::AddCrawledUrls(doc, count);
                 results[count]["sort"].push_back(Time([&] { doc.SortLinksByUrl(); }));
                 CString text;
                 results[count]["text"].push_back(Time([&] { text = doc.BuildSitemapXml(); }));
@@ -90,7 +79,7 @@ int main(int, char** argv) {
             if (onlySize != 0 && count != onlySize)
                 continue;
             CCorvaleDoc doc;
-            FillDocument(doc, count);
+            bench::AddCrawledUrls(doc, count);
             const std::vector<CLinkEntry*> shuffled(doc.m_arrLinks.GetData(),
                                                     doc.m_arrLinks.GetData() + doc.m_arrLinks.GetSize());
             if (only != "sort")
