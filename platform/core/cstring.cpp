@@ -1,7 +1,5 @@
 #include "platform/core/cstring.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -10,6 +8,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/format.h"
+#include "platform/core/large_page_block.h"
 
 namespace {
 
@@ -638,13 +637,10 @@ void CStringT<CharT>::Preallocate(int length) {
 namespace corvale::text {
 
 namespace {
-// Blocks from this size on are aligned to, and advised as, large pages.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// Blocks from this size on are on large pages.
 constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
 // The largest block kept for reuse once freed.
 constexpr std::size_t kMostKept = std::size_t{512} << 20;
-
-std::size_t RoundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 
 // The largest text block freed lately, kept for the next text of about its size: a long
 // text made again (the sitemap of a large list, each time it is shown) then fills pages
@@ -693,10 +689,7 @@ void* AllocateTextBlock(std::size_t bytes) noexcept {
     const std::size_t rounded = RoundToLargePages(bytes);
     if (void* kept = TakeKeptBlock(rounded))
         return kept;
-    void* block = ::operator new(rounded, std::align_val_t{kLargePage}, std::nothrow);
-    if (block)
-        ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: small pages still work
-    return block;
+    return AllocateLargePageBlock(rounded);
 }
 
 void FreeTextBlock(void* block, std::size_t bytes) noexcept {
@@ -705,7 +698,7 @@ void FreeTextBlock(void* block, std::size_t bytes) noexcept {
         return;
     }
     if (void* freed = KeepBlock(block, RoundToLargePages(bytes)))
-        ::operator delete(freed, std::align_val_t{kLargePage});
+        FreeLargePageBlock(freed);
 }
 
 }  // namespace corvale::text

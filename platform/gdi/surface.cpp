@@ -1,36 +1,31 @@
 #include "platform/gdi/surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <new>
 
+#include "platform/core/large_page_block.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace corvale::gdi {
 
 namespace {
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-bool OnLargePages(std::size_t bytes) { return bytes >= kLargePage; }
-std::size_t RoundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+bool OnLargePages(std::size_t bytes) { return bytes >= kLargePageBytes; }
 }  // namespace
 
 void* AllocatePixelBlock(std::size_t bytes) {
     if (!OnLargePages(bytes))
         return ::operator new(bytes);
-    const std::size_t rounded = RoundToLargePages(bytes);
-    void* block = ::operator new(rounded, std::align_val_t{kLargePage});
-    ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: small pages still work
-    return block;
+    if (void* block = AllocateLargePageBlock(bytes))
+        return block;
+    throw std::bad_alloc();
 }
 
 void FreePixelBlock(void* block, std::size_t bytes) noexcept {
     if (!OnLargePages(bytes))
         ::operator delete(block);
     else
-        ::operator delete(block, std::align_val_t{kLargePage});
+        FreeLargePageBlock(block);
 }
 
 Surface::Surface(int width, int height)
