@@ -401,17 +401,6 @@ ULONGLONG CArchive::ReadStringLength(bool& bWide) {
 CArchive& CArchive::operator<<(const CString& str) {
     CheckStoring();
     const UINT nLength = static_cast<UINT>(str.GetLength());
-    BYTE prefix[kLongestLengthPrefix];
-    const size_t nPrefix = EncodeStringLength(nLength, prefix);
-    // A text the buffer has room for goes in with its prefix in one step: a document is
-    // mostly short texts.
-    if (m_pFile != nullptr && nPrefix + nLength < m_buffer.size() - m_nBufPos) {
-        BYTE* pOut = m_buffer.data() + m_nBufPos;
-        std::memcpy(pOut, prefix, nPrefix);
-        std::memcpy(pOut + nPrefix, str.GetString(), nLength);
-        m_nBufPos += nPrefix + nLength;
-        return *this;
-    }
     WriteStringLength(nLength);
     Write(str.GetString(), nLength);
     return *this;
