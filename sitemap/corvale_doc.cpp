@@ -17,8 +17,6 @@ const BYTE kFileVersion = 1;
 // served: a few milliseconds' work each.
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
-// Records written in one go once their memory has been asked for (see TouchLinkEntries).
-const INT_PTR kStoreBlockRecords = 32;
 // The fewest bytes a record takes in the file: its version, the URL's length, the visited
 // flag and the four other texts' lengths, every text empty.
 const ULONGLONG kSmallestRecordBytes = 1 + 1 + sizeof(int) + 4;
@@ -35,6 +33,8 @@ END_MESSAGE_MAP()
 
 void DeleteLinkEntries(CLinkEntryArray& links) {
     for (INT_PTR i = 0; i < links.GetSize(); ++i) {
+        if (i % kLinkEntriesTouchedTogether == 0)
+            TouchLinkEntries(links.GetData() + i, std::min(kLinkEntriesTouchedTogether, links.GetSize() - i));
         delete links[i];
         links[i] = nullptr;
     }
@@ -82,8 +82,8 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
         const INT_PTR count = m_arrLinks.GetSize();
         CLinkEntry* const* links = m_arrLinks.GetData();
         ar << kFileVersion << static_cast<int>(count);
-        for (INT_PTR block = 0; block < count; block += kStoreBlockRecords) {
-            const INT_PTR end = std::min(count, block + kStoreBlockRecords);
+        for (INT_PTR block = 0; block < count; block += kLinkEntriesTouchedTogether) {
+            const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
             TouchLinkEntries(links + block, end - block);
             for (INT_PTR i = block; i < end; ++i)
                 links[i]->Serialize(ar);

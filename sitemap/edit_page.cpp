@@ -222,6 +222,11 @@ void CDlgPageEditXML::FillGrid() {
             if (m_Grid.GetRowCount() < blockEnd + 1)
                 m_Grid.SetRowCount(blockEnd + 1);
         }
+        // A sorted list's records lie all over the heap: a block's memory is asked for
+        // at once, so that its waits overlap.
+        if (i % kLinkEntriesTouchedTogether == 0)
+            TouchLinkEntries(g_pCorvaleDoc->m_arrLinks.GetData() + i,
+                             std::min<INT_PTR>(kLinkEntriesTouchedTogether, count - i));
         const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
         const int row = i + 1;
         WriteCell(m_Grid, row, kUrlColumn, pEntry->m_sUrl);
@@ -388,6 +393,8 @@ void CDlgPageEditXML::OnDelete() {
     CLinkEntry** links = pDoc->m_arrLinks.GetData();
     INT_PTR kept = 0;
     for (INT_PTR i = 0; i < count; ++i) {
+        if (i % kLinkEntriesTouchedTogether == 0)
+            TouchLinkEntries(links + i, std::min(kLinkEntriesTouchedTogether, count - i));
         if (doomed[static_cast<std::size_t>(i)])
             delete links[i];
         else
@@ -425,8 +432,18 @@ void CDlgPageEditXML::SetSelectedField(LPCTSTR caption, CString CLinkEntry::*fie
     CBaseInputStringDlg dialog("", caption, IDD_INPUT_STRING);
     if (dialog.DoModal() != IDOK)
         return;
-    for (INT_PTR index : records)
-        pDoc->m_arrLinks.GetAt(index)->*field = dialog.m_strResult;
+    // The records are asked for a block at a time (see TouchLinkEntries); an index out
+    // of step with the list still throws at its turn.
+    CLinkEntry* block[kLinkEntriesTouchedTogether];
+    for (std::size_t first = 0; first < records.size(); first += kLinkEntriesTouchedTogether) {
+        const std::size_t end = std::min(records.size(), first + kLinkEntriesTouchedTogether);
+        INT_PTR inBlock = 0;
+        for (std::size_t i = first; i < end && records[i] >= 0 && records[i] < pDoc->m_arrLinks.GetSize(); ++i)
+            block[inBlock++] = pDoc->m_arrLinks[records[i]];
+        TouchLinkEntryRecords(block, inBlock);
+        for (std::size_t i = first; i < end; ++i)
+            pDoc->m_arrLinks.GetAt(records[i])->*field = dialog.m_strResult;
+    }
     RefreshGrid();
     m_Grid.SetSelectedRange(range, TRUE);
     pDoc->SetModifiedFlag(TRUE);

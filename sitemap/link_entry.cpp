@@ -77,15 +77,23 @@ CLinkEntry* CLinkEntry::Load(CArchive& ar) {
     return pEntry.release();
 }
 
-void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count) {
+void TouchLinkEntryRecords(CLinkEntry* const* links, INT_PTR count) {
     for (INT_PTR i = 0; i < count; ++i) {
+        if (!links[i])
+            continue;
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(links[i]);
         for (size_t offset = 0; offset < sizeof(CLinkEntry); offset += kCacheLine)
             Touch(bytes + offset);
         Touch(bytes + sizeof(CLinkEntry) - 1);
     }
+}
+
+void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count) {
+    TouchLinkEntryRecords(links, count);
     // The texts' addresses are in the records, which the reads above have fetched.
     for (INT_PTR i = 0; i < count; ++i) {
+        if (!links[i])
+            continue;
         const CString& url = links[i]->m_sUrl;
         for (int offset = 0; offset < url.GetLength(); offset += kCacheLine)
             Touch(url.GetString() + offset);

@@ -32,7 +32,15 @@ typedef CArray<CLinkEntry*, CLinkEntry*> CLinkEntryArray;
 // Reads a byte of every cache line of the records and of their URLs' texts, in a loop
 // short enough for the processor to have all those reads under way at once: records
 // scattered over the heap (a sorted list) then cost one wait for memory, not one each.
+// Walks over a long list call it a block of kLinkEntriesTouchedTogether records at a
+// time. Hints to fetch ahead served far less: over a sorted million records a walk with
+// them took about twice as long as one by blocks (most likely such hints are dropped
+// where the page is not in the processor's address cache, as nearly none is there).
+// Empty places (a list being filled) are passed over.
 void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count);
+// The same for the records alone, for walks that read no URL.
+void TouchLinkEntryRecords(CLinkEntry* const* links, INT_PTR count);
+constexpr INT_PTR kLinkEntriesTouchedTogether = 32;
 
 // Appends `pEntry`, growing the list's storage in proportion to its size, so that a
 // million records cost a few dozen reallocations rather than a thousand.

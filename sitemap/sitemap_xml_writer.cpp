@@ -1,5 +1,6 @@
 #include "sitemap/sitemap_xml_writer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -92,56 +93,45 @@ private:
     std::size_t m_used = 0;
 };
 
-// Records lie wherever the heap put them, and the list is in URL order, not in the
-// order they were made: walking a long list meets a cache miss at every record and at
-// every URL. The walk asks for them this many records ahead, so that the misses overlap
-// instead of stalling one record after another.
-constexpr INT_PTR kRecordsAhead = 16;
-
-// The lines of a record from its URL to its period: all the text needs of it.
-void PrefetchRecord(const CLinkEntry* pEntry) {
-    const char* first = reinterpret_cast<const char*>(&pEntry->m_sUrl);
-    const char* last = reinterpret_cast<const char*>(&pEntry->m_sPeriod + 1) - 1;
-    for (const char* at = first; at < last; at += 64)
-        __builtin_prefetch(at);
-    __builtin_prefetch(last);
-}
-
-// The record `ahead` places on (already asked for) and, half as far on, its URL's bytes.
-void PrefetchAhead(const CLinkEntryArray& links, INT_PTR i) {
-    const INT_PTR count = links.GetSize();
-    if (i + kRecordsAhead < count)
-        PrefetchRecord(links[i + kRecordsAhead]);
-    if (i + kRecordsAhead / 2 < count)
-        __builtin_prefetch(links[i + kRecordsAhead / 2]->m_sUrl.GetString());
-}
-
 }  // namespace
 
 CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void()>& betweenSteps) {
     // The markup of one record without its texts, to size the text once.
     constexpr std::size_t kRecordMarkup = 120;
     std::size_t expected = kHead.size() + kTail.size();
-    for (INT_PTR i = 0; i < links.GetSize(); ++i) {
-        if (i + kRecordsAhead < links.GetSize())
-            PrefetchRecord(links[i + kRecordsAhead]);
-        const CLinkEntry* pEntry = links[i];
-        expected += kRecordMarkup + pEntry->m_sUrl.GetLength() + pEntry->m_sDate.GetLength() +
-                    pEntry->m_sPeriod.GetLength() + pEntry->m_sPriority.GetLength();
+    INT_PTR count = links.GetSize();
+    CLinkEntry* const* records = links.GetData();
+    // Records lie wherever the heap put them, and a sorted list is not in the order they
+    // were made: each block's memory is asked for at once before the block is read.
+    for (INT_PTR block = 0; block < count; block += kLinkEntriesTouchedTogether) {
+        const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
+        TouchLinkEntryRecords(records + block, end - block);
+        for (INT_PTR i = block; i < end; ++i) {
+            const CLinkEntry* pEntry = records[i];
+            expected += kRecordMarkup + pEntry->m_sUrl.GetLength() + pEntry->m_sDate.GetLength() +
+                        pEntry->m_sPeriod.GetLength() + pEntry->m_sPriority.GetLength();
+        }
     }
     CXmlBuilder xml(expected);
     xml.Add(kHead);
-    for (INT_PTR i = 0; i < links.GetSize(); ++i) {
-        if (betweenSteps && i > 0 && i % kRecordsPerStep == 0)
+    static_assert(kRecordsPerStep % kLinkEntriesTouchedTogether == 0, "a step ends between two blocks");
+    for (INT_PTR block = 0; block < links.GetSize(); block += kLinkEntriesTouchedTogether) {
+        if (betweenSteps && block > 0 && block % kRecordsPerStep == 0) {
             betweenSteps();
-        PrefetchAhead(links, i);
-        const CLinkEntry* pEntry = links[i];
-        xml.Add("<url>\r\n");
-        xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");
-        xml.AddElement("<lastmod>", pEntry->m_sDate, "</lastmod>\r\n");
-        xml.AddElement("<changefreq>", pEntry->m_sPeriod, "</changefreq>\r\n");
-        xml.AddElement("<priority>", pEntry->m_sPriority, "</priority>\r\n");
-        xml.Add("</url>\r\n\r\n");
+            count = links.GetSize();
+            records = links.GetData();
+        }
+        const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
+        TouchLinkEntries(records + block, end - block);
+        for (INT_PTR i = block; i < end; ++i) {
+            const CLinkEntry* pEntry = records[i];
+            xml.Add("<url>\r\n");
+            xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");
+            xml.AddElement("<lastmod>", pEntry->m_sDate, "</lastmod>\r\n");
+            xml.AddElement("<changefreq>", pEntry->m_sPeriod, "</changefreq>\r\n");
+            xml.AddElement("<priority>", pEntry->m_sPriority, "</priority>\r\n");
+            xml.Add("</url>\r\n\r\n");
+        }
     }
     xml.Add(kTail);
     return xml.TakeText();

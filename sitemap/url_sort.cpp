@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // URLs of one site share a long prefix ("https://www.example.org/section-"), so comparing
@@ -21,8 +22,10 @@ constexpr std::size_t kStepKeys = 4096;
 constexpr std::size_t kRunKeys = 32768;
 // Ties this few are sorted by whole URLs rather than by another round of keys.
 constexpr std::size_t kFewTies = 16;
-// How far ahead of a walk over records and texts they are asked for, so that their
-// cache misses overlap.
+// How many records and texts a walk reads in one short loop before using them, so
+// that their cache misses overlap.
+constexpr std::size_t kTouchedTogether = 32;
+// How far ahead of a walk in the list's order its records and texts are asked for.
 constexpr std::size_t kAhead = 16;
 
 struct SortKey {
@@ -30,6 +33,7 @@ struct SortKey {
     std::uint32_t index;   // the record's place in the list before sorting
     std::uint32_t length;  // the URL's length
 };
+static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t), "a key's bytes can hold a record's address");
 
 bool ByBytes(const SortKey& a, const SortKey& b) { return a.bytes < b.bytes; }
 
@@ -43,9 +47,23 @@ std::uint64_t BytesAt(const char* url, std::uint32_t length, std::size_t depth) 
     return key;
 }
 
-// Asks for a URL's bytes from `depth` (or its end) ahead of their use.
+// Asks for a URL's bytes from `depth` (or its end) ahead of their use: enough where the
+// list is still in the order its records were made, their pages near one another.
 void PrefetchUrl(const char* url, std::uint32_t length, std::size_t depth) {
     __builtin_prefetch(url + std::min<std::size_t>(depth, length));
+}
+
+// A read the compiler must keep, though its value is not used.
+void Touch(const char* p) {
+    (void)*static_cast<const volatile char*>(p);
+}
+
+// Reads the bytes of a URL from `depth` (or its end), so that a short loop of such
+// reads has them all under way at once: ties lead to URLs all over the heap, where hints
+// to fetch ahead serve little (see TouchLinkEntries).
+void TouchUrl(const char* url, std::uint32_t length, std::size_t depth) {
+    Touch(url + std::min<std::size_t>(depth, length));
+    Touch(url + std::min<std::size_t>(depth + 15, length));
 }
 
 // Calls the caller's step once every kStepKeys keys' worth of work.
@@ -85,13 +103,15 @@ public:
         m_spare.resize(m_count);
         SortByBytes(0, m_count);
         SortTies(depth);
-        // The new order goes into the list in one move, after the last step.
+        // The new order goes into the list in one move, after the last step. The keys'
+        // bytes are done with and hold each place's record meanwhile: a new array of a
+        // million pointers would be fresh memory, which costs more than the move.
         m_spare = {};
-        std::vector<CLinkEntry*> sorted(m_count);
-        CLinkEntry* const* links = m_links.GetData();
+        CLinkEntry** links = m_links.GetData();
+        for (SortKey& key : m_keys)
+            key.bytes = reinterpret_cast<std::uintptr_t>(links[key.index]);
         for (std::size_t i = 0; i < m_count; ++i)
-            sorted[i] = links[m_keys[i].index];
-        std::copy(sorted.begin(), sorted.end(), m_links.GetData());
+            links[i] = reinterpret_cast<CLinkEntry*>(m_keys[i].bytes);
     }
 
 private:
@@ -158,15 +178,21 @@ private:
             std::sort(keys + lo, keys + hi, ByBytes);
             m_pacer.Done(hi - lo);
         }
+        // Each round of merges goes from one array into the other, a run without a
+        // partner copied across, so that the keys cross memory once a round.
+        SortKey* from = keys;
+        SortKey* into = m_spare.data();
         for (std::size_t width = kRunKeys; first + width < last; width *= 2) {
-            for (std::size_t lo = first; lo + width < last; lo += 2 * width) {
-                const std::size_t mid = lo + width;
+            for (std::size_t lo = first; lo < last; lo += 2 * width) {
+                const std::size_t mid = std::min(last, lo + width);
                 const std::size_t hi = std::min(last, lo + 2 * width);
-                std::merge(keys + lo, keys + mid, keys + mid, keys + hi, m_spare.data() + lo, ByBytes);
-                std::copy(m_spare.data() + lo, m_spare.data() + hi, keys + lo);
+                std::merge(from + lo, from + mid, from + mid, from + hi, into + lo, ByBytes);
                 m_pacer.Done(hi - lo);
             }
+            std::swap(from, into);
         }
+        if (from != keys)
+            std::copy(from + first, from + last, keys + first);
     }
 
     std::string_view Url(const SortKey& key) const { return std::string_view(m_urls[key.index], key.length); }
@@ -214,11 +240,10 @@ private:
                 }
             } else {
                 for (SortKey* key = first; key != last; ++key) {
-                    // The keys lead to the URLs through the list of URLs: both asked for ahead.
-                    if (key + 2 * kAhead < last)
-                        __builtin_prefetch(&m_urls[key[2 * kAhead].index]);
-                    if (key + kAhead < last)
-                        PrefetchUrl(m_urls[key[kAhead].index], key[kAhead].length, next);
+                    // The keys lead to the URLs through the list of URLs.
+                    if ((key - first) % kTouchedTogether == 0)
+                        for (SortKey* ahead = key; ahead != std::min(last, key + kTouchedTogether); ++ahead)
+                            TouchUrl(m_urls[ahead->index], ahead->length, next);
                     key->bytes = BytesAt(m_urls[key->index], key->length, next);
                     if ((key - first + 1) % kStepKeys == 0)
                         m_pacer.Done(kStepKeys);

@@ -112,16 +112,20 @@ TEST(UrlSortTest, GivesByteOrderWhereUrlsEndTieOrDifferAroundEachKey) {
 }
 
 TEST(UrlSortTest, ALongListWithLongTiesIsSortedInSteps) {
-    // Ties too many to be sorted whole, across several rounds of keys.
+    // Ties too many to be sorted whole, across several rounds of keys. The longer list
+    // is merged from an odd number of sorted runs, and so are its largest ties, which
+    // start well inside the list.
     const std::string shared = "https://www.example.org/catalogue/products/by-colour/";
-    std::vector<std::string> urls;
-    std::mt19937 random(7);
-    for (int i = 0; i < 60000; ++i)
-        urls.push_back(shared + std::string(static_cast<std::size_t>(random() % 30), 'x') + std::to_string(random() % 50000));
-    SortedList list(urls);
-    list.Sort();
-    EXPECT_EQ(InByteOrder(urls), list.Urls());
-    EXPECT_GT(list.Steps(), 10) << "a list this long is sorted in steps";
+    for (const int count : {60000, 2 * 32768 + 17}) {
+        std::vector<std::string> urls;
+        std::mt19937 random(7);
+        for (int i = 0; i < count; ++i)
+            urls.push_back(shared + std::string(static_cast<std::size_t>(random() % 30), 'x') + std::to_string(random() % 50000));
+        SortedList list(urls);
+        list.Sort();
+        EXPECT_EQ(InByteOrder(urls), list.Urls()) << count << " URLs";
+        EXPECT_GT(list.Steps(), 10) << "a list this long is sorted in steps";
+    }
 }
 
 }  // namespace
