@@ -392,14 +392,26 @@ void CDlgPageEditXML::OnDelete() {
         doomed[static_cast<std::size_t>(records[i])] = true;
     CLinkEntry** links = pDoc->m_arrLinks.GetData();
     INT_PTR kept = 0;
+    // Doomed records are gathered a block at a time and asked for together before they
+    // are freed (see TouchLinkEntries); the others are not read at all.
+    CLinkEntry* block[kLinkEntriesTouchedTogether];
+    INT_PTR inBlock = 0;
+    const auto freeBlock = [&] {
+        TouchLinkEntries(block, inBlock);
+        for (INT_PTR b = 0; b < inBlock; ++b)
+            delete block[b];
+        inBlock = 0;
+    };
     for (INT_PTR i = 0; i < count; ++i) {
-        if (i % kLinkEntriesTouchedTogether == 0)
-            TouchLinkEntries(links + i, std::min(kLinkEntriesTouchedTogether, count - i));
-        if (doomed[static_cast<std::size_t>(i)])
-            delete links[i];
-        else
+        if (doomed[static_cast<std::size_t>(i)]) {
+            block[inBlock++] = links[i];
+            if (inBlock == kLinkEntriesTouchedTogether)
+                freeBlock();
+        } else {
             links[kept++] = links[i];
+        }
     }
+    freeBlock();
     pDoc->m_arrLinks.RemoveAt(kept, count - kept);
     if (valid < records.size())
         pDoc->m_arrLinks.GetAt(records[valid]);  // throws

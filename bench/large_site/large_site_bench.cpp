@@ -45,7 +45,9 @@
 namespace {
 
 constexpr int kSizes[] = {100000, 1000000};
-constexpr int kRepetitions = 5;
+// Seven rather than five: the medians of the smaller list's short steps move with the
+// machine's other load, and the growth is read from them.
+constexpr int kRepetitions = 7;
 // One URL in fifty holds a word of the program's filter list.
 constexpr int kFilteredShare = 50;
 
