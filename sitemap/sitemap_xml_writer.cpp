@@ -93,26 +93,41 @@ private:
     std::size_t m_used = 0;
 };
 
+// The markup of one record without its texts, with room for a few references.
+constexpr std::size_t kRecordMarkup = 120;
+// Lists up to this long are sized record by record; a longer one from this many records
+// spread over it.
+constexpr INT_PTR kRecordsSizedWhole = 65536;
+constexpr INT_PTR kRecordsSampled = 4096;
+
+std::size_t RecordTextsSize(const CLinkEntry& entry) {
+    return kRecordMarkup + static_cast<std::size_t>(entry.m_sUrl.GetLength() + entry.m_sDate.GetLength() +
+                                                    entry.m_sPeriod.GetLength() + entry.m_sPriority.GetLength());
+}
+
+// The size to make the text at once. Reading every record of a long list only to size
+// the text is a second walk over records scattered through memory; a sample gives the
+// size with room to spare, and a text that still outgrows it grows as any string does.
+std::size_t ExpectedTextSize(CLinkEntry* const* records, INT_PTR count) {
+    std::size_t expected = kHead.size() + kTail.size();
+    if (count <= kRecordsSizedWhole) {
+        for (INT_PTR i = 0; i < count; ++i)
+            expected += RecordTextsSize(*records[i]);
+        return expected;
+    }
+    std::size_t sampled = 0;
+    for (INT_PTR n = 0; n < kRecordsSampled; ++n)
+        sampled += RecordTextsSize(*records[n * (count / kRecordsSampled)]);
+    const std::size_t perRecord = sampled / kRecordsSampled;
+    return expected + static_cast<std::size_t>(count) * (perRecord + perRecord / 16);
+}
+
 }  // namespace
 
 CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void()>& betweenSteps) {
-    // The markup of one record without its texts, to size the text once.
-    constexpr std::size_t kRecordMarkup = 120;
-    std::size_t expected = kHead.size() + kTail.size();
     INT_PTR count = links.GetSize();
     CLinkEntry* const* records = links.GetData();
-    // Records lie wherever the heap put them, and a sorted list is not in the order they
-    // were made: each block's memory is asked for at once before the block is read.
-    for (INT_PTR block = 0; block < count; block += kLinkEntriesTouchedTogether) {
-        const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
-        TouchLinkEntryRecords(records + block, end - block);
-        for (INT_PTR i = block; i < end; ++i) {
-            const CLinkEntry* pEntry = records[i];
-            expected += kRecordMarkup + pEntry->m_sUrl.GetLength() + pEntry->m_sDate.GetLength() +
-                        pEntry->m_sPeriod.GetLength() + pEntry->m_sPriority.GetLength();
-        }
-    }
-    CXmlBuilder xml(expected);
+    CXmlBuilder xml(ExpectedTextSize(records, count));
     xml.Add(kHead);
     static_assert(kRecordsPerStep % kLinkEntriesTouchedTogether == 0, "a step ends between two blocks");
     for (INT_PTR block = 0; block < links.GetSize(); block += kLinkEntriesTouchedTogether) {

@@ -117,6 +117,25 @@ TEST_F(SitemapXmlTest, ALongListWithLongFieldsGivesEveryRecordWholeAndInOrder) {
     EXPECT_TRUE(expected == std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())));
 }
 
+TEST_F(SitemapXmlTest, ALongListIsWholeWhereItsRecordsAreLongerThanTheTextWasSizedFor) {
+    // A list this long has its text sized from a sample of records spread evenly over
+    // it: every seventeenth here, each short, the rest long and full of references.
+    CCorvaleDoc doc;
+    std::string expected = kHead;
+    for (int i = 0; i < 70000; ++i) {
+        const bool sampled = i % 17 == 0;
+        const std::string url = "http://s/" + std::to_string(i) + (sampled ? "" : std::string(40, '&'));
+        Add(doc, url.c_str(), "2024-01-01", "daily", "0.5");
+        std::string loc = "http://s/" + std::to_string(i);
+        for (int n = 0; !sampled && n < 40; ++n)
+            loc += "&amp;";
+        expected += Record(loc, "2024-01-01", "daily", "0.5");
+    }
+    expected += "</urlset>\r\n";
+    const CString text = doc.BuildSitemapXml();
+    EXPECT_TRUE(expected == std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())));
+}
+
 TEST_F(SitemapXmlTest, NonAsciiPassesAsUtf8) {
     CCorvaleDoc doc;
     Add(doc, "http://s/\xC3\xA9t\xC3\xA9/\xE6\x97\xA5", "d", "p", "q");
