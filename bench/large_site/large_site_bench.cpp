@@ -3,7 +3,9 @@
 // sort, the sitemap text, the grid's fill, selecting half the rows, Delete, Add one, Set
 // Priority on a selection, and the ".qxm" save and open. Both sizes run in turn in each
 // repetition. The summary gives each step's time at both sizes and how it grew (n log n
-// is 12x from the smaller to the larger), the save beside one write of the same bytes
+// is 12x from the smaller to the larger): as the ratio of the medians, and as the median
+// of each repetition's own ratio, which the machine's speed, changing from one
+// repetition to the next on a shared host, moves less. Then the save beside one write of the same bytes
 // with the same flush, and the open beside one read() of the file into a fresh buffer:
 // memory the process has never touched, as when the program starts with a file to open.
 // A read() into a buffer the heap recycles from the list just freed is printed beside
@@ -252,14 +254,21 @@ std::string RatioSpread(int size, const std::string& step, const std::string& fl
 void PrintSummary() {
     const int small = kSizes[0], large = kSizes[1];
     const double nLogN = (large * std::log(large)) / (small * std::log(small));
-    std::printf("\nms min/median/max of %d repetitions; growth is the ratio of the medians (n log n: %.1f)\n",
+    std::printf("\nms min/median/max of %d repetitions; growth is the ratio of the medians, paired the median\n"
+                "of each repetition's own ratio, whose two sizes ran seconds apart (n log n: %.1f)\n",
                 kRepetitions, nLogN);
-    std::printf("%-16s %24s %24s %8s\n", "step", "100k URLs", "1M URLs", "growth");
+    std::printf("%-16s %24s %24s %8s %8s\n", "step", "100k URLs", "1M URLs", "growth", "paired");
     for (const std::string& step : g_steps) {
-        const double a = Median(g_results[small][step]);
-        const double b = Median(g_results[large][step]);
-        std::printf("%-16s %24s %24s %8.1f\n", step.c_str(), Spread(g_results[small][step]).c_str(),
-                    Spread(g_results[large][step]).c_str(), a > 0 ? b / a : 0);
+        const auto& smaller = g_results[small][step];
+        const auto& larger = g_results[large][step];
+        const double a = Median(smaller);
+        const double b = Median(larger);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(smaller.size(), larger.size()); ++i)
+            if (smaller[i] > 0)
+                ratios.push_back(larger[i] / smaller[i]);
+        std::printf("%-16s %24s %24s %8.1f %8.1f\n", step.c_str(), Spread(smaller).c_str(), Spread(larger).c_str(),
+                    a > 0 ? b / a : 0, ratios.empty() ? 0 : Median(ratios));
     }
     for (int size : kSizes)
         std::printf("at %7d URLs: save / write+fsync %s, open / read() %s\n", size,
