@@ -16,12 +16,13 @@ if(CORVALE_WERROR)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 at -O3 sees overlapping copies inside std::string's operator+, writes
-  # before a growing array and reads and copies past the ends of vector::insert that
-  # cannot happen (the version's known false positives, found in every folder). The
-  # same checks still run in the -O2 builds, developers' and the sanitizers'.
+  # GCC 12 optimising sees overlapping copies inside std::string's operator+, writes
+  # before a growing array and reads and copies past the ends of std::string and
+  # vector::insert that cannot happen (the version's known false positives: at -O3 in
+  # every folder, at -O2 in the test programs). The same checks still run unoptimised,
+  # and clang's in the sanitizers' build.
   foreach(check IN ITEMS restrict stringop-overflow stringop-overread array-bounds)
-    list(APPEND CORVALE_WARNINGS $<$<CONFIG:Release>:-Wno-${check}>)
+    list(APPEND CORVALE_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-${check}>)
   endforeach()
 endif()
 

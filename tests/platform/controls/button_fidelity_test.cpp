@@ -242,8 +242,9 @@ TEST_F(ButtonFidelityTest, OnlyACommandLinkHasANote) {
                   c.answer)
             << c.size;
         EXPECT_EQ(size, c.sizeAfter) << c.size;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(std::u16string(buffer), std::u16string(note));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/clock.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {

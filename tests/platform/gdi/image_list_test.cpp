@@ -163,9 +163,11 @@ TEST(ImageListTest, StreamsOfSeveralSizesRoundTripAndDamagedOnesFail) {
         ImageList_GetIconSize(back, &cx, &cy);
         EXPECT_EQ(cx, c.cx);
         EXPECT_EQ(cy, c.cy);
-        for (size_t cut : {size_t{0}, size_t{5}, kImageListHeaderBytes - 1, bytes.size() - 1})
-            if (cut < bytes.size())
+        for (size_t cut : {size_t{0}, size_t{5}, kImageListHeaderBytes - 1, bytes.size() - 1}) {
+            if (cut < bytes.size()) {
                 EXPECT_EQ(ImageListFromBytes(bytes.data(), cut), nullptr) << "cut at " << cut;
+            }
+        }
         ImageList_Destroy(list);
         ImageList_Destroy(back);
     }

@@ -411,9 +411,11 @@ TEST_F(DockStateTest, DamagedProfileValuesLeaveNoBarPointingNowhere) {
         EXPECT_EQ(found, 1) << "a dock bar lists something that is not one of the frame's bars";
         EXPECT_EQ(std::count(listed.begin(), listed.end(), p), 1) << "a bar is listed once";
     }
-    for (auto& bar : m_bars)
-        if (bar.m_pDockBar)
+    for (auto& bar : m_bars) {
+        if (bar.m_pDockBar) {
             EXPECT_GE(bar.m_pDockBar->FindBar(&bar), 0) << "the dock bar a bar sits in lists it";
+        }
+    }
 }
 
 // A floating bar whose last dock bar, as the profile says, is not a dock bar docks where

@@ -93,8 +93,9 @@ TEST_F(SizeToolBarTest, ButtonInformationTellsTheTipOrQuestionMarks) {
         EXPECT_EQ(m_toolBar.SendMessage(WM_NOTIFY, OX_IDC_SIZETOOLBAR, reinterpret_cast<LPARAM>(&info)), c.answer)
             << "item " << c.item;
         EXPECT_STREQ(text, c.text) << "item " << c.item;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(info.tbButton.iBitmap, c.item);
+        }
     }
 }
 

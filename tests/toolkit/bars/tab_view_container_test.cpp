@@ -100,8 +100,9 @@ TEST_F(TabViewContainerTest, DeletingPagesMovesTheActivePageAsExpected) {
         ASSERT_TRUE(m_container.DeletePage(c.nDelete, FALSE));
         EXPECT_EQ(m_container.GetActivePageIndex(), c.nActiveAfter);
         EXPECT_EQ(m_container.GetActivePage(), pExpected);
-        if (pExpected != nullptr)
+        if (pExpected != nullptr) {
             EXPECT_EQ(m_container.GetCurSel(), c.nActiveAfter);
+        }
     }
     EXPECT_FALSE(m_container.DeletePage(7, TRUE));
 }

@@ -115,10 +115,11 @@ TEST_F(BackgroundPageTest, PaintingOffDisablesAllButItsCheckBoxAndOkStopsPaintin
     ClickPage(IDC_OX_CHECK_BACKGROUND_PAINT);
     for (CWnd* pChild = m_page->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
         const int nID = pChild->GetDlgCtrlID();
-        if (nID == static_cast<int>(IDC_OX_CHECK_BACKGROUND_PAINT))
+        if (nID == static_cast<int>(IDC_OX_CHECK_BACKGROUND_PAINT)) {
             EXPECT_TRUE(pChild->IsWindowEnabled());
-        else if (nID != -1 && nID != 0xFFFF)
+        } else if (nID != -1 && nID != 0xFFFF) {
             EXPECT_FALSE(pChild->IsWindowEnabled()) << nID;
+        }
     }
     ClickManager(IDOK);
     EXPECT_FALSE(IsManagerOpen());

@@ -161,9 +161,9 @@ TEST_F(ShellNavigatorTest, OneEnumerationAtATimeGivesWholeRecords) {
         EXPECT_EQ(pObject->lpParentFolder, pFolder);
         const bool folder = names.back() == "alpha" || names.back() == "beta";
         EXPECT_EQ((pObject->dwFlags & SFGAO_FOLDER) != 0, folder) << names.back();
-        if (folder)
-            EXPECT_NE(pObject->nImageSmall, pObject->nImageSelectedSmall)
-                << "an open folder has its own icon";
+        if (folder) {
+            EXPECT_NE(pObject->nImageSmall, pObject->nImageSelectedSmall) << "an open folder has its own icon";
+        }
         m_navigator.FreeNameSpaceObject(pObject);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"README", "alpha", "beta", "notes.txt", "report.v2.txt"}));

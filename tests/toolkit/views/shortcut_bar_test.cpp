@@ -72,8 +72,9 @@ TEST_F(ShortcutBarTest, DeletingTheExpandedGroupExpandsTheOneNowInItsPlace) {
         ASSERT_TRUE(m_bar->DeleteGroup(groups[static_cast<size_t>(c.expanded)]));
         EXPECT_EQ(m_bar->GetExpandedGroup(),
                   c.expectedAfter < 0 ? nullptr : groups[static_cast<size_t>(c.expectedAfter)]);
-        if (c.expectedAfter < 0)
+        if (c.expectedAfter < 0) {
             EXPECT_TRUE(m_bar->GetChildWndRect().IsRectEmpty());
+        }
     }
 }
 

@@ -129,8 +129,9 @@ TEST_F(TreeHeaderTest, TheMouseHookLivesAsLongAsAnyHeader) {
     m_tree.DestroyWindow();
     Pump();
     EXPECT_EQ(COXTreeHeader::GetHookUsers(), before);
-    if (before == 0)
+    if (before == 0) {
         EXPECT_FALSE(COXTreeHeader::IsHookInstalled());
+    }
 }
 
 }  // namespace
