@@ -33,8 +33,7 @@ END_MESSAGE_MAP()
 
 void DeleteLinkEntries(CLinkEntryArray& links) {
     for (INT_PTR i = 0; i < links.GetSize(); ++i) {
-        if (i % kLinkEntriesTouchedTogether == 0)
-            TouchLinkEntries(links.GetData() + i, std::min(kLinkEntriesTouchedTogether, links.GetSize() - i));
+        TouchLinkEntriesAt(links.GetData(), links.GetSize(), i);
         delete links[i];
         links[i] = nullptr;
     }
@@ -82,11 +81,9 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
         const INT_PTR count = m_arrLinks.GetSize();
         CLinkEntry* const* links = m_arrLinks.GetData();
         ar << kFileVersion << static_cast<int>(count);
-        for (INT_PTR block = 0; block < count; block += kLinkEntriesTouchedTogether) {
-            const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
-            TouchLinkEntries(links + block, end - block);
-            for (INT_PTR i = block; i < end; ++i)
-                links[i]->Serialize(ar);
+        for (INT_PTR i = 0; i < count; ++i) {
+            TouchLinkEntriesAt(links, count, i);
+            links[i]->Serialize(ar);
         }
         return;
     }

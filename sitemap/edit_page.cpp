@@ -224,9 +224,7 @@ void CDlgPageEditXML::FillGrid() {
         }
         // A sorted list's records lie all over the heap: a block's memory is asked for
         // at once, so that its waits overlap.
-        if (i % kLinkEntriesTouchedTogether == 0)
-            TouchLinkEntries(g_pCorvaleDoc->m_arrLinks.GetData() + i,
-                             std::min<INT_PTR>(kLinkEntriesTouchedTogether, count - i));
+        TouchLinkEntriesAt(g_pCorvaleDoc->m_arrLinks.GetData(), count, i);
         const CLinkEntry* pEntry = g_pCorvaleDoc->m_arrLinks[i];
         const int row = i + 1;
         WriteCell(m_Grid, row, kUrlColumn, pEntry->m_sUrl);

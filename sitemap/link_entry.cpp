@@ -10,11 +10,6 @@ namespace {
 const BYTE kRecordVersion = 1;
 constexpr int kCacheLine = 64;
 
-// A read the compiler must keep, though its value is not used.
-void Touch(const void* p) {
-    (void)*static_cast<const volatile unsigned char*>(p);
-}
-
 // A record whose texts are all short, as nearly all are, put together in `out` with the
 // bytes the archive gives it field by field: a text under 255 bytes has a one-byte
 // length. Returns its size, or 0 when it does not fit or has a longer text.
@@ -83,8 +78,8 @@ void TouchLinkEntryRecords(CLinkEntry* const* links, INT_PTR count) {
             continue;
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(links[i]);
         for (size_t offset = 0; offset < sizeof(CLinkEntry); offset += kCacheLine)
-            Touch(bytes + offset);
-        Touch(bytes + sizeof(CLinkEntry) - 1);
+            TouchByte(bytes + offset);
+        TouchByte(bytes + sizeof(CLinkEntry) - 1);
     }
 }
 
@@ -96,8 +91,8 @@ void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count) {
             continue;
         const CString& url = links[i]->m_sUrl;
         for (int offset = 0; offset < url.GetLength(); offset += kCacheLine)
-            Touch(url.GetString() + offset);
-        Touch(url.GetString() + url.GetLength());
+            TouchByte(url.GetString() + offset);
+        TouchByte(url.GetString() + url.GetLength());
     }
 }
 

@@ -1,6 +1,8 @@
 // One URL of the sitemap with the fields the sitemap text and the edit page show.
 #pragma once
 
+#include <algorithm>
+
 #include "afx.h"
 #include "afxtempl.h"
 
@@ -41,6 +43,19 @@ void TouchLinkEntries(CLinkEntry* const* links, INT_PTR count);
 // The same for the records alone, for walks that read no URL.
 void TouchLinkEntryRecords(CLinkEntry* const* links, INT_PTR count);
 constexpr INT_PTR kLinkEntriesTouchedTogether = 32;
+
+// For a walk over links[0, count) in order, at its record `i`: where a block starts,
+// reads that block (TouchLinkEntries).
+inline void TouchLinkEntriesAt(CLinkEntry* const* links, INT_PTR count, INT_PTR i) {
+    if (i % kLinkEntriesTouchedTogether == 0)
+        TouchLinkEntries(links + i, std::min(kLinkEntriesTouchedTogether, count - i));
+}
+
+// A read of one byte the compiler must keep, though its value is not used: how the
+// walks above have memory fetched.
+inline void TouchByte(const void* p) {
+    (void)*static_cast<const volatile unsigned char*>(p);
+}
 
 // Appends `pEntry`, growing the list's storage in proportion to its size, so that a
 // million records cost a few dozen reallocations rather than a thousand.

@@ -1,6 +1,5 @@
 #include "sitemap/sitemap_xml_writer.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -125,28 +124,21 @@ std::size_t ExpectedTextSize(CLinkEntry* const* records, INT_PTR count) {
 }  // namespace
 
 CString FormatSitemapXml(const CLinkEntryArray& links, const std::function<void()>& betweenSteps) {
-    INT_PTR count = links.GetSize();
-    CLinkEntry* const* records = links.GetData();
-    CXmlBuilder xml(ExpectedTextSize(records, count));
+    CXmlBuilder xml(ExpectedTextSize(links.GetData(), links.GetSize()));
     xml.Add(kHead);
-    static_assert(kRecordsPerStep % kLinkEntriesTouchedTogether == 0, "a step ends between two blocks");
-    for (INT_PTR block = 0; block < links.GetSize(); block += kLinkEntriesTouchedTogether) {
-        if (betweenSteps && block > 0 && block % kRecordsPerStep == 0) {
+    for (INT_PTR i = 0; i < links.GetSize(); ++i) {
+        if (betweenSteps && i > 0 && i % kRecordsPerStep == 0)
             betweenSteps();
-            count = links.GetSize();
-            records = links.GetData();
-        }
-        const INT_PTR end = std::min(count, block + kLinkEntriesTouchedTogether);
-        TouchLinkEntries(records + block, end - block);
-        for (INT_PTR i = block; i < end; ++i) {
-            const CLinkEntry* pEntry = records[i];
-            xml.Add("<url>\r\n");
-            xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");
-            xml.AddElement("<lastmod>", pEntry->m_sDate, "</lastmod>\r\n");
-            xml.AddElement("<changefreq>", pEntry->m_sPeriod, "</changefreq>\r\n");
-            xml.AddElement("<priority>", pEntry->m_sPriority, "</priority>\r\n");
-            xml.Add("</url>\r\n\r\n");
-        }
+        // Records lie wherever the heap put them, and a sorted list is not in the order
+        // they were made: each block's memory is asked for at once.
+        TouchLinkEntriesAt(links.GetData(), links.GetSize(), i);
+        const CLinkEntry* pEntry = links[i];
+        xml.Add("<url>\r\n");
+        xml.AddElement("<loc>", pEntry->m_sUrl, "</loc>\r\n");
+        xml.AddElement("<lastmod>", pEntry->m_sDate, "</lastmod>\r\n");
+        xml.AddElement("<changefreq>", pEntry->m_sPeriod, "</changefreq>\r\n");
+        xml.AddElement("<priority>", pEntry->m_sPriority, "</priority>\r\n");
+        xml.Add("</url>\r\n\r\n");
     }
     xml.Add(kTail);
     return xml.TakeText();

@@ -22,9 +22,6 @@ constexpr std::size_t kStepKeys = 4096;
 constexpr std::size_t kRunKeys = 32768;
 // Ties this few are sorted by whole URLs rather than by another round of keys.
 constexpr std::size_t kFewTies = 16;
-// How many records and texts a walk reads in one short loop before using them, so
-// that their cache misses overlap.
-constexpr std::size_t kTouchedTogether = 32;
 // How far ahead of a walk in the list's order its records and texts are asked for.
 constexpr std::size_t kAhead = 16;
 
@@ -53,17 +50,12 @@ void PrefetchUrl(const char* url, std::uint32_t length, std::size_t depth) {
     __builtin_prefetch(url + std::min<std::size_t>(depth, length));
 }
 
-// A read the compiler must keep, though its value is not used.
-void Touch(const char* p) {
-    (void)*static_cast<const volatile char*>(p);
-}
-
 // Reads the bytes of a URL from `depth` (or its end), so that a short loop of such
 // reads has them all under way at once: ties lead to URLs all over the heap, where hints
 // to fetch ahead serve little (see TouchLinkEntries).
 void TouchUrl(const char* url, std::uint32_t length, std::size_t depth) {
-    Touch(url + std::min<std::size_t>(depth, length));
-    Touch(url + std::min<std::size_t>(depth + 15, length));
+    TouchByte(url + std::min<std::size_t>(depth, length));
+    TouchByte(url + std::min<std::size_t>(depth + 15, length));
 }
 
 // Calls the caller's step once every kStepKeys keys' worth of work.
@@ -241,8 +233,8 @@ private:
             } else {
                 for (SortKey* key = first; key != last; ++key) {
                     // The keys lead to the URLs through the list of URLs.
-                    if ((key - first) % kTouchedTogether == 0)
-                        for (SortKey* ahead = key; ahead != std::min(last, key + kTouchedTogether); ++ahead)
+                    if ((key - first) % kLinkEntriesTouchedTogether == 0)
+                        for (SortKey* ahead = key; ahead != std::min(last, key + kLinkEntriesTouchedTogether); ++ahead)
                             TouchUrl(m_urls[ahead->index], ahead->length, next);
                     key->bytes = BytesAt(m_urls[key->index], key->length, next);
                     if ((key - first + 1) % kStepKeys == 0)

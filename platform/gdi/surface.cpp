@@ -51,7 +51,7 @@ void Surface::Resize(int width, int height) {
         m_height = height;
         return;
     }
-    std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>> pixels(static_cast<std::size_t>(width) * height, 0u);
+    PixelBlock pixels(static_cast<std::size_t>(width) * height, 0u);
     int keepWidth = std::min(width, m_width);
     int keepHeight = std::min(height, m_height);
     for (int y = 0; y < keepHeight; ++y) {

@@ -29,6 +29,7 @@ struct PixelBlockAllocator {
     void deallocate(T* p, std::size_t n) noexcept { FreePixelBlock(p, n * sizeof(T)); }
     friend bool operator==(const PixelBlockAllocator&, const PixelBlockAllocator&) { return true; }
 };
+using PixelBlock = std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>>;
 
 // 32-bit pixels, 0xAARRGGBB in memory order B, G, R, A, rows top-down.
 class Surface {
@@ -63,7 +64,7 @@ public:
 private:
     int m_width;
     int m_height;
-    std::vector<std::uint32_t, PixelBlockAllocator<std::uint32_t>> m_pixels;
+    PixelBlock m_pixels;
     std::function<void()> m_pending;
 };
 
