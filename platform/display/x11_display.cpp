@@ -573,10 +573,15 @@ void SyncStates(XWindowRecord& r, HWND hwnd) {
             if (std::find(before.begin(), before.end(), s) == before.end())
                 SendStateChange(r, s, true);
     }
-    if ((style & WS_MINIMIZE) && !wasMinimized && r.mapped)
-        XIconifyWindow(d, r.xwindow, g_connection.screen);
-    else if (!(style & WS_MINIMIZE) && wasMinimized && r.mapped)
+    if ((style & WS_MINIMIZE) && !wasMinimized && r.mapped) {
+        if (r.serverMapped)
+            XIconifyWindow(d, r.xwindow, g_connection.screen);
+        else
+            r.iconifyWhenMapped = true;
+    } else if (!(style & WS_MINIMIZE) && wasMinimized && r.mapped) {
+        r.iconifyWhenMapped = false;
         XMapRaised(d, r.xwindow);
+    }
 }
 
 // ---- cursors --------------------------------------------------------------------------
@@ -779,6 +784,7 @@ void ApplyShown(XWindowRecord& r, HWND hwnd) {
         }
         XMapRaised(d, r.xwindow);
         r.mapped = true;
+        r.serverMapped = false;
         KeepScreenDrawingOnTop();
     } else {
         // Withdrawn, so the window manager forgets it until it is shown again.
@@ -787,6 +793,8 @@ void ApplyShown(XWindowRecord& r, HWND hwnd) {
         else
             XWithdrawWindow(d, r.xwindow, g_connection.screen);
         r.mapped = false;
+        r.serverMapped = false;
+        r.iconifyWhenMapped = false;
     }
     XFlush(d);
 }
@@ -870,8 +878,9 @@ void SyncForeground() {
     if (foreground == lastForeground)
         return;
     auto it = g_connection.windows.find(foreground);
-    // A window not on the server yet is activated once it is mapped.
-    if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect)
+    // A window not on the server yet is activated once it is mapped. A minimised one is
+    // not asked for: the window manager would restore it to activate it.
+    if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect || IsIconic(foreground))
         return;
     lastForeground = foreground;
     XEvent e{};
@@ -1013,10 +1022,19 @@ void HandleWindowEvent(const XEvent& e) {
         break;
     case MapNotify:
         if (HWND hwnd = HwndOfXWindow(e.xmap.window)) {
-            g_connection.windows[hwnd].mapped = true;
-            // Brought back from the taskbar or the window manager's own control.
-            if (IsIconic(hwnd))
+            XWindowRecord& r = g_connection.windows[hwnd];
+            r.mapped = true;
+            r.serverMapped = true;
+            if (r.iconifyWhenMapped) {
+                // Minimised while the window manager was taking it in: the request it
+                // ignored then is made now, and this mapping is no restore.
+                r.iconifyWhenMapped = false;
+                if (IsIconic(hwnd))
+                    XIconifyWindow(g_connection.display, e.xmap.window, g_connection.screen);
+            } else if (IsIconic(hwnd)) {
+                // Brought back from the taskbar or the window manager's own control.
                 PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
             PresentWhole(hwnd);
         }
         break;

@@ -22,6 +22,11 @@ struct XWindowRecord {
     ::Window xwindow = 0;
     bool overrideRedirect = false;
     bool mapped = false;
+    // The server has told of the window's mapping since it was last shown: until then the
+    // window manager has not taken it in and ignores a request to minimise it.
+    bool serverMapped = false;
+    // Minimised before the window manager took it in: asked again once it has.
+    bool iconifyWhenMapped = false;
     bool shown = false;  // what the window system asks; the X window follows when drawing is handed over
     RECT pending{};      // drawn since last put on the server (window coordinates)
     RECT screenRect{};

@@ -2,13 +2,17 @@
 // reparenting window manager: it tells on standard output every place the window system
 // gives it, so the script driving it can check that the window never reports another
 // place than the one it was put at while the window manager takes it in.
-// Usage: x11_placement [pause in microseconds]
+// Usage: x11_placement [pause in microseconds] [minimise]
 // The pause comes between the window's mapping and the program's first look at the
 // server's notices, as on a busy machine: the notice of the move, sent before the window
 // manager took the window in, is then read while the manager is busy with its frame.
 //   READY x y          the window is shown at x, y (screen coordinates)
 //   PLACE x y          the window's rectangle moved to x, y
 //   NOW x y            a key reached the window: where it is then
+// With "minimise" the window is minimised right after it is shown, before the window
+// manager can have taken it in (as a second copy of a program that starts minimised):
+//   MINIMISED          the window system minimised it
+//   RESTORED           the window system restored it (here it never should)
 #include <windows.h>
 
 #include <chrono>
@@ -45,6 +49,17 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_KEYDOWN: Say("NOW " + PlaceOf(hwnd)); return 0;
+    case WM_SIZE: {
+        static bool minimised = false;
+        if (wParam == SIZE_MINIMIZED) {
+            minimised = true;
+            Say("MINIMISED");
+        } else if (wParam == SIZE_RESTORED && minimised) {
+            minimised = false;
+            Say("RESTORED");
+        }
+        break;
+    }
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
     }
@@ -55,6 +70,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int main(int argc, char** argv) {
     const long pause = argc > 1 ? std::atol(argv[1]) : 0;
+    const bool minimise = argc > 2 && std::string(argv[2]) == "minimise";
     corvale::display::StartDisplay();
     WNDCLASSA wc{};
     wc.lpfnWndProc = FrameProc;
@@ -69,6 +85,10 @@ int main(int argc, char** argv) {
     UpdateWindow(frame);
     // Mapped now, before any notice is read.
     corvale::user::PresentPendingDrawing();
+    if (minimise) {
+        ShowWindow(frame, SW_MINIMIZE);
+        corvale::user::PresentPendingDrawing();
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(pause));
     Say("READY " + std::to_string(kLeft) + " " + std::to_string(kTop));
     MSG msg;
