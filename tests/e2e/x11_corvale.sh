@@ -6,14 +6,8 @@
 # Usage: x11_corvale.sh <program> <expected sitemap with {ORIGIN}> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
-
-for tool in Xvfb xdotool xclip import python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip, imagemagick and python3 are needed)"
-        exit 77
-    fi
-done
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+require_tools "xvfb, xdotool, xclip, imagemagick and python3" Xvfb xdotool xclip import python3
 
 program=$1
 expected_template=$2
@@ -26,36 +20,10 @@ server_log=$outputs/server.log
 : >"$log"
 : >"$server_log"
 
-xvfb_pid=
-program_pid=
-server_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAILED: $*"
+failure_report() {
     echo "--- what the program said:"
     cat "$log"
     [ -n "$xvfb_pid" ] && import -window root "$outputs/failure.png" 2>/dev/null
-    exit 1
-}
-
-# Waits (at most $2 tenths of a second) for the command $1 to succeed.
-wait_for() {
-    local tries=$2
-    while ! eval "$1" >/dev/null 2>&1; do
-        if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-            fail "the program ended early"
-        fi
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
 }
 
 # The site: three pages, one link off the site and one to a picture.

@@ -7,14 +7,8 @@
 # Usage: x11_e2e.sh <program> <stand-in tray> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
-
-for tool in Xvfb xdotool xclip import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb, xdotool, xclip and imagemagick are needed)"
-        exit 77
-    fi
-done
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+require_tools "xvfb, xdotool, xclip and imagemagick" Xvfb xdotool xclip import
 
 program=$1
 fake_tray=$2
@@ -25,38 +19,9 @@ tray_log=$outputs/tray.log
 : >"$log"
 : >"$tray_log"
 
-xvfb_pid=
-demo_pid=
-tray_pid=
-cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
-    [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null && wait "$tray_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAILED: $*"
+failure_report() {
     echo "--- what the program said:"
     cat "$log"
-    exit 1
-}
-
-# Waits (at most $2 tenths of a second) for the command $1 to succeed.
-wait_for() {
-    local tries=$2
-    while ! eval "$1" >/dev/null 2>&1; do
-        if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            return 1
-        fi
-        if [ -n "$demo_pid" ] && ! kill -0 "$demo_pid" 2>/dev/null; then
-            fail "the program ended early"
-        fi
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
 }
 
 # The first free display number from 99 on.
@@ -70,7 +35,7 @@ unset CORVALE_DISPLAY
 exit_gate=$outputs/exit-gate
 rm -f "$exit_gate"
 CORVALE_DEMO_EXIT_GATE=$exit_gate "$program" >>"$log" 2>&1 &
-demo_pid=$!
+program_pid=$!
 wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
 grep -q '^DISPLAY: x11' "$log" || fail "the program did not choose the x11 display"
 
@@ -289,14 +254,14 @@ wait_for "! xdotool search --onlyvisible --name '^Demo Frame$'" 30 ||
     fail "the frame is still on the screen while the program works on its way out"
 touch "$exit_gate"
 tries=100
-while kill -0 "$demo_pid" 2>/dev/null; do
+while kill -0 "$program_pid" 2>/dev/null; do
     tries=$((tries - 1))
     [ "$tries" -le 0 ] && fail "the program did not end after File > Exit"
     sleep 0.1
 done
-wait "$demo_pid"
+wait "$program_pid"
 status=$?
-demo_pid=
+program_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
 echo "PASSED: screenshot in $outputs/screenshot.png"

@@ -8,52 +8,20 @@
 # Usage: x11_placement.sh <program> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
-
-for tool in Xvfb openbox xdotool xprop xwininfo; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb, openbox, xdotool and x11-utils are needed)"
-        exit 77
-    fi
-done
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+require_tools "xvfb, openbox, xdotool and x11-utils" Xvfb openbox xdotool xprop xwininfo
 
 program=$1
 outputs=$2
 mkdir -p "$outputs" "$outputs/home"
 export CORVALE_HOME=$outputs/home
 
-xvfb_pid=
-wm_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
 log=
-fail() {
-    echo "FAILED: $*"
+failure_report() {
     if [ -n "$log" ]; then
         echo "--- what the program said:"
         cat "$log"
     fi
-    exit 1
-}
-
-# Waits (at most $2 tenths of a second) for the command $1 to succeed.
-wait_for() {
-    local tries=$2
-    while ! eval "$1" >/dev/null 2>&1; do
-        if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            return 1
-        fi
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
 }
 
 # The first free display number from 99 on (or the one CORVALE_PLACEMENT_DISPLAY names).
@@ -66,9 +34,7 @@ else
     start_free_display "$outputs/xvfb.log"
 fi
 
-openbox --sm-disable >"$outputs/openbox.log" 2>&1 &
-wm_pid=$!
-wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100 || fail "the window manager did not start"
+start_window_manager "$outputs/openbox.log"
 
 unset CORVALE_DISPLAY
 rounds=0
@@ -102,4 +68,26 @@ for pause in 0 250 500 750 1000 1500 2000 3000 5000; do
     wait "$program_pid" 2>/dev/null
     program_pid=
 done
-echo "PASSED: $rounds rounds, the window stayed at its place"
+# Minimised right after it was shown, before the window manager took it in: the window
+# manager shows it as an icon, and the window stays minimised once the manager has
+# mapped it and taken it in (its mapping is no restore).
+for pause in 0 1000 5000; do
+    log=$outputs/minimise-$pause.log
+    : >"$log"
+    "$program" "$pause" minimise >>"$log" 2>&1 &
+    program_pid=$!
+    wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
+    grep -q '^MINIMISED' "$log" || fail "the window system did not minimise the window"
+    window=$(xdotool search --name '^Placed Frame$' | head -1)
+    [ -n "$window" ] || fail "the window's X window was not found"
+    wait_for "xprop -id $window WM_STATE | grep -q 'Iconic'" 100 ||
+        fail "minimised before the window manager took it in (paused ${pause}us), the window is not an icon: $(xprop -id "$window" WM_STATE)"
+    # Whatever the server still has to tell of the mapping arrives in this time.
+    sleep 1
+    ! grep -q '^RESTORED' "$log" || fail "minimised before the window manager took it in (paused ${pause}us), the window came back restored"
+    xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the window did not stay an icon (paused ${pause}us)"
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    program_pid=
+done
+echo "PASSED: $rounds rounds, the window stayed at its place; minimised at once, it stayed an icon"

@@ -7,14 +7,8 @@
 # Usage: x11_startup.sh <program> <x11_map_watch> <output folder>
 # Exits 77 (skipped) when a tool it needs is not installed.
 set -u
-. "$(dirname "${BASH_SOURCE[0]}")/x11_free_display.sh"
-
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (the packages xvfb and xdotool are needed)"
-        exit 77
-    fi
-done
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+require_tools "xvfb and xdotool" Xvfb xdotool
 
 program=$1
 watcher=$2
@@ -25,34 +19,11 @@ home=$outputs/home
 log=$outputs/program.log
 : >"$log"
 
-xvfb_pid=
-program_pid=
-watcher_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null && wait "$watcher_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-    echo "FAILED: $*"
+failure_report() {
     echo "--- what the watcher saw:"
     cat "$outputs/watch.log" 2>/dev/null
     echo "--- what the program said:"
     cat "$log"
-    exit 1
-}
-
-# Waits (at most $2 tenths of a second) for the command $1 to succeed.
-wait_for() {
-    local tries=$2
-    while ! eval "$1" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
 }
 
 # The profile: no tip of the day.

@@ -1,0 +1,92 @@
+# Sourced by the X11 end-to-end scripts: what each of them does around its own checks.
+# A script names its processes program_pid (the program under test; its early end fails
+# any wait), watcher_pid, server_pid, tray_pid and wm_pid, and may define
+# failure_report to print what helps after a failure. Sourcing sets the traps that end
+# them all, with the X server, however the script ends.
+
+program_pid=
+watcher_pid=
+server_pid=
+tray_pid=
+wm_pid=
+xvfb_pid=
+
+x11_cleanup() {
+    local name pid
+    for name in program_pid watcher_pid server_pid tray_pid wm_pid xvfb_pid; do
+        pid=${!name}
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+}
+trap x11_cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAILED: $*"
+    if declare -F failure_report >/dev/null; then
+        failure_report
+    fi
+    exit 1
+}
+
+# require_tools <packages> <tool>...: exits 77 (skipped) when a tool is not installed.
+require_tools() {
+    local packages=$1 tool
+    shift
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIPPED: $tool is not installed (the packages $packages are needed)"
+            exit 77
+        fi
+    done
+}
+
+# Waits (at most $2 tenths of a second) for the command $1 to succeed; gives up at once
+# when the X server has gone, and fails when the program under test has ended.
+wait_for() {
+    local tries=$2
+    while ! eval "$1" >/dev/null 2>&1; do
+        if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            return 1
+        fi
+        if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+            fail "the program ended early"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+# start_free_display <log>: starts Xvfb on the first free display number from 99 on and
+# exports DISPLAY. Another run may take a number between the look and the start, so a
+# server that ends at once moves on to the next number.
+start_free_display() {
+    local log=$1 number=99
+    while :; do
+        [ "$number" -gt 199 ] && fail "no free display number"
+        if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
+            number=$((number + 1))
+            continue
+        fi
+        export DISPLAY=:$number
+        Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+        xvfb_pid=$!
+        # Ready when the display's lock names our server and it answers.
+        if wait_for "[ \"\$(tr -d ' ' </tmp/.X$number-lock)\" = $xvfb_pid ] && xdotool getdisplaygeometry" 100; then
+            return 0
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+        number=$((number + 1))
+    done
+}
+
+# start_window_manager <log>: starts openbox on DISPLAY and waits until it manages the screen.
+start_window_manager() {
+    openbox --sm-disable >"$1" 2>&1 &
+    wm_pid=$!
+    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100 || fail "the window manager did not start"
+}
+
