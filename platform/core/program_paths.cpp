@@ -128,24 +128,30 @@ std::vector<std::string> CommandLineArgs() {
     return state.args;
 }
 
-std::string DefaultsFolder() {
-    if (const char* configured = std::getenv("CORVALE_DEFAULTS_DIR"); configured && *configured)
-        return configured;
-    const std::string program = RunningProgramPath();
+std::string DefaultsFolderBeside(const std::string& program) {
     if (program.empty())
         return std::string();
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(program).parent_path();
-    const std::filesystem::path installed = folder.parent_path() / "share" / "corvale" / "defaults";
-    if (std::filesystem::is_directory(installed, error))
-        return installed.string();
-    // In a build tree the program sits somewhere below the sources' root.
-    for (std::filesystem::path up = folder; !up.empty() && up != up.root_path(); up = up.parent_path()) {
-        const std::filesystem::path candidate = up / "resources" / "defaults";
-        if (std::filesystem::is_directory(candidate, error))
-            return candidate.string();
+    // Installed: <prefix>/bin/corvale with <prefix>/share/corvale/defaults. A build folder
+    // has the same share/corvale/defaults at its top, wherever it was configured, and a
+    // program or test program of a build in the source tree finds resources/defaults.
+    const std::filesystem::path installed = std::filesystem::path("share") / "corvale" / "defaults";
+    const std::filesystem::path inSources = std::filesystem::path("resources") / "defaults";
+    for (std::filesystem::path up = folder; !up.empty(); up = up.parent_path()) {
+        for (const std::filesystem::path& candidate : {up / installed, up / inSources})
+            if (std::filesystem::is_directory(candidate, error))
+                return candidate.string();
+        if (up == up.root_path())
+            break;
     }
     return std::string();
+}
+
+std::string DefaultsFolder() {
+    if (const char* configured = std::getenv("CORVALE_DEFAULTS_DIR"); configured && *configured)
+        return configured;
+    return DefaultsFolderBeside(RunningProgramPath());
 }
 
 int SeedProgramFolder(const std::string& defaultsFolder) {

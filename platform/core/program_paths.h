@@ -79,9 +79,13 @@ std::vector<std::string> CommandLineArgs();
 std::string QuoteCommandLineArg(const std::string& arg);
 
 // The folder of defaults installed with the program: $CORVALE_DEFAULTS_DIR when set,
-// else <prefix>/share/corvale/defaults beside the installed program, else the
-// resources/defaults folder of the source tree the program was built in; "" if none.
+// else DefaultsFolderBeside(the running program).
 std::string DefaultsFolder();
+
+// The defaults of the program at `program`: the nearest share/corvale/defaults or
+// resources/defaults in a folder above it (the installed prefix, the top of a build folder
+// configured anywhere, or the source tree the program was built in); "" if none.
+std::string DefaultsFolderBeside(const std::string& program);
 
 // Copies into ProgramFolder() every file (and folder) of defaultsFolder that is not
 // there yet; the user's own files are never overwritten. Returns the number of files

@@ -225,3 +225,29 @@ TEST(ProgramPaths, DefaultsFolderCanBeGiven) {
     else
         unsetenv("CORVALE_DEFAULTS_DIR");
 }
+
+TEST(ProgramPaths, DefaultsAreFoundAboveTheProgramWhereverItWasBuilt) {
+    namespace fs = std::filesystem;
+    const std::string top = corvale::test::MakeTempFolder("layout-");
+    fs::create_directories(top + "/prefix/bin");
+    fs::create_directories(top + "/prefix/share/corvale/defaults");
+    fs::create_directories(top + "/build/tests/e2e");
+    fs::create_directories(top + "/build/share/corvale/defaults");
+    fs::create_directories(top + "/sources/resources/defaults");
+    fs::create_directories(top + "/sources/build/sitemap");
+    fs::create_directories(top + "/elsewhere/bin");
+    const struct {
+        const char* program;
+        const char* defaults;
+    } cases[] = {
+        {"/prefix/bin/corvale", "/prefix/share/corvale/defaults"},
+        {"/build/tests/e2e/sitemap_e2e_tests", "/build/share/corvale/defaults"},
+        {"/sources/build/sitemap/corvale", "/sources/resources/defaults"},
+        {"/elsewhere/bin/corvale", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.defaults ? top + c.defaults : std::string(), corvale::DefaultsFolderBeside(top + c.program))
+            << c.program;
+    EXPECT_EQ("", corvale::DefaultsFolderBeside(""));
+    fs::remove_all(top);
+}
