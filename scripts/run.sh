@@ -5,8 +5,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program="$root/build/sitemap/corvale"
 "$root/scripts/install-deps.sh"
 # Only the program and the editor component it loads: the tests and benchmarks are
-# ./scripts/test.sh's to build.
-"$root/scripts/build.sh" "$root/build" --target corvale --target scilexer
+# ./scripts/test.sh's to build. Compiled in unity groups, as the test command's build is,
+# so a first start waits for a few dozen compiles rather than hundreds. A warning does not
+# stop it: another compiler version finds new ones, and a user's build must not fail on
+# them (the test command's build and scripts/build.sh keep warnings as errors).
+"$root/scripts/build.sh" "$root/build" --target corvale --target scilexer \
+  -DCORVALE_WERROR=OFF -DCORVALE_UNITY_BUILD=ON
 if [ -x "$program" ]; then
   # The desktop opens the program's documents (".qxm") with it once this has run.
   "$root/scripts/install-desktop-entry.sh" "$program" || echo "Could not register the document type with the desktop."
