@@ -986,6 +986,27 @@ TEST_F(ListBehaviourTest, WithRedrawOffAPaintOnlyValidates) {
     ReleaseDC(list, dc);
 }
 
+TEST_F(ListBehaviourTest, AReportPaintsItselfThenItsHeaderWhichTellsTheList) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 50);
+    HWND header = HeaderOf(list);
+    UpdateWindow(list);
+    user::MessageSpy spy;
+    spy.Watch(list);
+    spy.Watch(header);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_PAINT || m.message == WM_NCPAINT || m.message == WM_NOTIFY)
+            got.emplace_back(m.hwnd, m.message);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], std::make_pair(list, static_cast<UINT>(WM_PAINT)));
+    EXPECT_EQ(got[1], std::make_pair(header, static_cast<UINT>(WM_PAINT)));
+    EXPECT_NE(std::find(got.begin() + 2, got.end(), std::make_pair(list, static_cast<UINT>(WM_NOTIFY))), got.end())
+        << "the header's custom draw question reaches the list";
+}
+
 TEST_F(ListBehaviourTest, ColoursAndStylesAloneDoNotReachTheParent) {
     HWND list = List(LVS_REPORT);
     UpdateWindow(list);
