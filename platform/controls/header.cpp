@@ -9,6 +9,7 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/unicode_format.h"
 #include "platform/controls/later_messages.h"
+#include "platform/core/codepage.h"
 
 namespace corvale::controls {
 
@@ -37,7 +38,23 @@ struct HeaderState {
     int trackStart = 0;
     int widthAtStart = 0;
     int hotDivider = -1;  // the drop place HDM_SETHOTDIVIDER marks, by display position
+    int filterTimeout = 1000;  // milliseconds between a filter edit and HDN_FILTERCHANGE
 };
+
+// The item fields a header knows; a mask with other bits is read as one of the first
+// headers', which had only the fields below kFirstFields.
+constexpr UINT kKnownFields = 0x03FF;
+constexpr UINT kFirstFields = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_LPARAM | HDI_BITMAP;
+
+bool TalksUnicode(HWND hwnd) { return UnicodeFormatMessage(hwnd, CCM_GETUNICODEFORMAT, 0) != 0; }
+
+// Asks the owner which character set it wants its notifications in, and keeps the answer.
+LRESULT AskNotifyFormat(HWND hwnd) {
+    HWND parent = GetParent(hwnd);
+    LRESULT answer = parent ? SendMessageA(parent, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY) : 0;
+    UnicodeFormatMessage(hwnd, CCM_SETUNICODEFORMAT, answer == NFR_UNICODE);
+    return answer == NFR_UNICODE ? NFR_UNICODE : NFR_ANSI;
+}
 
 int Count(const HeaderState* s) { return static_cast<int>(s->columns.size()); }
 bool Valid(const HeaderState* s, int i) { return i >= 0 && i < Count(s); }
@@ -55,21 +72,29 @@ int DividerAt(const HeaderState* s, int x) {
     return static_cast<int>(s->order.size());
 }
 
-// An order array names each column once: entries out of range or named before are
-// dropped, and the columns it leaves out follow in their index order.
+// An order array names each column once: a column named twice keeps its last place,
+// entries out of range leave their place empty, and the empty places take the columns
+// the array left out, in their index order.
 std::vector<int> RepairedOrder(const INT* in, int length, int count) {
-    std::vector<int> order;
-    std::vector<bool> named(static_cast<size_t>(count), false);
+    std::vector<int> order(static_cast<size_t>(length), -1);
+    std::vector<int> placeOf(static_cast<size_t>(count), -1);
     for (int k = 0; k < length; ++k) {
         int column = in[k];
-        if (column >= 0 && column < count && !named[static_cast<size_t>(column)]) {
-            named[static_cast<size_t>(column)] = true;
-            order.push_back(column);
-        }
+        if (column < 0 || column >= count)
+            continue;
+        if (placeOf[static_cast<size_t>(column)] >= 0)
+            order[static_cast<size_t>(placeOf[static_cast<size_t>(column)])] = -1;
+        placeOf[static_cast<size_t>(column)] = k;
+        order[static_cast<size_t>(k)] = column;
     }
-    for (int column = 0; column < count; ++column)
-        if (!named[static_cast<size_t>(column)])
-            order.push_back(column);
+    int next = 0;
+    for (int& place : order) {
+        if (place >= 0)
+            continue;
+        while (placeOf[static_cast<size_t>(next)] >= 0)
+            ++next;
+        place = next++;
+    }
     return order;
 }
 
@@ -118,11 +143,35 @@ int HitTest(HWND hwnd, const HeaderState* s, POINT p, UINT* flags) {
 }
 
 LRESULT NotifyItem(HWND hwnd, UINT code, int index, int button, HDITEMA* item) {
-    NMHEADERA info{};
+    // An owner that asked for Unicode gets the wide codes, twenty below the ANSI ones, and
+    // the item's text in wide characters.
+    if (!TalksUnicode(hwnd) || code > HDN_ITEMCHANGINGA || code < HDN_TRACKA) {
+        NMHEADERA info{};
+        info.iItem = index;
+        info.iButton = button;
+        info.pitem = item;
+        return NotifyParent(hwnd, &info.hdr, code);
+    }
+    HDITEMW wide{};
+    std::u16string text;
+    if (item) {
+        wide = HDITEMW{item->mask, item->cxy, nullptr, item->hbm, 0, item->fmt, item->lParam, item->iImage, item->iOrder};
+        if ((item->mask & HDI_TEXT) && IsCallerText(item->pszText) && item->pszText != LPSTR_TEXTCALLBACK) {
+            text.resize(std::strlen(item->pszText) + 1);
+            int length = MultiByteToWideChar(CP_ACP, 0, item->pszText, -1, text.data(), static_cast<int>(text.size()));
+            text.resize(static_cast<size_t>(std::max(1, length)));
+            wide.pszText = text.data();
+            wide.cchTextMax = static_cast<int>(text.size());
+        }
+    }
+    NMHEADERW info{};
     info.iItem = index;
     info.iButton = button;
-    info.pitem = item;
-    return NotifyParent(hwnd, &info.hdr, code);
+    info.pitem = item ? &wide : nullptr;
+    LRESULT answer = NotifyParent(hwnd, &info.hdr, code - 20);
+    if (item)
+        item->cxy = wide.cxy;  // the owner may change the width it is told of
+    return answer;
 }
 
 // A notification about a column's width, as the divider drag sends them.
@@ -226,7 +275,8 @@ void Paint(HWND hwnd, HeaderState* s, HDC dc) {
         bool pushed = column == s->pressed;
         NMCUSTOMDRAW item{};
         LRESULT itemAnswer = CDRF_DODEFAULT;
-        if (answer & CDRF_NOTIFYITEMDRAW) {
+        // A column its owner draws is drawn through WM_DRAWITEM alone.
+        if ((answer & CDRF_NOTIFYITEMDRAW) && !(c.format & HDF_OWNERDRAW)) {
             item.hdc = dc;
             item.rc = r;
             item.dwItemSpec = static_cast<DWORD_PTR>(column);
@@ -299,6 +349,11 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_CREATE: AskNotifyFormat(hwnd); return 0;
+    case WM_NOTIFYFORMAT:
+        if (lParam == NF_REQUERY)
+            return AskNotifyFormat(hwnd);
+        return TalksUnicode(hwnd) ? NFR_UNICODE : NFR_ANSI;
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<HeaderState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -387,11 +442,24 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case HDM_GETITEMCOUNT: return Count(s);
     case HDM_INSERTITEMA: {
         const HDITEMA* in = reinterpret_cast<const HDITEMA*>(lParam);
-        if (!in)
+        if (!in || !(in->mask & kKnownFields))
             return -1;
         int at = std::clamp(static_cast<int>(wParam), 0, Count(s));
+        // A new item takes its width, format and data whatever the mask says; the format
+        // then shows the text, image and bitmap it was given.
         Column c;
-        Apply(c, in);
+        c.width = std::max(0, in->cxy);
+        c.format = in->fmt;
+        c.param = in->lParam;
+        HDITEMA fields = *in;
+        fields.mask &= HDI_TEXT | HDI_IMAGE | HDI_BITMAP;
+        Apply(c, &fields);
+        if ((in->mask & HDI_TEXT) && in->pszText)
+            c.format |= HDF_STRING;
+        if ((in->mask & HDI_IMAGE) && in->iImage != I_IMAGENONE)
+            c.format |= HDF_IMAGE;
+        if ((in->mask & HDI_BITMAP) && in->hbm)
+            c.format |= HDF_BITMAP;
         s->columns.insert(s->columns.begin() + at, c);
         for (int& column : s->order)
             if (column >= at)
@@ -419,8 +487,12 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int index = static_cast<int>(wParam);
         if (!out || !Valid(s, index))
             return FALSE;
+        UINT asked = out->mask;
+        if (asked & ~kKnownFields)
+            out->mask &= kFirstFields;
         FillItem(s->columns[static_cast<size_t>(index)], out);
-        if (out->mask & HDI_ORDER)
+        out->mask = asked;
+        if ((asked & HDI_ORDER) && !(asked & ~kKnownFields))
             out->iOrder = static_cast<int>(std::find(s->order.begin(), s->order.end(), index) - s->order.begin());
         return TRUE;
     }
@@ -433,9 +505,10 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (NotifyItem(hwnd, HDN_ITEMCHANGINGA, index, 0, &copy))
             return FALSE;
         Apply(s->columns[static_cast<size_t>(index)], in);
-        if (in->mask & HDI_ORDER) {
+        // A place in the display order that does not exist leaves the order as it is.
+        if ((in->mask & HDI_ORDER) && in->iOrder >= 0 && in->iOrder < Count(s)) {
             s->order.erase(std::find(s->order.begin(), s->order.end(), index));
-            s->order.insert(s->order.begin() + std::clamp(in->iOrder, 0, static_cast<int>(s->order.size())), index);
+            s->order.insert(s->order.begin() + in->iOrder, index);
         }
         NotifyItem(hwnd, HDN_ITEMCHANGEDA, index, 0, &copy);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -490,6 +563,12 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->order = RepairedOrder(in, static_cast<int>(wParam), Count(s));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
+    }
+    case HDM_SETFILTERCHANGETIMEOUT: {
+        int previous = s->filterTimeout;
+        if (lParam)
+            s->filterTimeout = static_cast<int>(lParam);
+        return previous;
     }
     case HDM_SETHOTDIVIDER: {
         // By point (client coordinates) or by divider index; -1 takes the mark away.

@@ -68,6 +68,7 @@
 #define HDM_ORDERTOINDEX (HDM_FIRST + 15)
 #define HDM_GETORDERARRAY (HDM_FIRST + 17)
 #define HDM_SETORDERARRAY (HDM_FIRST + 18)
+#define HDM_SETFILTERCHANGETIMEOUT (HDM_FIRST + 22)
 
 #define HDN_FIRST (0U - 300)
 #define HDN_ITEMCHANGINGA (HDN_FIRST - 0)
@@ -86,6 +87,14 @@
 #define HDN_BEGINTRACKW (HDN_FIRST - 26)
 #define HDN_ENDTRACKW (HDN_FIRST - 27)
 #define HDN_TRACKW (HDN_FIRST - 28)
+#define HDN_BEGINDRAG (HDN_FIRST - 10)
+#define HDN_ENDDRAG (HDN_FIRST - 11)
+#define HDN_FILTERCHANGE (HDN_FIRST - 12)
+#define HDN_FILTERBTNCLICK (HDN_FIRST - 13)
+#define HDN_BEGINFILTEREDIT (HDN_FIRST - 14)
+#define HDN_ENDFILTEREDIT (HDN_FIRST - 15)
+#define HDN_ITEMSTATEICONCLICK (HDN_FIRST - 16)
+#define HDN_ITEMKEYDOWN (HDN_FIRST - 17)
 #define HDN_ITEMCHANGING HDN_ITEMCHANGINGA
 #define HDN_ITEMCHANGED HDN_ITEMCHANGEDA
 #define HDN_ITEMCLICK HDN_ITEMCLICKA
@@ -107,6 +116,20 @@ typedef struct _HD_ITEMA {
     int iOrder;
 } HDITEMA, HDITEM, HD_ITEM, *LPHDITEMA, *LPHDITEM;
 
+// The same item with its text in wide characters, as a header whose owner asked for
+// Unicode notifications sends it.
+typedef struct _HD_ITEMW {
+    UINT mask;
+    int cxy;
+    LPWSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+} HDITEMW, *LPHDITEMW;
+
 typedef struct _HD_LAYOUT {
     RECT* prc;
     WINDOWPOS* pwpos;
@@ -124,6 +147,21 @@ typedef struct tagNMHEADERA {
     int iButton;
     HDITEMA* pitem;
 } NMHEADERA, NMHEADER, HD_NOTIFY, *LPNMHEADERA, *LPNMHEADER;
+
+typedef struct tagNMHEADERW {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEMW* pitem;
+} NMHEADERW, *LPNMHEADERW;
+
+// WM_NOTIFYFORMAT: what is asked, and the answers.
+#ifndef NF_QUERY
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
+#define NF_QUERY 3
+#define NF_REQUERY 4
+#endif
 
 #define WC_HEADERA "SysHeader32"
 #define WC_HEADER WC_HEADERA

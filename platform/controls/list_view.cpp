@@ -13,6 +13,7 @@
 #include "platform/controls/label_edit.h"
 #include "platform/controls/unicode_format.h"
 #include "platform/controls/later_messages.h"
+#include "platform/core/codepage.h"
 #include "platform/core/tchar_funcs.h"
 
 namespace corvale::controls {
@@ -24,14 +25,19 @@ constexpr int kEditId = 1;
 constexpr int kTextPad = 6;
 constexpr int kWheelLines = 3;
 constexpr int kLabelLimit = 259;  // the longest label the editor takes
+constexpr int kReportMargin = 2;  // room at the left of column 0 before the item's parts
 
 struct Row {
     std::vector<std::string> texts;  // one per sub-item; LPSTR_TEXTCALLBACK marked apart
     std::vector<bool> callback;
+    std::vector<int> subImages;  // sub-items' images (index 0 unused: the item's is `image`)
     int image = 0;
     UINT state = 0;
     LPARAM param = 0;
     int indent = 0;
+    int id = 0;  // LVM_MAPINDEXTOID's: given once, never reused
+    bool placed = false;  // an icon view's position set with LVM_SETITEMPOSITION
+    POINT position{};
 };
 
 // The state images of a check box: 1 unchecked, 2 checked.
@@ -64,6 +70,9 @@ struct ListViewState {
     HWND edit = nullptr;
     int editing = -1;
     int editPending = -1;  // the row a second click asked to rename, once no double click follows
+    bool created = false;  // WM_CREATE has set the list up
+    int nextId = 0;
+    POINT origin{};  // how far an icon view is scrolled, in pixels
 };
 
 // The timer of a label edit asked for by a click on the focused, selected item.
@@ -122,6 +131,15 @@ int TotalWidth(const ListViewState* s) {
 
 int ClientWidth(HWND hwnd) { return static_cast<int>(ClientRectOf(hwnd).right); }
 
+// Where column 0 lies: its header span in a report; without columns, nothing in a report
+// and the whole row in the other views.
+RECT FirstColumn(HWND hwnd, const ListViewState* s, const RECT& row) {
+    if (ColumnCount(s))
+        return ColumnSpan(s, 0);
+    bool report = (Style(hwnd) & LVS_TYPEMASK) == LVS_REPORT;
+    return RECT{row.left, 0, report ? row.left : row.right, 0};
+}
+
 RECT RowRect(HWND hwnd, const ListViewState* s, int index) {
     int top = HeaderHeight(hwnd, s) + (index - s->top) * RowHeight(s);
     return RECT{-s->scrollX, top, std::max(TotalWidth(s) - s->scrollX, ClientWidth(hwnd)), top + RowHeight(s)};
@@ -173,9 +191,9 @@ struct ItemParts {
 };
 
 ItemParts PartsOf(const ListViewState* s, int index) {
-    ItemParts parts{0, 0, 0};
+    ItemParts parts{kReportMargin, 0, 0};
     if (Valid(s, index))
-        parts.indentRight = std::max(0, s->rows[static_cast<size_t>(index)].indent) * SmallIconWidth(s);
+        parts.indentRight += std::max(0, s->rows[static_cast<size_t>(index)].indent) * SmallIconWidth(s);
     parts.stateRight = parts.indentRight;
     if (s->stateImages) {
         int cx = 0;
@@ -257,6 +275,24 @@ bool ChangeState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) 
     return true;
 }
 
+// A virtual list's owner hears of the rows that hold the selection before it goes.
+void HintSelectedRange(HWND hwnd, const ListViewState* s) {
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < Count(s); ++i)
+        if (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return;
+    NMLVCACHEHINT hint{};
+    hint.iFrom = first;
+    hint.iTo = last;
+    Notify(hwnd, &hint.hdr, LVN_ODCACHEHINT);
+}
+
 int FocusedItem(const ListViewState* s) {
     for (int i = 0; i < Count(s); ++i)
         if (s->rows[static_cast<size_t>(i)].state & LVIS_FOCUSED)
@@ -264,21 +300,43 @@ int FocusedItem(const ListViewState* s) {
     return -1;
 }
 
+// Before an item takes the focus, the item that has it loses it; before it is selected
+// in a single-selection list, the others lose the selection.
+void ReleaseFromOthers(HWND hwnd, ListViewState* s, int index, UINT gained) {
+    if (gained & LVIS_FOCUSED) {
+        int focused = FocusedItem(s);
+        if (focused >= 0 && focused != index)
+            ChangeState(hwnd, s, focused, 0, LVIS_FOCUSED);
+    }
+    if ((gained & LVIS_SELECTED) && (Style(hwnd) & LVS_SINGLESEL)) {
+        for (int i = 0; i < Count(s); ++i)
+            if (i != index && (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
+                ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
+    }
+}
+
 // Sets state bits with the rules of the control: one focused item, one selected item in
 // a single-selection list.
 bool SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
     if (index == -1) {
-        // A single-selection list never selects all of its items at once.
+        // A single-selection list never selects all of its items at once, and no list
+        // focuses them all.
         if ((Style(hwnd) & LVS_SINGLESEL) && (mask & state & LVIS_SELECTED))
             return false;
+        if (mask & state & LVIS_FOCUSED)
+            return false;
         if (OwnerData(hwnd)) {
-            // The owner of a virtual list hears of the whole list at once, as item -1.
+            // The owner of a virtual list hears of the whole list at once, as item -1; when
+            // the selection goes, it first hears which rows held it.
+            if (mask & ~state & LVIS_SELECTED)
+                HintSelectedRange(hwnd, s);
             for (Row& row : s->rows)
                 row.state = (row.state & ~(mask & ~LVIS_FOCUSED)) | (state & mask & ~LVIS_FOCUSED);
             NMLISTVIEW info{};
             info.iItem = -1;
             info.uChanged = LVIF_STATE;
             info.uNewState = state & mask;
+            info.uOldState = ~state & mask;
             Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
             Repaint(hwnd, s);
             return true;
@@ -289,17 +347,12 @@ bool SetState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
     }
     if (!Valid(s, index))
         return false;
-    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
-        int focused = FocusedItem(s);
-        if (focused >= 0 && focused != index)
-            ChangeState(hwnd, s, focused, 0, LVIS_FOCUSED);
-    }
-    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (Style(hwnd) & LVS_SINGLESEL)) {
-        for (int i = 0; i < Count(s); ++i)
-            if (i != index && (s->rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
-                ChangeState(hwnd, s, i, 0, LVIS_SELECTED);
-    }
+    ReleaseFromOthers(hwnd, s, index, state & mask);
     ChangeState(hwnd, s, index, state, mask);
+    // The first item focused while no mark is set becomes the mark.
+    if ((mask & state & LVIS_FOCUSED) && s->selectionMark < 0 && Valid(s, index) &&
+        (s->rows[static_cast<size_t>(index)].state & LVIS_FOCUSED))
+        s->selectionMark = index;
     return true;
 }
 
@@ -312,23 +365,16 @@ void SelectOnly(HWND hwnd, ListViewState* s, int index) {
 }
 
 // A virtual list selects a range without a notification per item: one LVN_ITEMCHANGED for
-// item -1 when others lose the selection, one LVN_ODSTATECHANGED for the range.
+// item -1 as the old selection goes, one LVN_ODSTATECHANGED for the range.
 void SelectVirtualRange(HWND hwnd, ListViewState* s, int low, int high) {
-    bool othersSelected = false;
-    for (int i = 0; i < Count(s); ++i) {
-        UINT& state = s->rows[static_cast<size_t>(i)].state;
-        if ((i < low || i > high) && (state & LVIS_SELECTED)) {
-            state &= ~LVIS_SELECTED;
-            othersSelected = true;
-        }
-    }
-    if (othersSelected) {
-        NMLISTVIEW info{};
-        info.iItem = -1;
-        info.uChanged = LVIF_STATE;
-        info.uOldState = LVIS_SELECTED;
-        Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
-    }
+    // The old selection goes as a whole, then the range comes.
+    for (Row& row : s->rows)
+        row.state &= ~LVIS_SELECTED;
+    NMLISTVIEW info{};
+    info.iItem = -1;
+    info.uChanged = LVIF_STATE;
+    info.uOldState = LVIS_SELECTED;
+    Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
     for (int i = low; i <= high && Valid(s, i); ++i)
         s->rows[static_cast<size_t>(i)].state |= LVIS_SELECTED;
     NMLVODSTATECHANGE range{};
@@ -378,7 +424,8 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     if (*flags)
         return -1;
     int index = s->top + (p.y - HeaderHeight(hwnd, s)) / RowHeight(s);
-    if (!Valid(s, index) || p.x >= std::max(TotalWidth(s) - s->scrollX, 1)) {
+    int rowRight = ColumnCount(s) ? TotalWidth(s) - s->scrollX : static_cast<int>(client.right);
+    if (!Valid(s, index) || p.x >= std::max(rowRight, 1)) {
         *flags = LVHT_NOWHERE;
         return -1;
     }
@@ -390,7 +437,7 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     }
     if (subItem)
         *subItem = column;
-    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{-s->scrollX, 0, std::max(TotalWidth(s) - s->scrollX, 1), 0};
+    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{-s->scrollX, 0, std::max(rowRight, 1), 0};
     bool inFirst = p.x >= first.left && p.x < first.right;
     // Beside column 0 a row is an item only when whole rows are selected (as they are in
     // a list its owner draws), unless the caller asks for sub-items.
@@ -401,13 +448,42 @@ int HitTest(HWND hwnd, const ListViewState* s, POINT p, UINT* flags, int* subIte
     ItemParts parts = PartsOf(s, index);
     int x = p.x - first.left;
     if (!inFirst)
-        *flags = LVHT_ONITEMLABEL;
+        *flags = subItem ? LVHT_ONITEMLABEL : LVHT_ONITEM;  // the whole row is the item
     else if (x >= parts.indentRight && x < parts.stateRight)
         *flags = LVHT_ONITEMSTATEICON;
     else if (x < parts.iconRight)
         *flags = LVHT_ONITEMICON;
     else
         *flags = LVHT_ONITEMLABEL;
+    return index;
+}
+
+// LVM_SUBITEMHITTEST: the column is found wherever the point lies, in the window or
+// beside it; the row only where there is one.
+int SubItemHitTest(HWND hwnd, const ListViewState* s, LVHITTESTINFO* info) {
+    POINT p = info->pt;
+    info->iSubItem = -1;
+    for (int c = 0; c < ColumnCount(s); ++c) {
+        RECT span = ColumnSpan(s, c);
+        if (p.x >= span.left && p.x < span.right)
+            info->iSubItem = c;
+    }
+    int header = HeaderHeight(hwnd, s);
+    int index = p.y >= header ? s->top + (p.y - header) / RowHeight(s) : -1;
+    info->iItem = -1;
+    info->flags = LVHT_NOWHERE;
+    if (info->iSubItem < 0 || !Valid(s, index))
+        return -1;
+    info->iItem = index;
+    info->flags = LVHT_ONITEMLABEL;
+    if (info->iSubItem == 0) {
+        ItemParts parts = PartsOf(s, index);
+        int x = p.x - ColumnSpan(s, 0).left;
+        if (x >= parts.indentRight && x < parts.stateRight)
+            info->flags = LVHT_ONITEMSTATEICON;
+        else if (x >= parts.stateRight && x < parts.iconRight)
+            info->flags = LVHT_ONITEMICON;
+    }
     return index;
 }
 
@@ -533,6 +609,10 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRE
         for (int c = 0; c < columns; ++c) {
             NMLVCUSTOMDRAW cell = draw;
             cell.iSubItem = c;
+            // A selection kept on show in an unfocused list lies under every sub-item.
+            if (c > 0 && !s->focused && (s->rows[static_cast<size_t>(index)].state & LVIS_SELECTED) &&
+                (Style(hwnd) & LVS_SHOWSELALWAYS))
+                cell.clrTextBk = GetSysColor(COLOR_3DFACE);
             LRESULT cellAnswer = CDRF_DODEFAULT;
             if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
                 cellAnswer = CustomDraw(hwnd, &cell, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
@@ -543,8 +623,10 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRE
                 CellLook look{cell.clrText, cell.clrTextBk, (cell.nmcd.uItemState & CDIS_SELECTED) && showSelection};
                 PaintCell(hwnd, s, dc, index, c, r, look);
             }
-            if (cellAnswer & CDRF_NOTIFYPOSTPAINT)
+            if (cellAnswer & CDRF_NOTIFYPOSTPAINT) {
+                cell.clrTextBk = s->textBack;  // what the owner gave was for this cell's painting
                 CustomDraw(hwnd, &cell, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+            }
             if (cellAnswer & CDRF_NEWFONT)
                 SelectObject(dc, font);  // the next cell starts from the list's own font
             if (!Valid(s, index))
@@ -568,7 +650,18 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRE
         SelectObject(dc, font);
 }
 
-void Paint(HWND hwnd, ListViewState* s, HDC dc) {
+// Fills the list's background colour; false for a list without one (CLR_NONE).
+bool FillBackground(const ListViewState* s, HDC dc, const RECT& r) {
+    if (s->back == CLR_DEFAULT)
+        look::FillSysColor(dc, r, COLOR_WINDOW);
+    else if (s->back != CLR_NONE)
+        look::FillSolid(dc, r, s->back);
+    return s->back != CLR_NONE;
+}
+
+// Paints the items; `erase` paints the background first (WM_PRINTCLIENT leaves it to
+// WM_ERASEBKGND, as the caller asks).
+void Paint(HWND hwnd, ListViewState* s, HDC dc, bool erase) {
     RECT client = ClientRectOf(hwnd);
     NMLVCUSTOMDRAW whole{};
     whole.nmcd.hdc = dc;
@@ -576,14 +669,11 @@ void Paint(HWND hwnd, ListViewState* s, HDC dc) {
     LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
     if (answer & CDRF_SKIPDEFAULT)
         return;
-    if (s->back == CLR_DEFAULT) {
-        look::FillSysColor(dc, client, COLOR_WINDOW);
-    } else if (s->back != CLR_NONE) {
-        look::FillSolid(dc, client, s->back);
-    } else if (HWND parent = GetParent(hwnd)) {
+    if (erase && !FillBackground(s, dc, client)) {
         // No colour of its own: the parent erases behind the items, in the list's DC, so
         // the list shows what lies under it instead of what it drew before.
-        SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        if (HWND parent = GetParent(hwnd))
+            SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     }
     DcFont font(dc, s->font);
     HFONT listFont = FontOrDefault(s->font);
@@ -618,9 +708,10 @@ void LayoutHeader(HWND hwnd, ListViewState* s) {
     WINDOWPOS pos{};
     HDLAYOUT layout{&client, &pos};
     SendMessageA(s->header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
-    // Column headings belong to the report view alone; the other views show none.
+    // Column headings belong to the report view, unless asked for in every view.
     const DWORD style = Style(hwnd);
-    bool hidden = (style & LVS_NOCOLUMNHEADER) != 0 || (style & LVS_TYPEMASK) != LVS_REPORT;
+    bool hidden = (style & LVS_NOCOLUMNHEADER) != 0 ||
+                  ((style & LVS_TYPEMASK) != LVS_REPORT && !(s->extendedStyle & LVS_EX_HEADERINALLVIEWS));
     // The headings scroll sideways with the columns below them.
     s->scrollX = std::clamp(s->scrollX, 0, MaxScrollX(hwnd, s));
     SetWindowPos(s->header, nullptr, pos.x - s->scrollX, pos.y, std::max(pos.cx + s->scrollX, TotalWidth(s)),
@@ -644,8 +735,10 @@ int ScrollXLine(HWND hwnd, const ListViewState* s) {
     return std::max(1, static_cast<int>(TextSize(measure.dc(), "0", 1).cx));
 }
 
+// The headings' style is settled when they are made: later changes of the list's style
+// leave it as it is.
 DWORD HeaderStyle(HWND hwnd) {
-    return WS_CHILD | HDS_HORZ | ((Style(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+    return WS_CHILD | HDS_HORZ | HDS_DRAGDROP | ((Style(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
 }
 
 // The header exists from the first time the list is a report or has columns: an icon or
@@ -653,10 +746,13 @@ DWORD HeaderStyle(HWND hwnd) {
 HWND EnsureHeader(HWND hwnd, ListViewState* s) {
     if (s->header)
         return s->header;
-    s->header = CreateWindowExA(0, WC_HEADER, "", HeaderStyle(hwnd), 0, 0, 0, 0, hwnd,
+    // The headings are part of the list: their making is no news to the list's parent.
+    s->header = CreateWindowExA(WS_EX_NOPARENTNOTIFY, WC_HEADER, "", HeaderStyle(hwnd), 0, 0, 0, 0, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderId)), nullptr, nullptr);
     if (s->header && s->font)
         SendMessageA(s->header, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), 0);
+    if (s->header && s->smallImages)
+        SendMessageA(s->header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(s->smallImages));
     LayoutHeader(hwnd, s);
     return s->header;
 }
@@ -664,14 +760,13 @@ HWND EnsureHeader(HWND hwnd, ListViewState* s) {
 // LVM_GETITEMRECT's parts of an item, in client coordinates; false for an unknown part.
 bool ItemPartRect(HWND hwnd, const ListViewState* s, int index, int part, RECT* out) {
     RECT row = RowRect(hwnd, s, index);
-    RECT first = ColumnCount(s) ? ColumnSpan(s, 0) : RECT{row.left, 0, row.right, 0};
+    RECT first = FirstColumn(hwnd, s, row);
     ItemParts parts = PartsOf(s, index);
     RECT icon{first.left + parts.stateRight, row.top, first.left + parts.iconRight, row.bottom};
     RECT label{icon.right, row.top, std::max(icon.right, first.right), row.bottom};
     switch (part) {
     case LVIR_BOUNDS:
-        if (ColumnCount(s))
-            row.right = TotalWidth(s) - s->scrollX;
+        row.right = TotalWidth(s) - s->scrollX;
         *out = row;
         return true;
     case LVIR_ICON: *out = icon; return true;
@@ -681,13 +776,18 @@ bool ItemPartRect(HWND hwnd, const ListViewState* s, int index, int part, RECT* 
     }
 }
 
-// LVM_GETSUBITEMRECT: sub-item 0 is the item itself; another sub-item is its column's span
-// in the row, its icon the room a sub-item image takes at the left of it.
+// LVM_GETSUBITEMRECT of a sub-item past 0: its column's span (the header is asked for it)
+// in the row where the index lies, whether an item is there or not; its icon the room a
+// sub-item image takes at the left of it.
 bool SubItemPartRect(HWND hwnd, const ListViewState* s, int index, int sub, int part, RECT* out) {
-    if (sub == 0)
-        return ItemPartRect(hwnd, s, index, part, out);
-    RECT row = RowRect(hwnd, s, index);
-    RECT span = ColumnSpan(s, sub);
+    RECT span{};
+    if (part < LVIR_BOUNDS || part > LVIR_SELECTBOUNDS || !s->header ||
+        !SendMessageA(s->header, HDM_GETITEMRECT, static_cast<WPARAM>(sub), reinterpret_cast<LPARAM>(&span)))
+        return false;
+    span.left -= s->scrollX;
+    span.right -= s->scrollX;
+    int top = HeaderHeight(hwnd, s) + (index - s->top) * RowHeight(s);
+    RECT row{span.left, top, span.right, top + RowHeight(s)};
     int iconWidth = (s->extendedStyle & LVS_EX_SUBITEMIMAGES) ? SmallIconWidth(s) : 0;
     switch (part) {
     case LVIR_BOUNDS:
@@ -714,8 +814,9 @@ UINT StateWithCallbacks(HWND hwnd, const ListViewState* s, int index, UINT mask)
     return (state & ~asked) | (info.item.state & asked);
 }
 
-void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool inserting) {
-    Row& row = s->rows[static_cast<size_t>(index)];
+// Keeps the text, image, data and indent an LVITEM gives; the state is set apart, with
+// its rules.
+void StoreFields(Row& row, const LVITEMA* in) {
     size_t sub = static_cast<size_t>(std::max(0, in->iSubItem));
     if (row.texts.size() <= sub) {
         row.texts.resize(sub + 1);
@@ -725,17 +826,154 @@ void ApplyItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in, bool i
         row.callback[sub] = in->pszText == LPSTR_TEXTCALLBACK;
         row.texts[sub] = row.callback[sub] ? std::string() : CallerText(in->pszText);
     }
-    if (in->iSubItem == 0) {
-        if (in->mask & LVIF_IMAGE)
-            row.image = in->iImage;
-        if (in->mask & LVIF_PARAM)
-            row.param = in->lParam;
-        if (in->mask & LVIF_INDENT)
-            row.indent = in->iIndent;
-        if ((in->mask & LVIF_STATE) && !inserting)
-            SetState(hwnd, s, index, in->state, in->stateMask);
+    if (sub > 0) {
+        if (in->mask & LVIF_IMAGE) {
+            if (row.subImages.size() <= sub)
+                row.subImages.resize(sub + 1, 0);
+            row.subImages[sub] = in->iImage;
+        }
+        return;
+    }
+    if (in->mask & LVIF_IMAGE)
+        row.image = in->iImage;
+    if (in->mask & LVIF_PARAM)
+        row.param = in->lParam;
+    if (in->mask & LVIF_INDENT)
+        row.indent = in->iIndent;
+}
+
+// LVM_SETITEM on an item: whatever it changes (text, image, data, state) is told in one
+// LVN_ITEMCHANGING, which may refuse it, and one LVN_ITEMCHANGED; nothing changed, nothing told.
+BOOL SetMainItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in) {
+    Row& row = s->rows[static_cast<size_t>(index)];
+    UINT changed = 0;
+    // A callback text or image is the owner's: setting it again is news, as what the owner
+    // answers may be new.
+    if ((in->mask & LVIF_TEXT) && (in->pszText == LPSTR_TEXTCALLBACK || row.callback[0] ||
+                                   CallerText(in->pszText) != row.texts[0]))
+        changed |= LVIF_TEXT;
+    if ((in->mask & LVIF_IMAGE) && (in->iImage != row.image || in->iImage == I_IMAGECALLBACK))
+        changed |= LVIF_IMAGE;
+    if ((in->mask & LVIF_PARAM) && in->lParam != row.param)
+        changed |= LVIF_PARAM;
+    UINT next = row.state;
+    if (in->mask & LVIF_STATE)
+        next = (row.state & ~in->stateMask) | (in->state & in->stateMask);
+    if (next != row.state)
+        changed |= LVIF_STATE;
+    if (in->mask & LVIF_INDENT)
+        row.indent = in->iIndent;
+    if (changed == LVIF_STATE)
+        return SetState(hwnd, s, index, in->state, in->stateMask) ? TRUE : FALSE;
+    if (changed) {
+        NMLISTVIEW info{};
+        info.iItem = index;
+        info.uChanged = changed;
+        info.lParam = row.param;
+        if (changed & LVIF_STATE) {
+            info.uNewState = next;
+            info.uOldState = row.state;
+        }
+        if (Notify(hwnd, &info.hdr, LVN_ITEMCHANGING) || !Valid(s, index))
+            return FALSE;
+        if (changed & LVIF_STATE)
+            ReleaseFromOthers(hwnd, s, index, next & ~s->rows[static_cast<size_t>(index)].state);
+        Row& now = s->rows[static_cast<size_t>(index)];
+        LVITEMA fields = *in;
+        fields.mask &= ~LVIF_STATE;
+        StoreFields(now, &fields);
+        if (changed & LVIF_STATE)
+            now.state = next;
+        info.lParam = now.param;
+        Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
     }
     RepaintRow(hwnd, s, index);
+    return TRUE;
+}
+
+// A sub-item has a text and an image of its own; the data, indent and state are the item's.
+BOOL SetSubItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in) {
+    if (in->mask & (LVIF_PARAM | LVIF_INDENT))
+        return FALSE;
+    LVITEMA fields = *in;
+    fields.mask &= LVIF_TEXT | LVIF_IMAGE;
+    StoreFields(s->rows[static_cast<size_t>(index)], &fields);
+    RepaintRow(hwnd, s, index);
+    return TRUE;
+}
+
+// LVM_GETITEM: what the list keeps is read back; what the owner keeps (callback texts,
+// images and indents, states in the callback mask) is asked of it in one LVN_GETDISPINFO,
+// unless LVIF_NORECOMPUTE asks for the callback marks themselves.
+BOOL GetItem(HWND hwnd, ListViewState* s, LVITEMA* out) {
+    if (!out || !Valid(s, out->iItem))
+        return FALSE;
+    const int index = out->iItem;
+    const int sub = out->iSubItem;
+    const Row& row = s->rows[static_cast<size_t>(index)];
+    const bool virtualList = OwnerData(hwnd);
+    const bool marksOnly = (out->mask & LVIF_NORECOMPUTE) != 0;
+    const size_t at = static_cast<size_t>(std::max(0, sub));
+    UINT ask = 0;
+    if (out->mask & LVIF_TEXT) {
+        bool callback = virtualList || (sub >= 0 && at < row.callback.size() && row.callback[at]);
+        if (callback && marksOnly)
+            out->pszText = LPSTR_TEXTCALLBACK;
+        else if (callback)
+            ask |= LVIF_TEXT;
+        else if (out->pszText && out->cchTextMax > 0)
+            CopyTextOut(sub >= 0 && at < row.texts.size() ? row.texts[at] : std::string(), out->pszText,
+                        out->cchTextMax);
+    }
+    if (out->mask & LVIF_IMAGE) {
+        int image = sub == 0 ? row.image : (at < row.subImages.size() ? row.subImages[at] : 0);
+        bool callback = virtualList || image == I_IMAGECALLBACK;
+        if (callback && marksOnly)
+            out->iImage = I_IMAGECALLBACK;
+        else if (callback)
+            ask |= LVIF_IMAGE;
+        else
+            out->iImage = image;
+    }
+    if (out->mask & LVIF_PARAM)
+        out->lParam = row.param;
+    if (out->mask & LVIF_INDENT) {
+        bool callback = sub == 0 && row.indent == I_INDENTCALLBACK;
+        if (callback && !marksOnly)
+            ask |= LVIF_INDENT;
+        else
+            out->iIndent = sub == 0 ? row.indent : 0;
+    }
+    UINT askedState = 0;
+    if (out->mask & LVIF_STATE) {
+        // Sub-items have no state of their own but what the owner keeps.
+        out->state = sub == 0 ? row.state & out->stateMask : 0;
+        askedState = out->stateMask & s->callbackMask;
+        if (askedState)
+            ask |= LVIF_STATE;
+    }
+    if (!ask)
+        return TRUE;
+    NMLVDISPINFOA info{};
+    info.item.mask = ask;
+    info.item.iItem = index;
+    info.item.iSubItem = sub;
+    info.item.stateMask = askedState;
+    info.item.lParam = row.param;
+    if (ask & LVIF_TEXT) {
+        std::string text = AskOwnerForText(hwnd, info, LVN_GETDISPINFOA);
+        if (out->pszText && out->cchTextMax > 0)
+            CopyTextOut(text, out->pszText, out->cchTextMax);
+    } else {
+        NotifyParent(hwnd, &info.hdr, LVN_GETDISPINFOA);
+    }
+    if (ask & LVIF_IMAGE)
+        out->iImage = info.item.iImage;
+    if (ask & LVIF_INDENT)
+        out->iIndent = info.item.iIndent;
+    if (ask & LVIF_STATE)
+        out->state = (out->state & ~askedState) | (info.item.state & askedState);
+    return TRUE;
 }
 
 // With check boxes every item shows one: an item without a check state starts unchecked.
@@ -766,11 +1004,13 @@ int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
     Row row;
     row.texts.resize(1);
     row.callback.resize(1, false);
+    row.id = s->nextId++;
+    StoreFields(row, in);
     s->rows.insert(s->rows.begin() + at, std::move(row));
     if (s->selectionMark >= at)
         ++s->selectionMark;
-    ApplyItem(hwnd, s, at, in, true);
-    UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
+    // A new item takes the state it is given whatever the state mask says.
+    UINT state = (in->mask & LVIF_STATE) ? in->state : 0;
     // The check box, the overlay and the like come with the item; focus and selection are
     // changes the owner hears of, with the rules of SetState (one focused item).
     s->rows[static_cast<size_t>(at)].state = state & ~(LVIS_FOCUSED | LVIS_SELECTED);
@@ -837,10 +1077,11 @@ int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) 
         const Row& row = s->rows[static_cast<size_t>(i)];
         if ((find->flags & LVFI_PARAM) && row.param == find->lParam)
             return i;
-        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && IsCallerText(find->psz)) {
+        if ((find->flags & (LVFI_STRING | LVFI_PARTIAL | LVFI_SUBSTRING)) && IsCallerText(find->psz)) {
+            // A partial (or "substring") search matches the start of the text, in any case.
             std::string text = TextOf(hwnd, s, i, 0);
             size_t length = std::strlen(find->psz);
-            bool partial = (find->flags & LVFI_PARTIAL) != 0;
+            bool partial = (find->flags & (LVFI_PARTIAL | LVFI_SUBSTRING)) != 0;
             if (partial ? _strnicmp(text.c_str(), find->psz, length) == 0 : _stricmp(text.c_str(), find->psz) == 0)
                 return i;
         }
@@ -1019,6 +1260,162 @@ void ButtonDown(HWND hwnd, ListViewState* s, WPARAM keys, POINT p, bool right) {
     }
 }
 
+// A column as wide as its widest text (and, for LVSCW_AUTOSIZE_USEHEADER, its title); column
+// 0 also holds the item's indent, state image and icon.
+int AutoWidth(HWND hwnd, const ListViewState* s, int column, bool withTitle) {
+    ClientDc measure(hwnd);
+    DcFont font(measure.dc(), s->font);
+    int width = 0;
+    for (int i = 0; i < Count(s); ++i) {
+        std::string text = TextOf(hwnd, s, i, column);
+        int extra = column == 0 ? PartsOf(s, i).iconRight : 0;
+        width = std::max(width, extra + static_cast<int>(TextSize(measure.dc(), text.c_str(), static_cast<int>(text.size())).cx));
+    }
+    if (withTitle && s->header) {
+        char title[260] = {};
+        HDITEMA item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title;
+        item.cchTextMax = sizeof(title);
+        SendMessageA(s->header, HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        width = std::max(width, static_cast<int>(TextSize(measure.dc(), title, static_cast<int>(std::strlen(title))).cx));
+    }
+    return width + 2 * kTextPad;
+}
+
+// Passes a notification of the header to the list's parent, in ANSI: the header talks to
+// the list in Unicode.
+LRESULT ForwardHeaderNews(HWND hwnd, WPARAM wParam, LPARAM lParam, UINT ansiCode) {
+    HWND parent = GetParent(hwnd);
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!parent)
+        return 0;
+    if (header->code == ansiCode)
+        return SendMessageA(parent, WM_NOTIFY, wParam, lParam);
+    NMHEADERW* wide = reinterpret_cast<NMHEADERW*>(lParam);
+    NMHEADERA ansi{};
+    ansi.hdr = wide->hdr;
+    ansi.hdr.code = ansiCode;
+    ansi.iItem = wide->iItem;
+    ansi.iButton = wide->iButton;
+    HDITEMA item{};
+    std::string text;
+    if (wide->pitem) {
+        const HDITEMW& w = *wide->pitem;
+        item = HDITEMA{w.mask, w.cxy, nullptr, w.hbm, 0, w.fmt, w.lParam, w.iImage, w.iOrder};
+        if ((w.mask & HDI_TEXT) && w.pszText) {
+            int length = WideCharToMultiByte(CP_ACP, 0, w.pszText, -1, nullptr, 0, nullptr, nullptr);
+            text.resize(static_cast<size_t>(std::max(1, length)));
+            WideCharToMultiByte(CP_ACP, 0, w.pszText, -1, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+            item.pszText = text.data();
+            item.cchTextMax = static_cast<int>(text.size());
+        }
+        ansi.pitem = &item;
+    }
+    LRESULT answer = SendMessageA(parent, WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(&ansi));
+    if (wide->pitem)
+        wide->pitem->cxy = item.cxy;  // a width the parent changed goes back to the header
+    return answer;
+}
+
+// The header's news: the list acts on some, passes some to its parent in the parent's
+// character set, and keeps the rest (tracking, key presses, filter edits) to itself.
+LRESULT FromHeader(HWND hwnd, ListViewState* s, WPARAM wParam, LPARAM lParam) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    UINT code = header->code;
+    UINT ansiCode = code <= HDN_ITEMCHANGINGW && code >= HDN_TRACKW ? code + 20 : code;
+    switch (ansiCode) {
+    case HDN_ITEMCHANGINGA:
+    case HDN_ITEMCHANGEDA: {
+        // What the list does to its own columns is no news to its parent.
+        LRESULT answer = s->changingColumns ? 0 : ForwardHeaderNews(hwnd, wParam, lParam, ansiCode);
+        if (ansiCode == HDN_ITEMCHANGEDA) {
+            LayoutHeader(hwnd, s);
+            Repaint(hwnd, s);
+        }
+        return answer;
+    }
+    case HDN_ITEMCLICKA: {
+        NMLISTVIEW info{};
+        info.iItem = -1;
+        info.iSubItem = reinterpret_cast<const NMHEADERA*>(lParam)->iItem;
+        Notify(hwnd, &info.hdr, LVN_COLUMNCLICK);
+        return ForwardHeaderNews(hwnd, wParam, lParam, ansiCode);
+    }
+    case HDN_DIVIDERDBLCLICKA: {
+        int column = reinterpret_cast<const NMHEADERA*>(lParam)->iItem;
+        SendMessageA(hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(LVSCW_AUTOSIZE, 0));
+        return ForwardHeaderNews(hwnd, wParam, lParam, ansiCode);
+    }
+    case HDN_BEGINDRAG:
+    case HDN_ENDDRAG:
+    case HDN_FILTERCHANGE: return ForwardHeaderNews(hwnd, wParam, lParam, ansiCode);
+    default: return 0;
+    }
+}
+
+// Where an icon view lays out an item nobody placed: rows of cells as wide as the icon
+// spacing, as many to a row as the window holds.
+POINT GridPosition(HWND hwnd, const ListViewState* s, int index) {
+    bool small = (Style(hwnd) & LVS_TYPEMASK) == LVS_SMALLICON;
+    int cx = GetSystemMetrics(SM_CXICONSPACING);
+    int cy = small ? RowHeight(s) : GetSystemMetrics(SM_CYICONSPACING);
+    int perRow = std::max(1, ClientWidth(hwnd) / std::max(1, cx));
+    return POINT{(index % perRow) * cx, (index / perRow) * cy};
+}
+
+bool IconView(HWND hwnd) {
+    DWORD view = Style(hwnd) & LVS_TYPEMASK;
+    return view == LVS_ICON || view == LVS_SMALLICON;
+}
+
+// LVM_GETITEMPOSITION: an icon view's place of the item, less the scrolling; in the other
+// views the row's left top, worked out without asking the header.
+POINT ItemPosition(HWND hwnd, const ListViewState* s, int index) {
+    if (IconView(hwnd)) {
+        const Row& row = s->rows[static_cast<size_t>(index)];
+        POINT at = row.placed ? row.position : GridPosition(hwnd, s, index);
+        return POINT{at.x - s->origin.x, at.y - s->origin.y};
+    }
+    return POINT{-s->scrollX, HeaderHeight(hwnd, s) + (index - s->top) * RowHeight(s)};
+}
+
+// LVM_SCROLL in an icon view: by pixels, as far as the items reach.
+void ScrollIcons(HWND hwnd, ListViewState* s, int dx, int dy) {
+    POINT extent{0, 0};
+    int cx = GetSystemMetrics(SM_CXICONSPACING);
+    int cy = (Style(hwnd) & LVS_TYPEMASK) == LVS_SMALLICON ? RowHeight(s) : GetSystemMetrics(SM_CYICONSPACING);
+    for (int i = 0; i < Count(s); ++i) {
+        const Row& row = s->rows[static_cast<size_t>(i)];
+        POINT at = row.placed ? row.position : GridPosition(hwnd, s, i);
+        extent.x = std::max(extent.x, static_cast<LONG>(at.x + cx));
+        extent.y = std::max(extent.y, static_cast<LONG>(at.y + cy));
+    }
+    RECT client = ClientRectOf(hwnd);
+    s->origin.x = std::clamp(static_cast<int>(s->origin.x) + dx, 0, std::max(0, static_cast<int>(extent.x - client.right)));
+    s->origin.y = std::clamp(static_cast<int>(s->origin.y) + dy, 0, std::max(0, static_cast<int>(extent.y - client.bottom)));
+    Repaint(hwnd, s);
+}
+
+// Pointer tracking for hot items and hover selection.
+void MouseMoved(HWND hwnd, ListViewState* s, POINT p) {
+    if (!(s->extendedStyle & (LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE)))
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = kTrackMouseEventSize;
+    track.dwFlags = TME_LEAVE | TME_HOVER;
+    track.hwndTrack = hwnd;
+    track.dwHoverTime = HOVER_DEFAULT;
+    TrackMouseEvent(&track);
+    UINT flags = 0;
+    int index = HitTest(hwnd, s, p, &flags, nullptr);
+    if (index != s->hot) {
+        RepaintRow(hwnd, s, s->hot);
+        s->hot = index;
+        RepaintRow(hwnd, s, index);
+    }
+}
+
 }  // namespace
 
 // A list its owner draws asks the owner for its rows' height: when it is made, and again
@@ -1039,11 +1436,32 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE:
+    case WM_CREATE: {
+        // The owner says which character set it wants its notifications in.
+        HWND parent = GetParent(hwnd);
+        LRESULT format = parent ? SendMessageA(parent, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY) : 0;
+        UnicodeFormatMessage(hwnd, CCM_SETUNICODEFORMAT, format == NFR_UNICODE);
+        s->created = true;
         if (ReportView(hwnd))
             EnsureHeader(hwnd, s);
         MeasureOwnerDrawnRows(hwnd, s);
         LayoutHeader(hwnd, s);
+        return 0;
+    }
+    case WM_NOTIFYFORMAT:
+        // The list reads its own children's news (its header's) in Unicode.
+        if (lParam == NF_QUERY)
+            return NFR_UNICODE;
+        if (lParam == NF_REQUERY && GetParent(hwnd)) {
+            LRESULT format = SendMessageA(GetParent(hwnd), WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY);
+            UnicodeFormatMessage(hwnd, CCM_SETUNICODEFORMAT, format == NFR_UNICODE);
+        }
+        return UnicodeFormatMessage(hwnd, CCM_GETUNICODEFORMAT, 0) ? NFR_UNICODE : NFR_ANSI;
+    case WM_COMMAND:
+        // The editor losing the focus ends the rename, keeping the text; the editor's news
+        // stays with the list.
+        if (s->edit && reinterpret_cast<HWND>(lParam) == s->edit && HIWORD(wParam) == EN_KILLFOCUS)
+            EndEdit(hwnd, s, false);
         return 0;
     case WM_DESTROY:
         if (s->ownStateImages)
@@ -1088,20 +1506,22 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+            const STYLESTRUCT* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
             if (ReportView(hwnd))
                 EnsureHeader(hwnd, s);
-            if (s->header)
-                SetWindowLongPtrA(s->header, GWL_STYLE,
-                                  (GetWindowLongPtrA(s->header, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS)) |
-                                      (HeaderStyle(hwnd) & HDS_BUTTONS));
             LayoutHeader(hwnd, s);
-            InvalidateRect(hwnd, nullptr, TRUE);
+            // The same style again changes nothing to show.
+            if (!change || change->styleOld != change->styleNew)
+                InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
         if (msg == WM_WINDOWPOSCHANGED) {
-            MeasureOwnerDrawnRows(hwnd, s);
+            // Moved or sized, an owner-drawn list asks its rows' height again.
+            const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!pos || (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE))
+                MeasureOwnerDrawnRows(hwnd, s);
             s->top = std::clamp(s->top, 0, std::max(0, Count(s) - PageRows(hwnd, s)));
             InvalidateRect(hwnd, nullptr, TRUE);
         }
@@ -1110,9 +1530,34 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (msg == WM_WINDOWPOSCHANGED)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        if (wParam)
+            FillBackground(s, reinterpret_cast<HDC>(wParam), ClientRectOf(hwnd));
+        return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
+        if (!s->redraw && !wParam) {
+            // While redrawing is off, what was invalid is only validated.
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc, true); });
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc, false); });
+    case WM_MOUSEMOVE: MouseMoved(hwnd, s, PointFromLParam(lParam)); return 0;
+    case WM_MOUSELEAVE:
+        RepaintRow(hwnd, s, s->hot);
+        s->hot = -1;
+        return 0;
+    case WM_MOUSEHOVER:
+        // With one-click activation or hot-track selection, resting on an item selects it.
+        if (s->extendedStyle & (LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT)) {
+            UINT flags = 0;
+            int index = HitTest(hwnd, s, PointFromLParam(lParam), &flags, nullptr);
+            if (index >= 0 && !(s->rows[static_cast<size_t>(index)].state & LVIS_SELECTED))
+                SelectOnly(hwnd, s, index);
+        }
+        return 0;
     case WM_TIMER:
         if (wParam != kLabelEditTimer)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -1191,19 +1636,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
         if (!header || header->hwndFrom != s->header)
             return 0;
-        // The header's news reaches the owner as it is, and column clicks as LVN_COLUMNCLICK.
-        LRESULT answer = s->changingColumns ? 0 : SendMessageA(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
-        if (header->code == HDN_ITEMCLICKA && !(Style(hwnd) & LVS_NOSORTHEADER)) {
-            NMLISTVIEW info{};
-            info.iItem = -1;
-            info.iSubItem = reinterpret_cast<const NMHEADERA*>(lParam)->iItem;
-            Notify(hwnd, &info.hdr, LVN_COLUMNCLICK);
-        }
-        if (header->code == HDN_ITEMCHANGEDA) {
-            LayoutHeader(hwnd, s);
-            Repaint(hwnd, s);
-        }
-        return answer;
+        return FromHeader(hwnd, s, wParam, lParam);
     }
 
     case LVM_GETITEMCOUNT: return Count(s);
@@ -1232,46 +1665,21 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_SETITEMA: {
         const LVITEMA* in = reinterpret_cast<const LVITEMA*>(lParam);
-        if (!in || !Valid(s, in->iItem) || in->iSubItem < 0)
+        // A virtual item is the owner's: its states change through LVM_SETITEMSTATE only.
+        if (!in || !Valid(s, in->iItem) || in->iSubItem < 0 || OwnerData(hwnd))
             return FALSE;
-        if (OwnerData(hwnd)) {
-            // Only the states the list keeps for a virtual item can be set.
-            if (!(in->mask & LVIF_STATE) || in->iSubItem != 0)
-                return FALSE;
-            SetState(hwnd, s, in->iItem, in->state, in->stateMask);
-            return TRUE;
-        }
-        ApplyItem(hwnd, s, in->iItem, in, false);
-        return TRUE;
+        return in->iSubItem == 0 ? SetMainItem(hwnd, s, in->iItem, in) : SetSubItem(hwnd, s, in->iItem, in);
     }
-    case LVM_GETITEMA: {
-        LVITEMA* out = reinterpret_cast<LVITEMA*>(lParam);
-        if (!out || !Valid(s, out->iItem))
-            return FALSE;
-        const Row& row = s->rows[static_cast<size_t>(out->iItem)];
-        if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-            CopyTextOut(TextOf(hwnd, s, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
-        }
-        if (out->mask & LVIF_IMAGE)
-            out->iImage = ImageOf(hwnd, s, out->iItem);
-        if (out->mask & LVIF_PARAM)
-            out->lParam = row.param;
-        if (out->mask & LVIF_STATE)
-            out->state = StateWithCallbacks(hwnd, s, out->iItem, out->stateMask);
-        if (out->mask & LVIF_INDENT)
-            out->iIndent = row.indent;
-        return TRUE;
-    }
+    case LVM_GETITEMA: return GetItem(hwnd, s, reinterpret_cast<LVITEMA*>(lParam));
     case LVM_SETITEMTEXTA: {
         LVITEMA* in = reinterpret_cast<LVITEMA*>(lParam);
         int index = static_cast<int>(wParam);
-        if (!in || !Valid(s, index) || in->iSubItem < 0)
+        if (!in || !Valid(s, index) || in->iSubItem < 0 || OwnerData(hwnd))
             return FALSE;
         LVITEMA copy = *in;
         copy.iItem = index;
         copy.mask = LVIF_TEXT;
-        ApplyItem(hwnd, s, index, &copy, false);
-        return TRUE;
+        return copy.iSubItem == 0 ? SetMainItem(hwnd, s, index, &copy) : SetSubItem(hwnd, s, index, &copy);
     }
     case LVM_GETITEMTEXTA: {
         LVITEMA* out = reinterpret_cast<LVITEMA*>(lParam);
@@ -1295,6 +1703,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int start = static_cast<int>(wParam);
         UINT flags = LOWORD(lParam);
         UINT wanted = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
+        // Rows have no neighbours sideways.
+        if ((flags & (LVNI_TOLEFT | LVNI_TORIGHT)) && !IconView(hwnd))
+            return -1;
         if (flags & LVNI_ABOVE) {
             for (int i = start - 1; i >= 0; --i)
                 if ((s->rows[static_cast<size_t>(i)].state & wanted) == wanted)
@@ -1323,10 +1734,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return ItemPartRect(hwnd, s, index, r->left, r) ? TRUE : FALSE;
     }
     case LVM_GETSUBITEMRECT: {
+        // Sub-items are a report's; sub-item 0 needs an item, the others only a column.
         RECT* r = reinterpret_cast<RECT*>(lParam);
         int index = static_cast<int>(wParam);
-        if (!r || !Valid(s, index) || r->top < 0 || r->top >= std::max(1, ColumnCount(s)))
+        if (!r || !ReportView(hwnd) || r->top < 0)
             return FALSE;
+        if (r->top == 0)
+            return Valid(s, index) && ItemPartRect(hwnd, s, index, r->left, r) ? TRUE : FALSE;
         return SubItemPartRect(hwnd, s, index, r->top, r->left, r) ? TRUE : FALSE;
     }
     case LVM_GETITEMPOSITION: {
@@ -1334,8 +1748,20 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int index = static_cast<int>(wParam);
         if (!p || !Valid(s, index))
             return FALSE;
-        RECT row = RowRect(hwnd, s, index);
-        *p = POINT{row.left, row.top};
+        *p = ItemPosition(hwnd, s, index);
+        return TRUE;
+    }
+    case LVM_SETITEMPOSITION:
+    case LVM_SETITEMPOSITION32: {
+        // Only the icon views place items where they are told.
+        int index = static_cast<int>(wParam);
+        if (!IconView(hwnd) || !Valid(s, index) || (msg == LVM_SETITEMPOSITION32 && !lParam))
+            return FALSE;
+        POINT at = msg == LVM_SETITEMPOSITION32 ? *reinterpret_cast<const POINT*>(lParam) : PointFromLParam(lParam);
+        Row& row = s->rows[static_cast<size_t>(index)];
+        row.position = POINT{at.x + s->origin.x, at.y + s->origin.y};
+        row.placed = true;
+        Repaint(hwnd, s);
         return TRUE;
     }
     case LVM_HITTEST:
@@ -1343,20 +1769,23 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         LVHITTESTINFO* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
         if (!info)
             return -1;
-        int sub = 0;
-        info->iItem = HitTest(hwnd, s, info->pt, &info->flags, msg == LVM_SUBITEMHITTEST ? &sub : nullptr);
         if (msg == LVM_SUBITEMHITTEST)
-            info->iSubItem = sub;
+            return SubItemHitTest(hwnd, s, info);
+        info->iItem = HitTest(hwnd, s, info->pt, &info->flags, nullptr);
         return info->iItem;
     }
     case LVM_GETTOPINDEX: return s->top;
-    case LVM_GETCOUNTPERPAGE: return PageRows(hwnd, s);
+    case LVM_GETCOUNTPERPAGE: return s->created ? PageRows(hwnd, s) : 0;
     case LVM_ENSUREVISIBLE:
         if (!Valid(s, static_cast<int>(wParam)))
             return FALSE;
         EnsureVisible(hwnd, s, static_cast<int>(wParam), lParam != 0);
         return TRUE;
     case LVM_SCROLL:
+        if (IconView(hwnd)) {
+            ScrollIcons(hwnd, s, static_cast<int>(wParam), static_cast<int>(lParam));
+            return TRUE;
+        }
         SetScrollX(hwnd, s, s->scrollX + static_cast<int>(wParam));
         SetTop(hwnd, s, s->top + static_cast<int>(lParam) / RowHeight(s));
         return TRUE;
@@ -1371,13 +1800,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         POINT* p = reinterpret_cast<POINT*>(lParam);
         if (!p)
             return FALSE;
-        *p = POINT{0, s->top * RowHeight(s)};
         // Report and list views are laid out from their first row, not from an origin.
-        DWORD view = Style(hwnd) & LVS_TYPEMASK;
-        return view == LVS_ICON || view == LVS_SMALLICON ? TRUE : FALSE;
+        if (!IconView(hwnd)) {
+            *p = POINT{0, s->top * RowHeight(s)};
+            return FALSE;
+        }
+        *p = s->origin;
+        return TRUE;
     }
     case LVM_REDRAWITEMS:
-        for (int i = static_cast<int>(wParam); i <= static_cast<int>(lParam); ++i)
+        for (int i = std::max(0, static_cast<int>(wParam)); i <= std::min(static_cast<int>(lParam), Count(s) - 1); ++i)
             RepaintRow(hwnd, s, i);
         return TRUE;
     case LVM_UPDATE: RepaintRow(hwnd, s, static_cast<int>(wParam)); return TRUE;
@@ -1411,7 +1843,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_SETCOLUMNORDERARRAY:
     case LVM_GETCOLUMNORDERARRAY: {
-        if (!s->header || !lParam)
+        if (!s->header)
             return FALSE;
         LRESULT done = SendMessageA(s->header, msg == LVM_SETCOLUMNORDERARRAY ? HDM_SETORDERARRAY : HDM_GETORDERARRAY,
                                     wParam, lParam);
@@ -1452,11 +1884,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->changingColumns = false;
         // Sub-items move with their column.
         if (at >= 1)
-            for (Row& row : s->rows)
+            for (Row& row : s->rows) {
                 if (static_cast<size_t>(at) < row.texts.size()) {
                     row.texts.insert(row.texts.begin() + at, std::string());
                     row.callback.insert(row.callback.begin() + at, false);
                 }
+                if (static_cast<size_t>(at) < row.subImages.size())
+                    row.subImages.insert(row.subImages.begin() + at, 0);
+            }
         LayoutHeader(hwnd, s);
         Repaint(hwnd, s);
         return at;
@@ -1470,11 +1905,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->changingColumns = false;
         if (!deleted)
             return FALSE;
-        for (Row& row : s->rows)
+        for (Row& row : s->rows) {
             if (column >= 1 && static_cast<size_t>(column) < row.texts.size()) {
                 row.texts.erase(row.texts.begin() + column);
                 row.callback.erase(row.callback.begin() + column);
             }
+            if (column >= 1 && static_cast<size_t>(column) < row.subImages.size())
+                row.subImages.erase(row.subImages.begin() + column);
+        }
         LayoutHeader(hwnd, s);
         Repaint(hwnd, s);
         return TRUE;
@@ -1533,17 +1971,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_SETCOLUMNWIDTH: {
         int width = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-            // As wide as the widest text of the column (and its title).
-            ClientDc measure(hwnd);
-            DcFont font(measure.dc(), s->font);
-            width = 0;
-            for (int i = 0; i < Count(s); ++i) {
-                std::string text = TextOf(hwnd, s, i, static_cast<int>(wParam));
-                width = std::max(width, static_cast<int>(TextSize(measure.dc(), text.c_str(), static_cast<int>(text.size())).cx));
-            }
-            width += 2 * kTextPad;
-        }
+        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
+            width = AutoWidth(hwnd, s, static_cast<int>(wParam), width == LVSCW_AUTOSIZE_USEHEADER);
         HDITEMA item{};
         item.mask = HDI_WIDTH;
         item.cxy = width;
@@ -1561,12 +1990,20 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HIMAGELIST* slot = wParam == LVSIL_SMALL ? &s->smallImages : wParam == LVSIL_STATE ? &s->stateImages : &s->normalImages;
         HIMAGELIST previous = *slot;
         *slot = reinterpret_cast<HIMAGELIST>(lParam);
+        // The headings draw their images from the small icons.
+        if (wParam == LVSIL_SMALL && s->header)
+            SendMessageA(s->header, HDM_SETIMAGELIST, 0, lParam);
         UpdateScroll(hwnd, s);
         Repaint(hwnd, s);
         return reinterpret_cast<LRESULT>(previous);
     }
     case LVM_GETBKCOLOR: return s->back == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s->back;
-    case LVM_SETBKCOLOR: s->back = static_cast<COLORREF>(lParam); Repaint(hwnd, s); return TRUE;
+    case LVM_SETBKCOLOR:
+        // A colour of its own ends a transparent background.
+        s->back = static_cast<COLORREF>(lParam);
+        s->extendedStyle &= ~LVS_EX_TRANSPARENTBKGND;
+        Repaint(hwnd, s);
+        return TRUE;
     case LVM_GETTEXTBKCOLOR: return s->textBack == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s->textBack;
     case LVM_SETTEXTBKCOLOR: s->textBack = static_cast<COLORREF>(lParam); Repaint(hwnd, s); return TRUE;
     case LVM_GETTEXTCOLOR: return s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
@@ -1576,14 +2013,28 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DWORD previous = s->extendedStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
         s->extendedStyle = (s->extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        // Check boxes bring their own state images: none, unchecked, checked.
+        DWORD turnedOn = s->extendedStyle & ~previous;
+        DWORD turnedOff = previous & ~s->extendedStyle;
+        // Check boxes bring their own state images: none, unchecked, checked. Turned on,
+        // they start every item unchecked; turned off, the items keep their states.
         if ((s->extendedStyle & LVS_EX_CHECKBOXES) && !s->stateImages) {
             if (!s->ownStateImages)
                 s->ownStateImages = look::MakeCheckBoxStateImages();
             s->stateImages = s->ownStateImages;
         }
-        for (int i = 0; i < Count(s); ++i)
+        if ((turnedOff & LVS_EX_CHECKBOXES) && s->stateImages == s->ownStateImages)
+            s->stateImages = nullptr;
+        for (int i = 0; i < Count(s); ++i) {
+            if (turnedOn & LVS_EX_CHECKBOXES)
+                s->rows[static_cast<size_t>(i)].state &= ~LVIS_STATEIMAGEMASK;
             UncheckedIfNoCheckState(s, i);
+        }
+        // A transparent background is no colour at all: the parent shows through.
+        if (turnedOn & LVS_EX_TRANSPARENTBKGND)
+            s->back = CLR_NONE;
+        if ((s->extendedStyle & LVS_EX_HEADERINALLVIEWS) && !ReportView(hwnd))
+            EnsureHeader(hwnd, s);
+        LayoutHeader(hwnd, s);
         Repaint(hwnd, s);
         return previous;
     }
@@ -1620,11 +2071,42 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DcFont font(measure.dc(), s->font);
         return TextSize(measure.dc(), text, static_cast<int>(std::strlen(text))).cx;
     }
-    case LVM_EDITLABELA: return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, static_cast<int>(wParam)));
+    case LVM_EDITLABELA: {
+        // Renaming needs the list, or its editor, to have the focus.
+        HWND focus = GetFocus();
+        if (focus != hwnd && (!s->edit || focus != s->edit))
+            return 0;
+        return reinterpret_cast<LRESULT>(BeginEdit(hwnd, s, static_cast<int>(wParam)));
+    }
+    case LVM_CANCELEDITLABEL:
+        // The editor goes; what was typed so far still reaches the item.
+        EndEdit(hwnd, s, false);
+        return TRUE;
+    case LVM_MAPINDEXTOID:
+        return !OwnerData(hwnd) && Valid(s, static_cast<int>(wParam)) ? s->rows[static_cast<size_t>(wParam)].id : -1;
+    case LVM_MAPIDTOINDEX: {
+        if (OwnerData(hwnd))
+            return -1;
+        for (int i = 0; i < Count(s); ++i)
+            if (s->rows[static_cast<size_t>(i)].id == static_cast<int>(wParam))
+                return i;
+        return -1;
+    }
+    case LVM_GETITEMSPACING: {
+        // Between icons: the icon spacing beyond an icon of the system's size, plus the
+        // images' own size when the view has them.
+        HIMAGELIST images = wParam ? s->smallImages : s->normalImages;
+        int cx = 0;
+        int cy = 0;
+        if (images)
+            ImageList_GetIconSize(images, &cx, &cy);
+        cx += GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON);
+        cy += GetSystemMetrics(SM_CYICONSPACING) - GetSystemMetrics(SM_CYICON);
+        return MAKELONG(cx, cy);
+    }
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(s->edit);
     case LVM_CREATEDRAGIMAGE: return 0;
     case LVM_ARRANGE: return TRUE;
-    case LVM_SETITEMPOSITION: return FALSE;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

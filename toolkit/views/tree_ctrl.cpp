@@ -170,6 +170,13 @@ BOOL COXTreeCtrl::ModifyExStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     const DWORD listAdd = ListStylesOf(now) & ~ListStylesOf(old);
     if (m_hWnd && (listRemove || listAdd))
         CWnd::ModifyStyle(listRemove, listAdd, nFlags);
+    // The list's header keeps the style it was made with: its buttons follow the sort style
+    // only when told.
+    const DWORD sortChanged = (listRemove | listAdd) & LVS_NOSORTHEADER;
+    if (m_hWnd && sortChanged && m_wndHdr.m_hWnd) {
+        const bool sortable = !(now & TVOXS_NOSORTHEADER);
+        m_wndHdr.ModifyStyle(sortable ? 0 : HDS_BUTTONS, sortable ? HDS_BUTTONS : 0, 0);
+    }
     if (m_hWnd && (now & ~old & TVOXS_ITEMTIPS))
         m_xItemTip.Hook(this);
     else if (old & ~now & TVOXS_ITEMTIPS)

@@ -66,8 +66,9 @@ TEST_F(HeaderFidelityTest, ANewColumnTakesThePlaceOfItsIndexUnlessGivenAnOrder) 
 }
 
 // An order array with duplicates, gaps or columns that do not exist is repaired, not
-// refused: each column is shown once, at its first place in the array, and the columns the
-// array leaves out follow in their index order. Only an array of the wrong length fails.
+// refused: each column is shown once, at its last place in the array, and the places left
+// empty take the columns the array leaves out, in their index order. Only an array of the
+// wrong length fails.
 TEST_F(HeaderFidelityTest, AnOrderArrayWithDuplicatesOrGapsIsRepaired) {
     struct Case {
         const char* what;
@@ -77,9 +78,9 @@ TEST_F(HeaderFidelityTest, AnOrderArrayWithDuplicatesOrGapsIsRepaired) {
     };
     const Case cases[] = {
         {"a permutation", {3, 1, 0, 2}, TRUE, {3, 1, 0, 2}},
-        {"a duplicate", {2, 2, 1, 0}, TRUE, {2, 1, 0, 3}},
-        {"out of range", {9, -1, 1, 0}, TRUE, {1, 0, 2, 3}},
-        {"all the same", {0, 0, 0, 0}, TRUE, {0, 1, 2, 3}},
+        {"a duplicate", {2, 2, 1, 0}, TRUE, {3, 2, 1, 0}},
+        {"out of range", {9, -1, 1, 0}, TRUE, {2, 3, 1, 0}},
+        {"all the same", {0, 0, 0, 0}, TRUE, {1, 2, 3, 0}},
         {"too short", {1, 0}, FALSE, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -128,15 +129,17 @@ struct FormatCase {
     int formatAfter;
 };
 
+// A new item keeps the format it brings whatever its mask, and shows the text, image and
+// bitmap it is given on top of it.
 TEST_F(HeaderFidelityTest, TheFormatFollowsTheFieldsAnItemIsGiven) {
     const FormatCase cases[] = {
-        {"text", HDI_TEXT, "URL", 0, false, HDF_STRING},
-        {"no text", HDI_TEXT, nullptr, 0, false, 0},
-        {"image", HDI_IMAGE, nullptr, 2, false, HDF_IMAGE},
-        {"no image", HDI_IMAGE, nullptr, I_IMAGENONE, false, 0},
-        {"bitmap", HDI_BITMAP, nullptr, 0, true, HDF_BITMAP},
-        {"text and image", HDI_TEXT | HDI_IMAGE, "URL", 1, false, HDF_STRING | HDF_IMAGE},
-        {"format given", HDI_TEXT | HDI_FORMAT, "URL", 0, false, HDF_RIGHT},
+        {"text", HDI_TEXT, "URL", 0, false, HDF_STRING | HDF_RIGHT},
+        {"no text", HDI_TEXT, nullptr, 0, false, HDF_RIGHT},
+        {"image", HDI_IMAGE, nullptr, 2, false, HDF_IMAGE | HDF_RIGHT},
+        {"no image", HDI_IMAGE, nullptr, I_IMAGENONE, false, HDF_RIGHT},
+        {"bitmap", HDI_BITMAP, nullptr, 0, true, HDF_BITMAP | HDF_RIGHT},
+        {"text and image", HDI_TEXT | HDI_IMAGE, "URL", 1, false, HDF_STRING | HDF_IMAGE | HDF_RIGHT},
+        {"format given", HDI_TEXT | HDI_FORMAT, "URL", 0, false, HDF_STRING | HDF_RIGHT},
     };
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);

@@ -509,6 +509,9 @@ TEST_F(ListFidelityTest, PaintAndPrintClientDrawIntoTheDcTheyBring) {
         HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
         ReleaseDC(nullptr, screen);
         HGDIOBJ old = SelectObject(memory, bitmap);
+        // WM_PRINTCLIENT paints the items only: the background is WM_ERASEBKGND's.
+        if (message == WM_PRINTCLIENT)
+            SendMessageA(list, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
         SendMessageA(list, message, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
         EXPECT_EQ(GetPixel(memory, 390, 280), RGB(0, 0, 255)) << message;
         SelectObject(memory, old);
@@ -594,15 +597,16 @@ TEST_F(ListFidelityTest, ItemAndSubItemRectanglesFollowTheColumnOrderAndIndent) 
         BOOL answer;
         RECT rect;
     };
-    // Column 1 (100 wide) is shown first, column 0 (200 wide) after it.
+    // Column 1 (100 wide) is shown first, column 0 (200 wide) after it; column 0's parts
+    // start 2 pixels into it.
     const Case cases[] = {
         {"item bounds", -1, LVIR_BOUNDS, TRUE, {0, top, 300, bottom}},
-        {"item icon", -1, LVIR_ICON, TRUE, {100 + 32, top, 100 + 48, bottom}},
-        {"item label", -1, LVIR_LABEL, TRUE, {100 + 48, top, 300, bottom}},
-        {"item select bounds", -1, LVIR_SELECTBOUNDS, TRUE, {100 + 32, top, 300, bottom}},
+        {"item icon", -1, LVIR_ICON, TRUE, {100 + 2 + 32, top, 100 + 2 + 48, bottom}},
+        {"item label", -1, LVIR_LABEL, TRUE, {100 + 2 + 48, top, 300, bottom}},
+        {"item select bounds", -1, LVIR_SELECTBOUNDS, TRUE, {100 + 2 + 32, top, 300, bottom}},
         {"item unknown part", -1, 7, FALSE, {}},
         {"sub-item 0 bounds", 0, LVIR_BOUNDS, TRUE, {0, top, 300, bottom}},
-        {"sub-item 0 label", 0, LVIR_LABEL, TRUE, {100 + 48, top, 300, bottom}},
+        {"sub-item 0 label", 0, LVIR_LABEL, TRUE, {100 + 2 + 48, top, 300, bottom}},
         {"sub-item 1 bounds", 1, LVIR_BOUNDS, TRUE, {0, top, 100, bottom}},
         {"sub-item 1 label", 1, LVIR_LABEL, TRUE, {0, top, 100, bottom}},
         {"sub-item 1 icon without sub-item images", 1, LVIR_ICON, TRUE, {0, top, 0, bottom}},
@@ -748,7 +752,7 @@ TEST_F(ListFidelityTest, TheSelectionMarkHoldsTheStartOfShiftRanges) {
     LVITEM item{};
     item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(other, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item));
-    ASSERT_EQ(SendMessageA(other, LVM_GETSELECTIONMARK, 0, 0), -1);
+    ASSERT_EQ(SendMessageA(other, LVM_GETSELECTIONMARK, 0, 0), 2) << "the first item focused takes the mark";
     SetFocus(other);
     user::PressKey(VK_DOWN, user::kShift);
     Pump();
@@ -786,7 +790,7 @@ TEST_F(ListFidelityTest, CallbackTextAndImagesAreAskedOfTheOwnerWhenReadBack) {
     ASSERT_TRUE(SendMessageA(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&out)));
     EXPECT_STREQ(text, "from the owner");
     EXPECT_EQ(out.iImage, 7);
-    EXPECT_EQ(asked, (std::vector<UINT>{LVIF_TEXT, LVIF_IMAGE}));
+    EXPECT_EQ(asked, (std::vector<UINT>{LVIF_TEXT | LVIF_IMAGE})) << "one question for both";
 }
 
 TEST_F(ListFidelityTest, OnlyIconViewsAnswerTheirOrigin) {
