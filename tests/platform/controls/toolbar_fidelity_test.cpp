@@ -105,7 +105,8 @@ TEST_F(ToolbarFidelityTest, AddedBitmapAppendsToTheListTheProgramSet) {
     HBITMAP strip = CreateCompatibleBitmap(screen, 32, 15);
     ReleaseDC(nullptr, screen);
     TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
-    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 3);
+    // The answer counts the images the bar added itself, not those the program's list held.
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 0);
     EXPECT_EQ(SendMessageA(bar, TB_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(own));
     EXPECT_EQ(ImageList_GetImageCount(own), 5);
     DestroyWindow(bar);
@@ -224,7 +225,9 @@ TEST_F(ToolbarFidelityTest, AutoSizeOfAWrappingBarCountsRowsAtItsNewWidth) {
     GetClientRect(bar, &r);
     EXPECT_EQ(r.right, parent.right);
     EXPECT_EQ(SendMessageA(bar, TB_GETROWS, 0, 0), 1) << "five buttons fit one row of the parent's width";
-    EXPECT_EQ(r.bottom, 20);
+    // 20 high was asked; no button is lower than its bitmap and padding (22).
+    EXPECT_EQ(r.bottom, HIWORD(SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0)));
+    EXPECT_EQ(r.bottom, 22);
 }
 
 TEST_F(ToolbarFidelityTest, MouseAndArrowKeysMoveTheHotItemWithTheirFlags) {
@@ -302,7 +305,10 @@ TEST_F(ToolbarFidelityTest, ABarWithoutAPlacementReadsBackAsPlacedAlongTheTop) {
         HWND bar = Bar(c.made);
         DWORD style = static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0));
         EXPECT_EQ(style & CCS_BOTTOM, c.placement) << c.what;
-        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF, c.made & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
+        // A flat bar is also transparent.
+        const DWORD added = (c.made & TBSTYLE_FLAT) ? TBSTYLE_TRANSPARENT : 0;
+        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF,
+                  (c.made | added) & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
             << c.what << ": the other styles as made";
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)), style) << c.what;
         DestroyWindow(bar);
@@ -383,7 +389,8 @@ std::vector<BYTE> StringBlock(UINT id, const std::string& text) {
 }
 
 // TB_ADDSTRING with a module reads a string resource whose first character separates the
-// strings that follow; the answer is the index of the first string added.
+// strings that follow; a string counts when a separator follows it before the resource's
+// last character, which is not looked at. The answer is the index adding started at.
 TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
     struct Case {
         const char* what;
@@ -392,9 +399,9 @@ TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
         std::vector<std::string> strings;
     };
     const Case cases[] = {
-        {"ended by the separator", 30001, "|New|Open|Save|", {"New", "Open", "Save"}},
-        {"not ended by it", 30002, "#Cut#Paste", {"Cut", "Paste"}},
-        {"two separators end the list", 30003, ";One;;Two;", {"One"}},
+        {"ended by the separator", 30001, "|New|Open|Save||", {"New", "Open", "Save"}},
+        {"the last string has no separator after it", 30002, "#Cut#Paste", {"Cut"}},
+        {"an empty string counts", 30003, ";One;;Two;", {"One", ""}},
     };
     // The program's one module: any handle names it.
     HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
