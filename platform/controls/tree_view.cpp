@@ -1156,9 +1156,11 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
     case WM_CHAR:
+        // The typed sign (the keypad's also arrives as VK_ADD or VK_SUBTRACT, which told the
+        // owner already) only changes what is not so yet.
         if (wParam == '+' || wParam == '-') {
             if (s->selected)
-                Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE);
+                Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE, true);
         }
         return 0;
     case WM_MOUSEMOVE:

@@ -908,5 +908,44 @@ TEST_F(ToolbarBehaviourTest, ATooltipQuestionAsksForTheInfoTipFirst) {
     EXPECT_EQ(heard, (std::vector<UINT>{TBN_GETINFOTIPA, TTN_GETDISPINFOA}));
 }
 
+// A resource's first character separates; a string counts only when a separator follows it
+// before the last character, which is never looked at. Each answer is where adding began.
+TEST_F(ToolbarBehaviourTest, ResourceStringsNeedASeparatorAfterThem) {
+    struct Case {
+        const char* resource;
+        int answer;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {"abc", 3, {}},
+        {"|p|q|r", 3, {"p", "q"}},
+        {"*p*q*", 5, {"p"}},
+        {"#p#q##", 6, {"p", "q"}},
+        {"|p||q|r|", 8, {"p", "", "q"}},
+        {"abracadabra", 11, {"br", "c", "d"}},
+    };
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
+    HWND bar = Rebuilt();
+    SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("a\0b\0"));
+    SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("|a|b||\0"));
+    UINT id = 30040;
+    for (const Case& c : cases) {
+        std::vector<BYTE> block = StringBlock(id, c.resource);
+        user::RegisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr}, block.data(), block.size());
+        EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, reinterpret_cast<WPARAM>(module), static_cast<LPARAM>(id)), c.answer)
+            << c.resource;
+        std::vector<std::string> added;
+        for (int i = c.answer;; ++i) {
+            char text[32] = {};
+            if (SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(sizeof(text), i), reinterpret_cast<LPARAM>(text)) < 0)
+                break;
+            added.emplace_back(text);
+        }
+        EXPECT_EQ(added, c.added) << c.resource;
+        user::UnregisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr});
+        ++id;
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

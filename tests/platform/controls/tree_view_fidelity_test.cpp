@@ -518,7 +518,6 @@ struct Heard {
     UINT state = 0;
     UINT newMask = 0;
     UINT oldMask = 0;
-    bool operator==(const Heard& other) const { return code == other.code; }
 };
 
 // The tree as the documented cases make it: 120 by 100 with a client edge, lines and buttons
@@ -627,7 +626,6 @@ protected:
     }
     std::vector<std::string> Order(HWND tree) {
         std::vector<std::string> order;
-        std::vector<HTREEITEM> pending{reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0))};
         // Depth first, in the tree's order.
         std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
             for (; item; item = reinterpret_cast<HTREEITEM>(
@@ -637,7 +635,7 @@ protected:
                     SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
             }
         };
-        walk(pending[0]);
+        walk(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
         return order;
     }
 
@@ -823,6 +821,16 @@ TEST_F(TreeBehaviourTest, SelectingAndExpandingTellTheParentAsDocumented) {
         }
     }
     EXPECT_EQ(State(tree, root, TVIS_EXPANDED), 0u);
+    // Selecting, the tree itself hears nothing but the requests.
+    HWND fresh = Filled();
+    user::MessageSpy spy;
+    spy.Watch(fresh);
+    for (UINT noise : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_GETFONT})
+        spy.Ignore(noise);
+    SelectItem(fresh, child);
+    SelectItem(fresh, child);
+    SelectItem(fresh, root);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{TVM_SELECTITEM}, {TVM_SELECTITEM}, {TVM_SELECTITEM}}), "");
 }
 
 TEST_F(TreeBehaviourTest, ToggleTellsOnlyTheFirstTimeAndNothingOnALeaf) {
