@@ -17,6 +17,17 @@
 namespace corvale::controls::testing {
 namespace {
 
+std::string ItemText(HWND tree, HTREEITEM item) {
+    char text[300] = {};
+    TVITEM query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text);
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+}
+
 class TreeFidelityTest : public ControlTest {
 protected:
     void SetUp() override {
@@ -70,16 +81,7 @@ protected:
         in.item.pszText = const_cast<LPSTR>(text);
         return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
     }
-    std::string TextOf(HWND tree, HTREEITEM item) {
-        char text[300] = {};
-        TVITEM query{};
-        query.mask = TVIF_TEXT;
-        query.hItem = item;
-        query.pszText = text;
-        query.cchTextMax = sizeof(text);
-        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
-        return text;
-    }
+    std::string TextOf(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
     UINT Check(HWND tree, HTREEITEM item) {
         return static_cast<UINT>(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
     }
@@ -614,16 +616,7 @@ protected:
             codes.push_back(h.code);
         return codes;
     }
-    std::string Text(HWND tree, HTREEITEM item) {
-        char text[400] = {};
-        TVITEM query{};
-        query.mask = TVIF_TEXT;
-        query.hItem = item;
-        query.pszText = text;
-        query.cchTextMax = sizeof(text);
-        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
-        return text;
-    }
+    std::string Text(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
     std::vector<std::string> Order(HWND tree) {
         std::vector<std::string> order;
         // Depth first, in the tree's order.
