@@ -33,12 +33,28 @@ struct StatusState {
     Part simplePart;
     bool simple = false;
     int minHeight = 0;
-    HFONT font = nullptr;
+    HFONT font = nullptr;         // WM_SETFONT's
+    HFONT statusFont = nullptr;   // the system's status font, for a bar given none
+    bool placing = false;         // moving itself: the WM_SIZE that follows is its own
     COLORREF background = CLR_DEFAULT;
 };
 
-int BarHeight(const StatusState* s) {
-    return std::max(s->minHeight, FontHeight(s->font) + 2 * kBorderVertical + 4);
+// The font the bar draws in: the program's, or the status font of the non-client metrics.
+HFONT FontInUse(StatusState* s) {
+    if (s->font)
+        return s->font;
+    if (!s->statusFont) {
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = kNonClientMetricsSize;
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+            s->statusFont = CreateFontIndirect(&metrics.lfStatusFont);
+    }
+    return s->statusFont;
+}
+
+// A minimum height counts without the borders; the text's height never gives way to it.
+int BarHeight(StatusState* s) {
+    return std::max(s->minHeight, FontHeight(FontInUse(s)) + 2 * kBorderVertical + 4) + kBorderVertical;
 }
 
 bool HasGrip(HWND hwnd) { return (StyleOf(hwnd) & SBARS_SIZEGRIP) != 0; }
@@ -60,15 +76,32 @@ RECT PartRect(HWND hwnd, const StatusState* s, int index) {
     return r;
 }
 
-// The bar lies along the bottom of its parent unless told otherwise.
-void PlaceInParent(HWND hwnd, const StatusState* s) {
+// The bar lies along the bottom of its parent unless told otherwise. It moves there when it
+// is sized (the first WM_SIZE comes once it was made) and when its font changes.
+void PlaceInParent(HWND hwnd, StatusState* s) {
     DWORD style = StyleOf(hwnd);
     HWND parent = GetParent(hwnd);
-    if (!parent || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN)))
+    if (!parent || s->placing || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN)))
         return;
     RECT area = ClientRectOf(parent);
     int height = BarHeight(s);
+    s->placing = true;
     SetWindowPos(hwnd, nullptr, 0, area.bottom - height, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    s->placing = false;
+}
+
+// The grip is the rightmost scroll-bar width of the bar (the leftmost when mirrored), its
+// full height and below; a maximized frame has nothing to size.
+LRESULT GripHitTest(HWND hwnd, POINT screen) {
+    HWND frame = GetAncestor(hwnd, GA_ROOT);
+    if (!(StyleOf(hwnd) & SBARS_SIZEGRIP) || (frame && IsZoomed(frame)))
+        return HTNOWHERE;
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    int size = GetSystemMetrics(SM_CXVSCROLL);
+    if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
+        return screen.x < window.left + size ? HTBOTTOMLEFT : HTNOWHERE;
+    return screen.x >= window.right - size ? HTBOTTOMRIGHT : HTNOWHERE;
 }
 
 void DrawPart(HWND hwnd, HDC dc, const Part& part, RECT r, UINT id) {
@@ -117,7 +150,7 @@ void Paint(HWND hwnd, StatusState* s, HDC dc) {
         look::FillSysColor(dc, client, COLOR_BTNFACE);
     else
         look::FillSolid(dc, client, s->background);
-    DcFont font(dc, s->font);
+    DcFont font(dc, FontInUse(s));
     if (s->simple) {
         DrawPart(hwnd, dc, s->simplePart, PartRect(hwnd, s, 0), SB_SIMPLEID);
     } else {
@@ -128,6 +161,15 @@ void Paint(HWND hwnd, StatusState* s, HDC dc) {
         int size = GetSystemMetrics(SM_CXVSCROLL);
         look::SizeGrip(dc, RECT{client.right - size, client.bottom - size, client.right, client.bottom});
     }
+}
+
+// Control characters other than TAB (which splits the text into aligned pieces) are kept
+// as spaces.
+std::string PrintableText(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            c = ' ';
+    return text;
 }
 
 Part* PartAt(StatusState* s, WPARAM index) {
@@ -159,22 +201,31 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_CREATE: {
         const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            s->parts[0].text = cs->lpszName;
-        PlaceInParent(hwnd, s);
+            s->parts[0].text = PrintableText(cs->lpszName);
         return 0;
     }
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
-    case WM_NCDESTROY: DetachState<StatusState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
+    case WM_NCDESTROY:
+        if (s->statusFont)
+            DeleteObject(s->statusFont);
+        DetachState<StatusState>(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_SIZE:
         PlaceInParent(hwnd, s);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        PlaceInParent(hwnd, s);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    // The font the bar draws in, its own default included, so that what the program
+    // measures with it fits.
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(FontInUse(s));
     case WM_SETTEXT:
-        s->parts[0].text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        s->parts[0].text = PrintableText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
         InvalidateRect(hwnd, nullptr, FALSE);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     // The bar's own text is its first part's, however it was set.
@@ -185,19 +236,13 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_NCHITTEST: {
         // The grip sizes the frame the bar belongs to.
-        if (HasGrip(hwnd)) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(hwnd, &p);
-            RECT client = ClientRectOf(hwnd);
-            int size = GetSystemMetrics(SM_CXVSCROLL);
-            if (p.x >= client.right - size && p.y >= client.bottom - size)
-                return HTBOTTOMRIGHT;
-        }
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        LRESULT grip = GripHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return grip != HTNOWHERE ? grip : DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTBOTTOMRIGHT) {
-            SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, lParam);
+        if (wParam == HTBOTTOMRIGHT || wParam == HTBOTTOMLEFT) {
+            SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND,
+                         SC_SIZE | (wParam == HTBOTTOMRIGHT ? WMSZ_BOTTOMRIGHT : WMSZ_BOTTOMLEFT), lParam);
             return 0;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -218,7 +263,7 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             part->ownerData = lParam;
             part->text.clear();
         } else {
-            part->text = CallerText(reinterpret_cast<LPCSTR>(lParam));
+            part->text = PrintableText(CallerText(reinterpret_cast<LPCSTR>(lParam)));
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return TRUE;
@@ -228,8 +273,9 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         Part* part = PartAt(s, wParam);
         if (!part)
             return 0;
+        // An owner-drawn part has no text: SB_GETTEXT gives back the owner's data.
         if (part->type & SBT_OWNERDRAW)
-            return part->ownerData;
+            return msg == SB_GETTEXTA ? part->ownerData : MAKELRESULT(0, static_cast<WORD>(part->type));
         if (msg == SB_GETTEXTA && IsCallerText(reinterpret_cast<LPCSTR>(lParam)))
             std::memcpy(reinterpret_cast<LPSTR>(lParam), part->text.c_str(), part->text.size() + 1);
         return MAKELRESULT(static_cast<WORD>(part->text.size()), static_cast<WORD>(part->type));
@@ -261,10 +307,8 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         borders[2] = kBorderBetween;
         return TRUE;
     }
-    case SB_SETMINHEIGHT:
-        s->minHeight = static_cast<int>(wParam);
-        PlaceInParent(hwnd, s);
-        return 0;
+    // Takes effect at the next WM_SIZE, as the bar's height is settled when it is sized.
+    case SB_SETMINHEIGHT: s->minHeight = static_cast<int>(wParam); return 0;
     case SB_SIMPLE: {
         bool simple = wParam != 0;
         if (simple != s->simple) {

@@ -20,12 +20,12 @@ namespace corvale::controls {
 namespace {
 
 constexpr int kDefaultBitmapWidth = 16;
-constexpr int kDefaultBitmapHeight = 15;
+constexpr int kDefaultBitmapHeight = 16;
 // What TB_SETBUTTONSIZE puts in place of a zero width or height.
 constexpr int kDefaultButtonWidth = 24;
 constexpr int kDefaultButtonHeight = 22;
 constexpr int kPadX = 7;
-constexpr int kPadY = 7;
+constexpr int kPadY = 6;
 constexpr int kSeparatorWidth = 8;
 constexpr int kDropArrowWidth = 14;
 constexpr int kDividerHeight = 2;
@@ -43,11 +43,16 @@ struct Button {
     RECT rect{};
 };
 
-// A bitmap TB_ADDBITMAP added, so that adding it again gives back its first image.
+// A bitmap TB_ADDBITMAP added, so that adding it again gives back its first image and the
+// bar's own list can be cut again from it when the bitmap size changes.
 struct AddedBitmap {
     HINSTANCE module;
     UINT_PTR id;
     int first;
+    int requested;          // the images the caller said it holds (wParam)
+    HBITMAP source;         // the bar's copy
+    bool standard;          // one of the system's strips: their count is their own
+    int standardCount;
 };
 
 struct ToolbarState {
@@ -59,7 +64,9 @@ struct ToolbarState {
     HIMAGELIST ownImages = nullptr;  // the default list TB_ADDBITMAP made
     std::vector<AddedBitmap> added;
     SIZE bitmap{kDefaultBitmapWidth, kDefaultBitmapHeight};
-    SIZE button{0, 0};  // set with TB_SETBUTTONSIZE
+    SIZE button{0, 0};  // set with TB_SETBUTTONSIZE; none: the size its contents need
+    int bitmapCount = 0;  // the images TB_ADDBITMAP added, counted whatever list they went to
+    DWORD style = 0;      // the bar's own copy: TB_SETSTYLE changes it alone
     SIZE padding{kPadX, kPadY};
     int indent = 0;
     int rows = 1;
@@ -79,7 +86,11 @@ struct ToolbarState {
     int dragged = -1;          // the button being moved by a customising drag
 };
 
-DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+// The bar's styles: its own copy, which follows the window's (WM_STYLECHANGED) and TB_SETSTYLE.
+DWORD Style(HWND hwnd) {
+    const ToolbarState* s = StateOf<ToolbarState>(hwnd);
+    return s ? s->style : StyleOf(hwnd);
+}
 int Count(const ToolbarState* s) { return static_cast<int>(s->buttons.size()); }
 bool Valid(const ToolbarState* s, int i) { return i >= 0 && i < Count(s); }
 HWND NotifyWindow(HWND hwnd, const ToolbarState* s) { return s->notify ? s->notify : GetParent(hwnd); }
@@ -118,9 +129,8 @@ bool HasDropArrow(const ToolbarState* s, const Button& b) {
     return (b.style & BTNS_WHOLEDROPDOWN) || ((b.style & BTNS_DROPDOWN) && (s->extendedStyle & TBSTYLE_EX_DRAWDDARROWS));
 }
 
-SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
-    if (s->button.cx > 0)
-        return s->button;
+// The size the buttons' bitmap, padding and texts need.
+SIZE NaturalButtonSize(HWND hwnd, const ToolbarState* s) {
     SIZE size{s->bitmap.cx + s->padding.cx, s->bitmap.cy + s->padding.cy};
     if (HasText(s) && !(Style(hwnd) & TBSTYLE_LIST)) {
         size.cy += TextHeight(s) + kTextGap;
@@ -132,6 +142,12 @@ SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
         }
     }
     return size;
+}
+
+// The buttons' size: what TB_SETBUTTONSIZE set until something makes the bar measure
+// them again (a new bitmap size, a button shown or hidden through TB_SETSTATE).
+SIZE ButtonSize(HWND hwnd, const ToolbarState* s) {
+    return s->button.cx > 0 ? s->button : NaturalButtonSize(hwnd, s);
 }
 
 int WidthOf(HWND hwnd, const ToolbarState* s, const Button& b, SIZE buttonSize) {
@@ -289,8 +305,20 @@ void CheckInGroup(HWND hwnd, ToolbarState* s, int index) {
     SetButtonState(hwnd, s, index, s->buttons[static_cast<size_t>(index)].state | TBSTATE_CHECKED);
 }
 
+// The image a button given as a callback shows, asked of the owner in the wide form.
+int CallbackImage(HWND hwnd, const ToolbarState* s, const Button& b) {
+    NMTBDISPINFOW info{};
+    info.dwMask = TBNF_IMAGE;
+    info.idCommand = b.command;
+    info.lParam = b.data;
+    info.iImage = -1;
+    Notify(hwnd, s, &info.hdr, TBN_GETDISPINFOW);
+    return info.iImage;
+}
+
 void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y) {
-    if (b.image < 0)
+    int image = b.image == I_IMAGECALLBACK ? CallbackImage(hwnd, s, b) : b.image;
+    if (image < 0)
         return;
     bool enabled = (b.state & TBSTATE_ENABLED) && IsWindowEnabled(hwnd);
     HIMAGELIST list = s->images;
@@ -300,7 +328,7 @@ void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y
         list = s->hotImages;
     if (!list)
         return;
-    ImageList_Draw(list, b.image, dc, x, y, ILD_TRANSPARENT);
+    ImageList_Draw(list, image, dc, x, y, ILD_TRANSPARENT);
 }
 
 // What an item's custom-draw answer asks of the default drawing.
@@ -420,9 +448,12 @@ void PaintInsertMark(const ToolbarState* s, HDC dc) {
     look::FillSolid(dc, RECT{x - 1, b.rect.top, x + 1, b.rect.bottom}, color);
 }
 
+void RecutOwnImages(ToolbarState* s);
+
 // Paints the bar, asking the owner at each custom-draw stage it signed up for: an
 // answer of CDRF_SKIPDEFAULT leaves that part to the owner alone.
 void Paint(HWND hwnd, ToolbarState* s, HDC dc) {
+    RecutOwnImages(s);
     RECT client = ClientRectOf(hwnd);
     NMTBCUSTOMDRAW whole = DrawRecord(dc, client);
     LRESULT answer = CustomDraw(hwnd, s, &whole, CDDS_PREPAINT);
@@ -505,6 +536,9 @@ void Insert(HWND hwnd, ToolbarState* s, int at, const BYTE* records, int count) 
         b.command = full.idCommand;
         b.state = full.fsState;
         b.style = full.fsStyle;
+        // A separator's iBitmap is its width; none given is the usual width.
+        if ((b.style & BTNS_SEP) && b.image <= 0)
+            b.image = kSeparatorWidth;
         b.data = full.dwData;
         b.string = full.iString;
         s->buttons.insert(s->buttons.begin() + std::min(at + i, Count(s)), b);
@@ -522,9 +556,97 @@ void FillButton(const Button& b, TBBUTTON* out) {
     out->iString = b.string;
 }
 
-// Adds a bitmap's images to the bar's image list, making the default list when the
-// program set none. A bitmap added before gives back its first index and adds nothing;
-// the system's own strips (HINST_COMMCTRL) bring their count and, on an empty bar, their size.
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof(info), &info))
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// A copy the bar keeps, so that a bitmap the program frees can still be cut again.
+HBITMAP CopyOfBitmap(HBITMAP source) {
+    SIZE size = BitmapSize(source);
+    if (size.cx <= 0 || size.cy <= 0)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    BitBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return copy;
+}
+
+// How many images a bitmap gives at the bar's bitmap size: a system strip its own count; a
+// bitmap added with a count of 0 one image; otherwise as many as its width holds, and at
+// least the count the caller gave.
+int ImagesOf(const AddedBitmap& added, SIZE bitmap) {
+    if (added.standard)
+        return added.standardCount;
+    if (added.requested == 0)
+        return 1;
+    return std::max(added.requested, static_cast<int>(BitmapSize(added.source).cx / std::max<LONG>(1, bitmap.cx)));
+}
+
+// Cuts a bitmap into `count` images of the list's size (a shorter bitmap is padded with the
+// transparent colour) and appends them.
+void AppendImages(HIMAGELIST list, HBITMAP source, int count) {
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    SIZE size = BitmapSize(source);
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP strip = CreateCompatibleBitmap(screen, cx * count, cy);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, strip);
+    look::FillSolid(to, RECT{0, 0, cx * count, cy}, look::kStandardStripMask);
+    BitBlt(to, 0, 0, std::min<LONG>(size.cx, cx * count), std::min<LONG>(size.cy, cy), from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    int first = ImageList_GetImageCount(list);
+    ImageList_AddMasked(list, strip, look::kStandardStripMask);
+    if (ImageList_GetImageCount(list) != first + count)
+        ImageList_SetImageCount(list, static_cast<UINT>(first + count));
+    DeleteObject(strip);
+}
+
+// The bar's own list follows the bitmap size: when it changed, the list is cut again from
+// the bitmaps added, at the next paint. A list the program set keeps its size.
+void RecutOwnImages(ToolbarState* s) {
+    if (!s->ownImages || s->images != s->ownImages)
+        return;
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(s->ownImages, &cx, &cy);
+    if (cx == s->bitmap.cx && cy == s->bitmap.cy)
+        return;
+    ImageList_SetIconSize(s->ownImages, s->bitmap.cx, s->bitmap.cy);
+    ImageList_RemoveAll(s->ownImages);
+    int next = 0;
+    for (AddedBitmap& added : s->added) {
+        added.first = next;
+        int count = ImagesOf(added, s->bitmap);
+        AppendImages(s->ownImages, added.source, count);
+        next += count;
+    }
+    s->bitmapCount = next;
+}
+
+// Adds a bitmap's images to the bar's image list, making the default list when the program
+// set none, and answers with the number of images the bar had added before: a bitmap added
+// before gives back its first index and adds nothing. The system's own strips
+// (HINST_COMMCTRL) bring their count and, on an empty bar, their size.
 int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
     if (!add)
         return -1;
@@ -532,43 +654,44 @@ int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
         if (earlier.module == add->hInst && earlier.id == add->nID)
             return earlier.first;
     bool empty = !s->images || ImageList_GetImageCount(s->images) == 0;
-    HBITMAP bitmap = nullptr;
-    bool owned = true;
+    AddedBitmap added{add->hInst, add->nID, s->bitmapCount, count, nullptr, false, 0};
     if (add->hInst == HINST_COMMCTRL) {
         SIZE size{};
-        bitmap = look::StandardToolbarStrip(add->nID, &count, &size);
-        if (bitmap && empty && !s->images)
+        added.source = look::StandardToolbarStrip(add->nID, &added.standardCount, &size);
+        added.standard = true;
+        if (added.source && empty && !s->images) {
             s->bitmap = size;
+            s->button = SIZE{0, 0};
+        }
     } else if (add->hInst) {
-        bitmap = IS_INTRESOURCE(add->nID) ? LoadBitmap(add->hInst, reinterpret_cast<LPCSTR>(add->nID)) : nullptr;
+        added.source = IS_INTRESOURCE(add->nID) ? LoadBitmap(add->hInst, reinterpret_cast<LPCSTR>(add->nID)) : nullptr;
     } else {
-        bitmap = reinterpret_cast<HBITMAP>(add->nID);
-        owned = false;
+        added.source = CopyOfBitmap(reinterpret_cast<HBITMAP>(add->nID));
     }
-    if (!bitmap)
+    if (!added.source)
         return -1;
     if (!s->images) {
-        s->images = ImageList_Create(s->bitmap.cx, s->bitmap.cy, ILC_COLOR24 | ILC_MASK, std::max(count, 1), 4);
+        s->images = ImageList_Create(s->bitmap.cx, s->bitmap.cy, ILC_COLOR24 | ILC_MASK, 16, 16);
         s->ownImages = s->images;
     }
-    int first = ImageList_GetImageCount(s->images);
-    ImageList_AddMasked(s->images, bitmap, look::kStandardStripMask);
-    // The caller's count says how many images the bitmap holds.
-    if (count > 0 && ImageList_GetImageCount(s->images) != first + count)
-        ImageList_SetImageCount(s->images, static_cast<UINT>(first + count));
-    if (owned)
-        DeleteObject(bitmap);
-    s->added.push_back(AddedBitmap{add->hInst, add->nID, first});
+    SIZE listSize{};
+    ImageList_GetIconSize(s->images, reinterpret_cast<int*>(&listSize.cx), reinterpret_cast<int*>(&listSize.cy));
+    int images = ImagesOf(added, listSize);
+    AppendImages(s->images, added.source, images);
+    s->bitmapCount += images;
+    s->added.push_back(added);
     Relayout(hwnd, s);
-    return first;
+    return added.first;
 }
 
 // Makes `index` the hot item, asking the owner first with TBN_HOTITEMCHANGE; a non-zero
 // answer keeps the old one. Returns whether the hot item is now `index`.
 bool SetHot(HWND hwnd, ToolbarState* s, int index, DWORD flags) {
     // A bar that is not flat has no hot item, whatever moves over it.
-    if (!Valid(s, index) || !(Style(hwnd) & TBSTYLE_FLAT))
+    if (index < 0 || !(Style(hwnd) & TBSTYLE_FLAT))
         index = -1;
+    else if (!Valid(s, index))
+        return false;  // no such button: the hot item stays
     if (index == s->hot)
         return true;
     NMTBHOTITEM info{};
@@ -922,30 +1045,92 @@ void EndDrag(HWND hwnd, ToolbarState* s, POINT p, bool drop) {
 }
 
 // TB_ADDSTRING from a module: a string resource whose first character separates the
-// strings that follow it ("|Open|Save|"); an empty string between two separators ends
-// the list, as the second NUL ends a list given in memory.
+// strings that follow it ("|Open|Save|"). A string is added only when a separator follows
+// it before the resource's last character, which is not looked at; empty strings count.
+// The answer is the index adding started at, whether or not anything was added.
 LRESULT AddResourceStrings(HWND hwnd, ToolbarState* s, HINSTANCE module, LPARAM id) {
     if (!id || !IS_INTRESOURCE(id))
         return -1;
     char buffer[kResourceStringsMax] = {};
     int length = LoadStringA(module, static_cast<UINT>(id), buffer, sizeof(buffer));
-    if (length < 2)
+    if (length < 1)
         return -1;
     const char separator = buffer[0];
     int first = static_cast<int>(s->strings.size());
-    std::string_view rest(buffer + 1, static_cast<size_t>(length - 1));
-    while (!rest.empty()) {
-        size_t end = rest.find(separator);
-        std::string_view piece = rest.substr(0, end);
-        if (piece.empty())
-            break;
-        s->strings.emplace_back(piece);
-        if (end == std::string_view::npos)
-            break;
+    std::string_view rest(buffer + 1, static_cast<size_t>(std::max(0, length - 2)));
+    for (size_t end = rest.find(separator); end != std::string_view::npos; end = rest.find(separator)) {
+        s->strings.emplace_back(rest.substr(0, end));
         rest.remove_prefix(end + 1);
     }
     Relayout(hwnd, s);
     return first;
+}
+
+// TB_SETROWS: the number of buttons a row that gives `rows` rows, or, when no number of
+// buttons gives exactly that, the nearest above (`larger`) or below.
+int ButtonsPerRow(int count, int rows, bool larger) {
+    auto rowsFor = [count](int perRow) { return (count + perRow - 1) / perRow; };
+    int best = count;
+    for (int perRow = count; perRow >= 1; --perRow) {
+        int got = rowsFor(perRow);
+        if (got == rows)
+            return perRow;
+        if (got < rows)
+            best = perRow;  // the most rows still below the ones asked
+        else
+            return larger ? perRow : best;
+    }
+    return best;
+}
+
+// The tooltip asks the bar for a button's text: the owner is asked for an info tip first,
+// then for the tooltip text itself. A wide question gets the answer widened.
+LRESULT ToolTipText(HWND hwnd, ToolbarState* s, NMHDR* header) {
+    char tip[kToolTipTextBuffer] = {};
+    NMTBGETINFOTIPA infoTip{};
+    infoTip.pszText = tip;
+    infoTip.cchTextMax = sizeof(tip);
+    infoTip.iItem = static_cast<int>(header->idFrom);
+    int index = IndexOfCommand(s, infoTip.iItem);
+    infoTip.lParam = index >= 0 ? static_cast<LPARAM>(s->buttons[static_cast<size_t>(index)].data) : 0;
+    Notify(hwnd, s, &infoTip.hdr, TBN_GETINFOTIPA);
+    std::string text(tip, strnlen(tip, sizeof(tip)));
+    if (text.empty()) {
+        NMTTDISPINFOA ask{};
+        ask.hdr = *header;
+        ask.hdr.code = TTN_GETDISPINFOA;
+        ask.lpszText = ask.szText;
+        if (header->code == TTN_GETDISPINFOA) {
+            const NMTTDISPINFOA* asked = reinterpret_cast<const NMTTDISPINFOA*>(header);
+            ask.uFlags = asked->uFlags;
+            ask.lParam = asked->lParam;
+        }
+        HWND target = NotifyWindow(hwnd, s);
+        LRESULT answer = target ? SendMessageA(target, WM_NOTIFY, ask.hdr.idFrom, reinterpret_cast<LPARAM>(&ask)) : 0;
+        if (header->code == TTN_GETDISPINFOA) {
+            NMTTDISPINFOA* asked = reinterpret_cast<NMTTDISPINFOA*>(header);
+            std::memcpy(asked->szText, ask.szText, sizeof(ask.szText));
+            asked->lpszText = ask.lpszText == ask.szText ? asked->szText : ask.lpszText;
+            asked->hinst = ask.hinst;
+            asked->uFlags = ask.uFlags;
+            return answer;
+        }
+        if (ask.lpszText && !IS_INTRESOURCE(ask.lpszText) && ask.lpszText != LPSTR_TEXTCALLBACK)
+            text.assign(ask.lpszText, strnlen(ask.lpszText, ask.lpszText == ask.szText ? sizeof(ask.szText) : 1024));
+    }
+    if (header->code == TTN_GETDISPINFOA) {
+        NMTTDISPINFOA* asked = reinterpret_cast<NMTTDISPINFOA*>(header);
+        CopyTextOut(text, asked->szText, sizeof(asked->szText));
+        asked->lpszText = asked->szText;
+    } else {
+        NMTTDISPINFOW* asked = reinterpret_cast<NMTTDISPINFOW*>(header);
+        size_t n = std::min(text.size(), static_cast<size_t>(kToolTipTextBuffer - 1));
+        for (size_t i = 0; i < n; ++i)
+            asked->szText[i] = static_cast<WCHAR>(static_cast<unsigned char>(text[i]));
+        asked->szText[n] = 0;
+        asked->lpszText = asked->szText;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -955,21 +1140,45 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE:
-        // A bar made without a vertical placement reads back as placed along the top.
-        if (!(Style(hwnd) & (CCS_TOP | CCS_NOMOVEY)))
-            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) | CCS_TOP));
-        if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
-            s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
-                                          nullptr, nullptr);
+    case WM_CREATE: {
+        // A bar made without a vertical placement reads back as placed along the top; a flat
+        // one is transparent.
+        DWORD style = StyleOf(hwnd);
+        if (!(style & (CCS_TOP | CCS_NOMOVEY)))
+            style |= CCS_TOP;
+        if (style & TBSTYLE_FLAT)
+            style |= TBSTYLE_TRANSPARENT;
+        s->style = style;
+        if (style != StyleOf(hwnd))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
+        // The tooltip window belongs to the bar's parent, as the bar's other popups do.
+        if (style & TBSTYLE_TOOLTIPS) {
+            s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, GetParent(hwnd),
+                                          nullptr, nullptr, nullptr);
         }
         AutoSize(hwnd, s);
         return 0;
+    }
+    case WM_STYLECHANGED: {
+        const STYLESTRUCT* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+        if (wParam != static_cast<WPARAM>(GWL_STYLE) || !change)
+            return 0;
+        s->style = change->styleNew;
+        // A bar that wraps by itself forgets the wraps it was given.
+        if (change->styleNew & ~change->styleOld & TBSTYLE_WRAPABLE)
+            for (Button& b : s->buttons)
+                b.state &= ~TBSTATE_WRAP;
+        Relayout(hwnd, s);
+        return 0;
+    }
     case WM_DESTROY:
         if (s->tooltips && IsWindow(s->tooltips))
             DestroyWindow(s->tooltips);
         if (s->ownImages)
             ImageList_Destroy(s->ownImages);
+        for (const AddedBitmap& added : s->added)
+            DeleteObject(added.source);
+        s->added.clear();
         return 0;
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
@@ -981,7 +1190,7 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         Relayout(hwnd, s);
-        return 0;
+        return 1;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -989,6 +1198,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_NOTIFY: {
         // The tooltip asks the toolbar; the toolbar's owner knows the texts.
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && (header->code == TTN_GETDISPINFOA || header->code == TTN_GETDISPINFOW))
+            return ToolTipText(hwnd, s, header);
         if (header && header->hwndFrom == s->tooltips) {
             HWND target = NotifyWindow(hwnd, s);
             return target ? SendMessageA(target, WM_NOTIFY, wParam, lParam) : 0;
@@ -1185,16 +1396,26 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return TRUE;
     }
     case TB_AUTOSIZE: AutoSize(hwnd, s); return 0;
-    case TB_SETBITMAPSIZE:
-        s->bitmap = SIZE{LOWORD(lParam), HIWORD(lParam)};
+    case TB_SETBITMAPSIZE: {
+        // -1 keeps a dimension and 0 stands for 1. The buttons are measured again; the bar's
+        // own image list is cut to the new size when it next paints.
+        auto dimension = [](WORD value, LONG current) {
+            return value == 0xFFFF ? current : std::max<LONG>(1, value);
+        };
+        s->bitmap = SIZE{dimension(LOWORD(lParam), s->bitmap.cx), dimension(HIWORD(lParam), s->bitmap.cy)};
+        s->button = SIZE{0, 0};
         Relayout(hwnd, s);
         return TRUE;
-    case TB_SETBUTTONSIZE:
-        // A zero width or height stands for the usual one.
-        s->button = SIZE{LOWORD(lParam) ? LOWORD(lParam) : kDefaultButtonWidth,
-                         HIWORD(lParam) ? HIWORD(lParam) : kDefaultButtonHeight};
+    }
+    case TB_SETBUTTONSIZE: {
+        // A zero width or height stands for the usual one; no button is smaller than its
+        // bitmap with the padding.
+        SIZE natural = NaturalButtonSize(hwnd, s);
+        s->button = SIZE{std::max<LONG>(LOWORD(lParam) ? LOWORD(lParam) : kDefaultButtonWidth, natural.cx),
+                         std::max<LONG>(HIWORD(lParam) ? HIWORD(lParam) : kDefaultButtonHeight, natural.cy)};
         Relayout(hwnd, s);
         return TRUE;
+    }
     case TB_GETBUTTONSIZE: {
         SIZE size = ButtonSize(hwnd, s);
         return MAKELRESULT(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
@@ -1260,7 +1481,11 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         int index = IndexOfCommand(s, static_cast<int>(wParam));
         if (index < 0)
             return FALSE;
-        SetButtonState(hwnd, s, index, static_cast<BYTE>(LOWORD(lParam)));
+        // Showing or hiding a button this way measures the buttons again.
+        BYTE state = static_cast<BYTE>(LOWORD(lParam));
+        if ((s->buttons[static_cast<size_t>(index)].state ^ state) & TBSTATE_HIDDEN)
+            s->button = SIZE{0, 0};
+        SetButtonState(hwnd, s, index, state);
         return TRUE;
     }
     case TB_CHECKBUTTON:
@@ -1291,15 +1516,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_ISBUTTONCHECKED:
     case TB_ISBUTTONPRESSED:
     case TB_ISBUTTONHIDDEN:
-    case TB_ISBUTTONINDETERMINATE: {
+    case TB_ISBUTTONINDETERMINATE:
+    case TB_ISBUTTONHIGHLIGHTED: {
         int index = IndexOfCommand(s, static_cast<int>(wParam));
         if (index < 0)
             return -1;
-        BYTE bit = msg == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
-                   : msg == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
-                   : msg == TB_ISBUTTONPRESSED ? TBSTATE_PRESSED
-                   : msg == TB_ISBUTTONHIDDEN  ? TBSTATE_HIDDEN
-                                               : TBSTATE_INDETERMINATE;
+        BYTE bit = msg == TB_ISBUTTONENABLED         ? TBSTATE_ENABLED
+                   : msg == TB_ISBUTTONCHECKED       ? TBSTATE_CHECKED
+                   : msg == TB_ISBUTTONPRESSED       ? TBSTATE_PRESSED
+                   : msg == TB_ISBUTTONHIDDEN        ? TBSTATE_HIDDEN
+                   : msg == TB_ISBUTTONINDETERMINATE ? TBSTATE_INDETERMINATE
+                                                     : TBSTATE_MARKED;
         return (s->buttons[static_cast<size_t>(index)].state & bit) ? TRUE : FALSE;
     }
     case TB_GETBUTTONINFOA:
@@ -1347,24 +1574,35 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         Relayout(hwnd, s);
         return TRUE;
     }
-    case TB_GETSTYLE: return static_cast<LRESULT>(Style(hwnd));
-    case TB_SETSTYLE:
-        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(lParam));
+    // The bar's copy of its styles, with the window's visibility and state as they are now.
+    case TB_GETSTYLE:
+        return static_cast<LRESULT>((s->style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED)) |
+                                    (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)));
+    // Changes the bar's own copy: the window's style takes the toolbar styles but keeps its
+    // own window styles (a border asked this way is not drawn).
+    case TB_SETSTYLE: {
+        DWORD style = static_cast<DWORD>(lParam);
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((StyleOf(hwnd) & 0xFFFF0000u) | (style & 0xFFFFu)));
+        s->style = style;
         Relayout(hwnd, s);
         return 0;
+    }
     case TB_GETEXTENDEDSTYLE: return s->extendedStyle;
     case TB_SETEXTENDEDSTYLE: {
-        // wParam masks the styles that change; none means all of them.
+        // wParam masks the styles that change; none means all of them. A vertical bar
+        // reads back as CCS_VERT.
         DWORD previous = s->extendedStyle;
         DWORD mask = wParam ? static_cast<DWORD>(wParam) : ~0u;
         s->extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        if ((s->extendedStyle ^ previous) & TBSTYLE_EX_VERTICAL)
+            s->style = (s->extendedStyle & TBSTYLE_EX_VERTICAL) ? (s->style | CCS_VERT) : (s->style & ~CCS_VERT);
         Relayout(hwnd, s);
         return previous;
     }
     case TB_SETROWS: {
         // Asks for a number of rows by wrapping after an even share of the buttons.
         int rows = std::max(1, static_cast<int>(LOWORD(wParam)));
-        int perRow = std::max(1, (Count(s) + rows - 1) / rows);
+        int perRow = ButtonsPerRow(std::max(1, Count(s)), rows, HIWORD(wParam) != 0);
         for (int i = 0; i < Count(s); ++i) {
             BYTE& state = s->buttons[static_cast<size_t>(i)].state;
             state = ((i + 1) % perRow == 0 && i + 1 < Count(s)) ? (state | TBSTATE_WRAP) : (state & ~TBSTATE_WRAP);
@@ -1415,7 +1653,8 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_GETHOTITEM: return (Style(hwnd) & TBSTYLE_FLAT) ? s->hot : -1;
     case TB_SETHOTITEM:
     case TB_SETHOTITEM2: {
-        // Only a flat bar has a hot item.
+        // Only a flat bar has a hot item. A negative index clears it; one past the buttons
+        // changes nothing.
         int previous = s->hot;
         if (Style(hwnd) & TBSTYLE_FLAT)
             SetHot(hwnd, s, static_cast<int>(wParam), msg == TB_SETHOTITEM2 ? static_cast<DWORD>(lParam) : HICF_OTHER);

@@ -43,6 +43,7 @@
 #define BTNS_WHOLEDROPDOWN 0x0080
 
 #define TBSTYLE_EX_DRAWDDARROWS 0x00000001
+#define TBSTYLE_EX_VERTICAL 0x00000004
 #define TBSTYLE_EX_MIXEDBUTTONS 0x00000008
 #define TBSTYLE_EX_HIDECLIPPEDBUTTONS 0x00000010
 #define TBSTYLE_EX_DOUBLEBUFFER 0x00000080
@@ -58,6 +59,7 @@
 #define TB_ISBUTTONPRESSED (WM_USER + 11)
 #define TB_ISBUTTONHIDDEN (WM_USER + 12)
 #define TB_ISBUTTONINDETERMINATE (WM_USER + 13)
+#define TB_ISBUTTONHIGHLIGHTED (WM_USER + 14)
 #define TB_SETSTATE (WM_USER + 17)
 #define TB_GETSTATE (WM_USER + 18)
 #define TB_ADDBITMAP (WM_USER + 19)
@@ -148,6 +150,9 @@
 #define TBN_CUSTHELP (TBN_FIRST - 9)
 #define TBN_DROPDOWN (TBN_FIRST - 10)
 #define TBN_HOTITEMCHANGE (TBN_FIRST - 13)
+#define TBN_GETDISPINFOW (TBN_FIRST - 17)
+#define TBN_GETINFOTIPA (TBN_FIRST - 18)
+#define TBN_GETINFOTIP TBN_GETINFOTIPA
 #define TBN_RESTORE (TBN_FIRST - 21)
 #define TBN_SAVE (TBN_FIRST - 22)
 #define TBN_INITCUSTOMIZE (TBN_FIRST - 23)
@@ -270,6 +275,31 @@ typedef struct tagNMTOOLBARA {
     LPSTR pszText;
     RECT rcButton;
 } NMTOOLBARA, NMTOOLBAR, *LPNMTOOLBARA, *LPNMTOOLBAR;
+
+// TBN_GETINFOTIP: the owner may fill pszText with a button's tip before it is asked for the
+// tooltip text itself.
+typedef struct tagNMTBGETINFOTIPA {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    int iItem;
+    LPARAM lParam;
+} NMTBGETINFOTIPA, NMTBGETINFOTIP, *LPNMTBGETINFOTIPA, *LPNMTBGETINFOTIP;
+
+// TBN_GETDISPINFOW: what a button given as a callback (I_IMAGECALLBACK) shows; the toolbar
+// asks in the wide form whatever its own character set.
+#define TBNF_IMAGE 0x00000001
+#define TBNF_TEXT 0x00000002
+#define TBNF_DI_SETITEM 0x10000000
+typedef struct {
+    NMHDR hdr;
+    DWORD dwMask;
+    int idCommand;
+    DWORD_PTR lParam;
+    int iImage;
+    LPWSTR pszText;
+    int cchText;
+} NMTBDISPINFOW, *LPNMTBDISPINFOW;
 
 typedef struct tagNMTBHOTITEM {
     NMHDR hdr;

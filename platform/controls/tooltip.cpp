@@ -59,7 +59,12 @@ int FindTool(const TipState* s, const TOOLINFOA* info) {
     return -1;
 }
 
-bool SizeAccepted(const TOOLINFOA* info) { return info && info->cbSize >= kToolInfoV1Size; }
+// The ANSI messages take a tool whatever its cbSize says; they read at least the first
+// version's fields.
+bool SizeAccepted(const TOOLINFOA* info) { return info != nullptr; }
+UINT ReadSize(const TOOLINFOA* info) {
+    return std::clamp<UINT>(info->cbSize, kToolInfoV1Size, kToolInfoSize);
+}
 
 // A tool's own text, as opposed to a callback or a string id (with or without a module): only
 // then is lpszText a pointer the tooltip may read.
@@ -82,7 +87,7 @@ UINT ReshowDelay(const TipState* s) {
 
 void StoreTool(Tool& tool, const TOOLINFOA* info) {
     UINT keepSize = tool.info.cbSize;
-    std::memcpy(&tool.info, info, std::min<size_t>(info->cbSize, sizeof(TOOLINFOA)));
+    std::memcpy(&tool.info, info, ReadSize(info));
     tool.info.cbSize = keepSize ? keepSize : info->cbSize;
     if (HoldsOwnText(*info))
         tool.text = info->lpszText;
@@ -115,6 +120,14 @@ SIZE TipSize(HWND hwnd, TipState* s, const std::string& text) {
     return SIZE{r.right + s->margin.left + s->margin.right + 2, r.bottom + s->margin.top + s->margin.bottom + 2};
 }
 
+// The text a tool shows: without TTS_NOPREFIX a TAB ends it (what follows is an accelerator).
+std::string ShownTextOf(HWND hwnd, const Tool& tool) {
+    std::string text = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
+    if (!(StyleOf(hwnd) & TTS_NOPREFIX))
+        text = text.substr(0, text.find('\t'));
+    return text;
+}
+
 void Hide(HWND hwnd, TipState* s) {
     KillTimer(hwnd, kPopTimer);
     if (!s->shown)
@@ -135,24 +148,27 @@ void Show(HWND hwnd, TipState* s, POINT screen) {
     if (s->current < 0 || s->current >= static_cast<int>(s->tools.size()))
         return;
     const Tool& tool = s->tools[static_cast<size_t>(s->current)];
-    s->shownText = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
+    s->shownText = ShownTextOf(hwnd, tool);
     if (s->shownText.empty())
         return;
     SIZE size = TipSize(hwnd, s, s->shownText);
-    NMHDR header{};
-    header.hwndFrom = hwnd;
-    header.idFrom = tool.info.uId;
-    header.code = TTN_SHOW;
-    // A TTN_SHOW answer of TRUE means the owner placed the tip itself.
-    bool placed = SendMessageA(tool.info.hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) != 0;
-    UINT flags = SWP_NOACTIVATE | SWP_SHOWWINDOW | (placed ? SWP_NOMOVE : 0);
     if (StyleOf(hwnd) & TTS_BALLOON) {
         size.cx += 2 * kBalloonMargin;
         size.cy += 2 * kBalloonMargin;
         // The window takes the balloon's rounded shape.
         SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, kBalloonRound, kBalloonRound), FALSE);
     }
-    SetWindowPos(hwnd, HWND_TOPMOST, screen.x, screen.y, size.cx, size.cy, flags);
+    // The tip is placed first; TTN_SHOW then lets the owner move it (answering TRUE) before
+    // it appears.
+    SetWindowPos(hwnd, HWND_TOPMOST, screen.x, screen.y, size.cx, size.cy, SWP_NOACTIVATE);
+    NMHDR header{};
+    header.hwndFrom = hwnd;
+    header.idFrom = tool.info.uId;
+    header.code = TTN_SHOW;
+    SendMessageA(tool.info.hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    if (!IsWindow(hwnd))
+        return;
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     s->shown = true;
     InvalidateRect(hwnd, nullptr, TRUE);
     if (!s->tracking)
@@ -260,17 +276,26 @@ void Paint(HWND hwnd, TipState* s, HDC dc) {
         CustomDraw(hwnd, s, dc, text, format, CDDS_POSTPAINT);
 }
 
+// Copies a text into a caller's buffer of the classic 80 characters: a longer text fills
+// it to the last character and leaves no terminator.
+size_t CopyClassicText(const std::string& text, LPSTR buffer) {
+    size_t n = std::min(text.size(), kToolTextBuffer);
+    std::memcpy(buffer, text.data(), n);
+    if (n < kToolTextBuffer)
+        buffer[n] = '\0';
+    return n;
+}
+
+// The caller's record gets the tool's fields up to lParam: lpReserved is the caller's own.
 void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
     UINT size = out->cbSize;
     LPSTR buffer = out->lpszText;
-    std::memcpy(out, &tool.info, std::min<size_t>(size, sizeof(TOOLINFOA)));
+    std::memcpy(out, &tool.info, std::clamp<UINT>(size, kToolInfoV1Size, kToolInfoV2Size));
     out->cbSize = size;
     out->lpszText = tool.info.lpszText;
     // A caller that gave a buffer gets the tool's own text copied into it.
     if (buffer && buffer != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(buffer) && HoldsOwnText(tool.info)) {
-        size_t n = std::min(tool.text.size(), kToolTextBuffer - 1);
-        std::memcpy(buffer, tool.text.data(), n);
-        buffer[n] = '\0';
+        CopyClassicText(tool.text, buffer);
         out->lpszText = buffer;
     }
 }
@@ -312,10 +337,10 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE:
-        // A tip floats above everything, never takes the focus and is a bare popup whatever
-        // style it was created with.
-        if (!(StyleOf(hwnd) & WS_CHILD))
-            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>((StyleOf(hwnd) & ~(WS_DLGFRAME | WS_THICKFRAME)) | WS_POPUP));
+        // A tip floats above everything, never takes the focus and is a popup without a
+        // caption or border whatever style it was created with.
+        SetWindowLongA(hwnd, GWL_STYLE,
+                       static_cast<LONG>((StyleOf(hwnd) & ~(WS_CHILD | WS_MAXIMIZE | WS_BORDER | WS_DLGFRAME)) | WS_POPUP));
         SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
@@ -416,7 +441,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         tool.info.hinst = info->hinst;
         tool.text = HoldsOwnText(*info) ? info->lpszText : "";
         if (s->shown && index == s->current) {
-            s->shownText = tool.text;
+            s->shownText = ShownTextOf(hwnd, tool);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
         return 0;
@@ -426,11 +451,11 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         int index = SizeAccepted(info) ? FindTool(s, info) : -1;
         if (index < 0 || !info->lpszText || IS_INTRESOURCE(info->lpszText))
             return 0;
-        const Tool& tool = s->tools[static_cast<size_t>(index)];
-        std::string text = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
+        std::string text = ShownTextOf(hwnd, s->tools[static_cast<size_t>(index)]);
         // Without a size the buffer is the classic 80 characters.
-        size_t room = wParam ? static_cast<size_t>(wParam) : kToolTextBuffer;
-        size_t n = std::min(text.size(), room - 1);
+        if (!wParam)
+            return static_cast<LRESULT>(CopyClassicText(text, info->lpszText));
+        size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
         std::memcpy(info->lpszText, text.data(), n);
         info->lpszText[n] = '\0';
         return static_cast<LRESULT>(n);
@@ -469,7 +494,9 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case TTM_TRACKPOSITION:
         s->trackPosition = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (s->tracking && s->shown)
+        // Only a tool that still tracks follows the position.
+        if (s->tracking && s->shown && s->current >= 0 && s->current < static_cast<int>(s->tools.size()) &&
+            (s->tools[static_cast<size_t>(s->current)].info.uFlags & TTF_TRACK))
             SetWindowPos(hwnd, HWND_TOPMOST, s->trackPosition.x, s->trackPosition.y, 0, 0,
                          SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;

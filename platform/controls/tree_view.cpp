@@ -20,8 +20,9 @@ namespace corvale::controls {
 
 namespace {
 
-// An item's handle is a number from the control's own table, never an address, so a
-// stale or made-up handle is refused instead of followed.
+// An item's handle is a number, never an address, so a stale or made-up handle is refused
+// instead of followed. The numbers are unique across trees: reading an item through another
+// tree than its own still finds it, as on Windows, where handles are not checked per control.
 struct TreeNode {
     ULONG_PTR id = 0;
     std::string text;
@@ -45,10 +46,16 @@ constexpr UINT_PTR kEditId = 1;
 constexpr int kLabelLimit = 259;  // the longest label the editor takes
 constexpr UINT_PTR kLabelTipId = 1;
 
+// Which tree each live item belongs to.
+std::unordered_map<ULONG_PTR, HWND>& ItemOwners() {
+    static std::unordered_map<ULONG_PTR, HWND> owners;
+    return owners;
+}
+ULONG_PTR g_nextItemId = 1;
+
 struct TreeState {
     Node root;
     std::unordered_map<ULONG_PTR, Node*> live;
-    ULONG_PTR nextId = 1;
     Node* selected = nullptr;
     Node* dropHighlight = nullptr;
     int top = 0;  // index into the visible rows
@@ -65,9 +72,10 @@ struct TreeState {
     bool redraw = true;
     HWND edit = nullptr;
     Node* editing = nullptr;
-    HWND tooltips = nullptr;
-    bool ownTooltips = false;
+    HWND tooltips = nullptr;   // the tree's tooltip window, its own or one the program set
+    HWND labelTip = nullptr;   // the one the tree made; it shows cut-off labels while current
     Node* tipItem = nullptr;  // the cut-off item the label tip shows
+    COLORREF insertMarkColor = CLR_DEFAULT;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -222,18 +230,25 @@ void SetTop(HWND hwnd, TreeState* s, int top) {
 
 void DeleteNode(HWND hwnd, TreeState* s, Node* n);
 
-// Moves the caret: the one selected item is also the one with the focus mark.
+// Moves the caret, the one selected item. TVIS_FOCUSED is the program's own mark: the
+// selection leaves it alone.
 void MoveCaret(TreeState* s, Node* n) {
     if (s->selected)
-        s->selected->state &= ~(TVIS_SELECTED | TVIS_FOCUSED);
+        s->selected->state &= ~TVIS_SELECTED;
     s->selected = n;
     if (n)
-        n->state |= TVIS_SELECTED | TVIS_FOCUSED;
+        n->state |= TVIS_SELECTED;
 }
 
-// Expands or collapses an item. The user's clicks and keys always tell the owner; a
-// program's TVM_EXPAND tells it only until the item has been expanded once
-// (TVIS_EXPANDEDONCE, set after TVN_ITEMEXPANDED). TVE_COLLAPSERESET, which goes with
+// The fields an item is told with in TVN_ITEMEXPANDING and TVN_SELCHANGING.
+constexpr UINT kToldFields = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+
+// Expands or collapses an item. The user's clicks and keys always tell the owner, even when
+// the item already is as asked (an expansion is then told as done, a collapse only asked);
+// a program's TVM_EXPAND tells it only until the item has been expanded once
+// (TVIS_EXPANDEDONCE, set after TVN_ITEMEXPANDED), and asking for what already is
+// succeeds for an expansion and fails for a collapse. An item whose owner gave it no
+// children by the end of TVN_ITEMEXPANDING stays closed. TVE_COLLAPSERESET, which goes with
 // TVE_COLLAPSE only, also drops the children and clears that mark, so the next expansion
 // is told again. TVE_EXPANDPARTIAL, with TVE_EXPAND only, shows the children but keeps
 // the plus sign; a plain TVE_EXPAND completes it.
@@ -244,25 +259,38 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = fals
     bool reset = code == TVE_COLLAPSE && (action & TVE_COLLAPSERESET);
     bool partial = code == TVE_EXPAND && (action & TVE_EXPANDPARTIAL);
     bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !Expanded(n));
-    if (expand && !HasChildren(hwnd, n))
+    // A closed item without children has nothing to open or close.
+    if (!Expanded(n) && !reset && !HasChildren(hwnd, n))
         return false;
     if (expand && Expanded(n) && partial != ((n->state & TVIS_EXPANDPARTIAL) != 0)) {
         n->state ^= TVIS_EXPANDPARTIAL;
         Changed(hwnd, s);
     }
-    if (expand == Expanded(n) && !reset)
-        return byProgram;  // already so: a program's request succeeds, a user's changes nothing
+    bool already = expand == Expanded(n) && !reset;
+    if (already && byProgram)
+        return expand;
     bool tell = !byProgram || !(n->state & TVIS_EXPANDEDONCE);
     // The owner may refuse, or fill the children when they are first shown.
     if (tell) {
         NMTREEVIEWA info{};
         info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
-        FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+        FillItem(n, &info.itemNew, kToldFields);
         if (Notify(hwnd, &info.hdr, TVN_ITEMEXPANDINGA))
             return false;
     }
     if (!Alive(s, n))
         return false;
+    if (already) {
+        if (expand) {
+            NMTREEVIEWA info{};
+            info.action = TVE_EXPAND;
+            FillItem(n, &info.itemNew, kToldFields);
+            Notify(hwnd, &info.hdr, TVN_ITEMEXPANDEDA);
+        }
+        return false;
+    }
+    if (expand && n->kids.empty())
+        return byProgram;  // the owner gave no children: the item stays closed
     if (expand)
         n->state |= TVIS_EXPANDED | (partial ? TVIS_EXPANDPARTIAL : 0);
     else
@@ -283,7 +311,7 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = fals
     if (tell) {
         NMTREEVIEWA info{};
         info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
-        FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+        FillItem(n, &info.itemNew, kToldFields);
         Notify(hwnd, &info.hdr, TVN_ITEMEXPANDEDA);
     }
     if (expand && Alive(s, n))
@@ -292,10 +320,11 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = fals
     return true;
 }
 
+// Opens the item's closed parents, as a program's expansion would, and scrolls it into view.
 void EnsureVisible(HWND hwnd, TreeState* s, Node* n) {
     for (Node* p = n->parent; p && p != &s->root; p = p->parent)
         if (!Expanded(p))
-            Expand(hwnd, s, p, TVE_EXPAND);
+            Expand(hwnd, s, p, TVE_EXPAND, true);
     std::vector<Node*> rows = VisibleRows(s);
     int row = RowOf(rows, n);
     if (row < 0)
@@ -307,6 +336,10 @@ void EnsureVisible(HWND hwnd, TreeState* s, Node* n) {
         SetTop(hwnd, s, row - page + 1);
 }
 
+void SingleExpand(HWND hwnd, TreeState* s, Node* old, Node* n);
+
+// Moves the selection, telling the owner before and after; in a TVS_SINGLEEXPAND tree the
+// new item then opens and the old one closes.
 bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
     if (n == s->selected)
         return true;
@@ -326,6 +359,8 @@ bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
     FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     Notify(hwnd, &info.hdr, TVN_SELCHANGEDA);
     InvalidateRect(hwnd, nullptr, TRUE);
+    if (n && (Style(hwnd) & TVS_SINGLEEXPAND) && Alive(s, n))
+        SingleExpand(hwnd, s, Alive(s, old) ? old : nullptr, n);
     return true;
 }
 
@@ -344,12 +379,14 @@ void DeleteNode(HWND hwnd, TreeState* s, Node* n) {
     Node* parent = n->parent;
     parent->kids.erase(std::find(parent->kids.begin(), parent->kids.end(), n));
     s->live.erase(n->id);
+    ItemOwners().erase(n->id);
     delete n;
 }
 
 void ApplyItem(Node* n, const TVITEMA& item) {
+    // No text is a text the owner gives when asked, like LPSTR_TEXTCALLBACK.
     if (item.mask & TVIF_TEXT) {
-        n->textCallback = item.pszText == LPSTR_TEXTCALLBACK;
+        n->textCallback = item.pszText == LPSTR_TEXTCALLBACK || !item.pszText;
         n->text = n->textCallback ? std::string() : CallerText(item.pszText);
     }
     if (item.mask & TVIF_IMAGE)
@@ -363,7 +400,7 @@ void ApplyItem(Node* n, const TVITEMA& item) {
         n->childrenGiven = true;
     }
     if (item.mask & TVIF_STATE) {
-        UINT mask = item.stateMask & ~(TVIS_SELECTED | TVIS_FOCUSED);
+        UINT mask = item.stateMask & ~TVIS_SELECTED;
         n->state = (n->state & ~mask) | (item.state & mask);
     }
 }
@@ -395,9 +432,10 @@ Node* Insert(HWND hwnd, TreeState* s, const TVINSERTSTRUCTA* in) {
         at = after == kids.end() ? kids.end() : after + 1;
     }
     Node* raw = n.release();
-    raw->id = s->nextId++;
+    raw->id = g_nextItemId++;
     kids.insert(at, raw);
     s->live.emplace(raw->id, raw);
+    ItemOwners().emplace(raw->id, hwnd);
     Changed(hwnd, s);
     return raw;
 }
@@ -414,7 +452,18 @@ struct RowGeometry {
 
 bool LinesAtRoot(HWND hwnd) { return (Style(hwnd) & TVS_LINESATROOT) != 0; }
 
+// A tree with check boxes makes their images the first time it needs them (to paint or
+// measure), not when the style is set.
+void EnsureCheckBoxImages(HWND hwnd, TreeState* s) {
+    if (!(Style(hwnd) & TVS_CHECKBOXES) || s->stateImages)
+        return;
+    if (!s->ownStateImages)
+        s->ownStateImages = look::MakeCheckBoxStateImages();
+    s->stateImages = s->ownStateImages;
+}
+
 RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
+    EnsureCheckBoxImages(hwnd, s);
     RowGeometry g{};
     int height = ItemHeight(s);
     RECT client = ClientRectOf(hwnd);
@@ -452,6 +501,7 @@ LRESULT CustomDraw(HWND hwnd, NMTVCUSTOMDRAW* draw, DWORD stage) {
 void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, const NMTVCUSTOMDRAW& draw);
 
 void Paint(HWND hwnd, TreeState* s, HDC dc) {
+    EnsureCheckBoxImages(hwnd, s);
     RECT client = ClientRectOf(hwnd);
     NMTVCUSTOMDRAW whole{};
     whole.nmcd.hdc = dc;
@@ -590,7 +640,7 @@ Node* HitTest(HWND hwnd, TreeState* s, POINT p, UINT* flags) {
         *flags = TVHT_ONITEMICON;
     else if (s->stateImages && p.x >= g.stateImage.left)
         *flags = TVHT_ONITEMSTATEICON;
-    else if (g.level > 0 && p.x >= g.buttonCentre - s->indent / 2 && p.x < g.buttonCentre + s->indent / 2)
+    else if (g.level > 0 && p.x >= (g.level - 1) * s->indent && p.x < g.level * s->indent)
         *flags = TVHT_ONITEMBUTTON;
     else
         *flags = TVHT_ONITEMINDENT;
@@ -603,33 +653,52 @@ LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
     return LabelEditMessage<TreeState>(edit, msg, wParam, lParam, &EndEdit);
 }
 
+// Starts editing an item's label where it is, without selecting it. The editor exists,
+// holding the text, while the owner is asked with TVN_BEGINLABELEDIT, so the owner may
+// change what it holds; a non-zero answer destroys it again.
 HWND BeginEdit(HWND hwnd, TreeState* s, Node* n) {
     if (!n)
         return nullptr;
     if (s->edit)
         EndEdit(hwnd, s, false);
-    Select(hwnd, s, n, TVC_UNKNOWN);
-    NMTVDISPINFOA info{};
-    FillItem(n, &info.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT | TVIF_STATE);
-    std::string text = TextOf(hwnd, n);
-    info.item.pszText = text.data();
-    if (Notify(hwnd, &info.hdr, TVN_BEGINLABELEDITA))
+    if (!Alive(s, n))
         return nullptr;
+    EnsureVisible(hwnd, s, n);
+    std::string text = TextOf(hwnd, n);
     std::vector<Node*> rows = VisibleRows(s);
-    ClientDc measuring(hwnd);
-    DcFont font(measuring.dc(), s->font);
-    RowGeometry g = Geometry(hwnd, s, n, RowOf(rows, n), measuring.dc());
+    RowGeometry g{};
+    {
+        ClientDc measuring(hwnd);
+        DcFont font(measuring.dc(), s->font);
+        g = Geometry(hwnd, s, n, RowOf(rows, n), measuring.dc());
+    }
     RECT client = ClientRectOf(hwnd);
-    s->editing = n;
     // The editor reaches at least to the right edge, with room to type beyond the label.
     int width = std::max(static_cast<int>(g.label.right - g.label.left) + 20,
                          static_cast<int>(client.right - g.label.left));
     RECT at{g.label.left, g.label.top, g.label.left + width, g.label.bottom};
-    s->edit = CreateLabelEditor(hwnd, kEditId, text, WS_VISIBLE, at, s->font, &LabelEditProc);
-    SendMessageA(s->edit, EM_LIMITTEXT, kLabelLimit, 0);
-    SendMessageA(s->edit, EM_SETSEL, 0, -1);
-    SetFocus(s->edit);
-    return s->edit;
+    HWND edit = CreateLabelEditor(hwnd, kEditId, text, 0, at, s->font, &LabelEditProc);
+    if (!edit)
+        return nullptr;
+    SendMessageA(edit, EM_LIMITTEXT, kLabelLimit, 0);
+    s->edit = edit;
+    s->editing = n;
+    NMTVDISPINFOA info{};
+    FillItem(n, &info.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT | TVIF_STATE);
+    info.item.pszText = text.data();
+    if (Notify(hwnd, &info.hdr, TVN_BEGINLABELEDITA) || !IsWindow(edit) || s->edit != edit || !Alive(s, n)) {
+        if (IsWindow(edit))
+            DestroyWindow(edit);
+        if (s->edit == edit) {
+            s->edit = nullptr;
+            s->editing = nullptr;
+        }
+        return nullptr;
+    }
+    ShowWindow(edit, SW_SHOW);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SetFocus(edit);
+    return edit;
 }
 
 void EndEdit(HWND hwnd, TreeState* s, bool cancel) {
@@ -639,7 +708,8 @@ void EndEdit(HWND hwnd, TreeState* s, bool cancel) {
     Node* n = s->editing;
     s->edit = nullptr;
     s->editing = nullptr;
-    char buffer[1024] = {};
+    // A label holds at most MAX_PATH - 1 characters, however many the editor was given.
+    char buffer[kLabelLimit + 1] = {};
     GetWindowTextA(edit, buffer, sizeof(buffer));
     if (Alive(s, n)) {
         NMTVDISPINFOA info{};
@@ -660,6 +730,11 @@ void EndEdit(HWND hwnd, TreeState* s, bool cancel) {
 Node* NextOf(TreeState* s, Node* n, UINT relation) {
     switch (relation) {
     case TVGN_ROOT: return s->root.kids.empty() ? nullptr : s->root.kids.front();
+    case TVGN_CHILD:
+        // No item stands for the root: its first child is the first top-level item.
+        if (!n)
+            return s->root.kids.empty() ? nullptr : s->root.kids.front();
+        break;
     case TVGN_CARET: return s->selected;
     case TVGN_DROPHILITE: return s->dropHighlight;
     case TVGN_FIRSTVISIBLE: {
@@ -716,31 +791,36 @@ void ToggleCheck(HWND hwnd, TreeState* s, Node* n) {
     Notify(hwnd, &change.hdr, TVN_ITEMCHANGEDA);
 }
 
-// A click that selects an item in a TVS_SINGLEEXPAND tree opens it and closes the item it
-// took the selection from (unless Ctrl is held or that item holds the new one); the owner's
-// answer to TVN_SINGLEEXPAND may skip either half.
+bool Holds(const Node* ancestor, const Node* n) {
+    for (const Node* p = n; p; p = p->parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+// Selecting an item in a TVS_SINGLEEXPAND tree opens it, then closes the item the selection
+// came from and those of its parents that do not hold the new one (not with Ctrl held); the
+// owner's answer to TVN_SINGLEEXPAND may skip either half.
 void SingleExpand(HWND hwnd, TreeState* s, Node* old, Node* n) {
     NMTREEVIEWA info{};
     info.action = TVC_BYMOUSE;
     FillItem(old, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     LRESULT answer = Notify(hwnd, &info.hdr, TVN_SINGLEEXPAND);
-    bool holdsNew = false;
-    for (Node* p = n->parent; old && p; p = p->parent)
-        holdsNew = holdsNew || p == old;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (!(answer & TVNRET_SKIPOLD) && !ctrl && !holdsNew && Alive(s, old) && Expanded(old))
-        Expand(hwnd, s, old, TVE_COLLAPSE);
     if (!(answer & TVNRET_SKIPNEW) && Alive(s, n) && !Expanded(n))
         Expand(hwnd, s, n, TVE_EXPAND);
+    if ((answer & TVNRET_SKIPOLD) || KeyDown(VK_CONTROL) || !Alive(s, old) || !Alive(s, n))
+        return;
+    std::vector<HTREEITEM> closing;
+    for (Node* p = old; p && p != &s->root && !Holds(p, n); p = p->parent)
+        closing.push_back(Handle(p));
+    for (HTREEITEM item : closing)
+        if (Node* p = Resolve(s, item); p && Expanded(p))
+            Expand(hwnd, s, p, TVE_COLLAPSE);
 }
 
-// A tree with check boxes makes its own state images and gives every item the unchecked box.
+// A tree with check boxes gives every item the unchecked box; the images come when needed.
 void UseCheckBoxes(HWND hwnd, TreeState* s) {
-    if (!s->ownStateImages)
-        s->ownStateImages = look::MakeCheckBoxStateImages();
-    if (!s->stateImages)
-        s->stateImages = s->ownStateImages;
     std::vector<Node*> pending(s->root.kids.begin(), s->root.kids.end());
     while (!pending.empty()) {
         Node* n = pending.back();
@@ -753,20 +833,24 @@ void UseCheckBoxes(HWND hwnd, TreeState* s) {
 }
 
 // The label tip: over an item whose label the window cuts off, the tip shows the whole text.
+// The tree makes it when it is created without TVS_NOTOOLTIPS or loses that style, taking
+// the place of any tooltip window the program set; it never tells NM_TOOLTIPSCREATED.
 void CreateLabelTip(HWND hwnd, TreeState* s) {
-    s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hwnd,
+    s->labelTip = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hwnd,
                                   nullptr, nullptr, nullptr);
-    s->ownTooltips = s->tooltips != nullptr;
+    s->tooltips = s->labelTip;
     TOOLINFOA tool{};
     tool.cbSize = kToolInfoSize;
     tool.hwnd = hwnd;
     tool.uId = kLabelTipId;
     tool.lpszText = const_cast<LPSTR>("");
-    SendMessageA(s->tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(s->labelTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+bool LabelTipShown(const TreeState* s) { return s->labelTip && s->tooltips == s->labelTip && IsWindow(s->labelTip); }
+
 void UpdateLabelTip(HWND hwnd, TreeState* s, POINT p) {
-    if (!s->ownTooltips || !IsWindow(s->tooltips))
+    if (!LabelTipShown(s))
         return;
     UINT flags = 0;
     Node* n = HitTest(hwnd, s, p, &flags);
@@ -846,6 +930,19 @@ void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
     }
 }
 
+// The owner's state answer to TVN_GETDISPINFO joins the item's: by its mask when it gave
+// one, otherwise its flags are added and a state or overlay image it names replaces the item's.
+UINT MergeAnsweredState(UINT state, const TVITEMA& answer) {
+    if (answer.stateMask)
+        return (state & ~answer.stateMask) | (answer.state & answer.stateMask);
+    UINT replaced = ((answer.state & TVIS_STATEIMAGEMASK) ? TVIS_STATEIMAGEMASK : 0) |
+                    ((answer.state & TVIS_OVERLAYMASK) ? TVIS_OVERLAYMASK : 0);
+    return (state & ~replaced) | answer.state;
+}
+
+// Reads an item. Its state comes back whatever the mask asks (limited by stateMask only when
+// TVIF_STATE is asked); images and children given as callbacks are asked of the owner in
+// one TVN_GETDISPINFO, whose state answer is merged into what comes back.
 LRESULT GetItem(HWND hwnd, TreeState* s, TVITEMA* item) {
     Node* n = item ? Resolve(s, item->hItem) : nullptr;
     if (!n)
@@ -860,11 +957,69 @@ LRESULT GetItem(HWND hwnd, TreeState* s, TVITEMA* item) {
         item->iSelectedImage = n->selectedImage;
     if (item->mask & TVIF_PARAM)
         item->lParam = n->param;
-    if (item->mask & TVIF_STATE)
-        item->state = n->state & item->stateMask;
+    UINT state = n->state;
     if (item->mask & TVIF_CHILDREN)
         item->cChildren = n->childrenGiven ? n->children : (n->kids.empty() ? 0 : 1);
+    UINT ask = 0;
+    if ((item->mask & TVIF_IMAGE) && n->image == I_IMAGECALLBACK)
+        ask |= TVIF_IMAGE;
+    if ((item->mask & TVIF_SELECTEDIMAGE) && n->selectedImage == I_IMAGECALLBACK)
+        ask |= TVIF_SELECTEDIMAGE;
+    if ((item->mask & TVIF_CHILDREN) && n->childrenGiven && n->children == I_CHILDRENCALLBACK)
+        ask |= TVIF_CHILDREN;
+    if (ask) {
+        NMTVDISPINFOA info{};
+        info.item.mask = ask;
+        info.item.hItem = Handle(n);
+        info.item.state = n->state;
+        info.item.lParam = n->param;
+        Notify(hwnd, &info.hdr, TVN_GETDISPINFOA);
+        if (ask & TVIF_IMAGE)
+            item->iImage = info.item.iImage;
+        if (ask & TVIF_SELECTEDIMAGE)
+            item->iSelectedImage = info.item.iSelectedImage;
+        if (ask & TVIF_CHILDREN)
+            item->cChildren = info.item.cChildren;
+        if (info.item.mask & TVIF_STATE)
+            state = MergeAnsweredState(state, info.item);
+    }
+    item->state = (item->mask & TVIF_STATE) ? state & item->stateMask : state;
     return TRUE;
+}
+
+// Follows a right press with the mouse captured until the button comes up (the release is
+// the press's own and goes no further) or another button or a drag ends it.
+void TrackRightPress(HWND hwnd, POINT client) {
+    POINT screen = client;
+    ClientToScreen(hwnd, &screen);
+    const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    const RECT rect{screen.x - cx, screen.y - cy, screen.x + cx + 1, screen.y + cy + 1};
+    SetCapture(hwnd);
+    while (GetCapture() == hwnd) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            if (msg.message == WM_MOUSEMOVE && !PtInRect(&rect, msg.pt))
+                break;
+            if (msg.message != WM_MOUSEMOVE && msg.message != WM_MOUSEWHEEL)
+                break;
+            continue;
+        }
+        if (!KeyDown(VK_RBUTTON))
+            break;
+        WaitMessage();
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+// Deletes the tree's tooltip window when it is its own or, current, one the program set.
+void DropLabelTip(TreeState* s) {
+    if (s->labelTip && IsWindow(s->labelTip))
+        DestroyWindow(s->labelTip);
+    if (s->tooltips == s->labelTip)
+        s->tooltips = nullptr;
+    s->labelTip = nullptr;
+    s->tipItem = nullptr;
 }
 
 }  // namespace
@@ -886,15 +1041,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         if (change->styleNew & ~change->styleOld & TVS_CHECKBOXES)
             UseCheckBoxes(hwnd, s);
-        // The label tip comes and goes with the style, as at creation.
+        // The label tip comes and goes with the style, as at creation: losing TVS_NOTOOLTIPS
+        // makes a new one in place of whatever the program set; gaining it destroys the
+        // tree's own and leaves none.
         if ((change->styleNew ^ change->styleOld) & TVS_NOTOOLTIPS) {
-            if ((change->styleNew & TVS_NOTOOLTIPS) && s->ownTooltips) {
-                if (IsWindow(s->tooltips))
-                    DestroyWindow(s->tooltips);
+            if (change->styleNew & TVS_NOTOOLTIPS) {
+                DropLabelTip(s);
                 s->tooltips = nullptr;
-                s->ownTooltips = false;
-                s->tipItem = nullptr;
-            } else if (!(change->styleNew & TVS_NOTOOLTIPS) && !s->tooltips) {
+            } else {
+                DropLabelTip(s);
                 CreateLabelTip(hwnd, s);
             }
         }
@@ -905,8 +1060,10 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             DeleteNode(hwnd, s, s->root.kids.back());
         if (s->ownStateImages)
             ImageList_Destroy(s->ownStateImages);
-        if (s->ownTooltips && IsWindow(s->tooltips))
+        // The tooltip window in use goes with the tree, whoever made it.
+        if (s->tooltips && IsWindow(s->tooltips))
             DestroyWindow(s->tooltips);
+        DropLabelTip(s);
         return 0;
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
@@ -942,7 +1099,11 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         UINT flags = 0;
         Node* n = HitTest(hwnd, s, PointFromLParam(lParam), &flags);
         if (msg == WM_RBUTTONDOWN) {
-            // The owner answering NM_RCLICK with nonzero has handled the click itself.
+            // The press is followed to its release first; the selection stays. The owner
+            // answering NM_RCLICK with nonzero has handled the click itself.
+            TrackRightPress(hwnd, PointFromLParam(lParam));
+            if (!IsWindow(hwnd))
+                return 0;
             if (!NotifySimple(hwnd, NM_RCLICK))
                 SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(GetMessagePos()));
             return 0;
@@ -971,9 +1132,11 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         if (n && (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) && Alive(s, n)) {
-            Node* old = s->selected;
-            if (Select(hwnd, s, n, TVC_BYMOUSE) && (Style(hwnd) & TVS_SINGLEEXPAND) && Alive(s, n))
-                SingleExpand(hwnd, s, old == n ? nullptr : old, n);
+            // A click on the selected item of a single-expand tree opens it all the same.
+            if (n == s->selected && (Style(hwnd) & TVS_SINGLEEXPAND))
+                SingleExpand(hwnd, s, nullptr, n);
+            else
+                Select(hwnd, s, n, TVC_BYMOUSE);
         }
         return 0;
     }
@@ -993,13 +1156,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
     case WM_CHAR:
+        // The typed sign (the keypad's also arrives as VK_ADD or VK_SUBTRACT, which told the
+        // owner already) only changes what is not so yet.
         if (wParam == '+' || wParam == '-') {
             if (s->selected)
-                Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE);
+                Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE, true);
         }
         return 0;
     case WM_MOUSEMOVE:
-        if (s->ownTooltips && IsWindow(s->tooltips)) {
+        if (LabelTipShown(s)) {
             UpdateLabelTip(hwnd, s, PointFromLParam(lParam));
             MSG relayed{hwnd, msg, wParam, lParam, 0, {}};
             SendMessageA(s->tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
@@ -1071,7 +1236,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
         // The root's first child is the first top-level item; callers walk the whole
         // tree from there.
-        Node* n = item == TVI_ROOT && wParam == TVGN_CHILD ? &s->root : Resolve(s, item);
+        Node* n = (item == TVI_ROOT || !item) && wParam == TVGN_CHILD ? nullptr : Resolve(s, item);
         return reinterpret_cast<LRESULT>(Handle(NextOf(s, n, static_cast<UINT>(wParam))));
     }
     case TVM_SELECTITEM: {
@@ -1094,7 +1259,16 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         default: return FALSE;
         }
     }
-    case TVM_GETITEMA: return GetItem(hwnd, s, reinterpret_cast<TVITEMA*>(lParam));
+    case TVM_GETITEMA: {
+        TVITEMA* item = reinterpret_cast<TVITEMA*>(lParam);
+        // Another tree's item is read from its own tree.
+        if (item && !Resolve(s, item->hItem)) {
+            auto owner = ItemOwners().find(reinterpret_cast<ULONG_PTR>(item->hItem));
+            if (owner != ItemOwners().end() && owner->second != hwnd && IsWindow(owner->second))
+                return SendMessageA(owner->second, TVM_GETITEMA, wParam, lParam);
+        }
+        return GetItem(hwnd, s, item);
+    }
     case TVM_SETITEMA: {
         const TVITEMA* item = reinterpret_cast<const TVITEMA*>(lParam);
         Node* n = item ? Resolve(s, item->hItem) : nullptr;
@@ -1121,8 +1295,9 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_SORTCHILDREN: {
         HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
+        // Only the item's own children are sorted, whatever wParam asks; none to sort fails.
         Node* parent = (item == TVI_ROOT || !item) ? &s->root : Resolve(s, item);
-        if (!parent)
+        if (!parent || parent->kids.empty())
             return FALSE;
         std::stable_sort(parent->kids.begin(), parent->kids.end(),
                          [&](Node* a, Node* b) { return CompareText(TextOf(hwnd, a), TextOf(hwnd, b)) < 0; });
@@ -1150,11 +1325,22 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case TVM_SETITEMHEIGHT: {
+        // -1 gives back the height from the font; an odd height is made even unless the
+        // tree allows TVS_NONEVENHEIGHT.
         int previous = ItemHeight(s);
-        s->itemHeight = static_cast<int>(static_cast<short>(LOWORD(wParam)));
+        int height = static_cast<short>(LOWORD(wParam));
+        if (height > 0 && !(Style(hwnd) & TVS_NONEVENHEIGHT))
+            height = std::max(2, height & ~1);
+        s->itemHeight = height;
         Changed(hwnd, s);
         return previous;
     }
+    case TVM_SETINSERTMARKCOLOR: {
+        COLORREF previous = s->insertMarkColor;
+        s->insertMarkColor = static_cast<COLORREF>(lParam);
+        return previous;
+    }
+    case TVM_GETINSERTMARKCOLOR: return s->insertMarkColor;
     case TVM_GETITEMHEIGHT: return ItemHeight(s);
     case TVM_SETBKCOLOR: {
         COLORREF previous = s->back;

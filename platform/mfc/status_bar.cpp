@@ -86,7 +86,9 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return Crea
 
 BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
     m_dwStyle = dwStyle & CBRS_ALL;
-    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
+    // The frame's layout places the bar: the control is told not to place itself.
+    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD | CCS_NOPARENTALIGN |
+                        CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
     return CWnd::Create("msctls_statusbar32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
@@ -96,7 +98,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     ::operator delete(m_pData);
     m_pData = ::operator new(sizeof(AFX_STATUSPANE) * static_cast<size_t>(std::max(nIDCount, 1)));
     m_nCount = nIDCount;
+    // The panes are measured in the font the control draws them in.
     CClientDC dc(this);
+    CFont* pOldFont = dc.SelectObject(GetFont());
     for (int i = 0; i < nIDCount; ++i) {
         AFX_STATUSPANE* pPane = new (Pane(i)) AFX_STATUSPANE{lpIDArray ? lpIDArray[i] : 0, 0, SBPS_NORMAL, 0, CString()};
         if (pPane->nID != ID_SEPARATOR) {
@@ -104,6 +108,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             pPane->cxText = dc.GetTextExtent(pPane->strText).cx;
         }
     }
+    dc.SelectObject(pOldFont);
     if (nIDCount > 0) {
         // The first pane takes what the others leave.
         Pane(0)->nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
@@ -216,8 +221,10 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
     CClientDC dc(this);
+    CFont* pOldFont = dc.SelectObject(GetFont());
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);
+    dc.SelectObject(pOldFont);
     int height = std::max<int>(tm.tmHeight + m_cyTopBorder + m_cyBottomBorder + 2, m_nMinHeight);
     return CSize(bHorz ? 32767 : 0, height);
 }

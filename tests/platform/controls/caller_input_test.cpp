@@ -177,7 +177,9 @@ struct CopyCase {
     WPARAM wParam;
 };
 
-TEST_F(ToolTextTest, ATextIsCopiedOutAtMostEightyCharactersWithItsEnd) {
+// The classic buffer of 80 characters is filled to its end: a longer text leaves no
+// terminator, and nothing is written past it.
+TEST_F(ToolTextTest, ATextIsCopiedOutAtMostEightyCharacters) {
     const CopyCase cases[] = {
         {"TTM_ENUMTOOLSA", TTM_ENUMTOOLSA, 0},
         {"TTM_GETTOOLINFOA", TTM_GETTOOLINFOA, 0},
@@ -192,7 +194,7 @@ TEST_F(ToolTextTest, ATextIsCopiedOutAtMostEightyCharactersWithItsEnd) {
         std::memset(buffer, '#', sizeof(buffer));
         TOOLINFOA out = Tool(1, buffer);
         SendMessageA(tip, c.msg, c.wParam, P(&out));
-        EXPECT_EQ(std::strlen(buffer), 79u) << c.what;
+        EXPECT_EQ(std::string(buffer, 80), std::string(80, 'x')) << c.what;
         EXPECT_EQ(buffer[80], '#') << c.what << " wrote past the 80 characters";
     }
     char small[10];

@@ -1,5 +1,8 @@
 #include "platform/controls/status_bar.h"
 
+#include <algorithm>
+#include <string>
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -104,6 +107,250 @@ TEST_F(StatusBarTest, MouseClicksAreNotifiedToTheParent) {
         SendMessageA(bar, c.msg, 0, MAKELPARAM(5, 5));
         EXPECT_EQ(s_notices, (std::vector<Notice>{{WM_NOTIFY, 0xE801, c.code}})) << Describe(s_notices);
     }
+}
+
+// The part messages: what each answers and what the part reads back.
+TEST_F(StatusBarTest, PartMessagesAnswerAndReadBackAsSet) {
+    HWND bar = Create(STATUSCLASSNAME, "", SBT_TOOLTIPS, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, 150, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights)));
+    EXPECT_EQ(SendMessageA(bar, SB_SETTEXT, SBT_POPOUT | 0, reinterpret_cast<LPARAM>("First")), TRUE);
+    EXPECT_EQ(SendMessageA(bar, SB_SETTEXT, SBT_OWNERDRAW | 1, reinterpret_cast<LPARAM>("Second")), TRUE);
+    EXPECT_EQ(SendMessageA(bar, SB_SETTEXT, SBT_NOBORDERS | 2, reinterpret_cast<LPARAM>("Third")), TRUE);
+    RECT r{};
+    EXPECT_FALSE(SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&r)));
+    EXPECT_FALSE(SendMessageA(bar, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&r)));
+    LRESULT length = SendMessageA(bar, SB_GETTEXTLENGTH, 1, 0);
+    EXPECT_EQ(LOWORD(length), 0) << "an owner-drawn part has no text";
+    EXPECT_EQ(HIWORD(length), SBT_OWNERDRAW);
+    INT got[5] = {7, 7, 7, 7, 7};
+    EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(got)), 3);
+    EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 5, reinterpret_cast<LPARAM>(got)), 3);
+    EXPECT_EQ(std::vector<INT>(got, got + 5), (std::vector<INT>{50, 150, -1, 7, 7})) << "entries past the parts untouched";
+    HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+    for (HICON set : {static_cast<HICON>(nullptr), icon, static_cast<HICON>(nullptr)})
+        EXPECT_NE(SendMessageA(bar, SB_SETICON, 1, reinterpret_cast<LPARAM>(set)), 0);
+    EXPECT_EQ(SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights)), TRUE);
+    EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), 2) << "the count alone";
+    SendMessageA(bar, SB_SIMPLE, TRUE, 0);
+    EXPECT_EQ(SendMessageA(bar, SB_ISSIMPLE, 0, 0), TRUE);
+}
+
+// A part's text keeps what it was given but for control characters, which come back as
+// spaces; a TAB stays (it aligns the pieces) and NUL ends the text.
+TEST_F(StatusBarTest, ControlCharactersOfAPartsTextBecomeSpaces) {
+    struct Case {
+        std::string given;
+        std::string read;
+    };
+    std::string every;
+    std::string expected;
+    for (int c = 1; c <= 0x7E; ++c) {
+        every += static_cast<char>(c);
+        expected += (c < 0x20 && c != '\t') ? ' ' : static_cast<char>(c);
+    }
+    const Case cases[] = {
+        {"First@Again", "First@Again"},
+        {"InvalidChars\\n\n", "InvalidChars\\n "},
+        {every, expected},
+    };
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, 150, -1, -1};
+    SendMessageA(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(rights));
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageA(bar, SB_SETTEXT, 2, reinterpret_cast<LPARAM>(c.given.c_str())), TRUE);
+        char text[256] = {};
+        LRESULT answer = SendMessageA(bar, SB_GETTEXT, 2, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(text, c.read);
+        EXPECT_EQ(LOWORD(answer), c.read.size()) << c.read;
+    }
+}
+
+// The bar sizes itself to its font when it is sized or given a font: the text's height with
+// its borders, or the minimum height (set now, used at the next WM_SIZE) and two pixels.
+TEST_F(StatusBarTest, HeightFollowsTheFontAndTheMinimumAtTheNextSize) {
+    SetWindowPos(m_parent, nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
+    RECT parent{};
+    GetClientRect(m_parent, &parent);
+    HFONT large = CreateFont(32, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+    HFONT small = CreateFont(9, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, large);
+    TEXTMETRICA tm{};
+    GetTextMetrics(screen, &tm);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    const int largeText = tm.tmHeight;
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, -1};
+    SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights));
+    auto height = [&]() {
+        RECT r{};
+        GetClientRect(bar, &r);
+        EXPECT_EQ(r.right, parent.right) << "full width";
+        return static_cast<int>(r.bottom);
+    };
+    struct Step {
+        const char* what;
+        UINT msg;
+        WPARAM wParam;
+        int height;
+    };
+    const Step steps[] = {
+        {"large font", WM_SETFONT, reinterpret_cast<WPARAM>(large), largeText + 10},
+        {"the same font again", WM_SETFONT, reinterpret_cast<WPARAM>(large), largeText + 10},
+        {"min height 12", SB_SETMINHEIGHT, 12, largeText + 10},
+        {"sized", WM_SIZE, 0, largeText + 10},
+        {"min height 60", SB_SETMINHEIGHT, 60, largeText + 10},
+        {"sized", WM_SIZE, 0, 62},
+        {"min height 30", SB_SETMINHEIGHT, 30, 62},
+        {"sized", WM_SIZE, 0, largeText + 10},
+        {"small font", WM_SETFONT, reinterpret_cast<WPARAM>(small), 32},
+    };
+    for (const Step& step : steps) {
+        LRESULT answer = SendMessageA(bar, step.msg, step.wParam, step.msg == WM_SETFONT ? TRUE : 0);
+        EXPECT_EQ(answer, 0) << step.what;
+        EXPECT_EQ(height(), step.height) << step.what;
+    }
+    EXPECT_NEAR(largeText + 10, 42, 2) << "a font 32 high";
+    RECT r{};
+    EXPECT_TRUE(SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 50);
+    DestroyWindow(bar);
+    DeleteObject(large);
+    DeleteObject(small);
+}
+
+WNDPROC g_statusProc = nullptr;
+RECT g_rectInCreate{};
+CREATESTRUCTA g_createSeen{};
+
+LRESULT CALLBACK WatchedStatusProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallWindowProcA(g_statusProc, hwnd, msg, wParam, lParam);
+    if (msg == WM_CREATE) {
+        GetWindowRect(hwnd, &g_rectInCreate);
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&g_rectInCreate), 2);
+        g_createSeen = *reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    }
+    return result;
+}
+
+// WM_CREATE leaves the bar where it was made; the WM_SIZE that follows creation moves it to
+// the bottom of its parent, full width.
+TEST_F(StatusBarTest, TheBarMovesToTheParentsBottomOnceMadeNotInsideItsCreation) {
+    WNDCLASSA status{};
+    ASSERT_TRUE(GetClassInfoA(nullptr, STATUSCLASSNAME, &status));
+    g_statusProc = status.lpfnWndProc;
+    status.lpfnWndProc = WatchedStatusProc;
+    status.lpszClassName = "WatchedStatusBar";
+    RegisterClassA(&status);
+    HWND bar = Create("WatchedStatusBar", "", SBARS_SIZEGRIP, RECT{0, 0, 100, 100}, 0xE801);
+    EXPECT_NEAR(g_rectInCreate.left, 0, 2);
+    EXPECT_NEAR(g_rectInCreate.top, 0, 2);
+    EXPECT_NEAR(g_rectInCreate.right, 100, 2);
+    EXPECT_NEAR(g_rectInCreate.bottom, 100, 2);
+    EXPECT_EQ(g_createSeen.x, 0);
+    EXPECT_EQ(g_createSeen.y, 0);
+    RECT parent{};
+    GetClientRect(m_parent, &parent);
+    RECT r{};
+    GetWindowRect(bar, &r);
+    MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, parent.right);
+    EXPECT_EQ(r.bottom, parent.bottom);
+    DestroyWindow(bar);
+    UnregisterClassA("WatchedStatusBar", nullptr);
+}
+
+TEST_F(StatusBarTest, WindowTextCopiesNoMoreThanTheBufferHolds) {
+    struct Case {
+        int size;
+        LRESULT answer;
+        const char* text;
+    };
+    const Case cases[] = {{1, 0, ""}, {2, 1, "T"}, {5, 4, "Text"}};
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    SendMessageA(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("Text"));
+    EXPECT_EQ(SendMessageA(bar, WM_GETTEXTLENGTH, 0, 0), 4);
+    for (const Case& c : cases) {
+        char text[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 0};
+        EXPECT_EQ(SendMessageA(bar, WM_GETTEXT, static_cast<WPARAM>(c.size), reinterpret_cast<LPARAM>(text)), c.answer);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+// A plain status text is drawn by the bar: the parent is not asked to draw it.
+TEST_F(StatusBarTest, APlainTextAsksTheParentToDrawNothing) {
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    s_parentMessages.clear();
+    EXPECT_EQ(SendMessageA(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("STATUS TEXT")), TRUE);
+    UpdateWindow(bar);
+    for (UINT msg : s_parentMessages)
+        EXPECT_NE(msg, static_cast<UINT>(WM_DRAWITEM));
+}
+
+TEST_F(StatusBarTest, AnUnansweredRightClickAsksForTheContextMenu) {
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    s_notices.clear();
+    s_parentMessages.clear();
+    SendMessageA(bar, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(s_notices, (std::vector<Notice>{{WM_NOTIFY, 0xE801, static_cast<UINT>(NM_RCLICK)}})) << Describe(s_notices);
+    EXPECT_EQ(std::count(s_parentMessages.begin(), s_parentMessages.end(), static_cast<UINT>(WM_CONTEXTMENU)), 1);
+}
+
+// The grip is the rightmost scroll-bar width, its whole height and below; mirrored, the
+// leftmost.
+TEST_F(StatusBarTest, TheGripIsTheBarsRightmostScrollBarWidth) {
+    struct Case {
+        const char* what;
+        DWORD exStyle;
+        int dx, dy;  // from the grip's inner top corner, towards the grip's side (mirrored: away)
+        LRESULT hit;
+    };
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    const Case cases[] = {
+        {"grip's top-left", 0, 0, 0, HTBOTTOMRIGHT},
+        {"one pixel left of it", 0, -1, 0, HTCLIENT},
+        {"one pixel above it", 0, 0, -1, HTBOTTOMRIGHT},
+        {"the bottom-right corner", 0, cx, 30, HTBOTTOMRIGHT},
+        {"beyond it", 0, cx + 5, 40, HTBOTTOMRIGHT},
+        {"mirrored grip", WS_EX_LAYOUTRTL, 0, 0, HTBOTTOMLEFT},
+        {"mirrored, just inside", WS_EX_LAYOUTRTL, 1, 0, HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Create(STATUSCLASSNAME, "", SBARS_SIZEGRIP, RECT{0, 0, 300, 20}, 0xE801, c.exStyle);
+        RECT r{};
+        GetWindowRect(bar, &r);
+        bool mirrored = c.exStyle & WS_EX_LAYOUTRTL;
+        // The grip's inner top corner: its left edge, or its right edge when mirrored.
+        int x = mirrored ? r.left + cx - 1 + c.dx : r.right - cx + c.dx;
+        EXPECT_EQ(SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(x, r.top + c.dy)), c.hit) << c.what;
+        DestroyWindow(bar);
+    }
+}
+
+// A bar given no font draws in the system's status font, the normal-weight font of the
+// non-client metrics, and says so to WM_GETFONT, so that panes measured with it fit.
+TEST_F(StatusBarTest, ABarGivenNoFontUsesTheStatusFont) {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = kNonClientMetricsSize;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0));
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTA used{};
+    ASSERT_NE(GetObjectA(font, sizeof(used), &used), 0);
+    EXPECT_STREQ(used.lfFaceName, metrics.lfStatusFont.lfFaceName);
+    EXPECT_EQ(used.lfHeight, metrics.lfStatusFont.lfHeight);
+    EXPECT_EQ(used.lfWeight, FW_NORMAL);
+    HFONT own = CreateFont(20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+    SendMessageA(bar, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+    EXPECT_EQ(SendMessageA(bar, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(own));
+    DestroyWindow(bar);
+    DeleteObject(own);
 }
 
 }  // namespace

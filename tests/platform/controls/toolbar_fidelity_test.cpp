@@ -2,6 +2,7 @@
 // its notification, style messages, strings and check groups, CreateToolbarEx.
 #include "platform/controls/toolbar.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,8 @@ TEST_F(ToolbarFidelityTest, AddedBitmapAppendsToTheListTheProgramSet) {
     HBITMAP strip = CreateCompatibleBitmap(screen, 32, 15);
     ReleaseDC(nullptr, screen);
     TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
-    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 3);
+    // The answer counts the images the bar added itself, not those the program's list held.
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 0);
     EXPECT_EQ(SendMessageA(bar, TB_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(own));
     EXPECT_EQ(ImageList_GetImageCount(own), 5);
     DestroyWindow(bar);
@@ -224,7 +226,9 @@ TEST_F(ToolbarFidelityTest, AutoSizeOfAWrappingBarCountsRowsAtItsNewWidth) {
     GetClientRect(bar, &r);
     EXPECT_EQ(r.right, parent.right);
     EXPECT_EQ(SendMessageA(bar, TB_GETROWS, 0, 0), 1) << "five buttons fit one row of the parent's width";
-    EXPECT_EQ(r.bottom, 20);
+    // 20 high was asked; no button is lower than its bitmap and padding (22).
+    EXPECT_EQ(r.bottom, HIWORD(SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0)));
+    EXPECT_EQ(r.bottom, 22);
 }
 
 TEST_F(ToolbarFidelityTest, MouseAndArrowKeysMoveTheHotItemWithTheirFlags) {
@@ -302,7 +306,10 @@ TEST_F(ToolbarFidelityTest, ABarWithoutAPlacementReadsBackAsPlacedAlongTheTop) {
         HWND bar = Bar(c.made);
         DWORD style = static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0));
         EXPECT_EQ(style & CCS_BOTTOM, c.placement) << c.what;
-        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF, c.made & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
+        // A flat bar is also transparent.
+        const DWORD added = (c.made & TBSTYLE_FLAT) ? TBSTYLE_TRANSPARENT : 0;
+        EXPECT_EQ(style & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF,
+                  (c.made | added) & ~static_cast<DWORD>(CCS_BOTTOM) & 0xFFFF)
             << c.what << ": the other styles as made";
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)), style) << c.what;
         DestroyWindow(bar);
@@ -383,7 +390,8 @@ std::vector<BYTE> StringBlock(UINT id, const std::string& text) {
 }
 
 // TB_ADDSTRING with a module reads a string resource whose first character separates the
-// strings that follow; the answer is the index of the first string added.
+// strings that follow; a string counts when a separator follows it before the resource's
+// last character, which is not looked at. The answer is the index adding started at.
 TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
     struct Case {
         const char* what;
@@ -392,9 +400,9 @@ TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
         std::vector<std::string> strings;
     };
     const Case cases[] = {
-        {"ended by the separator", 30001, "|New|Open|Save|", {"New", "Open", "Save"}},
-        {"not ended by it", 30002, "#Cut#Paste", {"Cut", "Paste"}},
-        {"two separators end the list", 30003, ";One;;Two;", {"One"}},
+        {"ended by the separator", 30001, "|New|Open|Save||", {"New", "Open", "Save"}},
+        {"the last string has no separator after it", 30002, "#Cut#Paste", {"Cut"}},
+        {"an empty string counts", 30003, ";One;;Two;", {"One", ""}},
     };
     // The program's one module: any handle names it.
     HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
@@ -418,6 +426,525 @@ TEST_F(ToolbarFidelityTest, AddStringFromAResourceSplitsItAtItsFirstCharacter) {
     }
     HWND bar = Bar();
     EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, reinterpret_cast<WPARAM>(module), 30999), -1) << "no such string";
+}
+
+// The toolbar as the documented cases rebuild it: a 0 by 0 child, id 5, told the record size,
+// sized and given the system font; "five buttons" are commands 1, 3, a separator (5), 7 and
+// a disabled 9.
+class ToolbarBehaviourTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_NOTIFY)
+                return false;
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW) {
+                *result = CDRF_DODEFAULT;
+                return true;
+            }
+            heard.push_back(header->code);
+            if (header->code == TBN_HOTITEMCHANGE) {
+                hot.push_back(*reinterpret_cast<const NMTBHOTITEM*>(lParam));
+                *result = refuseHot ? 1 : 0;
+            }
+            if (header->code == TBN_GETDISPINFOW) {
+                const NMTBDISPINFOW* info = reinterpret_cast<const NMTBDISPINFOW*>(lParam);
+                dispMask = info->dwMask;
+                dispText = info->pszText;
+            }
+            *result = header->code == TBN_HOTITEMCHANGE && refuseHot ? 1 : 0;
+            return true;
+        };
+    }
+    HWND Rebuilt(DWORD style = 0) {
+        HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 5);
+        answers.clear();
+        answers.push_back(SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0));
+        answers.push_back(SendMessageA(bar, TB_AUTOSIZE, 0, 0));
+        answers.push_back(SendMessageA(bar, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), 0));
+        return bar;
+    }
+    HWND FiveButtons(DWORD style = 0) {
+        HWND bar = Rebuilt(style);
+        TBBUTTON buttons[] = {
+            {0, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1}, {0, 3, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+            {0, 5, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1},    {0, 7, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+            {0, 9, 0, BTNS_BUTTON, {}, 0, -1},
+        };
+        addAnswer = SendMessageA(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons));
+        return bar;
+    }
+    static SIZE Size(HWND bar) {
+        LRESULT size = SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0);
+        return SIZE{LOWORD(size), HIWORD(size)};
+    }
+    static RECT ItemRect(HWND bar, int index) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    static HBITMAP Strip(int width, int height) {
+        HDC screen = GetDC(nullptr);
+        HBITMAP strip = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        return strip;
+    }
+    static int AddStrip(HWND bar, HBITMAP strip, WPARAM count) {
+        TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+        return static_cast<int>(SendMessageA(bar, TB_ADDBITMAP, count, reinterpret_cast<LPARAM>(&add)));
+    }
+    static HIMAGELIST List(HWND bar) { return reinterpret_cast<HIMAGELIST>(SendMessageA(bar, TB_GETIMAGELIST, 0, 0)); }
+    static SIZE IconSize(HIMAGELIST list) {
+        int cx = 0;
+        int cy = 0;
+        ImageList_GetIconSize(list, &cx, &cy);
+        return SIZE{cx, cy};
+    }
+
+    std::vector<LRESULT> answers;
+    LRESULT addAnswer = 0;
+    std::vector<UINT> heard;
+    std::vector<NMTBHOTITEM> hot;
+    bool refuseHot = false;
+    DWORD dispMask = 0;
+    LPWSTR dispText = reinterpret_cast<LPWSTR>(1);
+};
+
+#define EXPECT_SIZE(bar, width, height, what) \
+    do {                                       \
+        SIZE got = Size(bar);                  \
+        EXPECT_EQ(got.cx, width) << (what);    \
+        EXPECT_EQ(got.cy, height) << (what);   \
+    } while (0)
+
+TEST_F(ToolbarBehaviourTest, ARebuiltBarAnswersItsSetUpAndReadsBackItsButtons) {
+    HWND bar = FiveButtons();
+    EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0, 1})) << "TB_BUTTONSTRUCTSIZE, TB_AUTOSIZE, WM_SETFONT";
+    EXPECT_EQ(addAnswer, TRUE);
+    EXPECT_EQ(SendMessageA(bar, TB_AUTOSIZE, 0, 0), 0);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_VISIBLE | CCS_TOP));
+    EXPECT_SIZE(bar, 23, 22, "the default button");
+    for (UINT msg : {TB_ISBUTTONCHECKED, TB_ISBUTTONPRESSED, TB_ISBUTTONENABLED, TB_ISBUTTONINDETERMINATE,
+                     TB_ISBUTTONHIGHLIGHTED, TB_ISBUTTONHIDDEN})
+        EXPECT_EQ(SendMessageA(bar, msg, 0xDEADBEEF, 0), -1) << msg;
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_BYINDEX | TBIF_STYLE | TBIF_COMMAND | TBIF_TEXT;
+    EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFOA, 1, reinterpret_cast<LPARAM>(&info)), 1) << "no text buffer";
+}
+
+// A separator's iBitmap is its width; none or a negative one reads back as the usual 8.
+TEST_F(ToolbarBehaviourTest, ASeparatorKeepsTheWidthItWasGiven) {
+    struct Case {
+        int given;
+        int read;
+    };
+    const Case cases[] = {{2, 2}, {32, 32}, {0, 8}, {-3, 8}};
+    for (const Case& c : cases) {
+        HWND bar = Rebuilt();
+        TBBUTTON separator{c.given, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1};
+        EXPECT_EQ(SendMessageA(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&separator)), 1);
+        EXPECT_EQ(SendMessageA(bar, TB_AUTOSIZE, 0, 0), 0);
+        TBBUTTON got{};
+        EXPECT_EQ(SendMessageA(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&got)), 1);
+        EXPECT_EQ(got.iBitmap, c.read) << c.given;
+        DestroyWindow(bar);
+    }
+}
+
+struct SizeStep {
+    const char* what;
+    UINT msg;
+    int cx, cy;
+    SIZE button;
+};
+
+// A button is its bitmap and padding (7 by 6) unless TB_SETBUTTONSIZE asks for more; a new
+// bitmap size (-1 keeps a dimension, 0 is 1) measures the buttons again.
+TEST_F(ToolbarBehaviourTest, ButtonSizesFollowTheBitmapPaddingAndSetSize) {
+    const SizeStep steps[] = {
+        {"16x15", TB_SETBITMAPSIZE, 16, 15, {23, 21}},  {"16x16", TB_SETBITMAPSIZE, 16, 16, {23, 22}},
+        {"24x24", TB_SETBITMAPSIZE, 24, 24, {31, 30}},  {"14x12", TB_SETBITMAPSIZE, 14, 12, {21, 18}},
+        {"8x8", TB_SETBITMAPSIZE, 8, 8, {15, 14}},      {"0x0", TB_SETBITMAPSIZE, 0, 0, {8, 7}},
+        {"0x5", TB_SETBITMAPSIZE, 0, 5, {8, 11}},       {"5x0", TB_SETBITMAPSIZE, 5, 0, {12, 7}},
+        {"16x15 again", TB_SETBITMAPSIZE, 16, 15, {23, 21}}, {"14, keep", TB_SETBITMAPSIZE, 14, -1, {21, 21}},
+        {"keep, 12", TB_SETBITMAPSIZE, -1, 12, {21, 18}}, {"keep both", TB_SETBITMAPSIZE, -1, -1, {21, 18}},
+        {"16x16 once more", TB_SETBITMAPSIZE, 16, 16, {23, 22}},
+        {"button 22x21", TB_SETBUTTONSIZE, 22, 21, {23, 22}}, {"button 5x100", TB_SETBUTTONSIZE, 5, 100, {23, 100}},
+        {"button 3x3", TB_SETBUTTONSIZE, 3, 3, {23, 22}},
+    };
+    HWND bar = FiveButtons(TBSTYLE_FLAT);
+    for (const SizeStep& step : steps) {
+        EXPECT_EQ(SendMessageA(bar, step.msg, 0, MAKELPARAM(step.cx, step.cy)), TRUE) << step.what;
+        EXPECT_SIZE(bar, step.button.cx, step.button.cy, step.what);
+    }
+    EXPECT_EQ(SendMessageA(bar, TB_SETPADDING, 0, MAKELPARAM(1, 1)), MAKELPARAM(7, 6)) << "the default padding";
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(3, 3));
+    EXPECT_SIZE(bar, 17, 17, "bitmap 16 and padding 1");
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(3, 3));
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(3, 3));
+    EXPECT_SIZE(bar, 4, 4, "bitmap 3 and padding 1");
+
+    for (UINT_PTR id : {IDB_STD_SMALL_COLOR, IDB_STD_LARGE_COLOR}) {
+        HWND standard = Rebuilt();
+        TBADDBITMAP add{HINST_COMMCTRL, id};
+        SendMessageA(standard, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&add));
+        EXPECT_SIZE(standard, id == IDB_STD_SMALL_COLOR ? 23 : 31, id == IDB_STD_SMALL_COLOR ? 22 : 30, id);
+        DestroyWindow(standard);
+    }
+}
+
+// Moving or hiding a button keeps a size that was set; showing or hiding it through
+// TB_SETSTATE measures the buttons again.
+TEST_F(ToolbarBehaviourTest, OnlyTbSetStateMeasuresTheButtonsAgain) {
+    HWND bar = FiveButtons();
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(100, 100));
+    EXPECT_SIZE(bar, 100, 100, "forced");
+    SendMessageA(bar, TB_MOVEBUTTON, 0, 1);
+    EXPECT_SIZE(bar, 100, 100, "moved");
+    SendMessageA(bar, TB_HIDEBUTTON, 7, TRUE);
+    SendMessageA(bar, TB_HIDEBUTTON, 7, FALSE);
+    EXPECT_SIZE(bar, 100, 100, "hidden and shown");
+    SendMessageA(bar, TB_SETSTATE, 7, MAKELPARAM(TBSTATE_ENABLED | TBSTATE_HIDDEN, 0));
+    SendMessageA(bar, TB_SETSTATE, 7, MAKELPARAM(TBSTATE_ENABLED, 0));
+    EXPECT_SIZE(bar, 23, 22, "shown through TB_SETSTATE");
+}
+
+TEST_F(ToolbarBehaviourTest, AWrapStartsARowUntilTheBarWrapsByItself) {
+    HWND bar = FiveButtons();
+    TBBUTTON more[] = {{0, 11, TBSTATE_ENABLED | TBSTATE_WRAP, BTNS_BUTTON, {}, 0, -1},
+                       {0, 13, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1}};
+    SendMessageA(bar, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(more));
+    RECT r = ItemRect(bar, 6);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 24);
+    EXPECT_EQ(r.right, 23);
+    EXPECT_EQ(r.bottom, 46);
+    TBBUTTON got{};
+    SendMessageA(bar, TB_GETBUTTON, 5, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.fsState, TBSTATE_WRAP | TBSTATE_ENABLED);
+    SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) | TBSTYLE_WRAPABLE);
+    SendMessageA(bar, TB_GETBUTTON, 5, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.fsState, TBSTATE_ENABLED) << "the wrap is forgotten";
+    r = ItemRect(bar, 6);
+    EXPECT_EQ(r.left, 123);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 146);
+    EXPECT_EQ(r.bottom, 24);
+}
+
+TEST_F(ToolbarBehaviourTest, CreateToolbarExMakesCheckGroupsAcrossGroupSeparators) {
+    std::vector<TBBUTTON> buttons;
+    for (int id = 1000; id <= 1008; ++id) {
+        BYTE style = id == 1003 ? (BTNS_SEP | BTNS_GROUP) : id == 1006 ? BTNS_SEP : TBSTYLE_CHECKGROUP;
+        buttons.push_back(TBBUTTON{0, id, TBSTATE_ENABLED, style, {}, 0, -1});
+    }
+    HWND bar = CreateToolbarEx(m_parent, WS_VISIBLE | WS_CLIPCHILDREN | CCS_TOP | WS_CHILD | TBSTYLE_LIST, 100, 0,
+                               nullptr, 0, buttons.data(), 9, 0, 0, 0, 0, sizeof(TBBUTTON));
+    ASSERT_NE(bar, nullptr);
+    auto checked = [&](int id) { return SendMessageA(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(id), 0); };
+    SendMessageA(bar, TB_CHECKBUTTON, 1000, TRUE);
+    EXPECT_EQ(checked(1000), TRUE);
+    EXPECT_EQ(checked(1001), FALSE);
+    SendMessageA(bar, TB_CHECKBUTTON, 1004, TRUE);
+    EXPECT_EQ(checked(1004), TRUE);
+    EXPECT_EQ(checked(1000), FALSE) << "the group separator does not split the group";
+    SendMessageA(bar, TB_CHECKBUTTON, 1005, TRUE);
+    EXPECT_EQ(checked(1004), FALSE);
+    SendMessageA(bar, TB_CHECKBUTTON, 1007, TRUE);
+    EXPECT_EQ(checked(1007), TRUE);
+    EXPECT_EQ(checked(1005), TRUE) << "a plain separator starts a new group";
+
+    DWORD style = static_cast<DWORD>(GetWindowLongA(bar, GWL_STYLE));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETSTYLE, 0, 0)), style);
+    EXPECT_EQ(SendMessageA(bar, TB_SETSTYLE, 0, static_cast<LPARAM>(style | WS_BORDER)), 0);
+    EXPECT_TRUE(SendMessageA(bar, TB_GETSTYLE, 0, 0) & WS_BORDER) << "the bar's own copy";
+    EXPECT_FALSE(GetWindowLongA(bar, GWL_STYLE) & WS_BORDER) << "not the window's";
+}
+
+TEST_F(ToolbarBehaviourTest, TooltipsBelongToTheParentAndAFlatBarIsTransparent) {
+    HWND bar = Rebuilt(TBSTYLE_TOOLTIPS);
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(GetParent(tips), m_parent);
+    HWND flat = Rebuilt(TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_GROUP | WS_CLIPSIBLINGS);
+    EXPECT_TRUE(GetWindowLongA(flat, GWL_STYLE) & TBSTYLE_TRANSPARENT);
+    EXPECT_TRUE(SendMessageA(flat, TB_GETSTYLE, 0, 0) & TBSTYLE_TRANSPARENT);
+    EXPECT_FALSE(GetWindowLongA(bar, GWL_STYLE) & TBSTYLE_TRANSPARENT);
+}
+
+struct ExtendedStep {
+    WPARAM mask;
+    DWORD style;
+    DWORD after;
+};
+
+TEST_F(ToolbarBehaviourTest, ExtendedStylesAnswerThePreviousAndAVerticalBarIsCcsVert) {
+    const DWORD three = TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_HIDECLIPPEDBUTTONS | TBSTYLE_EX_DOUBLEBUFFER;
+    const ExtendedStep steps[] = {
+        {three, three, three},
+        {TBSTYLE_EX_MIXEDBUTTONS, TBSTYLE_EX_MIXEDBUTTONS, three | TBSTYLE_EX_MIXEDBUTTONS},
+        {0, TBSTYLE_EX_MIXEDBUTTONS, TBSTYLE_EX_MIXEDBUTTONS},
+        {0, 0, 0},
+        {0, TBSTYLE_EX_DRAWDDARROWS, TBSTYLE_EX_DRAWDDARROWS},
+    };
+    HWND bar = Rebuilt();
+    DWORD previous = 0;
+    for (const ExtendedStep& step : steps) {
+        EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_SETEXTENDEDSTYLE, step.mask, step.style)), previous);
+        EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0)), step.after);
+        previous = step.after;
+    }
+    SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_VERTICAL);
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0)), static_cast<DWORD>(TBSTYLE_EX_VERTICAL));
+    EXPECT_TRUE(SendMessageA(bar, TB_GETSTYLE, 0, 0) & CCS_VERT);
+}
+
+TEST_F(ToolbarBehaviourTest, SetRowsTakesTheNearestRowsItCanMake) {
+    struct Case {
+        int rows;
+        bool larger;
+        int got;
+    };
+    const Case cases[] = {{1, true, 1}, {2, true, 2}, {3, false, 3}, {8, false, 5}, {8, true, 9}, {1, true, 1}};
+    HWND bar = Rebuilt(CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NOMOVEY);
+    std::vector<TBBUTTON> buttons;
+    for (int i = 0; i < 9; ++i)
+        buttons.push_back(TBBUTTON{0, 100 + i, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1});
+    SendMessageA(bar, TB_ADDBUTTONS, 9, reinterpret_cast<LPARAM>(buttons.data()));
+    for (const Case& c : cases) {
+        RECT r{};
+        SendMessageA(bar, TB_SETROWS, MAKEWPARAM(c.rows, c.larger), reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(SendMessageA(bar, TB_GETROWS, 0, 0), c.got) << c.rows << (c.larger ? " or more" : " or fewer");
+    }
+}
+
+struct HotStep {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    bool refuse;
+    LRESULT answer;
+    int hotAfter;
+    size_t notices;
+};
+
+// The hot item: past the buttons changes nothing, any negative index clears it, the owner may
+// refuse; disabling or deleting it tells nobody.
+TEST_F(ToolbarBehaviourTest, TheHotItemMovesAsAskedAndAllowed) {
+    const HotStep steps[] = {
+        {"hot 2", TB_SETHOTITEM, 2, false, -1, 2, 1},
+        {"past the buttons", TB_SETHOTITEM, 0xBEEF, false, 2, 2, 0},
+        {"negative", TB_SETHOTITEM, static_cast<WPARAM>(-0xBEEF), false, 2, -1, 1},
+        {"hot 3", TB_SETHOTITEM, 3, false, -1, 3, 1},
+        {"refused", TB_SETHOTITEM, 2, true, 3, 3, 1},
+        {"disabling the hot button", TB_ENABLEBUTTON, 7, false, TRUE, 3, 0},
+        {"cleared", TB_SETHOTITEM, static_cast<WPARAM>(-1), false, 3, -1, 1},
+        {"hot 0", TB_SETHOTITEM, 0, false, -1, 0, 1},
+        {"deleting a button", TB_DELETEBUTTON, 1, false, TRUE, -1, 0},
+    };
+    HWND bar = FiveButtons(TBSTYLE_FLAT);
+    for (const HotStep& step : steps) {
+        hot.clear();
+        refuseHot = step.refuse;
+        LPARAM lParam = step.msg == TB_ENABLEBUTTON ? FALSE : 0;
+        EXPECT_EQ(SendMessageA(bar, step.msg, step.wParam, lParam), step.answer) << step.what;
+        EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), step.hotAfter) << step.what;
+        EXPECT_EQ(hot.size(), step.notices) << step.what;
+        if (std::string(step.what) == "cleared") {
+            ASSERT_EQ(hot.size(), 1u);
+            EXPECT_EQ(hot[0].idOld, 7);
+            EXPECT_EQ(hot[0].idNew, 0);
+        }
+    }
+}
+
+struct BitmapStep {
+    const char* what;
+    int width;        // of the strip added; 0: a standard strip
+    WPARAM count;
+    int answer;
+    int listCount;
+};
+
+// TB_ADDBITMAP answers the number of images the bar added before; a bitmap adds as many
+// images as its width holds and at least the count given, one for a count of 0; adding a
+// bitmap again gives its first index back.
+TEST_F(ToolbarBehaviourTest, AddedBitmapsAreCountedAndCutAtTheBitmapSize) {
+    HBITMAP wide = Strip(128, 15);
+    HBITMAP narrow = Strip(80, 15);
+    {
+        HWND bar = Rebuilt();
+        EXPECT_EQ(AddStrip(bar, wide, 8), 0);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 8);
+        EXPECT_EQ(IconSize(List(bar)).cx, 16);
+        EXPECT_EQ(IconSize(List(bar)).cy, 16);
+        EXPECT_EQ(AddStrip(bar, narrow, 5), 8);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 13);
+        EXPECT_EQ(AddStrip(bar, wide, 55), 0) << "already there";
+        EXPECT_EQ(AddStrip(bar, narrow, 5), 8);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 13);
+        DestroyWindow(bar);
+    }
+    {
+        HWND bar = Rebuilt();
+        EXPECT_EQ(AddStrip(bar, narrow, 0), 0);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 1) << "a count of 0 adds one image";
+        DestroyWindow(bar);
+    }
+    {
+        HWND bar = Rebuilt();
+        HBITMAP five = Strip(80, 16);
+        EXPECT_EQ(AddStrip(bar, five, 5), 0);
+        TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+        EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard)), 5) << "count ignored";
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 20);
+        EXPECT_EQ(AddStrip(bar, wide, 5), 20);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 28);
+        DestroyWindow(bar);
+        DeleteObject(five);
+    }
+    {
+        HWND bar = Rebuilt();
+        EXPECT_EQ(SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(20, 20)), TRUE);
+        EXPECT_EQ(AddStrip(bar, wide, 1), 0);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 6);
+        EXPECT_EQ(IconSize(List(bar)).cx, 20);
+        EXPECT_EQ(AddStrip(bar, narrow, 1), 6);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 10);
+        SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(8, 8));
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 26) << "cut again at the next paint";
+        EXPECT_EQ(IconSize(List(bar)).cx, 8);
+        EXPECT_EQ(IconSize(List(bar)).cy, 8);
+        DestroyWindow(bar);
+    }
+    {
+        HWND bar = Rebuilt();
+        SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15));
+        EXPECT_EQ(AddStrip(bar, wide, 16), 0);
+        SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(14, 12));
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+        EXPECT_EQ(ImageList_GetImageCount(List(bar)), 16);
+        EXPECT_EQ(IconSize(List(bar)).cx, 14);
+        EXPECT_EQ(IconSize(List(bar)).cy, 12);
+        DestroyWindow(bar);
+    }
+    {
+        HWND bar = Rebuilt();
+        HIMAGELIST own = ImageList_Create(20, 15, ILC_COLOR24 | ILC_MASK, 4, 4);
+        ImageList_SetImageCount(own, 4);
+        EXPECT_EQ(SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(own)), 0);
+        EXPECT_EQ(AddStrip(bar, wide, 1), 0);
+        EXPECT_EQ(ImageList_GetImageCount(own), 10);
+        SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(8, 8));
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+        EXPECT_EQ(IconSize(own).cx, 20) << "the program's list keeps its size";
+        EXPECT_EQ(IconSize(own).cy, 15);
+        EXPECT_SIZE(bar, 15, 14, "the buttons follow the bitmap size");
+        DestroyWindow(bar);
+        ImageList_Destroy(own);
+    }
+    DeleteObject(wide);
+    DeleteObject(narrow);
+}
+
+TEST_F(ToolbarBehaviourTest, StringsInMemoryAreNotParsed) {
+    HWND bar = Rebuilt();
+    EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("a\0b\0")), 0);
+    char text[260] = {};
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(260, 0), reinterpret_cast<LPARAM>(text)), 1);
+    EXPECT_STREQ(text, "a");
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(260, 1), reinterpret_cast<LPARAM>(text)), 1);
+    EXPECT_STREQ(text, "b");
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(260, 2), reinterpret_cast<LPARAM>(text)), -1);
+    EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("|a|b||\0")), 2);
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(260, 2), reinterpret_cast<LPARAM>(text)), 6);
+    EXPECT_STREQ(text, "|a|b||");
+    EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, 0, 30001), -1) << "a string id without a module";
+    TBBUTTON button{0, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>("pointer")};
+    SendMessageA(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button));
+    SendMessageA(bar, TB_INSERTBUTTONA, 0, reinterpret_cast<LPARAM>(&button));
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(260, 3), reinterpret_cast<LPARAM>(text)), -1)
+        << "a text given by pointer is not added to the strings";
+    HWND other = Rebuilt();
+    EXPECT_EQ(SendMessageA(other, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("STR\0")), 0);
+    EXPECT_EQ(SendMessageA(other, TB_GETSTRINGA, MAKEWPARAM(0, 0), 0), 3);
+    EXPECT_EQ(SendMessageA(other, TB_GETSTRINGA, MAKEWPARAM(260, 0), reinterpret_cast<LPARAM>(text)), 3);
+    EXPECT_STREQ(text, "STR");
+}
+
+// A button whose image is a callback is asked for in the wide form, whatever the bar's own
+// character set.
+TEST_F(ToolbarBehaviourTest, ACallbackImageIsAskedForInTheWideForm) {
+    HWND bar = Rebuilt();
+    EXPECT_EQ(SendMessageA(bar, CCM_GETUNICODEFORMAT, 0, 0), 0);
+    TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+    SendMessageA(bar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
+    TBBUTTON button{I_IMAGECALLBACK, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    SendMessageA(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&button));
+    heard.clear();
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<UINT>(TBN_GETDISPINFOW)), 1);
+    EXPECT_EQ(dispMask, static_cast<DWORD>(TBNF_IMAGE));
+    EXPECT_EQ(dispText, nullptr);
+}
+
+// A tooltip's question about a button reaches the owner as TBN_GETINFOTIP first and then
+// as the ANSI tooltip question, even when it was asked in the wide form.
+TEST_F(ToolbarBehaviourTest, ATooltipQuestionAsksForTheInfoTipFirst) {
+    HWND bar = FiveButtons();
+    heard.clear();
+    NMTTDISPINFOW question{};
+    question.hdr.hwndFrom = nullptr;
+    question.hdr.idFrom = 20;
+    question.hdr.code = TTN_GETDISPINFOW;
+    SendMessageA(bar, WM_NOTIFY, 20, reinterpret_cast<LPARAM>(&question));
+    EXPECT_EQ(heard, (std::vector<UINT>{TBN_GETINFOTIPA, TTN_GETDISPINFOA}));
+}
+
+// A resource's first character separates; a string counts only when a separator follows it
+// before the last character, which is never looked at. Each answer is where adding began.
+TEST_F(ToolbarBehaviourTest, ResourceStringsNeedASeparatorAfterThem) {
+    struct Case {
+        const char* resource;
+        int answer;
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {"abc", 3, {}},
+        {"|p|q|r", 3, {"p", "q"}},
+        {"*p*q*", 5, {"p"}},
+        {"#p#q##", 6, {"p", "q"}},
+        {"|p||q|r|", 8, {"p", "", "q"}},
+        {"abracadabra", 11, {"br", "c", "d"}},
+    };
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(1));
+    HWND bar = Rebuilt();
+    SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("a\0b\0"));
+    SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("|a|b||\0"));
+    UINT id = 30040;
+    for (const Case& c : cases) {
+        std::vector<BYTE> block = StringBlock(id, c.resource);
+        user::RegisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr}, block.data(), block.size());
+        EXPECT_EQ(SendMessageA(bar, TB_ADDSTRINGA, reinterpret_cast<WPARAM>(module), static_cast<LPARAM>(id)), c.answer)
+            << c.resource;
+        std::vector<std::string> added;
+        for (int i = c.answer;; ++i) {
+            char text[32] = {};
+            if (SendMessageA(bar, TB_GETSTRINGA, MAKEWPARAM(sizeof(text), i), reinterpret_cast<LPARAM>(text)) < 0)
+                break;
+            added.emplace_back(text);
+        }
+        EXPECT_EQ(added, c.added) << c.resource;
+        user::UnregisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr});
+        ++id;
+    }
 }
 
 }  // namespace

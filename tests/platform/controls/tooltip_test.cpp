@@ -1,8 +1,12 @@
 #include "platform/controls/tooltip.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/user/resource_table.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -88,9 +92,6 @@ TEST_F(ToolTipTest, ToolsAreAddedCountedAndRemoved) {
     EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&one)));
     EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&two)));
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
-    TOOLINFOA old = one;
-    old.cbSize = 8;
-    EXPECT_FALSE(SendMessageA(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&old))) << "a record too short is refused";
     SendMessageA(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&one));
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     TOOLINFOA v1 = Tool(3, RECT{}, text);
@@ -264,6 +265,245 @@ TEST_F(ToolTipTest, TheOwnerIsAskedToDrawTheTip) {
         EXPECT_EQ(stages, c.stages) << "answer " << c.prePaintAnswer;
         DestroyWindow(tip);
     }
+}
+
+// The ANSI messages do not look at cbSize: a tool of any size is added and deleted.
+TEST_F(ToolTipTest, AnsiMessagesTakeAToolWhateverItsSize) {
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    char text[] = "Hello";
+    for (UINT size = 0; size <= kToolInfoSize + 1; ++size) {
+        TOOLINFOA tool = Tool(0x1234ABCD, RECT{0, 0, 50, 50}, text);
+        tool.hwnd = nullptr;
+        tool.cbSize = size;
+        EXPECT_EQ(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)), TRUE) << size;
+        EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1) << size;
+        EXPECT_EQ(SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool)), 0) << size;
+        EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0) << size;
+    }
+    DestroyWindow(tip);
+}
+
+// Made with every style bit, the tip keeps them all but those of a child and a caption or
+// border. (Made maximized as well, the window manager shows it so before the tip can say no.)
+TEST_F(ToolTipTest, CreationDropsTheChildAndFrameStyles) {
+    HWND owner = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    const DWORD asked = (0x7FFFFFFFu | WS_POPUP) & ~static_cast<DWORD>(WS_MAXIMIZE | WS_MINIMIZE);
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", asked, 10, 10, 300, 100, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    DWORD want = asked & ~static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_DLGFRAME);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(tip, GWL_STYLE)), want);
+    DestroyWindow(tip);
+    DestroyWindow(owner);
+}
+
+// What a tool's texts read back: its own window text stays empty, a TAB ends the text of a
+// tip without TTS_NOPREFIX, a string id is loaded from the program, and the classic
+// 80-character buffer is filled to its end without a terminator.
+TEST_F(ToolTipTest, ToolTextsReadBackAsDocumented) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::string given;  // empty: the string resource
+        std::string read;
+    };
+    const UINT id = 30020;
+    const std::string longText(100, 'x');
+    std::vector<BYTE> block;
+    for (UINT i = 0; i < 16; ++i) {
+        std::string text = i == id % 16 ? "abc" : "";
+        block.push_back(static_cast<BYTE>(text.size()));
+        block.push_back(0);
+        for (char c : text) {
+            block.push_back(static_cast<BYTE>(c));
+            block.push_back(0);
+        }
+    }
+    user::RegisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr}, block.data(), block.size());
+    const Case cases[] = {
+        {"plain", 0, "testtip", "testtip"},
+        {"cut at the TAB", 0, "testtip\ttest2", "testtip"},
+        {"TAB kept without prefixes", TTS_NOPREFIX, "testtip\ttest2", "testtip\ttest2"},
+        {"string id", 0, "", "abc"},
+        {"longer than the buffer", 0, longText, std::string(80, 'x')},
+    };
+    for (const Case& c : cases) {
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", c.style, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+        std::string given = c.given;
+        TOOLINFOA tool = Tool(0x1234ABCD, RECT{0, 0, 50, 50}, given.data());
+        tool.hwnd = nullptr;
+        if (given.empty())
+            tool.lpszText = MAKEINTRESOURCEA(id);
+        ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool))) << c.what;
+        EXPECT_EQ(SendMessageA(tip, WM_GETTEXTLENGTH, 0, 0), 0) << c.what;
+        char buffer[128];
+        std::memset(buffer, '#', sizeof(buffer));
+        TOOLINFOA query = Tool(0x1234ABCD, RECT{}, buffer);
+        query.hwnd = nullptr;
+        SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&query));
+        EXPECT_EQ(std::string(buffer, strnlen(buffer, 80)), c.read) << c.what;
+        if (c.read.size() == 80)
+            EXPECT_EQ(buffer[80], '#') << c.what << ": no terminator written";
+        TOOLINFOA info = Tool(0x1234ABCD, RECT{}, nullptr);
+        info.hwnd = nullptr;
+        ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) << c.what;
+        EXPECT_EQ(info.hinst, nullptr) << c.what;
+        if (c.given.size() > 80) {
+            std::memset(buffer, '#', sizeof(buffer));
+            TOOLINFOA read = Tool(0x1234ABCD, RECT{}, buffer);
+            read.hwnd = nullptr;
+            ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&read)));
+            EXPECT_EQ(std::string(buffer, 81), std::string(80, 'x') + "#") << "TTM_ENUMTOOLSA";
+            std::memset(buffer, '#', sizeof(buffer));
+            ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&read)));
+            EXPECT_EQ(std::string(buffer, 81), std::string(80, 'x') + "#") << "TTM_GETTOOLINFOA";
+        }
+        DestroyWindow(tip);
+    }
+    user::UnregisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr});
+}
+
+TEST_F(ToolTipTest, ToolInfoReadsBackItsFieldsAndNeverTheReservedOne) {
+    struct Case {
+        UINT size;
+        LPARAM lParam;
+    };
+    const Case cases[] = {{kToolInfoV1Size, 0}, {kToolInfoV2Size, 0x1ABE11ED}, {kToolInfoSize, 0x1ABE11ED}};
+    for (const Case& c : cases) {
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+        char text[] = "tip";
+        TOOLINFOA tool = Tool(0x1234ABCD, RECT{0, 0, 50, 50}, text);
+        tool.cbSize = c.size;
+        tool.lParam = 0x1ABE11ED;
+        SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        TOOLINFOA info = Tool(0x1234ABCD, RECT{}, nullptr);
+        info.lpReserved = reinterpret_cast<void*>(0xDEADBEEF);
+        EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)), TRUE) << c.size;
+        EXPECT_EQ(info.lParam, c.lParam) << c.size << ": lParam is kept from the second form on";
+        EXPECT_EQ(info.hwnd, m_parent);
+        EXPECT_EQ(info.lpReserved, reinterpret_cast<void*>(0xDEADBEEF)) << c.size;
+        DestroyWindow(tip);
+    }
+}
+
+struct MarginCase {
+    const RECT* set;
+    LRESULT answer;
+};
+
+TEST_F(ToolTipTest, MarginIsSetAndReadBack) {
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    const RECT wide{-1, -1, 1, 1};
+    EXPECT_EQ(SendMessageA(tip, TTM_SETMARGIN, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(tip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&wide)), 0);
+    RECT got{};
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&got)), 0);
+    EXPECT_EQ(got.left, -1);
+    EXPECT_EQ(got.top, -1);
+    EXPECT_EQ(got.right, 1);
+    EXPECT_EQ(got.bottom, 1);
+    DestroyWindow(tip);
+}
+
+// A tracking tip goes where TTM_TRACKPOSITION says, while its tool still tracks.
+TEST_F(ToolTipTest, ATrackingTipFollowsThePositionOnlyWhileItsToolTracks) {
+    for (bool stillTracking : {true, false}) {
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+        char text[] = "Tracked";
+        TOOLINFOA tool = Tool(reinterpret_cast<UINT_PTR>(m_parent), RECT{}, text);
+        tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+        SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(200, 200));
+        SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        if (!stillTracking) {
+            tool.uFlags = TTF_IDISHWND | TTF_ABSOLUTE;
+            SendMessageA(tip, TTM_SETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(10, 10));
+        RECT r{};
+        GetWindowRect(tip, &r);
+        if (stillTracking) {
+            EXPECT_NEAR(r.left, 10, 5);
+            EXPECT_NEAR(r.top, 10, 5);
+        } else {
+            EXPECT_FALSE(std::abs(r.left - 10) <= 5 && std::abs(r.top - 10) <= 5) << "it stayed where it was";
+        }
+        DestroyWindow(tip);
+    }
+}
+
+TEST_F(ToolTipTest, ASubclassedToolStaysSubclassedWhenTheFlagIsTakenAway) {
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND window = Create("Static", "", 0, RECT{0, 0, 50, 50}, 77);
+    LONG_PTR before = GetWindowLongPtrA(window, GWLP_WNDPROC);
+    char text[] = "tip";
+    TOOLINFOA tool = Tool(1, RECT{0, 0, 50, 50}, text);
+    tool.hwnd = window;
+    tool.uFlags = TTF_SUBCLASS;
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    TOOLINFOA info = Tool(1, RECT{}, nullptr);
+    info.hwnd = window;
+    SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(info.uFlags & TTF_SUBCLASS);
+    EXPECT_NE(GetWindowLongPtrA(window, GWLP_WNDPROC), before) << "the window's procedure was replaced";
+    tool.uFlags = 0;
+    SendMessageA(tip, TTM_SETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(info.uFlags & TTF_SUBCLASS);
+    EXPECT_NE(GetWindowLongPtrA(window, GWLP_WNDPROC), before) << "still subclassed";
+    DestroyWindow(tip);
+    DestroyWindow(window);
+}
+
+// Shown by the pointer entering a subclassed tool whose text was given: the owner hears
+// TTN_SHOW alone (custom draw aside), once the tip was placed, and the current tool reads
+// back as added with the first form of the record.
+TEST_F(ToolTipTest, EnteringAToolShowsTheTipWithOneNotificationAfterItWasPlaced) {
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASS, "", 0, 10, 10, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    RECT client{};
+    GetClientRect(m_parent, &client);
+    char text[] = "Shown";
+    TOOLINFOA tool = Tool(0x1234ABCD, client, text);
+    tool.cbSize = kToolInfoV1Size;
+    tool.uFlags = TTF_SUBCLASS;
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    std::vector<UINT> codes;
+    RECT placedAtShow{};
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY)
+            return false;
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code != NM_CUSTOMDRAW)
+            codes.push_back(header->code);
+        if (header->code == TTN_SHOW)
+            GetWindowRect(tip, &placedAtShow);
+        return false;
+    };
+    user::InjectMouseMove(user::ScreenPointOf(m_parent, POINT{40, 40}));
+    Pump();
+    user::InjectMouseMove(user::ScreenPointOf(m_parent, POINT{45, 45}));
+    Pump();
+    Wait(5);
+    Wait(5);
+    ASSERT_TRUE(IsWindowVisible(tip)) << codes.size();
+    EXPECT_EQ(codes, std::vector<UINT>{TTN_SHOW});
+    RECT shown{};
+    GetWindowRect(tip, &shown);
+    EXPECT_EQ(placedAtShow.left, shown.left) << "placed before TTN_SHOW";
+    EXPECT_EQ(placedAtShow.top, shown.top);
+    EXPECT_EQ(placedAtShow.right - placedAtShow.left, shown.right - shown.left);
+    EXPECT_NE(SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, 0), 0);
+    TOOLINFOA current = Tool(0, RECT{}, nullptr);
+    current.hwnd = nullptr;
+    current.lParam = 0x55;
+    current.lpReserved = reinterpret_cast<void*>(0xDEADBEEF);
+    EXPECT_NE(SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)), 0);
+    EXPECT_EQ(current.hwnd, m_parent);
+    EXPECT_EQ(current.uId, 0x1234ABCDu);
+    EXPECT_EQ(current.lParam, 0) << "not kept for the first form";
+    EXPECT_EQ(current.lpReserved, reinterpret_cast<void*>(0xDEADBEEF));
+    s_handler = nullptr;
+    DestroyWindow(tip);
 }
 
 }  // namespace

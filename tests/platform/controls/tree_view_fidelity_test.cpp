@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/controls/edit.h"
 #include "platform/controls/later_messages.h"
@@ -12,6 +16,17 @@
 
 namespace corvale::controls::testing {
 namespace {
+
+std::string ItemText(HWND tree, HTREEITEM item) {
+    char text[300] = {};
+    TVITEM query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text);
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+}
 
 class TreeFidelityTest : public ControlTest {
 protected:
@@ -66,16 +81,7 @@ protected:
         in.item.pszText = const_cast<LPSTR>(text);
         return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
     }
-    std::string TextOf(HWND tree, HTREEITEM item) {
-        char text[300] = {};
-        TVITEM query{};
-        query.mask = TVIF_TEXT;
-        query.hItem = item;
-        query.pszText = text;
-        query.cchTextMax = sizeof(text);
-        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
-        return text;
-    }
+    std::string TextOf(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
     UINT Check(HWND tree, HTREEITEM item) {
         return static_cast<UINT>(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
     }
@@ -165,7 +171,7 @@ TEST_F(TreeFidelityTest, TvmExpandTellsTheOwnerOnlyUntilTheItemWasExpandedOnce) 
         {"first expand", TVE_EXPAND, TRUE, {TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}, TVIS_EXPANDED | TVIS_EXPANDEDONCE},
         {"expand again", TVE_EXPAND, TRUE, {}, TVIS_EXPANDED | TVIS_EXPANDEDONCE},
         {"collapse after the first", TVE_COLLAPSE, TRUE, {}, TVIS_EXPANDEDONCE},
-        {"collapse again", TVE_COLLAPSE, TRUE, {}, TVIS_EXPANDEDONCE},
+        {"collapse again", TVE_COLLAPSE, FALSE, {}, TVIS_EXPANDEDONCE},
         {"toggle", TVE_TOGGLE, TRUE, {}, TVIS_EXPANDED | TVIS_EXPANDEDONCE},
         {"collapse and reset", TVE_COLLAPSE | TVE_COLLAPSERESET, TRUE, {}, 0},
     };
@@ -214,16 +220,21 @@ TEST_F(TreeFidelityTest, TheUsersClicksAlwaysTellTheOwner) {
     EXPECT_EQ(codes, (std::vector<UINT>{TVN_ITEMEXPANDING, TVN_ITEMEXPANDED, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}));
 }
 
+// The check boxes' state images are made when the tree first paints.
 TEST_F(TreeFidelityTest, CheckBoxesMakeTheStateImageList) {
     HWND plain = Tree();
     EXPECT_EQ(SendMessageA(plain, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
     HWND tree = Tree(TVS_CHECKBOXES);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0) << "not before the tree paints";
+    UpdateWindow(tree);
     HIMAGELIST states = reinterpret_cast<HIMAGELIST>(SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_STATE, 0));
     ASSERT_NE(states, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(states), 3) << "none, unchecked, checked";
     // Turned on after creation, as Windows programs usually do, the boxes come too.
     HTREEITEM early = Add(plain, TVI_ROOT, "early");
     SetWindowLongA(plain, GWL_STYLE, GetWindowLongA(plain, GWL_STYLE) | TVS_CHECKBOXES);
+    InvalidateRect(plain, nullptr, TRUE);
+    UpdateWindow(plain);
     EXPECT_NE(SendMessageA(plain, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
     EXPECT_EQ(Check(plain, early), INDEXTOSTATEIMAGEMASK(1));
 }
@@ -330,7 +341,8 @@ TEST_F(TreeFidelityTest, CallbackTextIsAskedEachTimeUntilTheOwnerSaysKeepIt) {
     EXPECT_EQ(asked.size(), 3u);
 }
 
-TEST_F(TreeFidelityTest, TheSelectedItemCarriesTheFocusMark) {
+// The selection moves TVIS_SELECTED alone; TVIS_FOCUSED is a mark the program sets itself.
+TEST_F(TreeFidelityTest, TheSelectionMovesTheSelectedMarkAndTheProgramSetsTheFocusMark) {
     HWND tree = Tree();
     HTREEITEM first = Add(tree, TVI_ROOT, "first");
     HTREEITEM second = Add(tree, TVI_ROOT, "second");
@@ -340,18 +352,18 @@ TEST_F(TreeFidelityTest, TheSelectedItemCarriesTheFocusMark) {
     };
     EXPECT_EQ(state(first), 0u);
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
-    EXPECT_EQ(state(first), static_cast<UINT>(TVIS_FOCUSED | TVIS_SELECTED));
+    EXPECT_EQ(state(first), static_cast<UINT>(TVIS_SELECTED));
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(second));
     EXPECT_EQ(state(first), 0u);
-    EXPECT_EQ(state(second), static_cast<UINT>(TVIS_FOCUSED | TVIS_SELECTED));
-    // Only the selection moves the mark: a program cannot set it on another item.
+    EXPECT_EQ(state(second), static_cast<UINT>(TVIS_SELECTED));
     TVITEM set{};
     set.mask = TVIF_STATE;
     set.hItem = first;
     set.state = TVIS_FOCUSED;
     set.stateMask = TVIS_FOCUSED;
     SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
-    EXPECT_EQ(state(first), 0u);
+    EXPECT_EQ(state(first), static_cast<UINT>(TVIS_FOCUSED));
+    EXPECT_EQ(state(second), static_cast<UINT>(TVIS_SELECTED));
 }
 
 struct ExpandFlagCase {
@@ -448,8 +460,6 @@ struct SingleExpandCase {
     bool newOpen;
 };
 
-// Open point: only a click of the mouse opens and closes in a single-expand tree; the
-// keyboard moves the selection as in any tree.
 TEST_F(TreeFidelityTest, ASingleExpandClickOpensTheNewItemAndClosesTheOldAsTheOwnerAnswers) {
     const SingleExpandCase cases[] = {
         {"default", TVNRET_DEFAULT, false, false, true},
@@ -494,12 +504,648 @@ TEST_F(TreeFidelityTest, ASingleExpandClickOnTheSelectedClosedItemOpensIt) {
     HTREEITEM pages = Add(tree, TVI_ROOT, "pages");
     Add(tree, pages, "index");
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(pages));
+    SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(pages));  // selecting opened it
+    singleExpands.clear();
     RECT label = ItemRect(tree, pages, true);
     user::ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2});
     Pump();
     EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(pages), TVIS_EXPANDED), 0);
     ASSERT_EQ(singleExpands.size(), 1u);
     EXPECT_EQ(singleExpands[0].itemOld.hItem, nullptr);
+}
+
+// What the parent heard, with the item's state and fields where the notification has them.
+struct Heard {
+    UINT code;
+    UINT state = 0;
+    UINT newMask = 0;
+    UINT oldMask = 0;
+};
+
+// The tree as the documented cases make it: 120 by 100 with a client edge, lines and buttons
+// at the root, label editing, the focus; "Root" with "Child", collapsed.
+class TreeBehaviourTest : public ControlTest {
+protected:
+    static constexpr int kId = 100;
+    void SetUp() override {
+        ControlTest::SetUp();
+        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+            if (msg == WM_NOTIFYFORMAT) {
+                *result = 0;  // an answer that is no format: the tree stays ANSI
+                return true;
+            }
+            if (msg == WM_CONTEXTMENU) {
+                heard.push_back(Heard{WM_CONTEXTMENU});
+                return true;
+            }
+            if (msg != WM_NOTIFY)
+                return false;
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            Heard h{header->code};
+            if (header->code == TVN_ITEMEXPANDING || header->code == TVN_ITEMEXPANDED ||
+                header->code == TVN_SELCHANGING || header->code == TVN_SELCHANGED) {
+                const NMTREEVIEW* info = reinterpret_cast<const NMTREEVIEW*>(lParam);
+                h.state = info->itemNew.state;
+                h.newMask = info->itemNew.mask;
+                h.oldMask = info->itemOld.mask;
+            }
+            if (header->code == NM_RCLICK)
+                h.state = static_cast<UINT>(SendMessageA(header->hwndFrom, TVM_GETNEXTITEM, TVGN_CARET, 0) ==
+                                            reinterpret_cast<LRESULT>(child));
+            if (header->code == NM_CUSTOMDRAW) {
+                const NMTVCUSTOMDRAW* draw = reinterpret_cast<const NMTVCUSTOMDRAW*>(lParam);
+                stages.push_back(draw->nmcd.dwDrawStage);
+                *result = draw->nmcd.dwDrawStage == CDDS_PREPAINT       ? prePaintAnswer
+                          : draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT ? itemPrePaintAnswer
+                                                                        : CDRF_DODEFAULT;
+                return true;
+            }
+            if (header->code == TVN_GETDISPINFO) {
+                NMTVDISPINFO* info = reinterpret_cast<NMTVDISPINFO*>(lParam);
+                ++dispInfos;
+                info->item.iImage = 5;
+                if (answerState) {
+                    info->item.mask |= TVIF_STATE;
+                    info->item.state = TVIS_SELECTED | INDEXTOSTATEIMAGEMASK(2) | INDEXTOOVERLAYMASK(3);
+                }
+                return true;
+            }
+            if (header->code == TVN_BEGINLABELEDIT && beginText) {
+                HWND edit = reinterpret_cast<HWND>(SendMessageA(header->hwndFrom, TVM_GETEDITCONTROL, 0, 0));
+                SetWindowTextA(edit, beginText);
+            }
+            if (header->code == TVN_ENDLABELEDIT) {
+                heard.push_back(h);
+                *result = TRUE;
+                return true;
+            }
+            heard.push_back(h);
+            *result = 0;
+            return true;
+        };
+    }
+    HWND Tree(DWORD extra = 0, DWORD base = TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS | TVS_EDITLABELS) {
+        HWND tree = Create(WC_TREEVIEW, "", base | extra, RECT{0, 0, 120, 100}, kId, WS_EX_CLIENTEDGE);
+        SetFocus(tree);
+        return tree;
+    }
+    HTREEITEM Insert(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
+        TVINSERTSTRUCT in{};
+        in.hParent = parent;
+        in.hInsertAfter = after;
+        in.item.mask = TVIF_TEXT;
+        in.item.pszText = const_cast<LPSTR>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    }
+    HWND Filled(DWORD extra = 0) {
+        HWND tree = Tree(extra);
+        root = Insert(tree, TVI_ROOT, "Root");
+        child = Insert(tree, root, "Child", TVI_FIRST);
+        heard.clear();
+        return tree;
+    }
+    UINT State(HWND tree, HTREEITEM item, UINT mask = 0xFFFF) {
+        return static_cast<UINT>(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), mask));
+    }
+    LRESULT SelectItem(HWND tree, HTREEITEM item) {
+        return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    }
+    std::vector<UINT> Codes() const {
+        std::vector<UINT> codes;
+        for (const Heard& h : heard)
+            codes.push_back(h.code);
+        return codes;
+    }
+    std::string Text(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
+    std::vector<std::string> Order(HWND tree) {
+        std::vector<std::string> order;
+        // Depth first, in the tree's order.
+        std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+            for (; item; item = reinterpret_cast<HTREEITEM>(
+                             SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+                order.push_back(Text(tree, item));
+                walk(reinterpret_cast<HTREEITEM>(
+                    SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+            }
+        };
+        walk(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+        return order;
+    }
+
+    HTREEITEM root = nullptr;
+    HTREEITEM child = nullptr;
+    std::vector<Heard> heard;
+    std::vector<DWORD> stages;
+    LRESULT prePaintAnswer = CDRF_DODEFAULT;
+    LRESULT itemPrePaintAnswer = CDRF_DODEFAULT;
+    int dispInfos = 0;
+    bool answerState = false;
+    const char* beginText = nullptr;
+};
+
+constexpr UINT kExpanding = TVN_ITEMEXPANDING;
+constexpr UINT kExpanded = TVN_ITEMEXPANDED;
+
+TEST_F(TreeBehaviourTest, InsertingSendsTheTreeNothingButTheInserts) {
+    HWND tree = Tree();
+    user::MessageSpy spy;
+    spy.Watch(tree);
+    for (UINT noise : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_GETFONT})
+        spy.Ignore(noise);
+    HTREEITEM first = Insert(tree, TVI_ROOT, "Root");
+    HTREEITEM second = Insert(tree, first, "Child", TVI_FIRST);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{TVM_INSERTITEM}, {TVM_INSERTITEM}}), "");
+    EXPECT_EQ(SendMessageA(Tree(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)), TRUE) << "an empty tree";
+}
+
+TEST_F(TreeBehaviourTest, ItemTextsStatesAndChildrenReadBack) {
+    HWND tree = Filled();
+    // No text is a callback text: the owner is asked for it.
+    TVITEM set{};
+    set.mask = TVIF_TEXT;
+    set.hItem = child;
+    set.pszText = nullptr;
+    EXPECT_EQ(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)), TRUE);
+    dispInfos = 0;
+    Text(tree, child);
+    EXPECT_EQ(dispInfos, 1) << "asked for the text";
+
+    TVINSERTSTRUCT in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    HTREEITEM bare = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
+    char text[16] = "Blah";
+    TVITEM query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = bare;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text);
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    EXPECT_STREQ(text, "") << "an item made with no fields has no text";
+
+    set = TVITEM{};
+    set.mask = TVIF_STATE;
+    set.hItem = root;
+    set.state = TVIS_FOCUSED;
+    set.stateMask = TVIS_FOCUSED;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    query = TVITEM{};
+    query.mask = TVIF_TEXT;
+    query.hItem = root;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query)), TRUE);
+    EXPECT_STREQ(text, "Root");
+    EXPECT_EQ(query.state, static_cast<UINT>(TVIS_FOCUSED)) << "the state comes back unasked";
+
+    // Another tree reads an item through its handle all the same.
+    HWND other = Tree();
+    Insert(other, TVI_ROOT, "Other");
+    query = TVITEM{};
+    query.mask = TVIF_STATE;
+    query.hItem = root;
+    query.stateMask = 0xFFFF;
+    EXPECT_EQ(SendMessageA(other, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query)), TRUE);
+    EXPECT_EQ(query.state, static_cast<UINT>(TVIS_FOCUSED));
+
+    // A child count read and written back stops following the children.
+    query = TVITEM{};
+    query.mask = TVIF_CHILDREN;
+    query.hItem = root;
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(query.cChildren, 1);
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+    query.cChildren = 7;
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(query.cChildren, 1);
+
+    EXPECT_EQ(SendMessageA(tree, WM_SETREDRAW, FALSE, 0), 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(root)), TRUE);
+    EXPECT_EQ(SendMessageA(tree, WM_SETREDRAW, TRUE, 0), 0);
+}
+
+TEST_F(TreeBehaviourTest, GetNextChildOfNothingOrTheRootIsTheFirstItem) {
+    HWND tree = Filled();
+    struct Case {
+        LPARAM from;
+        HTREEITEM want;
+    };
+    const Case cases[] = {{0, root}, {reinterpret_cast<LPARAM>(root), child}, {reinterpret_cast<LPARAM>(TVI_ROOT), root}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, c.from), reinterpret_cast<LRESULT>(c.want)) << c.from;
+}
+
+// An image the owner gives is asked once; the state comes back with it, merged with the
+// owner's state answer; the check boxes' state image is never asked.
+TEST_F(TreeBehaviourTest, CallbackImagesAreAskedOnceAndTheStateComesWithThem) {
+    HWND tree = Filled();
+    SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_CHECKBOXES);
+    TVITEM set{};
+    set.mask = TVIF_IMAGE;
+    set.hItem = root;
+    set.iImage = I_IMAGECALLBACK;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    SelectItem(tree, nullptr);
+    TVITEM query{};
+    query.mask = TVIF_STATE;
+    query.hItem = root;
+    query.stateMask = 0xFFFF;
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(query.state, INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(dispInfos, 0) << "no callback for the state";
+
+    set.mask = TVIF_STATE;
+    set.state = TVIS_FOCUSED;
+    set.stateMask = TVIS_FOCUSED;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    for (bool merged : {false, true}) {
+        answerState = merged;
+        dispInfos = 0;
+        query = TVITEM{};
+        query.mask = TVIF_IMAGE;
+        query.hItem = root;
+        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+        EXPECT_EQ(dispInfos, 1);
+        EXPECT_EQ(query.iImage, 5);
+        UINT want = merged ? (TVIS_FOCUSED | TVIS_SELECTED | INDEXTOSTATEIMAGEMASK(2) | INDEXTOOVERLAYMASK(3))
+                           : (TVIS_FOCUSED | INDEXTOSTATEIMAGEMASK(1));
+        EXPECT_EQ(query.state, want) << merged;
+    }
+}
+
+struct SelectExpandStep {
+    const char* what;
+    enum Kind { SelectRoot, SelectChild, Expand } kind;
+    UINT action;
+    LRESULT answer;
+    std::vector<UINT> codes;
+};
+
+TEST_F(TreeBehaviourTest, SelectingAndExpandingTellTheParentAsDocumented) {
+    const SelectExpandStep steps[] = {
+        {"select Root", SelectExpandStep::SelectRoot, 0, TRUE, {TVN_SELCHANGING, TVN_SELCHANGED}},
+        {"select Root again", SelectExpandStep::SelectRoot, 0, TRUE, {}},
+        {"collapse the collapsed Root", SelectExpandStep::Expand, TVE_COLLAPSE, FALSE, {}},
+        {"expand Root", SelectExpandStep::Expand, TVE_EXPAND, TRUE, {kExpanding, kExpanded}},
+        {"select Child", SelectExpandStep::SelectChild, 0, TRUE, {TVN_SELCHANGING, TVN_SELCHANGED}},
+        {"select Child again", SelectExpandStep::SelectChild, 0, TRUE, {}},
+        {"back to Root", SelectExpandStep::SelectRoot, 0, TRUE, {TVN_SELCHANGING, TVN_SELCHANGED}},
+        {"collapse and reset", SelectExpandStep::Expand, TVE_COLLAPSE | TVE_COLLAPSERESET, TRUE,
+         {static_cast<UINT>(TVN_DELETEITEM)}},
+    };
+    HWND tree = Filled();
+    for (const SelectExpandStep& step : steps) {
+        heard.clear();
+        LRESULT answer = step.kind == SelectExpandStep::Expand
+                             ? SendMessageA(tree, TVM_EXPAND, step.action, reinterpret_cast<LPARAM>(root))
+                             : SelectItem(tree, step.kind == SelectExpandStep::SelectRoot ? root : child);
+        EXPECT_EQ(answer, step.answer) << step.what;
+        EXPECT_EQ(Codes(), step.codes) << step.what;
+        if (step.action == TVE_EXPAND) {
+            ASSERT_EQ(heard.size(), 2u);
+            EXPECT_EQ(heard[0].state, static_cast<UINT>(TVIS_SELECTED)) << "not yet expanded";
+            EXPECT_EQ(heard[1].state & 0xFF, static_cast<UINT>(TVIS_SELECTED | TVIS_EXPANDED));
+            EXPECT_EQ(heard[0].newMask & ~static_cast<UINT>(TVIF_CHILDREN),
+                      static_cast<UINT>(TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE));
+            EXPECT_EQ(heard[0].oldMask, 0u);
+        }
+    }
+    EXPECT_EQ(State(tree, root, TVIS_EXPANDED), 0u);
+    // Selecting, the tree itself hears nothing but the requests.
+    HWND fresh = Filled();
+    user::MessageSpy spy;
+    spy.Watch(fresh);
+    for (UINT noise : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_GETFONT})
+        spy.Ignore(noise);
+    SelectItem(fresh, child);
+    SelectItem(fresh, child);
+    SelectItem(fresh, root);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{TVM_SELECTITEM}, {TVM_SELECTITEM}, {TVM_SELECTITEM}}), "");
+}
+
+TEST_F(TreeBehaviourTest, ToggleTellsOnlyTheFirstTimeAndNothingOnALeaf) {
+    HWND tree = Filled();
+    EXPECT_EQ(SendMessageA(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(child)), FALSE);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(SendMessageA(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(root)), TRUE);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{kExpanding, kExpanded}));
+    heard.clear();
+    EXPECT_EQ(SendMessageA(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(root)), TRUE);
+    EXPECT_TRUE(heard.empty());
+}
+
+struct KeyStep {
+    const char* what;
+    WPARAM key;
+    std::vector<UINT> codes;
+    UINT states;  // the item's state in the expansion notifications (0: none)
+};
+
+// The keyboard always tells: an expansion of an open item is told as done, a collapse of a
+// closed one only asked, and an item without children hears nothing but the key.
+TEST_F(TreeBehaviourTest, KeysTellTheParentEvenWhenNothingChanges) {
+    const KeyStep steps[] = {
+        {"+ opens", VK_ADD, {TVN_KEYDOWN, kExpanding, kExpanded}, 0},
+        {"+ again", VK_ADD, {TVN_KEYDOWN, kExpanding, kExpanded}, TVIS_SELECTED | TVIS_EXPANDED | TVIS_EXPANDEDONCE},
+        {"- closes", VK_SUBTRACT, {TVN_KEYDOWN, kExpanding, kExpanded}, 0},
+        {"- again", VK_SUBTRACT, {TVN_KEYDOWN, kExpanding}, 0},
+    };
+    HWND tree = Filled();
+    SelectItem(tree, root);
+    for (const KeyStep& step : steps) {
+        heard.clear();
+        EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, step.key, 0), 0) << step.what;
+        EXPECT_EQ(Codes(), step.codes) << step.what;
+        for (const Heard& h : heard)
+            if (step.states && h.code != TVN_KEYDOWN)
+                EXPECT_EQ(h.state & 0xFF, step.states) << step.what;
+    }
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0), 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), reinterpret_cast<LRESULT>(child));
+    heard.clear();
+    SendMessageA(tree, WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_EQ(Codes(), std::vector<UINT>{TVN_KEYDOWN}) << "no children";
+    TVITEM set{};
+    set.mask = TVIF_CHILDREN;
+    set.hItem = child;
+    set.cChildren = 1;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    heard.clear();
+    SendMessageA(tree, WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{TVN_KEYDOWN, kExpanding})) << "children promised, none given";
+    EXPECT_EQ(State(tree, child, TVIS_EXPANDED), 0u);
+}
+
+TEST_F(TreeBehaviourTest, SelectingTheFirstOfManyScrollsItToTheTop) {
+    HWND tree = Tree();
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 102; ++i)
+        items.push_back(Insert(tree, TVI_ROOT, ("item " + std::to_string(i)).c_str()));
+    Insert(tree, items[1], "below");
+    SelectItem(tree, items.back());
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items[1]));
+    SelectItem(tree, items[0]);
+    RECT r{};
+    std::memcpy(&r, &items[0], sizeof(HTREEITEM));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r)), TRUE);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+}
+
+struct SingleExpandStep {
+    const char* what;
+    const char* select;
+    std::vector<UINT> codes;
+};
+
+// In a single-expand tree the new selection opens, then the old one closes with those of its
+// parents that do not hold the new one; an item inside a closed one is revealed first.
+TEST_F(TreeBehaviourTest, SingleExpandOpensTheNewThenClosesTheOld) {
+    constexpr UINT kChanging = TVN_SELCHANGING;
+    constexpr UINT kChanged = TVN_SELCHANGED;
+    constexpr UINT kSingle = TVN_SINGLEEXPAND;
+    const SingleExpandStep steps[] = {
+        {"alpha", "alpha", {kChanging, kChanged, kSingle, kExpanding, kExpanded}},
+        {"bravo", "bravo", {kChanging, kChanged, kSingle, kExpanding, kExpanded}},
+        {"delta, bravo closes", "delta",
+         {kChanging, kChanged, kSingle, kExpanding, kExpanded, kExpanding, kExpanded}},
+        {"alpha again", "alpha", {kChanging, kChanged, kSingle, kExpanding, kExpanded}},
+        {"golf inside foxtrot", "golf",
+         {kChanging, kExpanding, kExpanded, kChanged, kSingle, kExpanding, kExpanded, kExpanding, kExpanded}},
+    };
+    HWND tree = CreateWindowExA(0, WC_TREEVIEW, "", WS_CHILD | TVS_SINGLEEXPAND, 0, 0, 120, 100, m_parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kId)), nullptr, nullptr);
+    std::map<std::string, HTREEITEM> items;
+    auto add = [&](const char* parent, const char* text) {
+        items[text] = Insert(tree, parent ? items[parent] : TVI_ROOT, text);
+    };
+    add(nullptr, "alpha");
+    add("alpha", "bravo");
+    add("bravo", "charlie");
+    add("alpha", "delta");
+    add("delta", "echo");
+    add(nullptr, "foxtrot");
+    add("foxtrot", "golf");
+    add("golf", "hotel");
+    add("golf", "india");
+    add("foxtrot", "juliet");
+    for (const SingleExpandStep& step : steps) {
+        heard.clear();
+        SelectItem(tree, items[step.select]);
+        EXPECT_EQ(Codes(), step.codes) << step.what;
+    }
+    EXPECT_EQ(State(tree, items["alpha"], TVIS_EXPANDED), 0u) << "alpha closed for golf";
+    EXPECT_NE(State(tree, items["golf"], TVIS_EXPANDED), 0u);
+    DestroyWindow(tree);
+}
+
+// A right click runs to its release with the mouse captured, asks the parent, then asks for
+// the context menu; the selection stays where it was.
+TEST_F(TreeBehaviourTest, ARightClickLeavesTheSelectionAndAsksForTheContextMenu) {
+    HWND tree = Filled();
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    SelectItem(tree, child);
+    Pump();
+    heard.clear();
+    RECT r{};
+    std::memcpy(&r, &root, sizeof(HTREEITEM));
+    SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM(r.left + 2, (r.top + r.bottom) / 2);
+    user::MessageSpy spy;
+    spy.Watch(tree);
+    for (UINT noise : {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_SETCURSOR, WM_NCHITTEST, WM_MOUSEACTIVATE, WM_GETFONT,
+                       WM_NOTIFYFORMAT, WM_IME_SETCONTEXT, WM_IME_NOTIFY})
+        spy.Ignore(noise);
+    PostMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageA(tree, WM_RBUTTONUP, 0, at);
+    Pump();
+    ASSERT_GE(spy.Messages().size(), 2u);
+    EXPECT_EQ(spy.Messages()[0].message, static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_EQ(spy.Messages()[1].message, static_cast<UINT>(WM_CAPTURECHANGED));
+    ASSERT_EQ(Codes(), (std::vector<UINT>{static_cast<UINT>(NM_RCLICK), WM_CONTEXTMENU}));
+    EXPECT_EQ(heard[0].state, 1u) << "Child still selected during NM_RCLICK";
+    EXPECT_EQ(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), reinterpret_cast<LRESULT>(child));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(TreeBehaviourTest, ColoursImageListsAndFormatReadBack) {
+    HWND tree = Tree();
+    EXPECT_EQ(SendMessageA(tree, TVM_GETBKCOLOR, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETTEXTCOLOR, 0, 0), -1);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree, TVM_GETLINECOLOR, 0, 0)), CLR_DEFAULT);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tree, TVM_GETINSERTMARKCOLOR, 0, 0)), CLR_DEFAULT);
+    SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0), 0);
+    struct Step {
+        UINT msg;
+        WPARAM wParam;
+        LRESULT answer;
+    };
+    const Step steps[] = {{TVM_GETUNICODEFORMAT, 0, FALSE}, {TVM_SETUNICODEFORMAT, 1, FALSE},
+                          {TVM_GETUNICODEFORMAT, 0, TRUE},  {TVM_SETUNICODEFORMAT, 0, TRUE},
+                          {TVM_GETUNICODEFORMAT, 0, FALSE}};
+    for (const Step& step : steps)
+        EXPECT_EQ(SendMessageA(tree, step.msg, step.wParam, 0), step.answer) << step.msg << " " << step.wParam;
+    EXPECT_EQ(SendMessageA(tree, WM_GETDLGCODE, VK_TAB, 0), DLGC_WANTCHARS | DLGC_WANTARROWS);
+}
+
+TEST_F(TreeBehaviourTest, ItemHeightsAreEvenUnlessTheTreeAllowsOdd) {
+    HWND tree = Tree();
+    const int h = static_cast<int>(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0));
+    struct Step {
+        int set;
+        int get;
+    };
+    const Step steps[] = {{-1, h}, {2 * h, 2 * h}, {9, 8}};
+    for (const Step& step : steps) {
+        SendMessageA(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(step.set), 0);
+        EXPECT_EQ(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0), step.get) << step.set;
+    }
+    HWND odd = Tree(TVS_NONEVENHEIGHT);
+    SendMessageA(odd, TVM_SETITEMHEIGHT, 4, 0);
+    EXPECT_EQ(SendMessageA(odd, TVM_SETITEMHEIGHT, 3, 0), 4);
+    EXPECT_EQ(SendMessageA(odd, TVM_GETITEMHEIGHT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(odd, TVM_SETITEMHEIGHT, 10, 0), 3);
+    EXPECT_EQ(SendMessageA(odd, TVM_GETITEMHEIGHT, 0, 0), 10);
+}
+
+HWND Tips(HWND tree) { return reinterpret_cast<HWND>(SendMessageA(tree, TVM_GETTOOLTIPS, 0, 0)); }
+void SetStyleBit(HWND hwnd, DWORD bit, bool on) {
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(on ? style | bit : style & ~bit));
+}
+
+// The tooltip window follows TVS_NOTOOLTIPS: losing the style makes the tree a new one of its
+// own, gaining it destroys that one; the window in use goes with the tree.
+TEST_F(TreeBehaviourTest, TheTooltipWindowFollowsTheStyle) {
+    HWND tree = Tree(TVS_NOTOOLTIPS);
+    EXPECT_EQ(Tips(tree), nullptr);
+    EXPECT_EQ(SendMessageA(tree, TVM_SETTOOLTIPS, 0, 0), 0);
+    HWND w = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(SendMessageA(tree, TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(w), 0), 0);
+    EXPECT_EQ(Tips(tree), w);
+    SetStyleBit(tree, TVS_NOTOOLTIPS, false);
+    HWND made = Tips(tree);
+    EXPECT_NE(made, nullptr);
+    EXPECT_NE(made, w) << "a new window of the tree's own";
+    SetStyleBit(tree, TVS_NOTOOLTIPS, true);
+    EXPECT_EQ(Tips(tree), nullptr);
+    EXPECT_FALSE(IsWindow(made));
+    DestroyWindow(tree);
+    EXPECT_TRUE(IsWindow(w)) << "not the tree's window any more";
+
+    HWND other = Tree();
+    SendMessageA(other, TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(w), 0);
+    DestroyWindow(other);
+    EXPECT_FALSE(IsWindow(w)) << "the window in use goes with the tree";
+    for (UINT code : Codes())
+        EXPECT_NE(code, static_cast<UINT>(NM_TOOLTIPSCREATED));
+}
+
+TEST_F(TreeBehaviourTest, LabelEditingLeavesTheSelectionAndKeepsTheOwnersText) {
+    HWND tree = Filled();
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(root)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(State(tree, root, TVIS_SELECTED), 0u) << "editing does not select";
+    EXPECT_EQ(SendMessageA(tree, WM_COMMAND, MAKEWPARAM(1, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit)), 0);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(SendMessageA(tree, WM_COMMAND, MAKEWPARAM(1, EN_KILLFOCUS), 0), 0) << "no editor";
+
+    beginText = "Owner's";
+    edit = reinterpret_cast<HWND>(SendMessageA(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(root)));
+    ASSERT_NE(edit, nullptr);
+    char text[32] = {};
+    GetWindowTextA(edit, text, sizeof(text));
+    EXPECT_STREQ(text, "Owner's");
+    beginText = nullptr;
+
+    std::string long499(499, 'a');
+    SendMessageA(edit, EM_SETLIMITTEXT, 499, 0);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(long499.c_str()));
+    SendMessageA(tree, TVM_ENDEDITLABELNOW, FALSE, 0);
+    EXPECT_EQ(Text(tree, root).size(), 259u);
+}
+
+TEST_F(TreeBehaviourTest, TheClassIsGlobalWithDoubleClicksAndNoBackground) {
+    WNDCLASSA info{};
+    ASSERT_TRUE(GetClassInfoA(nullptr, WC_TREEVIEW, &info));
+    EXPECT_EQ(info.style, static_cast<UINT>(CS_GLOBALCLASS | CS_DBLCLKS));
+    EXPECT_EQ(info.hbrBackground, nullptr);
+    EXPECT_EQ(info.cbClsExtra, 0);
+}
+
+TEST_F(TreeBehaviourTest, CustomDrawAsksEachRowWithoutEraseStages) {
+    HWND tree = Filled();
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    prePaintAnswer = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYITEMERASE | CDRF_NOTIFYPOSTPAINT;
+    itemPrePaintAnswer = CDRF_NOTIFYPOSTPAINT | CDRF_NEWFONT;
+    UpdateWindow(tree);
+    stages.clear();
+    InvalidateRect(tree, nullptr, TRUE);
+    UpdateWindow(tree);
+    EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPOSTPAINT, CDDS_ITEMPREPAINT,
+                                          CDDS_ITEMPOSTPAINT, CDDS_POSTPAINT}));
+}
+
+TEST_F(TreeBehaviourTest, JustLeftOfTheLabelIsTheButton) {
+    HWND tree = Filled();
+    RECT r{};
+    std::memcpy(&r, &root, sizeof(HTREEITEM));
+    ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{r.left - 1, (r.top + r.bottom) / 2};
+    EXPECT_EQ(SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), reinterpret_cast<LRESULT>(root));
+    EXPECT_EQ(hit.flags, static_cast<UINT>(TVHT_ONITEMBUTTON));
+}
+
+TEST_F(TreeBehaviourTest, StateImagesComeWithCheckBoxesAndTheirFirstPaint) {
+    HWND plain = Filled();
+    EXPECT_EQ(SendMessageA(plain, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
+    EXPECT_EQ(State(plain, root, TVIS_STATEIMAGEMASK), 0u);
+    HWND boxes = Tree(TVS_CHECKBOXES);
+    HTREEITEM first = Insert(boxes, TVI_ROOT, "Root");
+    HTREEITEM second = Insert(boxes, first, "Child");
+    EXPECT_EQ(SendMessageA(boxes, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0) << "made lazily";
+    EXPECT_EQ(State(boxes, first, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(State(boxes, second, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    TVITEM set{};
+    set.mask = TVIF_STATE;
+    set.hItem = second;
+    set.state = INDEXTOSTATEIMAGEMASK(2);
+    set.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessageA(boxes, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    EXPECT_EQ(State(boxes, second, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+}
+
+TEST_F(TreeBehaviourTest, SortingOrdersOnlyTheDirectChildrenStably) {
+    HWND empty = Tree();
+    EXPECT_EQ(SendMessageA(empty, TVM_SORTCHILDREN, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageA(empty, TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(TVI_ROOT)), FALSE);
+    for (WPARAM recurse : {WPARAM{0}, WPARAM{TRUE}}) {
+        HWND tree = Tree();
+        HTREEITEM top = Insert(tree, TVI_ROOT, "root");
+        HTREEITEM wasp = Insert(tree, top, "Wasp");
+        Insert(tree, wasp, "Vacuum");
+        Insert(tree, wasp, "Ocelot");
+        HTREEITEM caribou = Insert(tree, top, "Caribou");
+        Insert(tree, caribou, "Newspaper");
+        Insert(tree, caribou, "Litter bin");
+        EXPECT_EQ(SendMessageA(tree, TVM_SORTCHILDREN, recurse, reinterpret_cast<LPARAM>(top)), TRUE);
+        EXPECT_EQ(Order(tree), (std::vector<std::string>{"root", "Caribou", "Newspaper", "Litter bin", "Wasp", "Vacuum",
+                                                         "Ocelot"}))
+            << recurse;
+        DestroyWindow(tree);
+    }
+    HWND cased = Tree();
+    HTREEITEM top = Insert(cased, TVI_ROOT, "root");
+    Insert(cased, top, "I1");
+    Insert(cased, top, "i1");
+    SendMessageA(cased, TVM_SORTCHILDREN, TRUE, reinterpret_cast<LPARAM>(top));
+    EXPECT_EQ(Order(cased), (std::vector<std::string>{"root", "I1", "i1"}));
 }
 
 }  // namespace
