@@ -379,13 +379,13 @@ void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
         s->list = CreateWindowExA(0, "ComboLBox", "", ListStyle(style) | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboListId)), instance, nullptr);
     } else {
-        // The dropped list floats above everything, a child of the desktop. It belongs to
-        // the combo alone: a popup owned by the combo's top-level window would go before
-        // that window's children hear of their end, and the combo must still answer for
-        // its items in its WM_DESTROY. The combo destroys it last (WM_NCDESTROY).
-        s->list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", ListStyle(style) | WS_CHILD, 0, 0, 0, 0,
-                                  GetDesktopWindow(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboListId)),
-                                  instance, nullptr);
+        // The dropped list floats above everything. It belongs to the combo alone: a popup
+        // owned by the combo's top-level window would go before that window's children
+        // hear of their end, and the combo must still answer for its items in its
+        // WM_DESTROY. The combo destroys it last (WM_NCDESTROY).
+        s->list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", ListStyle(style) | WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, instance, nullptr);
+        SetWindowLongPtrA(s->list, GWLP_ID, kComboListId);
         s->droppedHeight = std::max(0, cs->cy - s->fieldHeight);
         s->sizingItself = true;
         SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -316,8 +316,10 @@ TEST_F(ComboBoxFidelityTest, TheDroppedListsStyleAndTheMessagesAroundDropping) {
     for (DWORD style : kDropStyles) {
         HWND combo = Combo(style);
         HWND list = Info(combo).hwndList;
+        // The list floats above everything as a pop-up here: the display shows no child of
+        // the desktop.
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)),
-                  static_cast<DWORD>(WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS | LBS_COMBOBOX | LBS_HASSTRINGS | LBS_NOTIFY))
+                  static_cast<DWORD>(WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS | LBS_COMBOBOX | LBS_HASSTRINGS | LBS_NOTIFY))
             << style;
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_EXSTYLE)), static_cast<DWORD>(WS_EX_TOOLWINDOW)) << style;
         EXPECT_EQ(SendMessageA(combo, CB_GETMINVISIBLE, 0, 0), 30) << style;
