@@ -1,6 +1,7 @@
 #include "platform/controls/combo_box.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/controls/classic_look.h"
@@ -29,6 +30,7 @@ struct ComboState {
     bool focused = false;
     bool settingText = false;  // the combo itself changes the edit's text
     bool extendedUi = false;
+    bool sizingItself = false;  // the combo gives itself the height of its field
     int droppedHeight = 0;
     int minVisible = kDefaultMinVisible;
     bool minVisibleSet = false;  // CB_SETMINVISIBLE sizes the dropped list from then on
@@ -47,6 +49,12 @@ bool IsDropDown(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWN || Kind(hwnd) == 
 ComboState* ComboOf(HWND hwnd) { return StateOf<ComboState>(hwnd); }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+
+int WindowWidth(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r.right - r.left;
+}
 
 RECT FieldRect(HWND hwnd, const ComboState* s) {
     RECT client = ClientRectOf(hwnd);
@@ -83,6 +91,15 @@ std::string ItemText(const ComboState* s, int index) {
     ToList(s, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     return text;
+}
+
+bool IsOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+
+// The combo's own change of height: only its field's.
+void FitToField(HWND hwnd, ComboState* s) {
+    s->sizingItself = true;
+    SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    s->sizingItself = false;
 }
 
 bool ListHasStrings(HWND hwnd) {
@@ -138,6 +155,11 @@ void TypeAhead(HWND hwnd, ComboState* s, char letter) {
     s->typedAt = now;
     int from = Selection(s) - (gathering ? 1 : 0);
     LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(s->typed.c_str()));
+    if (found < 0 && gathering) {
+        // A letter that extends no item's prefix starts a new one.
+        s->typed = std::string(1, letter);
+        found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(s->typed.c_str()));
+    }
     if (found >= 0)
         SelectByUser(hwnd, s, static_cast<int>(found));
 }
@@ -153,6 +175,13 @@ RECT DroppedRect(HWND hwnd, const ComboState* s) {
     int itemHeight = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)));
     int items = static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0));
     bool integral = !(StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT);
+    if (!integral && items > 0) {
+        // The height given below the field, less the field's lower frame, or only as much as
+        // the items need; min-visible does not count.
+        int room = std::max(0, height - 2 - look::kBorder);
+        return RECT{window.left, window.bottom, window.left + width,
+                    window.bottom + 2 + std::min(room, items * itemHeight)};
+    }
     if (integral || height <= 2) {
         int rows = (integral && s->minVisibleSet) ? s->minVisible
                    : height <= 2                  ? kDefaultDroppedItems
@@ -206,7 +235,7 @@ void FocusEntered(HWND hwnd, ComboState* s) {
         return;
     s->focused = true;
     if (s->edit)
-        SendMessageA(s->edit, EM_SETSEL, 0, -1);
+        SendMessageA(s->edit, EM_SETSEL, 0, INT_MAX);
     InvalidateRect(hwnd, nullptr, FALSE);
     NotifyCommand(hwnd, CBN_SETFOCUS);
 }
@@ -282,8 +311,13 @@ LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam
     return CallWindowProcA(next, edit, msg, wParam, lParam);
 }
 
+// The list takes the scroll bar the combo was created with.
 DWORD ListStyle(DWORD comboStyle) {
-    DWORD style = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX | LBS_NOINTEGRALHEIGHT;
+    DWORD style = WS_BORDER | WS_CLIPSIBLINGS | LBS_NOTIFY | LBS_COMBOBOX | (comboStyle & WS_VSCROLL);
+    if (!(comboStyle & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
+        style |= LBS_HASSTRINGS;
+    if (comboStyle & CBS_NOINTEGRALHEIGHT)
+        style |= LBS_NOINTEGRALHEIGHT;
     if (comboStyle & CBS_SORT)
         style |= LBS_SORT;
     if (comboStyle & CBS_OWNERDRAWFIXED)
@@ -353,9 +387,11 @@ void Create(HWND hwnd, ComboState* s, const CREATESTRUCTA* cs) {
                                   nullptr, instance, nullptr);
         SetWindowLongPtrA(s->list, GWLP_ID, kComboListId);
         s->droppedHeight = std::max(0, cs->cy - s->fieldHeight);
+        s->sizingItself = true;
         SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        s->sizingItself = false;
     }
-    SendMessageA(s->list, kListSetCombo, reinterpret_cast<WPARAM>(hwnd), 0);
+    SendMessageA(s->list, kListSetCombo, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(FieldFont(s)));
     Layout(hwnd, s);
 }
 
@@ -501,10 +537,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->edit)
             SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
         SendMessageA(s->list, WM_SETFONT, wParam, lParam);
-        s->fieldHeight = TextFieldHeight(FieldFont(s));
-        if (IsDropDown(hwnd))
-            SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // An owner-drawn field keeps the height its owner measured.
+        if (!IsOwnerDrawn(hwnd)) {
+            s->fieldHeight = TextFieldHeight(FieldFont(s));
+            if (IsDropDown(hwnd))
+                FitToField(hwnd, s);
+        }
         Layout(hwnd, s);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -514,6 +552,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A drop-down combo is given the height of its field and dropped list together:
         // the window keeps the field's height and the rest goes to the list.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        // Sized from outside, a text field is measured again with the font: an item height
+        // set by CB_SETITEMHEIGHT lasts until then.
+        if (pos && !(pos->flags & SWP_NOSIZE) && !s->sizingItself && !IsOwnerDrawn(hwnd) && s->fieldHeight > 0)
+            s->fieldHeight = TextFieldHeight(FieldFont(s));
         if (pos && IsDropDown(hwnd) && !(pos->flags & SWP_NOSIZE) && s->fieldHeight > 0) {
             if (pos->cy > s->fieldHeight)
                 s->droppedHeight = pos->cy - s->fieldHeight;
@@ -557,8 +599,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             else
                 DropDown(hwnd, s);
         }
-        return 0;
+        return TRUE;
     }
+    case WM_LBUTTONUP: return TRUE;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (ComboKey(hwnd, s, wParam, msg == WM_SYSKEYDOWN))
@@ -582,9 +625,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam)
             return ChildCommand(hwnd, s, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_CTLCOLOR:
+    case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: return ForwardChildColorRequest(hwnd, msg, wParam, lParam);
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        // Colours are the parent's to give: its answer, none included, is the combo's.
+        HWND parent = GetParent(hwnd);
+        return parent ? SendMessageA(parent, msg, wParam, lParam) : 0;
+    }
     case WM_SETTEXT:
         if (s->edit) {
             return SendMessageA(s->edit, WM_SETTEXT, 0, lParam);
@@ -685,8 +737,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (static_cast<int>(wParam) == -1) {
             s->fieldHeight = LOWORD(lParam) + 2 * kFieldPadding;
             if (IsDropDown(hwnd))
-                SetWindowPos(hwnd, nullptr, 0, 0, ClientRectOf(hwnd).right, s->fieldHeight,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                FitToField(hwnd, s);
             Layout(hwnd, s);
             return CB_OKAY;
         }
@@ -697,11 +748,19 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return ToList(s, LB_GETITEMHEIGHT, wParam, 0);
     case CB_SETEXTENDEDUI: s->extendedUi = wParam != 0; return CB_OKAY;
     case CB_GETEXTENDEDUI: return s->extendedUi;
-    case CB_SETDROPPEDWIDTH:
-        s->droppedWidth = static_cast<int>(wParam);
-        return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
-    case CB_GETDROPPEDWIDTH: return std::max(s->droppedWidth, static_cast<int>(ClientRectOf(hwnd).right));
-    case CB_DIR: return CB_ERR;
+    case CB_SETDROPPEDWIDTH: {
+        if (!IsDropDown(hwnd) || static_cast<int>(wParam) >= 0x8000)
+            return CB_ERR;
+        // A width below the combo's goes back to the combo's; 0 leaves what was set.
+        int asked = static_cast<int>(wParam);
+        if (asked >= WindowWidth(hwnd))
+            s->droppedWidth = asked;
+        else if (asked != 0)
+            s->droppedWidth = 0;
+        return s->droppedWidth ? s->droppedWidth : WindowWidth(hwnd);
+    }
+    case CB_GETDROPPEDWIDTH: return s->droppedWidth ? s->droppedWidth : WindowWidth(hwnd);
+    case CB_DIR: return ToList(s, LB_DIR, wParam, lParam);
     case CB_GETMINVISIBLE: return s->minVisible;
     case CB_SETMINVISIBLE:
         if (static_cast<int>(wParam) <= 0)

@@ -83,7 +83,9 @@ bool FieldShowsImage(const ComboExState* s) {
 int Selection(const ComboExState* s) { return static_cast<int>(SendMessageA(s->combo, CB_GETCURSEL, 0, 0)); }
 
 // What an item shows, with every field the owner answers for asked through CBEN_GETDISPINFO.
-Item Resolve(HWND hwnd, ComboExState* s, int index, UINT wanted) {
+// The owner sees the item's images as they are kept (callbacks included) and writes the
+// text into the buffer of the caller that asked, if it gave one.
+Item Resolve(HWND hwnd, ComboExState* s, int index, UINT wanted, const COMBOBOXEXITEMA* caller = nullptr) {
     Item shown = s->items[static_cast<size_t>(index)];
     UINT ask = 0;
     if ((wanted & CBEIF_TEXT) && shown.textCallback)
@@ -98,19 +100,27 @@ Item Resolve(HWND hwnd, ComboExState* s, int index, UINT wanted) {
         ask |= CBEIF_INDENT;
     if (ask == 0)
         return shown;
-    char buffer[CBEMAXSTRLEN] = {};
+    char own[CBEMAXSTRLEN] = {};
+    bool callerBuffer = caller && caller->pszText && caller->pszText != LPSTR_TEXTCALLBACKA;
+    LPSTR buffer = callerBuffer ? caller->pszText : own;
+    size_t capacity = callerBuffer ? static_cast<size_t>(std::max(0, caller->cchTextMax)) : sizeof(own);
+    if (capacity > 0)
+        buffer[0] = '\0';
     NMCOMBOBOXEXA info{};
     info.ceItem.mask = ask;
     info.ceItem.iItem = index;
     info.ceItem.pszText = buffer;
-    info.ceItem.cchTextMax = static_cast<int>(sizeof(buffer));
+    info.ceItem.cchTextMax = static_cast<int>(capacity);
+    info.ceItem.iImage = shown.image;
+    info.ceItem.iSelectedImage = shown.selectedImage;
+    info.ceItem.iOverlay = shown.overlay;
     info.ceItem.lParam = shown.param;
     NotifyParent(hwnd, &info.hdr, CBEN_GETDISPINFOA);
     const COMBOBOXEXITEMA& answer = info.ceItem;
     if (ask & CBEIF_TEXT) {
         shown.textCallback = false;
         if (answer.pszText == buffer)
-            shown.text.assign(buffer, strnlen(buffer, sizeof(buffer)));
+            shown.text.assign(buffer, strnlen(buffer, capacity));
         else if (answer.pszText && answer.pszText != LPSTR_TEXTCALLBACKA)
             shown.text = answer.pszText;
         else
@@ -321,7 +331,7 @@ LRESULT GetItem(HWND hwnd, ComboExState* s, COMBOBOXEXITEMA* request) {
         if (!s->edit && !ValidIndex(s, index))
             return FALSE;
     }
-    Item shown = ValidIndex(s, index) ? Resolve(hwnd, s, index, request->mask) : Item{};
+    Item shown = ValidIndex(s, index) ? Resolve(hwnd, s, index, request->mask, request) : Item{};
     if (editItem && s->edit)
         shown.text = EditText(s);
     if ((request->mask & CBEIF_TEXT) && request->pszText && request->pszText != LPSTR_TEXTCALLBACKA &&
@@ -350,8 +360,14 @@ LRESULT SetItem(HWND hwnd, ComboExState* s, const COMBOBOXEXITEMA* request) {
         // Only the edit's text belongs to the selection field itself.
         if (!s->edit)
             return FALSE;
-        if ((request->mask & CBEIF_TEXT) && request->pszText != LPSTR_TEXTCALLBACKA)
-            SetEditText(s, request->pszText ? request->pszText : "");
+        // The new text is put in, the caret to its start, then all of it selected.
+        if ((request->mask & CBEIF_TEXT) && request->pszText != LPSTR_TEXTCALLBACKA) {
+            s->settingText = true;
+            SetWindowTextA(s->edit, request->pszText ? request->pszText : "");
+            SendMessageA(s->edit, EM_SETSEL, 0, 0);
+            SendMessageA(s->edit, EM_SETSEL, 0, -1);
+            s->settingText = false;
+        }
         return TRUE;
     }
     if (!ValidIndex(s, request->iItem))
@@ -653,31 +669,22 @@ DWORD SetExStyle(HWND hwnd, ComboExState* s, DWORD mask, DWORD style) {
     return old;
 }
 
-std::vector<HWND> ComboLists() {
-    std::vector<HWND> lists;
-    for (HWND h = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr); h; h = FindWindowExA(nullptr, h, "ComboLBox", nullptr))
-        lists.push_back(h);
-    return lists;
-}
-
 void Create(HWND hwnd, ComboExState* s, const CREATESTRUCTA* cs) {
     DWORD kind = cs->style & 3;
     if (kind == 0)
         kind = CBS_DROPDOWN;
-    DWORD style = WS_CHILD | WS_VISIBLE | CBS_OWNERDRAWFIXED | kind |
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_OWNERDRAWFIXED | kind |
                   (cs->style & (CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | CBS_DISABLENOSCROLL));
-    // A drop-down combo's list is a popup of its own; it is the one that comes with the combo.
-    std::vector<HWND> listsBefore = ComboLists();
     s->combo = CreateWindowExA(0, WC_COMBOBOX, "", style, 0, 0, cs->cx, cs->cy, hwnd,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(hwnd))), cs->hInstance, nullptr);
     if (!s->combo)
         return;
     s->comboProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(s->combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildComboProc)));
-    s->list = GetDlgItem(s->combo, kComboListId);
-    for (HWND list : ComboLists())
-        if (!s->list && std::find(listsBefore.begin(), listsBefore.end(), list) == listsBefore.end())
-            s->list = list;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    SendMessageA(s->combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    s->list = info.hwndList;
     if (kind != CBS_DROPDOWNLIST) {
         s->edit = GetDlgItem(s->combo, kComboEditId);
         if (s->edit)

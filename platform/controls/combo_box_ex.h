@@ -69,6 +69,7 @@
 #define CBENF_DROPDOWN 4
 
 #define CBEMAXSTRLEN 260
+#define I_INDENTCALLBACK (-1)
 
 typedef struct tagCOMBOBOXEXITEMA {
     UINT mask;

@@ -9,6 +9,9 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/list_box_internal.h"
 #include "platform/core/clock.h"
+#include "platform/core/file_api.h"
+#include "platform/core/program_paths.h"
+#include "platform/core/win_error.h"
 
 namespace corvale::controls {
 
@@ -55,26 +58,39 @@ struct ListState {
     bool changedWhileTracking = false;
     bool redraw = true;
     HWND combo = nullptr;
+    // What a combo's list measures and draws with until it is given a font: its combo's.
+    HFONT comboFont = nullptr;
     // The scroll bars asked for at creation: hiding an unneeded bar clears its style bit.
     DWORD scrollStyles = 0;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
+HFONT ListFont(const ListState* s) { return s->font ? s->font : s->comboFont; }
 bool HasStrings(HWND hwnd) {
     DWORD s = Style(hwnd);
     return (s & LBS_HASSTRINGS) || !(s & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE));
 }
 bool IsOwnerDrawn(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-bool IsVariable(HWND hwnd) { return (Style(hwnd) & LBS_OWNERDRAWVARIABLE) != 0; }
+// Fixed wins when both owner-draw styles are given: all items then share one height.
+bool IsVariable(HWND hwnd) {
+    return (Style(hwnd) & (LBS_OWNERDRAWVARIABLE | LBS_OWNERDRAWFIXED)) == LBS_OWNERDRAWVARIABLE;
+}
 bool IsMultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
+// A list without selection answers as a single-selection list whatever else it asks for;
+// extended selection wins over multiple.
+DWORD SelectionKind(DWORD style) {
+    if (style & LBS_NOSEL)
+        return 0;
+    return (style & LBS_EXTENDEDSEL) ? LBS_EXTENDEDSEL : style & LBS_MULTIPLESEL;
+}
 DWORD SelectionStyle(HWND hwnd) {
     const ListState* s = StateOf<ListState>(hwnd);
-    return s && s->created ? s->selectionStyle : Style(hwnd);
+    return s && s->created ? s->selectionStyle : SelectionKind(Style(hwnd));
 }
 bool IsMultiple(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_MULTIPLESEL) != 0; }
 bool IsExtended(HWND hwnd) { return (SelectionStyle(hwnd) & LBS_EXTENDEDSEL) != 0; }
 bool IsMultiSelect(HWND hwnd) { return IsMultiple(hwnd) || IsExtended(hwnd); }
-// Items a user may look at but not select.
+// Items a user may look at but not see selected.
 bool NoSelection(HWND hwnd) { return (Style(hwnd) & LBS_NOSEL) != 0; }
 // A virtual list keeps no items of its own: the owner draws rows by index.
 bool IsNoData(HWND hwnd) { return (Style(hwnd) & LBS_NODATA) && !(Style(hwnd) & (LBS_HASSTRINGS | LBS_SORT)); }
@@ -156,7 +172,7 @@ int ItemFromPoint(HWND hwnd, const ListState* s, POINT p, bool* outside) {
     *outside = false;
     if (Count(s) == 0) {
         *outside = true;
-        return 0;
+        return 0xFFFF;
     }
     RECT client = ClientRectOf(hwnd);
     if (IsMultiColumn(hwnd)) {
@@ -218,7 +234,13 @@ void UpdateScrollBars(HWND hwnd, const ListState* s) {
     }
     if (style & WS_VSCROLL)
         UpdateScrollBar(hwnd, SB_VERT, Count(s), PageSize(hwnd, s), s->top, disable);
-    if (style & WS_HSCROLL)
+    if (!(style & WS_HSCROLL))
+        return;
+    // Without an extent there is nothing to scroll sideways: the bar goes, unless it is
+    // to stay disabled, and keeps whatever range it had.
+    if (s->horizontalExtent == 0 && !disable)
+        ShowScrollBar(hwnd, SB_HORZ, FALSE);
+    else
         UpdateScrollBar(hwnd, SB_HORZ, s->horizontalExtent, ClientRectOf(hwnd).right, s->xOffset, disable);
 }
 
@@ -337,18 +359,20 @@ bool IsSelected(HWND hwnd, const ListState* s, int index) {
     return IsMultiSelect(hwnd) ? s->items[static_cast<size_t>(index)].selected : index == s->selected;
 }
 
-int CompareItems(HWND hwnd, const ListState* s, const Item& a, int indexB) {
-    const Item& b = s->items[static_cast<size_t>(indexB)];
+// How the list's item `index` compares with one not in the list (being added or sought):
+// the owner is given the list's item first and the other as item 2 with the id -1.
+int CompareWithItem(HWND hwnd, const ListState* s, int index, const Item& other) {
+    const Item& item = s->items[static_cast<size_t>(index)];
     if (HasStrings(hwnd))
-        return CompareText(a.text, b.text);
+        return CompareText(item.text, other.text);
     COMPAREITEMSTRUCT compare{};
     compare.CtlType = OwnerKind(s);
     compare.CtlID = OwnerId(hwnd, s);
     compare.hwndItem = OwnerItem(hwnd, s);
-    compare.itemID1 = static_cast<UINT>(-1);
-    compare.itemData1 = a.data;
-    compare.itemID2 = static_cast<UINT>(indexB);
-    compare.itemData2 = b.data;
+    compare.itemID1 = static_cast<UINT>(index);
+    compare.itemData1 = item.data;
+    compare.itemID2 = static_cast<UINT>(-1);
+    compare.itemData2 = other.data;
     return static_cast<int>(SendMessageA(DrawTarget(hwnd, s), WM_COMPAREITEM, compare.CtlID,
                                          reinterpret_cast<LPARAM>(&compare)));
 }
@@ -375,12 +399,13 @@ LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
         item.data = static_cast<ULONG_PTR>(lParam);
     }
     if (sorted) {
+        // A new item goes after the items equal to it.
         int low = 0;
-        int high = Count(s);
-        while (low < high) {
+        int high = Count(s) - 1;
+        while (low <= high) {
             int mid = (low + high) / 2;
-            if (CompareItems(hwnd, s, item, mid) < 0)
-                high = mid;
+            if (CompareWithItem(hwnd, s, mid, item) > 0)
+                high = mid - 1;
             else
                 low = mid + 1;
         }
@@ -447,6 +472,20 @@ void Reset(HWND hwnd, ListState* s) {
     Repaint(hwnd, s);
 }
 
+bool HasPrefix(const std::string& text, size_t from, const std::string& prefix) {
+    return text.size() >= from && CompareText(text.substr(from, prefix.size()), prefix) == 0;
+}
+
+// A prefix matches the start of an item's text without case, or what follows the bracket
+// of a directory ("[name]") or a drive ("[-x-]") as a file listing shows them.
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    if (HasPrefix(text, 0, prefix))
+        return true;
+    if (text.empty() || text[0] != '[')
+        return false;
+    return HasPrefix(text, 1, prefix) || (text.size() > 1 && text[1] == '-' && HasPrefix(text, 2, prefix));
+}
+
 // The first item after `after` (wrapping round) that matches what `lParam` names: the
 // start of an item's text (or all of it when `exact`) in a list of strings. A list without
 // strings holds its owner's values: a sorted one asks the owner to compare the value with
@@ -466,13 +505,12 @@ int Find(HWND hwnd, const ListState* s, int after, LPARAM lParam, bool exact) {
         int i = (start + k) % n;
         const Item& item = s->items[static_cast<size_t>(i)];
         if (ownerSorted) {
-            if (CompareItems(hwnd, s, sought, i) == 0)
+            if (CompareWithItem(hwnd, s, i, sought) == 0)
                 return i;
         } else if (!HasStrings(hwnd)) {
             if (item.data == sought.data)
                 return i;
-        } else if (exact ? CompareText(item.text, wanted) == 0
-                         : CompareText(item.text.substr(0, wanted.size()), wanted) == 0) {
+        } else if (exact ? CompareText(item.text, wanted) == 0 : StartsWith(item.text, wanted)) {
             return i;
         }
     }
@@ -480,7 +518,7 @@ int Find(HWND hwnd, const ListState* s, int after, LPARAM lParam, bool exact) {
 }
 
 void DrawItem(HWND hwnd, ListState* s, HDC dc, int index, const RECT& r) {
-    bool selected = IsSelected(hwnd, s, index);
+    bool selected = IsSelected(hwnd, s, index) && !NoSelection(hwnd);
     bool hasFocusRect = s->focused && index == s->caret;
     if (IsOwnerDrawn(hwnd)) {
         DRAWITEMSTRUCT item{};
@@ -529,7 +567,10 @@ void Paint(HWND hwnd, ListState* s, HDC dc) {
     if (!background)
         background = ControlColors(hwnd, WM_CTLCOLORLISTBOX, dc);
     FillRect(dc, &client, background);
-    DcFont font(dc, s->font);
+    // While drawing is off the items are left alone; what changed is painted when it comes back.
+    if (!s->redraw)
+        return;
+    DcFont font(dc, ListFont(s));
     RECT clip{};
     GetClipBox(dc, &clip);
     for (int i = s->top; i < Count(s); ++i) {
@@ -555,7 +596,7 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
         return;
     to = std::clamp(to, 0, Count(s) - 1);
     bool changed = false;
-    if (IsMultiple(hwnd) || NoSelection(hwnd)) {
+    if (IsMultiple(hwnd)) {
         SetCaret(hwnd, s, to);
     } else if (IsExtended(hwnd)) {
         SetCaret(hwnd, s, to);
@@ -580,7 +621,7 @@ void MoveByKeyboard(HWND hwnd, ListState* s, int to) {
 }
 
 bool Unchosen(HWND hwnd, const ListState* s) {
-    return s->caret < 0 || (!IsMultiSelect(hwnd) && !NoSelection(hwnd) && s->selected < 0);
+    return s->caret < 0 || (!IsMultiSelect(hwnd) && s->selected < 0);
 }
 
 void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
@@ -609,7 +650,7 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
     case VK_HOME: MoveByKeyboard(hwnd, s, 0); break;
     case VK_END: MoveByKeyboard(hwnd, s, Count(s) - 1); break;
     case VK_SPACE:
-        if (IsMultiple(hwnd) && !NoSelection(hwnd) && Valid(s, s->caret)) {
+        if (IsMultiple(hwnd) && Valid(s, s->caret)) {
             SetItemSelected(hwnd, s, s->caret, !s->items[static_cast<size_t>(s->caret)].selected);
             Notify(hwnd, s, LBN_SELCHANGE);
         }
@@ -628,14 +669,17 @@ void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
     s->typed = gathering ? s->typed + static_cast<char>(code) : std::string(1, static_cast<char>(code));
     s->typedAt = now;
     int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, reinterpret_cast<LPARAM>(s->typed.c_str()), false);
+    if (found == LB_ERR && gathering) {
+        // A letter that extends no item's prefix starts a new one.
+        s->typed = std::string(1, static_cast<char>(code));
+        found = Find(hwnd, s, s->caret, reinterpret_cast<LPARAM>(s->typed.c_str()), false);
+    }
     if (found != LB_ERR)
         MoveByKeyboard(hwnd, s, found);
 }
 
 // A press or a drag over `index`, with the modifier keys of the mouse message.
 bool SelectByMouse(HWND hwnd, ListState* s, int index, WPARAM keys, bool pressed) {
-    if (Style(hwnd) & LBS_NOSEL)
-        return false;
     bool changed = false;
     if (IsMultiple(hwnd)) {
         if (pressed) {
@@ -760,7 +804,7 @@ void Scroll(HWND hwnd, ListState* s, int request, bool horizontal) {
 }
 
 void InitialHeights(HWND hwnd, ListState* s) {
-    s->itemHeight = FontHeight(s->font);
+    s->itemHeight = FontHeight(ListFont(s));
     if (IsOwnerDrawn(hwnd) && !IsVariable(hwnd)) {
         // A fixed owner-drawn list asks once for the height of all its items.
         MEASUREITEMSTRUCT measure{};
@@ -790,6 +834,54 @@ LRESULT SetCount(HWND hwnd, ListState* s, int count) {
     return LB_OKAY;
 }
 
+// Whether a found file belongs in a listing of `kinds` (DDL_ bits): directories when asked
+// for, files whose attributes are among those asked (only those with DDL_EXCLUSIVE).
+bool Listed(const WIN32_FIND_DATAA& found, UINT kinds) {
+    std::string name = found.cFileName;
+    bool directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (name == ".")
+        return false;
+    if (directory)
+        return (kinds & DDL_DIRECTORY) != 0;
+    constexpr DWORD kAsked = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    DWORD attributes = found.dwFileAttributes & kAsked;
+    if (kinds & DDL_EXCLUSIVE)
+        return (attributes & kinds) != 0;
+    // Plain files always; hidden and system ones only when asked for.
+    DWORD unasked = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) & ~kinds;
+    return unasked == 0;
+}
+
+// Adds the names `pattern` matches: files as they are, directories as "[name]". Answers
+// the index of the last name added (LB_OKAY when none was), LB_ERR when the directory
+// cannot be read. This system has no drive letters: DDL_DRIVES adds nothing.
+LRESULT ListDirectory(HWND hwnd, ListState* s, UINT kinds, LPCSTR pattern) {
+    if (!pattern || IS_INTRESOURCE(pattern))
+        return LB_ERR;
+    LRESULT last = LB_OKAY;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES || error == ERROR_PATH_NOT_FOUND ? last
+                                                                                                             : LB_ERR;
+    }
+    bool sorted = (Style(hwnd) & LBS_SORT) != 0;
+    do {
+        if (!Listed(found, kinds))
+            continue;
+        std::string name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            name = "[" + name + "]";
+        LRESULT at = Insert(hwnd, s, -1, reinterpret_cast<LPARAM>(name.c_str()), sorted);
+        if (at < 0)
+            break;
+        last = at;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return last;
+}
+
 LRESULT CopyText(const ListState* s, int index, LPSTR buffer, bool hasStrings) {
     if (!Valid(s, index))
         return LB_ERR;
@@ -812,7 +904,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: {
-        s->selectionStyle = Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+        s->selectionStyle = SelectionKind(Style(hwnd));
         s->created = true;
         s->scrollStyles = Style(hwnd) & (WS_VSCROLL | WS_HSCROLL);
         // Without the no-redraw style a list paints as it changes.
@@ -829,6 +921,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_NCDESTROY: DetachState<ListState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case kListSetCombo:
         s->combo = reinterpret_cast<HWND>(wParam);
+        s->comboFont = reinterpret_cast<HFONT>(lParam);
         InitialHeights(hwnd, s);
         return 0;
     case kListTrack:
@@ -842,7 +935,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (!IsOwnerDrawn(hwnd))
-            s->itemHeight = FontHeight(s->font);
+            s->itemHeight = FontHeight(ListFont(s));
         UpdateScrollBars(hwnd, s);
         if (LOWORD(lParam))
             Repaint(hwnd, s);
@@ -926,6 +1019,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case LB_SETITEMDATA:
         if (!Valid(s, static_cast<int>(wParam)))
             return LB_ERR;
+        // A virtual list keeps nothing for its rows: the owner has the data.
+        if (IsNoData(hwnd))
+            return TRUE;
         s->items[Index(wParam)].data = static_cast<ULONG_PTR>(lParam);
         return TRUE;
     case LB_FINDSTRING: return Find(hwnd, s, static_cast<int>(wParam), lParam, false);
@@ -943,13 +1039,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return s->caret;
         return s->selected;
     case LB_SETCURSEL: {
-        if (IsMultiSelect(hwnd) || NoSelection(hwnd))
+        // The program's choice moves the caret, not where a range would start.
+        if (IsMultiSelect(hwnd))
             return LB_ERR;
         int index = static_cast<int>(wParam);
         SelectSingle(hwnd, s, index);
         if (Valid(s, index)) {
             SetCaret(hwnd, s, index);
-            s->anchor = index;
             EnsureVisible(hwnd, s, index);
         }
         return Valid(s, index) ? index : LB_ERR;
@@ -959,7 +1055,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return LB_ERR;
         return IsSelected(hwnd, s, static_cast<int>(wParam)) ? 1 : 0;
     case LB_SETSEL: {
-        if (!IsMultiSelect(hwnd) || NoSelection(hwnd))
+        if (!IsMultiSelect(hwnd))
             return LB_ERR;
         int index = static_cast<int>(lParam);
         if (index == -1) {
@@ -1057,7 +1153,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (!out || (!Valid(s, index) && !(index == 0 && Count(s) == 0)))
             return LB_ERR;
         *out = ItemRect(hwnd, s, index);
-        return LB_OKAY;
+        // The answer tells whether any of the item is in view.
+        RECT client = ClientRectOf(hwnd);
+        RECT shown{};
+        return IntersectRect(&shown, out, &client) ? TRUE : FALSE;
     }
     case LB_ITEMFROMPOINT: {
         bool outside = false;
@@ -1083,9 +1182,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->items.reserve(s->items.size() + wParam);
         return static_cast<LRESULT>(s->items.capacity());
     case LB_SETCOUNT: return SetCount(hwnd, s, static_cast<int>(wParam));
+    case LB_GETLISTBOXINFO: return IsMultiColumn(hwnd) ? RowsPerColumn(hwnd, s) : PageSize(hwnd, s);
     case LB_GETLOCALE:
     case LB_SETLOCALE: return 0x0409;
     case LB_DIR:
+        if (!HasStrings(hwnd))
+            return LB_ERR;
+        return ListDirectory(hwnd, s, static_cast<UINT>(wParam), TextArgument(lParam));
     case LB_ADDFILE: return LB_ERR;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -1097,3 +1200,53 @@ void RegisterListBoxClasses() {
 }
 
 }  // namespace corvale::controls
+
+DWORD GetListBoxInfo(HWND hwnd) { return static_cast<DWORD>(SendMessageA(hwnd, LB_GETLISTBOXINFO, 0, 0)); }
+
+int DlgDirListA(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT fileType) {
+    HWND list = listId ? GetDlgItem(dialog, listId) : nullptr;
+    if (list) {
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        LPCSTR pattern = pathSpec && *pathSpec ? pathSpec : "*";
+        if (SendMessageA(list, LB_DIR, fileType & ~DDL_POSTMSGS, reinterpret_cast<LPARAM>(pattern)) == LB_ERR)
+            return FALSE;
+    }
+    if (staticId) {
+        char directory[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, directory);
+        SetDlgItemTextA(dialog, staticId, directory);
+    }
+    return TRUE;
+}
+
+BOOL DlgDirSelectExA(HWND dialog, LPSTR buffer, int size, int listId) {
+    // Reading the list leaves the thread's last error as it was.
+    DWORD error = GetLastError();
+    HWND list = GetDlgItem(dialog, listId);
+    LRESULT index = list ? SendMessageA(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+    LRESULT length = index >= 0 ? SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) : LB_ERR;
+    if (length < 0) {
+        SetLastError(error);
+        return FALSE;
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    BOOL directory = FALSE;
+    if (text.size() >= 5 && text.compare(0, 2, "[-") == 0 && text.compare(text.size() - 2, 2, "-]") == 0) {
+        text = text.substr(2, text.size() - 4) + ":";
+        directory = TRUE;
+    } else if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        text = text.substr(1, text.size() - 2) + "\\";
+        directory = TRUE;
+    } else if (text.find('.') == std::string::npos) {
+        text += ".";
+    }
+    if (buffer && size > 0) {
+        size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+    }
+    SetLastError(error);
+    return directory;
+}

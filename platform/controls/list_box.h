@@ -67,6 +67,18 @@
 #define LB_SETCOUNT 0x01A7
 #define LB_INITSTORAGE 0x01A8
 #define LB_ITEMFROMPOINT 0x01A9
+#define LB_GETLISTBOXINFO 0x01B2
+
+// What LB_DIR / CB_DIR / DlgDirList list: files by attribute, directories, drives.
+#define DDL_READWRITE 0x0000
+#define DDL_READONLY 0x0001
+#define DDL_HIDDEN 0x0002
+#define DDL_SYSTEM 0x0004
+#define DDL_DIRECTORY 0x0010
+#define DDL_ARCHIVE 0x0020
+#define DDL_POSTMSGS 0x2000
+#define DDL_DRIVES 0x4000
+#define DDL_EXCLUSIVE 0x8000
 
 #define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
@@ -96,6 +108,15 @@ typedef struct tagCOMPAREITEMSTRUCT {
 
 #define WC_LISTBOXA "ListBox"
 #define WC_LISTBOX WC_LISTBOXA
+
+// The number of items in a column of the list.
+DWORD GetListBoxInfo(HWND hwnd);
+// Fills the dialog's list with what `pathSpec` names (LB_DIR) and shows the current
+// directory in its static control, when one is named.
+int DlgDirListA(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT fileType);
+// The list's selected entry as a name to use: TRUE for a directory ("name\\") or a
+// drive ("x:"), FALSE for a file or nothing selected.
+BOOL DlgDirSelectExA(HWND dialog, LPSTR buffer, int size, int listId);
 
 namespace corvale::controls {
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -6,14 +6,15 @@
 namespace corvale::controls {
 
 // The list of a combo box learns its combo (wParam), to which it sends its notifications
-// and on whose behalf it asks the combo's parent for drawing.
+// and on whose behalf it asks the combo's parent for drawing, and the font the combo
+// measures with until it is given one (lParam).
 constexpr UINT kListSetCombo = 0x01AF;
 // The dropped list of a combo box tracks the mouse until a click ends it (wParam TRUE)
 // or stops (FALSE).
 constexpr UINT kListTrack = 0x01AE;
 // Letters typed closer together than this (ms) extend one search prefix, in a sorted list
 // box and in the field of a sorted drop-down list alike.
-constexpr DWORD kTypeAheadPause = 1000;
+constexpr DWORD kTypeAheadPause = 2000;
 
 }  // namespace corvale::controls
 

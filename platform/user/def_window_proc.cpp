@@ -60,7 +60,11 @@ struct DefProcScope {
     }
 };
 
-bool HasMinMax(const Window* w) { return IsTopLevel(w) && ((w->style & WS_THICKFRAME) || !(w->style & WS_POPUP)); }
+// Sizing limits hold for top-level windows with a sizing frame or overlapped ones; a child
+// of the desktop (a combo's dropped list) has none.
+bool HasMinMax(const Window* w) {
+    return IsTopLevel(w) && ((w->style & WS_THICKFRAME) || !(w->style & (WS_POPUP | WS_CHILD)));
+}
 
 UINT SizingEdge(LRESULT hit) {
     switch (hit) {
@@ -405,10 +409,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             w->text = cs->lpszName;
-        if (w->style & WS_HSCROLL)
-            w->hscroll = ScrollBarState{0, 100, 0, 0, 0, false, true, 0};
-        if (w->style & WS_VSCROLL)
-            w->vscroll = ScrollBarState{0, 100, 0, 0, 0, false, true, 0};
+        // Either standard bar gives the window scroll information for both, each with
+        // the range 0..100 until it is set.
+        if (w->style & (WS_HSCROLL | WS_VSCROLL)) {
+            w->hscroll = ScrollBarState{0, 100, 0, 0, 0, false, (w->style & WS_HSCROLL) != 0, 0};
+            w->vscroll = ScrollBarState{0, 100, 0, 0, 0, false, (w->style & WS_VSCROLL) != 0, 0};
+        }
         return TRUE;
     }
     case WM_NCCALCSIZE: {

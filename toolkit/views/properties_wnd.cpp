@@ -11,7 +11,7 @@ constexpr int kToolBarHeight = 25;
 constexpr int kPaneHeight = 50;
 constexpr int kColumnWidth = 100;
 constexpr int kValueColumn = 1;
-constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST;
+constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 // Header shown, full-row selection, both grids, horizontal lines across the whole width,

@@ -4,6 +4,7 @@
 // focus leaves.
 #include "platform/controls/combo_box.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,8 +113,9 @@ TEST_F(ComboBoxMessagesTest, WithoutAFontTheFieldIsMeasuredWithTheSystemFont) {
 }
 
 // How tall the dropped list is: a list of integral height shows whole items and no more than
-// it holds, CB_SETMINVISIBLE's rows once asked; CBS_NOINTEGRALHEIGHT keeps exactly the
-// height given at creation and ignores CB_SETMINVISIBLE.
+// it holds, CB_SETMINVISIBLE's rows once asked; CBS_NOINTEGRALHEIGHT fills the height given
+// at creation below the field's frame, or only what its items need, and ignores
+// CB_SETMINVISIBLE.
 TEST_F(ComboBoxMessagesTest, TheDroppedListsHeightByStyleAndMinVisible) {
     struct Case {
         const char* what;
@@ -141,7 +143,9 @@ TEST_F(ComboBoxMessagesTest, TheDroppedListsHeightByStyleAndMinVisible) {
         SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
         RECT list{};
         GetWindowRect(Info(combo).hwndList, &list);
-        int expected = c.rows == -1 ? given : c.rows == -2 ? (given - 2) / row * row + 2 : c.rows * row + 2;
+        int expected = c.rows == -1   ? std::min(given - 4, c.items * row) + 2
+                       : c.rows == -2 ? (given - 2) / row * row + 2
+                                      : c.rows * row + 2;
         EXPECT_EQ(list.bottom - list.top, expected) << c.what;
         SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
         DestroyWindow(combo);

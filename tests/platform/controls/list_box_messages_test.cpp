@@ -124,7 +124,7 @@ TEST_F(ListBoxMessagesTest, MeasureItemCarriesWhatTheCallerGave) {
     EXPECT_EQ(measured, std::vector<ULONG_PTR>{reinterpret_cast<ULONG_PTR>(text)}) << "a string list passes the string";
 }
 
-TEST_F(ListBoxMessagesTest, CompareItemGetsTheNewItemFirst) {
+TEST_F(ListBoxMessagesTest, CompareItemGetsTheListsItemFirstAndTheNewOneAsItemTwo) {
     struct Compared {
         UINT id1;
         ULONG_PTR data1;
@@ -145,10 +145,10 @@ TEST_F(ListBoxMessagesTest, CompareItemGetsTheNewItemFirst) {
     EXPECT_TRUE(compared.empty()) << "nothing to compare with yet";
     EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, 10), 0);
     ASSERT_EQ(compared.size(), 1u);
-    EXPECT_EQ(compared[0].id1, static_cast<UINT>(-1)) << "the item being inserted is item 1";
-    EXPECT_EQ(compared[0].data1, 10u);
-    EXPECT_EQ(compared[0].id2, 0u) << "the list's item is item 2";
-    EXPECT_EQ(compared[0].data2, 20u);
+    EXPECT_EQ(compared[0].id1, 0u) << "the list's item is item 1";
+    EXPECT_EQ(compared[0].data1, 20u);
+    EXPECT_EQ(compared[0].id2, static_cast<UINT>(-1)) << "the item being inserted is item 2";
+    EXPECT_EQ(compared[0].data2, 10u);
 }
 
 TEST_F(ListBoxMessagesTest, AListWithoutStringsFindsThroughItsOwner) {
@@ -192,10 +192,10 @@ TEST_F(ListBoxMessagesTest, AListWithoutStringsFindsThroughItsOwner) {
         EXPECT_EQ(SendMessageA(list, c.message, c.after, c.sought), c.found) << c.what;
         EXPECT_EQ(!compared.empty(), c.asksOwner) << c.what;
         for (const COMPAREITEMSTRUCT& item : compared) {
-            EXPECT_EQ(item.itemID1, static_cast<UINT>(-1)) << c.what << ": the value sought is item 1";
-            EXPECT_EQ(item.itemData1, static_cast<ULONG_PTR>(c.sought)) << c.what;
-            EXPECT_EQ(item.itemData2, static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, item.itemID2, 0)))
-                << c.what << ": the list's item is item 2";
+            EXPECT_EQ(item.itemID2, static_cast<UINT>(-1)) << c.what << ": the value sought is item 2";
+            EXPECT_EQ(item.itemData2, static_cast<ULONG_PTR>(c.sought)) << c.what;
+            EXPECT_EQ(item.itemData1, static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, item.itemID1, 0)))
+                << c.what << ": the list's item is item 1";
         }
         if (c.message == LB_SELECTSTRING) {
             EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.found) << c.what;
@@ -328,7 +328,9 @@ TEST_F(ListBoxMessagesTest, TheKeyboardMovesTheAnchorWithTheCaretUnlessShiftStre
     }
 }
 
-TEST_F(ListBoxMessagesTest, AListWithoutSelectionMovesOnlyTheFocus) {
+// A list without selection shows none, but answers as a single-selection list: clicks,
+// arrows and LB_SETCURSEL choose an item it reports, whatever selection style it asks for.
+TEST_F(ListBoxMessagesTest, AListWithoutSelectionAnswersAsASingleSelectionList) {
     HWND list = List(LBS_NOSEL | LBS_NOTIFY, 5);
     LPARAM at = ItemPoint(list, 2);
     user::ClickAt(list, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
@@ -336,16 +338,16 @@ TEST_F(ListBoxMessagesTest, AListWithoutSelectionMovesOnlyTheFocus) {
     user::PressKey(VK_DOWN);
     user::PressKey(VK_DOWN);
     Pump();
-    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
-    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 2) << "the focus moved, nothing was chosen";
-    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 3, 0), LB_ERR);
-    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 3, 0), 3);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
     HWND multiple = List(LBS_NOSEL | LBS_MULTIPLESEL, 5);
     EXPECT_EQ(SendMessageA(multiple, LB_SETSEL, TRUE, 1), LB_ERR);
     SetFocus(multiple);
     user::PressKey(VK_SPACE);
     Pump();
-    EXPECT_EQ(SendMessageA(multiple, LB_GETSELCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(multiple, LB_GETSELCOUNT, 0, 0), LB_ERR);
 }
 
 TEST_F(ListBoxMessagesTest, SetCurSelAnswersTheIndexOrLbErr) {
