@@ -947,13 +947,16 @@ void ScrollLines(HWND hwnd, EditState* s, int lines) {
 LRESULT VerticalScroll(HWND hwnd, EditState* s, int request) {
     int page = VisibleLines(hwnd, s);
     int before = s->firstLine;
+    // Scrolling down stops once the last line shows at the bottom.
+    int lastFirst = std::max(0, static_cast<int>(LineStarts(hwnd, s->text).size()) - page);
+    auto down = [&](int lines) { ScrollLines(hwnd, s, std::clamp(lastFirst - s->firstLine, 0, lines)); };
     switch (request) {
     case SB_LINEUP: ScrollLines(hwnd, s, -1); break;
-    case SB_LINEDOWN: ScrollLines(hwnd, s, 1); break;
+    case SB_LINEDOWN: down(1); break;
     case SB_PAGEUP: ScrollLines(hwnd, s, -page); break;
-    case SB_PAGEDOWN: ScrollLines(hwnd, s, page); break;
+    case SB_PAGEDOWN: down(page); break;
     case SB_TOP: ScrollLines(hwnd, s, -s->firstLine); break;
-    case SB_BOTTOM: ScrollLines(hwnd, s, 1 << 20); break;
+    case SB_BOTTOM: down(1 << 20); break;
     default: break;
     }
     int moved = s->firstLine - before;

@@ -4,6 +4,7 @@
 // margins and ideal sizes.
 #include "platform/controls/button.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/control_support.h"
 #include "platform/core/win_error.h"
 #include "platform/gdi/image_list.h"
 
@@ -752,10 +753,12 @@ TEST_F(ButtonSequenceTest, TheIdealSizeOfKindsThatDoNotMeasureIsTheirSize) {
         HWND button = Create(WC_BUTTON, "Picture", style, RECT{0, 0, 100, 30}, kSmallId);
         HBITMAP bitmap = CreateBitmap(48, 48, 1, 32, nullptr);
         SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-        HDC dc = GetDC(button);
         SIZE text{};
-        GetTextExtentPoint32A(dc, "Picture", 7, &text);
-        ReleaseDC(button, dc);
+        {
+            ClientDc measuring(button);
+            DcFont font(measuring.dc(), nullptr);  // the font the button draws with
+            text = TextSize(measuring.dc(), "Picture", 7);
+        }
         SIZE size{};
         EXPECT_TRUE(SendMessageA(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)));
         EXPECT_GE(size.cx, 48 + text.cx) << "style " << style;

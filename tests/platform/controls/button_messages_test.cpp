@@ -73,13 +73,12 @@ TEST_F(ButtonMessagesTest, SpaceAndTheMouseFollowTheSameSequence) {
           {BM_SETSTATE, kSpySent, FALSE},
           {WM_CAPTURECHANGED},
           command(BN_CLICKED)}},
+        // Only the old user buttons report their highlight, whatever BS_NOTIFY asks.
         {"a click on a notifying push button", BS_PUSHBUTTON | BS_NOTIFY, true,
          {{WM_LBUTTONDOWN, kSpyPosted},
           {BM_SETSTATE, kSpySent, TRUE},
-          command(BN_HILITE),
           {WM_LBUTTONUP, kSpyPosted},
           {BM_SETSTATE, kSpySent, FALSE},
-          command(BN_UNHILITE),
           {WM_CAPTURECHANGED},
           command(BN_CLICKED)}},
     };
@@ -134,7 +133,7 @@ TEST_F(ButtonMessagesTest, SetStyleReplacesOnlyTheKind) {
     EXPECT_TRUE(style & WS_VISIBLE);
 }
 
-TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
+TEST_F(ButtonMessagesTest, ARadioReachedByTheKeyboardReportsAClickAndWaitsToBeChosen) {
     HWND first = Button(BS_AUTORADIOBUTTON | WS_GROUP, 1401);
     HWND second = Create(WC_BUTTON, "Other", BS_AUTORADIOBUTTON | WS_VISIBLE, RECT{10, 50, 110, 80}, 1402);
     HWND plain = Create(WC_BUTTON, "Plain", BS_RADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{10, 90, 110, 120}, 1403);
@@ -142,21 +141,26 @@ TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
     s_notices.clear();
     SetFocus(second);
     Pump();
-    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // The focus only reports a click; the dialog manager's arrows or a click choose.
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED});
-    SetFocus(second);  // already chosen: nothing more
+    SendMessageA(second, BM_SETCHECK, BST_CHECKED, 0);
+    s_notices.clear();
     SetFocus(first);
+    SetFocus(second);  // already chosen: nothing more
     Pump();
-    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the group keeps one choice";
+    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{});
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     SetFocus(plain);
     Pump();
     EXPECT_EQ(SendMessageA(plain, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "a radio the program checks waits for it";
 
     s_notices.clear();
-    user::ClickWindow(second);
+    user::ClickWindow(first);
     Pump();
-    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+    EXPECT_EQ(CommandCodesFrom(1401), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the group keeps one choice";
 }
 
 TEST_F(ButtonMessagesTest, CustomDrawAsksTheParentAndHonoursItsAnswers) {

@@ -30,8 +30,6 @@ TEST_F(ButtonTest, SpyedParentHearsTheClickAfterTheFocusChange) {
             commands.push_back(m);
     std::vector<user::ExpectedMessage> expected{
         {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_SETFOCUS), reinterpret_cast<LPARAM>(button)},
-        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_HILITE), reinterpret_cast<LPARAM>(button)},
-        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_UNHILITE), reinterpret_cast<LPARAM>(button)},
         {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_CLICKED), reinterpret_cast<LPARAM>(button)},
     };
     EXPECT_EQ(user::CompareMessages(commands, expected), "");

@@ -232,21 +232,20 @@ TEST_F(EditFidelityTest, CharFromPosSwitchesAtTheMiddleOfTheCharacter) {
 }
 
 TEST_F(EditFidelityTest, PositionsOnEveryLineIncludeTheHorizontalScroll) {
-    HDC dc = GetDC(m_parent);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    SIZE w{};
-    GetTextExtentPoint32A(dc, "w", 1, &w);
-    SelectObject(dc, old);
-    ReleaseDC(m_parent, dc);
     int line = FontHeight(nullptr);
     std::string text = std::string(20, 'w') + "\r\n\r\n";
-    HWND edit = Child(ES_MULTILINE | ES_AUTOHSCROLL, {0, 0, 15 * w.cx, 5 * line}, text.c_str());
+    HWND edit = Child(ES_MULTILINE | ES_AUTOHSCROLL, {0, 0, 1000, 5 * line}, text.c_str());
+    int w = static_cast<short>(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 1, 0))) -
+            static_cast<short>(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 0, 0)));
+    ASSERT_GT(w, 0);
+    SetWindowPos(edit, nullptr, 0, 0, 15 * w, 5 * line, SWP_NOMOVE | SWP_NOZORDER);
     SendMessageA(edit, EM_SETSEL, 40, 40);
     SendMessageA(edit, EM_SETSEL, 20, 20);
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
     int x20 = static_cast<short>(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 20, 0)));
     int x22 = static_cast<short>(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 22, 0)));
-    EXPECT_EQ(x22, x20 - 20 * w.cx);
+    EXPECT_LT(x22, 0) << "the box is scrolled to the right";
+    EXPECT_EQ(x22, x20 - 20 * w);
 }
 
 TEST_F(EditFidelityTest, ABorderIsDrawnInsideTheClientArea) {
@@ -470,6 +469,7 @@ TEST_F(EditFidelityTest, EnterEscapeAndTabOutsideAndInsideADialog) {
     s_handler = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {
         if (msg != DM_GETDEFID)
             return false;
+        ControlTest::s_parentMessages.push_back(msg);
         *result = MAKELONG(kDefaultId, DC_HASDEFID);
         return true;
     };
