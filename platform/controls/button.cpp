@@ -8,6 +8,7 @@
 #include "platform/controls/control_support.h"
 #include "platform/core/codepage.h"
 #include "platform/core/win_error.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/image_list.h"
 
 namespace corvale::controls {
@@ -26,13 +27,29 @@ struct ButtonState {
     BUTTON_IMAGELIST imageList{};
     RECT textMargin{0, 0, 0, 0};
     std::u16string note;
-    BUTTON_SPLITINFO split{BCSIF_STYLE | BCSIF_SIZE, nullptr, 0, {0, 0}};
+    BUTTON_SPLITINFO split{};
     bool dropDownShown = false;
     bool shield = false;
+    // An old user button reads back as a push button but still reports its highlight.
+    bool userButton = false;
+    // Whether the program gave the split part its size; a glyph takes it back.
+    bool splitSized = false;
 };
 
+// The glyph a split button shows by default: the code of the drop-down arrow.
+const HIMAGELIST kDefaultSplitGlyph = reinterpret_cast<HIMAGELIST>(static_cast<INT_PTR>(0x36));
 // The width of a split button's drop-down part when nobody set its size.
 constexpr int kSplitPartWidth = 16;
+
+// What a button's split part is before the program sets it, and after it sets only a glyph.
+BUTTON_SPLITINFO DefaultSplitInfo() {
+    BUTTON_SPLITINFO info{};
+    info.mask = BCSIF_GLYPH | BCSIF_STYLE | BCSIF_SIZE;
+    info.himlGlyph = kDefaultSplitGlyph;
+    info.uSplitStyle = BCSS_STRETCH;
+    info.size = SIZE{GetSystemMetrics(SM_CYMENUCHECK), 0};
+    return info;
+}
 // A command link's arrow column and the space between its title and note.
 constexpr int kLinkGlyphColumn = 24;
 constexpr int kLinkPadding = 6;
@@ -87,8 +104,8 @@ void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
         return;
     s->state = next;
     Repaint(hwnd);
-    // Only buttons that ask for notifications (and the old user buttons) report it.
-    if ((StyleOf(hwnd) & BS_NOTIFY) || KindOf(hwnd) == BS_USERBUTTON)
+    // Only the old user buttons report their highlight.
+    if (s->userButton)
         NotifyCommand(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
 }
 
@@ -191,21 +208,11 @@ void DrawOwnerDrawn(HWND hwnd, HDC dc, ButtonState* s, UINT action) {
     SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-// The owner of an owner-drawn button draws the focus change at once, told only that
-// the focus moved; other buttons paint it with everything else.
-void RepaintFocus(HWND hwnd, ButtonState* s) {
-    if (KindOf(hwnd) != BS_OWNERDRAW) {
-        Repaint(hwnd);
-        return;
-    }
-    HDC dc = GetDC(hwnd);
-    DrawOwnerDrawn(hwnd, dc, s, ODA_FOCUS);
-    ReleaseDC(hwnd, dc);
+// Push buttons let their parent draw over or instead of them through NM_CUSTOMDRAW;
+// without a visual theme the other kinds (and the old user buttons) do not ask.
+bool SendsCustomDraw(UINT kind, const ButtonState* s) {
+    return !s->userButton && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_PUSHBOX);
 }
-
-// Push buttons, check boxes and radio buttons let their parent draw over or instead of
-// them through NM_CUSTOMDRAW; group boxes, user and owner-drawn buttons do not ask.
-bool SendsCustomDraw(UINT kind) { return IsPushKind(kind) || IsCheckKind(kind) || IsRadioKind(kind); }
 
 LRESULT CustomDraw(HWND hwnd, const ButtonState* s, HDC dc, DWORD stage) {
     NMCUSTOMDRAW draw{};
@@ -218,9 +225,6 @@ LRESULT CustomDraw(HWND hwnd, const ButtonState* s, HDC dc, DWORD stage) {
         draw.uItemState |= CDIS_FOCUS;
     if (!IsWindowEnabled(hwnd))
         draw.uItemState |= CDIS_DISABLED;
-    // A push button draws as the default while it is the default or has the focus.
-    if (IsPushKind(KindOf(hwnd)) && (IsDefaultKind(KindOf(hwnd)) || (s->state & BST_FOCUS)))
-        draw.uItemState |= CDIS_DEFAULT;
     return NotifyParent(hwnd, &draw.hdr, NM_CUSTOMDRAW);
 }
 
@@ -228,7 +232,7 @@ LRESULT CustomDraw(HWND hwnd, const ButtonState* s, HDC dc, DWORD stage) {
 // ---- split buttons, command links, pictures and text margins
 
 int SplitPartWidth(const ButtonState* s) {
-    return (s->split.size.cx > 0) ? s->split.size.cx : kSplitPartWidth;
+    return (s->splitSized && s->split.size.cx > 0) ? s->split.size.cx : kSplitPartWidth;
 }
 
 // The drop-down part of a split button, in client coordinates; empty for a button
@@ -256,42 +260,61 @@ void DropDown(HWND hwnd) {
     NotifyParent(hwnd, &info.hdr, BCN_DROPDOWN);
 }
 
+// A glyph (a character code) brings back the default look of the split part, unless the
+// same call gives the size or style; an image list alone only switches the part to it.
 LRESULT SetSplitInfo(HWND hwnd, ButtonState* s, const BUTTON_SPLITINFO* info) {
-    if (!info || !IsSplitKind(KindOf(hwnd)))
+    if (!info)
         return FALSE;
-    if (info->mask & (BCSIF_GLYPH | BCSIF_IMAGE))
+    if (info->mask & BCSIF_GLYPH) {
+        BUTTON_SPLITINFO defaults = DefaultSplitInfo();
         s->split.himlGlyph = info->himlGlyph;
+        s->split.uSplitStyle = defaults.uSplitStyle;
+        s->split.size = defaults.size;
+        s->splitSized = false;
+    } else if (info->mask & BCSIF_IMAGE) {
+        s->split.himlGlyph = info->himlGlyph;
+        s->split.uSplitStyle |= BCSS_IMAGE;
+    }
     if (info->mask & BCSIF_STYLE)
         s->split.uSplitStyle = info->uSplitStyle;
-    if (info->mask & BCSIF_SIZE)
+    if (info->mask & BCSIF_SIZE) {
         s->split.size = info->size;
+        s->splitSized = true;
+    }
     Repaint(hwnd);
     return TRUE;
 }
 
-LRESULT GetSplitInfo(HWND hwnd, const ButtonState* s, BUTTON_SPLITINFO* info) {
-    if (!info || !IsSplitKind(KindOf(hwnd)))
+LRESULT GetSplitInfo(const ButtonState* s, BUTTON_SPLITINFO* info) {
+    if (!info)
         return FALSE;
     if (info->mask & (BCSIF_GLYPH | BCSIF_IMAGE))
         info->himlGlyph = s->split.himlGlyph;
     if (info->mask & BCSIF_STYLE)
         info->uSplitStyle = s->split.uSplitStyle;
     if (info->mask & BCSIF_SIZE)
-        info->size = SIZE{SplitPartWidth(s), s->split.size.cy};
+        info->size = s->split.size;
     return TRUE;
 }
 
 // The note into the caller's buffer of *size characters; too small a buffer gets the
 // size needed (with its NUL) and FALSE.
+// No note yet, or no buffer or size, is a bad request; a short buffer gets what fits.
 LRESULT GetNote(HWND hwnd, const ButtonState* s, DWORD* size, char16_t* buffer) {
     if (!IsLinkKind(KindOf(hwnd))) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    if (!size)
+    if (!size || !buffer || s->note.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
     DWORD needed = static_cast<DWORD>(s->note.size() + 1);
-    if (!buffer || *size < needed) {
+    if (*size < needed) {
+        if (*size > 0) {
+            std::copy_n(s->note.begin(), *size - 1, buffer);
+            buffer[*size - 1] = 0;
+        }
         *size = needed;
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
@@ -299,6 +322,17 @@ LRESULT GetNote(HWND hwnd, const ButtonState* s, DWORD* size, char16_t* buffer) 
     std::copy(s->note.begin(), s->note.end(), buffer);
     buffer[s->note.size()] = 0;
     return TRUE;
+}
+
+// The size of a bitmap or icon given with BM_SETIMAGE: icons only by the style that asks
+// for them.
+SIZE PictureSize(HWND hwnd, HANDLE picture) {
+    if (StyleOf(hwnd) & BS_ICON)
+        return gdi::IconSize(reinterpret_cast<HICON>(picture));
+    BITMAP bitmap{};
+    if (!GetObjectA(picture, sizeof(bitmap), &bitmap))
+        return SIZE{0, 0};
+    return SIZE{bitmap.bmWidth, bitmap.bmHeight};
 }
 
 SIZE ImageSize(const ButtonState* s) {
@@ -374,9 +408,23 @@ SIZE IdealSize(HWND hwnd, const ButtonState* s, LONG wantedWidth) {
         int height = 2 * kLinkPadding + layout.titleHeight + (layout.noteHeight ? kLinkPadding / 2 + layout.noteHeight : 0);
         return SIZE{width, height};
     }
+    // The kinds that do not measure themselves, and a button with nothing to show, want
+    // the size they have.
+    bool measures = kind != BS_3STATE && kind != BS_AUTO3STATE && kind != BS_GROUPBOX && kind != BS_PUSHBOX &&
+                    kind != BS_OWNERDRAW;
+    if (!measures || (text.empty() && !s->image && !s->hasImageList)) {
+        RECT client = ClientRectOf(hwnd);
+        return SIZE{client.right - client.left, client.bottom - client.top};
+    }
     SIZE label = TextSize(dc, text.c_str(), static_cast<int>(text.size()));
     int width = label.cx + m.left + m.right;
     int height = label.cy + m.top + m.bottom;
+    // A picture set with BM_SETIMAGE stands beside the text.
+    if (s->image && !s->hasImageList) {
+        SIZE picture = PictureSize(hwnd, s->image);
+        width += picture.cx;
+        height = std::max<int>(height, picture.cy);
+    }
     if (IsCheckKind(kind) || IsRadioKind(kind)) {
         width += look::kCheckBoxSize + look::kTextGap;
         return SIZE{width, std::max(height, look::kCheckBoxSize)};
@@ -575,10 +623,12 @@ void PaintContent(HWND hwnd, HDC dc, ButtonState* s) {
     RECT box{client.left, boxTop, client.left + look::kCheckBoxSize, boxTop + look::kCheckBoxSize};
     if (boxOnRight)
         OffsetRect(&box, client.right - look::kCheckBoxSize - client.left, 0);
+    // A flat button draws its box or circle as a one-pixel line.
+    bool flat = (style & BS_FLAT) != 0;
     if (IsRadioKind(kind))
-        look::RadioDot(dc, box, (s->state & BST_CHECKED) != 0, pushed, disabled);
+        look::RadioDot(dc, box, (s->state & BST_CHECKED) != 0, pushed, disabled, flat);
     else
-        look::CheckBox(dc, box, static_cast<int>(s->state & 3), pushed, disabled);
+        look::CheckBox(dc, box, static_cast<int>(s->state & 3), pushed, disabled, flat);
     RECT textRect = client;
     if (boxOnRight)
         textRect.right = box.left - look::kTextGap;
@@ -611,7 +661,7 @@ void Paint(HWND hwnd, HDC dc, ButtonState* s) {
         PaintGroupBox(hwnd, dc, background);
         return;
     }
-    bool custom = SendsCustomDraw(kind);
+    bool custom = SendsCustomDraw(kind, s);
     LRESULT erase = custom ? CustomDraw(hwnd, s, dc, CDDS_PREERASE) : CDRF_DODEFAULT;
     // The parent that skips the erasing takes the whole drawing: it is not asked again.
     if (erase & CDRF_SKIPDEFAULT)
@@ -655,6 +705,15 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_NCCREATE:
+        s->split = DefaultSplitInfo();
+        // A user button is a push button that still reports its highlight.
+        if (KindOf(hwnd) == BS_USERBUTTON) {
+            s->userButton = true;
+            SetWindowLongA(hwnd, GWL_STYLE,
+                           static_cast<LONG>((StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_PUSHBUTTON));
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCDESTROY: DetachState<ButtonState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:
         // A group box is only a frame: the controls inside it get the mouse.
@@ -685,18 +744,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:
         s->state |= BST_FOCUS;
-        RepaintFocus(hwnd, s);
+        Repaint(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_SETFOCUS);
-        // A radio button reached by the keyboard tells its parent it was clicked, and an
-        // automatic one becomes the group's choice (a click holds the mouse already and
-        // makes its own choice).
-        if (IsRadioKind(KindOf(hwnd)) && !(s->state & BST_CHECKED) && GetCapture() != hwnd) {
-            if (KindOf(hwnd) == BS_AUTORADIOBUTTON)
-                Click(hwnd, s);
-            else
-                NotifyCommand(hwnd, BN_CLICKED);
-        }
+        // A radio button reached by the keyboard tells its parent it was clicked (a click
+        // holds the mouse already and reports itself); the dialog manager, which moves
+        // the focus along a group, makes an automatic one the group's choice.
+        if (IsRadioKind(KindOf(hwnd)) && !(s->state & BST_CHECKED) && GetCapture() != hwnd)
+            NotifyCommand(hwnd, BN_CLICKED);
         return 0;
     case WM_KILLFOCUS:
         s->state &= ~BST_FOCUS;
@@ -706,12 +761,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 ReleaseCapture();
             SetPushed(hwnd, s, false);
         }
-        RepaintFocus(hwnd, s);
+        Repaint(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY)
             NotifyCommand(hwnd, BN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (IsRadioKind(KindOf(hwnd)) || KindOf(hwnd) == BS_OWNERDRAW || KindOf(hwnd) == BS_USERBUTTON ||
+        if (IsRadioKind(KindOf(hwnd)) || KindOf(hwnd) == BS_OWNERDRAW || s->userButton ||
             (StyleOf(hwnd) & BS_NOTIFY)) {
             NotifyCommand(hwnd, BN_DOUBLECLICKED);
             return 0;
@@ -835,7 +890,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Repaint(hwnd);
         return TRUE;
     case BCM_SETSPLITINFO: return SetSplitInfo(hwnd, s, reinterpret_cast<const BUTTON_SPLITINFO*>(lParam));
-    case BCM_GETSPLITINFO: return GetSplitInfo(hwnd, s, reinterpret_cast<BUTTON_SPLITINFO*>(lParam));
+    case BCM_GETSPLITINFO: return GetSplitInfo(s, reinterpret_cast<BUTTON_SPLITINFO*>(lParam));
     case BCM_SETNOTE:
         if (!IsLinkKind(KindOf(hwnd))) {
             SetLastError(ERROR_NOT_SUPPORTED);

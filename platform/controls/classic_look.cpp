@@ -66,7 +66,7 @@ void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault) {
     DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH);
 }
 
-void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disabled) {
+void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disabled, bool flat) {
     RECT r = box;
     UINT state = DFCS_BUTTONCHECK;
     if (checkState == 1)
@@ -77,10 +77,12 @@ void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disable
         state |= DFCS_PUSHED;
     if (disabled)
         state |= DFCS_INACTIVE;
+    if (flat)
+        state |= DFCS_FLAT;
     DrawFrameControl(dc, &r, DFC_BUTTON, state);
 }
 
-void RadioDot(HDC dc, const RECT& box, bool checked, bool pushed, bool disabled) {
+void RadioDot(HDC dc, const RECT& box, bool checked, bool pushed, bool disabled, bool flat) {
     RECT r = box;
     UINT state = DFCS_BUTTONRADIO;
     if (checked)
@@ -89,6 +91,8 @@ void RadioDot(HDC dc, const RECT& box, bool checked, bool pushed, bool disabled)
         state |= DFCS_PUSHED;
     if (disabled)
         state |= DFCS_INACTIVE;
+    if (flat)
+        state |= DFCS_FLAT;
     DrawFrameControl(dc, &r, DFC_BUTTON, state);
 }
 

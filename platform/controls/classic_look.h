@@ -27,9 +27,10 @@ void ThinSunkenBorder(HDC dc, const RECT& r);
 
 // A push button's face and frame; the default button gets an extra black frame.
 void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault);
-// The 13x13 box of a check box: checked 1, indeterminate 2.
-void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disabled);
-void RadioDot(HDC dc, const RECT& box, bool checked, bool pushed, bool disabled);
+// The 13x13 box of a check box: checked 1, indeterminate 2. A flat box or circle is a
+// one-pixel line instead of a sunken edge.
+void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disabled, bool flat = false);
+void RadioDot(HDC dc, const RECT& box, bool checked, bool pushed, bool disabled, bool flat = false);
 // A scroll arrow on a button face.
 void ArrowButton(HDC dc, const RECT& r, Arrow arrow, bool pushed, bool disabled);
 // A solid triangle of `size` pixels on the given centre.

@@ -45,6 +45,14 @@ struct EditState {
     int xOffset = 0;
     bool customRect = false;
     RECT formatRect{};
+    // The box lays its text out once WM_CREATE has been handled: before that it has no
+    // format rectangle.
+    bool created = false;
+    // WS_BORDER: the box draws its one-pixel frame inside its client area and keeps the
+    // text clear of it.
+    bool ownBorder = false;
+    // What the program told the input method to do with its composition (EM_SETIMESTATUS).
+    WORD imeStatus = 0;
     // A box without a font has no margins; WM_SETFONT gives it the font's.
     int leftMargin = 0;
     int rightMargin = 0;
@@ -129,28 +137,39 @@ std::string Shown(const EditState* s, size_t from, size_t to) {
 
 int LineHeight(const EditState* s) { return FontHeight(s->font); }
 
-// The rectangle the text is laid out in: the client area inside the margins, or what the
-// program set. A single-line box keeps one line of it; a multi-line box the whole lines
-// that fit, so that no line shows cut at the bottom.
+// How far the text keeps from the frame a bordered box draws inside its client area.
+int BorderRoom() { return GetSystemMetrics(SM_CYBORDER) + 1; }
+
+// The rectangle the text is laid out in: the client area inside the margins (and inside
+// the frame of a bordered box, whose text also keeps off the top edge when there is room
+// for it above and below a line), or what the program set. A single-line box keeps one
+// line of it, cut by the client area; a multi-line box all of it.
 RECT FormatRect(HWND hwnd, const EditState* s) {
+    if (!s->created)
+        return RECT{0, 0, 0, 0};
+    bool multiLine = (Style(hwnd) & ES_MULTILINE) != 0;
+    RECT client = ClientRectOf(hwnd);
     RECT r = s->formatRect;
-    if (!s->customRect) {
-        r = ClientRectOf(hwnd);
-        r.left += s->leftMargin;
-        r.right -= s->rightMargin;
-    }
     int line = std::max(1, LineHeight(s));
-    int height = r.bottom - r.top;
-    if (!(Style(hwnd) & ES_MULTILINE))
-        r.bottom = r.top + line;
-    else if (height >= line)
-        r.bottom = r.top + height / line * line;
+    if (!s->customRect) {
+        r = client;
+        int border = s->ownBorder ? BorderRoom() : 0;
+        r.left += s->leftMargin + border;
+        r.right -= s->rightMargin + border;
+        if (s->ownBorder && client.bottom - client.top >= line + 2 * border) {
+            r.top += border;
+            if (multiLine)
+                r.bottom -= border;
+        }
+    }
+    if (!multiLine)
+        r.bottom = std::min<LONG>(r.top + line, std::max(client.bottom, r.top));
     return r;
 }
 
-// The narrow margin EC_USEFONTINFO asks for: a quarter of the font's average character,
-// none without a font.
-int FontInfoMargin(HFONT font) { return font ? FontMetrics(font).tmAveCharWidth / 4 : 0; }
+// The margin EC_USEFONTINFO asks for: half the font's average character, none without a
+// font.
+int FontInfoMargin(HFONT font) { return font ? FontMetrics(font).tmAveCharWidth / 2 : 0; }
 
 // Sets the margins the flags name (EC_USEFONTINFO for the font's own); a rectangle the
 // program set moves its edges by the change.
@@ -458,10 +477,24 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUnd
         return false;
     }
     std::string before = s->text;
+    bool growsDown = (style & ES_MULTILINE) && !(style & (ES_AUTOVSCROLL | WS_VSCROLL)) && s->created;
+    size_t linesBefore = growsDown ? LineStarts(hwnd, s->text).size() : 0;
     if (canUndo)
         SaveUndo(s);
     s->text.replace(start, end - start, inserted);
     ++s->textVersion;
+    // A multi-line box that does not scroll up and down takes nothing that would run past
+    // its last visible line; it still reports the attempt as a change.
+    if (growsDown) {
+        size_t linesAfter = LineStarts(hwnd, s->text).size();
+        if (linesAfter > linesBefore && linesAfter > static_cast<size_t>(VisibleLines(hwnd, s))) {
+            s->text = before;
+            ++s->textVersion;
+            SendChangeNotifications(hwnd);
+            NotifyCommand(hwnd, EN_MAXTEXT);
+            return false;
+        }
+    }
     // A single-line box that does not scroll takes only what fits.
     if (typed && !(style & (ES_MULTILINE | ES_AUTOHSCROLL))) {
         RECT r = FormatRect(hwnd, s);
@@ -585,6 +618,9 @@ bool EditCommandEnabled(HWND hwnd, const EditState* s, UINT command) {
 void ShowContextMenu(HWND hwnd, EditState* s, LPARAM at) {
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
+    // The menu takes the mouse: whoever held it (a parent dragging, say) loses it first.
+    if (GetCapture())
+        ReleaseCapture();
     HMENU menu = CreatePopupMenu();
     for (const EditMenuItem& item : kEditMenu) {
         if (!item.command) {
@@ -840,6 +876,8 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
     bool grey = !IsWindowEnabled(hwnd) || IsReadOnly(hwnd);
     HBRUSH background = ControlColors(hwnd, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
     FillRect(dc, &client, background);
+    if (s->ownBorder)
+        FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
     if (!IsWindowEnabled(hwnd))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     DcFont font(dc, s->font);
@@ -909,13 +947,16 @@ void ScrollLines(HWND hwnd, EditState* s, int lines) {
 LRESULT VerticalScroll(HWND hwnd, EditState* s, int request) {
     int page = VisibleLines(hwnd, s);
     int before = s->firstLine;
+    // Scrolling down stops once the last line shows at the bottom.
+    int lastFirst = std::max(0, static_cast<int>(LineStarts(hwnd, s->text).size()) - page);
+    auto down = [&](int lines) { ScrollLines(hwnd, s, std::clamp(lastFirst - s->firstLine, 0, lines)); };
     switch (request) {
     case SB_LINEUP: ScrollLines(hwnd, s, -1); break;
-    case SB_LINEDOWN: ScrollLines(hwnd, s, 1); break;
+    case SB_LINEDOWN: down(1); break;
     case SB_PAGEUP: ScrollLines(hwnd, s, -page); break;
-    case SB_PAGEDOWN: ScrollLines(hwnd, s, page); break;
+    case SB_PAGEDOWN: down(page); break;
     case SB_TOP: ScrollLines(hwnd, s, -s->firstLine); break;
-    case SB_BOTTOM: ScrollLines(hwnd, s, 1 << 20); break;
+    case SB_BOTTOM: down(1 << 20); break;
     default: break;
     }
     int moved = s->firstLine - before;
@@ -933,6 +974,36 @@ LRESULT DialogCode(HWND hwnd, EditState* s, LPARAM lParam) {
     if (PointerArgument<const MSG>(lParam))
         s->dialogMode = true;
     return code;
+}
+
+// The program may change the block it got through EM_GETHANDLE directly: the box edits
+// what the block holds.
+void ReadTextHandle(EditState* s) {
+    const char* bytes = s->handle ? static_cast<const char*>(LocalLock(s->handle)) : nullptr;
+    if (!bytes)
+        return;
+    size_t length = strnlen(bytes, LocalSize(s->handle));
+    if (s->text.size() != length || s->text.compare(0, length, bytes, length) != 0) {
+        s->text.assign(bytes, length);
+        ++s->textVersion;
+        s->anchor = std::min(s->anchor, s->text.size());
+        s->caret = std::min(s->caret, s->text.size());
+    }
+    LocalUnlock(s->handle);
+}
+
+HLOCAL TextHandle(EditState* s);
+
+// After a change the block holds the box's text again.
+void WriteTextHandle(EditState* s) {
+    const char* bytes = s->handle ? static_cast<const char*>(LocalLock(s->handle)) : nullptr;
+    if (!bytes)
+        return;
+    size_t length = strnlen(bytes, LocalSize(s->handle));
+    bool same = s->text.size() == length && s->text.compare(0, length, bytes, length) == 0;
+    LocalUnlock(s->handle);
+    if (!same)
+        TextHandle(s);
 }
 
 // The box's text in its local-memory block, ended with a zero.
@@ -971,24 +1042,28 @@ LRESULT CopyOut(const std::string& text, LPSTR buffer, size_t size) {
     return static_cast<LRESULT>(n);
 }
 
-}  // namespace
-
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    EditState* s = AttachedState<EditState>(hwnd, msg);
-    if (!s)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT HandleEditMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE: {
         const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (cs->style & ES_PASSWORD)
             s->passwordChar = '*';
         s->verticalBar = (cs->style & WS_VSCROLL) != 0;
+        // A bordered box draws its frame itself, inside the client area (a sunken edge
+        // replaces it): the window keeps no border of its own.
+        if (cs->style & WS_BORDER) {
+            s->ownBorder = !(cs->dwExStyle & WS_EX_CLIENTEDGE);
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(StyleOf(hwnd) & ~static_cast<DWORD>(WS_BORDER)));
+        }
         LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
         if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             SetAllText(hwnd, s, cs->lpszName);
         return r;
     }
-    case WM_CREATE: UpdateScrollBars(hwnd, s); return 0;
+    case WM_CREATE:
+        s->created = true;
+        UpdateScrollBars(hwnd, s);
+        return 0;
     case WM_NCDESTROY:
         if (s->handle)
             LocalFree(s->handle);
@@ -1037,7 +1112,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->customRect = false;
         UpdateScrollBars(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return 1;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETFOCUS:
         s->focused = true;
@@ -1148,12 +1223,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (start == -1) {
             // -1 deselects and leaves the caret where it is.
             SetSelection(hwnd, s, s->caret, s->caret);
-            return 0;
+            return 1;
         }
         size_t a = start < 0 ? size : std::min(static_cast<size_t>(start), size);
         size_t b = end < 0 ? size : std::min(static_cast<size_t>(end), size);
         SetSelection(hwnd, s, a, b);
-        return 0;
+        return 1;
     }
     case EM_REPLACESEL: {
         LPCSTR text = TextArgument(lParam);
@@ -1233,7 +1308,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // Only lines and pages: SB_TOP, SB_BOTTOM and the thumb are no EM_SCROLL requests.
         if (!IsMultiLine(hwnd) || wParam > SB_PAGEDOWN)
             return FALSE;
-        return VerticalScroll(hwnd, s, static_cast<int>(wParam));
+        {
+            LRESULT scrolled = VerticalScroll(hwnd, s, static_cast<int>(wParam));
+            // Nothing below to scroll to is no scrolling at all.
+            if (LOWORD(scrolled) == 0 && (wParam == SB_LINEDOWN || wParam == SB_PAGEDOWN))
+                return FALSE;
+            return scrolled;
+        }
     case EM_GETRECT:
         if (RECT* out = PointerArgument<RECT>(lParam))
             *out = FormatRect(hwnd, s);
@@ -1244,11 +1325,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!IsMultiLine(hwnd))
             return 0;
         if (const RECT* in = PointerArgument<const RECT>(lParam)) {
-            // An empty or inverted rectangle still holds one character of one line from its
-            // top left, so the text and the caret keep a place.
+            // A rectangle too narrow for a couple of characters or too short for a line
+            // is ignored: the text keeps the place it had.
+            TEXTMETRICA metrics = FontMetrics(s->font);
+            if (in->right - in->left < 2 * metrics.tmAveCharWidth || in->bottom - in->top < LineHeight(s))
+                return 0;
             s->formatRect = *in;
-            s->formatRect.right = std::max(in->right, in->left + FontMetrics(s->font).tmAveCharWidth);
-            s->formatRect.bottom = std::max(in->bottom, in->top + std::max(1, LineHeight(s)));
             s->customRect = true;
         } else {
             s->customRect = false;
@@ -1292,10 +1374,19 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case EM_GETCUEBANNER: {
+        // Without a hint the buffer is emptied and the answer is FALSE; with one it is
+        // TRUE, even when there is no buffer to copy it to.
         WCHAR* out = reinterpret_cast<WCHAR*>(wParam);
         int room = static_cast<int>(lParam);
-        if (IsMultiLine(hwnd) || !out || room <= 0)
+        if (IsMultiLine(hwnd))
             return FALSE;
+        if (s->cueBanner.empty()) {
+            if (out && room > 0)
+                out[0] = 0;
+            return FALSE;
+        }
+        if (!out || room <= 0)
+            return TRUE;
         size_t copied = std::min(s->cueBanner.size(), static_cast<size_t>(room - 1));
         std::copy_n(s->cueBanner.begin(), copied, out);
         out[copied] = 0;
@@ -1306,10 +1397,31 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->wordBreak = reinterpret_cast<EDITWORDBREAKPROCA>(lParam);
         s->linesValid = false;
         InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return TRUE;
     case EM_GETWORDBREAKPROC: return reinterpret_cast<LRESULT>(s->wordBreak);
+    case EM_SETIMESTATUS:
+        if (wParam == EMSIS_COMPOSITIONSTRING)
+            s->imeStatus = LOWORD(lParam);
+        return 1;
+    case EM_GETIMESTATUS: return wParam == EMSIS_COMPOSITIONSTRING ? s->imeStatus : 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    EditState* s = AttachedState<EditState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    // A program that took the text's block may have changed it behind the box's back.
+    bool shared = s->handle && msg != WM_NCDESTROY;
+    if (shared)
+        ReadTextHandle(s);
+    LRESULT result = HandleEditMessage(hwnd, s, msg, wParam, lParam);
+    if (msg != WM_NCDESTROY && StateOf<EditState>(hwnd) == s && s->handle)
+        WriteTextHandle(s);
+    return result;
 }
 
 void RegisterEditClass() {

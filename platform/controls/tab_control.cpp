@@ -44,7 +44,8 @@ struct TabState {
     int padY = kDefaultPadY;
     int fixedWidth = kDefaultFixedWidth;
     int fixedHeight = 0;
-    int minWidth = 0;
+    // The narrowest a tab may be; negative: the default, which holds a few characters.
+    int minWidth = -1;
     HFONT font = nullptr;
     HIMAGELIST images = nullptr;
     HWND scroller = nullptr;
@@ -66,21 +67,39 @@ SIZE ImageSize(const TabState* s) {
     return SIZE{cx, cy};
 }
 
+// A tab is its label (or icon) with the padding above and below, less the line the
+// tabs share with the display area.
 int TabHeight(const TabState* s) {
     if (s->fixedHeight)
         return s->fixedHeight;
-    return std::max(FontHeight(s->font), static_cast<int>(ImageSize(s).cy)) + 2 * s->padY + 1;
+    return std::max(FontHeight(s->font), static_cast<int>(ImageSize(s).cy)) + 2 * s->padY - 1;
+}
+
+// The narrowest a measured tab may be unless the program says otherwise: six average
+// characters and the padding.
+int DefaultMinWidth(HWND hwnd, const TabState* s) {
+    ClientDc client(hwnd);
+    DcFont font(client.dc(), s->font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(client.dc(), &metrics);
+    return 6 * metrics.tmAveCharWidth + 2 * s->padX;
 }
 
 int TabWidth(HWND hwnd, const TabState* s, const TabItem& item) {
-    if ((StyleOf(hwnd) & TCS_FIXEDWIDTH) && s->fixedWidth)
-        return std::max(s->fixedWidth, s->minWidth);
+    // A fixed width always leaves room for the icon.
+    if (StyleOf(hwnd) & TCS_FIXEDWIDTH) {
+        int width = s->fixedWidth;
+        if (s->images)
+            width = std::max(width, static_cast<int>(ImageSize(s).cx) + 4);
+        if (width > 0)
+            return std::max(width, s->minWidth);
+    }
     ClientDc client(hwnd);
     DcFont font(client.dc(), s->font);
     int width = TextSize(client.dc(), item.text.c_str(), static_cast<int>(item.text.size())).cx + 2 * s->padX;
     if (item.image >= 0 && s->images)
         width += ImageSize(s).cx + kImageGap;
-    return std::max(width, s->minWidth);
+    return std::max(width, s->minWidth >= 0 ? s->minWidth : DefaultMinWidth(hwnd, s));
 }
 
 int TabAreaHeight(const TabState* s) { return kRowStart + s->rows * TabHeight(s); }
@@ -323,8 +342,18 @@ void Paint(HWND hwnd, TabState* s, HDC dc) {
 }
 
 LRESULT GetItem(const TabState* s, int index, TCITEMA* out) {
-    if (!Valid(s, index) || !out)
+    if (!out)
         return FALSE;
+    // A tab that is not there reads as nothing; its text buffer is left alone.
+    if (!Valid(s, index)) {
+        if (out->mask & TCIF_PARAM)
+            out->lParam = 0;
+        if (out->mask & TCIF_IMAGE)
+            out->iImage = 0;
+        if (out->mask & TCIF_STATE)
+            out->dwState = 0;
+        return FALSE;
+    }
     const TabItem& item = s->items[static_cast<size_t>(index)];
     if (out->mask & TCIF_TEXT)
         CopyTextOut(item.text, out->pszText, out->cchTextMax);
@@ -355,6 +384,16 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (!s)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
+    case WM_NCCREATE: {
+        // Tabs keep off their siblings, and vertical tabs always take as many rows as
+        // they need.
+        DWORD style = StyleOf(hwnd) | WS_CLIPSIBLINGS;
+        if (style & TCS_VERTICAL)
+            style |= TCS_MULTILINE;
+        if (style != StyleOf(hwnd))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
     case WM_NCDESTROY: DetachState<TabState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -507,24 +546,26 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case TCM_SETCURSEL: {
         int previous = s->selected;
         int index = static_cast<int>(wParam);
-        if (index != -1 && !Valid(s, index))
+        if (index >= Count(s))
             return -1;
-        // -1 leaves no tab selected.
-        s->selected = s->focus = index;
+        // A negative index leaves no tab selected. The focus of tabs follows the
+        // selection; buttons keep theirs.
+        s->selected = std::max(index, -1);
+        if (!IsButtons(hwnd))
+            s->focus = s->selected;
         Relayout(hwnd, s);
         return previous;
     }
     case TCM_GETCURFOCUS: return s->focus;
     case TCM_SETCURFOCUS: {
         int index = static_cast<int>(wParam);
-        // Tabs select what takes the focus; buttons only move the focus.
-        if (index == -1) {
-            if (StyleOf(hwnd) & TCS_BUTTONS) {
-                SetFocusItem(hwnd, s, -1);
-            } else {
-                s->focus = -1;
-                s->selected = -1;
-            }
+        // Tabs select what takes the focus (a negative index takes both away); buttons
+        // only move the focus, and only -1 takes it away.
+        if (index == -1 && IsButtons(hwnd)) {
+            SetFocusItem(hwnd, s, -1);
+        } else if (index < 0 && !IsButtons(hwnd)) {
+            s->focus = -1;
+            s->selected = -1;
         } else if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS)) {
             SelectByUser(hwnd, s, index);
         } else if (Valid(s, index)) {
@@ -571,9 +612,9 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return previous;
     }
     case TCM_SETMINTABWIDTH: {
-        // -1 goes back to the default, no minimum beyond the tab's own content.
+        // A negative width goes back to the default.
         int previous = s->minWidth;
-        s->minWidth = std::max(0, static_cast<int>(lParam));
+        s->minWidth = std::max(-1, static_cast<int>(lParam));
         Relayout(hwnd, s);
         return previous;
     }

@@ -1,6 +1,7 @@
 #include "platform/gdi/user_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -100,37 +101,40 @@ void CheckBox(HDC hdc, const RECT& r, UINT state) {
     }
 }
 
+// A radio button's circle, drawn pixel by pixel so that its rings stay one pixel wide:
+// a sunken circle (shadow and dark shadow above and to the left, highlight and light
+// below and to the right), or a flat one-pixel circle in the window-frame colour; the dot
+// in the middle when checked.
 void RadioButton(HDC hdc, const RECT& r, UINT state) {
     int size = std::min<int>(12, std::min(r.right - r.left, r.bottom - r.top));
+    if (size <= 0) return;
     int x = r.left + (r.right - r.left - size) / 2, y = r.top + (r.bottom - r.top - size) / 2;
-    auto disc = [&](int inset, COLORREF color) {
-        HBRUSH brush = CreateSolidBrush(color);
-        HGDIOBJ oldBrush = SelectObject(hdc, brush);
-        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
-        Ellipse(hdc, x + inset, y + inset, x + size - inset + 1, y + size - inset + 1);
-        SelectObject(hdc, oldPen);
-        SelectObject(hdc, oldBrush);
-        DeleteObject(brush);
-    };
-    if (state & DFCS_BUTTONRADIOMASK) {
-        disc(0, RGB(0, 0, 0));
-        return;
-    }
-    // The sunken ring: shadow above left, highlight below right.
-    disc(0, SysColor(kBtnHighlight));
-    disc(0, SysColor(kBtnShadow));
-    disc(1, SysColor(k3dDkShadow));
-    disc(2, SysColor((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? kBtnFace : kWindow));
-    if (state & DFCS_CHECKED) {
-        int dot = std::max(2, size / 3);
-        HBRUSH brush = CreateSolidBrush(SysColor((state & DFCS_INACTIVE) ? kBtnShadow : kBtnText));
-        HGDIOBJ oldBrush = SelectObject(hdc, brush);
-        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
-        int cx = x + size / 2, cy = y + size / 2;
-        Ellipse(hdc, cx - dot / 2, cy - dot / 2, cx - dot / 2 + dot + 1, cy - dot / 2 + dot + 1);
-        SelectObject(hdc, oldPen);
-        SelectObject(hdc, oldBrush);
-        DeleteObject(brush);
+    double radius = size / 2.0;
+    double centre = (size - 1) / 2.0;
+    bool mask = (state & DFCS_BUTTONRADIOMASK) != 0;
+    bool flat = (state & (DFCS_FLAT | DFCS_MONO)) != 0;
+    COLORREF inside = SysColor((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? kBtnFace : kWindow);
+    COLORREF dot = SysColor((state & DFCS_INACTIVE) ? kBtnShadow : kBtnText);
+    for (int j = 0; j < size; ++j) {
+        for (int i = 0; i < size; ++i) {
+            double dx = i - centre, dy = j - centre;
+            double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance >= radius) continue;
+            COLORREF color;
+            bool upperLeft = dx + dy < 0 || (dx + dy == 0 && dy < 0);
+            if (mask) {
+                color = RGB(0, 0, 0);
+            } else if (distance >= radius - 1) {
+                color = flat ? SysColor(kWindowFrame) : SysColor(upperLeft ? kBtnShadow : kBtnHighlight);
+            } else if (distance >= radius - 2) {
+                color = flat ? inside : SysColor(upperLeft ? k3dDkShadow : k3dLight);
+            } else if ((state & DFCS_CHECKED) && distance < radius / 3) {
+                color = dot;
+            } else {
+                color = inside;
+            }
+            SetPixelV(hdc, x + i, y + j, color);
+        }
     }
 }
 

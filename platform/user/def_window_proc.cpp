@@ -440,6 +440,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
+    case WM_IME_CHAR:
+        // A character the input method composed arrives as a typed one.
+        PostMessageA(hwnd, WM_CHAR, wParam, lParam);
+        return 0;
     case WM_NCRBUTTONUP:
         if (wParam == HTCAPTION || wParam == HTSYSMENU)
             SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);

@@ -627,12 +627,14 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
             bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
             HWND next = GetNextDlgGroupItem(dialog, focus, back);
             if (next && next != focus) {
+                // Arrows move the choice along a group of automatic radio buttons: the
+                // click takes the focus with it, so the button reports one click. A
+                // radio button the program checks only reports that the focus came.
                 UINT nextCode = DlgCode(next);
-                SetDialogFocus(dialog, next);
-                // Arrows move the choice along a group of radio buttons; an automatic one
-                // reached by the keyboard has already chosen itself.
-                if ((nextCode & DLGC_RADIOBUTTON) && SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
+                bool automatic = (GetWindowLongA(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+                if ((nextCode & DLGC_RADIOBUTTON) && automatic && SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
                     SendMessageA(next, BM_CLICK, 0, 0);
+                SetDialogFocus(dialog, next);
             }
             return TRUE;
         }

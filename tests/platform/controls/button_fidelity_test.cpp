@@ -4,8 +4,11 @@
 // margins and ideal sizes.
 #include "platform/controls/button.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/control_support.h"
 #include "platform/core/win_error.h"
 #include "platform/gdi/image_list.h"
+
+#include "platform/core/geometry.h"
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -51,7 +54,8 @@ TEST_F(ButtonFidelityTest, FocusFromTheKeyboardClicksARadioButtonNotYetChosen) {
         LRESULT checkedAfter;
     };
     const Case cases[] = {
-        {"automatic radio", BS_AUTORADIOBUTTON, false, {BN_CLICKED}, BST_CHECKED},
+        // The parent hears of it; the dialog manager, not the focus, checks the button.
+        {"automatic radio", BS_AUTORADIOBUTTON, false, {BN_CLICKED}, BST_UNCHECKED},
         {"radio the program checks", BS_RADIOBUTTON, false, {BN_CLICKED}, BST_UNCHECKED},
         {"automatic radio already chosen", BS_AUTORADIOBUTTON, true, {}, BST_CHECKED},
         {"radio already checked", BS_RADIOBUTTON, true, {}, BST_CHECKED},
@@ -84,9 +88,10 @@ TEST_F(ButtonFidelityTest, CustomDrawCallsAFocusedPushButtonTheDefaultAndASkippe
     };
     const Case cases[] = {
         {"push button", BS_PUSHBUTTON, false, CDRF_DODEFAULT, false, {CDDS_PREERASE, CDDS_PREPAINT}},
-        {"focused push button", BS_PUSHBUTTON, true, CDRF_DODEFAULT, true, {CDDS_PREERASE, CDDS_PREPAINT}},
-        {"default push button", BS_DEFPUSHBUTTON, false, CDRF_DODEFAULT, true, {CDDS_PREERASE, CDDS_PREPAINT}},
-        {"focused check box", BS_AUTOCHECKBOX, true, CDRF_DODEFAULT, false, {CDDS_PREERASE, CDDS_PREPAINT}},
+        {"focused push button", BS_PUSHBUTTON, true, CDRF_DODEFAULT, false, {CDDS_PREERASE, CDDS_PREPAINT}},
+        {"default push button", BS_DEFPUSHBUTTON, false, CDRF_DODEFAULT, false, {CDDS_PREERASE, CDDS_PREPAINT}},
+        // Without a visual theme only push buttons ask.
+        {"focused check box", BS_AUTOCHECKBOX, true, CDRF_DODEFAULT, false, {}},
         {"parent takes the erase", BS_PUSHBUTTON, false, CDRF_SKIPDEFAULT, false, {CDDS_PREERASE}},
         {"parent takes the erase, asks after it", BS_PUSHBUTTON, false, CDRF_SKIPDEFAULT | CDRF_NOTIFYPOSTERASE, false,
          {CDDS_PREERASE}},
@@ -203,7 +208,7 @@ TEST_F(ButtonFidelityTest, SplitInfoAndDropDownStateBelongToSplitButtons) {
     HWND push = Button(BS_PUSHBUTTON, RECT{10, 60, 150, 100}, kButtonId + 1);
     BUTTON_SPLITINFO set{BCSIF_STYLE | BCSIF_SIZE, nullptr, BCSS_STRETCH, {24, 0}};
     EXPECT_TRUE(SendMessageA(split, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&set)));
-    EXPECT_FALSE(SendMessageA(push, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&set)));
+    EXPECT_TRUE(SendMessageA(push, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&set))) << "every kind keeps it";
     BUTTON_SPLITINFO got{BCSIF_STYLE | BCSIF_SIZE, nullptr, 0, {0, 0}};
     EXPECT_TRUE(SendMessageA(split, BCM_GETSPLITINFO, 0, reinterpret_cast<LPARAM>(&got)));
     EXPECT_EQ(got.uSplitStyle, static_cast<UINT>(BCSS_STRETCH));
@@ -316,6 +321,542 @@ TEST_F(ButtonFidelityTest, SplitButtonsAndCommandLinksAreDrawnInTheClassicLook) 
     EXPECT_GT(darkIn(split, RECT{126, 14, 136, 26}), 3) << "the drop-down arrow in its part";
     EXPECT_GT(darkIn(link, RECT{24, 4, 200, 24}), 10) << "the title";
     EXPECT_GT(darkIn(link, RECT{24, 26, 200, 50}), 5) << "the note under it";
+}
+
+// ---- sequences of messages, as the button and its parent get them
+
+using user::ExpectedMessage;
+using user::kSpyPosted;
+using user::kSpySent;
+
+constexpr UINT kMarker = WM_APP + 7;
+
+const DWORD kEveryKind[] = {BS_PUSHBUTTON,  BS_DEFPUSHBUTTON,   BS_CHECKBOX,     BS_AUTOCHECKBOX, BS_RADIOBUTTON,
+                            BS_3STATE,      BS_AUTO3STATE,      BS_GROUPBOX,     BS_USERBUTTON,   BS_AUTORADIOBUTTON,
+                            BS_PUSHBOX,     BS_OWNERDRAW,       BS_SPLITBUTTON,  BS_DEFSPLITBUTTON, BS_COMMANDLINK,
+                            BS_DEFCOMMANDLINK};
+
+class ButtonSequenceTest : public ButtonFidelityTest {
+protected:
+    // A child as the documented tests make it: "test", 50x14, id 0x0E, BS_NOTIFY.
+    HWND Small(DWORD kind, DWORD extra = 0) {
+        HWND b = Create(WC_BUTTON, "test", kind | BS_NOTIFY | extra, RECT{0, 0, 50, 14}, kSmallId);
+        Pump();
+        return b;
+    }
+    void Watch(user::MessageSpy& spy, HWND button) {
+        spy.Watch(button);
+        spy.Watch(m_parent);
+        for (UINT noise : {WM_ERASEBKGND, WM_NCPAINT, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC, WM_GETTEXT, WM_GETTEXTLENGTH,
+                           WM_IME_SETCONTEXT, WM_IME_NOTIFY, WM_GETICON, WM_NCHITTEST, WM_NOTIFY, WM_SETCURSOR,
+                           WM_PARENTNOTIFY, WM_MOUSEACTIVATE, WM_GETDLGCODE})
+            spy.Ignore(noise);
+    }
+    // What was logged up to and with the first paint of the button (and the parent's
+    // WM_DRAWITEM right after it, when asked).
+    static std::vector<user::SpyMessage> UpToThePaint(const std::vector<user::SpyMessage>& all, HWND button,
+                                                      bool withDrawItem = false) {
+        std::vector<user::SpyMessage> got;
+        for (size_t i = 0; i < all.size(); ++i) {
+            got.push_back(all[i]);
+            if (all[i].message == WM_PAINT && all[i].hwnd == button) {
+                if (withDrawItem && i + 1 < all.size())
+                    got.push_back(all[i + 1]);
+                break;
+            }
+        }
+        return got;
+    }
+    ExpectedMessage Command(WORD code) const {
+        return ExpectedMessage{WM_COMMAND, kSpySent, MAKEWPARAM(kSmallId, code), std::nullopt, m_parent};
+    }
+    static constexpr int kSmallId = 0x0E;
+};
+
+TEST_F(ButtonSequenceTest, TheKindReadsBackAsGivenButAUserButtonIsAPushButton) {
+    for (DWORD kind : kEveryKind) {
+        HWND button = Small(kind);
+        DWORD expected = kind == BS_USERBUTTON ? BS_PUSHBUTTON : kind;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)) & BS_TYPEMASK, expected) << "kind " << kind;
+        EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), 0) << "kind " << kind;
+        EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "kind " << kind;
+        EXPECT_EQ(SendMessageA(button, WM_GETFONT, 0, 0), 0) << "kind " << kind;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, TheFocusIsReportedAndRepaintedLater) {
+    for (DWORD kind : kEveryKind) {
+        if (kind == BS_OWNERDRAW)
+            continue;
+        HWND button = Small(kind);
+        SetFocus(nullptr);
+        Pump();
+        user::MessageSpy spy;
+        Watch(spy, button);
+        SetFocus(button);
+        SendMessageA(button, kMarker, 0, 0);
+        Pump();
+        std::vector<ExpectedMessage> expected = {{WM_SETFOCUS, kSpySent, std::nullopt, std::nullopt, button},
+                                                 Command(BN_SETFOCUS)};
+        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON)
+            expected.push_back(Command(BN_CLICKED));
+        expected.push_back({kMarker, kSpySent, std::nullopt, std::nullopt, button});
+        expected.push_back({WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, button});
+        EXPECT_EQ(user::CompareMessages(UpToThePaint(spy.Messages(), button), expected), "") << "kind " << kind;
+
+        spy.Clear();
+        SetFocus(nullptr);
+        SendMessageA(button, kMarker, 0, 0);
+        Pump();
+        const std::vector<ExpectedMessage> losing = {{WM_KILLFOCUS, kSpySent, std::nullopt, std::nullopt, button},
+                                                     Command(BN_KILLFOCUS),
+                                                     {kMarker, kSpySent, std::nullopt, std::nullopt, button},
+                                                     {WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, button}};
+        EXPECT_EQ(user::CompareMessages(UpToThePaint(spy.Messages(), button), losing), "") << "kind " << kind;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, AnOwnerDrawnButtonIsDrawnWithThePaintAfterTheFocusMoves) {
+    HWND button = Small(BS_OWNERDRAW);
+    SetFocus(button);
+    Pump();
+    user::MessageSpy spy;
+    Watch(spy, button);
+    SetFocus(nullptr);
+    SendMessageA(button, kMarker, 0, 0);
+    Pump();
+    const std::vector<ExpectedMessage> expected = {{WM_KILLFOCUS, kSpySent, std::nullopt, std::nullopt, button},
+                                                   Command(BN_KILLFOCUS),
+                                                   {kMarker, kSpySent, std::nullopt, std::nullopt, button},
+                                                   {WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, button},
+                                                   {WM_DRAWITEM, kSpySent, kSmallId, std::nullopt, m_parent}};
+    EXPECT_EQ(user::CompareMessages(UpToThePaint(spy.Messages(), button, true), expected), "");
+}
+
+TEST_F(ButtonSequenceTest, OnlyAUserButtonReportsItsHighlight) {
+    for (DWORD kind : kEveryKind) {
+        HWND button = Small(kind);
+        s_notices.clear();
+        SendMessageA(button, BM_SETSTATE, TRUE, 0);
+        std::vector<UINT> afterOn = CommandCodesFrom(kSmallId);
+        SendMessageA(button, BM_SETSTATE, FALSE, 0);
+        std::vector<UINT> afterOff = CommandCodesFrom(kSmallId);
+        if (kind == BS_USERBUTTON) {
+            EXPECT_EQ(afterOn, std::vector<UINT>{BN_HILITE});
+            EXPECT_EQ(afterOff, (std::vector<UINT>{BN_HILITE, BN_UNHILITE}));
+        } else {
+            EXPECT_TRUE(afterOff.empty()) << "kind " << kind << ": " << Describe(s_notices);
+        }
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, CheckingARadioButtonMakesItTheGroupsTabStop) {
+    for (DWORD kind : kEveryKind) {
+        HWND button = Small(kind);
+        bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+        user::MessageSpy spy;
+        Watch(spy, button);
+        SendMessageA(button, BM_SETCHECK, radio ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageA(button, kMarker, 0, 0);
+        std::vector<ExpectedMessage> expected = {{BM_SETCHECK, kSpySent, std::nullopt, std::nullopt, button}};
+        if (radio) {
+            expected.push_back({WM_STYLECHANGING, kSpySent, static_cast<WPARAM>(GWL_STYLE), std::nullopt, button});
+            expected.push_back({WM_STYLECHANGED, kSpySent, static_cast<WPARAM>(GWL_STYLE), std::nullopt, button});
+        }
+        expected.push_back({kMarker, kSpySent, std::nullopt, std::nullopt, button});
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), expected), "") << "kind " << kind;
+        if (radio) {
+            EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+            EXPECT_TRUE(GetWindowLongA(button, GWL_STYLE) & WS_TABSTOP) << "kind " << kind;
+        }
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, AClickTakesTheMouseBeforeThePush) {
+    HWND button = CreateWindowExA(0, WC_BUTTON, "test", WS_POPUP | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 14, nullptr,
+                                  nullptr, nullptr, nullptr);
+    SetActiveWindow(button);
+    SetFocus(nullptr);
+    Pump();
+    user::MessageSpy spy;
+    Watch(spy, button);
+    HWND captureAtPush = nullptr;
+    spy.Ignore(WM_CAPTURECHANGED);
+    SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
+    captureAtPush = GetCapture();
+    std::vector<user::SpyMessage> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.hwnd == button && m.message != WM_ACTIVATE && m.message != WM_NCACTIVATE)
+            got.push_back(m);
+    const std::vector<ExpectedMessage> expected = {{WM_LBUTTONDOWN}, {WM_SETFOCUS}, {BM_SETSTATE, kSpySent, TRUE}};
+    EXPECT_EQ(user::CompareMessages(got, expected), "");
+    EXPECT_EQ(captureAtPush, button);
+    ReleaseCapture();
+    DestroyWindow(button);
+}
+
+TEST_F(ButtonSequenceTest, AHiddenButtonIsNotPaintedForANewFont) {
+    HWND button = CreateWindowExA(0, WC_BUTTON, "test", WS_POPUP | BS_PUSHBUTTON, 0, 0, 50, 14, nullptr, nullptr,
+                                  nullptr, nullptr);
+    user::MessageSpy spy;
+    spy.Watch(button);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+    UpdateWindow(button);
+    EXPECT_EQ(user::CompareMessages(spy.Messages(), {{WM_SETFONT}}), "");
+    DestroyWindow(button);
+}
+
+TEST_F(ButtonSequenceTest, CustomDrawAsksOnlyForPushButtonsAndTellsTheFocus) {
+    struct Case {
+        DWORD kind;
+        bool asks;
+    };
+    const Case cases[] = {{BS_PUSHBUTTON, true},   {BS_DEFPUSHBUTTON, true},  {BS_CHECKBOX, false},
+                          {BS_AUTORADIOBUTTON, false}, {BS_3STATE, false}, {BS_SPLITBUTTON, false},
+                          {BS_COMMANDLINK, false}, {BS_GROUPBOX, false},    {BS_OWNERDRAW, false},
+                          {BS_USERBUTTON, false}};
+    for (const Case& c : cases) {
+        HWND button = Small(c.kind);
+        for (bool gaining : {true, false}) {
+            if (!gaining) {
+                SetFocus(button);
+                Pump();
+            }
+            std::vector<std::pair<DWORD, UINT>> asked;  // stage, item state
+            s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+                if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != static_cast<UINT>(NM_CUSTOMDRAW))
+                    return false;
+                auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+                asked.emplace_back(draw->dwDrawStage, draw->uItemState);
+                *result = CDRF_DODEFAULT;
+                return true;
+            };
+            SetFocus(gaining ? button : nullptr);
+            Pump();
+            s_handler = nullptr;
+            if (!c.asks) {
+                EXPECT_TRUE(asked.empty()) << "kind " << c.kind;
+                continue;
+            }
+            ASSERT_EQ(asked.size(), 2u) << "kind " << c.kind;
+            EXPECT_EQ(asked[0].first, static_cast<DWORD>(CDDS_PREERASE));
+            EXPECT_EQ(asked[1].first, static_cast<DWORD>(CDDS_PREPAINT));
+            for (const auto& [stage, state] : asked) {
+                EXPECT_EQ(state, gaining ? static_cast<UINT>(CDIS_FOCUS) : 0u) << "kind " << c.kind << " stage " << stage;
+                EXPECT_FALSE(stage & CDDS_ITEM);
+            }
+        }
+        SetFocus(nullptr);
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, ARadioButtonGivenTheFocusReportsAClickUnlessChecked) {
+    struct Case {
+        const char* what;
+        DWORD kind;
+        bool checked;
+        bool disabled;
+    };
+    const Case cases[] = {
+        {"radio", BS_RADIOBUTTON, false, false},
+        {"automatic radio", BS_AUTORADIOBUTTON, false, false},
+        {"checked radio", BS_RADIOBUTTON, true, false},
+        {"disabled radio", BS_RADIOBUTTON, false, true},
+    };
+    for (const Case& c : cases) {
+        HWND button = Small(c.kind);
+        if (c.checked)
+            SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+        if (c.disabled)
+            EnableWindow(button, FALSE);
+        Pump();
+        user::MessageSpy spy;
+        Watch(spy, button);
+        SendMessageA(button, WM_SETFOCUS, 0, 0);
+        Pump();
+        std::vector<ExpectedMessage> expected = {{WM_SETFOCUS, kSpySent, std::nullopt, std::nullopt, button},
+                                                 Command(BN_SETFOCUS)};
+        if (!c.checked)
+            expected.push_back(Command(BN_CLICKED));
+        expected.push_back({WM_PAINT, kSpyPosted, std::nullopt, std::nullopt, button});
+        EXPECT_EQ(user::CompareMessages(UpToThePaint(spy.Messages(), button), expected), "") << c.what;
+        DestroyWindow(button);
+    }
+
+    // A click holds the mouse when the focus arrives: no click is reported yet.
+    HWND button = Small(BS_RADIOBUTTON);
+    SetFocus(m_parent);
+    Pump();
+    user::MessageSpy spy;
+    Watch(spy, button);
+    SendMessageA(button, WM_LBUTTONDOWN, 0, MAKELPARAM(7, 7));
+    std::vector<user::SpyMessage> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message != WM_CAPTURECHANGED)
+            got.push_back(m);
+    const std::vector<ExpectedMessage> expected = {{WM_LBUTTONDOWN, kSpySent, std::nullopt, std::nullopt, button},
+                                                   {WM_KILLFOCUS, kSpySent, std::nullopt, std::nullopt, m_parent},
+                                                   {WM_SETFOCUS, kSpySent, std::nullopt, std::nullopt, button},
+                                                   Command(BN_SETFOCUS),
+                                                   {BM_SETSTATE, kSpySent, TRUE, std::nullopt, button}};
+    EXPECT_EQ(user::CompareMessages(got, expected), "");
+    ReleaseCapture();
+}
+
+// ---- the later messages: notes, split info, pictures, margins, ideal sizes
+
+TEST_F(ButtonSequenceTest, ANoteIsReadWithTheDocumentedErrors) {
+    const DWORD kinds[] = {BS_COMMANDLINK, BS_DEFCOMMANDLINK};
+    for (DWORD kind : kinds) {
+        HWND link = Small(kind);
+        char16_t buffer[10] = {u'x', u'x', 0};
+        DWORD size = 10;
+        SetLastError(0);
+        EXPECT_FALSE(SendMessageA(link, BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), reinterpret_cast<LPARAM>(buffer)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(size, 10u);
+        EXPECT_EQ(buffer[0], u'x') << "the buffer is left alone";
+        EXPECT_EQ(SendMessageA(link, BCM_GETNOTELENGTH, 0, 0), 0);
+
+        EXPECT_TRUE(SendMessageA(link, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(u"test")));
+        size = 4;
+        SetLastError(0);
+        EXPECT_FALSE(SendMessageA(link, BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), reinterpret_cast<LPARAM>(buffer)));
+        EXPECT_EQ(std::u16string(buffer), u"tes");
+        EXPECT_EQ(size, 5u);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+        SetLastError(0);
+        EXPECT_FALSE(SendMessageA(link, BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), 0));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        SetLastError(0);
+        EXPECT_FALSE(SendMessageA(link, BCM_GETNOTE, 0, reinterpret_cast<LPARAM>(buffer)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        DestroyWindow(link);
+    }
+    HWND push = Small(BS_PUSHBUTTON);
+    DWORD size = 10;
+    char16_t buffer[10] = {};
+    SetLastError(0);
+    EXPECT_FALSE(SendMessageA(push, BCM_GETNOTE, reinterpret_cast<WPARAM>(&size), reinterpret_cast<LPARAM>(buffer)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+TEST_F(ButtonSequenceTest, EveryKindKeepsSplitInfoAndAGlyphBringsBackTheDefaults) {
+    const HIMAGELIST arrow = reinterpret_cast<HIMAGELIST>(static_cast<INT_PTR>(0x36));
+    const HIMAGELIST other = reinterpret_cast<HIMAGELIST>(static_cast<INT_PTR>(0x35));
+    const LONG defaultWidth = GetSystemMetrics(SM_CYMENUCHECK);
+    auto read = [](HWND button) {
+        BUTTON_SPLITINFO info{};
+        info.mask = BCSIF_GLYPH | BCSIF_STYLE | BCSIF_SIZE;
+        EXPECT_TRUE(SendMessageA(button, BCM_GETSPLITINFO, 0, reinterpret_cast<LPARAM>(&info)));
+        return info;
+    };
+    for (DWORD kind : kEveryKind) {
+        HWND button = Small(kind);
+        BUTTON_SPLITINFO fresh = read(button);
+        EXPECT_EQ(fresh.himlGlyph, arrow) << "kind " << kind;
+        EXPECT_EQ(fresh.uSplitStyle, static_cast<UINT>(BCSS_STRETCH)) << "kind " << kind;
+        EXPECT_EQ(fresh.size.cx, defaultWidth) << "kind " << kind;
+        EXPECT_EQ(fresh.size.cy, 0) << "kind " << kind;
+
+        BUTTON_SPLITINFO sized{BCSIF_SIZE, nullptr, 0, {defaultWidth + 7, 11}};
+        SendMessageA(button, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&sized));
+        BUTTON_SPLITINFO glyph{BCSIF_GLYPH, other, 0, {0, 0}};
+        EXPECT_TRUE(SendMessageA(button, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&glyph)));
+        BUTTON_SPLITINFO afterGlyph = read(button);
+        EXPECT_EQ(afterGlyph.himlGlyph, other);
+        EXPECT_EQ(afterGlyph.size.cx, defaultWidth) << "kind " << kind << ": the size goes back";
+        EXPECT_EQ(afterGlyph.size.cy, 0);
+
+        BUTTON_SPLITINFO both{BCSIF_GLYPH | BCSIF_SIZE, arrow, 0, {defaultWidth + 7, 11}};
+        SendMessageA(button, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&both));
+        BUTTON_SPLITINFO afterBoth = read(button);
+        EXPECT_EQ(afterBoth.size.cx, defaultWidth + 7);
+        EXPECT_EQ(afterBoth.size.cy, 11);
+
+        BUTTON_SPLITINFO glyphAndImage{BCSIF_GLYPH | BCSIF_IMAGE, arrow, 0, {0, 0}};
+        SendMessageA(button, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&glyphAndImage));
+        BUTTON_SPLITINFO afterImage = read(button);
+        EXPECT_EQ(afterImage.uSplitStyle, static_cast<UINT>(BCSS_STRETCH)) << "the glyph wins";
+        EXPECT_EQ(afterImage.size.cx, defaultWidth);
+        EXPECT_EQ(afterImage.size.cy, 0);
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, PicturesImageListsAndTextMarginsAreKept) {
+    HWND push = Small(BS_PUSHBUTTON);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+    HICON icon = CopyIcon(LoadIconA(nullptr, IDI_APPLICATION));
+    SendMessageA(push, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    EXPECT_EQ(SendMessageA(push, BM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap));
+    SendMessageA(push, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    EXPECT_EQ(SendMessageA(push, BM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(icon));
+
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 1, 0);
+    for (DWORD kind : kEveryKind) {
+        HWND button = Small(kind);
+        BUTTON_IMAGELIST none{nullptr, {}, BUTTON_IMAGELIST_ALIGN_LEFT};
+        EXPECT_TRUE(SendMessageA(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none))) << "kind " << kind;
+        BUTTON_IMAGELIST odd{images, {}, static_cast<UINT>(-1)};
+        EXPECT_TRUE(SendMessageA(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&odd))) << "kind " << kind;
+        BUTTON_IMAGELIST centred{images, {}, BUTTON_IMAGELIST_ALIGN_CENTER};
+        EXPECT_TRUE(SendMessageA(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&centred)));
+        BUTTON_IMAGELIST read{};
+        EXPECT_TRUE(SendMessageA(button, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&read)));
+        EXPECT_EQ(read.himl, images);
+        EXPECT_EQ(read.uAlign, static_cast<UINT>(BUTTON_IMAGELIST_ALIGN_CENTER));
+
+        RECT margin{1, 1, 1, 1};
+        EXPECT_TRUE(SendMessageA(button, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margin)));
+        EXPECT_TRUE(::IsRectEmpty(&margin));
+        RECT set{2, 1, 3, 4};
+        EXPECT_TRUE(SendMessageA(button, BCM_SETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&set)));
+        EXPECT_TRUE(SendMessageA(button, BCM_GETTEXTMARGIN, 0, reinterpret_cast<LPARAM>(&margin)));
+        EXPECT_TRUE(::EqualRect(&margin, &set));
+        EXPECT_FALSE(SendMessageA(button, BCM_SETTEXTMARGIN, 0, 0));
+        EXPECT_FALSE(SendMessageA(button, BCM_GETTEXTMARGIN, 0, 0));
+        DestroyWindow(button);
+    }
+    ImageList_Destroy(images);
+    DeleteObject(bitmap);
+    DestroyIcon(icon);
+}
+
+TEST_F(ButtonSequenceTest, TheIdealSizeOfKindsThatDoNotMeasureIsTheirSize) {
+    for (DWORD kind : kEveryKind) {
+        if (kind == BS_COMMANDLINK || kind == BS_DEFCOMMANDLINK)
+            continue;
+        HWND empty = Create(WC_BUTTON, "", kind, RECT{0, 0, 400, 200}, kSmallId);
+        SIZE size{};
+        EXPECT_TRUE(SendMessageA(empty, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)));
+        EXPECT_EQ(size.cx, 400) << "empty, kind " << kind;
+        EXPECT_EQ(size.cy, 200) << "empty, kind " << kind;
+        DestroyWindow(empty);
+    }
+    for (DWORD kind : {DWORD{BS_3STATE}, DWORD{BS_AUTO3STATE}, DWORD{BS_GROUPBOX}, DWORD{BS_PUSHBOX}, DWORD{BS_OWNERDRAW}}) {
+        HWND button = Create(WC_BUTTON, "some text", kind, RECT{0, 0, 400, 200}, kSmallId);
+        SIZE size{};
+        EXPECT_TRUE(SendMessageA(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)));
+        EXPECT_EQ(size.cx, 400) << "kind " << kind;
+        EXPECT_EQ(size.cy, 200) << "kind " << kind;
+        DestroyWindow(button);
+    }
+    // A picture stands beside the text.
+    for (DWORD style : {DWORD{BS_PUSHBUTTON | BS_BITMAP}, DWORD{BS_PUSHBUTTON}}) {
+        HWND button = Create(WC_BUTTON, "Picture", style, RECT{0, 0, 100, 30}, kSmallId);
+        HBITMAP bitmap = CreateBitmap(48, 48, 1, 32, nullptr);
+        SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        SIZE text{};
+        {
+            ClientDc measuring(button);
+            DcFont font(measuring.dc(), nullptr);  // the font the button draws with
+            text = TextSize(measuring.dc(), "Picture", 7);
+        }
+        SIZE size{};
+        EXPECT_TRUE(SendMessageA(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)));
+        EXPECT_GE(size.cx, 48 + text.cx) << "style " << style;
+        EXPECT_GE(size.cy, 48) << "style " << style;
+        DestroyWindow(button);
+        DeleteObject(bitmap);
+    }
+}
+
+TEST_F(ButtonSequenceTest, TheClassKeepsAPointerPerWindow) {
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetClassInfoExA(nullptr, WC_BUTTON, &info));
+    EXPECT_EQ(info.cbClsExtra, 0);
+    EXPECT_EQ(info.cbWndExtra, static_cast<int>(sizeof(void*)));
+    HWND button = Small(BS_PUSHBUTTON);
+    char name[32] = {};
+    GetClassNameA(button, name, sizeof(name));
+    EXPECT_STREQ(name, "Button");
+}
+
+TEST_F(ButtonSequenceTest, ADisabledButtonLooksTheSameAfterItsOwnTextIsSetAgain) {
+    for (DWORD kind : kEveryKind) {
+        if (kind == BS_OWNERDRAW)
+            continue;
+        HWND button = Create(WC_BUTTON, "test", kind | WS_DISABLED, RECT{0, 0, 80, 30}, kSmallId);
+        UpdateWindow(button);
+        auto pixels = [&] {
+            std::vector<COLORREF> all;
+            HDC dc = GetDC(button);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 80; ++x)
+                    all.push_back(GetPixel(dc, x, y));
+            ReleaseDC(button, dc);
+            return all;
+        };
+        std::vector<COLORREF> before = pixels();
+        SendMessageA(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("test"));
+        UpdateWindow(button);
+        EXPECT_TRUE(before == pixels()) << "kind " << kind;
+        DestroyWindow(button);
+    }
+}
+
+// ---- how check boxes and radio buttons look
+
+// A radio button's circle: sunken (shadow above and to the left, highlight below and to
+// the right) or, with BS_FLAT, a flat one-pixel circle in the window-frame colour; the
+// dot in the middle when checked.
+TEST_F(ButtonSequenceTest, ARadioButtonIsASunkenOrAFlatCircle) {
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    struct Probe {
+        const char* what;
+        POINT at;  // in the 12x12 circle at the box's top left
+        COLORREF sunken;
+        COLORREF flat;
+    };
+    const Probe probes[] = {
+        {"top of the ring", {5, 0}, shadow, frame},
+        {"left of the ring", {0, 6}, shadow, frame},
+        {"bottom of the ring", {6, 11}, highlight, frame},
+        {"right of the ring", {11, 5}, highlight, frame},
+        {"inner ring, top", {5, 1}, dark, window},
+        {"inner ring, bottom", {6, 10}, light, window},
+        {"inside", {3, 5}, window, window},
+        {"the dot", {5, 5}, ink, ink},
+        {"outside the circle", {0, 0}, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)},
+    };
+    for (bool flat : {false, true}) {
+        HWND button = Create(WC_BUTTON, "Daily", BS_AUTORADIOBUTTON | (flat ? BS_FLAT : 0), RECT{0, 0, 120, 20},
+                             kSmallId);
+        SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+        UpdateWindow(button);
+        HDC dc = GetDC(button);
+        int top = (20 - 13) / 2;
+        for (const Probe& p : probes)
+            EXPECT_EQ(GetPixel(dc, p.at.x, top + p.at.y), flat ? p.flat : p.sunken)
+                << (flat ? "flat: " : "sunken: ") << p.what;
+        ReleaseDC(button, dc);
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(ButtonSequenceTest, AFlatCheckBoxIsAOnePixelFrame) {
+    HWND button = Create(WC_BUTTON, "Keep", BS_AUTOCHECKBOX | BS_FLAT, RECT{0, 0, 120, 20}, kSmallId);
+    UpdateWindow(button);
+    HDC dc = GetDC(button);
+    int top = (20 - 13) / 2;
+    EXPECT_EQ(GetPixel(dc, 0, top), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(dc, 12, top + 12), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(dc, 1, top + 1), GetSysColor(COLOR_WINDOW)) << "no sunken edge inside the frame";
+    ReleaseDC(button, dc);
 }
 
 }  // namespace

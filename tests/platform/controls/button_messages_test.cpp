@@ -73,13 +73,12 @@ TEST_F(ButtonMessagesTest, SpaceAndTheMouseFollowTheSameSequence) {
           {BM_SETSTATE, kSpySent, FALSE},
           {WM_CAPTURECHANGED},
           command(BN_CLICKED)}},
+        // Only the old user buttons report their highlight, whatever BS_NOTIFY asks.
         {"a click on a notifying push button", BS_PUSHBUTTON | BS_NOTIFY, true,
          {{WM_LBUTTONDOWN, kSpyPosted},
           {BM_SETSTATE, kSpySent, TRUE},
-          command(BN_HILITE),
           {WM_LBUTTONUP, kSpyPosted},
           {BM_SETSTATE, kSpySent, FALSE},
-          command(BN_UNHILITE),
           {WM_CAPTURECHANGED},
           command(BN_CLICKED)}},
     };
@@ -110,7 +109,7 @@ TEST_F(ButtonMessagesTest, HiliteGoesOnlyToButtonsThatAskForNotifications) {
     const Case cases[] = {
         {"plain push button", BS_PUSHBUTTON, {}},
         {"check box", BS_CHECKBOX, {}},
-        {"notifying push button", BS_PUSHBUTTON | BS_NOTIFY, {BN_HILITE, BN_UNHILITE}},
+        {"notifying push button", BS_PUSHBUTTON | BS_NOTIFY, {}},
         {"user button", BS_USERBUTTON, {BN_HILITE, BN_UNHILITE}},
     };
     for (const Case& c : cases) {
@@ -134,7 +133,7 @@ TEST_F(ButtonMessagesTest, SetStyleReplacesOnlyTheKind) {
     EXPECT_TRUE(style & WS_VISIBLE);
 }
 
-TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
+TEST_F(ButtonMessagesTest, ARadioReachedByTheKeyboardReportsAClickAndWaitsToBeChosen) {
     HWND first = Button(BS_AUTORADIOBUTTON | WS_GROUP, 1401);
     HWND second = Create(WC_BUTTON, "Other", BS_AUTORADIOBUTTON | WS_VISIBLE, RECT{10, 50, 110, 80}, 1402);
     HWND plain = Create(WC_BUTTON, "Plain", BS_RADIOBUTTON | WS_VISIBLE | WS_GROUP, RECT{10, 90, 110, 120}, 1403);
@@ -142,21 +141,26 @@ TEST_F(ButtonMessagesTest, AnAutomaticRadioReachedByTheKeyboardIsChosen) {
     s_notices.clear();
     SetFocus(second);
     Pump();
-    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // The focus only reports a click; the dialog manager's arrows or a click choose.
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED});
-    SetFocus(second);  // already chosen: nothing more
+    SendMessageA(second, BM_SETCHECK, BST_CHECKED, 0);
+    s_notices.clear();
     SetFocus(first);
+    SetFocus(second);  // already chosen: nothing more
     Pump();
-    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the group keeps one choice";
+    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{});
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     SetFocus(plain);
     Pump();
     EXPECT_EQ(SendMessageA(plain, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "a radio the program checks waits for it";
 
     s_notices.clear();
-    user::ClickWindow(second);
+    user::ClickWindow(first);
     Pump();
-    EXPECT_EQ(CommandCodesFrom(1402), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+    EXPECT_EQ(CommandCodesFrom(1401), std::vector<UINT>{BN_CLICKED}) << "a click chooses once: " << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the group keeps one choice";
 }
 
 TEST_F(ButtonMessagesTest, CustomDrawAsksTheParentAndHonoursItsAnswers) {
@@ -180,9 +184,9 @@ TEST_F(ButtonMessagesTest, CustomDrawAsksTheParentAndHonoursItsAnswers) {
          {CDDS_PREERASE, CDDS_PREPAINT}, false},
         {"default push button", BS_DEFPUSHBUTTON, CDRF_DODEFAULT, CDRF_NOTIFYPOSTPAINT,
          {CDDS_PREERASE, CDDS_PREPAINT, CDDS_POSTPAINT}, true},
-        {"check box", BS_AUTOCHECKBOX, CDRF_DODEFAULT, CDRF_DODEFAULT, {CDDS_PREERASE, CDDS_PREPAINT}, true},
-        {"radio button drawn by the parent", BS_AUTORADIOBUTTON, CDRF_DODEFAULT, CDRF_SKIPDEFAULT,
-         {CDDS_PREERASE, CDDS_PREPAINT}, false},
+        // Without a visual theme check boxes and radio buttons do not ask.
+        {"check box", BS_AUTOCHECKBOX, CDRF_DODEFAULT, CDRF_DODEFAULT, {}, true},
+        {"radio button the parent would draw", BS_AUTORADIOBUTTON, CDRF_DODEFAULT, CDRF_SKIPDEFAULT, {}, true},
         {"group box", BS_GROUPBOX, CDRF_DODEFAULT, CDRF_DODEFAULT, {}, true},
     };
     for (const Case& c : cases) {
@@ -225,7 +229,7 @@ TEST_F(ButtonMessagesTest, CustomDrawAsksTheParentAndHonoursItsAnswers) {
             ReleaseDC(button, dc);
         }
         if ((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-            EXPECT_TRUE(itemState & CDIS_DEFAULT) << c.what;
+            EXPECT_FALSE(itemState & CDIS_DEFAULT) << c.what << ": a button without the focus reports no state";
         }
         DestroyWindow(button);
     }

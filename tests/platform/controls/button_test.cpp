@@ -30,8 +30,6 @@ TEST_F(ButtonTest, SpyedParentHearsTheClickAfterTheFocusChange) {
             commands.push_back(m);
     std::vector<user::ExpectedMessage> expected{
         {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_SETFOCUS), reinterpret_cast<LPARAM>(button)},
-        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_HILITE), reinterpret_cast<LPARAM>(button)},
-        {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_UNHILITE), reinterpret_cast<LPARAM>(button)},
         {WM_COMMAND, user::kSpySent, MAKEWPARAM(100, BN_CLICKED), reinterpret_cast<LPARAM>(button)},
     };
     EXPECT_EQ(user::CompareMessages(commands, expected), "");
@@ -147,7 +145,7 @@ TEST_F(ButtonTest, OwnerDrawnButtonHandsItsFontInTheDc) {
     DeleteObject(font);
 }
 
-TEST_F(ButtonTest, OwnerDrawnButtonDrawsAFocusChangeAtOnce) {
+TEST_F(ButtonTest, OwnerDrawnButtonDrawsAFocusChangeWithTheNextPaint) {
     std::vector<std::pair<UINT, UINT>> drawn;  // action, state
     s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
         if (msg != WM_DRAWITEM)
@@ -168,10 +166,12 @@ TEST_F(ButtonTest, OwnerDrawnButtonDrawsAFocusChangeAtOnce) {
     for (const Step& step : steps) {
         drawn.clear();
         SetFocus(step.focus);
-        ASSERT_EQ(drawn.size(), 1u) << step.name << ": one WM_DRAWITEM during SetFocus";
-        EXPECT_EQ(drawn[0].first, static_cast<UINT>(ODA_FOCUS)) << step.name;
+        EXPECT_TRUE(drawn.empty()) << step.name << ": nothing is drawn during SetFocus";
+        EXPECT_TRUE(GetUpdateRect(button, nullptr, FALSE)) << step.name << " leaves the button to paint";
+        Pump();
+        ASSERT_EQ(drawn.size(), 1u) << step.name << ": one WM_DRAWITEM with the paint";
+        EXPECT_EQ(drawn[0].first, static_cast<UINT>(ODA_DRAWENTIRE)) << step.name;
         EXPECT_EQ(drawn[0].second, step.focusState) << step.name;
-        EXPECT_FALSE(GetUpdateRect(button, nullptr, FALSE)) << step.name << " must leave nothing to paint";
     }
 }
 

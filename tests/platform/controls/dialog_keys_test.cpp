@@ -4,6 +4,7 @@
 // window system documents.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/button.h"
@@ -224,6 +225,113 @@ TEST_F(DialogKeysTest, AnEditThatWantsReturnTakesEnter) {
     Key(VK_RETURN);
     EXPECT_TRUE(g_commands.empty());
     EXPECT_EQ(Text(Item(kNotes)), "a\r\n");
+}
+
+// A dialog of edits driven by keys posted to the edit, as the window system documents:
+// which keys move the focus, press a button, close the dialog or go into the text.
+class DialogEditKeysTest : public DialogKeysTest {
+protected:
+    static constexpr int kFirst = 1000, kSecond = 1001, kThird = 1002;
+    HWND OpenWith(const DialogTemplate& t) {
+        g_commands.clear();
+        m_dialog = CreateDialogIndirectParamA(nullptr, t.Get(), m_parent, RecordingProc, 0);
+        EXPECT_NE(m_dialog, nullptr);
+        SetActiveWindow(m_dialog);
+        PumpDialog();
+        return m_dialog;
+    }
+    // One edit (and its style), a default OK and Cancel.
+    HWND OpenOneEdit(DWORD editStyle) {
+        DialogTemplate t("Edit", 200, 120);
+        t.Item(kEditAtom, "", kFirst, editStyle | WS_BORDER | WS_TABSTOP, 5, 5, 120, 40)
+            .Item(kButtonAtom, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 90, 100, 50, 14)
+            .Item(kButtonAtom, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 145, 100, 50, 14);
+        return OpenWith(t);
+    }
+    // Posts the keys to the edit that has the focus, then runs the dialog's loop.
+    void Post(const std::vector<std::pair<UINT, WPARAM>>& keys) {
+        for (const auto& [message, key] : keys)
+            PostMessageA(GetFocus(), message, key, 0);
+        PumpDialog();
+    }
+};
+
+TEST_F(DialogEditKeysTest, AMultiLineEditInADialog) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::vector<std::pair<UINT, WPARAM>> keys;
+        int focusId;
+        std::vector<int> commands;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Enter presses the default button", ES_MULTILINE, {{WM_KEYDOWN, VK_RETURN}}, IDOK, {IDOK}, ""},
+        {"Escape alone as a character does nothing", ES_MULTILINE, {{WM_CHAR, VK_ESCAPE}}, kFirst, {}, ""},
+        {"Enter alone as a character does nothing", ES_MULTILINE, {{WM_CHAR, VK_RETURN}}, kFirst, {}, ""},
+        {"Tab alone as a character does nothing", ES_MULTILINE, {{WM_CHAR, VK_TAB}}, kFirst, {}, ""},
+        {"Tab twice reaches Cancel", ES_MULTILINE, {{WM_KEYDOWN, VK_TAB}, {WM_KEYDOWN, VK_TAB}}, IDCANCEL, {}, ""},
+        {"Tab three times comes back", ES_MULTILINE,
+         {{WM_KEYDOWN, VK_TAB}, {WM_KEYDOWN, VK_TAB}, {WM_KEYDOWN, VK_TAB}}, kFirst, {}, ""},
+        {"an edit wanting Enter takes the character", ES_MULTILINE | ES_WANTRETURN, {{WM_CHAR, VK_RETURN}}, kFirst,
+         {}, "\r\n"},
+        {"an edit wanting Enter still moves on with Tab", ES_MULTILINE | ES_WANTRETURN, {{WM_KEYDOWN, VK_TAB}},
+         IDOK, {}, ""},
+        {"an edit wanting Enter types no Escape or Tab", ES_MULTILINE | ES_WANTRETURN,
+         {{WM_CHAR, VK_ESCAPE}, {WM_CHAR, VK_TAB}}, kFirst, {}, ""},
+        {"a single-line edit: Enter presses OK", ES_AUTOHSCROLL, {{WM_KEYDOWN, VK_RETURN}, {WM_CHAR, VK_RETURN}},
+         kFirst, {IDOK}, ""},
+        {"a single-line edit wanting Enter: Enter presses OK", ES_AUTOHSCROLL | ES_WANTRETURN,
+         {{WM_KEYDOWN, VK_RETURN}}, kFirst, {IDOK}, ""},
+        {"a single-line edit: Escape presses Cancel", ES_AUTOHSCROLL, {{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, VK_ESCAPE}},
+         kFirst, {IDCANCEL}, ""},
+    };
+    for (const Case& c : cases) {
+        OpenOneEdit(c.style);
+        ASSERT_EQ(GetDlgCtrlID(GetFocus()), kFirst) << c.what;
+        Post(c.keys);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusId) << c.what;
+        EXPECT_EQ(g_commands, c.commands) << c.what;
+        EXPECT_EQ(Text(Item(kFirst)), c.text) << c.what;
+        DestroyWindow(m_dialog);
+    }
+}
+
+TEST_F(DialogEditKeysTest, EscapeInAMultiLineEditClosesTheDialog) {
+    for (DWORD style : {DWORD{ES_MULTILINE}, DWORD{ES_MULTILINE | ES_READONLY}, DWORD{ES_MULTILINE | ES_WANTRETURN}}) {
+        OpenOneEdit(style);
+        Post({{WM_KEYDOWN, VK_ESCAPE}});
+        EXPECT_EQ(g_commands, std::vector<int>{IDCANCEL}) << "style " << style << ": WM_CLOSE became Cancel";
+        DestroyWindow(m_dialog);
+    }
+}
+
+TEST_F(DialogEditKeysTest, ThreeEditsWithoutADefaultButton) {
+    DialogTemplate t("Edits", 200, 120);
+    t.Item(kEditAtom, "", kFirst, ES_MULTILINE | WS_BORDER | WS_TABSTOP, 5, 5, 120, 20)
+        .Item(kEditAtom, "", kSecond, ES_MULTILINE | WS_BORDER | WS_TABSTOP, 5, 30, 120, 20)
+        .Item(kEditAtom, "", kThird, ES_MULTILINE | WS_BORDER | WS_TABSTOP, 5, 55, 120, 20);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<UINT, WPARAM>> keys;
+        int focusId;
+    };
+    const Case cases[] = {
+        {"Tab down moves on", {{WM_KEYDOWN, VK_TAB}}, kSecond},
+        {"a Tab character alone stays", {{WM_CHAR, VK_TAB}}, kFirst},
+        {"Tab down and its character move on once", {{WM_KEYDOWN, VK_TAB}, {WM_CHAR, VK_TAB}}, kSecond},
+        {"Enter stays", {{WM_KEYDOWN, VK_RETURN}}, kFirst},
+    };
+    for (const Case& c : cases) {
+        OpenWith(t);
+        ASSERT_EQ(GetDlgCtrlID(GetFocus()), kFirst) << c.what;
+        Post(c.keys);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusId) << c.what;
+        EXPECT_TRUE(g_commands.empty()) << c.what;
+        EXPECT_EQ(Text(Item(kFirst)), "") << c.what;
+        EXPECT_EQ(Text(Item(kSecond)), "") << c.what;
+        DestroyWindow(m_dialog);
+    }
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(EditMessagesTest, AMultiLineBoxKeepsItsTextInALocalBlock) {
 
 TEST_F(EditMessagesTest, MarginsFollowTheFlagsAndTheFont) {
     HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    int fontMargin = FontMetrics(font).tmAveCharWidth / 4;  // a quarter of the average character
+    int fontMargin = FontMetrics(font).tmAveCharWidth / 2;  // half the average character
+    int border = GetSystemMetrics(SM_CXBORDER) + 1;         // the box draws its frame inside
     struct Case {
         const char* what;
         bool withFont;
@@ -175,26 +176,27 @@ TEST_F(EditMessagesTest, MarginsFollowTheFlagsAndTheFont) {
             RECT client{}, format{};
             GetClientRect(edit, &client);
             SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-            EXPECT_EQ(format.left, client.left + c.left) << c.what;
-            EXPECT_EQ(format.right, client.right - c.right) << c.what;
+            EXPECT_EQ(format.left, client.left + border + c.left) << c.what;
+            EXPECT_EQ(format.right, client.right - border - c.right) << c.what;
             DestroyWindow(edit);
         }
     }
 }
 
-TEST_F(EditMessagesTest, TheFormatRectangleHoldsWholeLines) {
+TEST_F(EditMessagesTest, TheFormatRectangleTakesOneLineOrTheWholeBox) {
     HWND single = Edit(ES_AUTOHSCROLL);
     HWND multi = Edit(ES_MULTILINE);
     int line = FontHeight(nullptr);
+    int border = GetSystemMetrics(SM_CYBORDER) + 1;  // the frame the box draws inside
     RECT client{}, format{};
     GetClientRect(single, &client);
     SendMessageA(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    EXPECT_EQ(format.top, client.top);
+    EXPECT_EQ(format.top, client.top + border);
     EXPECT_EQ(format.bottom - format.top, line) << "a single-line box lays out one line";
     SendMessageA(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    EXPECT_EQ(format.top, client.top);
-    EXPECT_EQ(format.bottom - format.top, (client.bottom - client.top) / line * line)
-        << "a multi-line box shows no line cut at the bottom";
+    EXPECT_EQ(format.top, client.top + border);
+    EXPECT_EQ(format.bottom - format.top, (client.bottom - client.top) - 2 * border)
+        << "a multi-line box lays out in all of its client area inside the frame";
 }
 
 TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
@@ -235,40 +237,41 @@ TEST_F(EditMessagesTest, SetRectTakesARectangleOnlyInAMultiLineBox) {
         RECT client{};
         GetClientRect(edit, &client);
         SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-        EXPECT_EQ(format.left, client.left) << c.what;
-        EXPECT_EQ(format.right, client.right) << c.what;
+        int border = GetSystemMetrics(SM_CXBORDER) + 1;  // the frame the box draws inside
+        EXPECT_EQ(format.left, client.left + border) << c.what;
+        EXPECT_EQ(format.right, client.right - border) << c.what;
         DestroyWindow(edit);
     }
 }
 
-// An empty or inverted rectangle is kept from its top left with room for one character of
-// one line; the text is laid out there.
-TEST_F(EditMessagesTest, AnEmptyOrInvertedRectangleKeepsOneCharacterOfOneLine) {
+// An empty, inverted, too narrow or too short rectangle is ignored: the text keeps the
+// place it had.
+TEST_F(EditMessagesTest, AnEmptyOrInvertedRectangleIsIgnored) {
     const int line = FontHeight(nullptr);
-    const int character = FontMetrics(nullptr).tmAveCharWidth;
     struct Case {
         const char* what;
         RECT asked;
-        RECT expected;
     };
     const Case cases[] = {
-        {"empty", {20, 12, 20, 12}, {20, 12, 20 + character, 12 + line}},
-        {"inverted", {60, 40, 10, 5}, {60, 40, 60 + character, 40 + line}},
-        {"no height", {5, 8, 150, 8}, {5, 8, 150, 8 + line}},
-        {"no width", {30, 4, 30, 4 + 2 * line}, {30, 4, 30 + character, 4 + 2 * line}},
+        {"empty", {20, 12, 20, 12}},
+        {"inverted", {60, 40, 10, 5}},
+        {"no height", {5, 8, 150, 8}},
+        {"no width", {30, 4, 30, 4 + 2 * line}},
     };
     for (const Case& c : cases) {
         HWND edit = Edit(ES_MULTILINE, "ab");
+        RECT before{};
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&before));
         EXPECT_EQ(SendMessageA(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&c.asked)), 0) << c.what;
         RECT format{};
         SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-        EXPECT_EQ(format.left, c.expected.left) << c.what;
-        EXPECT_EQ(format.top, c.expected.top) << c.what;
-        EXPECT_EQ(format.right, c.expected.right) << c.what;
-        EXPECT_EQ(format.bottom, c.expected.bottom) << c.what;
+        EXPECT_EQ(format.left, before.left) << c.what;
+        EXPECT_EQ(format.top, before.top) << c.what;
+        EXPECT_EQ(format.right, before.right) << c.what;
+        EXPECT_EQ(format.bottom, before.bottom) << c.what;
         LRESULT first = SendMessageA(edit, EM_POSFROMCHAR, 0, 0);
-        EXPECT_EQ(static_cast<short>(LOWORD(first)), c.expected.left) << c.what << ": the text starts there";
-        EXPECT_EQ(static_cast<short>(HIWORD(first)), c.expected.top) << c.what;
+        EXPECT_EQ(static_cast<short>(LOWORD(first)), before.left) << c.what << ": the text starts where it did";
+        EXPECT_EQ(static_cast<short>(HIWORD(first)), before.top) << c.what;
         UpdateWindow(edit);
         DestroyWindow(edit);
     }
@@ -398,7 +401,7 @@ TEST_F(EditMessagesTest, TheCueBannerIsKeptAsGivenAndReadBackCutToTheBuffer) {
     WCHAR cut[7] = {};
     EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cut), 7), TRUE);
     EXPECT_EQ(std::u16string(cut), u"Search");
-    EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, 0, 7), FALSE) << "no buffer";
+    EXPECT_EQ(SendMessageA(edit, EM_GETCUEBANNER, 0, 7), TRUE) << "no buffer, but there is a hint";
     EXPECT_EQ(Text(edit), "") << "the hint is no text of the box";
 }
 
