@@ -1,7 +1,6 @@
 #include "sitemap/generate_page.h"
 
 #include <algorithm>
-#include <string>
 
 #include "controls/chrome/file_dialog_st.h"
 #include "foundation/message_pump.h"
@@ -267,14 +266,16 @@ void CDlgPageGenerateFromSite::ReplaceSitemapTextInPieces(const CString& text) {
         if (held == 0)
             break;
         const int from = std::max(0, held - kTextPieceBytes);
-        m_wndEditor.SendMessage(SCI_SETSEL, static_cast<WPARAM>(from), held);
-        m_wndEditor.SendMessage(SCI_CLEAR);
+        m_wndEditor.SendMessage(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
+        m_wndEditor.SendMessage(SCI_SETTARGETEND, static_cast<WPARAM>(held));
+        m_wndEditor.SendMessage(SCI_REPLACETARGET, 0, reinterpret_cast<LPARAM>(""));
         m_wndEditor.SendMessage(SCI_EMPTYUNDOBUFFER);
         if (!ServeWindowDuringText(change))
             return;
     }
     const int length = text.GetLength();
-    std::string piece;
+    // Room for the whole text first: growing by pieces would copy it again and again.
+    m_wndEditor.SendMessage(SCI_ALLOCATE, static_cast<WPARAM>(length));
     for (int at = 0; at < length;) {
         // Pieces end at a line's end, so that no line break is split in two.
         int end = std::min(length, at + kTextPieceBytes);
@@ -287,9 +288,10 @@ void CDlgPageGenerateFromSite::ReplaceSitemapTextInPieces(const CString& text) {
             if (lineEnd > first)
                 end = static_cast<int>(lineEnd - whole);
         }
-        piece.assign(whole + at, static_cast<size_t>(end - at));
-        m_wndEditor.SendMessage(SCI_SETSEL, static_cast<WPARAM>(at), at);
-        m_wndEditor.SendMessage(SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(piece.c_str()));
+        // At the end of the text, the caret and the selection left where they are.
+        m_wndEditor.SendMessage(SCI_SETTARGETSTART, static_cast<WPARAM>(at));
+        m_wndEditor.SendMessage(SCI_SETTARGETEND, static_cast<WPARAM>(at));
+        m_wndEditor.SendMessage(SCI_REPLACETARGET, static_cast<WPARAM>(end - at), reinterpret_cast<LPARAM>(whole + at));
         at = end;
         if (at < length && !ServeWindowDuringText(change))
             return;

@@ -194,13 +194,16 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
            }));
     Record(count, "sort", Time([&] { doc.SortLinksByUrl(PumpBetweenSteps); }));
     CString text;
-    Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(); }));
+    // As the program builds and reads it: serving the window between steps.
+    Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(PumpBetweenSteps); }));
     // The crawl page's editor takes the text at the end of a crawl and lets it go when
     // the next crawl starts.
     Record(count, "editor text", Time([&] { g_pCrawlPage->SetSitemapText(text); }));
     Record(count, "editor clear", Time([&] { g_pCrawlPage->SetSitemapText(""); }));
     INT_PTR read = 0;
-    Record(count, "sitemap read", Time([&] { read = CSitemapReading(text).GetCount(); }));
+    Record(count, "sitemap read", Time([&] {
+               read = CSitemapReading(text, [] { return PumpMessages() != 0; }).GetCount();
+           }));
     if (read != doc.m_arrLinks.GetSize())
         std::fprintf(stderr, "the sitemap read gave %d of %d records\n", static_cast<int>(read),
                      static_cast<int>(doc.m_arrLinks.GetSize()));
