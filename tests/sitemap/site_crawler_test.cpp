@@ -609,12 +609,13 @@ TEST_F(SiteCrawlerTest, AStartPageThatGivesNothingSaysWhy) {
     offsite.status = 302;
     offsite.refusedRedirect = "http://localhost:9/page";
     const StartFailureCase cases[] = {
-        {"unreachable", CCrawlPage(unreachable), "A connection with the server could not be established.", {S}},
+        {"unreachable", CCrawlPage(unreachable), "A connection with the server could not be established.", {S + "/"}},
         {"missing", Answer(404), "the server answered with status 404.", {}},
-        {"broken", Answer(503, "Service unavailable"), "the server answered with status 503.", {S}},
-        {"pdf", Answer(200, "%PDF-1.4", {}, "application/pdf"), "the page is not HTML (application/pdf).", {S}},
-        {"offsite", CCrawlPage(offsite), "it redirects outside the site, to http://localhost:9/page.", {S}},
+        {"broken", Answer(503, "Service unavailable"), "the server answered with status 503.", {S + "/"}},
+        {"pdf", Answer(200, "%PDF-1.4", {}, "application/pdf"), "the page is not HTML (application/pdf).", {S + "/"}},
+        {"offsite", CCrawlPage(offsite), "it redirects outside the site, to http://localhost:9/page.", {S + "/"}},
     };
+    // The start page is listed at the address it was asked at, as typed.
     for (const StartFailureCase& c : cases) {
         answers.clear();
         answers[S + "/"] = c.page;
