@@ -951,6 +951,12 @@ class Tour:
         self.record("start-first-enter", bool(closed), "the first Enter did not confirm \"%s\"" % dialog["text"])
         if not closed:
             self.close_with("Escape", dialog, "restart")
+        # What the start shows after it (the tip of the day) is closed as at the first start.
+        for _ in range(3):
+            state, shown = self.until(lambda s: self.dialogs(s), 2)
+            if not shown:
+                break
+            self.close_with("Escape", shown[0], "restart")
         self.shot("restarted")
         self.tour_exit()
 
