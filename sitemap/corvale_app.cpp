@@ -39,7 +39,13 @@ const char kAboutText[] =
 class CSelectUrlsStep : public CUrlSelection {
 public:
     void SelectUrls(CCorvaleDoc& doc) override {
-        CSelectUrlsDlg dialog;
+        // At start-up the document's text is built before the main window is shown: the
+        // window comes first, so that the dialog it owns stands over it and takes the
+        // first input, rather than opening alone on an empty screen.
+        CWnd* pOwner = AfxGetMainWnd() ? AfxGetMainWnd() : g_pMainFrame;
+        if (CCorvaleApp* pApp = dynamic_cast<CCorvaleApp*>(AfxGetApp()))
+            pApp->ShowMainWindowNow();
+        CSelectUrlsDlg dialog(pOwner);
         dialog.SelectUrls(doc);
     }
 };
@@ -113,6 +119,7 @@ BOOL CCorvaleApp::InitInstance() {
     if (!CBasedApp::InitInstance())
         return FALSE;
     const int state = static_cast<int>(GetProfileInt("Settings", "Main Frame State", 2));
+    m_nFirstShowState = state;
     m_SitemapDefaults.Load();
     SetSitemapDefaults(&m_SitemapDefaults);
     CCorvaleDoc::SetUrlSelection(&g_selectUrlsStep);
@@ -131,7 +138,7 @@ BOOL CCorvaleApp::InitInstance() {
         return FALSE;
     SetMenuImages();
     RegisterShortcutCommands();
-    ShowMainWindow(state);
+    ShowMainWindowNow();
     RestoreStartupWindows();
     ShowStartupTip();
     return TRUE;
@@ -242,15 +249,26 @@ void CCorvaleApp::LoadHistory(LPCTSTR countKey, LPCTSTR prefix, CStringArray& hi
     }
 }
 
+void CCorvaleApp::ShowMainWindowNow() {
+    // A program that starts in the tray puts itself there once its main window is known.
+    if (m_nFirstShowState < 0 || (m_nFirstShowState == 1 && !m_pMainWnd))
+        return;
+    const int state = m_nFirstShowState;
+    m_nFirstShowState = -1;
+    ShowMainWindow(state);
+}
+
 void CCorvaleApp::ShowMainWindow(int state) {
-    if (!m_pMainWnd)
+    // While a document opens at start-up the frame exists before it is the main window.
+    CWnd* pMain = m_pMainWnd ? m_pMainWnd : g_pMainFrame;
+    if (!pMain || !pMain->GetSafeHwnd())
         return;
     if (state == 1) {
         // The program lives in the tray.
         HideApplication();
     } else {
-        m_pMainWnd->ShowWindow(state == 2 ? SW_MAXIMIZE : SW_SHOW);
-        m_pMainWnd->UpdateWindow();
+        pMain->ShowWindow(state == 2 ? SW_MAXIMIZE : SW_SHOW);
+        pMain->UpdateWindow();
     }
 }
 

@@ -23,6 +23,9 @@ public:
     void LoadHistory(LPCTSTR countKey, LPCTSTR prefix, CStringArray& history);
     // Shows the main window as the stored first-show state asks.
     void ShowMainWindow(int state);
+    // The start-up's first show of the main window, unless it happened already: a
+    // dialog that opens during start-up shows the window first.
+    void ShowMainWindowNow();
     // Writes the bundled user's guide into the program folder; its path, or empty.
     CString InstallHelpFile();
     // The user's guide in the program folder.
@@ -44,6 +47,8 @@ public:
     afx_msg void OnTipOfTheDay() override;
 
     int m_iLanguage = 1;
+    // The first show's state while it is still to come; -1 once it happened.
+    int m_nFirstShowState = -1;
     CSitemapDefaults m_SitemapDefaults;
     CStringArray m_arrFilterWords;
     CString m_sSciLexerVersion;

@@ -54,8 +54,24 @@ void CCorvaleDoc::SetUrlSelection(CUrlSelection* pSelection) {
     g_pUrlSelection = pSelection;
 }
 
-void CCorvaleDoc::DeleteAllLinks() {
-    DeleteLinkEntries(m_arrLinks);
+void CCorvaleDoc::DeleteAllLinks(const StepCallback& betweenSteps) {
+    if (!betweenSteps) {
+        DeleteLinkEntries(m_arrLinks);
+        return;
+    }
+    constexpr INT_PTR kRecordsPerStep = 65536;
+    while (m_arrLinks.GetSize() > 0) {
+        const INT_PTR end = m_arrLinks.GetSize();
+        const INT_PTR start = std::max<INT_PTR>(0, end - kRecordsPerStep);
+        for (INT_PTR i = start; i < end; ++i) {
+            TouchLinkEntriesAt(m_arrLinks.GetData(), end, i);
+            delete m_arrLinks[i];
+        }
+        m_arrLinks.SetSize(start);
+        if (start > 0)
+            betweenSteps();
+    }
+    m_arrLinks.RemoveAll();
 }
 
 CLinkEntry* CCorvaleDoc::AddLink(const CString& url) {

@@ -66,7 +66,9 @@ public:
         CListBusyScope& operator=(const CListBusyScope&) = delete;
     };
 
-    void DeleteAllLinks();
+    // Deletes every record. With `betweenSteps` a long list goes a block at a time from
+    // its end, the call made between blocks; the list holds only live records then.
+    void DeleteAllLinks(const StepCallback& betweenSteps = nullptr);
     void SortLinksByUrl(const StepCallback& betweenSteps = nullptr);
     // Deletes every record `doomed` picks, in one pass that keeps the others in order.
     void RemoveLinksIf(const std::function<bool(const CLinkEntry&)>& doomed,

@@ -560,6 +560,11 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
         if (QuestionWarningMessage(question) != IDYES)
             return;
     }
+    {
+        // The old list goes a block at a time, the window served between blocks.
+        CCorvaleDoc::CListBusyScope busy;
+        pDoc->DeleteAllLinks([] { PumpMessages(); });
+    }
     reading.ReplaceLinksOf(*pDoc);
     RefreshGrid();
     pDoc->SetModifiedFlag(TRUE);

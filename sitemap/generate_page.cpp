@@ -21,6 +21,8 @@ const char kDefaultSite[] = "http://localhost/";
 const int kMargin = 6;
 // The "Generate" popup of the main menu.
 const int kGenerateMenu = 2;
+// Shows the crawl's latest state once its time is up.
+const UINT_PTR kShowStateTimer = 0x5C01;
 
 // The lexer the editor colours XML with.
 const int kXmlLexer = 3;
@@ -48,6 +50,7 @@ BEGIN_MESSAGE_MAP(CDlgPageGenerateFromSite, CBaseDlg)
     ON_BN_CLICKED(IDC_SAVE_XML, &CDlgPageGenerateFromSite::OnSave)
     ON_BN_CLICKED(IDC_COPY_XML, &CDlgPageGenerateFromSite::OnCopy)
     ON_WM_CONTEXTMENU()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CDlgPageGenerateFromSite::CDlgPageGenerateFromSite(CWnd* pParent) : CBaseDlg(IDD_PAGE_GENERATE, pParent) {
@@ -168,19 +171,134 @@ void CDlgPageGenerateFromSite::ShowRunning(bool running) {
 }
 
 void CDlgPageGenerateFromSite::ShowCrawlStatus(const CString& text) {
-    m_wndStatus.SetWindowText(text);
-    m_wndStatus.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_sStatusToShow = text;
+    m_bStatusToShow = true;
+    ShowCrawlStateWhenDue();
 }
 
 void CDlgPageGenerateFromSite::ShowCrawlProgress(int percent) {
-    m_wndProgress.SetPos(percent);
-    if (percent == 0)
-        m_wndProgress.Invalidate();
+    m_nProgressToShow = percent;
+    // The bar's start and end are shown at once.
+    if (percent == 0 || percent == 100)
+        ShowCrawlState();
+    else
+        ShowCrawlStateWhenDue();
+}
+
+void CDlgPageGenerateFromSite::BeginCrawlWait() {
+    BeginWaitCursor();
+    m_bStateShownOnce = false;
+}
+
+void CDlgPageGenerateFromSite::EndCrawlWait() {
+    ShowCrawlState();
+    EndWaitCursor();
+}
+
+void CDlgPageGenerateFromSite::ShowCrawlStateWhenDue() {
+    const DWORD elapsed = ::GetTickCount() - m_dwStateShownAt;
+    if (!m_bStateShownOnce || elapsed >= kShowEveryMs) {
+        ShowCrawlState();
+    } else if (!m_bShowTimerSet && GetSafeHwnd()) {
+        m_bShowTimerSet = SetTimer(kShowStateTimer, kShowEveryMs - elapsed, nullptr) != 0;
+    }
+}
+
+void CDlgPageGenerateFromSite::ShowCrawlState() {
+    if (m_bShowTimerSet) {
+        KillTimer(kShowStateTimer);
+        m_bShowTimerSet = false;
+    }
+    m_bStateShownOnce = true;
+    m_dwStateShownAt = ::GetTickCount();
+    if (m_bStatusToShow) {
+        m_bStatusToShow = false;
+        m_wndStatus.SetWindowText(m_sStatusToShow);
+        m_wndStatus.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (m_nProgressToShow >= 0) {
+        const int percent = m_nProgressToShow;
+        m_nProgressToShow = -1;
+        m_wndProgress.SetPos(percent);
+        if (percent == 0)
+            m_wndProgress.Invalidate();
+    }
+}
+
+void CDlgPageGenerateFromSite::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kShowStateTimer) {
+        ShowCrawlState();
+        return;
+    }
+    CBaseDlg::OnTimer(nIDEvent);
 }
 
 void CDlgPageGenerateFromSite::SetSitemapText(const CString& text) {
-    if (m_wndEditor.GetSafeHwnd())
+    if (!m_wndEditor.GetSafeHwnd())
+        return;
+    const auto held = static_cast<int>(m_wndEditor.SendMessage(SCI_GETLENGTH));
+    if (text.GetLength() <= kTextPieceBytes && held <= kTextPieceBytes) {
+        ++m_nTextChanges;
         m_wndEditor.SetText(text);
+        return;
+    }
+    ReplaceSitemapTextInPieces(text);
+}
+
+bool CDlgPageGenerateFromSite::ServeWindowDuringText(int change) {
+    // Nothing typed or pasted lands in a text half in place.
+    m_wndEditor.SendMessage(SCI_SETREADONLY, TRUE);
+    PumpMessages();
+    if (!m_wndEditor.GetSafeHwnd())
+        return false;
+    m_wndEditor.SendMessage(SCI_SETREADONLY, FALSE);
+    // A text set meanwhile (by a command run from the pump) replaced this one.
+    return change == m_nTextChanges;
+}
+
+void CDlgPageGenerateFromSite::ReplaceSitemapTextInPieces(const CString& text) {
+    // A sitemap of a large site is a text of many megabytes: it goes out of the editor
+    // and into it a piece at a time, the window served between the pieces. The program
+    // sets the text, the user did not type it: it leaves nothing to undo.
+    const int change = ++m_nTextChanges;
+    for (;;) {
+        const auto held = static_cast<int>(m_wndEditor.SendMessage(SCI_GETLENGTH));
+        if (held == 0)
+            break;
+        const int from = std::max(0, held - kTextPieceBytes);
+        m_wndEditor.SendMessage(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
+        m_wndEditor.SendMessage(SCI_SETTARGETEND, static_cast<WPARAM>(held));
+        m_wndEditor.SendMessage(SCI_REPLACETARGET, 0, reinterpret_cast<LPARAM>(""));
+        m_wndEditor.SendMessage(SCI_EMPTYUNDOBUFFER);
+        if (!ServeWindowDuringText(change))
+            return;
+    }
+    const int length = text.GetLength();
+    // Room for the whole text first: growing by pieces would copy it again and again.
+    m_wndEditor.SendMessage(SCI_ALLOCATE, static_cast<WPARAM>(length));
+    for (int at = 0; at < length;) {
+        // Pieces end at a line's end, so that no line break is split in two.
+        int end = std::min(length, at + kTextPieceBytes);
+        const char* const whole = text.GetString();
+        if (end < length) {
+            const char* const first = whole + at;
+            const char* lineEnd = whole + end;
+            while (lineEnd > first && lineEnd[-1] != '\n')
+                --lineEnd;
+            if (lineEnd > first)
+                end = static_cast<int>(lineEnd - whole);
+        }
+        // At the end of the text, the caret and the selection left where they are.
+        m_wndEditor.SendMessage(SCI_SETTARGETSTART, static_cast<WPARAM>(at));
+        m_wndEditor.SendMessage(SCI_SETTARGETEND, static_cast<WPARAM>(at));
+        m_wndEditor.SendMessage(SCI_REPLACETARGET, static_cast<WPARAM>(end - at), reinterpret_cast<LPARAM>(whole + at));
+        at = end;
+        if (at < length && !ServeWindowDuringText(change))
+            return;
+    }
+    m_wndEditor.SendMessage(SCI_EMPTYUNDOBUFFER);
+    m_wndEditor.SendMessage(SCI_GOTOPOS, 0);
+    m_wndEditor.SetFocus();
 }
 
 CString CDlgPageGenerateFromSite::GetSitemapText() {

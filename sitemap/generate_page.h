@@ -28,11 +28,13 @@ public:
     afx_msg void OnSave();
     afx_msg void OnCopy();
 
-    // The crawl's status line and progress bar.
+    // The crawl's status line and progress bar. A crawl sends several states a page;
+    // they are shown at most every kShowEveryMs, always the latest, and the last one
+    // when the crawl ends.
     void ShowCrawlStatus(const CString& text) override;
     void ShowCrawlProgress(int percent) override;
-    void BeginCrawlWait() override { BeginWaitCursor(); }
-    void EndCrawlWait() override { EndWaitCursor(); }
+    void BeginCrawlWait() override;
+    void EndCrawlWait() override;
 
     // The sitemap text shown in the editor.
     void SetSitemapText(const CString& text);
@@ -63,9 +65,31 @@ protected:
     void OnCancel() override {}
     const ControlEntry* GetControlTable(const ControlEntry* previous) const override;
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Shows the latest status and position when the last showing is kShowEveryMs ago,
+    // otherwise once that time is up.
+    void ShowCrawlStateWhenDue();
+    void ShowCrawlState();
+    void ReplaceSitemapTextInPieces(const CString& text);
+    // Pumps messages between two pieces of a text; false when the piecing must stop.
+    bool ServeWindowDuringText(int change);
+
+    // The most text that goes into or out of the editor without the window served.
+    static constexpr int kTextPieceBytes = 4 * 1024 * 1024;
+    // Counts the texts set, so that a piecing knows when another text replaced its own.
+    int m_nTextChanges = 0;
+
+    static constexpr DWORD kShowEveryMs = 30;
+    CString m_sStatusToShow;
+    bool m_bStatusToShow = false;
+    int m_nProgressToShow = -1;  // -1: nothing new
+    DWORD m_dwStateShownAt = 0;
+    bool m_bStateShownOnce = false;
+    bool m_bShowTimerSet = false;
+
     // The crawl of the typed site into `doc`; false when it did not start.
     bool Crawl(CCorvaleDoc& doc);
     // Start and Stop as an idle (or running) page shows them.

@@ -163,14 +163,11 @@ void CSiteCrawler::CrawlSite(const CString& start) {
     RunningScope running;
     const std::clock_t started = corvale::Clock();
     const std::string startUrl = NormalizeStartAddress(start.GetString());
-    const std::string site = CutTrailingSlash(startUrl);
     m_sScope = SiteScopeOf(startUrl);
     m_doc.DeleteAllLinks();
-    m_doc.AddLink(site.c_str());
+    m_doc.AddLink(startUrl.c_str());
     m_known.clear();
-    m_known.insert(site);
-    m_fetchUrls.clear();
-    m_fetchUrls[site] = startUrl;
+    m_known.insert(CutTrailingSlash(startUrl));
     m_missing.clear();
     m_sStartFailure.Empty();
     m_bStopped = false;
@@ -190,17 +187,17 @@ void CSiteCrawler::CrawlSite(const CString& start) {
             const CString url = m_doc.m_arrLinks[index]->m_sUrl;
             m_monitor.ShowCrawlStatus(PageStatus("Loading page : ", url, index, m_doc.m_arrLinks.GetSize()));
             m_monitor.ShowCrawlProgress(static_cast<int>(index * 100.0 / m_doc.m_arrLinks.GetSize()));
-            const auto fetchUrl = m_fetchUrls.find(url.GetString());
-            const CString requested = fetchUrl == m_fetchUrls.end() ? url : CString(fetchUrl->second.c_str());
-            const CCrawlPage page = m_download(requested);
+            const CCrawlPage page = m_download(url);
             // A start page the user stopped needs no word of its failure.
             if (index == 0 && !g_bStopCrawl)
-                m_sStartFailure = StartFailure(requested, page);
+                m_sStartFailure = StartFailure(url, page);
             NoteFailure(url, page);
             // Links are relative to the address that answered, as in a browser.
-            const std::string base = page.finalUrl.IsEmpty() ? requested.GetString() : page.finalUrl.GetString();
-            if (index < m_doc.m_arrLinks.GetSize())
+            const std::string base = page.finalUrl.IsEmpty() ? url.GetString() : page.finalUrl.GetString();
+            if (index < m_doc.m_arrLinks.GetSize()) {
                 m_doc.m_arrLinks[index]->m_bVisited = 1;
+                ListAtAnsweringAddress(*m_doc.m_arrLinks[index], page);
+            }
             ++index;
             --m_nPending;
             m_monitor.ShowCrawlStatus(PageStatus("Finding links on : ", url, index, m_doc.m_arrLinks.GetSize()));
@@ -214,16 +211,17 @@ void CSiteCrawler::CrawlSite(const CString& start) {
                 PauseForLink();
                 if (StopRequested())
                     break;
-                std::string linkFetchUrl;
-                const std::string link = KeepCrawlLink(links[l].GetString(), base, m_sScope, linkFetchUrl);
-                if (link.empty())
+                // A page is listed at the address it is requested at (a folder with its
+                // slash); the form without the slash tells the pages apart, so that
+                // "/a" and "/a/" are one page.
+                std::string link;
+                const std::string key = KeepCrawlLink(links[l].GetString(), base, m_sScope, link);
+                if (key.empty())
                     continue;
                 // A URL already listed (fetched or waiting) is not listed again: the first
                 // occurrence keeps its place.
-                if (!m_known.insert(link).second)
+                if (!m_known.insert(key).second)
                     continue;
-                if (linkFetchUrl != link)
-                    m_fetchUrls[link] = linkFetchUrl;
                 m_doc.AddLink(link.c_str());
                 ++m_nPending;
             }
@@ -254,6 +252,25 @@ void CSiteCrawler::CrawlSite(const CString& start) {
     // A stopped crawl's bar stays where the crawl stopped.
     if (!m_bStopped)
         m_monitor.ShowCrawlProgress(100);
+}
+
+void CSiteCrawler::ListAtAnsweringAddress(CLinkEntry& entry, const CCrawlPage& page) {
+    if (page.status != 200 || !IsAnswered(page) || page.finalUrl.IsEmpty() || page.finalUrl == entry.m_sUrl)
+        return;
+    std::string answered = EscapeLinkUrl(page.finalUrl.GetString());
+    // Found links are listed without their query, whatever address answered for them.
+    const size_t question = answered.rfind('?');
+    if (question != std::string::npos && entry.m_sUrl.Find('?') < 0)
+        answered.erase(question);
+    if (answered == entry.m_sUrl.GetString() || !IsLinkInSite(CutTrailingSlash(answered), m_sScope))
+        return;
+    const std::string key = CutTrailingSlash(answered);
+    // A page that answered at an address listed already is that page, listed once.
+    if (key != CutTrailingSlash(entry.m_sUrl.GetString()) && !m_known.insert(key).second) {
+        m_missing.insert(entry.m_sUrl.GetString());
+        return;
+    }
+    entry.m_sUrl = answered.c_str();
 }
 
 void CSiteCrawler::RemoveMissingPages() {

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "afx.h"
@@ -15,6 +14,7 @@
 #include "framework/app/url_download.h"
 
 class CCorvaleDoc;
+class CLinkEntry;
 
 // The stop request: set by Stop (or by a quit message met while pumping), read by the
 // crawl at each link, before each fetch and between pages; cleared by Start.
@@ -50,8 +50,8 @@ public:
     CSiteCrawler(CCorvaleDoc& doc, const CStringArray& filterWords, CCrawlMonitor& monitor);
 
     // Replaces the document's list by the URLs of the site whose start page is `start`.
-    // The start page is fetched as given and listed with one trailing slash cut; the
-    // crawl keeps to its folder when it names a file. Ends at the last page, on a stop
+    // The start page is fetched and listed as given; the crawl keeps to its folder when
+    // it names a file. Ends at the last page, on a stop
     // request, or at an exception (the list then stays as it was at that moment).
     void CrawlSite(const CString& start);
 
@@ -100,7 +100,11 @@ private:
     void NoteFailure(const CString& url, const CCrawlPage& page);
     // Why a start page that answered so gives the crawl nothing to go on; empty when it does.
     static CString StartFailure(const CString& url, const CCrawlPage& page);
-    // Removes the pages the server said do not exist.
+    // A page that was redirected inside the site and answered 200 is listed at the
+    // address that answered; one that answered at another record's address is put
+    // aside for removal.
+    void ListAtAnsweringAddress(CLinkEntry& entry, const CCrawlPage& page);
+    // Removes the pages the server said do not exist, and the repeats.
     void RemoveMissingPages();
     void ApplyFilters();
     // The pause of 1 ms for each link examined. A sleep often lasts longer than asked on
@@ -115,8 +119,8 @@ private:
     std::unordered_set<std::string> m_known;
     // The part of the site the crawl keeps to.
     std::string m_sScope;
-    // Records whose address to request differs from their URL (a trailing slash).
-    std::unordered_map<std::string, std::string> m_fetchUrls;
+    // Pages that must not be listed: the server says they do not exist, or they answered
+    // at the address of another record.
     std::unordered_set<std::string> m_missing;
     CString m_sStartFailure;
     bool m_bStopped = false;

@@ -10,6 +10,9 @@
 // memory the process has never touched, as when the program starts with a file to open.
 // A read() into a buffer the heap recycles from the list just freed is printed beside
 // it; that memory is already mapped and costs no page faults, so it is not the floor.
+// Beside each step's time stands the longest stretch the step left the window without a
+// pass through its message queue (no painting, no input): the window answers when every
+// stretch is short.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,13 +33,17 @@
 
 #include "afxwin.h"
 #include "foundation/message_pump.h"
+#include "foundation/text_files.h"
 #include "framework/windows/input_dlgs.h"
 #include "platform/registry/registry_store.h"
+#include "platform/user/queue_stretch.h"
+#include "platform/user/test_answers.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
 #include "sitemap/edit_page.h"
+#include "sitemap/generate_page.h"
 #include "sitemap/sitemap_reader.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/e2e/program_end.h"
@@ -49,7 +57,14 @@ namespace {
 constexpr int kSizes[] = {100000, 1000000};
 // Seven rather than five: the medians of the smaller list's short steps move with the
 // machine's other load, and the growth is read from them.
-constexpr int kRepetitions = 7;
+constexpr int kDefaultRepetitions = 7;
+// CORVALE_BENCH_REPETITIONS asks for fewer (or more), for a quick look.
+int Repetitions() {
+    const char* text = std::getenv("CORVALE_BENCH_REPETITIONS");
+    const int asked = text != nullptr ? std::atoi(text) : 0;
+    return asked > 0 ? asked : kDefaultRepetitions;
+}
+const int kRepetitions = Repetitions();
 // One URL in fifty holds a word of the program's filter list.
 constexpr int kFilteredShare = 50;
 
@@ -57,20 +72,37 @@ using Clock = std::chrono::steady_clock;
 using corvale::mfc::testing::ModalDriver;
 using corvale::mfc::testing::Press;
 
-// Milliseconds of each step, per size, one value per repetition.
+// Milliseconds of each step, per size, one value per repetition; the same for the
+// longest stretch without a pass through the message queue.
 std::map<int, std::map<std::string, std::vector<double>>> g_results;
+std::map<int, std::map<std::string, std::vector<double>>> g_stretches;
+double g_lastStretchMs = 0;
 std::vector<std::string> g_steps;
 
 void Record(int size, const std::string& step, double ms) {
     if (std::find(g_steps.begin(), g_steps.end(), step) == g_steps.end())
         g_steps.push_back(step);
     g_results[size][step].push_back(ms);
+    g_stretches[size][step].push_back(g_lastStretchMs);
 }
 
 double Time(const std::function<void()>& step) {
+    corvale::user::ResetLongestQueueStretch();
     const auto begin = Clock::now();
     step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    g_lastStretchMs = corvale::user::LongestQueueStretchMs();
+    return ms;
+}
+
+// A click on the grid's header cell of `column`, as the mouse gives it.
+void ClickHeader(CGridCtrl& grid, int column) {
+    CRect cell;
+    if (!grid.GetCellRect(0, column, &cell))
+        return;
+    const LPARAM at = MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
 }
 
 void SeedProfile(const char* section, const char* key, int value) {
@@ -162,14 +194,42 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
            }));
     Record(count, "sort", Time([&] { doc.SortLinksByUrl(PumpBetweenSteps); }));
     CString text;
-    Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(); }));
+    // As the program builds and reads it: serving the window between steps.
+    Record(count, "sitemap text", Time([&] { text = doc.BuildSitemapXml(PumpBetweenSteps); }));
+    // The crawl page's editor takes the text at the end of a crawl and lets it go when
+    // the next crawl starts.
+    Record(count, "editor text", Time([&] { g_pCrawlPage->SetSitemapText(text); }));
+    Record(count, "editor clear", Time([&] { g_pCrawlPage->SetSitemapText(""); }));
     INT_PTR read = 0;
-    Record(count, "sitemap read", Time([&] { read = CSitemapReading(text).GetCount(); }));
+    Record(count, "sitemap read", Time([&] {
+               read = CSitemapReading(text, [] { return PumpMessages() != 0; }).GetCount();
+           }));
     if (read != doc.m_arrLinks.GetSize())
         std::fprintf(stderr, "the sitemap read gave %d of %d records\n", static_cast<int>(read),
                      static_cast<int>(doc.m_arrLinks.GetSize()));
-    text.Empty();
     Record(count, "grid fill", Time([&] { page.RefreshGrid(); }));
+    // The edit page's Paste: read the text, replace the list, refill the grid.
+    CopyTextToClipboard(text);
+    Record(count, "paste sitemap", Time([&] { page.OnPaste(); }));
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    // Open from XML: read the file, then as Paste.
+    const std::string xmlPath = folder + "/site.xml";
+    {
+        CFile xml(xmlPath.c_str(), CFile::modeCreate | CFile::modeWrite);
+        xml.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+    }
+    text.Empty();
+    corvale::user::QueueAnswer(corvale::user::ModalKind::FileDialog, {IDOK, xmlPath});
+    Record(count, "open xml", Time([&] { page.OnOpen(); }));
+    std::filesystem::remove(xmlPath);
+    if (doc.m_arrLinks.GetSize() != read)
+        std::fprintf(stderr, "the sitemap pasted and opened gave %d of %d records\n",
+                     static_cast<int>(doc.m_arrLinks.GetSize()), static_cast<int>(read));
+    // The grid's own sorts: a click on the URL column's header, then a second one.
+    Record(count, "header sort", Time([&] { ClickHeader(grid, 1); }));
+    Record(count, "header sort 2", Time([&] { ClickHeader(grid, 1); }));
     const int rows = grid.GetRowCount() - 1;
     Record(count, "select half", Time([&] { grid.SetSelectedRange(1, 0, rows / 2, grid.GetColumnCount() - 1, TRUE); }));
     Record(count, "delete", Time([&] { page.OnDelete(); }));
@@ -270,6 +330,23 @@ void PrintSummary() {
         std::printf("%-16s %24s %24s %8.1f %8.1f\n", step.c_str(), Spread(smaller).c_str(), Spread(larger).c_str(),
                     a > 0 ? b / a : 0, ratios.empty() ? 0 : Median(ratios));
     }
+    std::printf("\nlongest stretch without a pass through the message queue, ms min/median/max\n");
+    std::printf("%-16s %24s %24s\n", "step", "100k URLs", "1M URLs");
+    double worst = 0;
+    std::string worstStep;
+    for (const std::string& step : g_steps) {
+        const auto& smaller = g_stretches[small][step];
+        const auto& larger = g_stretches[large][step];
+        // The floors are the system's calls, not the program's steps.
+        if (step == "write+fsync" || step.rfind("read()", 0) == 0)
+            continue;
+        std::printf("%-16s %24s %24s\n", step.c_str(), Spread(smaller).c_str(), Spread(larger).c_str());
+        if (!larger.empty() && Median(larger) > worst) {
+            worst = Median(larger);
+            worstStep = step;
+        }
+    }
+    std::printf("worst median stretch at %d URLs: %.0f ms (%s)\n\n", large, worst, worstStep.c_str());
     for (int size : kSizes)
         std::printf("at %7d URLs: save / write+fsync %s, open / read() %s\n", size,
                     RatioSpread(size, "save", "write+fsync").c_str(), RatioSpread(size, "open", "read()").c_str());

@@ -1,5 +1,5 @@
-// A crawl of a generated 2,000-page loopback site (about 20 KB and 10 links a page)
-// through the program's own crawl page, headless, beside its floor: 1 ms per link
+// A crawl of a generated 2,000-page loopback site (about 20 KB and 10 links a page; the
+// environment's CORVALE_BENCH_CRAWL_PAGES asks for another number) through the program's own crawl page, headless, beside its floor: 1 ms per link
 // examined plus the server's time, the latter measured as the curl tool fetching the
 // same pages in one run. The heap the crawl leaves in use (document, grid and editor
 // filled) is reported per URL beyond the URL's own text.
@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -30,7 +31,15 @@ extern char** environ;
 
 namespace {
 
-constexpr int kPages = 2000;
+int PageCount() {
+    static const int pages = [] {
+        const char* text = std::getenv("CORVALE_BENCH_CRAWL_PAGES");
+        const int asked = text != nullptr ? std::atoi(text) : 0;
+        return asked > 0 ? asked : 2000;
+    }();
+    return pages;
+}
+const int kPages = PageCount();
 constexpr int kLinksPerPage = 10;
 constexpr std::size_t kPageSize = 20 * 1024;
 

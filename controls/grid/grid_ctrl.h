@@ -107,6 +107,7 @@ int CALLBACK CellIntegerCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSor
 typedef CTypedPtrArray<CObArray, CGridCellBase*> GRID_ROW;
 
 class CGridRowOrder;
+class CGridSelectionSteps;
 
 // A selection of millions of cells is long work on the window's thread. The owner that
 // registers itself here is told when such work begins and ends, and is asked to serve
@@ -547,6 +548,9 @@ class CGridCtrl : public CWnd {
     // Button releases that came during long work, delivered again once it has ended.
     std::vector<MSG> m_HeldReleases;
     friend class CGridSelectionSteps;
+    // The steps of the sort running now, if any: a sort of many rows serves the window as
+    // a long selection does.
+    CGridSelectionSteps* m_pSortSteps = nullptr;
 
     CTitleTip m_TitleTip;
     CGridDropTarget m_DropTarget;

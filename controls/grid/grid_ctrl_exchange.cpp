@@ -1,6 +1,7 @@
 // The grid's data exchange: sorting rows by a column, the clipboard (copy, cut, paste),
 // saving and loading a separated text file, and printing over pages.
 #include "controls/grid/grid_ctrl.h"
+#include "controls/grid/grid_selection_steps.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +171,8 @@ class CGridRowOrder {
             return;
         m_keys.resize(static_cast<size_t>(grid.GetRowCount()));
         for (int row = 0; row < grid.GetRowCount(); row++) {
+            if (grid.m_pSortSteps)
+                grid.m_pSortSteps->Step();
             CGridCellBase* pCell = grid.GetCell(row, nCol);
             Key& key = m_keys[static_cast<size_t>(row)];
             key.cell = pCell;
@@ -230,6 +233,13 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
         return TRUE;
     if (nCol >= GetColumnCount())
         return FALSE;
+    CGridSelectionSteps steps(*this);
+    struct SortSteps {
+        CGridSelectionSteps*& current;
+        CGridSelectionSteps* outer;
+        ~SortSteps() { current = outer; }
+    } sortSteps{m_pSortSteps, m_pSortSteps};
+    m_pSortSteps = &steps;
     CGridRowOrder order(*this, pfnCompare, nCol, data);
     return SortItemsRange(order, bAscending, GetFixedRowCount(), -1);
 }
@@ -263,6 +273,8 @@ BOOL CGridCtrl::SortItemsRange(CGridRowOrder& order, BOOL bAscending, int low, i
         int hi = high;
         const CGridRowOrder::Key pivot = order.KeyOf((low + high) / 2);
         while (lo <= hi) {
+            if (m_pSortSteps)
+                m_pSortSteps->Step();
             if (bAscending) {
                 while (lo < high && order.Compare(lo, pivot) < 0)
                     ++lo;

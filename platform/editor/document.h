@@ -47,6 +47,10 @@ public:
     bool InsertText(Sci_Position position, const char* text, Sci_Position length);
     bool DeleteText(Sci_Position position, Sci_Position length);
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Room for a text of `bytes` bytes, taken before a long text is put in by pieces.
+    void Allocate(Sci_Position bytes) {
+        if (bytes > 0) m_text.Reserve(static_cast<std::size_t>(bytes));
+    }
     bool ReadOnly() const { return m_readOnly; }
 
     // Undo: edits between BeginUndoGroup and EndUndoGroup are one step. A group begun

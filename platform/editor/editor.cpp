@@ -265,6 +265,9 @@ LRESULT Editor::HandleTextMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     case SCI_EMPTYUNDOBUFFER:
         m_document.EmptyUndoBuffer();
         return 0;
+    case SCI_ALLOCATE:
+        m_document.Allocate(PositionArg(wParam));
+        return 0;
     case SCI_CANPASTE:
         return CanPaste() ? TRUE : FALSE;
     case SCI_CUT:

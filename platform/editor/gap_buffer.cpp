@@ -66,6 +66,12 @@ void GapBuffer::EnsureGap(std::size_t needed) {
     m_gapEnd = m_gapStart + newGap;
 }
 
+void GapBuffer::Reserve(std::size_t length) {
+    if (length <= Length()) return;
+    MoveGapTo(Length());
+    EnsureGap(length - Length());
+}
+
 void GapBuffer::Insert(std::size_t position, const char* bytes, std::size_t length) {
     if (length == 0) return;
     if (Length() == 0 && GapLength() < length) {

@@ -57,6 +57,9 @@ public:
     // Replaces everything; the gap goes to the end.
     void Assign(const char* bytes, std::size_t length);
     void AssignFill(char value, std::size_t length);
+    // Makes room for a text of `length` bytes in all, so that growing to it in many
+    // insertions at the end copies nothing again.
+    void Reserve(std::size_t length);
 
     // Copies [start, start + length) out, across the gap.
     void CopyOut(std::size_t start, std::size_t length, char* out) const;

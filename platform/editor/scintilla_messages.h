@@ -58,6 +58,7 @@ typedef LONG Sci_Position;
 #define SCI_COPY 2178
 #define SCI_PASTE 2179
 #define SCI_CLEAR 2180
+#define SCI_ALLOCATE 2446
 
 // Selection.
 #define SCI_SETSELECTIONSTART 2142

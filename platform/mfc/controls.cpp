@@ -369,7 +369,8 @@ void CCheckListBox::DrawItem(tagDRAWITEMSTRUCT* dis) {
     const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(textColour));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     RECT textRect{textArea.left + kTextIndent, textArea.top, textArea.right, textArea.bottom};
-    ::DrawText(dc, text, text.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // A text longer than the item ends at its edge, never under the list's scroll bar.
+    ::DrawText(dc, text, text.GetLength(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldText);
     if (dis->itemState & ODS_FOCUS)

@@ -12,6 +12,7 @@
 #include "platform/user/keyboard.h"
 #include "platform/user/window.h"
 #include "platform/user/queue_sources.h"
+#include "platform/user/queue_stretch.h"
 #include "platform/user/registered_names.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_tree_ops.h"
@@ -160,6 +161,7 @@ bool SendAcrossThreads(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UI
 }
 
 bool PeekInternal(MSG* msg, const MessageFilter& filter, UINT removeFlags) {
+    NoteQueuePass();
     ThreadState& t = ReadyThread();
     DeliverSentMessages(t);
     BlinkCaretIfDue();
@@ -191,6 +193,10 @@ std::uint64_t ReadSerial(ThreadState& t) {
 // Waits until something may have arrived: a post, input, a clock move, or the next
 // timer falling due on the real clock.
 void WaitForWork(ThreadState& t, std::uint64_t seenSerial) {
+    // Waiting for a message is no stretch of not answering.
+    struct WaitEnds {
+        ~WaitEnds() { NoteQueueWaitEnded(); }
+    } waitEnds;
     ThreadQueue& q = *t.queue;
     std::optional<std::uint64_t> due = NextTimerDue(t);
     if (std::optional<std::uint64_t> blink = NextCaretBlink(); blink && (!due || *blink < *due))

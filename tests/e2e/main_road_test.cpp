@@ -91,7 +91,9 @@ public:
 
     // The URLs the program must list: sorted, the filtered ones and the missing one gone.
     std::vector<std::string> ExpectedUrls() const {
-        std::set<std::string> urls = {Origin(), Origin() + "/index.html", Origin() + "/redirect/1"};
+        // Each page is listed at the address that answered it: the start page typed with
+        // its slash, the redirected link at the end of its redirects.
+        std::set<std::string> urls = {Origin() + "/", Origin() + "/index.html", Origin() + "/redirect/0"};
         for (int i = 1; i < kPages; ++i)
             urls.insert(Origin() + "/" + PagePath(i));
         std::vector<std::string> kept;

@@ -196,8 +196,9 @@ TEST_F(CorvaleCrawlTest, StartCrawlsShowsTheSitemapAndMarksTheDocument) {
     TypeSite();
     g_pMainFrame->SendMessage(WM_COMMAND, ID_GENERATE_START);
     const std::string root = m_site.substr(0, m_site.size() - 1);
+    // The start page is listed at the address it answered at, with its slash.
     EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc),
-              (std::vector<std::string>{root, root + "/a.html", root + "/b.html"}));
+              (std::vector<std::string>{root + "/", root + "/a.html", root + "/b.html"}));
     const CString xml = g_pCrawlPage->GetSitemapText();
     EXPECT_EQ(xml, g_pCorvaleDoc->BuildSitemapXml());
     EXPECT_NE(xml.Find(CString((root + "/a.html").c_str())), -1);
@@ -218,7 +219,7 @@ TEST_F(CorvaleCrawlTest, AnAddressWithoutSchemeIsAWebAddress) {
     EXPECT_EQ(m_server->requestCount("/"), 1);
     const std::string root = "http://" + typed.substr(0, typed.size() - 1);
     EXPECT_EQ(sitemap_test::Urls(*g_pCorvaleDoc),
-              (std::vector<std::string>{root, root + "/a.html", root + "/b.html"}));
+              (std::vector<std::string>{root + "/", root + "/a.html", root + "/b.html"}));
     EXPECT_TRUE(corvale::user::ModalRecords().empty()) << corvale::user::ModalRecords().back().text;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "sitemap/link_entry.h"
 #include "tests/sitemap/sitemap_test_support.h"
@@ -476,6 +478,25 @@ TEST_F(DocumentFlowTest, MissingFileIsReportedAndLeavesTheOpenDocumentAsItWas) {
     EXPECT_EQ((std::vector<std::string>{"shown before"}), Urls(*Doc()));
     EXPECT_EQ(std::string(Doc()->GetPathName()), Path("other.qxm"));
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A long list deleted with a call between steps goes a block at a time from its end: at
+// every call the list holds only records still alive, fewer each time, and none at last.
+TEST_F(DocumentFileTest, DeletingALongListInStepsKeepsOnlyLiveRecordsBetweenThem) {
+    CCorvaleDoc doc;
+    const int count = 150000;
+    for (int i = 0; i < count; ++i)
+        doc.AddLink(CString("http://h.test/p") + CString(std::to_string(i).c_str()));
+    std::vector<INT_PTR> sizes;
+    doc.DeleteAllLinks([&] {
+        sizes.push_back(doc.m_arrLinks.GetSize());
+        for (INT_PTR i = 0; i < doc.m_arrLinks.GetSize(); i += 997)
+            EXPECT_EQ(doc.m_arrLinks[i]->m_sUrl.Left(14), "http://h.test/") << "record " << i << " at step " << sizes.size();
+    });
+    EXPECT_EQ(doc.m_arrLinks.GetSize(), 0);
+    ASSERT_GE(sizes.size(), 2u) << "a list of " << count << " records must be deleted in more than one step";
+    EXPECT_TRUE(std::is_sorted(sizes.rbegin(), sizes.rend())) << "each step leaves fewer records";
+    EXPECT_GT(sizes.front(), 0);
 }
 
 }  // namespace

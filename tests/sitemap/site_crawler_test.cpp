@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 #include <afxinet.h>
@@ -120,9 +121,8 @@ TEST_F(SiteCrawlerTest, KeepsSiteLinksResolvedAgainstTheirPage) {
         S, S + "/a/", S + "/b", S + "/page.html", S + "/c.php", S + "/f.JPG", S + "/caps",
         S + "/proto", S + "/d/e.html", S + "/x", S + "/d/f.html"};
     EXPECT_EQ(fetched, expectedFetchOrder);
-    std::vector<std::string> expectedUrls = expectedFetchOrder;
-    expectedUrls[1] = S + "/a";
-    EXPECT_EQ(Urls(m_doc), Sorted(expectedUrls));
+    // Each page is listed at the address it was fetched at.
+    EXPECT_EQ(Urls(m_doc), Sorted(expectedFetchOrder));
     EXPECT_EQ(m_crawler.m_nPending, 0);
     for (const Row& row : Rows(m_doc))
         EXPECT_EQ(row.visited, 1) << row.url;
@@ -335,7 +335,7 @@ TEST_F(SiteCrawlerTest, CrawlsASiteInAFolderOnTheLoopbackServer) {
     CSiteCrawler crawler(m_doc, m_filterWords, m_monitor);
     crawler.CrawlSite((site + "/index.html").c_str());
 
-    EXPECT_EQ(Urls(m_doc), Sorted({site + "/index.html", site + "/guide", site + "/guide/intro.html", site + "/howto",
+    EXPECT_EQ(Urls(m_doc), Sorted({site + "/index.html", site + "/guide/", site + "/guide/intro.html", site + "/howto/",
                                    site + "/howto/logging.html", site + "/name-%20%20%20based.html",
                                    site + "/caf%C3%A9.html", site + "/%FF.html", site + "/status/500",
                                    site + "/rtl%E2%80%AE%E2%80%8B.html",
@@ -359,6 +359,51 @@ TEST_F(SiteCrawlerTest, CrawlsASiteInAFolderOnTheLoopbackServer) {
         EXPECT_TRUE(IsEscapedAbsoluteUrl((*it)[1])) << (*it)[1];
     EXPECT_EQ(locs, m_doc.m_arrLinks.GetSize());
     EXPECT_EQ(std::system(("xmllint --noout '" + sitemap + "' 2>&1").c_str()), 0);
+    std::filesystem::remove_all(folder);
+}
+
+// A site in a folder whose folders are linked with and without their slash, started at
+// the folder without it: every address the sitemap lists answers 200 as it stands, and
+// each page is listed once.
+TEST_F(SiteCrawlerTest, EveryListedAddressAnswersAndFoldersAreListedOnce) {
+    TestHttpServer::BypassProxiesForLoopback();
+    const std::string folder = corvale::test::MakeTempFolder("crawl-slashes");
+    const std::string docs = folder + "/docs";
+    std::filesystem::create_directories(docs + "/guide/deep");
+    std::filesystem::create_directories(docs + "/howto");
+    WriteFileBytes(docs + "/index.html", Links({"guide", "howto/", "guide/", "/docs", "/docs/", "page.html"}));
+    WriteFileBytes(docs + "/page.html", Links({"guide/deep", "howto", "./", "guide/deep/"}));
+    WriteFileBytes(docs + "/guide/index.html", Links({"deep", "../howto", ".."}));
+    WriteFileBytes(docs + "/guide/deep/index.html", Links({"../", "../../howto/"}));
+    WriteFileBytes(docs + "/howto/index.html", Links({"../guide/deep/", "../guide"}));
+    TestHttpServer server(folder);
+    ASSERT_TRUE(server.running());
+    const std::string site = server.url("/docs");
+
+    CSiteCrawler crawler(m_doc, m_filterWords, m_monitor);
+    crawler.CrawlSite(site.c_str());
+    EXPECT_EQ(crawler.GetStartFailure(), "");
+    EXPECT_EQ(Urls(m_doc), Sorted({site + "/", site + "/guide/", site + "/guide/deep/", site + "/howto/",
+                                   site + "/page.html"}));
+
+    const std::string sitemap = folder + "/sitemap.xml";
+    WriteFileBytes(sitemap, m_doc.BuildSitemapXml().GetString());
+    const std::string xml = ReadFileBytes(sitemap);
+    std::set<std::string> pagesListed;
+    const std::regex loc("<loc>([^<]*)</loc>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), loc); it != std::sregex_iterator(); ++it) {
+        const std::string url = (*it)[1];
+        // Asked for as listed, following no redirect.
+        UrlDownloadOptions options;
+        options.redirectTarget = [](const CString&, const CString&) { return CString(); };
+        const UrlDownloadResult answer = DownloadUrl(url.c_str(), "Corvale/1.0", "", options);
+        EXPECT_EQ(answer.status, 200u) << url << " answered " << answer.status << " to " << answer.refusedRedirect;
+        std::string page = url;
+        if (page.back() == '/')
+            page.pop_back();
+        EXPECT_TRUE(pagesListed.insert(page).second) << url << " is a page listed twice";
+    }
+    EXPECT_EQ(pagesListed.size(), 5u);
     std::filesystem::remove_all(folder);
 }
 
@@ -493,7 +538,7 @@ TEST_F(SiteCrawlerTest, ASiteInAFolderResolvesAgainstTheFolderWithItsSlash) {
     m_crawler.CrawlSite((folder + "/").c_str());
     EXPECT_EQ(fetched, (std::vector<std::string>{folder + "/", folder + "/library/index.html", folder + "/about/",
                                                  folder + "/c-api/", folder + "/library/os.html"}));
-    EXPECT_EQ(Urls(m_doc), Sorted({folder, folder + "/library/index.html", folder + "/about", folder + "/c-api",
+    EXPECT_EQ(Urls(m_doc), Sorted({folder + "/", folder + "/library/index.html", folder + "/about/", folder + "/c-api/",
                                    folder + "/library/os.html"}));
 }
 
@@ -509,7 +554,8 @@ TEST_F(SiteCrawlerTest, LinksOfARedirectedPageResolveAgainstTheAddressThatAnswer
     pages[S] = Links({"/es/howto"});
     answers[S + "/es/howto"] = Answer(200, Links({"index.html", "logging.html"}), S + "/es/howto/");
     m_crawler.CrawlSite(S.c_str());
-    EXPECT_EQ(Urls(m_doc), Sorted({S, S + "/es/howto", S + "/es/howto/index.html", S + "/es/howto/logging.html"}));
+    // The page is listed at the address that answered.
+    EXPECT_EQ(Urls(m_doc), Sorted({S, S + "/es/howto/", S + "/es/howto/index.html", S + "/es/howto/logging.html"}));
 }
 
 TEST_F(SiteCrawlerTest, LinksAreTrimmedEscapedOnceAndDroppedWithControlCharacters) {
@@ -563,12 +609,13 @@ TEST_F(SiteCrawlerTest, AStartPageThatGivesNothingSaysWhy) {
     offsite.status = 302;
     offsite.refusedRedirect = "http://localhost:9/page";
     const StartFailureCase cases[] = {
-        {"unreachable", CCrawlPage(unreachable), "A connection with the server could not be established.", {S}},
+        {"unreachable", CCrawlPage(unreachable), "A connection with the server could not be established.", {S + "/"}},
         {"missing", Answer(404), "the server answered with status 404.", {}},
-        {"broken", Answer(503, "Service unavailable"), "the server answered with status 503.", {S}},
-        {"pdf", Answer(200, "%PDF-1.4", {}, "application/pdf"), "the page is not HTML (application/pdf).", {S}},
-        {"offsite", CCrawlPage(offsite), "it redirects outside the site, to http://localhost:9/page.", {S}},
+        {"broken", Answer(503, "Service unavailable"), "the server answered with status 503.", {S + "/"}},
+        {"pdf", Answer(200, "%PDF-1.4", {}, "application/pdf"), "the page is not HTML (application/pdf).", {S + "/"}},
+        {"offsite", CCrawlPage(offsite), "it redirects outside the site, to http://localhost:9/page.", {S + "/"}},
     };
+    // The start page is listed at the address it was asked at, as typed.
     for (const StartFailureCase& c : cases) {
         answers.clear();
         answers[S + "/"] = c.page;

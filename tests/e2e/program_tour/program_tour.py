@@ -916,6 +916,50 @@ class Tour:
             return
         self.record("exits-cleanly", status == 0, "the program ended with status %s" % status)
 
+    def mapped_window_names(self):
+        """The names of the windows the X server shows now."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=self.env,
+                               capture_output=True, text=True).stdout.split()
+        names = set()
+        for window in found:
+            names.add(subprocess.run(["xdotool", "getwindowname", window], env=self.env, capture_output=True,
+                                     text=True).stdout.rstrip("\n"))
+        return names
+
+    def tour_start_with_selection(self):
+        """A second start opens the document the tour saved last, and the profile asks for the
+        URL selection whenever the sitemap text is built: the main window is shown first, the
+        dialog it owns stands over it with the keyboard focus, and the first Enter confirms it."""
+        self.start_program()
+        state, shown = self.until(lambda s: self.dialogs(s), 60)
+        if not shown:
+            self.record("start-selection-shown", False, "the second start showed no URL selection")
+            return
+        dialog = shown[0]
+        main = self.main_top(state) if any(t["hwnd"] == state["main"] for t in state["tops"]) else None
+        self.record("start-main-first", bool(main and main.get("menuBar")),
+                    "\"%s\" showed before the main window" % dialog["text"])
+        self.record("start-main-mapped", bool(main) and main["text"] in self.mapped_window_names(),
+                    "the main window was not mapped under \"%s\"" % dialog["text"])
+        self.record("start-selection-owned", dialog.get("owner") == state["main"],
+                    "\"%s\" is not owned by the main window" % dialog["text"])
+        self.record("start-selection-focus", state["focus"] in {w["hwnd"] for w in dialog["windows"]},
+                    "the keyboard focus is not in \"%s\"" % dialog["text"])
+        self.shot("restart-%s" % dialog["text"])
+        self.key("Return")
+        state, closed = self.until(self.gone(dialog["hwnd"]), 4)
+        self.record("start-first-enter", bool(closed), "the first Enter did not confirm \"%s\"" % dialog["text"])
+        if not closed:
+            self.close_with("Escape", dialog, "restart")
+        # What the start shows after it (the tip of the day) is closed as at the first start.
+        for _ in range(3):
+            state, shown = self.until(lambda s: self.dialogs(s), 2)
+            if not shown:
+                break
+            self.close_with("Escape", shown[0], "restart")
+        self.shot("restarted")
+        self.tour_exit()
+
     def run(self, origin):
         self.inner_buttons = {"Options": ["Filters", "Set Default"]}
         self.enter_actions = self.enter_plan(origin)
@@ -931,6 +975,7 @@ class Tour:
         self.step("menu dialogs", self.tour_menu_dialogs)
         self.step("shortcut editor", self.tour_shortcut_editor_ok)
         self.step("exit", self.tour_exit)
+        self.step("start with selection", self.tour_start_with_selection)
 
     def step(self, name, action):
         began = time.monotonic()
