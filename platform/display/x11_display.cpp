@@ -878,9 +878,12 @@ void SyncForeground() {
     if (foreground == lastForeground)
         return;
     auto it = g_connection.windows.find(foreground);
-    // A window not on the server yet is activated once it is mapped. A minimised one is
-    // not asked for: the window manager would restore it to activate it.
-    if (it == g_connection.windows.end() || !it->second.mapped || it->second.overrideRedirect || IsIconic(foreground))
+    // A window is activated once the server has told of its mapping: before that the
+    // window manager has not taken it in and ignores the request, and the keyboard stays
+    // where it was. A minimised one is not asked for: the window manager would restore it
+    // to activate it.
+    if (it == g_connection.windows.end() || !it->second.serverMapped || it->second.overrideRedirect ||
+        IsIconic(foreground))
         return;
     lastForeground = foreground;
     XEvent e{};
