@@ -8,6 +8,8 @@
 #include "platform/core/module_api.h"
 #include "platform/gdi/dib.h"
 
+#define IMAGE_ENHMETAFILE 3
+
 namespace corvale::controls {
 
 namespace {

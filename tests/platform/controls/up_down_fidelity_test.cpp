@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/unicode_format.h"
 #include "platform/controls/up_down.h"
 #include "tests/platform/controls/control_test_support.h"
 
