@@ -361,9 +361,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
         SetInvalidHandleError();
         return FALSE;
     }
-    // Another thread's window is shown as it asked; nothing is sent from here.
-    if (w->threadId != CurrentThreadId())
-        return (w->style & WS_VISIBLE) ? TRUE : FALSE;
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
     const bool child = (w->style & WS_CHILD) != 0;
     DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
