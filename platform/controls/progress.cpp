@@ -92,19 +92,21 @@ int SetPosition(HWND hwnd, ProgressState* s, int pos) {
     return previous;
 }
 
-// One step on: past the end the bar starts again from the beginning, as far past it as the
-// step went (and a step back below the start comes round from the end).
+// One step on from the position as it stands: past the high end the bar comes round from
+// the low end by the remainder, and below the low end round from the high end. The range
+// is taken as given, so a reversed one (low above high) steps by its negative width with
+// a truncating remainder.
 int Stepped(const ProgressState* s) {
-    long long low = std::min(s->low, s->high);
-    long long high = std::max(s->low, s->high);
+    long long low = s->low;
+    long long high = s->high;
     long long next = static_cast<long long>(s->pos) + s->step;
-    long long range = high - low;
-    if (range == 0)
+    long long width = high - low;
+    if (width == 0)
         return static_cast<int>(low);
     if (next > high)
-        next = low + (next - low) % range;
+        next = (next - low) % width + low;
     else if (next < low)
-        next = high - (low - next) % range;
+        next = (next - low) % width + high;
     return static_cast<int>(next);
 }
 
@@ -159,9 +161,12 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         int previous = s->state;
         s->state = wanted;
-        // The bar's colour changes under the whole bar: its background is erased first.
-        if (wanted != previous)
+        // The bar's colour changes under the whole bar: its background is erased first,
+        // and the new colour shows before the call returns, as a new position does.
+        if (wanted != previous) {
             InvalidateRect(hwnd, nullptr, TRUE);
+            UpdateWindow(hwnd);
+        }
         return previous;
     }
     case PBM_SETBARCOLOR: {

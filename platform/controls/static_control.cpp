@@ -5,7 +5,10 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
+#include "platform/core/module_api.h"
 #include "platform/gdi/dib.h"
+
+#define IMAGE_ENHMETAFILE 3
 
 namespace corvale::controls {
 
@@ -15,8 +18,11 @@ struct StaticState {
     HFONT font = nullptr;
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
+    HANDLE metafile = nullptr;
     // The bitmap is the control's own copy of one with an alpha channel.
     bool bitmapCopied = false;
+    // The bitmap was loaded by the control from its resource text.
+    bool bitmapOwned = false;
 };
 
 // True for a 32-bit bitmap with a pixel whose alpha is not zero: such a bitmap is copied
@@ -47,6 +53,67 @@ bool HasAlpha(HBITMAP bitmap) {
 }
 
 UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & SS_TYPEMASK; }
+
+// A copy of a bitmap with an alpha channel as a 32-bit DIB section whose colours are
+// multiplied by their alpha, the form in which it is blended.
+HBITMAP PremultipliedCopy(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!GetObject(bitmap, sizeof(info), &info))
+        return nullptr;
+    LONG rows = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(header.bmiHeader);
+    header.bmiHeader.biWidth = info.bmWidth;
+    header.bmiHeader.biHeight = -rows;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(rows));
+    HDC screen = GetDC(nullptr);
+    int read = GetDIBits(screen, bitmap, 0, static_cast<UINT>(rows), pixels.data(), &header, DIB_RGB_COLORS);
+    void* bits = nullptr;
+    HBITMAP copy = read > 0 ? CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    ReleaseDC(nullptr, screen);
+    if (!copy || !bits)
+        return copy;
+    auto* out = static_cast<DWORD*>(bits);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        DWORD p = pixels[i];
+        DWORD alpha = p >> 24;
+        auto scale = [alpha](DWORD channel) { return (channel * alpha + 127) / 255; };
+        out[i] = (alpha << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+    }
+    return copy;
+}
+
+// Which image types a kind of static holds: a bitmap static bitmaps, an icon static
+// icons and cursors, a metafile static metafiles; the others none.
+bool HoldsImageType(UINT kind, WPARAM type) {
+    switch (kind) {
+    case SS_BITMAP: return type == IMAGE_BITMAP;
+    case SS_ICON: return type == IMAGE_ICON || type == IMAGE_CURSOR;
+    case SS_ENHMETAFILE: return type == IMAGE_ENHMETAFILE;
+    default: return false;
+    }
+}
+
+// Etched lines keep only their edge across: a horizontal one no client height, a
+// vertical one no client width.
+void TakeEtchedThickness(HWND hwnd) {
+    UINT kind = KindOf(hwnd);
+    if (kind != SS_ETCHEDHORZ && kind != SS_ETCHEDVERT)
+        return;
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    RECT client = ClientRectOf(hwnd);
+    int width = window.right - window.left;
+    int height = window.bottom - window.top;
+    if (kind == SS_ETCHEDHORZ)
+        height -= client.bottom;
+    else
+        width -= client.right;
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Etched lines and frames, and sunken labels, take the outer half of their edge as a
 // static edge outside the client area: a two-pixel etched line has no client area left.
@@ -154,6 +221,7 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
         SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
+    // The filled and framed rectangles draw in system colours without asking.
     switch (kind) {
     case SS_BLACKRECT: look::FillSysColor(dc, client, COLOR_WINDOWFRAME); return;
     case SS_GRAYRECT: look::FillSysColor(dc, client, COLOR_BTNSHADOW); return;
@@ -161,16 +229,20 @@ void Paint(HWND hwnd, HDC dc, StaticState* s) {
     case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
     case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW)); return;
     case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT)); return;
+    default: break;
+    }
+    // The control's font is in the DC before the parent is asked for colours, so that a
+    // parent may choose another font there, as it may choose the text colour. Etched
+    // lines and frames ask too, though they keep their system colours.
+    DcFont font(dc, s->font);
+    ClipToClient clip(dc, client);
+    HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
+    switch (kind) {
     case SS_ETCHEDHORZ: look::EtchedInnerHalf(dc, client, BF_TOP | BF_BOTTOM); return;
     case SS_ETCHEDVERT: look::EtchedInnerHalf(dc, client, BF_LEFT | BF_RIGHT); return;
     case SS_ETCHEDFRAME: look::EtchedInnerHalf(dc, client, BF_RECT); return;
     default: break;
     }
-    // The control's font is in the DC before the parent is asked for colours, so that a
-    // parent may choose another font there, as it may choose the text colour.
-    DcFont font(dc, s->font);
-    ClipToClient clip(dc, client);
-    HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     if (kind == SS_ICON || kind == SS_BITMAP) {
         FillRect(dc, &client, background);
         PaintImage(dc, client, style, s->icon, s->bitmap);
@@ -190,6 +262,75 @@ void RepaintNow(HWND hwnd) {
     UpdateWindow(hwnd);
 }
 
+// Stores an image of the type the control's kind holds and repaints at once, answering
+// the image it held; an image of another type is refused, nothing stored or repainted.
+LRESULT SetImage(HWND hwnd, StaticState* s, WPARAM type, HANDLE image) {
+    if (!HoldsImageType(KindOf(hwnd), type))
+        return 0;
+    LRESULT old = 0;
+    if (type == IMAGE_BITMAP) {
+        // A copy the control made goes back to the caller, who deletes it as it deletes
+        // the bitmaps it gave.
+        old = reinterpret_cast<LRESULT>(s->bitmap);
+        s->bitmapOwned = false;
+        auto given = static_cast<HBITMAP>(image);
+        s->bitmapCopied = HasAlpha(given);
+        s->bitmap = s->bitmapCopied ? PremultipliedCopy(given) : given;
+        if (!s->bitmap)
+            s->bitmapCopied = false;
+    } else if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
+        old = reinterpret_cast<LRESULT>(s->icon);
+        s->icon = static_cast<HICON>(image);
+    } else {
+        old = reinterpret_cast<LRESULT>(s->metafile);
+        s->metafile = image;
+    }
+    RepaintNow(hwnd);
+    return old;
+}
+
+LRESULT GetImage(HWND hwnd, const StaticState* s, WPARAM type) {
+    if (!HoldsImageType(KindOf(hwnd), type))
+        return 0;
+    if (type == IMAGE_BITMAP)
+        return reinterpret_cast<LRESULT>(s->bitmap);
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR)
+        return reinterpret_cast<LRESULT>(s->icon);
+    return reinterpret_cast<LRESULT>(s->metafile);
+}
+
+// A bitmap or icon static created with a resource for its text shows that resource:
+// "\xFF" and the number in two bytes, or the resource's name.
+void LoadImageNamedByText(HWND hwnd, StaticState* s) {
+    UINT kind = KindOf(hwnd);
+    if (kind != SS_BITMAP && kind != SS_ICON)
+        return;
+    std::string text = TextOf(hwnd);
+    if (text.empty())
+        return;
+    LPCSTR name = text.c_str();
+    if (static_cast<unsigned char>(text[0]) == 0xFF) {
+        WORD id = static_cast<WORD>(text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0);
+        if (text.size() > 2)
+            id = static_cast<WORD>(id | static_cast<unsigned char>(text[2]) << 8);
+        name = MAKEINTRESOURCE(id);
+    }
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    if (kind == SS_BITMAP) {
+        // Loaded as a DIB section, so that an alpha channel survives.
+        if (auto loaded = static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+            SetImage(hwnd, s, IMAGE_BITMAP, loaded);
+            // The control keeps its own copy of a bitmap with alpha; the loaded one is its own too.
+            if (s->bitmapCopied)
+                DeleteObject(loaded);
+            else
+                s->bitmapOwned = true;
+        }
+    } else if (HICON icon = LoadIconA(module, name)) {
+        SetImage(hwnd, s, IMAGE_ICON, icon);
+    }
+}
+
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -201,9 +342,13 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (TakesStaticEdge(reinterpret_cast<const CREATESTRUCTA*>(lParam)->style))
             SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_STATICEDGE);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_CREATE:
+        TakeEtchedThickness(hwnd);
+        LoadImageNamedByText(hwnd, s);
+        return 0;
     case WM_NCDESTROY:
         // A copy nobody was handed back goes with the control.
-        if (s->bitmapCopied)
+        if (s->bitmapCopied || s->bitmapOwned)
             DeleteObject(s->bitmap);
         DetachState<StaticState>(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -243,34 +388,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (StyleOf(hwnd) & SS_NOTIFY)
             NotifyCommand(hwnd, STN_DBLCLK);
         return 0;
-    case STM_SETICON: {
-        HICON old = s->icon;
-        s->icon = reinterpret_cast<HICON>(wParam);
-        RepaintNow(hwnd);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETICON: return reinterpret_cast<LRESULT>(s->icon);
-    case STM_SETIMAGE: {
-        LRESULT old = 0;
-        if (wParam == IMAGE_BITMAP) {
-            // A copy the control made goes back to the caller, who deletes it as it
-            // deletes the bitmaps it gave.
-            old = reinterpret_cast<LRESULT>(s->bitmap);
-            auto given = reinterpret_cast<HBITMAP>(lParam);
-            s->bitmapCopied = HasAlpha(given);
-            s->bitmap = s->bitmapCopied ? static_cast<HBITMAP>(CopyImage(given, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                                        : given;
-            if (!s->bitmap)
-                s->bitmapCopied = false;
-        } else if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
-            old = reinterpret_cast<LRESULT>(s->icon);
-            s->icon = reinterpret_cast<HICON>(lParam);
-        }
-        RepaintNow(hwnd);
-        return old;
-    }
-    case STM_GETIMAGE:
-        return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : reinterpret_cast<LRESULT>(s->icon);
+    case STM_SETICON: return SetImage(hwnd, s, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
+    case STM_GETICON: return GetImage(hwnd, s, IMAGE_ICON);
+    case STM_SETIMAGE: return SetImage(hwnd, s, wParam, reinterpret_cast<HANDLE>(lParam));
+    case STM_GETIMAGE: return GetImage(hwnd, s, wParam);
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

@@ -1,8 +1,10 @@
 #include "platform/controls/up_down.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
@@ -26,6 +28,8 @@ struct UpDownState {
     int pressed = 0;  // +1 the up arrow, -1 the down arrow, 0 none
     // Whether the buddy shows the number: taken at creation, later style changes aside.
     bool setsBuddyInt = false;
+    // How far a step goes after how many seconds held; the first applies to a key or click.
+    std::vector<UDACCEL> accels = {{0, 1}};
 };
 
 bool IsHorizontal(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) != 0; }
@@ -45,6 +49,17 @@ std::string Format(HWND hwnd, const UpDownState* s, int value) {
         out += digits[i];
     }
     return out;
+}
+
+// An edit buddy holds the number as text, whether or not the control writes it there.
+bool HasEditBuddy(const UpDownState* s) {
+    char name[16] = {};
+    if (!s->buddy || !GetClassNameA(s->buddy, name, sizeof(name)))
+        return false;
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "edit";
 }
 
 // Reads the buddy's number; false when its text is not one.
@@ -74,14 +89,24 @@ int Clamp(const UpDownState* s, int value) {
     return std::clamp(value, std::min(s->lower, s->upper), std::max(s->lower, s->upper));
 }
 
-// One step towards the upper end (+1) or the lower end (-1), as the user asks it.
+// Takes the number in an edit buddy as the position, held to the range; false when the
+// text is no number (the position stays) or one outside the range.
+bool ReadBackPosition(UpDownState* s) {
+    if (!HasEditBuddy(s))
+        return true;
+    int typed = 0;
+    if (!ReadBuddy(s, &typed))
+        return false;
+    s->pos = Clamp(s, typed);
+    return s->pos == typed;
+}
+
+// One step towards the upper end (+1) or the lower end (-1), as the user asks it, by the
+// first acceleration's increment.
 void Step(HWND hwnd, UpDownState* s, int direction) {
-    if (s->buddy && s->setsBuddyInt) {
-        int typed = 0;
-        if (ReadBuddy(s, &typed))
-            s->pos = Clamp(s, typed);
-    }
-    int delta = (s->upper >= s->lower ? 1 : -1) * direction;
+    ReadBackPosition(s);
+    int increment = s->accels.empty() ? 1 : static_cast<int>(s->accels.front().nInc);
+    int delta = (s->upper >= s->lower ? 1 : -1) * direction * increment;
     NMUPDOWN info{};
     info.iPos = s->pos;
     info.iDelta = delta;
@@ -143,8 +168,9 @@ void AttachBuddy(HWND hwnd, UpDownState* s, HWND buddy) {
         POINT bottomRight{r.right, r.bottom};
         ScreenToClient(parent, &topLeft);
         ScreenToClient(parent, &bottomRight);
-        RECT own = ClientRectOf(hwnd);
-        int width = own.right > 0 ? own.right : kDefaultWidth;
+        RECT own{};
+        GetWindowRect(hwnd, &own);
+        int width = own.right > own.left ? own.right - own.left : kDefaultWidth;
         int height = bottomRight.y - topLeft.y;
         if (style & UDS_ALIGNRIGHT) {
             MoveWindow(buddy, topLeft.x, topLeft.y, bottomRight.x - topLeft.x - width + 2, height, TRUE);
@@ -186,22 +212,25 @@ void Paint(HWND hwnd, UpDownState* s, HDC dc) {
                       disabled);
 }
 
-LRESULT GetPosition(UpDownState* s, BOOL* error, HWND hwnd) {
-    bool failed = false;
-    (void)hwnd;
-    if (s->buddy && s->setsBuddyInt) {
-        int typed = 0;
-        // A number beyond the range is an error too; the position is held to the range.
-        if (ReadBuddy(s, &typed)) {
-            s->pos = Clamp(s, typed);
-            failed = s->pos != typed;
-        } else {
-            failed = true;
-        }
-    }
+LRESULT GetPosition(UpDownState* s, BOOL* error) {
+    bool failed = !ReadBackPosition(s);
     if (error)
         *error = failed;
     return s->pos;
+}
+
+// The arrows keep their standard thickness across: a vertical control its width, a
+// horizontal one its height, whatever the creator asked for.
+void TakeStandardThickness(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    if (IsHorizontal(hwnd))
+        height = GetSystemMetrics(SM_CYHSCROLL);
+    else
+        width = GetSystemMetrics(SM_CXVSCROLL);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -213,6 +242,12 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         s->setsBuddyInt = (StyleOf(hwnd) & UDS_SETBUDDYINT) != 0;
+        // Notifications go in the character set the parent asks for.
+        if (HWND parent = GetParent(hwnd))
+            UnicodeFormatMessage(hwnd, CCM_SETUNICODEFORMAT,
+                                 SendMessageA(parent, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY) ==
+                                     NFR_UNICODE);
+        TakeStandardThickness(hwnd);
         if (StyleOf(hwnd) & UDS_AUTOBUDDY)
             AttachBuddy(hwnd, s, GetWindow(hwnd, GW_HWNDPREV));
         return 0;
@@ -274,10 +309,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case UDM_GETPOS: {
         BOOL error = FALSE;
-        LRESULT pos = GetPosition(s, &error, hwnd);
+        LRESULT pos = GetPosition(s, &error);
         return MAKELRESULT(static_cast<WORD>(pos), error ? 1 : 0);
     }
-    case UDM_GETPOS32: return GetPosition(s, PointerArgument<BOOL>(lParam), hwnd);
+    case UDM_GETPOS32: return GetPosition(s, PointerArgument<BOOL>(lParam));
     case UDM_SETBUDDY: {
         HWND previous = s->buddy;
         HWND buddy = reinterpret_cast<HWND>(wParam);
@@ -294,13 +329,18 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return previous;
     }
     case UDM_GETBASE: return s->base;
-    case UDM_SETACCEL: return TRUE;
+    case UDM_SETACCEL: {
+        const UDACCEL* given = PointerArgument<UDACCEL>(lParam);
+        if (wParam == 0 || !given)
+            return FALSE;
+        s->accels.assign(given, given + wParam);
+        return TRUE;
+    }
     case UDM_GETACCEL: {
-        UDACCEL* accel = PointerArgument<UDACCEL>(lParam);
-        if (static_cast<int>(wParam) > 0 && accel) {
-            accel[0] = UDACCEL{0, 1};
-        }
-        return 1;
+        // Copies as many as fit and answers how many there are.
+        if (UDACCEL* out = PointerArgument<UDACCEL>(lParam))
+            std::copy_n(s->accels.begin(), std::min(s->accels.size(), static_cast<size_t>(wParam)), out);
+        return static_cast<LRESULT>(s->accels.size());
     }
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

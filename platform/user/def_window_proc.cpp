@@ -516,9 +516,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!(pos->flags & SWP_NOCLIENTMOVE))
             SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
         if (!(pos->flags & SWP_NOCLIENTSIZE) && (w = FromHandle(hwnd))) {
+            w->sizeMoveOnShow = false;  // told now, not again when first shown
             WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            // A minimized window has no client area to tell of.
             SendMessageA(hwnd, WM_SIZE, type,
-                         MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+                         type == SIZE_MINIMIZED
+                             ? 0
+                             : MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
         }
         return 0;
     }

@@ -700,10 +700,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
         NoteTopLevelWindow(w);
         SendToWindow(w, WM_ENABLE, TRUE, 0);
-    } else if (!enable && !wasDisabled) {
+    } else if (!enable) {
+        // Any mode the window is in ends, even when it was disabled already.
         SendToWindow(w, WM_CANCELMODE, 0, 0);
-        if (!FromHandle(hwnd))
-            return FALSE;
+        if (!FromHandle(hwnd) || wasDisabled)
+            return wasDisabled ? TRUE : FALSE;
         w->style |= WS_DISABLED;
         NoteTopLevelWindow(w);
         ThreadState& t = CurrentThread();

@@ -86,6 +86,9 @@ void ApplyRedraw(Window* w, RectList region, UINT flags) {
         } else if ((flags & RDW_ERASE) && w->frameNeeded) {
             w->eraseNeeded = w->eraseNeeded || !w->update.Empty();
         }
+        // A child has nothing to paint where its parents do not show it.
+        if (w->parent && w->parent != Desktop())
+            CropUpdateToVisible(w);
     } else if (flags & RDW_VALIDATE) {
         w->update.Subtract(region);
         if ((flags & RDW_NOERASE) || w->update.Empty())
@@ -144,7 +147,9 @@ void UpdateNow(HWND hwnd, UINT flags) {
     if (!w || !IsVisibleChain(w))
         return;
     if (NeedsPaint(w)) {
-        if (flags & RDW_ERASENOW)
+        // Updating at once as well, the frame waits for BeginPaint unless a background
+        // is to be erased first.
+        if ((flags & RDW_ERASENOW) && (!(flags & RDW_UPDATENOW) || w->eraseNeeded))
             SendNcPaintAndErase(w);
         w = FromHandle(hwnd);
         if (w && (flags & RDW_UPDATENOW) && NeedsPaint(w))
@@ -282,6 +287,9 @@ RECT Normalized(const RECT& r) {
 // A null window is the desktop: its rectangle or region is in screen coordinates and
 // every top-level window takes its part of it.
 BOOL RedrawDesktop(const RECT* rect, HRGN region, UINT flags) {
+    // The top-level windows are the desktop's children: only RDW_ALLCHILDREN reaches them.
+    if (!(flags & RDW_ALLCHILDREN))
+        return TRUE;
     std::vector<HWND> tops;
     for (Window* w : Desktop()->children)
         if (w->style & WS_VISIBLE)
@@ -321,6 +329,12 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
         SetInvalidHandleError();
         return FALSE;
     }
+    // The desktop window paints itself; the program's windows are not redrawn through it.
+    if (w == Desktop())
+        return TRUE;
+    // Validating the whole window validates its frame too.
+    if ((flags & RDW_VALIDATE) && !rect && !region)
+        flags |= RDW_FRAME;
     RectList area;
     POINT o = ClientOffset(w);
     if (rect) {
@@ -400,15 +414,20 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     Window* w = FromHandle(hwnd);
     if (!w)
         return FALSE;
-    if (erase && w->eraseNeeded)
+    // Asked to erase, the frame due is drawn (and so validated) along with the background.
+    if (erase && (w->eraseNeeded || w->frameNeeded)) {
         SendNcPaintAndErase(w);
+        if (!(w = FromHandle(hwnd)))
+            return FALSE;
+    }
     std::vector<RECT> rects = UpdateRectsOf(hwnd);
     RectList list;
     for (const RECT& r : rects)
         list.Add(r);
     if (rect)
         *rect = list.Bounds();
-    return list.Empty() ? FALSE : TRUE;
+    // A frame still due is something to paint, though not in the client's update region.
+    return list.Empty() && !w->frameNeeded ? FALSE : TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {

@@ -329,7 +329,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         style &= ~WS_POPUP;
     if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
         w->exStyle |= WS_EX_WINDOWEDGE;
-    w->style = style & ~WS_VISIBLE;
+    // The visibility and the min/max state are taken at the end of creation.
+    w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
     w->proc = cls->info.lpfnWndProc;
     w->instance = instance;
     w->owner = owner;
@@ -362,9 +363,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
     }
     HWND hwnd = AddToTable(w);
-    // A new child goes below its siblings, so that z-order (and with it a dialog's tab
-    // order) follows creation order; a new top-level window goes on top.
-    LinkChild(parent, w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+    // The window joins its parent's list of children once WM_NCCREATE has accepted it.
+    w->parent = parent;
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;
@@ -412,20 +412,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!FromHandle(hwnd))
         return nullptr;
     w->createdNc = true;
-    // Created maximized or minimized: the given rectangle is the restored one. The
-    // window has its non-client data by now, so it can answer WM_GETMINMAXINFO.
-    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
-        w->rect = (style & WS_MAXIMIZE) ? MaximizedRect(w) : MinimizedRect(w);
-        if (!FromHandle(hwnd))
-            return nullptr;
-        cs.x = w->rect.left;
-        cs.y = w->rect.top;
-        cs.cx = w->rect.right - w->rect.left;
-        cs.cy = w->rect.bottom - w->rect.top;
-        w->client = w->rect;
-        if (IsTopLevel(w))
-            CreateWindowResources(w);
-    }
+    // A new child goes below its siblings, so that z-order (and with it a dialog's tab
+    // order) follows creation order; a new top-level window goes on top.
+    LinkChild(parent, w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
     RecalcClientRect(w, nullptr);
 
     if (SendToWindow(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -438,29 +427,30 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     // first shown; children and fixed pop-ups at once, as does a window whose WM_CREATE
     // made it visible (it is never shown).
     bool hearsOnShow = IsTopLevel(w) && (!(style & WS_POPUP) || (style & WS_THICKFRAME));
-    bool madeVisible = !(style & WS_VISIBLE) && (w->style & WS_VISIBLE);
+    bool madeVisible = (w->style & WS_VISIBLE) != 0;
     if (hearsOnShow && !madeVisible) {
         w->sizeMoveOnShow = true;
     } else if (!w->sentSizeMove) {
         RECT client = w->client;
-        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : ((style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED);
-        SendToWindow(w, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-        SendToWindow(w, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+        SendToWindow(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        if (FromHandle(hwnd))
+            SendToWindow(w, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     }
     if (!FromHandle(hwnd))
         return nullptr;
+    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+        w->style |= style & (WS_MAXIMIZE | WS_MINIMIZE);
+        MinMaximizeAtCreation(w);
+        if (!FromHandle(hwnd))
+            return nullptr;
+    }
     SendParentNotify(w, WM_CREATE);
     if (!FromHandle(hwnd))
         return nullptr;
     NoteTopLevelWindow(w);
-    if (style & WS_VISIBLE) {
-        int command = SW_SHOW;
-        if (style & WS_MAXIMIZE)
-            command = SW_SHOWMAXIMIZED;
-        else if (style & WS_MINIMIZE)
-            command = SW_SHOWMINIMIZED;
-        ShowWindow(hwnd, command);
-    }
+    // The state was taken above: showing keeps it.
+    if (style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOW);
     return FromHandle(hwnd) ? hwnd : nullptr;
 }
 
@@ -497,7 +487,7 @@ BOOL DestroyWindow(HWND hwnd) {
         return TRUE;
     // A visible child is hidden as ShowWindow hides it, telling it first; a top-level
     // window is taken off the screen silently.
-    if ((w->style & WS_VISIBLE) && !IsTopLevel(w) && IsVisibleChain(w))
+    if ((w->style & WS_VISIBLE) && !IsTopLevel(w))
         ShowWindow(hwnd, SW_HIDE);
     else if (w->style & WS_VISIBLE)
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
@@ -566,6 +556,7 @@ HWND SetParent(HWND childHandle, HWND newParentHandle) {
         InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         NoteGeometryChange(w, oldScreen);
     }
+    w->reparented = true;
     SetWindowPos(childHandle, HWND_TOP, w->rect.left, w->rect.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     return oldHandle;
 }

@@ -178,6 +178,7 @@ struct Window {
     bool destroying = false;     // DestroyWindow under way
     bool destroyed = false;      // WM_NCDESTROY sent; only the record stays until unlinked
     bool sentSizeMove = false;   // WM_WINDOWPOSCHANGED seen, so creation sends no WM_SIZE/WM_MOVE
+    bool reparented = false;  // SetParent's positioning call reports a change
     bool sizeMoveOnShow = false;  // a top-level window hears WM_SIZE/WM_MOVE when first shown
     bool hiddenWithOwner = false;  // hidden because its owner was minimized
 

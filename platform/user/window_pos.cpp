@@ -99,7 +99,18 @@ void OnParentChanged(Window* w, Window* oldParent) {
 
 using namespace corvale::user;
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+namespace {
+
+int SiblingIndex(const Window* w) {
+    if (!w->parent)
+        return -1;
+    const auto& siblings = w->parent->children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), w) - siblings.begin());
+}
+
+// SetWindowPos, and ShowWindow's use of it: a window hidden by a caller of SetWindowPos
+// is never the one to activate, while ShowWindow hands the activation on itself.
+BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, bool fromShowWindow) {
     Window* w = FromHandle(hwnd);
     if (!w && hwnd)
         return PositionForeignWindow(hwnd, insertAfter, x, y, cx, cy, flags);
@@ -109,21 +120,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     bool topLevel = IsTopLevel(w);
     bool visible = (w->style & WS_VISIBLE) != 0;
-    if ((flags & SWP_SHOWWINDOW) && visible)
-        flags &= ~SWP_SHOWWINDOW;
-    if ((flags & SWP_HIDEWINDOW) && !visible)
-        flags &= ~SWP_HIDEWINDOW;
-    // Nothing of a hidden window is on the screen to draw again, and a window that is
-    // going away from it is never the one to activate.
-    if (!visible && !(flags & SWP_SHOWWINDOW))
-        flags |= SWP_NOREDRAW;
-    if (flags & SWP_HIDEWINDOW)
+    if ((flags & SWP_HIDEWINDOW) && visible && !fromShowWindow)
         flags |= SWP_NOACTIVATE;
     // A child moved, sized or brought forward without SWP_NOACTIVATE hears
     // WM_CHILDACTIVATE; only top-level windows take the activation itself.
     bool childActivate = !topLevel && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW));
-    if (!topLevel)
-        flags |= SWP_NOACTIVATE;
     if (insertAfter == hwnd)
         flags |= SWP_NOZORDER;
 
@@ -144,6 +145,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     flags = pos.flags;
     pos.cx = std::max(pos.cx, 0);
     pos.cy = std::max(pos.cy, 0);
+    // Showing a shown window or hiding a hidden one changes nothing; the window hears
+    // the flags as they were asked for all the same.
+    const bool showing = (flags & SWP_SHOWWINDOW) && !visible;
+    const bool hiding = (flags & SWP_HIDEWINDOW) && visible && !showing;
+    flags &= ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
+    flags |= (showing ? SWP_SHOWWINDOW : 0) | (hiding ? SWP_HIDEWINDOW : 0);
+    if (!topLevel)
+        flags |= SWP_NOACTIVATE;
+    // Nothing of a hidden window, or of a window in a hidden parent, is on the screen to
+    // draw again.
+    if ((!visible && !showing) || (!topLevel && w->parent && !IsVisibleChain(w->parent))) {
+        flags |= SWP_NOREDRAW;
+        pos.flags |= SWP_NOREDRAW;
+    }
+    const int indexBefore = SiblingIndex(w);
 
     RECT oldRect = w->rect;
     RECT oldClient = w->client;
@@ -199,15 +215,22 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         pos.flags |= SWP_NOCLIENTSIZE;
     if (w->client.left == oldClient.left && w->client.top == oldClient.top)
         pos.flags |= SWP_NOCLIENTMOVE;
-    // The first show of a top-level window tells it its size and place.
-    if ((flags & SWP_SHOWWINDOW) && w->sizeMoveOnShow) {
-        w->sizeMoveOnShow = false;
-        pos.flags &= ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
-    }
     if (!moved)
         pos.flags |= SWP_NOMOVE;
     if (!sized)
         pos.flags |= SWP_NOSIZE;
+    // A window given a new parent has changed place although its index may be the same.
+    const bool restacked = SiblingIndex(w) != indexBefore || w->reparented;
+    w->reparented = false;
+    // A call that changed nothing ends with WM_WINDOWPOSCHANGING: a child still hears
+    // that it was activated, but no WM_WINDOWPOSCHANGED follows.
+    if (!moved && !sized && !restacked && !showing && !hiding && !(flags & SWP_FRAMECHANGED)) {
+        if (topLevel && !(flags & SWP_NOACTIVATE) && visible && CurrentThread().active != hwnd)
+            ActivateFromShow(w);
+        if (childActivate && FromHandle(hwnd))
+            SendToWindow(w, WM_CHILDACTIVATE, 0, 0);
+        return TRUE;
+    }
 
     if (flags & SWP_SHOWWINDOW)
         w->style |= WS_VISIBLE;
@@ -271,8 +294,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool onlyMovedTopLevel = topLevel && !sized && !(flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED));
     if (geometry && !onlyMovedTopLevel && !(flags & (SWP_NOREDRAW | SWP_DEFERERASE))) {
         bool leftParentArea = visible && w->parent != Desktop() && (moved || sized || (flags & SWP_HIDEWINDOW));
-        HWND erased = leftParentArea ? w->parent->handle : hwnd;
-        RedrawWindow(erased, nullptr, nullptr, RDW_ERASENOW | RDW_ALLCHILDREN);
+        // The window and the parent it left are drawn now; their other children draw
+        // their own frames and backgrounds when they paint.
+        if (leftParentArea) {
+            RedrawWindow(w->parent->handle, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+            if (!FromHandle(hwnd))
+                return TRUE;
+        }
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
         if (!FromHandle(hwnd))
             return TRUE;
         w = FromHandle(hwnd);
@@ -290,7 +319,23 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     // window stays the active one: only ShowWindow hands the activation on.
     if ((flags & SWP_HIDEWINDOW) && !topLevel)
         OnWindowHidden(w);
+    // A window that never heard its size and place hears them when first shown, after
+    // the position messages and not from its default procedure.
+    if ((flags & SWP_SHOWWINDOW) && w->sizeMoveOnShow && (w = FromHandle(hwnd))) {
+        w->sizeMoveOnShow = false;
+        WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendToWindow(w, WM_SIZE, type,
+                     type == SIZE_MINIMIZED ? 0 : MAKELPARAM(Width(w->client), Height(w->client)));
+        if ((w = FromHandle(hwnd)))
+            SendToWindow(w, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+    }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    return PositionWindow(hwnd, insertAfter, x, y, cx, cy, flags, false);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -316,7 +361,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         SetInvalidHandleError();
         return FALSE;
     }
-    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    const bool child = (w->style & WS_CHILD) != 0;
     DWORD oldState = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
     DWORD newState = oldState;
     bool show = true;
@@ -364,18 +410,42 @@ BOOL ShowWindow(HWND hwnd, int command) {
             return FALSE;
         newState = oldState;
     }
-    // A window already in the state asked for hears nothing more and keeps its place in
-    // the activation order.
-    if (show == wasVisible && newState == oldState)
+    const bool stateChanges = show && newState != oldState;
+    // A window already as asked hears nothing more and keeps its place in the activation
+    // order; SW_SHOWNA alone tells a shown window again that it is shown.
+    if (!stateChanges && show == wasVisible && command != SW_SHOWNA)
         return wasVisible ? TRUE : FALSE;
+
+    // WM_SHOWWINDOW tells of a change of visibility alone: a change of state is told by
+    // the position messages.
+    if (!stateChanges) {
+        SendToWindow(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(w = FromHandle(hwnd)))
+            return wasVisible;
+        // A child whose parent is hidden is only marked shown or hidden: there is nothing
+        // on the screen to change.
+        if (child && !IsVisibleChain(w->parent)) {
+            if (show)
+                w->style |= WS_VISIBLE;
+            else
+                w->style &= ~WS_VISIBLE;
+            return wasVisible ? TRUE : FALSE;
+        }
+    }
 
     UINT flags = SWP_NOSIZE | SWP_NOMOVE;
     RECT target = w->rect;
-    if (show && newState != oldState) {
+    if (stateChanges) {
         if (!oldState)
             w->normalRect = w->rect;
-        if (newState == WS_MINIMIZE)
+        // Whether restoring a minimized window makes it maximized again: so for a
+        // maximized window and one minimized from that state.
+        if (newState == WS_MAXIMIZE)
+            w->restoreToMaximized = true;
+        else if (newState == WS_MINIMIZE)
             w->restoreToMaximized = oldState == WS_MAXIMIZE;
+        else
+            w->restoreToMaximized = false;
         w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
         if (newState == WS_MAXIMIZE)
             target = MaximizedRect(w);
@@ -383,35 +453,41 @@ BOOL ShowWindow(HWND hwnd, int command) {
             target = MinimizedRect(w);
         else
             target = w->normalRect;
+        if (!(w = FromHandle(hwnd)))
+            return wasVisible;
         if (newState == WS_MINIMIZE)
             w->minPosition = POINT{target.left, target.top};
-        flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
         // The old pixels are of no use in the new state: the whole window paints again.
-        flags |= SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_STATECHANGED;
-    }
-
-    if (show != wasVisible) {
-        SendToWindow(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if (!FromHandle(hwnd))
-            return wasVisible;
-    }
-    if (show != wasVisible)
+        // Minimizing and maximizing show the window whether or not it was shown; a
+        // restore shows a hidden one.
+        flags = SWP_FRAMECHANGED | SWP_STATECHANGED | (newState ? SWP_NOCOPYBITS | SWP_SHOWWINDOW : 0) |
+                (wasVisible ? 0 : SWP_SHOWWINDOW);
+    } else {
         flags |= show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    }
     // Showing or hiding a child keeps its place among its siblings (and so the tab order
-    // of a dialog); only top-level windows come forward when shown.
-    if (w->style & WS_CHILD)
-        flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-    else if (!activate)
+    // of a dialog); only top-level windows come forward when shown, and a child changing
+    // state is activated unless the command says otherwise.
+    if (child) {
+        if (!stateChanges)
+            flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+        else if (command == SW_SHOWMINNOACTIVE || command == SW_SHOWNOACTIVATE)
+            flags |= SWP_NOACTIVATE;
+    } else if (!activate) {
         flags |= SWP_NOACTIVATE | (show ? 0 : SWP_NOZORDER);
-    if (!show && IsTopLevel(w) && CurrentThread().active != hwnd)
+    }
+    if (!show && !child && CurrentThread().active != hwnd)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+    // SW_SHOWNA of a shown window only tells it again: it keeps its place.
+    if (!stateChanges && show == wasVisible)
+        flags |= SWP_NOZORDER;
     bool wasActive = CurrentThread().active == hwnd;
-    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                 flags);
+    PositionWindow(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                   flags, true);
     // Hiding the active window through ShowWindow hands the activation on.
     if (!show && wasVisible && wasActive && IsWindow(hwnd) && IsTopLevel(w))
         OnWindowHidden(w);
-    if (IsWindow(hwnd) && IsTopLevel(w) && newState == WS_MINIMIZE) {
+    if (IsWindow(hwnd) && IsTopLevel(w) && newState == WS_MINIMIZE && stateChanges) {
         // SW_SHOWMINIMIZED keeps the minimized window active; the other minimizing
         // commands hand the activation on.
         if (command == SW_SHOWMINIMIZED)
@@ -420,7 +496,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             OnWindowHidden(w);
     }
     // Popups go away with their minimized owner and come back with it.
-    if (IsWindow(hwnd) && IsTopLevel(w) && show && newState != oldState) {
+    if (IsWindow(hwnd) && IsTopLevel(w) && stateChanges) {
         if (newState == WS_MINIMIZE)
             ShowOwnedPopups(hwnd, FALSE);
         else if (oldState == WS_MINIMIZE)
@@ -428,6 +504,29 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     return wasVisible ? TRUE : FALSE;
 }
+
+namespace corvale::user {
+
+void MinMaximizeAtCreation(Window* w) {
+    DWORD state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+    HWND hwnd = w->handle;
+    int command = (state & WS_MINIMIZE) ? SW_MINIMIZE : SW_MAXIMIZE;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (CallHooks(WH_CBT, HCBT_MINMAX, reinterpret_cast<WPARAM>(hwnd), command, nullptr) || !(w = FromHandle(hwnd)))
+        return;
+    w->normalRect = w->rect;
+    w->style |= (command == SW_MINIMIZE) ? WS_MINIMIZE : WS_MAXIMIZE;
+    w->restoreToMaximized = command == SW_MAXIMIZE;
+    RECT target = command == SW_MINIMIZE ? MinimizedRect(w) : MaximizedRect(w);
+    if (!(w = FromHandle(hwnd)))
+        return;
+    if (command == SW_MINIMIZE)
+        w->minPosition = POINT{target.left, target.top};
+    SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 SWP_NOACTIVATE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_STATECHANGED);
+}
+
+}  // namespace corvale::user
 
 BOOL ShowOwnedPopups(HWND ownerHandle, BOOL show) {
     Window* owner = FromHandle(ownerHandle);
@@ -722,7 +821,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
         return FALSE;
     placement->length = kWindowPlacementSize;
     // Only a minimized window restores to anything but its normal rectangle.
-    placement->flags = (w->style & WS_MINIMIZE) && w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    placement->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     if (w->style & WS_MINIMIZE)
         placement->showCmd = SW_SHOWMINIMIZED;
     else if (w->style & WS_MAXIMIZE)

@@ -21,6 +21,9 @@ LRESULT RecalcClientRect(Window* w, WINDOWPOS* pos);
 // Where the window lies when maximized or minimized (parent client coordinates).
 RECT MaximizedRect(Window* w);
 RECT MinimizedRect(Window* w);
+// A window created with WS_MAXIMIZE or WS_MINIMIZE takes that state once it has heard
+// its restored size, as ShowWindow would give it but without showing it.
+void MinMaximizeAtCreation(Window* w);
 
 // Queue.
 void PurgePostedMessages(Window* w);

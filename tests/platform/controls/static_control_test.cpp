@@ -66,7 +66,7 @@ TEST_F(StaticTest, TheColourRequestComesWithTheDcClippedToTheControl) {
         {"SS_LEFT", SS_LEFT, true},       {"SS_CENTER", SS_CENTER, true},   {"SS_RIGHT", SS_RIGHT, true},
         {"SS_SIMPLE", SS_SIMPLE, true},   {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP, true},
         {"SS_ICON", SS_ICON, true},       {"SS_BITMAP", SS_BITMAP, true},   {"SS_BLACKRECT", SS_BLACKRECT, false},
-        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME, false},
+        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME, true},
     };
     for (const Case& c : cases) {
         int asked = 0;
@@ -92,8 +92,12 @@ TEST_F(StaticTest, TheColourRequestComesWithTheDcClippedToTheControl) {
         EXPECT_EQ(asked > 0, c.asks) << c.what;
         EXPECT_EQ(clipped, asked) << c.what << ": a clip region with every request";
         if (clipped) {
-            EXPECT_EQ(clipBox.right - clipBox.left, 100) << c.what;
-            EXPECT_EQ(clipBox.bottom - clipBox.top, 30) << c.what;
+            // The client area: an etched frame's edge lies outside it.
+            RECT client{};
+            GetClientRect(label, &client);
+            EXPECT_EQ(clipBox.right - clipBox.left, client.right) << c.what;
+            EXPECT_EQ(clipBox.bottom - clipBox.top, client.bottom) << c.what;
+            EXPECT_EQ(client.right, (GetWindowLongA(label, GWL_EXSTYLE) & WS_EX_STATICEDGE) ? 98 : 100) << c.what;
         }
         // Printing into a DC of the caller's: its clipping is given back as it was.
         HDC screen = GetDC(nullptr);

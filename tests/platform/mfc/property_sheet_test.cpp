@@ -276,8 +276,9 @@ TEST_F(PropertySheetTest, OkLeavesTheCurrentPageThenAppliesEveryMadePage) {
     corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
     m_sheet.SetActivePage(1);  // before the sheet is made: the start page
     EXPECT_EQ(m_sheet.DoModal(), IDOK);
+    // The shown page is destroyed visible in the hidden sheet: it hears that it is hidden.
     EXPECT_EQ(Log(), (Entries{"two WM_INITDIALOG", "two PSN_SETACTIVE", "two show", "two PSN_KILLACTIVE",
-                              "two PSN_APPLY 1"}))
+                              "two PSN_APPLY 1", "two hide"}))
         << "pages never shown hear nothing";
 }
 
@@ -317,14 +318,16 @@ TEST_F(PropertySheetTest, ChangedPagesEnableApplyUntilApplied) {
 TEST_F(PropertySheetTest, CancelAsksTheCurrentPageThenResetsEveryMadePage) {
     corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDCANCEL, ""});
     EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+    // The shown page is destroyed visible in the hidden sheet: it hears that it is hidden.
     EXPECT_EQ(Log(), (Entries{"one WM_INITDIALOG", "one PSN_SETACTIVE", "one show", "one PSN_QUERYCANCEL",
-                              "one PSN_RESET 0"}));
+                              "one PSN_RESET 0", "one hide"}));
 
     Log().clear();
     m_one.m_refuseCancel = true;
     corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDCANCEL, ""});
     EXPECT_EQ(m_sheet.DoModal(), -1) << "the page kept the sheet open";
-    EXPECT_EQ(Log(), (Entries{"one WM_INITDIALOG", "one PSN_SETACTIVE", "one show", "one PSN_QUERYCANCEL"}));
+    EXPECT_EQ(Log(), (Entries{"one WM_INITDIALOG", "one PSN_SETACTIVE", "one show", "one PSN_QUERYCANCEL",
+                              "one hide"}));
 }
 
 TEST_F(PropertySheetTest, TheCloseBoxCancelsAndSaysSo) {

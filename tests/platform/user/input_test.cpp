@@ -26,8 +26,8 @@ TEST_F(InputTest, ShowingATopLevelActivatesAndFocusesIt) {
                          {WM_NCPAINT, kSpySent, 1},
                          {WM_ERASEBKGND},
                          {WM_WINDOWPOSCHANGED},
-                         {WM_MOVE, kSpySent | kSpyDefWindowProc},
-                         {WM_SIZE, kSpySent | kSpyDefWindowProc, SIZE_RESTORED}};
+                         {WM_SIZE, kSpySent, SIZE_RESTORED},
+                         {WM_MOVE, kSpySent}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
     EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(GetFocus(), h);

@@ -88,7 +88,7 @@ TEST_F(PaintSequenceTest, FrameOnlyUpdateHasAnEmptyUpdateRectButStillPaints) {
     RECT aboveClient{0, -5, 50, -1};  // in the caption, outside the client area
     RedrawWindow(h, &aboveClient, nullptr, RDW_INVALIDATE | RDW_FRAME);
     RECT box{1, 1, 1, 1};
-    EXPECT_FALSE(GetUpdateRect(h, &box, FALSE));
+    EXPECT_TRUE(GetUpdateRect(h, &box, FALSE)) << "the frame is still to be painted";
     EXPECT_TRUE(box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0) << "GetUpdateRect must give an empty rectangle for a frame-only update";
     MessageSpy spy;
     spy.Watch(h);
@@ -201,9 +201,10 @@ TEST_F(PaintSequenceTest, NullWindowMeansTheDesktopAndEveryTopLevelWindow) {
     } cases[] = {{"without RDW_ALLCHILDREN", RDW_INVALIDATE | RDW_NOCHILDREN, false},
                  {"with RDW_ALLCHILDREN", RDW_INVALIDATE | RDW_ALLCHILDREN, true}};
     for (const Case& c : cases) {
+        // The top-level windows are the desktop's children: only RDW_ALLCHILDREN reaches them.
         EXPECT_TRUE(RedrawWindow(nullptr, nullptr, nullptr, c.flags)) << c.name;
-        EXPECT_TRUE(GetUpdateRect(left, nullptr, FALSE)) << c.name;
-        EXPECT_TRUE(GetUpdateRect(right, nullptr, FALSE)) << c.name;
+        EXPECT_EQ(GetUpdateRect(left, nullptr, FALSE) != FALSE, c.childInvalidated) << c.name;
+        EXPECT_EQ(GetUpdateRect(right, nullptr, FALSE) != FALSE, c.childInvalidated) << c.name;
         EXPECT_EQ(GetUpdateRect(child, nullptr, FALSE) != FALSE, c.childInvalidated) << c.name;
         Pump();
     }

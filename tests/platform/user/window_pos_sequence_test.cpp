@@ -142,13 +142,13 @@ TEST_F(WindowPosSequenceTest, FlagsOfTheShowAndPositionMessages) {
          },
          SWP_HIDEWINDOW | SWP_NOACTIVATE, 0},
         {"minimising a visible window", true, [](HWND h) { ShowWindow(h, SW_MINIMIZE); },
-         SWP_STATECHANGED | SWP_NOACTIVATE, SWP_SHOWWINDOW},
+         SWP_STATECHANGED | SWP_NOACTIVATE | SWP_SHOWWINDOW, 0},
         {"moving a hidden window", false,
          [](HWND h) { SetWindowPos(h, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
-         SWP_NOREDRAW | SWP_NOSIZE, SWP_SHOWWINDOW},
+         SWP_NOSIZE, SWP_SHOWWINDOW},
         {"sizing a hidden window", false,
          [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
-         SWP_NOREDRAW | SWP_NOMOVE, 0},
+         SWP_NOMOVE, 0},
         {"showing a hidden window", false,
          [](HWND h) {
              SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
@@ -170,6 +170,27 @@ TEST_F(WindowPosSequenceTest, FlagsOfTheShowAndPositionMessages) {
         EXPECT_EQ(flags & c.absent, 0u) << c.name << std::hex << ": flags 0x" << flags;
         DestroyWindow(h);
         Pump();
+    }
+}
+
+// A hidden window has nothing on the screen to draw again: WM_WINDOWPOSCHANGED says so
+// with SWP_NOREDRAW, which the caller did not ask for and WM_WINDOWPOSCHANGING does not carry.
+TEST_F(WindowPosSequenceTest, HiddenWindowHearsSwpNoRedrawAfterTheChange) {
+    struct Case {
+        const char* name;
+        int x, y, cx, cy;
+        UINT flags;
+    } const cases[] = {
+        {"moving a hidden window", 20, 30, 0, 0, SWP_NOSIZE},
+        {"sizing a hidden window", 0, 0, 200, 150, SWP_NOMOVE},
+    };
+    for (const Case& c : cases) {
+        HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW, RECT{100, 100, 500, 400}, FlagsClass());
+        g_positions.clear();
+        SetWindowPos(h, nullptr, c.x, c.y, c.cx, c.cy, c.flags | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(FirstFlags(h, WM_WINDOWPOSCHANGED) & SWP_NOREDRAW, UINT{SWP_NOREDRAW}) << c.name;
+        EXPECT_EQ(FirstFlags(h, WM_WINDOWPOSCHANGING) & SWP_NOREDRAW, 0u) << c.name;
+        DestroyWindow(h);
     }
 }
 
@@ -198,7 +219,7 @@ TEST_F(WindowPosSequenceTest, PlainMoveSendsNoNcCalcSize) {
 
 // A child and a pop-up without a sizing frame hear WM_SIZE then WM_MOVE right after
 // WM_CREATE; an overlapped window and one with a sizing frame hear them when first
-// shown, from the default procedure's WM_WINDOWPOSCHANGED.
+// shown, after the position messages and not from the default procedure.
 TEST_F(WindowPosSequenceTest, SizeAndMoveAtCreationOrAtTheFirstShow) {
     struct Case {
         const char* name;
@@ -229,8 +250,8 @@ TEST_F(WindowPosSequenceTest, SizeAndMoveAtCreationOrAtTheFirstShow) {
         ShowWindow(h, SW_SHOW);
         std::vector<ExpectedMessage> shown;
         if (!c.atCreation) {
-            shown.push_back({WM_MOVE, kInDefProc});
-            shown.push_back({WM_SIZE, kInDefProc, SIZE_RESTORED});
+            shown.push_back({WM_SIZE, kSpySent, SIZE_RESTORED});
+            shown.push_back({WM_MOVE, kSpySent});
         }
         EXPECT_EQ(CompareMessages(Only(spy, h, {WM_SIZE, WM_MOVE}), shown), "") << c.name << ": first show";
         DestroyWindow(h);
@@ -418,8 +439,9 @@ TEST_F(WindowPosSequenceTest, MaximizedChildAndPopupAtCreation) {
     HWND popup = CreateWindowExA(0, kPlainClass, "", WS_POPUP | WS_MAXIMIZE, 10, 10, 50, 50, nullptr, nullptr,
                                  nullptr, nullptr);
     m_created.push_back(popup);
+    // The pop-up is maximized once created, asking for its limits then.
     EXPECT_EQ(CompareMessages(Only(spy, popup, {WM_NCCREATE, WM_GETMINMAXINFO, WM_CREATE}),
-                              {{WM_NCCREATE}, {WM_GETMINMAXINFO}, {WM_CREATE}}),
+                              {{WM_NCCREATE}, {WM_CREATE}, {WM_GETMINMAXINFO}}),
               "");
     RECT r;
     GetWindowRect(popup, &r);

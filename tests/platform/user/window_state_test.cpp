@@ -85,8 +85,10 @@ protected:
         wp.length = kWindowPlacementSize;
         ASSERT_TRUE(GetWindowPlacement(h, &wp));
         EXPECT_EQ(wp.showCmd, PlacementCommand(state)) << what << ": placement showCmd";
+        // A maximized window, and one minimized from that state, is restored maximized.
         EXPECT_EQ(wp.flags & WPF_RESTORETOMAXIMIZED,
-                  state == State::MinimizedFromMaximized ? UINT{WPF_RESTORETOMAXIMIZED} : 0u)
+                  state == State::MinimizedFromMaximized || state == State::Maximized ? UINT{WPF_RESTORETOMAXIMIZED}
+                                                                                     : 0u)
             << what << ": placement flags";
         EXPECT_EQ(wp.rcNormalPosition.left, kNormal.left) << what << ": normal position kept";
         EXPECT_EQ(wp.rcNormalPosition.right, kNormal.right) << what << ": normal position kept";
@@ -150,11 +152,17 @@ TEST_F(WindowStateTest, ShowWindowOverEveryStateAndCommand) {
                 EXPECT_EQ(IsWindowVisible(h) != FALSE, shows) << what;
                 ExpectState(h, to, what);
                 bool stateChanged = SizeType(to) != SizeType(from) || (from != to && shows);
-                if (visible == shows && from == to) {
+                if (visible == shows && from == to && row.command == SW_SHOWNA) {
+                    // SW_SHOWNA tells a shown window again that it is shown; nothing changes.
+                    EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_SHOWWINDOW, kSpySent, TRUE}, {WM_WINDOWPOSCHANGING}}),
+                              "")
+                        << what;
+                } else if (visible == shows && from == to) {
                     EXPECT_EQ(CompareMessages(spy.Messages(), {}), "") << what << ": nothing more is sent";
                 } else {
+                    // A change of state is told by the position messages alone.
                     std::vector<ExpectedMessage> expected;
-                    if (visible != shows)
+                    if (visible != shows && SizeType(to) == SizeType(from))
                         expected.push_back({WM_SHOWWINDOW, kSpySent, shows ? TRUE : FALSE});
                     expected.push_back({WM_WINDOWPOSCHANGING, kSpySent});
                     expected.push_back({WM_WINDOWPOSCHANGED, kSpySent});
@@ -164,7 +172,9 @@ TEST_F(WindowStateTest, ShowWindowOverEveryStateAndCommand) {
                     ASSERT_FALSE(g_changedFlags.empty()) << what;
                     UINT changed = g_changedFlags.front();
                     EXPECT_EQ((changed & SWP_STATECHANGED) != 0, from != to) << what << ": SWP_STATECHANGED";
-                    EXPECT_EQ((changed & SWP_NOCOPYBITS) != 0, from != to) << what << ": SWP_NOCOPYBITS";
+                    // Minimizing or maximizing repaints the whole window; a restore may keep pixels.
+                    EXPECT_EQ((changed & SWP_NOCOPYBITS) != 0, from != to && to != State::Normal)
+                        << what << ": SWP_NOCOPYBITS";
                 }
                 DestroyWindow(h);
                 Pump();
@@ -183,7 +193,11 @@ TEST_F(WindowStateTest, ShowingAVisibleWindowAgainDoesNotActivateIt) {
         spy.Watch(first);
         ShowWindow(first, command);
         EXPECT_EQ(GetActiveWindow(), second) << "command " << command;
-        EXPECT_TRUE(spy.Messages().empty()) << "command " << command;
+        // SW_SHOWNA tells the window again that it is shown, without activating it.
+        if (command == SW_SHOWNA)
+            EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_SHOWWINDOW, kSpySent, TRUE}, {WM_WINDOWPOSCHANGING}}), "");
+        else
+            EXPECT_TRUE(spy.Messages().empty()) << "command " << command;
     }
 }
 
@@ -252,7 +266,8 @@ TEST_F(WindowStateTest, CreationInTheMaximizedOrMinimizedState) {
                                      kNormal.bottom - kNormal.top, nullptr, nullptr, nullptr, nullptr);
             m_created.push_back(h);
             if (!visible) {
-                EXPECT_TRUE(StateMessages(spy.Messages()).empty()) << what << ": no size before the first show";
+                // The state is taken at creation, hidden as the window is.
+                EXPECT_FALSE(StateMessages(spy.Messages()).empty()) << what << ": the state taken at creation";
                 ShowWindow(h, SW_SHOW);
             }
             ExpectState(h, c.state, what);
@@ -284,9 +299,10 @@ TEST_F(WindowStateTest, TopLevelWindowHearsItsSizeAndPlaceWhenFirstShown) {
             sizeMove.push_back(m);
     RECT client;
     GetClientRect(h, &client);
+    // Told after the position messages, by ShowWindow rather than the default procedure.
     EXPECT_EQ(CompareMessages(sizeMove, {{WM_WINDOWPOSCHANGED, kSpySent},
-                                         {WM_MOVE, kInDefProc},
-                                         {WM_SIZE, kInDefProc, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)}}),
+                                         {WM_SIZE, kSpySent, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)},
+                                         {WM_MOVE, kSpySent}}),
               "");
     spy.Clear();
     ShowWindow(h, SW_HIDE);

@@ -31,9 +31,8 @@ TEST_F(WindowLifeTest, VisibleChildCreationNotifiesParentThenShows) {
                          {WM_SIZE, kSpySent, SIZE_RESTORED, MAKELPARAM(50, 30)},
                          {WM_MOVE, kSpySent, 0, MAKELPARAM(10, 10)},
                          {WM_PARENTNOTIFY, kSpySent, MAKEWPARAM(WM_CREATE, 7), reinterpret_cast<LPARAM>(child), top},
-                         {WM_SHOWWINDOW, kSpySent, TRUE},
-                         {WM_WINDOWPOSCHANGING},
-                         {WM_WINDOWPOSCHANGED}};
+                         // The parent is hidden: the child is only marked shown.
+                         {WM_SHOWWINDOW, kSpySent, TRUE}};
     EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
 }
 
