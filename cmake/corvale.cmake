@@ -129,8 +129,17 @@ option(CORVALE_TEST_WHOLE_PROGRAMS "Run each test program as one test" OFF)
 
 # The headers nearly every test source reads, parsed once a test program instead of once
 # a source: the test framework's was most of a test's compile time. Switched off, every
-# source must still compile on its own includes.
-option(CORVALE_TEST_PRECOMPILED_HEADERS "Precompile the headers every test reads" ON)
+# source must still compile on its own includes. Not in unity builds: there a group reads
+# the headers once anyway, and the precompiled header cost more than it saved (a test
+# program of six groups took 55 s of processor time with it, 43 s without); it also holds
+# the build folder's absolute paths, so the compiler cache of one folder missed every
+# test source compiled in another.
+if(CORVALE_UNITY_BUILD)
+  set(CORVALE_TEST_PRECOMPILED_HEADERS_DEFAULT OFF)
+else()
+  set(CORVALE_TEST_PRECOMPILED_HEADERS_DEFAULT ON)
+endif()
+option(CORVALE_TEST_PRECOMPILED_HEADERS "Precompile the headers every test reads" ${CORVALE_TEST_PRECOMPILED_HEADERS_DEFAULT})
 set(CORVALE_TEST_HEADERS
   <gtest/gtest.h> <algorithm> <cstdlib> <cstring> <filesystem> <fstream> <functional>
   <map> <memory> <sstream> <string> <thread> <vector>)
