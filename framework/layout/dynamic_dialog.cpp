@@ -5,12 +5,8 @@ IMPLEMENT_DYNAMIC(cdxCDynamicChildDlg, cdxCDynamicDialog)
 IMPLEMENT_DYNAMIC(cdxCDynamicBarDlg, cdxCDynamicChildDlg)
 
 BEGIN_MESSAGE_MAP(cdxCDynamicDialog, CDialog)
-    ON_WM_SIZE()
-    ON_WM_SIZING()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_TIMER()
     ON_WM_PARENTNOTIFY()
-    ON_WM_DESTROY()
+    ON_DYNAMIC_LAYOUT_MESSAGES()
 END_MESSAGE_MAP()
 
 cdxCDynamicDialog::cdxCDynamicDialog(UINT nIDTemplate, CWnd* pParent, int freedom, UINT flags)
@@ -23,46 +19,11 @@ cdxCDynamicDialog::~cdxCDynamicDialog() { DoOnDestroy(); }
 
 BOOL cdxCDynamicDialog::OnInitDialog() {
     BOOL result = CDialog::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    DoOnCreate(this, client.Size());
+    DoOnCreate(this);
     return result;
 }
 
-BOOL cdxCDynamicDialog::DestroyWindow() {
-    DoOnDestroy();
-    return CDialog::DestroyWindow();
-}
-
-void cdxCDynamicDialog::OnSize(UINT nType, int cx, int cy) {
-    CDialog::OnSize(nType, cx, cy);
-    DoOnSize(nType, cx, cy);
-}
-
-void cdxCDynamicDialog::OnSizing(UINT fwSide, LPRECT pRect) {
-    CDialog::OnSizing(fwSide, pRect);
-    DoOnSizing(fwSide, pRect);
-}
-
-void cdxCDynamicDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-    CDialog::OnGetMinMaxInfo(lpMMI);
-    DoOnGetMinMaxInfo(lpMMI);
-}
-
-void cdxCDynamicDialog::OnTimer(UINT_PTR nIDEvent) {
-    CDialog::OnTimer(nIDEvent);
-    DoOnTimer(nIDEvent);
-}
-
-void cdxCDynamicDialog::OnParentNotify(UINT message, LPARAM lParam) {
-    CDialog::OnParentNotify(message, lParam);
-    DoOnParentNotify(message, lParam);
-}
-
-void cdxCDynamicDialog::OnDestroy() {
-    DoOnDestroy();
-    CDialog::OnDestroy();
-}
+IMPLEMENT_DYNAMIC_LAYOUT_HANDLERS(cdxCDynamicDialog, CDialog)
 
 cdxCDynamicChildDlg::cdxCDynamicChildDlg(UINT nIDTemplate, CWnd* pParent, int freedom, UINT flags)
     : cdxCDynamicDialog(nIDTemplate, pParent, freedom, flags) {

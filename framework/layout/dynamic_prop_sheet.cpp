@@ -5,11 +5,7 @@ IMPLEMENT_DYNAMIC(cdxCDynamicPropPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(cdxCDynamicPropSheet, CPropertySheet)
     ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_SIZING()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
+    ON_DYNAMIC_LAYOUT_MESSAGES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,9 +58,7 @@ BOOL cdxCDynamicPropSheet::OnInitDialog() {
     // The platform sheet opens its start page first; that page's place becomes the
     // place of every page.
     const BOOL result = CPropertySheet::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    DoOnCreate(this, client.Size());
+    DoOnCreate(this);
     ModifyStyle(0, WS_CLIPCHILDREN);
     // The tab strip grows with the sheet and its buttons keep to the bottom-right corner.
     if (CTabCtrl* tabs = GetTabControl())
@@ -99,45 +93,13 @@ void cdxCDynamicPropSheet::OnPageActivation(cdxCDynamicPropPage*, bool active) {
         Layout();
 }
 
-BOOL cdxCDynamicPropSheet::DestroyWindow() {
-    DoOnDestroy();
-    return CPropertySheet::DestroyWindow();
-}
-
-void cdxCDynamicPropSheet::OnSize(UINT nType, int cx, int cy) {
-    CPropertySheet::OnSize(nType, cx, cy);
-    DoOnSize(nType, cx, cy);
-}
-
-void cdxCDynamicPropSheet::OnSizing(UINT fwSide, LPRECT pRect) {
-    CPropertySheet::OnSizing(fwSide, pRect);
-    DoOnSizing(fwSide, pRect);
-}
-
-void cdxCDynamicPropSheet::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-    CPropertySheet::OnGetMinMaxInfo(lpMMI);
-    DoOnGetMinMaxInfo(lpMMI);
-}
-
-void cdxCDynamicPropSheet::OnTimer(UINT_PTR nIDEvent) {
-    CPropertySheet::OnTimer(nIDEvent);
-    DoOnTimer(nIDEvent);
-}
-
-void cdxCDynamicPropSheet::OnDestroy() {
-    DoOnDestroy();
-    CPropertySheet::OnDestroy();
-}
+IMPLEMENT_DYNAMIC_LAYOUT_HANDLERS(cdxCDynamicPropSheet, CPropertySheet)
 
 // ---- a page ----
 
 BEGIN_MESSAGE_MAP(cdxCDynamicPropPage, CPropertyPage)
-    ON_WM_SIZE()
-    ON_WM_SIZING()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_TIMER()
     ON_WM_PARENTNOTIFY()
-    ON_WM_DESTROY()
+    ON_DYNAMIC_LAYOUT_MESSAGES()
 END_MESSAGE_MAP()
 
 cdxCDynamicPropPage::cdxCDynamicPropPage(UINT nIDTemplate, UINT nIDCaption)
@@ -147,9 +109,7 @@ cdxCDynamicPropPage::~cdxCDynamicPropPage() { DoOnDestroy(); }
 
 BOOL cdxCDynamicPropPage::OnInitDialog() {
     const BOOL result = CPropertyPage::OnInitDialog();
-    CRect client;
-    GetClientRect(&client);
-    DoOnCreate(this, client.Size());
+    DoOnCreate(this);
     return result;
 }
 
@@ -172,37 +132,4 @@ BOOL cdxCDynamicPropPage::OnKillActive() {
     return result;
 }
 
-BOOL cdxCDynamicPropPage::DestroyWindow() {
-    DoOnDestroy();
-    return CPropertyPage::DestroyWindow();
-}
-
-void cdxCDynamicPropPage::OnSize(UINT nType, int cx, int cy) {
-    CPropertyPage::OnSize(nType, cx, cy);
-    DoOnSize(nType, cx, cy);
-}
-
-void cdxCDynamicPropPage::OnSizing(UINT fwSide, LPRECT pRect) {
-    CPropertyPage::OnSizing(fwSide, pRect);
-    DoOnSizing(fwSide, pRect);
-}
-
-void cdxCDynamicPropPage::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-    CPropertyPage::OnGetMinMaxInfo(lpMMI);
-    DoOnGetMinMaxInfo(lpMMI);
-}
-
-void cdxCDynamicPropPage::OnTimer(UINT_PTR nIDEvent) {
-    CPropertyPage::OnTimer(nIDEvent);
-    DoOnTimer(nIDEvent);
-}
-
-void cdxCDynamicPropPage::OnParentNotify(UINT message, LPARAM lParam) {
-    CPropertyPage::OnParentNotify(message, lParam);
-    DoOnParentNotify(message, lParam);
-}
-
-void cdxCDynamicPropPage::OnDestroy() {
-    DoOnDestroy();
-    CPropertyPage::OnDestroy();
-}
+IMPLEMENT_DYNAMIC_LAYOUT_HANDLERS(cdxCDynamicPropPage, CPropertyPage)

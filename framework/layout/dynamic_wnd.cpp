@@ -224,6 +224,12 @@ bool cdxCDynamicWnd::UpdateControlPosition(HWND hWnd) {
 
 const cdxCDynamicWnd::ControlEntry* cdxCDynamicWnd::GetControlTable(const ControlEntry*) const { return nullptr; }
 
+void cdxCDynamicWnd::DoOnCreate(CWnd* pWnd) {
+    CRect client;
+    pWnd->GetClientRect(&client);
+    DoOnCreate(pWnd, client.Size());
+}
+
 void cdxCDynamicWnd::DoOnCreate(CWnd* pWnd, CSize initialClientSize) {
     m_pWnd = pWnd;
     m_disabled = 0;

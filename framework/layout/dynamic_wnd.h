@@ -92,6 +92,8 @@ public:
 
     // The window class calls these once its window exists and when it goes.
     void DoOnCreate(CWnd* pWnd, CSize initialClientSize);
+    // The same with the window's present client size as its design size.
+    void DoOnCreate(CWnd* pWnd);
     void DoOnDestroy();
     // Hooks the window classes forward after their default handling.
     void DoOnSize(UINT type, int cx, int cy);
@@ -157,3 +159,56 @@ public:
     CPoint m_scrollPos{0, 0};
     bool m_useScrollPos = false;
 };
+
+// The message handlers every layout window class shares: the platform class's default
+// handling runs first, then the engine's hook; on WM_DESTROY the engine lets go of the
+// window first, and so does DestroyWindow. A class declares them with
+// DECLARE_DYNAMIC_LAYOUT_HANDLERS() (and DestroyWindow as an override), maps them with
+// ON_DYNAMIC_LAYOUT_MESSAGES() (plus ON_WM_PARENTNOTIFY() where the engine should hear
+// of its children) and defines them with IMPLEMENT_DYNAMIC_LAYOUT_HANDLERS. Derived
+// classes call them by name, as they would the platform's handlers.
+#define DECLARE_DYNAMIC_LAYOUT_HANDLERS()                             \
+protected:                                                            \
+    afx_msg void OnSize(UINT nType, int cx, int cy);                  \
+    afx_msg void OnSizing(UINT fwSide, LPRECT pRect);                 \
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);                  \
+    afx_msg void OnTimer(UINT_PTR nIDEvent);                          \
+    afx_msg void OnParentNotify(UINT message, LPARAM lParam);         \
+    afx_msg void OnDestroy();
+
+#define ON_DYNAMIC_LAYOUT_MESSAGES() \
+    ON_WM_SIZE()                     \
+    ON_WM_SIZING()                   \
+    ON_WM_GETMINMAXINFO()            \
+    ON_WM_TIMER()                    \
+    ON_WM_DESTROY()
+
+#define IMPLEMENT_DYNAMIC_LAYOUT_HANDLERS(theClass, baseClass)                                            \
+    BOOL theClass::DestroyWindow() {                                                                      \
+        DoOnDestroy();                                                                                    \
+        return baseClass::DestroyWindow();                                                                \
+    }                                                                                                     \
+    void theClass::OnSize(UINT nType, int cx, int cy) {                                                   \
+        baseClass::OnSize(nType, cx, cy);                                                                 \
+        DoOnSize(nType, cx, cy);                                                                          \
+    }                                                                                                     \
+    void theClass::OnSizing(UINT fwSide, LPRECT pRect) {                                                  \
+        baseClass::OnSizing(fwSide, pRect);                                                               \
+        DoOnSizing(fwSide, pRect);                                                                        \
+    }                                                                                                     \
+    void theClass::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {                                                   \
+        baseClass::OnGetMinMaxInfo(lpMMI);                                                                \
+        DoOnGetMinMaxInfo(lpMMI);                                                                         \
+    }                                                                                                     \
+    void theClass::OnTimer(UINT_PTR nIDEvent) {                                                           \
+        baseClass::OnTimer(nIDEvent);                                                                     \
+        DoOnTimer(nIDEvent);                                                                              \
+    }                                                                                                     \
+    void theClass::OnParentNotify(UINT message, LPARAM lParam) {                                          \
+        baseClass::OnParentNotify(message, lParam);                                                       \
+        DoOnParentNotify(message, lParam);                                                                \
+    }                                                                                                     \
+    void theClass::OnDestroy() {                                                                          \
+        DoOnDestroy();                                                                                    \
+        baseClass::OnDestroy();                                                                           \
+    }

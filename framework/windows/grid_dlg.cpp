@@ -13,10 +13,6 @@ END_MESSAGE_MAP()
 
 CBasedGridDlg::CBasedGridDlg(UINT nIDTemplate, CWnd* pParent) : CBaseDlg(nIDTemplate, pParent) {}
 
-RecordGridColours CBasedGridDlg::Colours() const {
-    return {m_clrBackground, m_clrTextBackground, m_clrTextForeground, m_clrGridLines};
-}
-
 void CBasedGridDlg::DoDataExchange(CDataExchange* pDX) {
     CBaseDlg::DoDataExchange(pDX);
     DDX_RecordGrid(pDX, IDC_RECORD_GRID, m_Grid);
@@ -27,13 +23,7 @@ BOOL CBasedGridDlg::OnInitDialog() {
     const CRecordGridProfile profile = Profile();
     const int columns = static_cast<int>(m_arrColumnNames.GetSize());
     SetUpRecordGrid(m_Grid, columns, TRUE);
-
-    const RecordGridColours colours = LoadRecordGridColours(m_Grid, profile);
-    m_clrBackground = colours.background;
-    m_clrTextBackground = colours.textBackground;
-    m_clrTextForeground = colours.textForeground;
-    m_clrGridLines = colours.gridLines;
-    ApplyRecordGridColours(m_Grid, colours);
+    LoadRecordWindowColours(*this, profile);
 
     m_arrColumnWidths.SetSize(columns);
     m_arrColumnVisible.SetSize(columns);
@@ -118,7 +108,7 @@ void CBasedGridDlg::RunGridSetup() {
             m_Grid.SetColumnWidth(i, 0);
         }
     }
-    ApplyRecordGridColours(m_Grid, Colours());
+    ApplyRecordGridColours(m_Grid, RecordGridColoursOf(*this));
     RefreshGrid();
 }
 
@@ -132,6 +122,6 @@ BOOL CBasedGridDlg::PreTranslateMessage(MSG* pMsg) {
 
 void CBasedGridDlg::OnDestroy() {
     if (m_Grid.m_hWnd)
-        StoreRecordGrid(m_Grid, Profile(), m_arrColumnNames, Colours());
+        StoreRecordGrid(m_Grid, Profile(), m_arrColumnNames, RecordGridColoursOf(*this));
     CBaseDlg::OnDestroy();
 }

@@ -56,7 +56,6 @@ protected:
 
 private:
     CRecordGridProfile Profile() const { return CRecordGridProfile(m_strName); }
-    RecordGridColours Colours() const;
     bool IsHeaderClick(const MSG& msg) const;
     void RunGridSetup();
 };

@@ -8,10 +8,6 @@ END_MESSAGE_MAP()
 
 CBaseGridFormView::CBaseGridFormView(UINT nIDTemplate) : CBaseFormView(nIDTemplate) {}
 
-RecordGridColours CBaseGridFormView::Colours() const {
-    return {m_clrBackground, m_clrTextBackground, m_clrTextForeground, m_clrGridLines};
-}
-
 void CBaseGridFormView::DoDataExchange(CDataExchange* pDX) {
     CBaseFormView::DoDataExchange(pDX);
     DDX_RecordGrid(pDX, IDC_RECORD_GRID, m_Grid);
@@ -22,13 +18,7 @@ void CBaseGridFormView::OnInitialUpdate() {
     const CRecordGridProfile profile = Profile();
     const int columns = static_cast<int>(m_arrColumnNames.GetSize());
     SetUpRecordGrid(m_Grid, columns, FALSE);
-
-    const RecordGridColours colours = LoadRecordGridColours(m_Grid, profile);
-    m_clrBackground = colours.background;
-    m_clrTextBackground = colours.textBackground;
-    m_clrTextForeground = colours.textForeground;
-    m_clrGridLines = colours.gridLines;
-    ApplyRecordGridColours(m_Grid, colours);
+    LoadRecordWindowColours(*this, profile);
 
     const CString firstUseKey = m_strSection + "_";
     const bool firstUse = AfxGetApp()->GetProfileInt(firstUseKey, firstUseKey, 1) != 0;
@@ -97,6 +87,6 @@ BOOL CBaseGridFormView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CBaseGridFormView::OnDestroy() {
     if (m_Grid.m_hWnd)
-        StoreRecordGrid(m_Grid, Profile(), m_arrColumnNames, Colours());
+        StoreRecordGrid(m_Grid, Profile(), m_arrColumnNames, RecordGridColoursOf(*this));
     CBaseFormView::OnDestroy();
 }

@@ -50,5 +50,4 @@ protected:
 
 private:
     CRecordGridProfile Profile() const { return CRecordGridProfile(m_strSection); }
-    RecordGridColours Colours() const;
 };

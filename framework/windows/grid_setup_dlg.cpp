@@ -19,14 +19,10 @@ constexpr COLORREF kAutomatic = static_cast<COLORREF>(-1);
 }  // namespace
 
 CSetupBasesGridDlg::CSetupBasesGridDlg(CBasedGridDlg* pOwner, CWnd* pParent)
-    : CSetupBasesGridDlg(pParent, pOwner, nullptr,
-                         {pOwner->m_clrBackground, pOwner->m_clrTextBackground, pOwner->m_clrTextForeground,
-                          pOwner->m_clrGridLines}) {}
+    : CSetupBasesGridDlg(pParent, pOwner, nullptr, RecordGridColoursOf(*pOwner)) {}
 
 CSetupBasesGridDlg::CSetupBasesGridDlg(CBaseGridFormView* pOwner, CWnd* pParent)
-    : CSetupBasesGridDlg(pParent, nullptr, pOwner,
-                         {pOwner->m_clrBackground, pOwner->m_clrTextBackground, pOwner->m_clrTextForeground,
-                          pOwner->m_clrGridLines}) {}
+    : CSetupBasesGridDlg(pParent, nullptr, pOwner, RecordGridColoursOf(*pOwner)) {}
 
 CSetupBasesGridDlg::CSetupBasesGridDlg(CWnd* pParent, CBasedGridDlg* pGridDlg, CBaseGridFormView* pGridView,
                                        const RecordGridColours& colours)

@@ -44,6 +44,23 @@ void SetUpRecordGrid(CGridCtrl& grid, int columns, BOOL ascending);
 // The stored colours, the grid's current ones as defaults.
 RecordGridColours LoadRecordGridColours(CGridCtrl& grid, const CRecordGridProfile& profile);
 void ApplyRecordGridColours(CGridCtrl& grid, const RecordGridColours& colours);
+// A record-list window's four colour members (m_clrBackground, m_clrTextBackground,
+// m_clrTextForeground, m_clrGridLines) as one record.
+template <class RecordWindow>
+RecordGridColours RecordGridColoursOf(const RecordWindow& window) {
+    return {window.m_clrBackground, window.m_clrTextBackground, window.m_clrTextForeground, window.m_clrGridLines};
+}
+// The window's start: its grid's stored colours are read, kept in its colour members and
+// shown.
+template <class RecordWindow>
+void LoadRecordWindowColours(RecordWindow& window, const CRecordGridProfile& profile) {
+    const RecordGridColours colours = LoadRecordGridColours(window.m_Grid, profile);
+    window.m_clrBackground = colours.background;
+    window.m_clrTextBackground = colours.textBackground;
+    window.m_clrTextForeground = colours.textForeground;
+    window.m_clrGridLines = colours.gridLines;
+    ApplyRecordGridColours(window.m_Grid, colours);
+}
 // The header cell of column i: its title, item data i and black text.
 void SetRecordGridHeader(CGridCtrl& grid, int column, const CString& title);
 // The width that columns stored as -1 get: an equal share of the client width.

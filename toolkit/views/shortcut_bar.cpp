@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/decor/skinned_app.h"
@@ -50,6 +51,28 @@ constexpr int kAnimationTime = 100;
 constexpr int kBoldIncrease = 300;
 // A header closer to red than this (sum of channel distances) gets a blue drop marker.
 constexpr int kMarkerColorDistance = 64;
+
+// A group record or descriptor that sets one field: the field's value and only its
+// bit in the mask.
+template <class Record, class T>
+Record WithField(T Record::*field, std::type_identity_t<T> value, UINT nMask) {
+    Record record;
+    record.*field = value;
+    record.nMask = nMask;
+    return record;
+}
+
+// One field of a record, or the fallback where the record is missing or its mask lacks
+// the field's bit.
+template <class Record, class T>
+T FieldOr(const Record* pRecord, T Record::*field, UINT nMask, std::type_identity_t<T> fallback) {
+    return pRecord != nullptr && (pRecord->nMask & nMask) != 0 ? pRecord->*field : fallback;
+}
+
+// The font's description; false for no font or one that has none.
+bool GetLogFontOf(CFont* pFont, LOGFONT& lf) {
+    return pFont != nullptr && pFont->GetLogFont(&lf) != 0;
+}
 
 COLORREF Lighter(COLORREF clr, int nAmount) {
     auto channel = [nAmount](int value) { return std::clamp(value + nAmount, 0, 255); };
@@ -279,51 +302,27 @@ LRESULT COXShortcutBar::NotifySettingChanged(LPARAM lSetting) {
 }
 
 CSize COXShortcutBar::SetScrollButtonSize(CSize size) {
-    const CSize old = m_sizeScrollButton;
-    m_sizeScrollButton = size;
-    if (old != size)
-        NotifySettingChanged(SHBIF_SCRLBTNSIZE);
-    return old;
+    return ReplaceSetting(m_sizeScrollButton, size, SHBIF_SCRLBTNSIZE);
 }
 
 UINT COXShortcutBar::SetScrollingDelay(UINT nDelay) {
-    const UINT nOld = m_nScrollingDelay;
-    m_nScrollingDelay = nDelay;
-    if (nOld != nDelay)
-        NotifySettingChanged(SHBIF_SCRLDELAY);
-    return nOld;
+    return ReplaceSetting(m_nScrollingDelay, nDelay, SHBIF_SCRLDELAY);
 }
 
 UINT COXShortcutBar::SetAutoScrollingDelay(UINT nDelay) {
-    const UINT nOld = m_nAutoScrollingDelay;
-    m_nAutoScrollingDelay = nDelay;
-    if (nOld != nDelay)
-        NotifySettingChanged(SHBIF_AUTOSCRLDELAY);
-    return nOld;
+    return ReplaceSetting(m_nAutoScrollingDelay, nDelay, SHBIF_AUTOSCRLDELAY);
 }
 
 int COXShortcutBar::SetGroupMargin(int nMargin) {
-    const int nOld = m_nGroupMargin;
-    m_nGroupMargin = nMargin;
-    if (nOld != nMargin)
-        NotifySettingChanged(SHBIF_GROUPMARGIN);
-    return nOld;
+    return ReplaceSetting(m_nGroupMargin, nMargin, SHBIF_GROUPMARGIN);
 }
 
 CRect COXShortcutBar::SetChildWndMargins(CRect rectMargins) {
-    const CRect old = m_rectChildWndMargins;
-    m_rectChildWndMargins = rectMargins;
-    if (old != rectMargins)
-        NotifySettingChanged(SHBIF_CHILDMARGINS);
-    return old;
+    return ReplaceSetting(m_rectChildWndMargins, rectMargins, SHBIF_CHILDMARGINS);
 }
 
 UINT COXShortcutBar::SetAutoExpandDelay(UINT nDelay) {
-    const UINT nOld = m_nAutoExpandDelay;
-    m_nAutoExpandDelay = nDelay;
-    if (nOld != nDelay)
-        NotifySettingChanged(SHBIF_AUTOEXPANDDELAY);
-    return nOld;
+    return ReplaceSetting(m_nAutoExpandDelay, nDelay, SHBIF_AUTOEXPANDDELAY);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -819,51 +818,38 @@ BOOL COXShortcutBar::SetGroupText(HSHBGROUP hGroup, LPCTSTR pszText, int nTextLe
 }
 
 BOOL COXShortcutBar::SetGroupImage(HSHBGROUP hGroup, int nImage) {
-    SHB_GROUPINFO info;
-    info.nImage = nImage;
-    info.nMask = SHBGI_IMAGE;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::nImage, nImage, SHBGI_IMAGE);
     return SetGroupInfo(hGroup, &info);
 }
 
 BOOL COXShortcutBar::SetGroupImageExpanded(HSHBGROUP hGroup, int nImage) {
-    SHB_GROUPINFO info;
-    info.nImageExpanded = nImage;
-    info.nMask = SHBGI_IMAGEEXPANDED;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::nImageExpanded, nImage, SHBGI_IMAGEEXPANDED);
     return SetGroupInfo(hGroup, &info);
 }
 
 BOOL COXShortcutBar::SetGroupData(HSHBGROUP hGroup, DWORD lParam) {
-    SHB_GROUPINFO info;
-    info.lParam = lParam;
-    info.nMask = SHBGI_DATA;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::lParam, lParam, SHBGI_DATA);
     return SetGroupInfo(hGroup, &info);
 }
 
 BOOL COXShortcutBar::SetGroupOrder(HSHBGROUP hGroup, int nOrder) {
-    SHB_GROUPINFO info;
-    info.nOrder = nOrder;
-    info.nMask = SHBGI_ORDER;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::nOrder, nOrder, SHBGI_ORDER);
     return SetGroupInfo(hGroup, &info);
 }
 
 BOOL COXShortcutBar::SetGroupView(HSHBGROUP hGroup, int nView) {
-    SHB_GROUPINFO info;
-    info.nView = nView;
-    info.nMask = SHBGI_VIEW;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::nView, nView, SHBGI_VIEW);
     return ApplyToGroups(hGroup, info);
 }
 
 BOOL COXShortcutBar::SetGroupDescriptor(HSHBGROUP hGroup, const SHB_DESCRIPTOR* pDescriptor) {
-    SHB_GROUPINFO info;
-    info.pDescriptor = const_cast<LPSHB_DESCRIPTOR>(pDescriptor);
-    info.nMask = SHBGI_DESCRIPTOR;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::pDescriptor,
+                                                 const_cast<LPSHB_DESCRIPTOR>(pDescriptor), SHBGI_DESCRIPTOR);
     return ApplyToGroups(hGroup, info);
 }
 
 BOOL COXShortcutBar::SetGroupChildWnd(HSHBGROUP hGroup, HWND hwndChild) {
-    SHB_GROUPINFO info;
-    info.hwndChild = hwndChild;
-    info.nMask = SHBGI_CHILDWND;
+    const SHB_GROUPINFO info = shbbar::WithField(&SHB_GROUPINFO::hwndChild, hwndChild, SHBGI_CHILDWND);
     return SetGroupInfo(hGroup, &info);
 }
 
@@ -872,77 +858,59 @@ BOOL COXShortcutBar::SetDescriptorField(HSHBGROUP hGroup, const SHB_DESCRIPTOR& 
 }
 
 BOOL COXShortcutBar::SetGroupBkColor(HSHBGROUP hGroup, COLORREF clr) {
-    SHB_DESCRIPTOR descriptor;
-    descriptor.clrBackground = clr;
-    descriptor.nMask = SHBD_BKCOLOR;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorField(hGroup, shbbar::WithField(&SHB_DESCRIPTOR::clrBackground, clr, SHBD_BKCOLOR));
 }
 
 BOOL COXShortcutBar::SetGroupTextColor(HSHBGROUP hGroup, COLORREF clr) {
-    SHB_DESCRIPTOR descriptor;
-    descriptor.clrText = clr;
-    descriptor.nMask = SHBD_TEXTCOLOR;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorField(hGroup, shbbar::WithField(&SHB_DESCRIPTOR::clrText, clr, SHBD_TEXTCOLOR));
 }
 
 BOOL COXShortcutBar::SetGroupHeaderBkColor(HSHBGROUP hGroup, COLORREF clr) {
-    SHB_DESCRIPTOR descriptor;
-    descriptor.clrHeaderBackground = clr;
-    descriptor.nMask = SHBD_HEADERBKCOLOR;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorField(
+        hGroup, shbbar::WithField(&SHB_DESCRIPTOR::clrHeaderBackground, clr, SHBD_HEADERBKCOLOR));
 }
 
 BOOL COXShortcutBar::SetGroupHeaderTextColor(HSHBGROUP hGroup, COLORREF clr) {
-    SHB_DESCRIPTOR descriptor;
-    descriptor.clrHeaderText = clr;
-    descriptor.nMask = SHBD_HEADERTEXTCOLOR;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorField(hGroup,
+                              shbbar::WithField(&SHB_DESCRIPTOR::clrHeaderText, clr, SHBD_HEADERTEXTCOLOR));
 }
 
 BOOL COXShortcutBar::SetGroupHeaderTextFormat(HSHBGROUP hGroup, UINT nFormat) {
+    return SetDescriptorField(
+        hGroup, shbbar::WithField(&SHB_DESCRIPTOR::nHeaderTextFormat, nFormat, SHBD_HEADERTEXTFORMAT));
+}
+
+BOOL COXShortcutBar::SetDescriptorFont(HSHBGROUP hGroup, LOGFONT SHB_DESCRIPTOR::*field,
+                                       const LOGFONT* pLogFont, UINT nMask) {
+    if (pLogFont == nullptr)
+        return FALSE;
     SHB_DESCRIPTOR descriptor;
-    descriptor.nHeaderTextFormat = nFormat;
-    descriptor.nMask = SHBD_HEADERTEXTFORMAT;
+    shbbar::CopyLogFont(&(descriptor.*field), pLogFont);
+    descriptor.nMask = nMask;
     return SetDescriptorField(hGroup, descriptor);
 }
 
 BOOL COXShortcutBar::SetGroupTextFont(HSHBGROUP hGroup, const LOGFONT* pLogFont) {
-    if (pLogFont == nullptr)
-        return FALSE;
-    SHB_DESCRIPTOR descriptor;
-    shbbar::CopyLogFont(&descriptor.lfText, pLogFont);
-    descriptor.nMask = SHBD_TEXTFONT;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorFont(hGroup, &SHB_DESCRIPTOR::lfText, pLogFont, SHBD_TEXTFONT);
 }
 
 BOOL COXShortcutBar::SetGroupTextFont(HSHBGROUP hGroup, CFont* pFont) {
     LOGFONT lf{};
-    if (pFont == nullptr || pFont->GetLogFont(&lf) == 0)
-        return FALSE;
-    return SetGroupTextFont(hGroup, &lf);
+    return shbbar::GetLogFontOf(pFont, lf) && SetGroupTextFont(hGroup, &lf);
 }
 
 BOOL COXShortcutBar::SetGroupHeaderTextFont(HSHBGROUP hGroup, const LOGFONT* pLogFont) {
-    if (pLogFont == nullptr)
-        return FALSE;
-    SHB_DESCRIPTOR descriptor;
-    shbbar::CopyLogFont(&descriptor.lfHeader, pLogFont);
-    descriptor.nMask = SHBD_HEADERTEXTFONT;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorFont(hGroup, &SHB_DESCRIPTOR::lfHeader, pLogFont, SHBD_HEADERTEXTFONT);
 }
 
 BOOL COXShortcutBar::SetGroupHeaderTextFont(HSHBGROUP hGroup, CFont* pFont) {
     LOGFONT lf{};
-    if (pFont == nullptr || pFont->GetLogFont(&lf) == 0)
-        return FALSE;
-    return SetGroupHeaderTextFont(hGroup, &lf);
+    return shbbar::GetLogFontOf(pFont, lf) && SetGroupHeaderTextFont(hGroup, &lf);
 }
 
 BOOL COXShortcutBar::SetGroupHeaderHeight(HSHBGROUP hGroup, int nHeight) {
-    SHB_DESCRIPTOR descriptor;
-    descriptor.nHeaderHeight = nHeight;
-    descriptor.nMask = SHBD_HEADERHEIGHT;
-    return SetDescriptorField(hGroup, descriptor);
+    return SetDescriptorField(hGroup,
+                              shbbar::WithField(&SHB_DESCRIPTOR::nHeaderHeight, nHeight, SHBD_HEADERHEIGHT));
 }
 
 CString COXShortcutBar::GetGroupText(HSHBGROUP hGroup) const {
@@ -953,8 +921,7 @@ CString COXShortcutBar::GetGroupText(HSHBGROUP hGroup) const {
 }
 
 int COXShortcutBar::GetGroupImage(HSHBGROUP hGroup) const {
-    LPSHB_GROUPINFO pInfo = LookupGroup(hGroup);
-    return pInfo != nullptr && (pInfo->nMask & SHBGI_IMAGE) != 0 ? pInfo->nImage : -1;
+    return shbbar::FieldOr<SHB_GROUPINFO>(LookupGroup(hGroup), &SHB_GROUPINFO::nImage, SHBGI_IMAGE, -1);
 }
 
 int COXShortcutBar::GetGroupImageExpanded(HSHBGROUP hGroup) const {
@@ -965,13 +932,11 @@ int COXShortcutBar::GetGroupImageExpanded(HSHBGROUP hGroup) const {
 }
 
 DWORD COXShortcutBar::GetGroupData(HSHBGROUP hGroup) const {
-    LPSHB_GROUPINFO pInfo = LookupGroup(hGroup);
-    return pInfo != nullptr && (pInfo->nMask & SHBGI_DATA) != 0 ? pInfo->lParam : 0;
+    return shbbar::FieldOr<SHB_GROUPINFO>(LookupGroup(hGroup), &SHB_GROUPINFO::lParam, SHBGI_DATA, 0);
 }
 
 int COXShortcutBar::GetGroupOrder(HSHBGROUP hGroup) const {
-    LPSHB_GROUPINFO pInfo = LookupGroup(hGroup);
-    return pInfo != nullptr && (pInfo->nMask & SHBGI_ORDER) != 0 ? pInfo->nOrder : -1;
+    return shbbar::FieldOr<SHB_GROUPINFO>(LookupGroup(hGroup), &SHB_GROUPINFO::nOrder, SHBGI_ORDER, -1);
 }
 
 int COXShortcutBar::GetGroupView(HSHBGROUP hGroup) const {
@@ -982,13 +947,13 @@ int COXShortcutBar::GetGroupView(HSHBGROUP hGroup) const {
 }
 
 LPSHB_DESCRIPTOR COXShortcutBar::GetGroupDescriptor(HSHBGROUP hGroup) const {
-    LPSHB_GROUPINFO pInfo = LookupGroup(hGroup);
-    return pInfo != nullptr && (pInfo->nMask & SHBGI_DESCRIPTOR) != 0 ? pInfo->pDescriptor : nullptr;
+    return shbbar::FieldOr<SHB_GROUPINFO>(LookupGroup(hGroup), &SHB_GROUPINFO::pDescriptor, SHBGI_DESCRIPTOR,
+                                          nullptr);
 }
 
 HWND COXShortcutBar::GetGroupChildWnd(HSHBGROUP hGroup) const {
-    LPSHB_GROUPINFO pInfo = LookupGroup(hGroup);
-    return pInfo != nullptr && (pInfo->nMask & SHBGI_CHILDWND) != 0 ? pInfo->hwndChild : nullptr;
+    return shbbar::FieldOr<SHB_GROUPINFO>(LookupGroup(hGroup), &SHB_GROUPINFO::hwndChild, SHBGI_CHILDWND,
+                                          nullptr);
 }
 
 BOOL COXShortcutBar::HasGroupBkColor(HSHBGROUP hGroup) const {
@@ -1010,24 +975,18 @@ COLORREF COXShortcutBar::GetGroupTextColor(HSHBGROUP hGroup) {
 }
 
 COLORREF COXShortcutBar::GetGroupHeaderBkColor(HSHBGROUP hGroup) const {
-    LPSHB_DESCRIPTOR pDescriptor = GetGroupDescriptor(hGroup);
-    if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_HEADERBKCOLOR) != 0)
-        return pDescriptor->clrHeaderBackground;
-    return ::GetSysColor(COLOR_BTNFACE);
+    return shbbar::FieldOr<SHB_DESCRIPTOR>(GetGroupDescriptor(hGroup), &SHB_DESCRIPTOR::clrHeaderBackground,
+                                           SHBD_HEADERBKCOLOR, ::GetSysColor(COLOR_BTNFACE));
 }
 
 COLORREF COXShortcutBar::GetGroupHeaderTextColor(HSHBGROUP hGroup) const {
-    LPSHB_DESCRIPTOR pDescriptor = GetGroupDescriptor(hGroup);
-    if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_HEADERTEXTCOLOR) != 0)
-        return pDescriptor->clrHeaderText;
-    return ::GetSysColor(COLOR_BTNTEXT);
+    return shbbar::FieldOr<SHB_DESCRIPTOR>(GetGroupDescriptor(hGroup), &SHB_DESCRIPTOR::clrHeaderText,
+                                           SHBD_HEADERTEXTCOLOR, ::GetSysColor(COLOR_BTNTEXT));
 }
 
 UINT COXShortcutBar::GetGroupHeaderTextFormat(HSHBGROUP hGroup) const {
-    LPSHB_DESCRIPTOR pDescriptor = GetGroupDescriptor(hGroup);
-    if (pDescriptor != nullptr && (pDescriptor->nMask & SHBD_HEADERTEXTFORMAT) != 0)
-        return pDescriptor->nHeaderTextFormat;
-    return shbbar::kDefaultHeaderTextFormat;
+    return shbbar::FieldOr<SHB_DESCRIPTOR>(GetGroupDescriptor(hGroup), &SHB_DESCRIPTOR::nHeaderTextFormat,
+                                           SHBD_HEADERTEXTFORMAT, shbbar::kDefaultHeaderTextFormat);
 }
 
 LPLOGFONT COXShortcutBar::GetGroupTextFont(HSHBGROUP hGroup) {

@@ -424,7 +424,18 @@ class COXShortcutBar : public CWnd {
     void FreeDescriptor(LPSHB_DESCRIPTOR pDescriptor);
     BOOL ApplyToGroups(HSHBGROUP hGroup, const SHB_GROUPINFO& info);
     BOOL SetDescriptorField(HSHBGROUP hGroup, const SHB_DESCRIPTOR& descriptor);
+    BOOL SetDescriptorFont(HSHBGROUP hGroup, LOGFONT SHB_DESCRIPTOR::*field, const LOGFONT* pLogFont,
+                           UINT nMask);
     LRESULT NotifySettingChanged(LPARAM lSetting);
+    // Replaces one of the bar's settings and returns the old value; the bar and its lists
+    // hear of it only when the value changed.
+    template <class T> T ReplaceSetting(T& setting, T value, LPARAM lSetting) {
+        const T old = setting;
+        setting = value;
+        if (old != value)
+            NotifySettingChanged(lSetting);
+        return old;
+    }
     void RepositionChild(HSHBGROUP hGroup, BOOL bShow);
     void KillAutoExpandTimer();
     void StartAutoExpandTimer(HSHBGROUP hGroup, UINT nDelay);
