@@ -342,7 +342,7 @@ BOOL COXShortkeysOrganizer::RemoveAllAccelerators(WORD cmd, CDocTemplate* pDocTe
 }
 
 void COXShortkeysOrganizer::MoveToRemoved(OXACCELTABLE* pTable, INT_PTR nIndex, CDocTemplate* pDocTemplate) {
-    const ACCEL accel = pTable->m_accelerators[nIndex];
+    ACCEL accel = pTable->m_accelerators[nIndex];
     pTable->m_accelerators.RemoveAt(nIndex);
     OXACCELTABLE* pRemoved = FindRemovedAccelTable(pDocTemplate);
     if (pRemoved == nullptr) {
