@@ -92,13 +92,13 @@ TEST(ImageListTest, AnImageWithAlphaShowsItsTransparencyInAnyList) {
         // Its icon keeps the shape: the disabled look embosses only what the image shows.
         HICON icon = ImageList_GetIcon(list, 0, ILD_NORMAL);
         ASSERT_NE(icon, nullptr);
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const COLORREF face = SysColor(15);
         MemoryCanvas button(6, 6, face);
         DrawState(button.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 0, 0, DST_ICON | DSS_DISABLED);
         EXPECT_EQ(button.At(0, 0), face) << "transparent pixels stay the button face";
         EXPECT_EQ(button.At(3, 0), face);
-        EXPECT_EQ(button.At(1, 1), GetSysColor(COLOR_BTNSHADOW)) << "the image's shape in the shadow colour";
-        EXPECT_EQ(button.At(3, 3), GetSysColor(COLOR_BTNHIGHLIGHT)) << "and in the highlight colour below right";
+        EXPECT_EQ(button.At(1, 1), SysColor(16)) << "the image's shape in the shadow colour";
+        EXPECT_EQ(button.At(3, 3), SysColor(20)) << "and in the highlight colour below right";
         DestroyIcon(icon);
         ImageList_Destroy(list);
     }
