@@ -160,7 +160,8 @@ TEST_F(ShortkeysOrganizerTest, RemovingAllOfACommandsShortcutsMovesEachToTheRemo
     ASSERT_EQ(5, Table().GetSize());
     EXPECT_TRUE(m_organizer.RemoveAllAccelerators(kSave, nullptr));
     CArray<ACCEL, ACCEL&> left, removed;
-    EXPECT_FALSE(m_organizer.FindAccelerators(kSave, nullptr, left)) << left.GetSize() << " of the command's keys left";
+    m_organizer.FindAccelerators(kSave, nullptr, left);
+    EXPECT_EQ(0, left.GetSize()) << "of the command's keys left";
     EXPECT_EQ(2, Table().GetSize()) << "the other commands keep theirs";
     EXPECT_EQ(kOpen, m_organizer.FindCommand(FVIRTKEY | FCONTROL, 'O', nullptr));
     ASSERT_TRUE(m_organizer.FindRemovedAccelerators(kSave, nullptr, removed));

@@ -212,25 +212,33 @@ TEST_P(DockBarSkinTest, AGripperTitleShowsWholeCapitalsWithoutABackgroundBox) {
         Skin()->LayoutCaption(&bar);
         Canvas canvas(200, 100, RGB(1, 2, 3));
         Canvas reference(200, 100, RGB(1, 2, 3));
+        Canvas transparent(200, 100, RGB(1, 2, 3));
         canvas.DC()->SetBkMode(OPAQUE);
         canvas.DC()->SetBkColor(RGB(255, 255, 255));
+        transparent.DC()->SetBkMode(TRANSPARENT);
         bar.SetWindowText("");
         Skin()->DrawCaption(reference.DC(), &bar);
         bar.SetWindowText("HEH");
         Skin()->DrawCaption(canvas.DC(), &bar);
-        int nFrom = 1000, nTo = -1, nWhite = 0;
+        Skin()->DrawCaption(transparent.DC(), &bar);
+        // The title's extent across the strip, where the caption differs from one without a
+        // title; the grip, which starts after the title, is left out.
+        const CRect caption = bar.m_rectCaption;
+        int nFrom = 1000, nTo = -1, nBoxed = 0;
         for (int x = 0; x < 200; ++x)
             for (int y = 0; y < 100; ++y) {
+                nBoxed += canvas.At(x, y) != transparent.At(x, y) ? 1 : 0;
                 if (canvas.At(x, y) == reference.At(x, y))
+                    continue;
+                if (c.bUpwards ? y < caption.bottom - 40 : x > caption.left + 40)
                     continue;
                 const int across = c.bUpwards ? x : y;
                 nFrom = std::min(nFrom, across);
                 nTo = std::max(nTo, across);
-                nWhite += canvas.At(x, y) == RGB(255, 255, 255) ? 1 : 0;
             }
         ASSERT_GE(nTo, 0) << "the title shows";
         EXPECT_GE(nTo - nFrom + 1, 8) << "capitals across the strip from " << nFrom << " to " << nTo;
-        EXPECT_EQ(0, nWhite) << "pixels of an opaque background box";
+        EXPECT_EQ(0, nBoxed) << "pixels an opaque DC draws differently: a background box";
         bar.DestroyWindow();
     }
 }

@@ -74,7 +74,7 @@ TEST_F(TreeEditorsTest, TheComboTakesTheRowsFontAndFitsItsRow) {
         Pump();
         StartCombo();
         CRect rectRow;
-        ASSERT_TRUE(m_tree.GetItemRect(0, &rectRow, LVIR_BOUNDS));
+        ASSERT_TRUE(m_tree.CListCtrl::GetItemRect(0, &rectRow, LVIR_BOUNDS));
         CRect rectCombo;
         m_tree.m_wndCombo.GetWindowRect(&rectCombo);
         EXPECT_EQ(c.hExpected, static_cast<HFONT>(m_tree.m_wndCombo.GetFont()->GetSafeHandle()));
