@@ -303,7 +303,8 @@ void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y
     if (!enabled && list == s->images) {
         // No disabled images: the image's shape embossed, its clear pixels left as the face.
         HICON icon = ImageList_GetIcon(list, b.image, ILD_NORMAL);
-        DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0, DST_ICON | DSS_DISABLED);
+        DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0,
+                  DST_ICON | DSS_DISABLED);
         DestroyIcon(icon);
         return;
     }

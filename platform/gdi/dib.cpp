@@ -399,7 +399,8 @@ HBITMAP BitmapFromPackedDib(const void* data, std::size_t size, bool dibSection)
                        std::any_of(bitmap->pixels.begin(), bitmap->pixels.end(),
                                    [](std::uint32_t p) { return (p >> 24) != 0; });
     if (!alpha)
-        for (std::uint32_t& p : bitmap->pixels) p |= 0xFF000000u;
+        for (std::uint32_t& p : bitmap->pixels)
+            p |= 0xFF000000u;
     return handle;
 }
 

@@ -55,8 +55,8 @@ std::vector<Image> Slice(ImageListObject* list, HBITMAP image, HBITMAP mask, con
     GetObject(image, sizeof(info), &info);
     // A 32-bit bitmap whose alpha is not all zero carries an alpha channel, which its
     // images keep whatever the list's colour depth; all-zero alpha means opaque.
-    bool keepAlpha = info.bmBitsPixel == 32 &&
-                     std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+    bool keepAlpha = info.bmBitsPixel == 32 && std::any_of(pixels.begin(), pixels.end(),
+                                                           [](std::uint32_t p) { return (p >> 24) != 0; });
     int count = std::max(1, w / list->cx);
     std::uint32_t key = maskColor ? PixelFromColor(*maskColor) & 0xFFFFFF : 0;
     for (int n = 0; n < count; ++n) {
@@ -73,8 +73,10 @@ std::vector<Image> Slice(ImageListObject* list, HBITMAP image, HBITMAP mask, con
                 img.pixels[at] = keepAlpha ? p : (rgb | 0xFF000000u);
                 if (!list->Masked()) continue;
                 bool clear = keepAlpha && (p >> 24) == 0;
-                if (maskColor) clear = clear || rgb == key;
-                else if (mask && sx < mw && y < mh) clear = clear || (maskPixels[std::size_t(y) * mw + sx] & 0xFFFFFF) != 0;
+                if (maskColor)
+                    clear = clear || rgb == key;
+                else if (mask && sx < mw && y < mh)
+                    clear = clear || (maskPixels[std::size_t(y) * mw + sx] & 0xFFFFFF) != 0;
                 img.transparent[at] = clear;
                 if (clear) img.pixels[at] = 0;
             }
@@ -121,7 +123,8 @@ Image FromIcon(ImageListObject* list, HICON icon) {
 // Whether an image is drawn through its alpha: some pixel it shows is not opaque.
 bool ShowsAlpha(const Image& img) {
     for (std::size_t i = 0; i < img.pixels.size(); ++i)
-        if ((img.pixels[i] >> 24) != 0xFF && (img.transparent.empty() || !img.transparent[i])) return true;
+        if ((img.pixels[i] >> 24) != 0xFF && (img.transparent.empty() || !img.transparent[i]))
+            return true;
     return false;
 }
 
@@ -384,7 +387,8 @@ HICON ImageList_GetIcon(HIMAGELIST handle, int index, UINT) {
     // Clear where the list's mask says so, or where an image with alpha shows nothing.
     const bool alpha = ShowsAlpha(img);
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        bool clear = (!img.transparent.empty() && img.transparent[i]) || (alpha && (img.pixels[i] >> 24) == 0);
+        bool clear =
+            (!img.transparent.empty() && img.transparent[i]) || (alpha && (img.pixels[i] >> 24) == 0);
         maskObject->pixels[i] = clear ? 0xFFFFFFFFu : 0xFF000000u;
     }
     ICONINFO info{TRUE, 0, 0, mask, colour};

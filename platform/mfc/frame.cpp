@@ -670,10 +670,11 @@ bool KeepsOwnerActive(HWND hWnd) {
     return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
 }
 
-}  // namespace
+} // namespace
 
 bool BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM& wParam, LRESULT* pResult) {
-    if (message == WM_FLOATSTATUS && (wParam & FS_SYNCACTIVE) && pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) {
+    if (message == WM_FLOATSTATUS && (wParam & FS_SYNCACTIVE) &&
+        pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) {
         *pResult = (pWnd->GetStyle() & MFS_SYNCACTIVE) != 0;
         return true;
     }
@@ -709,4 +710,4 @@ void AfterFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         pTop->SendMessage(WM_NCACTIVATE, bStay);
 }
 
-}  // namespace corvale::mfc
+} // namespace corvale::mfc

@@ -19,4 +19,4 @@ bool BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM& wParam, LRESULT* pResu
 // frame at the top of its owners stays active.
 void AfterFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace corvale::mfc
+} // namespace corvale::mfc

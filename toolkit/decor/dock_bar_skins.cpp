@@ -117,8 +117,8 @@ CString TitleOf(COXSizeControlBarSkinClient* pBar) {
 // the strip's middle and the text may use the whole strip (rectBand), so that capitals
 // keep their tops. Returns where along the strip the text ends (its right edge, or its
 // top edge when it runs upwards).
-int DrawStripTitle(CDC* pDC, const CRect& caption, const CRect& rectBand, BOOL bUpwards, const CString& strTitle,
-                   CFont* pFont, COLORREF clrText) {
+int DrawStripTitle(CDC* pDC, const CRect& caption, const CRect& rectBand, BOOL bUpwards,
+                   const CString& strTitle, CFont* pFont, COLORREF clrText) {
     CRect rectText = caption;
     if (bUpwards)
         rectText.bottom -= 6;

@@ -343,7 +343,8 @@ public:
             name = m_colorPicker.GetToolTipText(clr);
         }
         CString value;
-        value.Format(CString(MAKEINTRESOURCE(26584)), GetRValue(clrValue), GetGValue(clrValue), GetBValue(clrValue));
+        value.Format(CString(MAKEINTRESOURCE(26584)), GetRValue(clrValue), GetGValue(clrValue),
+                     GetBValue(clrValue));
         return name.IsEmpty() ? value : name + _T(" ") + value;
     }
     void SetColor(COLORREF clr) {

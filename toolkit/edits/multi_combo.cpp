@@ -21,15 +21,16 @@ bool TextsEqual(const CString& a, LPCTSTR b, BOOL bCaseSensitive) {
 BEGIN_MESSAGE_MAP(COXMultiComboBox::COXComboLBox, CListBox)
     ON_WM_HSCROLL()
     ON_WM_WINDOWPOSCHANGING()
-END_MESSAGE_MAP()
+    END_MESSAGE_MAP()
 
-COXMultiComboBox::COXComboLBox::~COXComboLBox() = default;
+    COXMultiComboBox::COXComboLBox::~COXComboLBox() = default;
 
-void COXMultiComboBox::COXComboLBox::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (m_pCombo != nullptr)
-        m_pCombo->SendMessage(kHorzScrollMessage, MAKEWPARAM(nSBCode, nPos),
-                              reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
-    CListBox::OnHScroll(nSBCode, nPos, pScrollBar);
+    void COXMultiComboBox::COXComboLBox::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+        if (m_pCombo != nullptr)
+            m_pCombo->SendMessage(
+                kHorzScrollMessage, MAKEWPARAM(nSBCode, nPos),
+                reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
+        CListBox::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void COXMultiComboBox::COXComboLBox::OnWindowPosChanging(WINDOWPOS* lpwndpos) {

@@ -1371,7 +1371,9 @@ CWnd* COXTreeCtrl::StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, i
         // The editor takes the font the rows are drawn in (a list without a font of its
         // own draws in the GUI font) and is no taller than the row it covers.
         CFont* pFont = GetFont();
-        m_wndCombo.SetFont(pFont != nullptr ? pFont : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        m_wndCombo.SetFont(pFont != nullptr
+                               ? pFont
+                               : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         CRect rectField;
         m_wndCombo.GetWindowRect(&rectField);
         const int nFieldBorders = rectField.Height() - m_wndCombo.GetItemHeight(-1);

@@ -8,14 +8,14 @@ namespace corvale::demo {
 namespace {
 
 class CMultiComboScene {
-public:
+  public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         CRect client;
         frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "", WS_CHILD | WS_VISIBLE,
-                         client, &frame, AFX_IDW_PANE_FIRST);
-        m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
-                           CBS_HASSTRINGS,
+        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
+                         WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+        m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
+                           CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                        CRect(20, 40, 220, 240), &m_panel, 101);
         m_combo.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         m_combo.SetColumnCount(3);
@@ -33,11 +33,12 @@ public:
         marks.Mark("combo", m_combo);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
-        if (::SendMessage(m_combo.m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
+        if (::SendMessage(m_combo.m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) &&
+            info.hwndList)
             marks.Mark("list", *CWnd::FromHandle(info.hwndList));
     }
 
-private:
+  private:
     CWnd m_panel;
     COXMultiComboBox m_combo;
 };
@@ -48,5 +49,5 @@ SceneRegistration g_registration("multi_combo", [](CFrameWnd& frame, SceneMarks&
     return std::shared_ptr<void>(scene);
 });
 
-}  // namespace
-}  // namespace corvale::demo
+} // namespace
+} // namespace corvale::demo

@@ -8,12 +8,12 @@ namespace corvale::demo {
 namespace {
 
 class CSeparatorsScene {
-public:
+  public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         CRect client;
         frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "", WS_CHILD | WS_VISIBLE,
-                         client, &frame, AFX_IDW_PANE_FIRST);
+        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
+                         WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
         const struct {
             const char* name;
             const char* caption;
@@ -27,8 +27,8 @@ public:
         };
         CFont* pFont = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
         for (int i = 0; i < 4; ++i) {
-            m_lines[i].Create(lines[i].caption, WS_CHILD | WS_VISIBLE | lines[i].align, lines[i].rect, &m_panel,
-                              101 + i);
+            m_lines[i].Create(lines[i].caption, WS_CHILD | WS_VISIBLE | lines[i].align, lines[i].rect,
+                              &m_panel, 101 + i);
             m_lines[i].SetFont(pFont);
             marks.Mark(std::string("line.") + lines[i].name, m_lines[i]);
         }
@@ -38,7 +38,7 @@ public:
         marks.Mark("vertical", m_vertical);
     }
 
-private:
+  private:
     CWnd m_panel;
     COXSeparator m_lines[4];
     COXSeparator m_vertical;
@@ -50,5 +50,5 @@ SceneRegistration g_registration("separators", [](CFrameWnd& frame, SceneMarks& 
     return std::shared_ptr<void>(scene);
 });
 
-}  // namespace
-}  // namespace corvale::demo
+} // namespace
+} // namespace corvale::demo

@@ -49,7 +49,8 @@ public:
         }
         marks.Mark("scrolling", m_scrolling);
         // The panel's controls in the dialog font, as a program's dialog gives them.
-        SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
+                                 FALSE);
         SetTimer(1, 100, nullptr);
         m_pMarks = &marks;
     }

@@ -70,7 +70,7 @@ TEST(ImageListTest, AnImageWithAlphaShowsItsTransparencyInAnyList) {
     struct Case {
         const char* what;
         UINT flags;
-        bool masked;  // added with a mask colour that no pixel has
+        bool masked; // added with a mask colour that no pixel has
     } const cases[] = {
         {"a masked 24-bit list, as a toolbar makes", ILC_COLOR24 | ILC_MASK, true},
         {"a 32-bit list without a mask", ILC_COLOR32, false},
@@ -79,7 +79,8 @@ TEST(ImageListTest, AnImageWithAlphaShowsItsTransparencyInAnyList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HIMAGELIST list = ImageList_Create(4, 4, c.flags, 1, 1);
-        ASSERT_EQ(0, c.masked ? ImageList_AddMasked(list, image, kSilver) : ImageList_Add(list, image, nullptr));
+        ASSERT_EQ(0,
+                  c.masked ? ImageList_AddMasked(list, image, kSilver) : ImageList_Add(list, image, nullptr));
         MemoryCanvas canvas(4, 4, kGreen);
         ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
         EXPECT_EQ(canvas.At(0, 0), kGreen) << "a fully transparent pixel is not drawn black";
@@ -94,7 +95,8 @@ TEST(ImageListTest, AnImageWithAlphaShowsItsTransparencyInAnyList) {
         ASSERT_NE(icon, nullptr);
         const COLORREF face = SysColor(15);
         MemoryCanvas button(6, 6, face);
-        DrawState(button.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 0, 0, DST_ICON | DSS_DISABLED);
+        DrawState(button.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 0, 0,
+                  DST_ICON | DSS_DISABLED);
         EXPECT_EQ(button.At(0, 0), face) << "transparent pixels stay the button face";
         EXPECT_EQ(button.At(3, 0), face);
         EXPECT_EQ(button.At(1, 1), SysColor(16)) << "the image's shape in the shadow colour";

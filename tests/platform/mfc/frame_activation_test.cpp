@@ -16,12 +16,12 @@ namespace {
 constexpr UINT kBarId = 0xE851;
 
 class CFixedBar : public CControlBar {
-public:
+  public:
     AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(CWnd* pParent) {
         m_dwStyle = CBRS_TOP;
-        return CWnd::Create(AfxRegisterWndClass(0), "Links", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26), pParent,
-                            kBarId);
+        return CWnd::Create(AfxRegisterWndClass(0), "Links", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 26),
+                            pParent, kBarId);
     }
     AFX_HIDES_BASE_CREATE_END
     CSize CalcFixedLayout(BOOL, BOOL bHorz) override { return bHorz ? CSize(120, 26) : CSize(26, 120); }
@@ -30,10 +30,10 @@ public:
 
 // Remembers the state its caption was last told to show.
 class CRecordingFrame : public CFrameWnd {
-public:
+  public:
     BOOL m_bCaptionActive = FALSE;
 
-protected:
+  protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NCACTIVATE)
             m_bCaptionActive = static_cast<BOOL>(wParam);
@@ -42,10 +42,11 @@ protected:
 };
 
 class FrameActivationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_frame = new CRecordingFrame;
-        ASSERT_TRUE(m_frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+        ASSERT_TRUE(
+            m_frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
         m_frame->EnableDocking(CBRS_ALIGN_ANY);
         ASSERT_TRUE(m_bar.Create(m_frame));
         m_bar.EnableDocking(CBRS_ALIGN_ANY);
@@ -63,8 +64,8 @@ protected:
         CWnd::DeleteTempMap();
     }
     HWND Popup(DWORD dwStyle, HWND hOwner) {
-        HWND h = ::CreateWindowExA(0, AfxRegisterWndClass(0), "popup", dwStyle, 150, 150, 120, 80, hOwner, nullptr,
-                                   nullptr, nullptr);
+        HWND h = ::CreateWindowExA(0, AfxRegisterWndClass(0), "popup", dwStyle, 150, 150, 120, 80, hOwner,
+                                   nullptr, nullptr, nullptr);
         m_popups.push_back(h);
         return h;
     }
@@ -113,4 +114,4 @@ TEST_F(FrameActivationTest, TheFrameStaysActiveWhileItsOwnToolWindowsAreUsed) {
     }
 }
 
-}  // namespace
+} // namespace

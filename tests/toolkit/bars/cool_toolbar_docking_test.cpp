@@ -133,7 +133,7 @@ TEST_F(CoolToolBarDockingTest, ADroppedBarGoesPastTheMenuBar) {
 
 TEST_F(CoolToolBarDockingTest, TheDockBarFindsItsCoolToolBarButNotTheOneToSkip) {
     COXSizeDockBar* pTop = Dock(AFX_IDW_DOCKBAR_TOP);
-    AddBar(42130, CSize(200, 80));  // a sizeable pane in the same dock bar, found before the toolbar or not
+    AddBar(42130, CSize(200, 80)); // a sizeable pane in the same dock bar, found before the toolbar or not
     m_pFrame->RecalcLayout();
     EXPECT_EQ(&m_bar, pTop->FindCoolToolBar()) << "the docked cool toolbar";
     EXPECT_EQ(nullptr, pTop->FindCoolToolBar(&m_bar)) << "no other cool toolbar is docked there";

@@ -26,14 +26,14 @@ public:
 
 // The XP look's popup frame painting, open to a test.
 class OpenMenuSkinXP : public COXMenuSkinXP {
-public:
+  public:
     using COXMenuSkinXP::COXMenuSkinXP;
     using COXMenuSkinXP::PaintPopupNonClient;
 };
 
 // A menu whose popup drops from an item at a given place on the screen.
 class StandInDroppedMenu : public StandInMenu {
-public:
+  public:
     explicit StandInDroppedMenu(const CRect& rectItem) : m_rectItem(rectItem) {}
     CRect GetParentItemRect() override { return m_rectItem; }
     CRect m_rectItem;
@@ -129,13 +129,18 @@ TEST(MenuSkinPopupGap, TheGapOverTheParentItemIsFilledAndClosedByBorderLines) {
     OpenMenuSkinXP skin(pScheme);
     // The popup window: 100 x 80 at (100, 100), its shadow the 4 right columns and bottom rows.
     CWnd popup;
-    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), "popup", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr));
+    ASSERT_TRUE(
+        popup.CreateEx(0, AfxRegisterWndClass(0), "popup", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr));
     struct Case {
         const char* what;
-        CRect rectItem;           // on the screen
-        CPoint inside, line1, line2;  // in the window
+        CRect rectItem;              // on the screen
+        CPoint inside, line1, line2; // in the window
     } const cases[] = {
-        {"an item to the right, over the right shadow", CRect(190, 120, 260, 140), {98, 30}, {98, 20}, {98, 39}},
+        {"an item to the right, over the right shadow",
+         CRect(190, 120, 260, 140),
+         {98, 30},
+         {98, 20},
+         {98, 39}},
         {"an item below, over the bottom shadow", CRect(120, 178, 160, 230), {40, 79}, {20, 79}, {59, 79}},
     };
     for (const Case& c : cases) {

@@ -201,7 +201,8 @@ TEST_F(ColorEditTest, TheTextNamesTheGivenColourAndItsValues) {
         << "the automatic colour is named, with the value of the colour held (automatic too)";
     EXPECT_EQ("Automatic (255, 255, 255)", Text(edit));
     edit.SetColor(RGB(1, 2, 3));
-    EXPECT_EQ(CString("Automatic (1, 2, 3)"), edit.GetColorText(OX_NO_COLOR)) << "the value of the colour held";
+    EXPECT_EQ(CString("Automatic (1, 2, 3)"), edit.GetColorText(OX_NO_COLOR))
+        << "the value of the colour held";
     // The value part is the colour asked about, not the current one.
     EXPECT_EQ(CString("(10, 20, 30)"), edit.GetColorText(RGB(10, 20, 30)));
     const COLORREF named = COXColorPickerCtrl::s_defaultColors[0];

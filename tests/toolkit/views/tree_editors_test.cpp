@@ -61,10 +61,11 @@ TEST_F(TreeEditorsTest, TheComboTakesTheRowsFontAndFitsItsRow) {
     ASSERT_TRUE(bigger.CreatePointFont(120, "Arial"));
     struct Case {
         const char* what;
-        CFont* pTreeFont;  // null: the tree has no font of its own
+        CFont* pTreeFont; // null: the tree has no font of its own
         HFONT hExpected;
     } const cases[] = {
-        {"a tree without a font draws in the GUI font", nullptr, static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))},
+        {"a tree without a font draws in the GUI font", nullptr,
+         static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))},
         {"a tree with a font of its own", &bigger, static_cast<HFONT>(bigger.GetSafeHandle())},
     };
     for (const Case& c : cases) {
