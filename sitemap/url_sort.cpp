@@ -234,7 +234,8 @@ private:
                 for (SortKey* key = first; key != last; ++key) {
                     // The keys lead to the URLs through the list of URLs.
                     if ((key - first) % kLinkEntriesTouchedTogether == 0)
-                        for (SortKey* ahead = key; ahead != std::min(last, key + kLinkEntriesTouchedTogether); ++ahead)
+                        for (SortKey* ahead = key; ahead != std::min(last, key + kLinkEntriesTouchedTogether);
+                             ++ahead)
                             TouchUrl(m_urls[ahead->index], ahead->length, next);
                     key->bytes = BytesAt(m_urls[key->index], key->length, next);
                     if ((key - first + 1) % kStepKeys == 0)

@@ -328,6 +328,14 @@ void DrawImage(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int x, int y
         list = s->hotImages;
     if (!list)
         return;
+    if (!enabled && list == s->images) {
+        // No disabled images: the image's shape embossed, its clear pixels left as the face.
+        HICON icon = ImageList_GetIcon(list, image, ILD_NORMAL);
+        DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0,
+                  DST_ICON | DSS_DISABLED);
+        DestroyIcon(icon);
+        return;
+    }
     ImageList_Draw(list, image, dc, x, y, ILD_TRANSPARENT);
 }
 

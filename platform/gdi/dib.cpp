@@ -392,8 +392,15 @@ HBITMAP BitmapFromPackedDib(const void* data, std::size_t size, bool dibSection)
         int stored = f.topDown ? y : f.height - 1 - y;
         std::uint32_t* out = bitmap->pixels.data() + std::size_t(y) * f.width;
         ReadRow(f, bits + static_cast<std::size_t>(stored) * f.Stride(), out);
-        for (int x = 0; x < f.width; ++x) out[x] |= 0xFF000000u;
     }
+    // A 32-bit image whose alpha is not all zero keeps it, as the display's bitmap keeps
+    // the fourth byte: image lists then see its transparency. Other images are opaque.
+    const bool alpha = f.bpp == 32 && f.compression == BI_RGB &&
+                       std::any_of(bitmap->pixels.begin(), bitmap->pixels.end(),
+                                   [](std::uint32_t p) { return (p >> 24) != 0; });
+    if (!alpha)
+        for (std::uint32_t& p : bitmap->pixels)
+            p |= 0xFF000000u;
     return handle;
 }
 

@@ -35,7 +35,6 @@ struct ImageListObject : GdiObject {
     HBITMAP stripMask = nullptr;
 
     bool Masked() const { return (flags & ILC_MASK) != 0; }
-    bool Alpha() const { return (flags & 0xFE) == ILC_COLOR32; }
     void DropStrip() {
         if (stripImage) DeleteObject(stripImage);
         if (stripMask) DeleteObject(stripMask);
@@ -54,7 +53,10 @@ std::vector<Image> Slice(ImageListObject* list, HBITMAP image, HBITMAP mask, con
     if (mask) ReadBitmapPixels(mask, &mw, &mh, &maskPixels);
     BITMAP info{};
     GetObject(image, sizeof(info), &info);
-    bool keepAlpha = list->Alpha() && info.bmBitsPixel == 32;
+    // A 32-bit bitmap whose alpha is not all zero carries an alpha channel, which its
+    // images keep whatever the list's colour depth; all-zero alpha means opaque.
+    bool keepAlpha = info.bmBitsPixel == 32 && std::any_of(pixels.begin(), pixels.end(),
+                                                           [](std::uint32_t p) { return (p >> 24) != 0; });
     int count = std::max(1, w / list->cx);
     std::uint32_t key = maskColor ? PixelFromColor(*maskColor) & 0xFFFFFF : 0;
     for (int n = 0; n < count; ++n) {
@@ -70,9 +72,11 @@ std::vector<Image> Slice(ImageListObject* list, HBITMAP image, HBITMAP mask, con
                 std::size_t at = std::size_t(y) * list->cx + x;
                 img.pixels[at] = keepAlpha ? p : (rgb | 0xFF000000u);
                 if (!list->Masked()) continue;
-                bool clear = false;
-                if (maskColor) clear = rgb == key;
-                else if (mask && sx < mw && y < mh) clear = (maskPixels[std::size_t(y) * mw + sx] & 0xFFFFFF) != 0;
+                bool clear = keepAlpha && (p >> 24) == 0;
+                if (maskColor)
+                    clear = clear || rgb == key;
+                else if (mask && sx < mw && y < mh)
+                    clear = clear || (maskPixels[std::size_t(y) * mw + sx] & 0xFFFFFF) != 0;
                 img.transparent[at] = clear;
                 if (clear) img.pixels[at] = 0;
             }
@@ -104,8 +108,8 @@ Image FromIcon(ImageListObject* list, HICON icon) {
     ReadBitmapPixels(mask, &w, &h, &mp);
     bool anyAlpha = std::any_of(cp.begin(), cp.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
     for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        bool clear = (mp[i] & 0xFFFFFF) != 0;
-        img.pixels[i] = (list->Alpha() && anyAlpha) ? cp[i] : ((cp[i] & 0xFFFFFF) | 0xFF000000u);
+        bool clear = (mp[i] & 0xFFFFFF) != 0 || (anyAlpha && (cp[i] >> 24) == 0);
+        img.pixels[i] = anyAlpha ? cp[i] : ((cp[i] & 0xFFFFFF) | 0xFF000000u);
         if (list->Masked()) {
             img.transparent[i] = clear;
             if (clear) img.pixels[i] = 0;
@@ -114,6 +118,14 @@ Image FromIcon(ImageListObject* list, HICON icon) {
     DeleteObject(colour);
     DeleteObject(mask);
     return img;
+}
+
+// Whether an image is drawn through its alpha: some pixel it shows is not opaque.
+bool ShowsAlpha(const Image& img) {
+    for (std::size_t i = 0; i < img.pixels.size(); ++i)
+        if ((img.pixels[i] >> 24) != 0xFF && (img.transparent.empty() || !img.transparent[i]))
+            return true;
+    return false;
 }
 
 std::uint32_t Blend(std::uint32_t p, COLORREF with, int percent) {
@@ -150,9 +162,7 @@ BOOL DrawOne(ImageListObject* list, int index, HDC hdc, int x, int y, int cx, in
     if (w <= 0 || h <= 0) return TRUE;
     if (background == CLR_DEFAULT) background = list->bkColor;
     if (foreground == CLR_DEFAULT || foreground == CLR_NONE) foreground = SysColor(kColorHighlight);
-    bool hasAlpha = list->Alpha() && std::any_of(img.pixels.begin(), img.pixels.end(), [](std::uint32_t p) {
-                        return (p >> 24) != 0 && (p >> 24) != 0xFF;
-                    });
+    bool hasAlpha = ShowsAlpha(img);
     int blend = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;
     bool transparent = list->Masked() && ((style & ILD_TRANSPARENT) || background == CLR_NONE) && !(style & ILD_ROP);
 
@@ -374,8 +384,13 @@ HICON ImageList_GetIcon(HIMAGELIST handle, int index, UINT) {
     HBITMAP colour = CreateBitmapFromPixels(list->cx, list->cy, img.pixels.data());
     HBITMAP mask = CreateBitmap(list->cx, list->cy, 1, 1, nullptr);
     BitmapObject* maskObject = Lookup<BitmapObject>(mask, ObjectKind::Bitmap);
-    for (std::size_t i = 0; i < img.transparent.size(); ++i)
-        maskObject->pixels[i] = img.transparent[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    // Clear where the list's mask says so, or where an image with alpha shows nothing.
+    const bool alpha = ShowsAlpha(img);
+    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        bool clear =
+            (!img.transparent.empty() && img.transparent[i]) || (alpha && (img.pixels[i] >> 24) == 0);
+        maskObject->pixels[i] = clear ? 0xFFFFFFFFu : 0xFF000000u;
+    }
     ICONINFO info{TRUE, 0, 0, mask, colour};
     HICON icon = CreateIconIndirect(&info);
     DeleteObject(mask);

@@ -314,8 +314,9 @@ CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
 BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
     LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
-    if (!CMiniFrameWnd::CreateEx(0, cls, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME | MFS_4THICKFRAME,
-                                 CRect(0, 0, 10, 10), pParent, 0))
+    const DWORD dwStyle =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME | MFS_4THICKFRAME | MFS_SYNCACTIVE;
+    if (!CMiniFrameWnd::CreateEx(0, cls, "", dwStyle, CRect(0, 0, 10, 10), pParent, 0))
         return FALSE;
     // The floating dock bar lives in this frame; bars docked in it float.
     if (!m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | dwBarStyle, AFX_IDW_DOCKBAR_FLOAT))
@@ -335,6 +336,14 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
     CRect rect(0, 0, size.cx, size.cy);
     CalcWindowRect(&rect);
     SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A frame that floats one bar is titled with the bar's name.
+    if (CControlBar* pBar = GetSingleBar()) {
+        CString strBar, strFrame;
+        pBar->GetWindowText(strBar);
+        GetWindowText(strFrame);
+        if (strBar != strFrame)
+            SetWindowText(strBar);
+    }
 }
 
 void CMiniDockFrameWnd::OnClose() {

@@ -1,4 +1,5 @@
 #include "platform/mfc/frame.h"
+#include "platform/mfc/frame_activation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -654,3 +655,59 @@ BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = 0;
     return TRUE;
 }
+
+namespace corvale::mfc {
+
+namespace {
+
+// Whether a window that becomes active leaves the frame owning it looking active: a
+// floating frame that keeps in step with its owner, or a popup without a caption (a
+// drop-down or a picker). A dialog box with a caption takes the activation for itself.
+bool KeepsOwnerActive(HWND hWnd) {
+    if (::SendMessage(hWnd, WM_FLOATSTATUS, FS_SYNCACTIVE, 0) != 0)
+        return true;
+    const LONG style = ::GetWindowLong(hWnd, GWL_STYLE);
+    return (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+} // namespace
+
+bool BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM& wParam, LRESULT* pResult) {
+    if (message == WM_FLOATSTATUS && (wParam & FS_SYNCACTIVE) &&
+        pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) {
+        *pResult = (pWnd->GetStyle() & MFS_SYNCACTIVE) != 0;
+        return true;
+    }
+    if (message == WM_NCACTIVATE && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+        if (pWnd->m_nFlags & kFrameStaysActive)
+            wParam = TRUE;
+        if (!pWnd->IsWindowEnabled())
+            wParam = FALSE;
+    }
+    return false;
+}
+
+void AfterFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ACTIVATE || !::IsWindow(pWnd->m_hWnd) || !pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ||
+        (pWnd->GetStyle() & WS_CHILD))
+        return;
+    // The frame at the top of this window's owners is active while it, or one of its
+    // windows that keeps it active, is the active window.
+    CWnd* pTop = pWnd->GetTopLevelOwner();
+    if (pTop == nullptr || !pTop->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        return;
+    const HWND hActive = LOWORD(wParam) == WA_INACTIVE ? reinterpret_cast<HWND>(lParam) : pWnd->m_hWnd;
+    BOOL bStay = FALSE;
+    if (hActive != nullptr && ::IsWindow(hActive))
+        bStay = hActive == pTop->m_hWnd ||
+                (CWnd::FromHandle(hActive)->GetTopLevelOwner() == pTop && KeepsOwnerActive(hActive));
+    if (bStay)
+        pTop->m_nFlags |= kFrameStaysActive;
+    else
+        pTop->m_nFlags &= ~kFrameStaysActive;
+    // The caption was told of the change before the activation: tell it the outcome.
+    if (pTop != pWnd || LOWORD(wParam) == WA_INACTIVE)
+        pTop->SendMessage(WM_NCACTIVATE, bStay);
+}
+
+} // namespace corvale::mfc

@@ -8,6 +8,7 @@
 #include "platform/core/process_api.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/frame.h"
+#include "platform/mfc/frame_activation.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/win_app.h"
@@ -110,10 +111,16 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     state->m_lastSentMsg.wParam = wParam;
     state->m_lastSentMsg.lParam = lParam;
     LRESULT lResult = 0;
+    if (corvale::mfc::BeforeFrameMessage(pWnd, nMsg, wParam, &lResult)) {
+        state->m_lastSentMsg = saved;
+        return lResult;
+    }
+    state->m_lastSentMsg.wParam = wParam;
     // An exception a handler lets escape is told to the user here, so that one failing
     // command never takes the message loop down with it.
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+        corvale::mfc::AfterFrameMessage(pWnd, nMsg, wParam, lParam);
     } catch (CException* e) {
         e->ReportError();
         e->Delete();

@@ -40,15 +40,6 @@ void RefreshMDIMenu(CMDIFrameWnd* pFrame) {
         ::SendMessage(pFrame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
 }
 
-// The child a frame treats as active: a docked child marked so counts.
-CMDIChildWnd* ActiveChildOf(CMDIFrameWnd* pFrame) {
-    if (pFrame == nullptr)
-        return nullptr;
-    if (pFrame->IsKindOf(RUNTIME_CLASS(COXMDIFrameWndSizeDock)))
-        return static_cast<COXMDIFrameWndSizeDock*>(pFrame)->GetActiveChild();
-    return pFrame->MDIGetActive();
-}
-
 void FillParentWith(CWnd* pWnd) {
     CWnd* pParent = pWnd->GetParent();
     if (pParent == nullptr)
@@ -149,9 +140,8 @@ int COXSizeBarWrapper::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT me
 
 BOOL COXSizeBarWrapper::OnNcActivate(BOOL bActive) {
     COXMDIChildWndSizeDock* pChild = m_pViewBar != nullptr ? m_pViewBar->m_pChildWnd : nullptr;
-    CMDIFrameWnd* pFrame = pChild != nullptr && pChild->m_hWnd != nullptr ? pChild->GetMDIFrame() : nullptr;
     // Only the active child's bar may look active.
-    if (bActive || (pChild != nullptr && ActiveChildOf(pFrame) == pChild))
+    if (bActive || (pChild != nullptr && pChild->GetActiveChild() == pChild))
         return CWnd::OnNcActivate(bActive);
     return FALSE;
 }
@@ -192,8 +182,7 @@ void COXSizeViewBar::FitView() {
     if (m_pView == nullptr || !::IsWindow(m_pView->m_hWnd))
         return;
     FillParentWith(m_pView);
-    if (m_pChildWnd != nullptr && m_pChildWnd->m_hWnd != nullptr &&
-        ActiveChildOf(m_pChildWnd->GetMDIFrame()) == m_pChildWnd)
+    if (m_pChildWnd != nullptr && m_pChildWnd->GetActiveChild() == m_pChildWnd)
         m_pView->SetFocus();
 }
 
@@ -413,6 +402,16 @@ BOOL COXMDIChildWndSizeDock::PreTranslateMessage(MSG* pMsg) {
     // A docked child's keys reach it through the frame, which asks it first: its own
     // translation and accelerators still apply.
     return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
+
+CMDIChildWnd* COXMDIChildWndSizeDock::GetActiveChild() {
+    CMDIFrameWnd* pFrame = m_hWnd != nullptr ? GetMDIFrame() : nullptr;
+    if (pFrame == nullptr)
+        return nullptr;
+    CMDIChildWnd* pActive = pFrame->IsKindOf(RUNTIME_CLASS(COXMDIFrameWndSizeDock))
+                                ? static_cast<COXMDIFrameWndSizeDock*>(pFrame)->GetActiveChild()
+                                : pFrame->MDIGetActive();
+    return pActive != nullptr && ::IsWindow(pActive->m_hWnd) ? pActive : nullptr;
 }
 
 void COXMDIChildWndSizeDock::ActivateFrame(int nCmdShow) {

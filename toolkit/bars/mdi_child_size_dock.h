@@ -99,6 +99,9 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void ActivateFrame(int nCmdShow = -1) override;
+    // The MDI child the frame treats as active (a docked child it marked counts); null
+    // without a window or a frame.
+    CMDIChildWnd* GetActiveChild();
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     AFX_HIDES_BASE_CREATE_BEGIN
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/bars/menu_bar.h"
 #include "toolkit/bars/rect_tracker.h"
 #include "toolkit/bars/size_control_bar.h"
@@ -257,6 +258,15 @@ COXSizeControlBar* COXSizeDockBar::FindSizeControlBar(CControlBar* pSkip) {
         CControlBar* pBar = BarAtIndex(i);
         if (pBar != nullptr && pBar != pSkip && IsSizeable(pBar))
             return static_cast<COXSizeControlBar*>(pBar);
+    }
+    return nullptr;
+}
+
+COXCoolToolBar* COXSizeDockBar::FindCoolToolBar(CControlBar* pSkip) {
+    for (int i = 0; i < m_arrBars.GetSize(); ++i) {
+        CControlBar* pBar = BarAtIndex(i);
+        if (pBar != nullptr && pBar != pSkip && pBar->IsKindOf(RUNTIME_CLASS(COXCoolToolBar)))
+            return static_cast<COXCoolToolBar*>(pBar);
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin_clients.h"
 
+class COXCoolToolBar;
 class COXSizeControlBar;
 
 constexpr int OX_SPLITTER_SIZE = 8;
@@ -87,6 +88,7 @@ public:
     void MakeRoomFor(CControlBar* pBar);
     int CountBarsInRow(COXSizeControlBar* pBar);
     COXSizeControlBar* FindSizeControlBar(CControlBar* pSkip = nullptr);
+    COXCoolToolBar* FindCoolToolBar(CControlBar* pSkip = nullptr);
     CControlBar* GetFirstControlBar();
     int CountSizeControlBars(CControlBar* pSkip = nullptr);
     BOOL IsHorz() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }

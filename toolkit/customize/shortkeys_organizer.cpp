@@ -317,19 +317,40 @@ BOOL COXShortkeysOrganizer::RemoveAccelerator(ACCEL accel, CDocTemplate* pDocTem
         ACCEL existing = pTable->m_accelerators[i];
         if (existing.cmd != accel.cmd || !IsSameKey(existing.fVirt, existing.key, accel.fVirt, accel.key))
             continue;
-        pTable->m_accelerators.RemoveAt(i);
-        OXACCELTABLE* pRemoved = FindRemovedAccelTable(pDocTemplate);
-        if (pRemoved == nullptr) {
-            OXACCELTABLE table;
-            table.m_pDocTemplate = pDocTemplate;
-            pRemoved = &m_removedTables[m_removedTables.Add(table)];
-        }
-        pRemoved->m_accelerators.Add(existing);
+        MoveToRemoved(pTable, i, pDocTemplate);
         return TRUE;
     }
     // Telling the caller that nothing was removed keeps a page from showing a removal
     // that did not happen.
     return FALSE;
+}
+
+BOOL COXShortkeysOrganizer::RemoveAllAccelerators(WORD cmd, CDocTemplate* pDocTemplate) {
+    if (m_pFrameWnd == nullptr)
+        return FALSE;
+    OXACCELTABLE* pTable = FindAccelTable(pDocTemplate);
+    if (pTable == nullptr)
+        return FALSE;
+    BOOL bRemoved = FALSE;
+    for (INT_PTR i = pTable->m_accelerators.GetSize() - 1; i >= 0; --i) {
+        if (pTable->m_accelerators[i].cmd != cmd)
+            continue;
+        MoveToRemoved(pTable, i, pDocTemplate);
+        bRemoved = TRUE;
+    }
+    return bRemoved;
+}
+
+void COXShortkeysOrganizer::MoveToRemoved(OXACCELTABLE* pTable, INT_PTR nIndex, CDocTemplate* pDocTemplate) {
+    ACCEL accel = pTable->m_accelerators[nIndex];
+    pTable->m_accelerators.RemoveAt(nIndex);
+    OXACCELTABLE* pRemoved = FindRemovedAccelTable(pDocTemplate);
+    if (pRemoved == nullptr) {
+        OXACCELTABLE table;
+        table.m_pDocTemplate = pDocTemplate;
+        pRemoved = &m_removedTables[m_removedTables.Add(table)];
+    }
+    pRemoved->m_accelerators.Add(accel);
 }
 
 HACCEL COXShortkeysOrganizer::CreateAccelTable(CDocTemplate* pDocTemplate) {

@@ -68,6 +68,9 @@ public:
     BOOL AddAccelerator(ACCEL accel, CDocTemplate* pDocTemplate, BOOL bReplace = FALSE);
     BOOL RemoveAccelerator(BYTE fVirt, WORD key, WORD cmd, CDocTemplate* pDocTemplate);
     BOOL RemoveAccelerator(ACCEL accel, CDocTemplate* pDocTemplate);
+    // Moves every accelerator of the command from the template's table to its removed
+    // table; FALSE when none was there (or the organizer is detached, or no table).
+    BOOL RemoveAllAccelerators(WORD cmd, CDocTemplate* pDocTemplate);
 
     HACCEL CreateAccelTable(CDocTemplate* pDocTemplate);
     BOOL ApplyAccelTables();
@@ -86,6 +89,8 @@ protected:
     // The main window of this thread, when it is a multiple-document frame and the
     // attached frame: only then do the templates' tables belong to it.
     BOOL IsMainMDIFrame() const;
+    // Moves entry nIndex of the template's table to the template's removed table.
+    void MoveToRemoved(OXACCELTABLE* pTable, INT_PTR nIndex, CDocTemplate* pDocTemplate);
 
     CFrameWnd* m_pFrameWnd = nullptr;
     TableArray m_accelTables;

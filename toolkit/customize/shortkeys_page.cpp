@@ -409,12 +409,8 @@ void COXCustomizeShortkeysPage::OnRemoveAll() {
         return;
     CDocTemplate* pTemplate = nullptr;
     const int nCommand = GetSelectedCommand();
-    if (nCommand >= 0 && GetSelectedTemplate(pTemplate)) {
-        CArray<ACCEL, ACCEL&> keys;
-        m_organizer.FindAccelerators(static_cast<WORD>(nCommand), pTemplate, keys);
-        for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-            m_organizer.RemoveAccelerator(keys[i], pTemplate);
-    }
+    if (nCommand >= 0 && GetSelectedTemplate(pTemplate))
+        m_organizer.RemoveAllAccelerators(static_cast<WORD>(nCommand), pTemplate);
     FillShortcutList();
     UpdateButtons();
 }

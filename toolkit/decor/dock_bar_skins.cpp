@@ -111,11 +111,14 @@ CString TitleOf(COXSizeControlBarSkinClient* pBar) {
     return strTitle;
 }
 
-// The title in the caption strip, 6 pixels in from where it begins and centred across
-// the strip; upwards from the bottom of a vertical strip. Returns where along the strip
-// the text ends (its right edge, or its top edge when it runs upwards).
-int DrawStripTitle(CDC* pDC, const CRect& caption, BOOL bUpwards, const CString& strTitle, CFont* pFont,
-                   COLORREF clrText) {
+// The title in the caption strip, 6 pixels in from where it begins; upwards from the bottom
+// of a vertical strip. A caption font's cell is taller than the strip: across the strip
+// the middle of its capitals (between the font's internal leading and its ascent) lies on
+// the strip's middle and the text may use the whole strip (rectBand), so that capitals
+// keep their tops. Returns where along the strip the text ends (its right edge, or its
+// top edge when it runs upwards).
+int DrawStripTitle(CDC* pDC, const CRect& caption, const CRect& rectBand, BOOL bUpwards,
+                   const CString& strTitle, CFont* pFont, COLORREF clrText) {
     CRect rectText = caption;
     if (bUpwards)
         rectText.bottom -= 6;
@@ -124,27 +127,39 @@ int DrawStripTitle(CDC* pDC, const CRect& caption, BOOL bUpwards, const CString&
     CFont* pOldFont = pDC->SelectObject(pFont);
     CRect rectCalc(0, 0, 0, 0);
     pDC->DrawText(strTitle, &rectCalc, DT_SINGLELINE | DT_CALCRECT);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    const int nCapsMiddle = (tm.tmInternalLeading + tm.tmAscent) / 2;
     const COLORREF clrOld = pDC->SetTextColor(clrText);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     int nEnd = 0;
     if (!bUpwards) {
         const int cx = std::min(rectCalc.Width(), std::max(rectText.Width(), 0));
-        const int cy = std::min(rectCalc.Height(), caption.Height());
-        const int top = caption.top + (caption.Height() - cy + 1) / 2;
-        CRect rectDraw(rectText.left, top, rectText.left + cx, top + cy);
+        const int top = (caption.top + caption.bottom) / 2 - nCapsMiddle;
+        CRect rectDraw(rectText.left, std::max<int>(top, rectBand.top), rectText.left + cx,
+                       std::min<int>(top + rectCalc.Height(), rectBand.bottom));
+        const int nSaved = pDC->SaveDC();
+        pDC->IntersectClipRect(&rectDraw);
+        rectDraw.top = top;
+        rectDraw.bottom = top + rectCalc.Height();
         pDC->DrawText(strTitle, &rectDraw, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-        nEnd = rectDraw.right;
+        pDC->RestoreDC(nSaved);
+        nEnd = rectText.left + cx;
     } else {
-        // Text drawn upwards starts at its bottom-left: a rotated cell grows up and right.
+        // Text drawn upwards starts at its bottom-left: a rotated cell grows up and right,
+        // the tops of its letters towards the left.
         CFont fontUp;
         MakeUpwardFont(pFont, &fontUp);
         pDC->SelectObject(&fontUp);
         const int nLength = std::min(rectCalc.Width(), std::max(rectText.Height(), 0));
-        const int x = caption.left + (caption.Width() - rectCalc.Height() + 1) / 2;
-        const CRect rectClip(caption.left, rectText.bottom - nLength, caption.right, rectText.bottom);
+        const int x = (caption.left + caption.right) / 2 - nCapsMiddle;
+        const CRect rectClip(std::max<int>(x, rectBand.left), rectText.bottom - nLength,
+                             std::min<int>(x + rectCalc.Height(), rectBand.right), rectText.bottom);
         pDC->ExtTextOut(x, rectText.bottom, ETO_CLIPPED, &rectClip, strTitle, nullptr);
         pDC->SelectObject(pFont);
         nEnd = rectClip.top;
     }
+    pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(clrOld);
     pDC->SelectObject(pOldFont);
     return nEnd;
@@ -161,6 +176,8 @@ void DrawStripCaption(CDC* pDC, COXSizeControlBarSkinClient* pBar, COLORREF clrT
     CRect caption = ToWindow(pWnd, pBar->CaptionRect());
     const BOOL bTitleBar = (pBar->GetSizeBarStyle() & kTitleBarCaption) != 0;
     const BOOL bUpwards = IsHorzDocked(pBar);
+    // The whole strip, which a gripper's title may use beyond the gripper's inset.
+    const CRect rectBand = caption;
     if (bTitleBar)
         pDC->FillSolidRect(&caption, clrTitleBar);
     else
@@ -170,10 +187,8 @@ void DrawStripCaption(CDC* pDC, COXSizeControlBarSkinClient* pBar, COLORREF clrT
     const CString strTitle = TitleOf(pBar);
     int nTextEnd = bUpwards ? caption.bottom : caption.left;
     if (!strTitle.IsEmpty()) {
-        const int nOldMode = bTitleBar ? pDC->SetBkMode(TRANSPARENT) : pDC->GetBkMode();
-        nTextEnd = DrawStripTitle(pDC, caption, bUpwards, strTitle, pTitleFont, clrText);
+        nTextEnd = DrawStripTitle(pDC, caption, rectBand, bUpwards, strTitle, pTitleFont, clrText);
         nTextEnd += bUpwards ? -3 : 3;
-        pDC->SetBkMode(nOldMode);
     }
     if (bTitleBar)
         return;

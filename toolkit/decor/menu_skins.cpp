@@ -350,6 +350,22 @@ void COXMenuSkinXP::PaintPopupNonClient(HWND hWnd, HDC hDC, COXBitmapMenuSkinCli
     m_mapShadowPixels.Lookup(hWnd, pPixels);
     const CRect rectParent = pMenu->GetParentItemRect();
     DrawMenuShadow(hDC, rectScreen, rectParent, pPixels);
+    // Where the window overlaps its parent item the shadow is left out; that gap takes the
+    // item's look, with the border carried on along its sides.
+    CRect rectShadowGap;
+    if (!rectParent.IsRectEmpty() && rectShadowGap.IntersectRect(&rectScreen, &rectParent)) {
+        rectShadowGap.OffsetRect(-rectScreen.left, -rectScreen.top);
+        FillPopupGap(hDC, &rectShadowGap);
+        const COLORREF clrBorder = m_pSkin->GetMenuBorderColor();
+        const CRect& g = rectShadowGap;
+        if (g.Width() <= g.Height()) {
+            pDC->FillSolidRect(g.left, g.top, g.Width(), 1, clrBorder);
+            pDC->FillSolidRect(g.left, g.bottom - 1, g.Width(), 1, clrBorder);
+        } else {
+            pDC->FillSolidRect(g.left, g.top, 1, g.Height(), clrBorder);
+            pDC->FillSolidRect(g.right - 1, g.top, 1, g.Height(), clrBorder);
+        }
+    }
 
     const CRect rectFrame(rect.left, rect.top, rect.right - kShadowSize, rect.bottom - kShadowSize);
     pDC->FillSolidRect(&rectFrame, m_pSkin->GetMenuBackgroundColor());

@@ -333,12 +333,18 @@ public:
     virtual void ShowColor(COLORREF /*clr*/) {}
     virtual CString GetColorText(COLORREF clr) const {
         CString name;
-        if (clr == OX_NO_COLOR)
-            return CString(MAKEINTRESOURCE(26536));
-        if (::IsWindow(m_colorPicker.m_hWnd))
+        // The automatic colour has no value of its own: it is named, with the value of
+        // the colour the edit holds.
+        COLORREF clrValue = clr;
+        if (clr == OX_NO_COLOR) {
+            name = CString(MAKEINTRESOURCE(26536));
+            clrValue = m_clr;
+        } else if (::IsWindow(m_colorPicker.m_hWnd)) {
             name = m_colorPicker.GetToolTipText(clr);
+        }
         CString value;
-        value.Format(CString(MAKEINTRESOURCE(26584)), GetRValue(clr), GetGValue(clr), GetBValue(clr));
+        value.Format(CString(MAKEINTRESOURCE(26584)), GetRValue(clrValue), GetGValue(clrValue),
+                     GetBValue(clrValue));
         return name.IsEmpty() ? value : name + _T(" ") + value;
     }
     void SetColor(COLORREF clr) {

@@ -20,15 +20,23 @@ bool TextsEqual(const CString& a, LPCTSTR b, BOOL bCaseSensitive) {
 
 BEGIN_MESSAGE_MAP(COXMultiComboBox::COXComboLBox, CListBox)
     ON_WM_HSCROLL()
-END_MESSAGE_MAP()
+    ON_WM_WINDOWPOSCHANGING()
+    END_MESSAGE_MAP()
 
-COXMultiComboBox::COXComboLBox::~COXComboLBox() = default;
+    COXMultiComboBox::COXComboLBox::~COXComboLBox() = default;
 
-void COXMultiComboBox::COXComboLBox::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (m_pCombo != nullptr)
-        m_pCombo->SendMessage(kHorzScrollMessage, MAKEWPARAM(nSBCode, nPos),
-                              reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
-    CListBox::OnHScroll(nSBCode, nPos, pScrollBar);
+    void COXMultiComboBox::COXComboLBox::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+        if (m_pCombo != nullptr)
+            m_pCombo->SendMessage(
+                kHorzScrollMessage, MAKEWPARAM(nSBCode, nPos),
+                reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->m_hWnd : nullptr));
+        CListBox::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void COXMultiComboBox::COXComboLBox::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
+    CListBox::OnWindowPosChanging(lpwndpos);
+    if (m_pCombo != nullptr && (lpwndpos->flags & SWP_NOSIZE) == 0)
+        m_pCombo->FitDroppedList(lpwndpos);
 }
 
 // ---- the combo ----
@@ -302,6 +310,12 @@ void COXMultiComboBox::LayOutList() {
         ::ShowScrollBar(m_listBox.m_hWnd, m_listBox.m_bHorzScrollBar ? SB_BOTH : SB_HORZ, m_listBox.m_bHorzScrollBar);
         ::ShowScrollBar(m_listBox.m_hWnd, SB_VERT, m_listBox.m_bVertScrollBar);
     }
+    if ((GetStyle() & CBS_DROPDOWN) != 0) {
+        // Moved onto itself, so that its height passes the whole-items rule with the
+        // scroll bars it has now.
+        m_listBox.GetWindowRect(&rectList);
+        m_listBox.MoveWindow(&rectList, TRUE);
+    }
     if (m_listBox.m_bHorzScrollBar) {
         CRect rectClient;
         m_listBox.GetClientRect(&rectClient);
@@ -315,6 +329,43 @@ void COXMultiComboBox::LayOutList() {
         m_listBox.SendMessage(WM_HSCROLL, SB_LEFT, 0);
     }
     m_listBox.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+void COXMultiComboBox::FitDroppedList(WINDOWPOS* lpwndpos) const {
+    const int nBorders = 2 * ::GetSystemMetrics(SM_CYBORDER);
+    const int nHorzBar = m_listBox.m_bHorzScrollBar ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+    CRect rectDropped;
+    const_cast<COXMultiComboBox*>(this)->SendMessage(CB_GETDROPPEDCONTROLRECT, 0,
+                                                     reinterpret_cast<LPARAM>(&rectDropped));
+    const int nCount = GetCount();
+    if (ItemsHeight() + nBorders + nHorzBar > rectDropped.Height() && nCount > 0) {
+        // The rows share the dropped rectangle with the borders and the horizontal bar.
+        const int nAvailable = rectDropped.Height() - nBorders - nHorzBar;
+        int nFitted = 0;
+        if ((GetStyle() & CBS_OWNERDRAWVARIABLE) != 0) {
+            for (int i = 0; i < nCount; ++i) {
+                const int nHeight = GetItemHeight(i);
+                if (nFitted + nHeight > nAvailable)
+                    break;
+                nFitted += nHeight;
+            }
+        } else {
+            const int nItemHeight = std::max(1, GetItemHeight(0));
+            nFitted = std::max(0, nAvailable) / nItemHeight * nItemHeight;
+        }
+        lpwndpos->cy = nFitted + nBorders + nHorzBar;
+    }
+    CRect rectList;
+    m_listBox.GetWindowRect(&rectList);
+    const BOOL bStays = (lpwndpos->flags & SWP_NOMOVE) != 0;
+    const int nScreen = ::GetSystemMetrics(SM_CXSCREEN);
+    if ((bStays ? rectList.left : lpwndpos->x) + lpwndpos->cx > nScreen) {
+        const int nMoved = nScreen - lpwndpos->cx;
+        lpwndpos->x = nMoved < 1 ? 0 : nMoved;
+        if (bStays)
+            lpwndpos->y = rectList.top;
+        lpwndpos->flags &= ~SWP_NOMOVE;
+    }
 }
 
 HBRUSH COXMultiComboBox::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

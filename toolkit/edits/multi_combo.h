@@ -27,6 +27,7 @@ public:
 
     protected:
         afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+        afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
         DECLARE_MESSAGE_MAP()
     };
 
@@ -91,6 +92,9 @@ private:
     int ItemsHeight() const;
     void FitDropDownWidth();
     void LayOutList();
+    // Fits a new size of the dropped list to whole items within the dropped rectangle
+    // and keeps the list inside the screen's right edge.
+    void FitDroppedList(WINDOWPOS* lpwndpos) const;
     // Adds the row under its master text (or inserts it at nIndex); the index or -1.
     int AddRow(COXRowData* pRow, int nIndex = -1);
     // Replaces the row pointer the platform keeps by the application's item data.

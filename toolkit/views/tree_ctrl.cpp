@@ -1375,7 +1375,17 @@ CWnd* COXTreeCtrl::StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, i
         if (!m_wndCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | CBS_DROPDOWNLIST, drop, this,
                                kComboId))
             return nullptr;
-        m_wndCombo.SetFont(GetFont());
+        // The editor takes the font the rows are drawn in (a list without a font of its
+        // own draws in the GUI font) and is no taller than the row it covers.
+        CFont* pFont = GetFont();
+        m_wndCombo.SetFont(pFont != nullptr
+                               ? pFont
+                               : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        CRect rectField;
+        m_wndCombo.GetWindowRect(&rectField);
+        const int nFieldBorders = rectField.Height() - m_wndCombo.GetItemHeight(-1);
+        if (rectField.Height() > rowHeight && rowHeight > nFieldBorders)
+            m_wndCombo.SetItemHeight(-1, static_cast<UINT>(rowHeight - nFieldBorders));
         m_wndCombo.Init(pItem, row, nCol);
         m_wndCombo.SetFocus();
         return &m_wndCombo;

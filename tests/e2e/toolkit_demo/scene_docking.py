@@ -7,6 +7,8 @@ frame's caption to dock again."""
 from scene_skins import BTNFACE, WINDOW
 
 SCENE = "docking"
+
+ACTIVE_CAPTION = (10, 36, 106)
 # A pane maximised in its row leaves the others this long.
 MINIMISED_LENGTH = 21
 
@@ -19,6 +21,16 @@ def width(demo, name):
 def run(demo):
     demo.start(SCENE)
     shot = demo.shot("docked")
+    # Each title is as tall as its capitals across its caption strip: not cut to the strip's
+    # inside, nor boxed in the background colour.
+    for name, upwards in (("files", True), ("links", True), ("output", True), ("sites", False)):
+        left, top, right, bottom = demo.mark(name + ".caption")
+        inked = [(x, y) for x in range(left, right) for y in range(top, bottom) if sum(shot.pixel(x, y)) < 250]
+        across = sorted({x if upwards else y for x, y in inked})
+        if len(across) < 8:
+            demo.fail("the %s title is %d pixels across its strip, cut short, in %s" % (name, len(across), shot.path))
+        if any(shot.pixel(x, y) == WINDOW for x in range(left, right) for y in range(top, bottom)):
+            demo.fail("the %s title sits in a white box in %s" % (name, shot.path))
     files = demo.mark("files")
     links = demo.mark("links")
     if files[1] != links[1]:
@@ -98,6 +110,14 @@ def run(demo):
     if abs(floating[0] - drop_x) > 60 or abs(floating[1] - drop_y) > 60:
         demo.fail("the floating pane is at %d,%d, not near the drop at %d,%d" % (floating[0], floating[1],
                                                                                  drop_x, drop_y))
+    # The floating frame is titled with the pane's name (light text on its caption), and
+    # the main frame keeps its active caption while its floating pane is used.
+    title = [shot.pixel(x, y) for x in range(floating[0], floating[0] + 40)
+             for y in range(floating[1] - 16, floating[1] - 2)]
+    if not any(sum(c) > 600 for c in title):
+        demo.fail("the floating frame's caption shows no title in %s" % shot.path)
+    demo.expect_colour(shot, "frame.client", ACTIVE_CAPTION, where="topleft", dx=300, dy=-10,
+                       what="the main frame's caption while its pane floats")
     where = ((docked[0] + docked[2]) // 2, (docked[1] + docked[3]) // 2)
     if shot.pixel(*where) == BTNFACE:
         demo.fail("the left dock area still shows at %s after the pane floated" % (where,))

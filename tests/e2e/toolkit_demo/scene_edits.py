@@ -42,6 +42,9 @@ def run(demo):
     demo.click("price", where="topright", dx=-8, dy=12)
     demo.settle(0.6)
     shot = demo.shot("calculator open")
+    # The drop-down is the frame's own popup: the frame keeps its active caption.
+    demo.expect_colour(shot, "frame.client", (10, 36, 106), where="topleft", dx=300, dy=-10,
+                       what="the frame's caption while the calculator is open")
     left, top, right, bottom = demo.mark("calculator")
     p_left, p_top, p_right, p_bottom = demo.mark("price")
     if abs(top - p_bottom) > 2 or abs(right - p_right) > 2:

@@ -87,6 +87,13 @@ private:
             m_pMarks->Mark(kItems[i], rect);
         }
         m_pMarks->Mark("bar", m_bar);
+        // The frame's toolbar, whose buttons have no handlers and show disabled.
+        m_pMarks->Mark("tools", m_tools);
+        CRect rectFirst;
+        m_tools.GetItemRect(0, &rectFirst);
+        m_tools.ClientToScreen(&rectFirst);
+        m_pFrame->ScreenToClient(&rectFirst);
+        m_pMarks->Mark("tools.first", rectFirst);
     }
 
     CFrameWnd* m_pFrame = nullptr;

@@ -25,6 +25,22 @@ def check_open(demo, shot, expected, panel):
 def run(demo):
     demo.start(SCENE)
     shot = demo.shot("frame")
+    # The toolbar's buttons have no handlers and show disabled: the image's shape, with
+    # its fully transparent pixels (the first image's two right columns from row 7 down
+    # and its bottom row) left as the button's background: what is drawn covers less
+    # than the whole 16 x 16 square in the dark colour.
+    left, top, right, bottom = demo.mark("tools.first")
+    background = shot.pixel(left + 1, top + 1)
+    drawn = [(x, y) for x in range(left + 1, right - 1) for y in range(top + 1, bottom - 1)
+             if sum(shot.pixel(x, y)) < sum(background) - 150]
+    if not drawn:
+        demo.fail("the disabled first button shows no image in %s" % shot.path)
+    else:
+        width = max(x for x, _ in drawn) - min(x for x, _ in drawn) + 1
+        height = max(y for _, y in drawn) - min(y for _, y in drawn) + 1
+        if width * height >= 250:
+            demo.fail("the disabled first button's image is drawn as a %d x %d block in %s"
+                      % (width, height, shot.path))
     panel = shot.pixel(*demo.point("bar.view", "bottomleft", 2, 40))
     text = [shot.pixel(x, y) for x in range(demo.mark("bar.file")[0], demo.mark("bar.file")[2])
             for y in range(demo.mark("bar.file")[1], demo.mark("bar.file")[3])]

@@ -48,6 +48,9 @@ public:
             m_scrolling.InsertItem(i, text);
         }
         marks.Mark("scrolling", m_scrolling);
+        // The panel's controls in the dialog font, as a program's dialog gives them.
+        SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
+                                 FALSE);
         SetTimer(1, 100, nullptr);
         m_pMarks = &marks;
     }

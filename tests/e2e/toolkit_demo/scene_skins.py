@@ -56,11 +56,26 @@ def between(demo, shot, name, low, high, where="topleft", dx=0, dy=0, what=None)
                   (what or name, x, y, seen, low, high, shot.path.rsplit("/", 1)[-1]))
 
 
+def ink_rows(shot, box, dark=250):
+    """How many rows of a box hold a dark (text) pixel."""
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom)
+               if any(sum(shot.pixel(x, y)) < dark for x in range(left, right)))
+
+
 def run(demo):
     demo.start(SCENE)
 
     look(demo, "Classic")
     shot = demo.shot("classic")
+    # The combos' text is in the dialog font (about 11 pixels from the tops of the capitals
+    # to the feet of the descenders), not the taller, bold system font.
+    for name in ("combo.first", "combo.second"):
+        left, top, right, bottom = demo.mark(name)
+        rows = ink_rows(shot, (left + 4, top + 3, right - 22, bottom - 3))
+        if not 5 <= rows <= 11:
+            demo.fail("%s: its text is %d rows high, expected the dialog font's 5-11 in %s" %
+                      (name, rows, shot.path.rsplit("/", 1)[-1]))
     demo.expect_colour(shot, "tabs", BTNFACE, where="topright", dx=-10, dy=2, what="Classic tab strip")
 
     look(demo, "Office XP")

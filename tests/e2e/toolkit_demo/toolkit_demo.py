@@ -155,7 +155,50 @@ class Demo:
             raise DemoFailed("%s: the frame did not appear" % scene)
         if self.running.poll() is not None:
             raise DemoFailed("%s: the program ended at start with %d" % (scene, self.running.returncode))
+        self.wait_painted()
         self.settle()
+
+    def sample(self, name, across=16, down=12):
+        """The screen's pixels at a grid of points over a mark, read from a fresh dump."""
+        left, top, right, bottom = self.mark(name)
+        dump = os.path.join(self.outputs, "probe.xwd")
+        if subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env).returncode != 0:
+            return None
+        shot = Screenshot(dump, dump)
+        points = []
+        for j in range(down):
+            for i in range(across):
+                x = left + (right - left) * (2 * i + 1) // (2 * across)
+                y = top + (bottom - top) * (2 * j + 1) // (2 * down)
+                if 0 <= x < shot.width and 0 <= y < shot.height:
+                    points.append(shot.pixel(x, y))
+        return points
+
+    def wait_painted(self, seconds=30):
+        """Waits until the frame's client area is on the screen: not the black of a window
+        that has not painted yet, and the same in two dumps one after the other (a loaded
+        machine may map and paint the frame well after the program has started)."""
+        black = (0, 0, 0)
+        previous = None
+        shown = None
+
+        def painted():
+            nonlocal previous, shown
+            points = self.sample("frame.client")
+            if self.running.poll() is not None:
+                return True
+            if not points or all(p == black for p in points):
+                return False
+            # Something that moves by itself (a caret, a timer) may keep it from resting.
+            shown = shown or time.time()
+            done = points == previous or time.time() - shown > 3
+            previous = points
+            return done
+
+        if not self.wait(painted, seconds):
+            raise DemoFailed("%s: the frame was not painted within %d s" % (self.scene, seconds))
+        if self.running.poll() is not None:
+            raise DemoFailed("%s: the program ended at start with %d" % (self.scene, self.running.returncode))
 
     def settle(self, seconds=0.4):
         """Lets the program and the window manager finish what the last input started."""

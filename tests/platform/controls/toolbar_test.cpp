@@ -1,5 +1,10 @@
 #include "platform/controls/toolbar.h"
 
+#include <vector>
+
+#include "platform/gdi/dib.h"
+#include "platform/user/compositor.h"
+
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
@@ -113,6 +118,44 @@ TEST_F(ToolbarTest, DisabledAndHiddenButtonsDoNothing) {
     RECT r{};
     EXPECT_FALSE(SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)));
     EXPECT_EQ(SendMessageA(bar, TB_GETSTATE, 100, 0), TBSTATE_HIDDEN);
+}
+
+// A disabled button without a disabled image list shows its image's shape embossed in the
+// shadow and highlight colours; the image's clear pixels stay the button face.
+TEST_F(ToolbarTest, ADisabledButtonEmbossesItsImagesShape) {
+    HWND bar = Bar(TBSTYLE_FLAT);
+    // 16x16 images: a red 6x6 square in the middle of a silver (clear) field.
+    std::vector<std::uint32_t> pixels(16 * 16, 0xFFC0C0C0u);
+    for (int y = 5; y < 11; ++y)
+        for (int x = 5; x < 11; ++x)
+            pixels[static_cast<std::size_t>(y) * 16 + x] = 0xFFFF0000u;
+    HBITMAP strip = gdi::CreateBitmapFromPixels(16, 16, pixels.data());
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    ASSERT_EQ(0, ImageList_AddMasked(images, strip, RGB(192, 192, 192)));
+    for (int i = 1; i < 5; ++i)
+        ImageList_AddMasked(images, strip, RGB(192, 192, 192));
+    SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    SendMessageA(bar, TB_ENABLEBUTTON, 100, FALSE);
+    InvalidateRect(bar, nullptr, TRUE);
+    Pump();
+    RECT r{};
+    SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    // Find the image on the button: its shadow-coloured square.
+    int shadows = 0, reds = 0;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        for (int x = r.left + 1; x < r.right - 1; ++x) {
+            const COLORREF c = user::ScreenPixel(x, y);
+            shadows += c == GetSysColor(COLOR_BTNSHADOW);
+            reds += c == RGB(255, 0, 0);
+        }
+    const bool hasFaceCorner = user::ScreenPixel(r.left + 2, r.top + 2) == GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(0, reds) << "a disabled button does not show its image in colour";
+    EXPECT_EQ(36, shadows) << "the 6x6 square in the shadow colour";
+    EXPECT_TRUE(hasFaceCorner) << "the clear pixels stay the face";
+    SendMessageA(bar, TB_SETIMAGELIST, 0, 0);
+    ImageList_Destroy(images);
+    DeleteObject(strip);
 }
 
 TEST_F(ToolbarTest, ButtonInfoReadsAndChangesStyleAndSize) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/user_draw.h"
 #include "tests/platform/gdi/canvas_fixture.h"
 
 namespace corvale::gdi {
@@ -50,6 +51,60 @@ TEST(ImageListTest, AddMaskedCutsAStripAndDrawsTransparently) {
     EXPECT_NE(info.hbmMask, nullptr);
     DeleteObject(strip);
     ImageList_Destroy(list);
+}
+
+// A 4x4 image with an alpha channel, as a 32-bit strip with transparency gives it: a
+// fully transparent border (black underneath), an opaque red middle, and one red pixel
+// half transparent at (1, 0).
+HBITMAP MakeAlphaImage() {
+    std::vector<std::uint32_t> pixels(16, 0);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x)
+            pixels[y * 4 + x] = PixelFromColor(kRed);
+    pixels[1] = (PixelFromColor(kRed) & 0xFFFFFFu) | 0x80000000u;
+    return CreateBitmapFromPixels(4, 4, pixels.data());
+}
+
+TEST(ImageListTest, AnImageWithAlphaShowsItsTransparencyInAnyList) {
+    HBITMAP image = MakeAlphaImage();
+    struct Case {
+        const char* what;
+        UINT flags;
+        bool masked; // added with a mask colour that no pixel has
+    } const cases[] = {
+        {"a masked 24-bit list, as a toolbar makes", ILC_COLOR24 | ILC_MASK, true},
+        {"a 32-bit list without a mask", ILC_COLOR32, false},
+        {"a masked 32-bit list", ILC_COLOR32 | ILC_MASK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HIMAGELIST list = ImageList_Create(4, 4, c.flags, 1, 1);
+        ASSERT_EQ(0,
+                  c.masked ? ImageList_AddMasked(list, image, kSilver) : ImageList_Add(list, image, nullptr));
+        MemoryCanvas canvas(4, 4, kGreen);
+        ImageList_Draw(list, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+        EXPECT_EQ(canvas.At(0, 0), kGreen) << "a fully transparent pixel is not drawn black";
+        EXPECT_EQ(canvas.At(3, 3), kGreen);
+        EXPECT_EQ(canvas.At(1, 1), kRed);
+        const COLORREF half = canvas.At(1, 0);
+        EXPECT_TRUE(GetRValue(half) > 100 && GetGValue(half) > 100 && GetBValue(half) == 0)
+            << "a half transparent red pixel over green blends: " << std::hex << half;
+
+        // Its icon keeps the shape: the disabled look embosses only what the image shows.
+        HICON icon = ImageList_GetIcon(list, 0, ILD_NORMAL);
+        ASSERT_NE(icon, nullptr);
+        const COLORREF face = SysColor(15);
+        MemoryCanvas button(6, 6, face);
+        DrawState(button.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 0, 0,
+                  DST_ICON | DSS_DISABLED);
+        EXPECT_EQ(button.At(0, 0), face) << "transparent pixels stay the button face";
+        EXPECT_EQ(button.At(3, 0), face);
+        EXPECT_EQ(button.At(1, 1), SysColor(16)) << "the image's shape in the shadow colour";
+        EXPECT_EQ(button.At(3, 3), SysColor(20)) << "and in the highlight colour below right";
+        DestroyIcon(icon);
+        ImageList_Destroy(list);
+    }
+    DeleteObject(image);
 }
 
 TEST(ImageListTest, IconsGoInAndComeOut) {

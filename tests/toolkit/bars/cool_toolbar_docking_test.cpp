@@ -131,4 +131,13 @@ TEST_F(CoolToolBarDockingTest, ADroppedBarGoesPastTheMenuBar) {
     menu.DestroyMenu();
 }
 
+TEST_F(CoolToolBarDockingTest, TheDockBarFindsItsCoolToolBarButNotTheOneToSkip) {
+    COXSizeDockBar* pTop = Dock(AFX_IDW_DOCKBAR_TOP);
+    AddBar(42130, CSize(200, 80)); // a sizeable pane in the same dock bar, found before the toolbar or not
+    m_pFrame->RecalcLayout();
+    EXPECT_EQ(&m_bar, pTop->FindCoolToolBar()) << "the docked cool toolbar";
+    EXPECT_EQ(nullptr, pTop->FindCoolToolBar(&m_bar)) << "no other cool toolbar is docked there";
+    EXPECT_EQ(nullptr, Dock(AFX_IDW_DOCKBAR_LEFT)->FindCoolToolBar()) << "nothing docked at the left";
+}
+
 }  // namespace

@@ -169,6 +169,19 @@ TEST_F(MDIChildSizeDockTest, AClickInADockedViewMakesItsChildTheActiveOne) {
     EXPECT_EQ(pView->m_nCommands, 1);
 }
 
+TEST_F(MDIChildSizeDockTest, EveryChildSeesTheActiveChildAsItsFrameDoes) {
+    COXMDIChildWndSizeDock* pFirst = OpenChild("Report");
+    COXMDIChildWndSizeDock* pSecond = OpenChild("Notes");
+    EXPECT_EQ(pSecond, pFirst->GetActiveChild()) << "the child opened last is active";
+    pSecond->DockAsBar();
+    EXPECT_EQ(pFirst, pSecond->GetActiveChild()) << "docking hands the activation on";
+    pSecond->m_wndViewBar.SendMessage(WM_OX_ACTIVATEVIEWBAR, TRUE, 2);
+    EXPECT_EQ(pSecond, pFirst->GetActiveChild()) << "a docked child marked active counts";
+    EXPECT_EQ(pSecond, pSecond->GetActiveChild());
+    COXMDIChildWndSizeDock windowless;
+    EXPECT_EQ(nullptr, windowless.GetActiveChild()) << "a child without a window has no frame to ask";
+}
+
 TEST_F(MDIChildSizeDockTest, ClosingADockedChildTakesItsBarWithIt) {
     COXMDIChildWndSizeDock* pChild = OpenChild("Report");
     pChild->DockAsBar();

@@ -83,6 +83,32 @@ TEST_F(StatusBarTest, ADoubleClickReportsThePane) {
     EXPECT_EQ(m_pFrame->m_doubleClicks, std::vector<WPARAM>{202});
 }
 
+TEST_F(StatusBarTest, OnlyAColourOtherThanTheDefaultTextOrAFontMakesAPaneOwnerDrawn) {
+    auto ownerDrawn = [this](int nIndex) {
+        UINT nID = 0, nStyle = 0;
+        int cxWidth = 0;
+        m_bar.GetPaneInfo(nIndex, nID, nStyle, cxWidth);
+        return (nStyle & SBPS_OWNERDRAW) != 0;
+    };
+    const COLORREF clrDefault = ::GetSysColor(COLOR_BTNTEXT);
+    ASSERT_TRUE(m_bar.SetPaneText(1, "red", RGB(255, 0, 0), TRUE));
+    EXPECT_TRUE(ownerDrawn(1)) << "a coloured pane draws itself";
+    ASSERT_TRUE(m_bar.SetPaneText(1, "plain", clrDefault, TRUE));
+    EXPECT_FALSE(ownerDrawn(1)) << "the default text colour gives the pane back to the bar";
+    EXPECT_EQ(m_bar.GetPaneText(1), "plain");
+
+    // A pane with a font of its own stays owner-drawn whatever its colour, until the
+    // font goes while the colour is the default.
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+    ASSERT_TRUE(m_bar.SetPaneFont(2, &font));
+    ASSERT_TRUE(m_bar.SetPaneText(2, "fonted", RGB(0, 0, 255), TRUE));
+    ASSERT_TRUE(m_bar.SetPaneText(2, "fonted", clrDefault, TRUE));
+    EXPECT_TRUE(ownerDrawn(2)) << "the pane's font keeps it owner-drawn";
+    m_bar.SetPaneFont(2, nullptr);
+    EXPECT_FALSE(ownerDrawn(2)) << "without its font and in the default colour";
+}
+
 TEST_F(StatusBarTest, EveryPaneHasItsEntriesOnceTheIndicatorsAreSet) {
     EXPECT_EQ(m_bar.GetPaneBitmapCount(), 4);
     m_bar.SetPaneTooltip(3, "last");

@@ -154,6 +154,24 @@ TEST_F(ShortkeysOrganizerTest, RemovingAShortcutThatIsNotThereFails) {
     EXPECT_FALSE(m_organizer.RemoveAccelerator(FVIRTKEY | FCONTROL, 'O', kOpen, nullptr)) << "removed already";
 }
 
+TEST_F(ShortkeysOrganizerTest, RemovingAllOfACommandsShortcutsMovesEachToTheRemovedTable) {
+    ASSERT_TRUE(m_organizer.AddAccelerator(FVIRTKEY, VK_F2, kSave, nullptr));
+    ASSERT_TRUE(m_organizer.AddAccelerator(FVIRTKEY | FSHIFT, VK_F12, kSave, nullptr));
+    ASSERT_EQ(5, Table().GetSize());
+    EXPECT_TRUE(m_organizer.RemoveAllAccelerators(kSave, nullptr));
+    CArray<ACCEL, ACCEL&> left, removed;
+    m_organizer.FindAccelerators(kSave, nullptr, left);
+    EXPECT_EQ(0, left.GetSize()) << "of the command's keys left";
+    EXPECT_EQ(2, Table().GetSize()) << "the other commands keep theirs";
+    EXPECT_EQ(kOpen, m_organizer.FindCommand(FVIRTKEY | FCONTROL, 'O', nullptr));
+    ASSERT_TRUE(m_organizer.FindRemovedAccelerators(kSave, nullptr, removed));
+    EXPECT_EQ(3, removed.GetSize()) << "Ctrl+S, F2 and Shift+F12 are kept as removed";
+    EXPECT_FALSE(m_organizer.RemoveAllAccelerators(kSave, nullptr)) << "nothing left to remove";
+
+    m_organizer.Detach();
+    EXPECT_FALSE(m_organizer.RemoveAllAccelerators(kOpen, nullptr)) << "a detached organizer removes nothing";
+}
+
 TEST_F(ShortkeysOrganizerTest, ApplyPutsANewTableIntoTheFrame) {
     ASSERT_TRUE(m_organizer.AddAccelerator(FVIRTKEY, VK_F2, kSave, nullptr));
     ASSERT_TRUE(m_organizer.ApplyAccelTables());

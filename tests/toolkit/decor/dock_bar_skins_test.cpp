@@ -194,6 +194,55 @@ TEST_P(DockBarSkinTest, TheTitleRunsUpTheStripOfABarDockedAtTheTop) {
     EXPECT_GT(nTop, caption.top + 10) << "from the strip's bottom end";
 }
 
+// A gripper caption's title is as tall as its capitals across the strip, not cut down to
+// the gripper's inset, and is drawn without a background box whatever the DC's mode.
+TEST_P(DockBarSkinTest, AGripperTitleShowsWholeCapitalsWithoutABackgroundBox) {
+    struct Case {
+        const char* what;
+        DWORD dwAlign;
+        bool bUpwards;
+    } const cases[] = {
+        {"docked at the top, the title runs upwards", CBRS_ALIGN_TOP, true},
+        {"docked at the left, the title runs across", CBRS_ALIGN_LEFT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInSizeBar bar;
+        MakeBar(bar, c.dwAlign, 0x40 | 0x80);
+        Skin()->LayoutCaption(&bar);
+        Canvas canvas(200, 100, RGB(1, 2, 3));
+        Canvas reference(200, 100, RGB(1, 2, 3));
+        Canvas transparent(200, 100, RGB(1, 2, 3));
+        canvas.DC()->SetBkMode(OPAQUE);
+        canvas.DC()->SetBkColor(RGB(255, 255, 255));
+        transparent.DC()->SetBkMode(TRANSPARENT);
+        bar.SetWindowText("");
+        Skin()->DrawCaption(reference.DC(), &bar);
+        bar.SetWindowText("HEH");
+        Skin()->DrawCaption(canvas.DC(), &bar);
+        Skin()->DrawCaption(transparent.DC(), &bar);
+        // The title's extent across the strip, where the caption differs from one without a
+        // title; the grip, which starts after the title, is left out.
+        const CRect caption = bar.m_rectCaption;
+        int nFrom = 1000, nTo = -1, nBoxed = 0;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 100; ++y) {
+                nBoxed += canvas.At(x, y) != transparent.At(x, y) ? 1 : 0;
+                if (canvas.At(x, y) == reference.At(x, y))
+                    continue;
+                if (c.bUpwards ? y < caption.bottom - 40 : x > caption.left + 40)
+                    continue;
+                const int across = c.bUpwards ? x : y;
+                nFrom = std::min(nFrom, across);
+                nTo = std::max(nTo, across);
+            }
+        ASSERT_GE(nTo, 0) << "the title shows";
+        EXPECT_GE(nTo - nFrom + 1, 8) << "capitals across the strip from " << nFrom << " to " << nTo;
+        EXPECT_EQ(0, nBoxed) << "pixels an opaque DC draws differently: a background box";
+        bar.DestroyWindow();
+    }
+}
+
 TEST_P(DockBarSkinTest, SplittersAreDrawnInTheirLook) {
     COXSkin* pScheme = m_pApp->GetCurrentSkin();
     StandInDockBar dockBar;

@@ -24,6 +24,21 @@ public:
     int GetMaxTextWidth() override { return 80; }
 };
 
+// The XP look's popup frame painting, open to a test.
+class OpenMenuSkinXP : public COXMenuSkinXP {
+  public:
+    using COXMenuSkinXP::COXMenuSkinXP;
+    using COXMenuSkinXP::PaintPopupNonClient;
+};
+
+// A menu whose popup drops from an item at a given place on the screen.
+class StandInDroppedMenu : public StandInMenu {
+  public:
+    explicit StandInDroppedMenu(const CRect& rectItem) : m_rectItem(rectItem) {}
+    CRect GetParentItemRect() override { return m_rectItem; }
+    CRect m_rectItem;
+};
+
 class MenuSkinTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -101,6 +116,46 @@ TEST_P(MenuSkinTest, SeparatorsInTheirLook) {
             << "the image column";
     }
     EXPECT_NE(Describe(pXP->GetMenuBackgroundColor()), Describe(canvas.At(1, 0))) << "the image column";
+}
+
+// Where the popup's shadow strip lies over its parent item, no shadow is drawn: the gap
+// takes the item's colour and a border-coloured line closes the border on either side.
+TEST(MenuSkinPopupGap, TheGapOverTheParentItemIsFilledAndClosedByBorderLines) {
+    UseFixedSystemColours();
+    auto pApp = std::make_unique<COXSkinnedApp>();
+    ASSERT_TRUE(pApp->SetCurrentSkin("Office XP"));
+    auto* pScheme = dynamic_cast<COXSkinXP*>(pApp->GetCurrentSkin());
+    ASSERT_NE(nullptr, pScheme);
+    OpenMenuSkinXP skin(pScheme);
+    // The popup window: 100 x 80 at (100, 100), its shadow the 4 right columns and bottom rows.
+    CWnd popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, AfxRegisterWndClass(0), "popup", WS_POPUP, 100, 100, 100, 80, nullptr, nullptr));
+    struct Case {
+        const char* what;
+        CRect rectItem;              // on the screen
+        CPoint inside, line1, line2; // in the window
+    } const cases[] = {
+        {"an item to the right, over the right shadow",
+         CRect(190, 120, 260, 140),
+         {98, 30},
+         {98, 20},
+         {98, 39}},
+        {"an item below, over the bottom shadow", CRect(120, 178, 160, 230), {40, 79}, {20, 79}, {59, 79}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInDroppedMenu menu(c.rectItem);
+        Canvas canvas(100, 80, kPaper);
+        skin.PaintPopupNonClient(popup.m_hWnd, canvas.DC()->GetSafeHdc(), &menu);
+        EXPECT_EQ(Describe(pScheme->GetBackgroundColor()), Describe(canvas.At(c.inside.x, c.inside.y)))
+            << "the gap takes the item's colour";
+        EXPECT_EQ(Describe(pScheme->GetMenuBorderColor()), Describe(canvas.At(c.line1.x, c.line1.y)));
+        EXPECT_EQ(Describe(pScheme->GetMenuBorderColor()), Describe(canvas.At(c.line2.x, c.line2.y)));
+    }
+    popup.DestroyWindow();
+    pApp.reset();
+    corvale::user::ResetSystemParameters();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MenuSkinTest, ::testing::Values("Classic", "Office XP", "Office 2003"),

@@ -197,9 +197,12 @@ class ColorEditTest : public DropEditTest {};
 TEST_F(ColorEditTest, TheTextNamesTheGivenColourAndItsValues) {
     COXBrowseColorEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));
-    EXPECT_EQ(CString("Automatic"), edit.GetColorText(OX_NO_COLOR)) << "the automatic colour is its name alone";
-    EXPECT_EQ("Automatic", Text(edit));
+    EXPECT_EQ(CString("Automatic (255, 255, 255)"), edit.GetColorText(OX_NO_COLOR))
+        << "the automatic colour is named, with the value of the colour held (automatic too)";
+    EXPECT_EQ("Automatic (255, 255, 255)", Text(edit));
     edit.SetColor(RGB(1, 2, 3));
+    EXPECT_EQ(CString("Automatic (1, 2, 3)"), edit.GetColorText(OX_NO_COLOR))
+        << "the value of the colour held";
     // The value part is the colour asked about, not the current one.
     EXPECT_EQ(CString("(10, 20, 30)"), edit.GetColorText(RGB(10, 20, 30)));
     const COLORREF named = COXColorPickerCtrl::s_defaultColors[0];

@@ -163,4 +163,65 @@ TEST_F(MultiComboTest, FitToSizeKeepsTheDropDownAtLeastAsWideAsTheCombo) {
     combo.DestroyWindow();
 }
 
+// The dropped list of a combo that keeps the height it is given still shows whole rows,
+// and a list wider than the room to the screen's right edge is moved back onto the screen.
+class ExposedCombo : public COXMultiComboBox {
+  public:
+    HWND List() const { return m_listBox.m_hWnd; }
+    BOOL HorzBar() const { return m_listBox.m_bHorzScrollBar; }
+};
+
+TEST_F(MultiComboTest, TheDroppedListShowsWholeRowsWithinTheScreen) {
+    constexpr int kRowHeight = 17;
+    const int nScreen = ::GetSystemMetrics(SM_CXSCREEN);
+    const int nBorders = 2 * ::GetSystemMetrics(SM_CYBORDER);
+    struct Case {
+        const char* what;
+        int nLeft;      // of the combo, in the parent
+        BOOL bFit;      // drop-down as wide as the columns
+        bool bPastEdge; // the list would pass the screen's right edge
+    } cases[] = {
+        {"a list under the combo", 20, FALSE, false},
+        {"a list wider than the room to the right", 240, TRUE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExposedCombo combo;
+        ASSERT_TRUE(combo.Create(kStyle | CBS_NOINTEGRALHEIGHT, CRect(c.nLeft, 20, c.nLeft + 200, 200),
+                                 &m_parent, 9));
+        ASSERT_TRUE(combo.SetColumnCount(3));
+        combo.SetItemHeight(0, kRowHeight);
+        for (int i = 0; i < 30; ++i) {
+            CString text;
+            text.Format("row %d", i);
+            LPCTSTR row[] = {text, text, text};
+            ASSERT_GE(combo.AddString(row, 3), 0);
+        }
+        if (c.bFit) {
+            combo.SetColumnWidth(-1, nScreen / 3);
+            combo.SetFitToSize(TRUE);
+        }
+        CRect rectDropped;
+        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rectDropped));
+        ASSERT_NE(0, (rectDropped.Height() - nBorders) % kRowHeight)
+            << "the height given must not hold whole rows";
+        combo.ShowDropDown(TRUE);
+        Pump();
+        ASSERT_NE(nullptr, combo.List()) << "the list is taken over when it is first coloured";
+        const CRect rectList = WindowRect(combo.List());
+        const int nHorzBar = combo.HorzBar() ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+        EXPECT_EQ(c.bFit, combo.HorzBar()) << "columns as wide as the screen need the horizontal bar";
+        const int nRows = rectList.Height() - nBorders - nHorzBar;
+        EXPECT_EQ(0, nRows % kRowHeight)
+            << "list " << rectList.Height() << " pixels high, rows " << kRowHeight;
+        EXPECT_LE(rectList.Height(), rectDropped.Height());
+        EXPECT_LE(rectList.right, nScreen) << "list from " << rectList.left << " to " << rectList.right;
+        if (c.bPastEdge)
+            EXPECT_EQ(std::max(0, nScreen - rectList.Width()), rectList.left);
+        combo.ShowDropDown(FALSE);
+        combo.DestroyWindow();
+        Pump();
+    }
+}
+
 }  // namespace

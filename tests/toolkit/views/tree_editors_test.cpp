@@ -56,6 +56,35 @@ protected:
     HTREEITEM m_other = nullptr;
 };
 
+TEST_F(TreeEditorsTest, TheComboTakesTheRowsFontAndFitsItsRow) {
+    CFont bigger;
+    ASSERT_TRUE(bigger.CreatePointFont(120, "Arial"));
+    struct Case {
+        const char* what;
+        CFont* pTreeFont; // null: the tree has no font of its own
+        HFONT hExpected;
+    } const cases[] = {
+        {"a tree without a font draws in the GUI font", nullptr,
+         static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))},
+        {"a tree with a font of its own", &bigger, static_cast<HFONT>(bigger.GetSafeHandle())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pTreeFont != nullptr)
+            m_tree.SetFont(c.pTreeFont);
+        Pump();
+        StartCombo();
+        CRect rectRow;
+        ASSERT_TRUE(m_tree.CListCtrl::GetItemRect(0, &rectRow, LVIR_BOUNDS));
+        CRect rectCombo;
+        m_tree.m_wndCombo.GetWindowRect(&rectCombo);
+        EXPECT_EQ(c.hExpected, static_cast<HFONT>(m_tree.m_wndCombo.GetFont()->GetSafeHandle()));
+        EXPECT_LE(rectCombo.Height(), rectRow.Height()) << "the combo covers no part of the next row";
+        Press(VK_ESCAPE);
+        EXPECT_FALSE(::IsWindow(m_tree.m_wndCombo.m_hWnd));
+    }
+}
+
 TEST_F(TreeEditorsTest, TheComboStartsOnTheCellsTextAndEscapeLeavesTheCell) {
     StartCombo();
     EXPECT_EQ(m_tree.m_wndCombo.GetCount(), 3);
