@@ -5,7 +5,10 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <string>
 #include <utility>
+
+#include "sitemap/link_url.h"
 
 namespace {
 
@@ -62,10 +65,19 @@ std::size_t FindFirstUrlStartTag(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The text's bytes. The platform string counts in int: a count turned negative by a
+// text past 2 GiB reads as no text (files that large are refused before reading).
+std::string_view BytesOf(const CString& text) {
+    const int length = text.GetLength();
+    return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
+}
+
 // The record of a url element, its texts taken over rather than copied; null when its
 // URL is empty, since a sitemap entry without an address (a loc missing, empty, or
-// holding only markup) is no entry.
-CLinkEntry* MakeRecord(XMLelement& url) {
+// holding only markup) is no entry, and null (counted in `dropped`) when its address
+// holds a control character, which no sitemap may carry. An address is kept in the
+// form a crawl keeps it: escaped ASCII, every escape written once.
+CLinkEntry* MakeRecord(XMLelement& url, std::size_t& dropped) {
     CLinkEntry* pEntry = new CLinkEntry(CString());
     for (INT_PTR i = 0; i < url.m_arrChildren.GetSize(); ++i) {
         XMLelement& child = *url.m_arrChildren[i];
@@ -78,10 +90,14 @@ CLinkEntry* MakeRecord(XMLelement& url) {
         else if (HasLocalName(child.m_sName, "changefreq"))
             pEntry->m_sPeriod = std::move(child.m_sText);
     }
-    if (pEntry->m_sUrl.IsEmpty()) {
+    const std::string address = TrimHtmlSpace(std::string(BytesOf(pEntry->m_sUrl)));
+    if (address.empty() || HasControlCharacter(address)) {
+        if (!address.empty())
+            ++dropped;
         delete pEntry;
         return nullptr;
     }
+    pEntry->m_sUrl = EscapeLinkUrl(address).c_str();
     return pEntry;
 }
 
@@ -119,13 +135,6 @@ std::size_t UnreadRest(std::string_view text, std::size_t at) {
         }
     }
     return at;
-}
-
-// The text's bytes. The platform string counts in int: a count turned negative by a
-// text past 2 GiB reads as no text (files that large are refused before reading).
-std::string_view BytesOf(const CString& text) {
-    const int length = text.GetLength();
-    return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
 }
 
 }  // namespace
@@ -167,7 +176,7 @@ void CSitemapReading::TakeRecordsFrom(XMLdocument& xml) {
     XMLelementArray& elements = xml.m_arrElements;
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
         if (HasLocalName(elements[i]->m_sName, "url")) {
-            if (CLinkEntry* pEntry = MakeRecord(*elements[i]))
+            if (CLinkEntry* pEntry = MakeRecord(*elements[i], m_nDropped))
                 AddLinkEntry(m_records, pEntry);
         }
         xml.Recycle(elements[i]);
