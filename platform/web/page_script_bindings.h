@@ -5,6 +5,7 @@
 
 #include <jsapi.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,8 +43,10 @@ struct PageScripts::Impl {
     // The running script went past the page's memory; the user was told of it once.
     bool overMemory = false;
     bool toldMemory = false;
-    // The program's heap when the running script began.
+    // The program's heap when the running script began; when the page's memory was
+    // last looked at after a run.
     std::size_t heapAtRunStart = 0;
+    std::chrono::steady_clock::time_point memoryCheckedAt{};
     explicit Impl(HtmlDocument& page) : document(page) {}
 
     void Halt();

@@ -146,6 +146,7 @@ public:
         }
     }
     PageScripts::Impl* Current() const { return m_pages.empty() ? nullptr : m_pages.back(); }
+    std::size_t Depth() const { return m_pages.size(); }
 
     // The time a box waits for the user does not count against the script.
     void Arm() {
@@ -273,19 +274,45 @@ private:
     HtmlDocument& m_document;
 };
 
+// After a run, what the page keeps: work spread over many short runs (timeouts) meets
+// the page's memory limit as one long run does. Looked at no more often than the checks
+// during a run; past the limit even once collected, the page's scripts stop.
+void CheckKeptMemory(JSContext* cx, PageScripts::Impl& page) {
+    const Clock::time_point now = Clock::now();
+    if (page.halted || now - page.memoryCheckedAt < kMemoryCheckPeriod)
+        return;
+    page.memoryCheckedAt = now;
+    if (PageMemory(cx, page) <= Limits().memoryBytes)
+        return;
+    JS_GC(cx);
+    if (PageMemory(cx, page) <= Limits().memoryBytes)
+        return;
+    TRACE("script error: out of memory\n");
+    page.errors.push_back({"out of memory", 0});
+    page.Halt();
+    if (!std::exchange(page.toldMemory, true))
+        page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);
+}
+
 // Enters the page's realm and the watch for one run.
 class RunScope {
 public:
     RunScope(Runtime& runtime, PageScripts::Impl& page)
-        : m_runtime(runtime), m_realm(runtime.Context(), page.global) {
+        : m_runtime(runtime), m_page(page), m_realm(runtime.Context(), page.global) {
         m_runtime.Enter(&page);
     }
-    ~RunScope() { m_runtime.Leave(); }
+    ~RunScope() {
+        const bool outermost = m_runtime.Current() == &m_page && m_runtime.Depth() == 1;
+        m_runtime.Leave();
+        if (outermost)
+            CheckKeptMemory(m_runtime.Context(), m_page);
+    }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
 private:
     Runtime& m_runtime;
+    PageScripts::Impl& m_page;
     JSAutoRealm m_realm;
 };
 
@@ -418,6 +445,7 @@ ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
     // What a run that ran out of memory held is garbage now: give it back before the next run.
     JS_GC(cx);
     page.heapAtRunStart = HeapBytesInUse();
+    page.memoryCheckedAt = Clock::now();
     if (PageMemory(cx, page) > Limits().memoryBytes)
         page.Halt();
     if (!std::exchange(page.toldMemory, true))
