@@ -46,6 +46,9 @@ struct PageScripts::Impl {
     // The program's heap when the running script began; when the page's memory was
     // last looked at after a run.
     std::size_t heapAtRunStart = 0;
+    // What the program's heap grew by in the page's runs before the running one, less
+    // what collections made for the page gave back.
+    long long heapHeld = 0;
     std::chrono::steady_clock::time_point memoryCheckedAt{};
     explicit Impl(HtmlDocument& page) : document(page) {}
 

@@ -89,9 +89,9 @@ ScriptLimits& Limits() {
 
 std::size_t MallocSizeOf(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
 
-// What the page's scripts hold: everything of its realm (objects, array contents,
-// strings) and what the running script made the program allocate besides (a parser's
-// work), with what it made the document hold.
+// What the page's scripts hold: everything of its realm the engine counts, or, when
+// more, what the program's heap grew by while the page's scripts ran (array contents,
+// a parser's work), with what they made the document hold.
 std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page) {
     std::size_t held = 0;
     if (page.global.initialized() && page.global.get()) {
@@ -99,9 +99,19 @@ std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page) {
         if (JS::AddSizeOfTab(cx, page.global, &MallocSizeOf, nullptr, &sizes))
             held = sizes.objects_ + sizes.strings_ + sizes.private_ + sizes.other_;
     }
-    const std::size_t now = HeapBytesInUse();
-    const std::size_t grown = now > page.heapAtRunStart ? now - page.heapAtRunStart : 0;
-    return std::max(held, grown) + page.documentBytes;
+    const long long grown = page.heapHeld + static_cast<long long>(HeapBytesInUse()) -
+                            static_cast<long long>(page.heapAtRunStart);
+    return std::max(held, static_cast<std::size_t>(std::max(grown, 0LL))) + page.documentBytes;
+}
+
+// Collects the engine's garbage; what it gave back no longer counts against the page.
+void CollectFor(JSContext* cx, PageScripts::Impl& page) {
+    const std::size_t before = HeapBytesInUse();
+    JS_GC(cx);
+    const std::size_t after = HeapBytesInUse();
+    if (after < before)
+        page.heapHeld = std::max(0LL, page.heapHeld - static_cast<long long>(before - after));
+    page.heapAtRunStart = std::min(page.heapAtRunStart, after);
 }
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(scripting::kGlobalSlotCount),
@@ -284,7 +294,7 @@ void CheckKeptMemory(JSContext* cx, PageScripts::Impl& page) {
     page.memoryCheckedAt = now;
     if (PageMemory(cx, page) <= Limits().memoryBytes)
         return;
-    JS_GC(cx);
+    CollectFor(cx, page);
     if (PageMemory(cx, page) <= Limits().memoryBytes)
         return;
     TRACE("script error: out of memory\n");
@@ -304,8 +314,14 @@ public:
     ~RunScope() {
         const bool outermost = m_runtime.Current() == &m_page && m_runtime.Depth() == 1;
         m_runtime.Leave();
-        if (outermost)
-            CheckKeptMemory(m_runtime.Context(), m_page);
+        if (!outermost)
+            return;
+        // What the run left on the heap is the page's until a collection gives it back.
+        const std::size_t now = HeapBytesInUse();
+        m_page.heapHeld = std::max(0LL, m_page.heapHeld + static_cast<long long>(now) -
+                                            static_cast<long long>(m_page.heapAtRunStart));
+        m_page.heapAtRunStart = now;
+        CheckKeptMemory(m_runtime.Context(), m_page);
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -444,7 +460,6 @@ ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
         return error;
     // What a run that ran out of memory held is garbage now: give it back before the next run.
     JS_GC(cx);
-    page.heapAtRunStart = HeapBytesInUse();
     page.memoryCheckedAt = Clock::now();
     if (PageMemory(cx, page) > Limits().memoryBytes)
         page.Halt();

@@ -314,9 +314,9 @@ TEST_F(RegistryStoreTest, AHiveFileThatIsNoPlainFileIsSetAsideUnreadAndTheDefaul
     for (const Case& c : cases) {
         std::remove((path + ".bad").c_str());
         c.make();
-        ReloadFromDisk();
         setenv("CORVALE_DEBUG", "1", 1);
         ::testing::internal::CaptureStderr();
+        ReloadFromDisk();
         HKEY key = nullptr;
         EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_READ, &key))
             << c.what;

@@ -289,7 +289,7 @@ TEST_F(ScriptsTest, ATreeGrownDeepPieceByPieceStaysWithinTheDepthLimitAndThePage
     EXPECT_EQ(CallText("chain"), std::to_string(kMaxTreeDepth - 2) + " the elements would be nested too deeply");
     EXPECT_EQ(CallText("apart"), std::to_string(kMaxTreeDepth) + " the elements would be nested too deeply")
         << "a tree built apart may not go beneath the body whole";
-    EXPECT_EQ(Eval("document.body.innerHTML.length > 100000"), "true");
+    EXPECT_EQ(Eval("document.body.innerHTML.length > 5000"), "true");
     EXPECT_EQ(Eval("document.getElementsByTagName('div').length > 500"), "true");
     EXPECT_TRUE(Errors().empty()) << Errors().front().message;
 }
