@@ -75,8 +75,8 @@ std::string_view BytesOf(const CString& text) {
 // The record of a url element, its texts taken over rather than copied; null when its
 // URL is empty, since a sitemap entry without an address (a loc missing, empty, or
 // holding only markup) is no entry, and null (counted in `dropped`) when its address
-// holds a control character, which no sitemap may carry. An address is kept in the
-// form a crawl keeps it: escaped ASCII, every escape written once.
+// holds a control character, which no sitemap may carry. An address with bytes past
+// ASCII is kept in the form a crawl keeps it: escaped ASCII, every escape written once.
 CLinkEntry* MakeRecord(XMLelement& url, std::size_t& dropped) {
     CLinkEntry* pEntry = new CLinkEntry(CString());
     for (INT_PTR i = 0; i < url.m_arrChildren.GetSize(); ++i) {
@@ -97,7 +97,9 @@ CLinkEntry* MakeRecord(XMLelement& url, std::size_t& dropped) {
         delete pEntry;
         return nullptr;
     }
-    pEntry->m_sUrl = EscapeLinkUrl(address).c_str();
+    // Bytes past ASCII (text in any encoding, or none) are kept escaped, as a crawl keeps them.
+    if (std::any_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        pEntry->m_sUrl = EscapeLinkUrl(address).c_str();
     return pEntry;
 }
 

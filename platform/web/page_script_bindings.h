@@ -43,6 +43,7 @@ struct PageScripts::Impl {
     // The running script went past the page's memory; the user was told of it once.
     bool overMemory = false;
     bool toldMemory = false;
+    unsigned memoryStops = 0;
     // The program's heap when the running script began; when the page's memory was
     // last looked at after a run.
     std::size_t heapAtRunStart = 0;

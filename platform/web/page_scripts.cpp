@@ -461,7 +461,8 @@ ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
     // What a run that ran out of memory held is garbage now: give it back before the next run.
     JS_GC(cx);
     page.memoryCheckedAt = Clock::now();
-    if (PageMemory(cx, page) > Limits().memoryBytes)
+    // A page that goes past its memory again, or keeps more than it may, runs no more.
+    if (++page.memoryStops > 1 || PageMemory(cx, page) > Limits().memoryBytes)
         page.Halt();
     if (!std::exchange(page.toldMemory, true))
         page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);

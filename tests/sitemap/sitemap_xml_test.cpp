@@ -353,9 +353,9 @@ TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
 TEST_F(SitemapXmlTest, ImportedAddressesAreKeptEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {
     const std::string text = std::string("<urlset>\n") +
                              "<url><loc>http://S.test/caf\xC3\xA9 menu</loc></url>\n"        // UTF-8 and a blank
-                             "<url><loc>http://s.test/bad\xFF\xFEbytes</loc></url>\n"        // not UTF-8
+                             "<url><loc>http://s.test/bad\xFF\xFE" "bytes</loc></url>\n"        // not UTF-8
                              "<url><loc>http://s.test/%41%2</loc></url>\n"                   // escaped once
-                             "<url><loc>http://s.test/a\x01b</loc></url>\n"                  // a control
+                             "<url><loc>http://s.test/a\x01" "b</loc></url>\n"                  // a control
                              "<url><loc>http://s.test/del\x7F</loc></url>\n"                 // and another
                              "<url><loc>http://s.test/tab\there</loc></url>\n"
                              "<url><loc>http://s.test/plain</loc></url>\n</urlset>\n";
@@ -365,7 +365,7 @@ TEST_F(SitemapXmlTest, ImportedAddressesAreKeptEscapedAndThoseWithAControlCharac
     CCorvaleDoc doc;
     reading.ReplaceLinksOf(doc);
     EXPECT_EQ(Urls(doc), (std::vector<std::string>{"http://s.test/caf%C3%A9%20menu", "http://s.test/bad%FF%FEbytes",
-                                                   "http://s.test/%41%252", "http://s.test/plain"}));
+                                                   "http://s.test/%41%2", "http://s.test/plain"}));
     // What is written again is plain ASCII without a control character.
     const CString written = doc.BuildSitemapXml();
     for (int i = 0; i < written.GetLength(); ++i) {

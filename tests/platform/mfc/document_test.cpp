@@ -194,11 +194,11 @@ TEST_F(DocumentFlowTest, AFullDiskNamesTheDocumentSavedAndKeepsTheOldFile) {
     std::string path = m_savePath = (m_folder / "doc.qxm").string();
     Document()->m_text = "first";
     ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
-    // Files may not grow: every write of the save finds no room.
+    // A file may grow no longer than one byte: the save's write finds no room for the rest.
     Document()->m_text = "second";
     Document()->SetModifiedFlag();
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
-    EXPECT_FALSE(SaveWithFileSizeLimit(0));
+    EXPECT_FALSE(SaveWithFileSizeLimit(1));
     ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
     EXPECT_EQ(corvale::user::ModalRecords()[0].text, "The disk is full while accessing " + path + ".");
     EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));

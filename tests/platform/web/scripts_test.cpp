@@ -163,11 +163,16 @@ TEST_F(ScriptsTest, ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstThePagesMe
         EXPECT_EQ(m_site.boxes.size(), 1u) << c.what;
         ASSERT_FALSE(Errors().empty()) << c.what;
         EXPECT_EQ(Errors().back().message, "out of memory") << c.what;
-        // What the page keeps is past the limit: its scripts are stopped, the page is shown.
-        EXPECT_EQ(CallScript("after", {}).vt, VT_BOOL) << c.what;
-        EXPECT_NE(Eval("1"), "1") << c.what;
+        // The page is shown still; when its scripts go past the limit again they stop for
+        // good, and the user is not told twice.
         Ptr<IHTMLElement> body;
         ASSERT_TRUE(SUCCEEDED(m_document->get_body(body.Out())) && body) << c.what;
+        const std::size_t errors = Errors().size();
+        CallScript("go", {});
+        ASSERT_TRUE(PumpUntil([&] { return Errors().size() > errors; })) << c.what << ": never stopped again";
+        EXPECT_EQ(CallScript("after", {}).vt, VT_BOOL) << c.what;
+        EXPECT_NE(Eval("1"), "1") << c.what;
+        EXPECT_EQ(m_site.boxes.size(), 1u) << c.what;
     }
 }
 
