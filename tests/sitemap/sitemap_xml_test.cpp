@@ -350,7 +350,7 @@ TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
     EXPECT_TRUE(CSitemapReading(written).IsComplete());
 }
 
-TEST_F(SitemapXmlTest, ImportedAddressesAreKeptEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {
+TEST_F(SitemapXmlTest, ImportedAddressesThatAreNoTextAreEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {
     const std::string text = std::string("<urlset>\n") +
                              "<url><loc>http://S.test/caf\xC3\xA9 menu</loc></url>\n"        // UTF-8 and a blank
                              "<url><loc>http://s.test/bad\xFF\xFE" "bytes</loc></url>\n"        // not UTF-8
@@ -364,14 +364,17 @@ TEST_F(SitemapXmlTest, ImportedAddressesAreKeptEscapedAndThoseWithAControlCharac
     EXPECT_EQ(reading.GetDroppedCount(), 3u);
     CCorvaleDoc doc;
     reading.ReplaceLinksOf(doc);
-    EXPECT_EQ(Urls(doc), (std::vector<std::string>{"http://s.test/caf%C3%A9%20menu", "http://s.test/bad%FF%FEbytes",
+    EXPECT_EQ(Urls(doc), (std::vector<std::string>{"http://S.test/caf\xC3\xA9 menu", "http://s.test/bad%FF%FEbytes",
                                                    "http://s.test/%41%2", "http://s.test/plain"}));
-    // What is written again is plain ASCII without a control character.
+    // What is written again is UTF-8 without a control character.
     const CString written = doc.BuildSitemapXml();
     for (int i = 0; i < written.GetLength(); ++i) {
         const auto byte = static_cast<unsigned char>(written[i]);
-        EXPECT_TRUE(byte == '\r' || byte == '\n' || byte == '\t' || (byte >= 0x20 && byte < 0x7F))
+        EXPECT_TRUE(byte == '\r' || byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7F))
             << "byte " << int(byte) << " at " << i;
+    }
+    if (HaveXmllint()) {
+        EXPECT_TRUE(XmllintAccepts(written));
     }
 }
 
