@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/core/saving_file.h"
 
 namespace {
 
@@ -10,7 +13,9 @@ const char kCorrupted[] = "File corrupted or unsupported format";
 
 }  // namespace
 
-CString SavingPathFor(const CString& path) { return path + ".saving"; }
+CString ReserveSavingPath(const CString& path) {
+    return CString(corvale::ReserveSavingFile(std::string(path.GetString())).c_str());
+}
 
 CFileHandle::CFileHandle(const CString& path) : m_sPath(path) {
     if (path.IsEmpty())
@@ -132,13 +137,14 @@ HANDLE CFileHandle::OpenWrite() { return OpenHandle(GENERIC_WRITE, 0, OPEN_ALWAY
 HANDLE CFileHandle::Create() {
     if (IsOpen())
         Fail("Attempt to open busy file ", true);
-    // One name a target, so a save killed midway leaves at most one file: its leftover
-    // goes first, and the new file is made afresh, never opened through what stood there.
-    CString temporary = SavingPathFor(m_sPath);
-    DeleteFile(temporary);
-    HANDLE h = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    CString temporary = ReserveSavingPath(m_sPath);
+    if (temporary.IsEmpty())
         Fail("Can't open file ", true);
+    HANDLE h = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DeleteFile(temporary);
+        Fail("Can't open file ", true);
+    }
     m_hFile = h;
     m_sPendingPath = temporary;
     return h;

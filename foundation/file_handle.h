@@ -10,9 +10,11 @@
 
 #include <memory>
 
-// The one temporary file a save of `path` writes before it replaces `path`: the path
-// followed by ".saving".
-CString SavingPathFor(const CString& path);
+// Makes the save's own temporary file beside `path`, which it writes before it replaces
+// `path` ("<path>.<process>-<n>.saving", created exclusively, so a second copy of the
+// program saving the same file never takes it); what killed saves of `path` left is
+// removed first once their process has ended. Empty when no file can be made there.
+CString ReserveSavingPath(const CString& path);
 
 class CFileHandle {
 public:
@@ -27,9 +29,9 @@ public:
 
     DWORD OpenRead();
     HANDLE OpenWrite();
-    // Writes go to the target's temporary file (SavingPathFor), which replaces the
+    // Writes go to the save's own temporary file (ReserveSavingPath), which replaces the
     // target only when Close succeeds: a failed or interrupted write never destroys the
-    // old file, and an interrupted one leaves that one file, removed by the next save.
+    // old file, and an interrupted one leaves its file, removed by a later save.
     HANDLE Create();
     HANDLE CreateNew();
     void OpenAppend();

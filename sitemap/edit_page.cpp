@@ -10,6 +10,7 @@
 #include "foundation/text_files.h"
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
+#include "framework/util/settings_file.h"
 #include "framework/windows/input_dlgs.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
@@ -514,6 +515,9 @@ std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path) {
         for (int lines = 1; file.ReadString(line); ++lines) {
             text += line;
             text += "\r\n";
+            // A file that grew past the limit since its size was looked at is read no further.
+            if (static_cast<ULONGLONG>(text.GetLength()) > kMaxSitemapFileBytes)
+                return CString();
             if (lines % kLinesBetweenPumps == 0 && !ReadingMayGoOn())
                 return std::nullopt;
         }
@@ -539,6 +543,13 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
     CSitemapReading& reading = *pReading;
     const ULONGLONG stopLine = reading.GetStopLine();
     const LONGLONG count = reading.GetCount();
+    // Addresses with a control character are no sitemap's: the user hears how many went.
+    CString dropped;
+    if (reading.GetDroppedCount() > 0)
+        dropped.Format(" %I64u %s left out: %s a control character.",
+                       static_cast<ULONGLONG>(reading.GetDroppedCount()),
+                       reading.GetDroppedCount() == 1 ? "URL was" : "URLs were",
+                       reading.GetDroppedCount() == 1 ? "its address holds" : "their addresses hold");
     // A text without a sitemap leaves the list as it was: nothing is lost by a wrong file.
     if (count == 0) {
         CString message = "No site map URLs were found in " + source;
@@ -546,7 +557,7 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
             message.AppendFormat(" (reading stopped at line %I64u, where the text is no longer a site map the "
                                  "program can read)",
                                  stopLine);
-        WarningMessage(message + ". The URL list is kept.", "Warning");
+        WarningMessage(message + ". The URL list is kept." + dropped, "Warning");
         return;
     }
     // Part of a sitemap replaces the list only when the user says so.
@@ -554,9 +565,10 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
         const LPCTSTR noun = count == 1 ? "URL" : "URLs";
         CString question;
         question.Format("Reading %s stopped at line %I64u, where the text is no longer a site map the program can "
-                        "read: %I64d %s were read before it.\n\nReplace the URL list with these %I64d %s? No keeps "
-                        "the list as it is.",
-                        static_cast<LPCTSTR>(source), stopLine, count, noun, count, noun);
+                        "read: %I64d %s were read before it.%s\n\nReplace the URL list with these %I64d %s? No "
+                        "keeps the list as it is.",
+                        static_cast<LPCTSTR>(source), stopLine, count, noun, static_cast<LPCTSTR>(dropped), count,
+                        noun);
         if (QuestionWarningMessage(question) != IDYES)
             return;
     }
@@ -568,6 +580,8 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
     reading.ReplaceLinksOf(*pDoc);
     RefreshGrid();
     pDoc->SetModifiedFlag(TRUE);
+    if (!dropped.IsEmpty() && reading.IsComplete())
+        WarningMessage("The URL list was read from " + source + "." + dropped, "Warning");
 }
 
 void CDlgPageEditXML::OnOpen() {
@@ -588,6 +602,14 @@ void CDlgPageEditXML::OnOpen() {
                        static_cast<LPCTSTR>(path), size / kBytesPerMegabyte, size,
                        kMaxSitemapFileBytes / kBytesPerMegabyte);
         WarningMessage(message, "Warning");
+        return;
+    }
+    // A device or a pipe reports no size worth a look and may never end: only a plain
+    // file is read.
+    if (!IsPlainFile(path)) {
+        WarningMessage("\"" + path + "\" is not a plain file (it may be a device or a pipe). Nothing was read; the "
+                       "URL list is kept.",
+                       "Warning");
         return;
     }
     const std::optional<CString> text = ReadFileInSteps(path);

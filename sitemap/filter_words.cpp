@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text_files.h"
+#include "framework/util/settings_file.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ INT_PTR CountLines(std::string_view text) {
 // The file is read this much at a time, into one block used again and again: a large
 // filter file then costs its words, not a copy of its whole text as well.
 constexpr DWORD kReadBlock = 1 << 20;
+// A list of words many times longer than any site's filter needs.
+constexpr ULONGLONG kMaxFilterFileBytes = 64u << 20;
 
 // Reads the open file from its start in blocks, handing `take` each block's text. The
 // text ends at the first NUL byte, as a text read whole would. False when a read fails.
@@ -170,8 +173,7 @@ CString GetFilterWordsPath() {
 }
 
 bool LoadFilterWords(CStringArray& words) {
-    HANDLE file = CreateFile(GetFilterWordsPath(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenSettingsFile(GetFilterWordsPath(), kMaxFilterFileBytes);
     if (file == INVALID_HANDLE_VALUE)
         return false;  // a missing or unreadable file keeps the words already loaded
     // The new words go after the old ones, which stay until the whole file has been read.

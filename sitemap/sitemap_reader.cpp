@@ -5,7 +5,10 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <string>
 #include <utility>
+
+#include "sitemap/link_url.h"
 
 namespace {
 
@@ -62,10 +65,41 @@ std::size_t FindFirstUrlStartTag(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The text's bytes. The platform string counts in int: a count turned negative by a
+// text past 2 GiB reads as no text (files that large are refused before reading).
+std::string_view BytesOf(const CString& text) {
+    const int length = text.GetLength();
+    return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
+}
+
+// True when `text` is UTF-8 throughout (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        const auto second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // The record of a url element, its texts taken over rather than copied; null when its
 // URL is empty, since a sitemap entry without an address (a loc missing, empty, or
-// holding only markup) is no entry.
-CLinkEntry* MakeRecord(XMLelement& url) {
+// holding only markup) is no entry, and null (counted in `dropped`) when its address
+// holds a control character, which no sitemap may carry. An address whose bytes are no
+// UTF-8 text is kept in the form a crawl keeps it: escaped ASCII, every escape once.
+CLinkEntry* MakeRecord(XMLelement& url, std::size_t& dropped) {
     CLinkEntry* pEntry = new CLinkEntry(CString());
     for (INT_PTR i = 0; i < url.m_arrChildren.GetSize(); ++i) {
         XMLelement& child = *url.m_arrChildren[i];
@@ -78,10 +112,17 @@ CLinkEntry* MakeRecord(XMLelement& url) {
         else if (HasLocalName(child.m_sName, "changefreq"))
             pEntry->m_sPeriod = std::move(child.m_sText);
     }
-    if (pEntry->m_sUrl.IsEmpty()) {
+    const std::string address = TrimHtmlSpace(std::string(BytesOf(pEntry->m_sUrl)));
+    if (address.empty() || HasControlCharacter(address)) {
+        if (!address.empty())
+            ++dropped;
         delete pEntry;
         return nullptr;
     }
+    // Bytes that are no UTF-8 text would make the sitemap written from the list no XML:
+    // such an address is kept escaped, as a crawl keeps it.
+    if (!IsUtf8(address))
+        pEntry->m_sUrl = EscapeLinkUrl(address).c_str();
     return pEntry;
 }
 
@@ -119,13 +160,6 @@ std::size_t UnreadRest(std::string_view text, std::size_t at) {
         }
     }
     return at;
-}
-
-// The text's bytes. The platform string counts in int: a count turned negative by a
-// text past 2 GiB reads as no text (files that large are refused before reading).
-std::string_view BytesOf(const CString& text) {
-    const int length = text.GetLength();
-    return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
 }
 
 }  // namespace
@@ -167,7 +201,7 @@ void CSitemapReading::TakeRecordsFrom(XMLdocument& xml) {
     XMLelementArray& elements = xml.m_arrElements;
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
         if (HasLocalName(elements[i]->m_sName, "url")) {
-            if (CLinkEntry* pEntry = MakeRecord(*elements[i]))
+            if (CLinkEntry* pEntry = MakeRecord(*elements[i], m_nDropped))
                 AddLinkEntry(m_records, pEntry);
         }
         xml.Recycle(elements[i]);

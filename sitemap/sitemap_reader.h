@@ -17,7 +17,7 @@ constexpr ULONGLONG kMaxSitemapFileBytes = 512ull * 1024 * 1024;
 // One reading of a sitemap text, kept apart from the document until the caller takes
 // its records: reading starts at the first url start tag and keeps the url elements up
 // to the end of the text or to the first fault in the markup. A url element whose URL
-// is empty gives no record.
+// is empty or holds a control character gives no record; addresses are kept escaped.
 class CSitemapReading {
 public:
     // Between two steps of a long text `keepReading` (when given) runs, to serve the
@@ -37,6 +37,8 @@ public:
     std::size_t GetStopLine() const { return m_nStopLine; }
     // True when `keepReading` ended the reading before the text did.
     bool IsAbandoned() const { return m_bAbandoned; }
+    // The url elements left out because their address held a control character.
+    std::size_t GetDroppedCount() const { return m_nDropped; }
     // Replaces the document's list by the records read and marks it modified.
     void ReplaceLinksOf(CCorvaleDoc& doc);
 
@@ -50,6 +52,7 @@ private:
     bool m_bComplete = true;
     bool m_bAbandoned = false;
     std::size_t m_nStopLine = 0;
+    std::size_t m_nDropped = 0;
 };
 
 // Replaces the document's list by the records of `text` (those before a fault in the

@@ -5,6 +5,7 @@
 
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
+#include "framework/util/settings_file.h"
 #include "platform/core/file_api.h"
 #include "platform/core/global_memory.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kShortcutFileName = "Users_Shortcuts.shortcuts";
 constexpr DWORD kFileVersion = 1;
+// Far more than every command of the program bound many times over.
+constexpr ULONGLONG kMaxShortcutFileBytes = 4u << 20;
 constexpr DWORD kRecordsMarker = 0xFFFF;
 constexpr size_t kTrailingBlockSize = 20;
 constexpr UINT kHashSize = 17;
@@ -377,18 +380,16 @@ void CAcceleratorManager::Load(HKEY root, LPCTSTR keyText) {
     m_hRegKey = root;
     m_szRegKey = keyText;
     const CString path = ShortcutFilePath();
-    if (path.IsEmpty() || ::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-        return;
-    HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+    HANDLE file = OpenSettingsFile(path, kMaxShortcutFileBytes);
     if (file == INVALID_HANDLE_VALUE)
         return;
     std::vector<BYTE> bytes;
-    BYTE chunk[4096];
-    DWORD got = 0;
-    while (::ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool read = ReadSettingsFile(file, kMaxShortcutFileBytes, bytes);
     ::CloseHandle(file);
+    if (!read) {
+        SetSettingsFileAside(path, "it could not be read whole");
+        return;
+    }
     LoadFileBytes(bytes.data(), bytes.size());
 }
 

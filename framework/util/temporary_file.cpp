@@ -3,11 +3,11 @@
 #include "foundation/file_handle.h"
 
 bool WriteTextFileReplacing(const CString& path, const std::function<void(CStdioFile& file)>& write) {
-    // The target's one temporary file: a leftover of an interrupted save goes first.
-    const CString temporary = SavingPathFor(path);
-    ::DeleteFile(temporary);
+    const CString temporary = ReserveSavingPath(path);
+    if (temporary.IsEmpty())
+        return false;
     CStdioFile file;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+    if (!file.Open(temporary, CFile::modeWrite | CFile::typeText)) {
         ::DeleteFile(temporary);
         return false;
     }

@@ -4,12 +4,15 @@
 
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
+#include "framework/util/settings_file.h"
 #include "framework/windows/input_dlgs.h"
 
 namespace {
 
 constexpr const char* kSection = "Tip";
 constexpr UINT kMaxLine = 1000;
+// Thousands of tips; a larger file is not one the program was given.
+constexpr ULONGLONG kMaxTipFileBytes = 4u << 20;
 constexpr const char* kMissingFile = "Tips file does not exist in the prescribed directory!";
 constexpr const char* kTroubleReading = "Trouble reading the tips file";
 
@@ -37,6 +40,13 @@ CTipDlg::CTipDlg(CWnd* pParent) : CBaseDlg(IDD_TIP, pParent) {
     ULONGLONG offset = app->GetProfileInt(kSection, "FilePos", 0);
     CBasedApp* based = GetBasedApp();
     const CString path = (based ? based->GetAppFolder() : CString()) + "tips.txt";
+    // Only a plain file of a sensible size: anything else is set aside before it is read.
+    HANDLE checked = OpenSettingsFile(path, kMaxTipFileBytes);
+    if (checked == INVALID_HANDLE_VALUE) {
+        m_strTip = kMissingFile;
+        return;
+    }
+    ::CloseHandle(checked);
     auto file = std::make_unique<CStdioFile>();
     if (!file->Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText)) {
         m_strTip = kMissingFile;

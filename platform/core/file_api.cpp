@@ -663,10 +663,14 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         flags |= O_CREAT;
     const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
 
+    // A pipe with no writer would hold the open without end: it opens at once, and
+    // reads of it then wait as reads of any pipe do.
     int fd;
     do {
-        fd = ::open(path.c_str(), flags, mode);
+        fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fd < 0) {
         if (errno == EEXIST)
             return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
@@ -853,6 +857,24 @@ BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
     }
     lpFileSize->QuadPart = info.st_size;
     return TRUE;
+}
+
+DWORD GetFileType(HANDLE hFile) {
+    auto file = FileFromHandle(hFile);
+    struct stat info;
+    if (!file || ::fstat(file->fd(), &info) != 0) {
+        if (file)
+            corvale::SetLastErrorFromErrno();
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (S_ISREG(info.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(info.st_mode))
+        return FILE_TYPE_CHAR;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+        return FILE_TYPE_PIPE;
+    SetLastError(NO_ERROR);
+    return FILE_TYPE_UNKNOWN;
 }
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {

@@ -139,6 +139,14 @@ BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEG
 BOOL SetEndOfFile(HANDLE hFile);
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize);
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+// FILE_TYPE_DISK for a file on disk, FILE_TYPE_CHAR for a character device,
+// FILE_TYPE_PIPE for a pipe or socket; FILE_TYPE_UNKNOWN otherwise (with the last
+// error NO_ERROR) or on failure.
+DWORD GetFileType(HANDLE hFile);
 BOOL FlushFileBuffers(HANDLE hFile);
 // Byte-range locks of one open file. A range is locked against every other open of the
 // file, in this process or another; one open cannot lock bytes it has locked already

@@ -10,6 +10,7 @@
 #include "platform/core/file.h"
 #include "platform/core/file_api.h"
 #include "platform/core/linux_path.h"
+#include "platform/core/saving_file.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/frame.h"
@@ -152,11 +153,20 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     // The document is written beside its file and put in place only when complete, so a
     // failed save never costs the copy that was there.
+    // Each save writes a file of its own, so a second copy of the program saving the same
+    // document at the same time can neither delete it nor write into it.
     std::string target = corvale::ToLinuxPath(lpszPathName);
-    std::string temporary = target + ".saving";
+    std::string temporary = corvale::ReserveSavingFile(target);
     CSavingFile file;
     CFileException fe;
-    if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+    if (temporary.empty()) {
+        const auto error = static_cast<LONG>(::GetLastError());
+        CFileException reserveError(CFileException::OsErrorToException(error), error, lpszPathName);
+        ReportSaveLoadException(lpszPathName, &reserveError, TRUE, AFX_IDP_INVALID_FILENAME);
+        return FALSE;
+    }
+    if (!file.Open(temporary.c_str(), CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+        std::remove(temporary.c_str());
         fe.m_strFileName = lpszPathName;
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;

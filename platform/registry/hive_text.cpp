@@ -1,5 +1,6 @@
 #include "platform/registry/hive_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -315,9 +316,26 @@ class HiveReader {
         std::string_view path = line.substr(1, line.size() - 2);
         if (path.starts_with('-'))
             return; // a deletion section of an import file: nothing to keep
+        // A path with more separators than levels allowed is not split at all.
+        if (static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) > 2 * kMaxKeyDepth) {
+            Damaged();
+            return;
+        }
         std::vector<std::string> names = SplitKeyPath(path);
         if (names.empty() || !NamesEqual(names.front(), m_rootName))
             return;
+        // What the system's registry refuses is a damaged line here: a key deeper than
+        // its levels or with a longer name.
+        if (names.size() - 1 > kMaxKeyDepth) {
+            Damaged();
+            return;
+        }
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (names[i].size() > kMaxKeyNameLength) {
+                Damaged();
+                return;
+            }
+        }
         RegistryKey* key = m_parsed.root.get();
         for (std::size_t i = 1; i < names.size(); ++i) {
             RegistryKey* next = key->FindSubkey(names[i]);

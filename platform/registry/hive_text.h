@@ -34,6 +34,9 @@
 namespace corvale::registry {
 
 inline constexpr std::string_view kHiveFileHeader = "Windows Registry Editor Version 5.00";
+// The deepest key below the root and the longest key name the reader accepts.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyNameLength = 255;
 
 // The text of a hive whose root is called `rootName` (e.g. "HKEY_CURRENT_USER").
 // Only stored keys are written; volatile and system keys stay in memory.

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/process_api.h"
+#include "platform/core/saving_file.h"
 #include "platform/core/user_folders.h"
 #include "platform/registry/hive_text.h"
 #include "platform/registry/registry_constants.h"
@@ -19,6 +20,9 @@
 
 namespace corvale::registry {
 namespace {
+
+// Far more than the program's settings take: a larger file was not written by it.
+constexpr std::size_t kMaxHiveFileBytes = 32u << 20;
 
 // Holds an exclusive lock on a hive's lock file for one change; the system drops it
 // when the process dies, so a killed writer never blocks the others.
@@ -50,13 +54,25 @@ class HiveFileLock {
 
 // The file's text and the identity of the very file read. A missing file reads as
 // empty; nullopt when the file is there but cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& info) {
+std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& info, std::string* refused = nullptr) {
     info = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe in the hive's place must not hold the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     std::string text;
     bool readable = ::fstat(fd, &info) == 0;
+    // A folder reads as nothing (and is never written over); a device, a pipe or a
+    // file past the limit is not a hive the program wrote, and is not read at all.
+    if (readable && !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) {
+        if (refused)
+            *refused = "it is not a plain file";
+        readable = false;
+    } else if (readable && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kMaxHiveFileBytes) {
+        if (refused)
+            *refused = "it is larger than " + std::to_string(kMaxHiveFileBytes) + " bytes";
+        readable = false;
+    }
     char buffer[65536];
     while (readable) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -68,6 +84,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& i
             break;
         else
             text.append(buffer, static_cast<std::size_t>(got));
+        // Whatever size the system gave, the reading stops at the limit.
+        if (text.size() > kMaxHiveFileBytes) {
+            if (refused)
+                *refused = "it is larger than " + std::to_string(kMaxHiveFileBytes) + " bytes";
+            readable = false;
+        }
     }
     ::close(fd);
     if (!readable)
@@ -258,7 +280,10 @@ RegistryStore::HiveState& RegistryStore::State(Hive hive) {
 
 bool RegistryStore::Load(Hive hive, HiveState& state) {
     struct stat info {};
-    std::optional<std::string> text = ReadWholeFile(state.path, info);
+    std::string refused;
+    std::optional<std::string> text = ReadWholeFile(state.path, info, &refused);
+    if (!text && !refused.empty() && SetAside(state.path, refused))
+        text = ReadWholeFile(state.path, info);
     state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
     state.unreadable = !text;
     ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
@@ -287,6 +312,16 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
     return !state.unreadable;
 }
 
+bool RegistryStore::SetAside(const std::string& path, const std::string& why) {
+    const std::string keep = path + ".bad";
+    if (::rename(path.c_str(), keep.c_str()) != 0)
+        return false;
+    const std::string message =
+        "Registry: " + path + " was not read because " + why + "; it is kept as " + keep + ", the defaults are used\n";
+    OutputDebugString(message.c_str());
+    return true;
+}
+
 void RegistryStore::KeepDamagedFile(const HiveState& state) {
     struct stat info {};
     std::optional<std::string> old = ReadWholeFile(state.path, info);
@@ -312,10 +347,16 @@ bool RegistryStore::Save(Hive hive, HiveState& state) {
     if (state.damaged && state.seen.exists)
         KeepDamagedFile(state);
     std::string text = WriteHiveText(*state.root, HiveRootName(hive));
-    std::string temporary = state.path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    // Each save its own file: another copy of the program saving the hive at the same
+    // time neither deletes nor writes into this one.
+    const std::string temporary = ReserveSavingFile(state.path);
+    if (temporary.empty())
         return false;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     // Tests stop a save half-way (and kill the process there) through this hook.
     std::size_t half = text.size() / 2;
     bool written = WriteAll(fd, text.substr(0, half));

@@ -90,6 +90,9 @@ class RegistryStore {
     bool Save(Hive hive, HiveState& state);
     // Keeps a hive file that did not read back whole beside it (".bad", one copy).
     static void KeepDamagedFile(const HiveState& state);
+    // Moves a hive file that is no file the program wrote (a device, a pipe, a huge
+    // file) aside as ".bad" and traces why; false when it could not be moved.
+    static bool SetAside(const std::string& path, const std::string& why);
     static FileSignature Signature(const std::string& path);
     static FileSignature SignatureOf(const struct stat& info);
 

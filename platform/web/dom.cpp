@@ -3,6 +3,7 @@
 #include <gumbo.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -10,9 +11,6 @@ namespace corvale::web {
 
 namespace {
 
-// Markup nested deeper than this is kept at this depth, so that every walk over the
-// tree stays within a small stack whatever the page's bytes.
-constexpr int kMaxDepth = 256;
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -83,8 +81,13 @@ void CopyChildren(const GumboNode* source, Node* target, int depth) {
         std::vector<Step> next;
         for (unsigned i = 0; i < children->length; ++i) {
             auto* child = static_cast<const GumboNode*>(children->data[i]);
+            // Markup nested past the limit is kept at the deepest level.
+            if (step.depth >= kMaxTreeDepth) {
+                next.push_back({child, step.target, step.depth});
+                continue;
+            }
             Node* made = step.target->AppendChild(MakeNode(child));
-            if (step.depth < kMaxDepth)
+            if (step.depth + 1 < kMaxTreeDepth)
                 next.push_back({child, made, step.depth + 1});
             else
                 next.push_back({child, step.target, step.depth});
@@ -156,50 +159,105 @@ std::string EscapeAttribute(const std::string& text) {
     return out;
 }
 
-void WriteOuter(const Node& node, std::string& out);
-
-void WriteInner(const Node& node, std::string& out) {
-    bool raw = node.kind == NodeKind::Element && IsRawTextTag(node.tag);
-    for (auto& child : node.children) {
-        if (raw && child->kind == NodeKind::Text)
-            out += child->text;
-        else
-            WriteOuter(*child, out);
-    }
-}
-
-void WriteOuter(const Node& node, std::string& out) {
-    switch (node.kind) {
-    case NodeKind::Text:
-        out += EscapeText(node.text);
-        return;
-    case NodeKind::Comment:
-        out += "<!--" + node.text + "-->";
-        return;
-    case NodeKind::Doctype:
-        out += "<!DOCTYPE " + node.text + ">";
-        return;
-    case NodeKind::Document:
-        WriteInner(node, out);
-        return;
-    case NodeKind::Element:
-        break;
-    }
+void WriteStartTag(const Node& node, std::string& out) {
     out += '<';
     out += node.tag;
     for (auto& [name, value] : node.attributes)
         out += " " + name + "=\"" + EscapeAttribute(value) + "\"";
     out += '>';
-    if (IsVoidTag(node.tag))
-        return;
-    if (node.tag == "textarea" && node.valueChanged)
-        out += EscapeText(node.value);
+}
+
+// Writes the markup of `node`'s children (and of `node` itself when `outer`) with a
+// stack of its own: a tree a script grew deep never runs out the thread's stack.
+void WriteMarkup(const Node& root, bool outer, std::string& out) {
+    // A node to write, or (closing set) the end tag of an element whose content is written.
+    struct Step {
+        const Node* node;
+        bool closing;
+        bool raw;  // a text child of a raw-text element, written as it is
+    };
+    std::vector<Step> pending;
+    auto pushChildren = [&](const Node& node) {
+        const bool raw = node.kind == NodeKind::Element && IsRawTextTag(node.tag);
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+            pending.push_back({it->get(), false, raw && (*it)->kind == NodeKind::Text});
+    };
+    if (outer)
+        pending.push_back({&root, false, false});
     else
-        WriteInner(node, out);
-    out += "</" + node.tag + ">";
+        pushChildren(root);
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        const Node& node = *step.node;
+        if (step.closing) {
+            out += "</" + node.tag + ">";
+            continue;
+        }
+        switch (node.kind) {
+        case NodeKind::Text:
+            out += step.raw ? node.text : EscapeText(node.text);
+            continue;
+        case NodeKind::Comment:
+            out += "<!--" + node.text + "-->";
+            continue;
+        case NodeKind::Doctype:
+            out += "<!DOCTYPE " + node.text + ">";
+            continue;
+        case NodeKind::Document:
+            pushChildren(node);
+            continue;
+        case NodeKind::Element:
+            break;
+        }
+        WriteStartTag(node, out);
+        if (IsVoidTag(node.tag))
+            continue;
+        pending.push_back({&node, true, false});
+        if (node.tag == "textarea" && node.valueChanged)
+            out += EscapeText(node.value);
+        else
+            pushChildren(node);
+    }
 }
 
 }  // namespace
+
+Node::~Node() {
+    // Children are taken out before they go, so no destructor runs a level deeper.
+    std::vector<std::unique_ptr<Node>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<Node> next = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : next->children)
+            pending.push_back(std::move(child));
+        next->children.clear();
+    }
+}
+
+int DepthOf(const Node& node) {
+    int depth = 0;
+    for (const Node* up = node.parent; up; up = up->parent)
+        ++depth;
+    return depth;
+}
+
+int HeightOf(const Node& node) {
+    int height = 0;
+    std::vector<std::pair<const Node*, int>> pending{{&node, 1}};
+    while (!pending.empty()) {
+        auto [next, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (auto& child : next->children)
+            pending.emplace_back(child.get(), level + 1);
+    }
+    return height;
+}
+
+bool FitsBeneath(const Node& parent, const Node& subtree) {
+    return DepthOf(parent) + HeightOf(subtree) <= kMaxTreeDepth;
+}
 
 const std::string* Node::Attribute(const std::string& name, bool exactCase) const {
     for (auto& attribute : attributes) {
@@ -255,7 +313,8 @@ std::unique_ptr<Node> ParseDocument(const std::string& html) {
     return document;
 }
 
-std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const std::string& contextTag) {
+std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const std::string& contextTag,
+                                                 int contextDepth) {
     GumboOptions options = kGumboDefaultOptions;
     GumboTag context = gumbo_tag_enum(contextTag.c_str());
     options.fragment_context = context == GUMBO_TAG_UNKNOWN ? GUMBO_TAG_DIV : context;
@@ -263,7 +322,8 @@ std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const 
     GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
     Node holder;
     holder.kind = NodeKind::Document;
-    CopyChildren(output->root, &holder, 1);
+    // The parsed root stands for the context element, its children go one level below.
+    CopyChildren(output->root, &holder, contextDepth);
     gumbo_destroy_output(&options, output);
     std::vector<std::unique_ptr<Node>> nodes = std::move(holder.children);
     for (auto& node : nodes)
@@ -273,13 +333,13 @@ std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const 
 
 std::string OuterHtml(const Node& node) {
     std::string out;
-    WriteOuter(node, out);
+    WriteMarkup(node, true, out);
     return out;
 }
 
 std::string InnerHtml(const Node& node) {
     std::string out;
-    WriteInner(node, out);
+    WriteMarkup(node, false, out);
     return out;
 }
 
@@ -301,8 +361,15 @@ std::string TextContent(const Node& node) {
     if (node.kind == NodeKind::Text)
         return node.text;
     std::string out;
-    for (auto& child : node.children)
-        out += TextContent(*child);
+    std::vector<const Node*> pending{&node};
+    while (!pending.empty()) {
+        const Node* next = pending.back();
+        pending.pop_back();
+        if (next->kind == NodeKind::Text)
+            out += next->text;
+        for (auto it = next->children.rbegin(); it != next->children.rend(); ++it)
+            pending.push_back(it->get());
+    }
     return out;
 }
 

@@ -20,7 +20,17 @@ struct ImageState;
 
 enum class NodeKind { Document, Element, Text, Comment, Doctype };
 
+// No node lies deeper than this beneath the root of its tree (a page's or one a script
+// built apart): walks over a tree stay within a small stack whatever a page does.
+constexpr int kMaxTreeDepth = 256;
+
 struct Node {
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Frees the subtree without recursion.
+    ~Node();
+
     NodeKind kind = NodeKind::Element;
     std::string tag;  // lower case; empty for other kinds
     std::vector<std::pair<std::string, std::string>> attributes;
@@ -59,11 +69,20 @@ struct Node {
     Node* AppendChild(std::unique_ptr<Node> child);
 };
 
+// How many nodes lie above `node` in its tree.
+int DepthOf(const Node& node);
+// How many levels the subtree of `node` spans (1 for a node without children).
+int HeightOf(const Node& node);
+// True when `subtree` may go beneath `parent` without a node passing kMaxTreeDepth.
+bool FitsBeneath(const Node& parent, const Node& subtree);
+
 // Parses a whole page; the result is a Document node.
 std::unique_ptr<Node> ParseDocument(const std::string& html);
-// Parses markup as the content of an element of `contextTag`; the nodes come back
-// without a parent.
-std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const std::string& contextTag);
+// Parses markup as the content of an element of `contextTag` that lies `contextDepth`
+// levels deep; markup nested past kMaxTreeDepth is kept at that depth, as in a page.
+// The nodes come back without a parent.
+std::vector<std::unique_ptr<Node>> ParseFragment(const std::string& html, const std::string& contextTag,
+                                                 int contextDepth = 0);
 
 // The markup of a node and of its content.
 std::string OuterHtml(const Node& node);

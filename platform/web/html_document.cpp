@@ -232,6 +232,8 @@ bool HtmlDocument::AppendChild(Node* parent, Node* child) {
     for (Node* up = parent; up; up = up->parent)
         if (up == child)
             return false;
+    if (!FitsBeneath(*parent, *child))
+        return false;
     std::unique_ptr<Node> taken = Take(child);
     if (!taken)
         return false;

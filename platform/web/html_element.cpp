@@ -234,7 +234,11 @@ STDMETHODIMP HtmlElement::get_innerHTML(BSTR* html) { return GiveText(html, Inne
 STDMETHODIMP HtmlElement::put_innerHTML(BSTR html) {
     if (IsVoidTag(m_node->tag))
         return E_INVALIDARG;
-    m_document->ReplaceChildren(m_node, ParseFragment(TextOfBstr(html), m_node->tag));
+    const int depth = DepthOf(*m_node);
+    // An element at the deepest level may hold nothing.
+    if (depth >= kMaxTreeDepth)
+        return E_BOUNDS;
+    m_document->ReplaceChildren(m_node, ParseFragment(TextOfBstr(html), m_node->tag, depth));
     return S_OK;
 }
 
@@ -247,6 +251,8 @@ STDMETHODIMP HtmlElement::get_innerText(BSTR* text) {
 STDMETHODIMP HtmlElement::put_innerText(BSTR text) {
     if (IsVoidTag(m_node->tag))
         return E_INVALIDARG;
+    if (DepthOf(*m_node) >= kMaxTreeDepth)
+        return E_BOUNDS;
     std::vector<std::unique_ptr<Node>> children;
     auto node = std::make_unique<Node>();
     node->kind = NodeKind::Text;

@@ -74,6 +74,9 @@ JSObject* NewWithSharedMembers(JSContext* cx, const JSClass* kind, GlobalSlot sl
     return JS_NewObjectWithGivenProto(cx, kind, proto);
 }
 
+// What a script that would nest the page's elements past the limit is told.
+constexpr char kTooDeep[] = "the elements would be nested too deeply";
+
 // Charges `bytes` the script makes the document hold; false (an out-of-memory error
 // for the script) past the page's limit.
 bool Charge(JSContext* cx, PageScripts::Impl& page, std::size_t bytes) {
@@ -117,8 +120,12 @@ bool SetTextMember(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!Charge(cx, *page, text.size() + tags * kNodeCost))
         return false;
     BSTR value = BstrOfText(text);
-    (page->document.ElementOf(node)->*put)(value);
+    const HRESULT hr = (page->document.ElementOf(node)->*put)(value);
     SysFreeString(value);
+    if (hr == E_BOUNDS) {
+        JS_ReportErrorUTF8(cx, "%s", kTooDeep);
+        return false;
+    }
     args.rval().setUndefined();
     return true;
 }
@@ -257,6 +264,10 @@ bool AppendChild(JSContext* cx, unsigned argc, JS::Value* vp) {
     PageScripts::Impl* page = CurrentPage();
     if (!child || !page)
         return false;
+    if (!FitsBeneath(*parent, *child)) {
+        JS_ReportErrorUTF8(cx, "%s", kTooDeep);
+        return false;
+    }
     if (!page->document.AppendChild(parent, child)) {
         JS_ReportErrorUTF8(cx, "the element cannot be placed there");
         return false;

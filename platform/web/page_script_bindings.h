@@ -5,6 +5,7 @@
 
 #include <jsapi.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,15 +33,40 @@ struct PageScripts::Impl {
     // What the page's scripts made the document hold (elements, text), counted against
     // the memory limit the engine's heap cap does not see.
     std::size_t documentBytes = 0;
+    // Boxes the page's running script showed since the run began: from the second one
+    // the box offers to stop the page's scripts, so that a script showing box after box
+    // cannot hold the user.
+    unsigned boxesThisRun = 0;
+    // The page's scripts were stopped for good (the user asked, or they used too much
+    // memory): nothing of the page runs again, its timeouts are dropped.
+    bool halted = false;
+    // The running script went past the page's memory; the user was told of it once.
+    bool overMemory = false;
+    bool toldMemory = false;
+    unsigned memoryStops = 0;
+    // The program's heap when the running script began; when the page's memory was
+    // last looked at after a run.
+    std::size_t heapAtRunStart = 0;
+    // What the program's heap grew by in the page's runs before the running one, less
+    // what collections made for the page gave back.
+    long long heapHeld = 0;
+    std::chrono::steady_clock::time_point memoryCheckedAt{};
     explicit Impl(HtmlDocument& page) : document(page) {}
+
+    void Halt();
+    // The page's box shown by the browser itself, with the offer to stop the page's
+    // scripts; `stopPage` tells whether the user took it.
+    int ShowBoxWithOffer(const std::string& text, UINT type, bool& stopPage);
 
     // The host's message box (its IDocHostShowUI), else the program's own; 0 when the
     // page has no browser to show one in.
     int ShowMessage(const std::string& text, UINT type);
     // Only a plain "No" lets a slow script go on: with nobody to ask, it stops.
     bool AskToStop();
-    // The page's question with a line of text to answer; false when cancelled.
-    bool Prompt(const std::string& question, const std::string& initial, std::string& answer);
+    // The page's question with a line of text to answer; false when cancelled. With
+    // `offer` the box also offers to stop the page's scripts (`stopPage`).
+    bool Prompt(const std::string& question, const std::string& initial, std::string& answer, bool offer,
+                bool& stopPage);
 };
 
 namespace scripting {

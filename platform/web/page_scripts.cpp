@@ -8,11 +8,27 @@
 #include <js/Exception.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
+#include <js/MemoryMetrics.h>
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
 
+#include <malloc.h>
+// Under the address checker the heap is its own, and it tells what is in use.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVALE_HEAP_FROM_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(CORVALE_HEAP_FROM_SANITIZER)
+#define CORVALE_HEAP_FROM_SANITIZER 1
+#endif
+#ifdef CORVALE_HEAP_FROM_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -40,6 +56,8 @@
 namespace corvale::web {
 
 const char kSlowScriptQuestion[] = "A script on this page is making the program run slowly. Stop it?";
+const char kPreventMoreMessages[] = "Prevent this page from creating more messages";
+const char kTooMuchMemory[] = "A script on this page used too much memory and was stopped.";
 
 namespace {
 
@@ -50,10 +68,50 @@ constexpr char kScriptBoxCaption[] = "Message from the page";
 // Room the engine may use on the native stack: deep recursion stops well before the
 // thread's stack ends.
 constexpr std::size_t kStackQuota = 1u << 20;
+// How often a running script's memory is looked at.
+constexpr auto kMemoryCheckPeriod = std::chrono::milliseconds(50);
+
+// The bytes the process holds on its heap now: what the engine allocates outside its
+// own heap (array contents, a parser's work) is found here.
+std::size_t HeapBytesInUse() {
+#ifdef CORVALE_HEAP_FROM_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 ScriptLimits& Limits() {
     static ScriptLimits limits;
     return limits;
+}
+
+std::size_t MallocSizeOf(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
+
+// What the page's scripts hold: everything of its realm the engine counts, or, when
+// more, what the program's heap grew by while the page's scripts ran (array contents,
+// a parser's work), with what they made the document hold.
+std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page) {
+    std::size_t held = 0;
+    if (page.global.initialized() && page.global.get()) {
+        JS::TabSizes sizes;
+        if (JS::AddSizeOfTab(cx, page.global, &MallocSizeOf, nullptr, &sizes))
+            held = sizes.objects_ + sizes.strings_ + sizes.private_ + sizes.other_;
+    }
+    const long long grown = page.heapHeld + static_cast<long long>(HeapBytesInUse()) -
+                            static_cast<long long>(page.heapAtRunStart);
+    return std::max(held, static_cast<std::size_t>(std::max(grown, 0LL))) + page.documentBytes;
+}
+
+// Collects the engine's garbage; what it gave back no longer counts against the page.
+void CollectFor(JSContext* cx, PageScripts::Impl& page) {
+    const std::size_t before = HeapBytesInUse();
+    JS_GC(cx);
+    const std::size_t after = HeapBytesInUse();
+    if (after < before)
+        page.heapHeld = std::max(0LL, page.heapHeld - static_cast<long long>(before - after));
+    page.heapAtRunStart = std::min(page.heapAtRunStart, after);
 }
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(scripting::kGlobalSlotCount),
@@ -84,8 +142,11 @@ public:
     // may call into the page again), the outer one is the one watched.
     void Enter(PageScripts::Impl* page) {
         m_pages.push_back(page);
-        if (m_pages.size() == 1)
+        if (m_pages.size() == 1) {
+            page->boxesThisRun = 0;
+            page->heapAtRunStart = HeapBytesInUse();
             Arm();
+        }
     }
     void Leave() {
         m_pages.pop_back();
@@ -95,6 +156,7 @@ public:
         }
     }
     PageScripts::Impl* Current() const { return m_pages.empty() ? nullptr : m_pages.back(); }
+    std::size_t Depth() const { return m_pages.size(); }
 
     // The time a box waits for the user does not count against the script.
     void Arm() {
@@ -111,6 +173,10 @@ public:
     bool Expired() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_expired;
+    }
+    bool TakeMemoryCheck() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_checkMemory, false);
     }
 
 private:
@@ -155,7 +221,13 @@ private:
                 continue;
             }
             if (Clock::now() < m_deadline) {
-                m_wake.wait_until(lock, m_deadline);
+                // The running script's memory is looked at between the checks of its time.
+                const Clock::time_point check = std::min(m_deadline, Clock::now() + kMemoryCheckPeriod);
+                if (m_wake.wait_until(lock, check) == std::cv_status::timeout && m_watching &&
+                    Clock::now() < m_deadline) {
+                    m_checkMemory = true;
+                    JS_RequestInterruptCallback(m_context);
+                }
                 continue;
             }
             m_expired = true;
@@ -165,11 +237,18 @@ private:
     }
 
     // False ends the running script (it cannot catch that); true lets it go on.
-    static bool OnInterrupt(JSContext*) {
+    static bool OnInterrupt(JSContext* cx) {
         Runtime* runtime = Get();
-        if (!runtime || !runtime->Expired())
+        if (!runtime)
             return true;
         PageScripts::Impl* page = runtime->Current();
+        if (page && runtime->TakeMemoryCheck() && PageMemory(cx, *page) > Limits().memoryBytes) {
+            page->overMemory = true;
+            page->stopped = true;
+            return false;
+        }
+        if (!runtime->Expired())
+            return true;
         if (page && !page->AskToStop()) {
             runtime->Arm();
             return true;
@@ -188,6 +267,7 @@ private:
     Clock::time_point m_deadline;
     bool m_watching = false;
     bool m_expired = false;
+    bool m_checkMemory = false;
     bool m_quit = false;
 };
 
@@ -204,19 +284,51 @@ private:
     HtmlDocument& m_document;
 };
 
+// After a run, what the page keeps: work spread over many short runs (timeouts) meets
+// the page's memory limit as one long run does. Looked at no more often than the checks
+// during a run; past the limit even once collected, the page's scripts stop.
+void CheckKeptMemory(JSContext* cx, PageScripts::Impl& page) {
+    const Clock::time_point now = Clock::now();
+    if (page.halted || now - page.memoryCheckedAt < kMemoryCheckPeriod)
+        return;
+    page.memoryCheckedAt = now;
+    if (PageMemory(cx, page) <= Limits().memoryBytes)
+        return;
+    CollectFor(cx, page);
+    if (PageMemory(cx, page) <= Limits().memoryBytes)
+        return;
+    TRACE("script error: out of memory\n");
+    page.errors.push_back({"out of memory", 0});
+    page.Halt();
+    if (!std::exchange(page.toldMemory, true))
+        page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);
+}
+
 // Enters the page's realm and the watch for one run.
 class RunScope {
 public:
     RunScope(Runtime& runtime, PageScripts::Impl& page)
-        : m_runtime(runtime), m_realm(runtime.Context(), page.global) {
+        : m_runtime(runtime), m_page(page), m_realm(runtime.Context(), page.global) {
         m_runtime.Enter(&page);
     }
-    ~RunScope() { m_runtime.Leave(); }
+    ~RunScope() {
+        const bool outermost = m_runtime.Current() == &m_page && m_runtime.Depth() == 1;
+        m_runtime.Leave();
+        if (!outermost)
+            return;
+        // What the run left on the heap is the page's until a collection gives it back.
+        const std::size_t now = HeapBytesInUse();
+        m_page.heapHeld = std::max(0LL, m_page.heapHeld + static_cast<long long>(now) -
+                                            static_cast<long long>(m_page.heapAtRunStart));
+        m_page.heapAtRunStart = now;
+        CheckKeptMemory(m_runtime.Context(), m_page);
+    }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
 private:
     Runtime& m_runtime;
+    PageScripts::Impl& m_page;
     JSAutoRealm m_realm;
 };
 
@@ -335,12 +447,25 @@ void ToVariant(JSContext* cx, JS::HandleValue in, VARIANT* out) {
 
 ScriptError ReadError(JSContext* cx, bool stopped);
 
-// Takes the pending exception (if any) as an error with its message and line.
-ScriptError TakeError(JSContext* cx, bool stopped) {
-    ScriptError error = ReadError(cx, stopped);
+// Takes the pending exception (if any) as the failed run's error with its message and
+// line. A run that went past the page's memory is stopped and the user told, once a
+// page; when what the page keeps is still past the limit, its scripts stop for good.
+ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
+    const bool overMemory = std::exchange(page.overMemory, false);
+    ScriptError error = ReadError(cx, std::exchange(page.stopped, false));
+    // The trace tells it as the engine tells its own heap running out; the user's box says more.
+    if (overMemory)
+        error.message = "out of memory";
+    if (!overMemory && error.message.find("out of memory") == std::string::npos)
+        return error;
     // What a run that ran out of memory held is garbage now: give it back before the next run.
-    if (error.message.find("out of memory") != std::string::npos)
-        JS_GC(cx);
+    JS_GC(cx);
+    page.memoryCheckedAt = Clock::now();
+    // A page that goes past its memory again, or keeps more than it may, runs no more.
+    if (++page.memoryStops > 1 || PageMemory(cx, page) > Limits().memoryBytes)
+        page.Halt();
+    if (!std::exchange(page.toldMemory, true))
+        page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);
     return error;
 }
 
@@ -365,12 +490,28 @@ ScriptError ReadError(JSContext* cx, bool stopped) {
     return error;
 }
 
-// window.alert, window.confirm: the page's box through its host.
+// Ends the running script for good once the user asked to stop the page's scripts: no
+// exception is left, so the script cannot catch it.
+bool StopPage(PageScripts::Impl& page) {
+    page.stopped = true;
+    page.Halt();
+    return false;
+}
+
+// window.alert, window.confirm: the page's box through its host; from the second box of
+// a run the browser's own box, which offers to stop the page's scripts.
 bool ShowBox(JSContext* cx, unsigned argc, JS::Value* vp, UINT type) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PageScripts::Impl* page = CurrentPage();
+    if (page && page->halted)
+        return StopPage(*page);
     std::string text = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
-    int answer = page ? page->ShowMessage(text, type) : IDCANCEL;
+    bool stopPage = false;
+    int answer = IDCANCEL;
+    if (page)
+        answer = ++page->boxesThisRun > 1 ? page->ShowBoxWithOffer(text, type, stopPage) : page->ShowMessage(text, type);
+    if (stopPage)
+        return StopPage(*page);
     if (type & MB_OKCANCEL)
         args.rval().setBoolean(answer == IDOK);
     else
@@ -390,7 +531,13 @@ bool Prompt(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string question = argc > 0 ? Utf8Of(cx, args[0]) : std::string();
     std::string initial = argc > 1 && !args[1].isUndefined() ? Utf8Of(cx, args[1]) : std::string();
     std::string answer;
-    if (!page || !page->Prompt(question, initial, answer)) {
+    if (page && page->halted)
+        return StopPage(*page);
+    bool stopPage = false;
+    const bool given = page && page->Prompt(question, initial, answer, ++page->boxesThisRun > 1, stopPage);
+    if (stopPage)
+        return StopPage(*page);
+    if (!given) {
         args.rval().setNull();
         return true;
     }
@@ -407,7 +554,7 @@ std::unordered_map<UINT_PTR, PageScripts::Impl*>& TimeoutPages() {
 // A timeout's function, or its code text, as a run of its own.
 void RunTimeout(PageScripts::Impl& page, JS::HandleValue what) {
     Runtime* runtime = Runtime::Get();
-    if (!runtime || !page.global.initialized())
+    if (!runtime || !page.global.initialized() || page.halted)
         return;
     JSContext* cx = runtime->Context();
     DocumentHold hold(page.document);
@@ -427,7 +574,7 @@ void RunTimeout(PageScripts::Impl& page, JS::HandleValue what) {
     }
     if (ran)
         return;
-    ScriptError error = TakeError(cx, std::exchange(page.stopped, false));
+    ScriptError error = TakeError(cx, page);
     TRACE("script error in a timeout, line %u: %s\n", error.line, error.message.c_str());
     page.errors.push_back(std::move(error));
 }
@@ -764,11 +911,25 @@ bool PageScripts::Impl::AskToStop() { return ShowMessage(kSlowScriptQuestion, MB
 namespace {
 
 constexpr int kPromptAnswer = 100;
+constexpr int kBoxText = 101;
+// The check box of the offer; a box closed while it is ticked ends with its id.
+constexpr int kPreventMore = kPreventMoreMessagesId;
 
 struct PromptState {
     std::string initial;
     std::string answer;
 };
+
+// A box of the page's that also offers to stop its scripts.
+INT_PTR CALLBACK OfferBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, IsDlgButtonChecked(dialog, kPreventMore) == BST_CHECKED ? kPreventMore : LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
 
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtr(dialog, DWLP_USER));
@@ -788,7 +949,8 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 text.resize(static_cast<std::size_t>(GetWindowText(edit, text.data(), static_cast<int>(text.size()))));
                 state->answer = text;
             }
-            EndDialog(dialog, LOWORD(wParam));
+            const bool prevent = GetDlgItem(dialog, kPreventMore) && IsDlgButtonChecked(dialog, kPreventMore) == BST_CHECKED;
+            EndDialog(dialog, prevent ? kPreventMore : LOWORD(wParam));
             return TRUE;
         }
         return FALSE;
@@ -799,21 +961,60 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-bool PageScripts::Impl::Prompt(const std::string& question, const std::string& initial, std::string& answer) {
+int PageScripts::Impl::ShowBoxWithOffer(const std::string& text, UINT type, bool& stopPage) {
+    stopPage = false;
+    BlankBrowser* browser = document.Browser();
+    if (!browser)
+        return 0;
+    WatchPaused paused;
+    corvale::controls::RegisterStandardControls();
+    const bool cancel = (type & 0xF) == MB_OKCANCEL;
+    user::DialogTemplateBuilder box(kScriptBoxCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
+                                    240, 84);
+    box.Add("Static", text.c_str(), kBoxText, SS_LEFT | WS_VISIBLE, 7, 7, 226, 34);
+    box.Add("Button", kPreventMoreMessages, kPreventMore, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 45, 226, 12);
+    box.Add("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, cancel ? 129 : 183, 63, 50, 14);
+    if (cancel)
+        box.Add("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 63, 50, 14);
+    const INT_PTR pressed = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(box.Bytes().data()),
+                                                   browser->Window(), OfferBoxProc, 0);
+    stopPage = pressed == kPreventMore;
+    return pressed == IDOK || (pressed == IDCANCEL && !cancel) ? IDOK : static_cast<int>(pressed);
+}
+
+void PageScripts::Impl::Halt() {
+    halted = true;
+    for (auto& [id, what] : timeouts) {
+        KillTimer(nullptr, id);
+        TimeoutPages().erase(id);
+    }
+    timeouts.clear();
+}
+
+bool PageScripts::Impl::Prompt(const std::string& question, const std::string& initial, std::string& answer,
+                               bool offer, bool& stopPage) {
+    stopPage = false;
     BlankBrowser* browser = document.Browser();
     if (!browser)
         return false;
     WatchPaused paused;
     corvale::controls::RegisterStandardControls();
+    const short below = offer ? 16 : 0;
     user::DialogTemplateBuilder box(kScriptBoxCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER,
-                                    240, 84);
+                                    240, static_cast<short>(84 + below));
     box.Add("Static", question.c_str(), 0xFFFF, SS_LEFT | WS_VISIBLE, 7, 7, 226, 34);
     box.Add("Edit", "", kPromptAnswer, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 44, 226, 14);
-    box.Add("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, 63, 50, 14);
-    box.Add("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, 63, 50, 14);
+    if (offer)
+        box.Add("Button", kPreventMoreMessages, kPreventMore, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 62, 226,
+                12);
+    box.Add("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 129, static_cast<short>(63 + below), 50,
+            14);
+    box.Add("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 183, static_cast<short>(63 + below),
+            50, 14);
     PromptState state{initial, {}};
     INT_PTR pressed = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(box.Bytes().data()),
                                              browser->Window(), PromptProc, reinterpret_cast<LPARAM>(&state));
+    stopPage = pressed == kPreventMore;
     if (pressed != IDOK)
         return false;
     answer = state.answer;
@@ -874,7 +1075,9 @@ PageScripts::~PageScripts() {
         m_impl->global.reset();
 }
 
-bool PageScripts::Ready() const { return m_impl->global.initialized() && m_impl->global.get(); }
+bool PageScripts::Ready() const {
+    return !m_impl->halted && m_impl->global.initialized() && m_impl->global.get();
+}
 
 const std::vector<ScriptError>& PageScripts::Errors() const { return m_impl->errors; }
 
@@ -897,7 +1100,7 @@ void PageScripts::Run(const std::string& text, unsigned firstLine, const std::st
     if (code.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) &&
         JS::Evaluate(cx, options, code, &result))
         return;
-    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    ScriptError error = TakeError(cx, *m_impl);
     TRACE("script error, line %u: %s\n", error.line, error.message.c_str());
     m_impl->errors.push_back(std::move(error));
 }
@@ -933,7 +1136,7 @@ bool PageScripts::RunHandler(Node* node, const std::string& name, const std::str
     if (ran && !JS_SetProperty(cx, m_impl->global, "event", JS::UndefinedHandleValue))
         JS_ClearPendingException(cx);
     if (!ran) {
-        ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+        ScriptError error = TakeError(cx, *m_impl);
         TRACE("script error in %s, line %u: %s\n", name.c_str(), error.line, error.message.c_str());
         m_impl->errors.push_back(std::move(error));
         return true;
@@ -965,7 +1168,7 @@ void PageScripts::Loaded() {
     JS::RootedValue window(cx, JS::ObjectValue(*m_impl->global));
     if (JS::Call(cx, window, handler, JS::HandleValueArray::empty(), &returned))
         return;
-    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    ScriptError error = TakeError(cx, *m_impl);
     TRACE("script error in onload, line %u: %s\n", error.line, error.message.c_str());
     m_impl->errors.push_back(std::move(error));
 }
@@ -1015,7 +1218,7 @@ HRESULT PageScripts::Call(const std::string& name, const std::vector<VARIANT>& a
             ToVariant(cx, returned, result);
         return S_OK;
     }
-    ScriptError error = TakeError(cx, std::exchange(m_impl->stopped, false));
+    ScriptError error = TakeError(cx, *m_impl);
     if (exception) {
         *exception = EXCEPINFO{};
         exception->scode = E_FAIL;

@@ -19,7 +19,7 @@ struct Node;
 
 struct ScriptLimits {
     unsigned timeMs = 5000;                // a run without returning, before the user is asked
-    std::size_t memoryBytes = 64u << 20;   // the engine's heap
+    std::size_t memoryBytes = 64u << 20;   // all a page's scripts hold: the engine's heap, array contents
 };
 // Sets the limits for the runs that follow (tests and fuzzing set them low).
 void SetScriptLimits(const ScriptLimits& limits);
@@ -32,6 +32,12 @@ struct ScriptError {
 
 // The question asked when a script runs too long.
 extern const char kSlowScriptQuestion[];
+// What the browser's own box offers from the second box a script shows in one run; a box
+// closed with it ticked ends with kPreventMoreMessagesId, and the page's scripts stop.
+extern const char kPreventMoreMessages[];
+constexpr int kPreventMoreMessagesId = 102;
+// What the user is told when a page's script went past the page's memory.
+extern const char kTooMuchMemory[];
 
 class PageScripts {
 public:

@@ -126,7 +126,12 @@ TEST_F(FileHandleTest, SavesKilledMidwayLeaveOneTemporaryFileThatTheNextSaveRemo
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
     }
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"map.xml", "map.xml.saving"}));
+    // Each save removed the file of the one killed before it: one is left, the last one's.
+    const std::vector<std::string> left = FilesIn(folder);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], "map.xml");
+    EXPECT_EQ(left[1].rfind("map.xml.", 0), 0u) << left[1];
+    EXPECT_TRUE(left[1].size() > 7 && left[1].compare(left[1].size() - 7, 7, ".saving") == 0) << left[1];
     EXPECT_STREQ("old text", ReadAll("map.xml"));
     CFileHandle file(Path("map.xml"));
     file.Create();

@@ -4,6 +4,9 @@
 // a sitemap that holds none, and the page's part in a crawl.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -631,6 +634,26 @@ TEST_F(EditPageTest, OpenAndPasteWithoutASitemapWarnAndKeepTheList) {
     EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a"}));
     EXPECT_EQ(Grid().GetRowCount(), 2);
     EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+TEST_F(EditPageTest, OpenReadsOnlyPlainFilesAndKeepsTheListForAnythingElse) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-special");
+    const std::string endless = folder + "/endless.xml";
+    const std::string pipe = folder + "/pipe.xml";
+    ASSERT_EQ(0, ::symlink("/dev/zero", endless.c_str()));
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    for (const std::string& path : {endless, pipe}) {
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+        g_pEditPage->OnOpen();
+        EXPECT_EQ(LastMessage(), "\"" + path +
+                                     "\" is not a plain file (it may be a device or a pipe). Nothing was read; the URL "
+                                     "list is kept.");
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2) << path;
+        EXPECT_FALSE(g_pCorvaleDoc->IsModified()) << path;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EditPageTest, ASitemapFileOverTheLimitIsRefusedBeforeAnythingIsRead) {

@@ -350,6 +350,34 @@ TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
     EXPECT_TRUE(CSitemapReading(written).IsComplete());
 }
 
+TEST_F(SitemapXmlTest, ImportedAddressesThatAreNoTextAreEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {
+    const std::string text = std::string("<urlset>\n") +
+                             "<url><loc>http://S.test/caf\xC3\xA9 menu</loc></url>\n"        // UTF-8 and a blank
+                             "<url><loc>http://s.test/bad\xFF\xFE" "bytes</loc></url>\n"        // not UTF-8
+                             "<url><loc>http://s.test/%41%2</loc></url>\n"                   // escaped once
+                             "<url><loc>http://s.test/a\x01" "b</loc></url>\n"                  // a control
+                             "<url><loc>http://s.test/del\x7F</loc></url>\n"                 // and another
+                             "<url><loc>http://s.test/tab\there</loc></url>\n"
+                             "<url><loc>http://s.test/plain</loc></url>\n</urlset>\n";
+    CSitemapReading reading(CString(text.c_str(), static_cast<int>(text.size())));
+    EXPECT_TRUE(reading.IsComplete());
+    EXPECT_EQ(reading.GetDroppedCount(), 3u);
+    CCorvaleDoc doc;
+    reading.ReplaceLinksOf(doc);
+    EXPECT_EQ(Urls(doc), (std::vector<std::string>{"http://S.test/caf\xC3\xA9 menu", "http://s.test/bad%FF%FEbytes",
+                                                   "http://s.test/%41%2", "http://s.test/plain"}));
+    // What is written again is UTF-8 without a control character.
+    const CString written = doc.BuildSitemapXml();
+    for (int i = 0; i < written.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(written[i]);
+        EXPECT_TRUE(byte == '\r' || byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7F))
+            << "byte " << int(byte) << " at " << i;
+    }
+    if (HaveXmllint()) {
+        EXPECT_TRUE(XmllintAccepts(written));
+    }
+}
+
 TEST_F(SitemapXmlTest, CompleteElementsBeforeAFaultAreKept) {
     CCorvaleDoc doc;
     ASSERT_TRUE(ReadSitemapXml("junk <url><loc>a</loc></url>\r\n<url><loc>b</loc></url> other text <url>", doc));

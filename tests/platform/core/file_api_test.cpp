@@ -108,6 +108,25 @@ TEST_F(FileApi, FolderCannotBeOpenedAsFile) {
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), Err());
 }
 
+TEST_F(FileApi, APipeOpensAtOnceAndEachKindOfFileTellsItsType) {
+    Write("plain.txt", "text");
+    ASSERT_EQ(0, ::mkfifo(Linux("pipe").c_str(), 0600));
+    ASSERT_EQ(0, ::symlink("/dev/zero", Linux("zero").c_str()));
+    const struct {
+        const char* name;
+        DWORD type;
+    } cases[] = {{"plain.txt", FILE_TYPE_DISK}, {"pipe", FILE_TYPE_PIPE}, {"zero", FILE_TYPE_CHAR}};
+    for (const auto& c : cases) {
+        // A pipe with no writer would hold an open that waits for one without end.
+        HANDLE file = CreateFile(Win(c.name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << c.name;
+        EXPECT_EQ(c.type, GetFileType(file)) << c.name;
+        CloseHandle(file);
+    }
+    EXPECT_EQ(static_cast<DWORD>(FILE_TYPE_UNKNOWN), GetFileType(INVALID_HANDLE_VALUE));
+}
+
 TEST_F(FileApi, ShareModesConflictWithinTheProcess) {
     struct Case {
         DWORD firstAccess, firstShare, secondAccess, secondShare;

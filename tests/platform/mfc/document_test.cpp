@@ -4,6 +4,11 @@
 // view and document to the application.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +58,20 @@ protected:
         POSITION pos = m_app->m_pTemplate->GetFirstDocPosition();
         return pos ? static_cast<CTestDoc*>(m_app->m_pTemplate->GetNextDoc(pos)) : nullptr;
     }
+    // Saves the document to its path while no file of this process may grow past
+    // `bytes`, as on a full disk.
+    bool SaveWithFileSizeLimit(rlim_t bytes) {
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const BOOL saved = Document()->OnSaveDocument(m_savePath.c_str());
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldHandler);
+        return saved != FALSE;
+    }
     CFrameWnd* Frame() { return static_cast<CFrameWnd*>(m_app->m_pMainWnd); }
     void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
     CString Caption() {
@@ -63,6 +82,7 @@ protected:
 
     CTestApp* m_app = nullptr;
     std::filesystem::path m_folder;
+    std::string m_savePath;
 };
 
 TEST_F(DocumentFlowTest, NewEditSaveAsCloseAndReopenFromRecentFiles) {
@@ -156,15 +176,14 @@ TEST_F(DocumentFlowTest, ALongDocumentSavedOverAShortOneIsWholeOnDiskAndOpensAga
 
 TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
     m_app->OnFileNew();
-    std::string path = (m_folder / "old.qxm").string();
+    std::string path = m_savePath = (m_folder / "old.qxm").string();
     Document()->m_text = "first";
     ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
-    // A folder where the file's temporary twin would go makes the next save fail.
-    std::filesystem::create_directory(path + ".saving");
+    // A file may grow no longer than one byte: the next save fails while it writes.
     Document()->m_text = "second";
     Document()->SetModifiedFlag();
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
-    EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
+    EXPECT_FALSE(SaveWithFileSizeLimit(1));
     EXPECT_TRUE(Document()->IsModified());
     EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
@@ -172,19 +191,82 @@ TEST_F(DocumentFlowTest, FailedSaveKeepsThePreviousFileAndTheModifiedFlag) {
 
 TEST_F(DocumentFlowTest, AFullDiskNamesTheDocumentSavedAndKeepsTheOldFile) {
     m_app->OnFileNew();
-    std::string path = (m_folder / "doc.qxm").string();
+    std::string path = m_savePath = (m_folder / "doc.qxm").string();
     Document()->m_text = "first";
     ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
-    // The temporary twin leads to a device that is always full.
-    std::filesystem::create_symlink("/dev/full", path + ".saving");
+    // A file may grow no longer than one byte: the save's write finds no room for the rest.
     Document()->m_text = "second";
     Document()->SetModifiedFlag();
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
-    EXPECT_FALSE(Document()->OnSaveDocument(path.c_str()));
+    EXPECT_FALSE(SaveWithFileSizeLimit(1));
     ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << "the failure was not told";
     EXPECT_EQ(corvale::user::ModalRecords()[0].text, "The disk is full while accessing " + path + ".");
     EXPECT_EQ(ReadBytes(path), std::string("\x05" "first", 6));
     EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(DocumentFlowTest, TwoCopiesSavingOneDocumentAndKilledAtRandomLeaveItWhole) {
+    m_app->OnFileNew();
+    const std::string path = (m_folder / "shared.qxm").string();
+    // Two versions long enough that a kill lands inside a save more often than not.
+    const CString versions[2] = {CString('a', 1 << 20), CString('b', 3 << 19)};
+    std::string whole[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string alone = (m_folder / ("alone" + std::to_string(i) + ".qxm")).string();
+        Document()->m_text = versions[i];
+        ASSERT_TRUE(Document()->OnSaveDocument(alone.c_str()));
+        whole[i] = ReadBytes(alone);
+    }
+    std::srand(static_cast<unsigned>(::getpid()));
+    for (int round = 0; round < 12; ++round) {
+        int saved[2];
+        ASSERT_EQ(0, ::pipe(saved));
+        pid_t copies[2];
+        for (int i = 0; i < 2; ++i) {
+            copies[i] = ::fork();
+            ASSERT_GE(copies[i], 0);
+            if (copies[i] == 0) {
+                ::close(saved[0]);
+                Document()->m_text = versions[i];
+                // A save that fails would ask the user; this copy just stops.
+                while (Document()->OnSaveDocument(path.c_str())) {
+                    const char done = static_cast<char>('0' + i);
+                    if (::write(saved[1], &done, 1) != 1)
+                        break;
+                }
+                ::_exit(3);
+            }
+        }
+        ::close(saved[1]);
+        // A random number of finished saves, then both copies die wherever they are.
+        const int saves = 1 + std::rand() % 4;
+        int failures = 0;
+        for (int seen = 0; seen < saves; ++seen) {
+            char done = 0;
+            if (::read(saved[0], &done, 1) != 1) {
+                ++failures;
+                break;
+            }
+        }
+        for (pid_t copy : copies)
+            ::kill(copy, SIGKILL);
+        for (pid_t copy : copies) {
+            int status = 0;
+            ASSERT_EQ(copy, ::waitpid(copy, &status, 0));
+            if (WIFEXITED(status))
+                ++failures;
+        }
+        ::close(saved[0]);
+        EXPECT_EQ(0, failures) << "round " << round << ": a copy's save failed";
+        const std::string onDisk = ReadBytes(path);
+        EXPECT_TRUE(onDisk == whole[0] || onDisk == whole[1])
+            << "round " << round << ": the document on disk is " << onDisk.size() << " bytes, neither version";
+    }
+    // The temporary files of the killed saves go with the next save.
+    Document()->m_text = "last";
+    ASSERT_TRUE(Document()->OnSaveDocument(path.c_str()));
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".saving")) << entry.path();
 }
 
 TEST_F(DocumentFlowTest, OpeningAMissingFileTellsTheUserAndLeavesTheDocument) {

@@ -239,5 +239,30 @@ TEST(HiveTextTest, ABackslashBeforeASectionOrValueLineDoesNotSwallowIt) {
     EXPECT_EQ(1, parsed.damagedLines);
 }
 
+TEST(HiveTextTest, KeysDeeperOrWithLongerNamesThanTheSystemAllowsAreDamagedLines) {
+    std::string text = "Windows Registry Editor Version 5.00\n";
+    std::string path = "HKEY_CURRENT_USER";
+    // 3,000 levels, each section a level deeper: those past 512 levels are refused.
+    for (int level = 1; level <= 3000; ++level) {
+        path += "\\k";
+        text += "\n[" + path + "]\n\"v\"=dword:00000001\n";
+    }
+    const std::string longName(256, 'n');
+    text += "\n[HKEY_CURRENT_USER\\" + longName + "]\n\"w\"=dword:00000002\n";
+    text += "\n[HKEY_CURRENT_USER\\" + longName.substr(1) + "]\n\"w\"=dword:00000003\n";
+    ParsedHive parsed = ReadHiveText(text, "HKEY_CURRENT_USER");
+    // Each refused section line; the values under it have no key to go to and are dropped.
+    EXPECT_EQ(parsed.damagedLines, (3000 - 512) + 1) << "the refused section lines";
+    const RegistryKey* key = parsed.root.get();
+    int depth = 0;
+    while (const RegistryKey* next = key->FindSubkey("k")) {
+        key = next;
+        ++depth;
+    }
+    EXPECT_EQ(depth, 512);
+    EXPECT_EQ(parsed.root->FindSubkey(longName), nullptr);
+    EXPECT_NE(parsed.root->FindSubkey(longName.substr(1)), nullptr) << "255 characters are allowed";
+}
+
 } // namespace
 } // namespace corvale::registry

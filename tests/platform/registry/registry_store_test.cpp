@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -288,6 +290,85 @@ TEST_F(RegistryStoreTest, AHiveThatDidNotReadBackWholeIsKeptAsideBeforeTheFirstW
     std::ofstream(path + ".bad") << "older copy";
     EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\Kept", "newest", 4));
     EXPECT_EQ("older copy", FileText(path + ".bad"));
+}
+
+TEST_F(RegistryStoreTest, AHiveFileThatIsNoPlainFileIsSetAsideUnreadAndTheDefaultsHold) {
+    const std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool (*isKept)(const struct stat&);
+    };
+    const Case cases[] = {
+        {"a pipe no one writes to", [&] { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); },
+         [](const struct stat& info) { return S_ISFIFO(info.st_mode); }},
+        {"a link to an endless device", [&] { ASSERT_EQ(0, symlink("/dev/zero", path.c_str())); },
+         [](const struct stat& info) { return S_ISLNK(info.st_mode); }},
+        {"a sparse file of 200 MB",
+         [&] {
+             std::ofstream{path};
+             ASSERT_EQ(0, truncate(path.c_str(), 200 << 20));
+         },
+         [](const struct stat& info) { return S_ISREG(info.st_mode) && info.st_size == (200 << 20); }},
+    };
+    for (const Case& c : cases) {
+        std::remove((path + ".bad").c_str());
+        c.make();
+        setenv("CORVALE_DEBUG", "1", 1);
+        ::testing::internal::CaptureStderr();
+        ReloadFromDisk();
+        HKEY key = nullptr;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_READ, &key))
+            << c.what;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        unsetenv("CORVALE_DEBUG");
+        EXPECT_NE(std::string::npos, said.find(path + " was not read because")) << c.what << ": " << said;
+        struct stat kept {};
+        ASSERT_EQ(0, lstat((path + ".bad").c_str(), &kept)) << c.what << " was set aside";
+        EXPECT_TRUE(c.isKept(kept)) << c.what;
+        // The next setting is written to a new file of its own.
+        EXPECT_EQ(ERROR_SUCCESS, SeedDword(HKEY_CURRENT_USER, "Software\\Kept", "v", 1)) << c.what;
+        EXPECT_NE(std::string::npos, FileText(path).find("\"v\"=dword:00000001")) << c.what;
+        std::remove(path.c_str());
+    }
+    std::remove((path + ".bad").c_str());
+}
+
+TEST_F(RegistryStoreTest, ASaveKilledMidwayLeavesATemporaryFileTheNextSaveRemoves) {
+    ASSERT_EQ(0, SeedString(HKEY_CURRENT_USER, "Software\\Left", "v", "before"));
+    const std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file != name && file.rfind(name, 0) == 0 && file.find(".bad") == std::string::npos &&
+                file.find(".lock") == std::string::npos)
+                found.push_back(file);
+        }
+        return found;
+    };
+    int stopped[2];
+    ASSERT_EQ(0, pipe(stopped));
+    pid_t writer = Spawn([&] {
+        close(stopped[0]);
+        SetMidSaveHook([&] {
+            char half = 'h';
+            (void)!write(stopped[1], &half, 1);
+            pause();
+        });
+        return SeedString(HKEY_CURRENT_USER, "Software\\Left", "v", "during");
+    });
+    close(stopped[1]);
+    char half = 0;
+    ASSERT_EQ(1, read(stopped[0], &half, 1));
+    ASSERT_EQ(1u, temporaries().size()) << "the killed save's own file";
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    close(stopped[0]);
+    ASSERT_EQ(0, SeedString(HKEY_CURRENT_USER, "Software\\Left", "v", "after"));
+    EXPECT_TRUE(temporaries().empty()) << temporaries().front();
 }
 
 } // namespace

@@ -260,5 +260,39 @@ TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
     EXPECT_LT(made, 100000) << "the limit counts the document's memory too";
 }
 
+TEST_F(ScriptsTest, ATreeGrownDeepPieceByPieceStaysWithinTheDepthLimitAndThePageAnswers) {
+    ASSERT_TRUE(Load("<body><div id='top'></div><script>\n"
+                     "function innermost(){ var e = document.getElementById('top');\n"
+                     "  while (e.children.length) e = e.children[e.children.length - 1]; return e; }\n"
+                     "function depth(){ var n = 0; for (var e = innermost(); e; e = e.parentNode) ++n; return n; }\n"
+                     "function grow(){ var level = new Array(251).join('<div>'), refused = 0, said = '';\n"
+                     "  for (var round = 0; round < 400; ++round)\n"
+                     "    try { innermost().innerHTML = level + 'x'; } catch (error) { ++refused; said = error.message; }\n"
+                     "  return refused + ' ' + said + ' ' + document.body.innerHTML.length; }\n"
+                     "function chain(){ var e = document.body, made = 0;\n"
+                     "  try { for (;;) { var d = document.createElement('div'); e.appendChild(d); e = d; ++made; } }\n"
+                     "  catch (error) { return made + ' ' + error.message; } }\n"
+                     "function apart(){ var root = document.createElement('div'), e = root, made = 0;\n"
+                     "  try { for (;;) { var d = document.createElement('p'); e.appendChild(d); e = d; ++made; } }\n"
+                     "  catch (error) { try { document.body.appendChild(root); return 'placed'; }\n"
+                     "    catch (again) { return made + ' ' + again.message; } } }\n"
+                     "</script></body>"));
+    // The first two rounds fill the tree to the limit (what lies deeper is kept at the
+    // deepest level, as when a page is read); the innermost element can then hold
+    // nothing, and each later round is an error the page catches. The markup of all of
+    // it is read whole.
+    const std::string grown = CallText("grow");
+    EXPECT_EQ(grown.substr(0, grown.rfind(' ')), "398 the elements would be nested too deeply");
+    EXPECT_GT(std::atoi(grown.substr(grown.rfind(' ') + 1).c_str()), 2 * 250 * 5) << grown;
+    EXPECT_EQ(CallNumber("depth"), kMaxTreeDepth) << "the innermost element and those above it, up to html";
+    // Beneath the body (two levels deep) a chain stops at the limit, as an error the page catches.
+    EXPECT_EQ(CallText("chain"), std::to_string(kMaxTreeDepth - 2) + " the elements would be nested too deeply");
+    EXPECT_EQ(CallText("apart"), std::to_string(kMaxTreeDepth) + " the elements would be nested too deeply")
+        << "a tree built apart may not go beneath the body whole";
+    EXPECT_EQ(Eval("document.body.innerHTML.length > 5000"), "true");
+    EXPECT_EQ(Eval("document.getElementsByTagName('div').length > 500"), "true");
+    EXPECT_TRUE(Errors().empty()) << Errors().front().message;
+}
+
 }  // namespace
 }  // namespace corvale::web::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/web/cookie_jar.h"
+#include "platform/user/test_answers.h"
 #include "tests/platform/web/script_fixture.h"
 #include "tests/platform/web/page_server.h"
 
@@ -39,8 +40,10 @@ TEST_F(ScriptsTest, InlineScriptsRunInDocumentOrderAndSeeTheHostsFunctions) {
 }
 
 TEST_F(ScriptsTest, AlertAndConfirmAskTheHost) {
-    ASSERT_TRUE(Load("<script>function ask(){ alert('hi'); return confirm('sure?') ? 'yes' : 'no'; }</script>"));
+    ASSERT_TRUE(Load("<script>function ask(){ return confirm('sure?') ? 'yes' : 'no'; }\n"
+                     "function tell(){ alert('hi'); }</script>"));
     m_site.answer = IDOK;
+    CallScript("tell", {});
     EXPECT_EQ(CallText("ask"), "yes");
     ASSERT_EQ(m_site.boxes.size(), 2u);
     EXPECT_EQ(m_site.boxes[0].text, "hi");
@@ -49,6 +52,37 @@ TEST_F(ScriptsTest, AlertAndConfirmAskTheHost) {
     EXPECT_EQ(m_site.boxes[1].type & 0xF, static_cast<DWORD>(MB_OKCANCEL));
     m_site.answer = IDCANCEL;
     EXPECT_EQ(CallText("ask"), "no");
+}
+
+TEST_F(ScriptsTest, FromTheSecondBoxOfARunTheBoxOffersToStopThePagesScripts) {
+    ASSERT_TRUE(Load("<script>var shown = 0;\n"
+                     "function pester(){ for (;;) { ++shown; alert('x'); } }\n"
+                     "function twice(){ var first = confirm('one?'), second = confirm('two?');\n"
+                     "  return first + ' ' + second; }\n"
+                     "function count(){ return shown; }</script>"));
+    // The host shows the first box; the browser's own box the second (Cancel) and the
+    // third, closed with the offer ticked.
+    corvale::user::ResetAnswers();
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDCANCEL, ""});
+    m_site.answer = IDOK;
+    EXPECT_EQ(CallText("twice"), "true false");
+    ASSERT_EQ(m_site.boxes.size(), 1u);
+    EXPECT_EQ(m_site.boxes[0].text, "one?");
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {IDOK, ""});
+    corvale::user::QueueAnswer(corvale::user::ModalKind::Dialog, {kPreventMoreMessagesId, ""});
+    VARIANT stopped = CallScript("pester", {});
+    EXPECT_EQ(stopped.vt, VT_BOOL) << "the loop ended";
+    EXPECT_EQ(m_site.boxes.size(), 2u) << "the first box of the run went to the host";
+    const auto& records = corvale::user::ModalRecords();
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& record : records)
+        EXPECT_EQ(record.caption, "Message from the page");
+    EXPECT_FALSE(corvale::user::HasAnswers(corvale::user::ModalKind::Dialog));
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back().message, "The script was stopped");
+    // Nothing of the page runs any more, and its boxes stay away.
+    EXPECT_EQ(CallScript("count", {}).vt, VT_BOOL);
+    EXPECT_EQ(m_site.boxes.size(), 2u);
 }
 
 TEST_F(ScriptsTest, AScriptErrorIsReportedWithItsLineAndThePageGoesOn) {
@@ -100,9 +134,46 @@ TEST_F(ScriptsTest, DeepRecursionAndEndlessAllocationAreScriptErrors) {
     EXPECT_EQ(result.vt, VT_BOOL);
     ASSERT_EQ(Errors().size(), 2u);
     EXPECT_NE(Errors()[1].message.find("memory"), std::string::npos) << Errors()[1].message;
-    EXPECT_TRUE(m_site.boxes.empty()) << "the cap, not the time limit, ends it";
+    ASSERT_EQ(m_site.boxes.size(), 1u) << "the cap, not the time limit, ends it";
+    EXPECT_EQ(m_site.boxes[0].text, kTooMuchMemory);
     EXPECT_EQ(CallNumber("after"), 7);
     EXPECT_EQ(CallNumber("deep", {"100"}), 100) << Errors().back().message;
+}
+
+TEST_F(ScriptsTest, ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstThePagesMemory) {
+    // The time limit well past what the cases take: only the memory cap may stop them.
+    SetScriptLimits({60000, 16u << 20});
+    struct Case {
+        const char* what;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"typed arrays in one run", "function go(){ for (var i = 0; i < 512; ++i) kept.push(new Uint8Array(1 << 20).fill(1)); }"},
+        {"a megabyte a timeout", "function step(){ kept.push(new Float64Array(1 << 17).fill(1)); if (kept.length < 512) "
+                                 "setTimeout(step, 0); }\nfunction go(){ step(); }"},
+    };
+    for (const Case& c : cases) {
+        m_site.boxes.clear();
+        ASSERT_TRUE(Load(std::string("<p>shown</p><script>var kept = [];\n") + c.call +
+                         "\nfunction after(){ return 7 }</script>"))
+            << c.what;
+        CallScript("go", {});
+        ASSERT_TRUE(PumpUntil([&] { return !m_site.boxes.empty(); })) << c.what << ": never stopped";
+        EXPECT_EQ(m_site.boxes[0].text, kTooMuchMemory) << c.what;
+        EXPECT_EQ(m_site.boxes.size(), 1u) << c.what;
+        ASSERT_FALSE(Errors().empty()) << c.what;
+        EXPECT_EQ(Errors().back().message, "out of memory") << c.what;
+        // The page is shown still; when its scripts go past the limit again they stop for
+        // good, and the user is not told twice.
+        Ptr<IHTMLElement> body;
+        ASSERT_TRUE(SUCCEEDED(m_document->get_body(body.Out())) && body) << c.what;
+        const std::size_t errors = Errors().size();
+        CallScript("go", {});
+        ASSERT_TRUE(PumpUntil([&] { return Errors().size() > errors; })) << c.what << ": never stopped again";
+        EXPECT_EQ(CallScript("after", {}).vt, VT_BOOL) << c.what;
+        EXPECT_NE(Eval("1"), "1") << c.what;
+        EXPECT_EQ(m_site.boxes.size(), 1u) << c.what;
+    }
 }
 
 TEST_F(ScriptsTest, AClickRunsTheElementsHandlerOnThePage) {
