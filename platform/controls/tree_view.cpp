@@ -76,6 +76,9 @@ struct TreeState {
     HWND labelTip = nullptr;   // the one the tree made; it shows cut-off labels while current
     Node* tipItem = nullptr;  // the cut-off item the label tip shows
     COLORREF insertMarkColor = CLR_DEFAULT;
+    // The bold face of the font in use, for TVIS_BOLD items, and the font it was made from.
+    HFONT boldFont = nullptr;
+    HFONT boldFrom = nullptr;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -94,6 +97,38 @@ int ItemHeight(const TreeState* s) {
 }
 
 bool Expanded(const Node* n) { return (n->state & TVIS_EXPANDED) != 0; }
+
+// A TVIS_BOLD item's label is measured and drawn in the bold face of the tree's font.
+HFONT BoldFontOf(TreeState* s) {
+    HFONT base = FontOrDefault(s->font);
+    if (s->boldFont && s->boldFrom == base)
+        return s->boldFont;
+    if (s->boldFont)
+        DeleteObject(s->boldFont);
+    LOGFONTA face{};
+    GetObjectA(base, sizeof face, &face);
+    face.lfWeight = FW_BOLD;
+    s->boldFont = CreateFontIndirectA(&face);
+    s->boldFrom = base;
+    return s->boldFont;
+}
+
+// Selects the bold face into `dc` while it lives, for a bold item; nothing otherwise.
+class BoldLabelFont {
+public:
+    BoldLabelFont(TreeState* s, const Node* n, HDC dc)
+        : m_dc(dc), m_old((n->state & TVIS_BOLD) ? SelectObject(dc, BoldFontOf(s)) : nullptr) {}
+    ~BoldLabelFont() {
+        if (m_old)
+            SelectObject(m_dc, m_old);
+    }
+    BoldLabelFont(const BoldLabelFont&) = delete;
+    BoldLabelFont& operator=(const BoldLabelFont&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
 
 void AppendVisible(const Node* n, std::vector<Node*>& out) {
     for (Node* kid : n->kids) {
@@ -486,6 +521,7 @@ RowGeometry Geometry(HWND hwnd, TreeState* s, Node* n, int row, HDC measuring) {
         x += cx + 1;
     }
     std::string text = TextOf(hwnd, n);
+    BoldLabelFont bold(s, n, measuring);
     int width = TextSize(measuring, text.c_str(), static_cast<int>(text.size())).cx + 2 * kTextPad;
     g.label = RECT{x, g.row.top, x + width, g.row.bottom};
     return g;
@@ -601,6 +637,7 @@ void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, c
         COLORREF old = SetTextColor(dc, ink);
         RECT label = g.label;
         label.left += kTextPad;
+        BoldLabelFont bold(s, n, dc);
         look::LabelText(dc, text.c_str(), static_cast<int>(text.size()), label,
                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, false);
         SetTextColor(dc, old);
@@ -1064,6 +1101,9 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s->tooltips && IsWindow(s->tooltips))
             DestroyWindow(s->tooltips);
         DropLabelTip(s);
+        if (s->boldFont)
+            DeleteObject(s->boldFont);
+        s->boldFont = nullptr;
         return 0;
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
