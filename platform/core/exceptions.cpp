@@ -152,6 +152,7 @@ int CFileException::OsErrorToException(LONG lOsError) {
         return endOfFile;
     case 39:   // disk full (handle)
     case 112:  // disk full
+    case 223:  // file too large: no room left for it to grow, as EFBIG is read below
         return diskFull;
     default:
         return genericException;

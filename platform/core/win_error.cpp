@@ -428,7 +428,6 @@ DWORD WinErrorFromErrno(int errnoValue) {
         return ERROR_NOT_ENOUGH_MEMORY;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:  // no room for the file to grow, as the file exceptions read it too
         return ERROR_DISK_FULL;
     case EROFS:
         return ERROR_WRITE_PROTECT;
