@@ -436,6 +436,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 w->style |= WS_VISIBLE;
             else
                 w->style &= ~WS_VISIBLE;
+            if (show != wasVisible)
+                NotifyWinEvent(show ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_WINDOW, CHILDID_SELF);
             return wasVisible ? TRUE : FALSE;
         }
     }

@@ -15,7 +15,6 @@ namespace {
 using user::CompareMessages;
 using user::ExpectedMessage;
 using user::ExpectedWinEvent;
-using user::kSpyDefWindowProc;
 using user::kSpyPosted;
 using user::kSpySent;
 using user::kSpyWinEvent;
@@ -218,11 +217,14 @@ TEST_F(AccessibilityEventsTest, ListsNameTheFocusedAndSelectedItemByIndexPlusOne
 
     SetFocus(list);
     Pump();
-    MessageSpy spy;
-    spy.Watch(list);
-    spy.RecordWinEvents();
-    SendMessageA(list, LB_SETCURSEL, 2, 0);
-    EXPECT_EQ(CompareMessages(Events(spy), {Client(EVENT_OBJECT_FOCUS, 3), Client(EVENT_OBJECT_SELECTION, 3)}), "");
+    {
+        MessageSpy spy;
+        spy.Watch(list);
+        spy.RecordWinEvents();
+        SendMessageA(list, LB_SETCURSEL, 2, 0);
+        EXPECT_EQ(CompareMessages(Events(spy), {Client(EVENT_OBJECT_FOCUS, 3), Client(EVENT_OBJECT_SELECTION, 3)}),
+                  "");
+    }
 
     SetFocus(view);
     Pump();
@@ -282,8 +284,8 @@ TEST_F(ButtonEventsTest, CheckingARadioButtonIsAStateChangeAfterItsStyleChange) 
         SendMessageA(button, kMarker, 0, 0);
         Pump();
         const std::vector<ExpectedMessage> expected = {
-            Msg(BM_SETCHECK, kSpySent, button), Msg(WM_STYLECHANGING, kSpySent | kSpyDefWindowProc, button),
-            Msg(WM_STYLECHANGED, kSpySent | kSpyDefWindowProc, button), Client(EVENT_OBJECT_STATECHANGE, CHILDID_SELF),
+            Msg(BM_SETCHECK, kSpySent, button), Msg(WM_STYLECHANGING, kSpySent, button),
+            Msg(WM_STYLECHANGED, kSpySent, button), Client(EVENT_OBJECT_STATECHANGE, CHILDID_SELF),
             Msg(kMarker, kSpySent, button), Msg(WM_PAINT, kSpyPosted, button)};
         EXPECT_EQ(CompareMessages(Only(spy, {BM_SETCHECK, WM_STYLECHANGING, WM_STYLECHANGED, kMarker, WM_PAINT}),
                                   expected),
@@ -309,9 +311,9 @@ TEST_F(ButtonEventsTest, PressingTheMouseOnAButtonAnnouncesItsFocusThenItsPushed
     const std::vector<ExpectedMessage> expected = {Msg(WM_LBUTTONDOWN, kSpySent, radio),
                                                    Msg(WM_KILLFOCUS, kSpySent, m_parent),
                                                    Client(EVENT_OBJECT_FOCUS, CHILDID_SELF),
-                                                   Msg(WM_SETFOCUS, kSpySent | kSpyDefWindowProc, radio),
+                                                   Msg(WM_SETFOCUS, kSpySent, radio),
                                                    Command(BN_SETFOCUS),
-                                                   Msg(BM_SETSTATE, kSpySent | kSpyDefWindowProc, radio, TRUE),
+                                                   Msg(BM_SETSTATE, kSpySent, radio, TRUE),
                                                    Client(EVENT_OBJECT_STATECHANGE, CHILDID_SELF),
                                                    Msg(WM_PAINT, kSpyPosted, radio)};
     EXPECT_EQ(CompareMessages(Only(spy, {WM_LBUTTONDOWN, WM_KILLFOCUS, WM_SETFOCUS, WM_COMMAND, BM_SETSTATE, WM_PAINT}),
@@ -333,8 +335,8 @@ TEST_F(ButtonEventsTest, ATopLevelPushButtonPressedAnnouncesItsFocusThenItsPushe
     SendMessageA(button, WM_LBUTTONDOWN, 0, 0);
     const std::vector<ExpectedMessage> expected = {Msg(WM_LBUTTONDOWN, kSpySent, button),
                                                    Client(EVENT_OBJECT_FOCUS, CHILDID_SELF),
-                                                   Msg(WM_SETFOCUS, kSpySent | kSpyDefWindowProc, button),
-                                                   Msg(BM_SETSTATE, kSpySent | kSpyDefWindowProc, button, TRUE),
+                                                   Msg(WM_SETFOCUS, kSpySent, button),
+                                                   Msg(BM_SETSTATE, kSpySent, button, TRUE),
                                                    Client(EVENT_OBJECT_STATECHANGE, CHILDID_SELF)};
     EXPECT_EQ(CompareMessages(Only(spy, {WM_LBUTTONDOWN, WM_SETFOCUS, BM_SETSTATE}), expected), "");
     EXPECT_EQ(GetCapture(), button) << "the button holds the capture";

@@ -148,7 +148,7 @@ protected:
 };
 
 TEST_F(WinEventSequenceTest, AVisibleChildIsAnnouncedCreatedThenShown) {
-    HWND parent = CreateTopLevel();
+    HWND parent = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     MessageSpy spy;
     spy.WatchAll();
     spy.RecordWinEvents();
@@ -164,7 +164,7 @@ TEST_F(WinEventSequenceTest, AVisibleChildIsAnnouncedCreatedThenShown) {
 }
 
 TEST_F(WinEventSequenceTest, HidingShowingRenamingAndDestroyingAreAnnounced) {
-    HWND parent = CreateTopLevel();
+    HWND parent = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND child = CreateChild(parent, RECT{0, 0, 50, 20});
     MessageSpy spy;
     spy.Watch(child);
