@@ -115,8 +115,9 @@ std::string MessageName(UINT message) {
 
 MessageSpy::MessageSpy() { g_spy = this; }
 
-static void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD) {
-    if (g_spy)
+static void CALLBACK RecordWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD) {
+    // A spy left recording events under a newer one does not log them twice.
+    if (g_spy && g_spy->RecordsWinEventsOf(hook))
         g_spy->Record(SpyMessage{hwnd, SpyWinEvent(event), static_cast<WPARAM>(static_cast<ULONG_PTR>(idObject)),
                                  static_cast<LPARAM>(idChild), kSpyWinEvent});
 }

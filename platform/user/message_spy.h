@@ -56,6 +56,7 @@ public:
     // Also records the accessibility events of the watched windows, in the same order
     // as their messages.
     void RecordWinEvents();
+    bool RecordsWinEventsOf(HWINEVENTHOOK hook) const { return hook && hook == m_winEvents; }
     const std::vector<SpyMessage>& Messages() const { return m_messages; }
 
     void Record(const SpyMessage& m);
