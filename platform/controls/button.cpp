@@ -103,6 +103,7 @@ void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
     if (next == s->state)
         return;
     s->state = next;
+    NotifyClientEvent(hwnd, EVENT_OBJECT_STATECHANGE);
     Repaint(hwnd);
     // Only the old user buttons report their highlight.
     if (s->userButton)
@@ -126,6 +127,7 @@ void SetCheck(HWND hwnd, ButtonState* s, UINT check) {
         DWORD style = StyleOf(hwnd);
         SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(check ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP)));
     }
+    NotifyClientEvent(hwnd, EVENT_OBJECT_STATECHANGE);
     Repaint(hwnd);
 }
 

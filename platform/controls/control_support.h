@@ -49,6 +49,13 @@ void NotifyCommand(HWND control, WORD code);
 // WM_NOTIFY to the parent, filling in the header; returns the parent's answer.
 LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
 LRESULT NotifySimple(HWND control, UINT code);
+// An accessibility event about one item of the control: its child id is the item's
+// index plus one, and 0 (the control itself) when there is no item.
+inline void NotifyItemEvent(HWND control, DWORD event, int index) {
+    NotifyWinEvent(event, control, OBJID_CLIENT, index < 0 ? CHILDID_SELF : index + 1);
+}
+// An accessibility event about the control as a whole.
+inline void NotifyClientEvent(HWND control, DWORD event) { NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF); }
 
 // WM_PAINT (between BeginPaint and EndPaint) and WM_PRINTCLIENT (on the DC it brings) both
 // draw the control through `paint(dc)`; a WM_PAINT that brings a DC in wParam draws there.

@@ -437,6 +437,8 @@ void MoveCaret(HWND hwnd, EditState* s, size_t to, bool extend) {
 void SendChangeNotifications(HWND hwnd) {
     NotifyCommand(hwnd, EN_UPDATE);
     NotifyCommand(hwnd, EN_CHANGE);
+    if (IsWindow(hwnd))
+        NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
 }
 
 void SaveUndo(EditState* s) {

@@ -319,6 +319,9 @@ void SetCaret(HWND hwnd, ListState* s, int index) {
     RepaintItem(hwnd, s, s->caret);
     s->caret = index;
     RepaintItem(hwnd, s, s->caret);
+    // The item with the caret is the focused object while the list holds the focus.
+    if (index >= 0 && GetFocus() == hwnd)
+        NotifyItemEvent(hwnd, EVENT_OBJECT_FOCUS, index);
 }
 
 // Single selection: selects one item (or none with -1); true when it changed.
@@ -332,6 +335,11 @@ bool SelectSingle(HWND hwnd, ListState* s, int index) {
     if (index >= 0)
         s->caret = index;
     RepaintItem(hwnd, s, index);
+    if (index >= 0) {
+        if (GetFocus() == hwnd)
+            NotifyItemEvent(hwnd, EVENT_OBJECT_FOCUS, index);
+        NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTION, index);
+    }
     return true;
 }
 
@@ -341,6 +349,7 @@ bool SetItemSelected(HWND hwnd, ListState* s, int index, bool selected) {
         return false;
     item.selected = selected;
     RepaintItem(hwnd, s, index);
+    NotifyItemEvent(hwnd, selected ? EVENT_OBJECT_SELECTIONADD : EVENT_OBJECT_SELECTIONREMOVE, index);
     return true;
 }
 

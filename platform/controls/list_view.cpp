@@ -253,6 +253,20 @@ void EnsureVisible(HWND hwnd, ListViewState* s, int index, bool partialOk) {
 
 // Changes an item's state through LVN_ITEMCHANGING and LVN_ITEMCHANGED; false when refused
 // or when nothing changes.
+// Accessibility events for a row whose focus or selection changed: a single-selection
+// list names its new selection, a multiple-selection one each row added or removed.
+void AnnounceStateChange(HWND hwnd, int index, UINT before, UINT after) {
+    UINT gained = after & ~before;
+    UINT lost = before & ~after;
+    if ((gained & LVIS_FOCUSED) && GetFocus() == hwnd)
+        NotifyItemEvent(hwnd, EVENT_OBJECT_FOCUS, index);
+    bool single = (GetWindowLongA(hwnd, GWL_STYLE) & LVS_SINGLESEL) != 0;
+    if (gained & LVIS_SELECTED)
+        NotifyItemEvent(hwnd, single ? EVENT_OBJECT_SELECTION : EVENT_OBJECT_SELECTIONADD, index);
+    else if ((lost & LVIS_SELECTED) && !single)
+        NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTIONREMOVE, index);
+}
+
 bool ChangeState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
     Row& row = s->rows[static_cast<size_t>(index)];
     UINT next = (row.state & ~mask) | (state & mask);
@@ -272,6 +286,7 @@ bool ChangeState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) 
     info.uNewState = next;
     Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
     RepaintRow(hwnd, s, index);
+    AnnounceStateChange(hwnd, index, info.uOldState, next);
     return true;
 }
 

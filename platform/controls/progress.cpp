@@ -84,6 +84,7 @@ void MoveTo(HWND hwnd, ProgressState* s, int pos) {
     s->pos = pos;
     InvalidateRect(hwnd, nullptr, shrinks ? TRUE : FALSE);
     UpdateWindow(hwnd);
+    NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
 }
 
 int SetPosition(HWND hwnd, ProgressState* s, int pos) {

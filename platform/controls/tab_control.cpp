@@ -217,6 +217,7 @@ void SelectByUser(HWND hwnd, TabState* s, int index) {
     else
         s->focus = index;
     Relayout(hwnd, s);
+    NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTION, index);
     NotifySimple(hwnd, TCN_SELCHANGE);
 }
 
@@ -512,6 +513,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                 ++s->focus;
         }
         Relayout(hwnd, s);
+        NotifyItemEvent(hwnd, EVENT_OBJECT_CREATE, index);
         return index;
     }
     case TCM_DELETEITEM: {
@@ -527,6 +529,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             s->focus = s->selected;
         s->firstVisible = std::min(s->firstVisible, std::max(0, Count(s) - 1));
         Relayout(hwnd, s);
+        NotifyItemEvent(hwnd, EVENT_OBJECT_DESTROY, index);
         return TRUE;
     }
     case TCM_DELETEALLITEMS:
@@ -554,6 +557,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         if (!IsButtons(hwnd))
             s->focus = s->selected;
         Relayout(hwnd, s);
+        NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTION, s->selected);
         return previous;
     }
     case TCM_GETCURFOCUS: return s->focus;
@@ -561,15 +565,19 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         int index = static_cast<int>(wParam);
         // Tabs select what takes the focus (a negative index takes both away); buttons
         // only move the focus, and only -1 takes it away.
+        // Tabs announce the selection that moved with the focus; buttons the focus.
         if (index == -1 && IsButtons(hwnd)) {
             SetFocusItem(hwnd, s, -1);
+            NotifyItemEvent(hwnd, EVENT_OBJECT_FOCUS, s->focus);
         } else if (index < 0 && !IsButtons(hwnd)) {
             s->focus = -1;
             s->selected = -1;
+            NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTION, s->selected);
         } else if (Valid(s, index) && !(StyleOf(hwnd) & TCS_BUTTONS)) {
             SelectByUser(hwnd, s, index);
         } else if (Valid(s, index)) {
             SetFocusItem(hwnd, s, index);
+            NotifyItemEvent(hwnd, EVENT_OBJECT_FOCUS, s->focus);
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;

@@ -214,6 +214,7 @@ void MoveBy(HWND hwnd, TrackbarState* s, WORD code) {
     if (clamped != s->pos) {
         s->pos = clamped;
         InvalidateRect(hwnd, nullptr, TRUE);
+        NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
     }
     Report(hwnd, code);
 }
@@ -440,6 +441,7 @@ LRESULT Drag(HWND hwnd, TrackbarState* s, POINT p) {
     if (position != s->pos) {
         s->pos = position;
         InvalidateRect(hwnd, nullptr, TRUE);
+        NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
         Report(hwnd, TB_THUMBTRACK, position);
     }
     return 0;
@@ -499,11 +501,15 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Report(hwnd, TB_ENDTRACK);
         return 0;
     case TBM_GETPOS: return s->pos;
-    case TBM_SETPOS:
+    case TBM_SETPOS: {
+        int previous = s->pos;
         s->pos = Clamp(s, static_cast<int>(lParam));
         if (wParam)
             InvalidateRect(hwnd, nullptr, TRUE);
+        if (s->pos != previous)
+            NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
         return 0;
+    }
     case TBM_GETRANGEMIN: return s->minPos;
     case TBM_GETRANGEMAX: return s->maxPos;
     case TBM_SETRANGE:

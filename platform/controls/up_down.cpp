@@ -125,6 +125,7 @@ void Step(HWND hwnd, UpDownState* s, int direction) {
         return;
     s->pos = next;
     ShowInBuddy(hwnd, s);
+    NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
     if (HWND parent = GetParent(hwnd))
         SendMessageA(parent, IsHorizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL,
                      MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(s->pos)), reinterpret_cast<LPARAM>(hwnd));
@@ -305,6 +306,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The buddy is written only when the number changes: what the user typed stays.
         if (s->pos != previous)
             ShowInBuddy(hwnd, s);
+        // Announced even when the position was held where it was.
+        NotifyClientEvent(hwnd, EVENT_OBJECT_VALUECHANGE);
         return previous;
     }
     case UDM_GETPOS: {

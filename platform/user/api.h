@@ -10,6 +10,7 @@
 #include "platform/user/def_window_proc.h"
 #include "platform/user/timer.h"
 #include "platform/user/hooks.h"
+#include "platform/user/win_event.h"
 #include "platform/user/input.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/caret.h"

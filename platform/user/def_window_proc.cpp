@@ -10,6 +10,7 @@
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/win_event.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/paint.h"
 #include "platform/user/scrollbar.h"
@@ -488,6 +489,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
             InvalidateFrame(w);
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
         return TRUE;
     case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());

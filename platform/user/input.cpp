@@ -9,6 +9,7 @@
 #include "platform/user/hooks.h"
 #include "platform/user/input_internal.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/win_event.h"
 #include "platform/user/queue_sources.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window.h"
@@ -53,6 +54,10 @@ void ChangeFocus(ThreadState& t, HWND newFocus) {
         SendToWindow(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus), 0);
     if (t.focus != newFocus)
         return;  // the old window moved the focus elsewhere
+    if (FromHandle(newFocus))
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, newFocus, OBJID_CLIENT, CHILDID_SELF);
+    if (t.focus != newFocus)
+        return;
     if (Window* n = FromHandle(newFocus))
         SendToWindow(n, WM_SETFOCUS, reinterpret_cast<WPARAM>(Valid(old) ? old : nullptr), 0);
 }

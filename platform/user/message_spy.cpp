@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/process_api.h"
 #include "platform/user/queue_sources.h"
 
 namespace corvale::user {
@@ -45,8 +46,46 @@ const std::map<UINT, const char*>& Names() {
     return names;
 }
 
+const char* WinEventName(UINT entry) {
+    switch (entry & 0xFFFFu) {
+    case EVENT_OBJECT_CREATE: return "EVENT_OBJECT_CREATE";
+    case EVENT_OBJECT_DESTROY: return "EVENT_OBJECT_DESTROY";
+    case EVENT_OBJECT_SHOW: return "EVENT_OBJECT_SHOW";
+    case EVENT_OBJECT_HIDE: return "EVENT_OBJECT_HIDE";
+    case EVENT_OBJECT_FOCUS: return "EVENT_OBJECT_FOCUS";
+    case EVENT_OBJECT_SELECTION: return "EVENT_OBJECT_SELECTION";
+    case EVENT_OBJECT_SELECTIONADD: return "EVENT_OBJECT_SELECTIONADD";
+    case EVENT_OBJECT_SELECTIONREMOVE: return "EVENT_OBJECT_SELECTIONREMOVE";
+    case EVENT_OBJECT_STATECHANGE: return "EVENT_OBJECT_STATECHANGE";
+    case EVENT_OBJECT_LOCATIONCHANGE: return "EVENT_OBJECT_LOCATIONCHANGE";
+    case EVENT_OBJECT_NAMECHANGE: return "EVENT_OBJECT_NAMECHANGE";
+    case EVENT_OBJECT_VALUECHANGE: return "EVENT_OBJECT_VALUECHANGE";
+    default: return nullptr;
+    }
+}
+
 std::string Describe(UINT message, unsigned flags, const std::optional<WPARAM>& wParam,
                      const std::optional<LPARAM>& lParam) {
+    if (flags & kSpyWinEvent) {
+        char buffer[96];
+        const char* name = WinEventName(message);
+        std::string s = "hook:";
+        if (name) {
+            s += name;
+        } else {
+            std::snprintf(buffer, sizeof buffer, "0x%04X", message & 0xFFFFu);
+            s += buffer;
+        }
+        if (wParam) {
+            std::snprintf(buffer, sizeof buffer, " object=%d", static_cast<int>(static_cast<LONG>(*wParam)));
+            s += buffer;
+        }
+        if (lParam) {
+            std::snprintf(buffer, sizeof buffer, " child=%d", static_cast<int>(*lParam));
+            s += buffer;
+        }
+        return s;
+    }
     std::string s = MessageName(message);
     s += (flags & kSpyPosted) ? " posted" : " sent";
     if (flags & kSpyDefWindowProc)
@@ -76,7 +115,32 @@ std::string MessageName(UINT message) {
 
 MessageSpy::MessageSpy() { g_spy = this; }
 
+static void CALLBACK RecordWinEvent(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD) {
+    // A spy left recording events under a newer one does not log them twice.
+    if (g_spy && g_spy->RecordsWinEventsOf(hook))
+        g_spy->Record(SpyMessage{hwnd, SpyWinEvent(event), static_cast<WPARAM>(static_cast<ULONG_PTR>(idObject)),
+                                 static_cast<LPARAM>(idChild), kSpyWinEvent});
+}
+
+void MessageSpy::RecordWinEvents() {
+    if (!m_winEvents)
+        m_winEvents = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, RecordWinEvent, 0, GetCurrentThreadId(),
+                                      WINEVENT_OUTOFCONTEXT);
+}
+
+ExpectedMessage ExpectedWinEvent(DWORD event, std::optional<LONG> idObject, std::optional<LONG> idChild, HWND hwnd) {
+    ExpectedMessage e{SpyWinEvent(event), kSpyWinEvent};
+    if (idObject)
+        e.wParam = static_cast<WPARAM>(static_cast<ULONG_PTR>(*idObject));
+    if (idChild)
+        e.lParam = static_cast<LPARAM>(*idChild);
+    e.hwnd = hwnd;
+    return e;
+}
+
 MessageSpy::~MessageSpy() {
+    if (m_winEvents)
+        UnhookWinEvent(m_winEvents);
     if (g_spy == this)
         g_spy = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/user/user_types.h"
+#include "platform/user/win_event.h"
 
 namespace corvale::user {
 
@@ -15,7 +16,13 @@ enum SpyFlag : unsigned {
     kSpySent = 1,
     kSpyPosted = 2,
     kSpyDefWindowProc = 4,  // sent while the window's default procedure was running
+    kSpyWinEvent = 8,       // an accessibility event about the window, not a message
 };
+
+// An accessibility event in a recording: the entry's message is SpyWinEvent(event), its
+// wParam the object id and its lParam the child id.
+constexpr UINT kSpyWinEventBase = 0xFFFE0000u;
+constexpr UINT SpyWinEvent(DWORD event) { return kSpyWinEventBase | (event & 0xFFFFu); }
 
 struct SpyMessage {
     HWND hwnd;
@@ -46,6 +53,10 @@ public:
     // Messages never recorded (for example WM_GETICON or WM_NCHITTEST noise).
     void Ignore(UINT message);
     void Clear();
+    // Also records the accessibility events of the watched windows, in the same order
+    // as their messages.
+    void RecordWinEvents();
+    bool RecordsWinEventsOf(HWINEVENTHOOK hook) const { return hook && hook == m_winEvents; }
     const std::vector<SpyMessage>& Messages() const { return m_messages; }
 
     void Record(const SpyMessage& m);
@@ -55,7 +66,12 @@ private:
     std::vector<UINT> m_ignored;
     bool m_all = false;
     std::vector<SpyMessage> m_messages;
+    HWINEVENTHOOK m_winEvents = nullptr;
 };
+
+// The entry an accessibility event leaves; an id not given is not compared.
+ExpectedMessage ExpectedWinEvent(DWORD event, std::optional<LONG> idObject = std::nullopt,
+                                 std::optional<LONG> idChild = std::nullopt, HWND hwnd = nullptr);
 
 // Empty when `got` matches `expected` message for message; otherwise a description of
 // the first difference, with the messages by name.

@@ -1,4 +1,5 @@
 #include "platform/user/window.h"
+#include "platform/user/win_event.h"
 
 #include <unistd.h>
 
@@ -444,6 +445,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         if (!FromHandle(hwnd))
             return nullptr;
     }
+    NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_WINDOW, CHILDID_SELF);
+    if (!FromHandle(hwnd))
+        return nullptr;
     SendParentNotify(w, WM_CREATE);
     if (!FromHandle(hwnd))
         return nullptr;
@@ -492,6 +496,9 @@ BOOL DestroyWindow(HWND hwnd) {
     else if (w->style & WS_VISIBLE)
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!FromHandle(hwnd))
+        return TRUE;
+    NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_WINDOW, CHILDID_SELF);
     if (!FromHandle(hwnd))
         return TRUE;
     LeaveInputState(w);

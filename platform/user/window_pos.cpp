@@ -8,6 +8,7 @@
 #include "platform/user/input_internal.h"
 #include "platform/user/paint.h"
 #include "platform/user/system_params.h"
+#include "platform/user/win_event.h"
 #include "platform/user/window.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_internal_ops.h"
@@ -236,6 +237,12 @@ BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
         w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
+    if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        NotifyWinEvent((flags & SWP_SHOWWINDOW) ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_WINDOW,
+                       CHILDID_SELF);
+        if (!FromHandle(hwnd))
+            return TRUE;
+    }
     if (topLevel && (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_STATECHANGED)))
         NoteTopLevelWindow(w);
     if (topLevel && (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))))
@@ -429,6 +436,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 w->style |= WS_VISIBLE;
             else
                 w->style &= ~WS_VISIBLE;
+            if (show != wasVisible)
+                NotifyWinEvent(show ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_WINDOW, CHILDID_SELF);
             return wasVisible ? TRUE : FALSE;
         }
     }

@@ -297,6 +297,33 @@ TEST_F(DialogEditKeysTest, AMultiLineEditInADialog) {
     }
 }
 
+TEST_F(DialogEditKeysTest, EnterPostedToAnEditWantingItArrivesAsTheKeyThenItsCharacter) {
+    OpenOneEdit(ES_MULTILINE | ES_WANTRETURN);
+    HWND edit = Item(kFirst);
+    user::MessageSpy spy;
+    spy.Watch(edit);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpDialog();
+    std::vector<user::SpyMessage> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_KEYDOWN || m.message == WM_CHAR)
+            got.push_back(m);
+    const std::vector<user::ExpectedMessage> expected = {{WM_KEYDOWN, user::kSpyPosted, VK_RETURN},
+                                                         {WM_CHAR, user::kSpyPosted, '\r'}};
+    EXPECT_EQ(user::CompareMessages(got, expected), "");
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Text(edit), "\r\n");
+    EXPECT_TRUE(g_commands.empty());
+
+    // The key alone, sent, makes no character: nothing happens.
+    SetWindowTextA(edit, "");
+    SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpDialog();
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Text(edit), "");
+    DestroyWindow(m_dialog);
+}
+
 TEST_F(DialogEditKeysTest, EscapeInAMultiLineEditClosesTheDialog) {
     for (DWORD style : {DWORD{ES_MULTILINE}, DWORD{ES_MULTILINE | ES_READONLY}, DWORD{ES_MULTILINE | ES_WANTRETURN}}) {
         OpenOneEdit(style);
