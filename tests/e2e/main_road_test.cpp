@@ -18,6 +18,7 @@
 #include "foundation/text_files.h"
 #include "platform/registry/registry_store.h"
 #include "platform/user/input_injection.h"
+#include "platform/user/queue_stretch.h"
 #include "platform/user/test_answers.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_app.h"
@@ -265,6 +266,7 @@ void CALLBACK StopWhileCrawling(HWND hwnd, UINT, UINT_PTR id, DWORD) {
         return;
     ::KillTimer(hwnd, id);
     g_pMainFrame->SendMessage(WM_COMMAND, ID_GENERATE_STOP);
+    corvale::user::ResetLongestQueueStretch();
 }
 
 TEST_F(MainRoadTest, StopEndsTheCrawlSortedAndFiltered) {
@@ -280,6 +282,61 @@ TEST_F(MainRoadTest, StopEndsTheCrawlSortedAndFiltered) {
     for (const std::string& url : urls)
         EXPECT_EQ(url.find(kFilterWord), std::string::npos) << url;
     EXPECT_EQ(corvale::user::ModalRecords().back().text, "Are you sure ?");
+}
+
+// The longest stretch without a pass through the queue from the last reset (Stop) to the
+// Select Urls dialog's OK.
+double g_longestBeforeOkMs = 0;
+
+// The Select Urls dialog, once it is up, closed by OK; from that press on the longest
+// stretch without a pass through the queue is counted.
+void CALLBACK PressOkInSelection(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = ::FindWindow(nullptr, "Select Urls for Site Map");
+    if (dialog == nullptr || !::IsWindowVisible(dialog))
+        return;
+    ::KillTimer(hwnd, id);
+    g_longestBeforeOkMs = corvale::user::LongestQueueStretchMs();
+    corvale::user::ResetLongestQueueStretch();
+    ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// The longest time the window may go unserved after Stop or OK: long enough for any
+// single step on a loaded machine, far short of the seconds a user notices as a hang.
+constexpr double kLongestStretchAfterOkMs = 250.0;
+
+class SelectionRoadTest : public MainRoadTest {
+protected:
+    void BeforeStart() override {
+        MainRoadTest::BeforeStart();
+        corvale::test::SeedProfile("Settings", "m_bShowSelDlg", 1);
+    }
+};
+
+TEST_F(SelectionRoadTest, TheWindowAnswersAtOnceAfterOkInTheSelection) {
+    const UINT_PTR kOkTimer = 7002;
+    ::SetTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer, 20, &PressOkInSelection);
+    CrawlByHand(m_site.Origin() + "/");
+    ::KillTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer);
+    const double longest = corvale::user::LongestQueueStretchMs();
+    EXPECT_EQ(DocumentUrls(), m_site.ExpectedUrls()) << Difference(DocumentUrls(), m_site.ExpectedUrls());
+    EXPECT_LT(longest, kLongestStretchAfterOkMs) << "the window went " << longest << " ms unserved after OK";
+}
+
+TEST_F(SelectionRoadTest, TheWindowAnswersAtOnceAfterStopAndOk) {
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDYES, {}});
+    const UINT_PTR kStopTimer = 7001;
+    const UINT_PTR kOkTimer = 7002;
+    ::SetTimer(g_pMainFrame->GetSafeHwnd(), kStopTimer, 200, &StopWhileCrawling);
+    ::SetTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer, 20, &PressOkInSelection);
+    CrawlByHand(m_site.Origin() + "/");
+    ::KillTimer(g_pMainFrame->GetSafeHwnd(), kStopTimer);
+    ::KillTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer);
+    const double longest = corvale::user::LongestQueueStretchMs();
+    EXPECT_FALSE(DocumentUrls().empty());
+    EXPECT_LT(DocumentUrls().size(), m_site.ExpectedUrls().size());
+    EXPECT_LT(g_longestBeforeOkMs, kLongestStretchAfterOkMs)
+        << "the window went " << g_longestBeforeOkMs << " ms unserved between Stop and the selection";
+    EXPECT_LT(longest, kLongestStretchAfterOkMs) << "the window went " << longest << " ms unserved after OK";
 }
 
 }  // namespace
