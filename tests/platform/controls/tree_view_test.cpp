@@ -278,6 +278,24 @@ TEST_F(TreeViewTest, SpaceTogglesTheSelectedItemsCheckBox) {
     }
 }
 
+TEST_F(TreeViewTest, ABoldItemsLabelIsMeasuredInTheBoldFace) {
+    HWND tree = Tree();
+    HTREEITEM plain = Add(tree, TVI_ROOT, "Appearance");
+    HTREEITEM bold = Add(tree, TVI_ROOT, "Appearance");
+    TVITEM set{};
+    set.mask = TVIF_STATE;
+    set.hItem = bold;
+    set.state = TVIS_BOLD;
+    set.stateMask = TVIS_BOLD;
+    ASSERT_TRUE(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)));
+    const RECT plainLabel = ItemRect(tree, plain, true);
+    const RECT boldLabel = ItemRect(tree, bold, true);
+    EXPECT_EQ(boldLabel.left, plainLabel.left) << "the label starts where the plain one does";
+    EXPECT_GT(boldLabel.right - boldLabel.left, plainLabel.right - plainLabel.left)
+        << "the bold label was " << boldLabel.right - boldLabel.left << " wide, the plain one "
+        << plainLabel.right - plainLabel.left;
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing
 
@@ -335,21 +353,3 @@ TEST_F(TreeViewTest, PullingAnItemAwayBeginsADragInsteadOfAClick) {
 
 }  // namespace
 }  // namespace corvale::controls::testing
-
-TEST_F(TreeViewTest, ABoldItemsLabelIsMeasuredInTheBoldFace) {
-    HWND tree = Tree();
-    HTREEITEM plain = Add(tree, TVI_ROOT, "Appearance");
-    HTREEITEM bold = Add(tree, TVI_ROOT, "Appearance");
-    TVITEM set{};
-    set.mask = TVIF_STATE;
-    set.hItem = bold;
-    set.state = TVIS_BOLD;
-    set.stateMask = TVIS_BOLD;
-    ASSERT_TRUE(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)));
-    const RECT plainLabel = ItemRect(tree, plain, true);
-    const RECT boldLabel = ItemRect(tree, bold, true);
-    EXPECT_EQ(boldLabel.left, plainLabel.left) << "the label starts where the plain one does";
-    EXPECT_GT(boldLabel.right - boldLabel.left, plainLabel.right - plainLabel.left)
-        << "the bold label was " << boldLabel.right - boldLabel.left << " wide, the plain one "
-        << plainLabel.right - plainLabel.left;
-}
