@@ -215,8 +215,11 @@ TEST_P(CoolToolBarSkinsTest, ADropDownButtonShowsItsArrowAtTheRight) {
 TEST_P(CoolToolBarSkinsTest, HostedEditsAreFramedWhenFocused) {
     if (IsClassic())
         GTEST_SKIP() << "the Classic look leaves the frame to the control";
+    // The skin paints the edit's non-client frame: a sunken edge's. A bordered edit draws
+    // its one-pixel frame inside its client area and has none.
     CEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(300, 2, 380, 22), &m_bar, 41060));
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", nullptr, WS_CHILD | WS_VISIBLE, CRect(300, 2, 380, 22), &m_bar,
+                              41060));
     COXToolbarSkin* pSkin = m_pApp->GetCurrentSkin()->GetToolbarSkin();
     ::SetCursorPos(0, 0);
     m_pFrame->SetFocus();

@@ -150,7 +150,8 @@ TEST_F(TabbedMDIPageTest, OkKeepsTheChoiceForTheNextStartAndCancelLeavesTheTabs)
 
     Restart();
     ASSERT_TRUE(m_page->LoadFromProfile(TCS_HOTTRACK, 1, kSection, TRUE));
-    EXPECT_EQ(static_cast<DWORD>(TCS_VERTICAL), TabStyle());
+    // A tab strip down the side is always multi-line: the control adds the style.
+    EXPECT_EQ(static_cast<DWORD>(TCS_VERTICAL | TCS_MULTILINE), TabStyle());
     OpenManager();
     EXPECT_EQ(OXTABMDI_POSITION_LEFT, Tree()->GetCheckedRadioButton(OXTABMDI_POSITION_LEFT, OXTABMDI_POSITION_BOTTOM));
     EXPECT_EQ(0, Tree()->GetCheck(OXTABMDI_OPTION_HOTTRACK));
