@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/user/message_spy.h"
 #include "tests/platform/controls/control_test_support.h"
 
