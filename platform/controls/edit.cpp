@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/controls/control_support.h"
-#include "platform/controls/later_messages.h"
 #include "platform/core/codepage.h"
 #include "platform/core/global_memory.h"
 

@@ -85,6 +85,10 @@ typedef int(CALLBACK* EDITWORDBREAKPROCA)(LPSTR text, int current, int length, i
 #define EC_LEFTMARGIN 0x0001
 #define EC_RIGHTMARGIN 0x0002
 #define EC_USEFONTINFO 0xFFFF
+// The cue banner, the grey hint an empty box shows (wide text, as on Windows).
+#define ECM_FIRST 0x1500
+#define EM_SETCUEBANNER (ECM_FIRST + 1)
+#define EM_GETCUEBANNER (ECM_FIRST + 2)
 #define WC_EDITA "Edit"
 #define WC_EDIT WC_EDITA
 

@@ -8,7 +8,6 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/unicode_format.h"
-#include "platform/controls/later_messages.h"
 #include "platform/core/codepage.h"
 
 namespace corvale::controls {

@@ -12,7 +12,6 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
 #include "platform/controls/unicode_format.h"
-#include "platform/controls/later_messages.h"
 #include "platform/core/codepage.h"
 #include "platform/core/tchar_funcs.h"
 

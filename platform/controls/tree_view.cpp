@@ -12,7 +12,6 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
-#include "platform/controls/later_messages.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/unicode_format.h"
 

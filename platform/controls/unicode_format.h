@@ -5,12 +5,6 @@
 #include "platform/controls/common_controls.h"
 #include "platform/user/window_props.h"
 
-// WM_NOTIFYFORMAT: the question a control asks its parent, and the answers.
-#define NF_QUERY 3
-#define NF_REQUERY 4
-#define NFR_ANSI 1
-#define NFR_UNICODE 2
-
 namespace corvale::controls {
 
 // The answer to either message: the format before a set, the current one for a get. A

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/core/array.h"
-#include "platform/mfc/common_control_wrappers.h"
+#include "platform/mfc/tab_ctrl.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/hides_base_create.h"
 

@@ -2,9 +2,10 @@
 // laid out by the rebar control along the frame's top.
 #pragma once
 
-#include "platform/mfc/common_control_wrappers.h"
 #include "platform/mfc/control_bar.h"
+#include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/hides_base_create.h"
+#include "platform/mfc/rebar_ctrl.h"
 
 class CReBar : public CControlBar {
     DECLARE_DYNAMIC(CReBar)

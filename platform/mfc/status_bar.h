@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
-#include "platform/mfc/common_control_wrappers.h"
+#include "platform/mfc/toolbar_ctrl.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/hides_base_create.h"
 

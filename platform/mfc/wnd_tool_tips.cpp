@@ -4,7 +4,7 @@
 // the message is relayed so that the control shows and hides the tip on its delays.
 #include <cstdlib>
 
-#include "platform/mfc/common_control_wrappers.h"
+#include "platform/mfc/tooltip_ctrl.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/wnd.h"
 #include "platform/user/window.h"

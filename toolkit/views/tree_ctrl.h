@@ -14,10 +14,6 @@
 #include "toolkit/views/tree_header.h"
 #include "toolkit/views/tree_item.h"
 
-#ifndef TVIS_FOCUSED
-#define TVIS_FOCUSED 0x0001
-#endif
-
 // Extended styles of the tree.
 constexpr DWORD TVOXS_FIXEDEDIT = 0x00040000;      // the edit box stays inside its cell
 constexpr DWORD TVOXS_MULTISEL = 0x00080000;       // several items may be selected

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/controls/control_support.h"
-#include "platform/controls/later_messages.h"
 #include "platform/core/global_memory.h"
 #include "platform/user/test_answers.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/later_messages.h"
 #include "platform/core/geometry.h"
 #include "platform/user/message_spy.h"
 #include "tests/platform/controls/control_test_support.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/controls/tree_view.h"
-#include "platform/controls/later_messages.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/controls/header.h"
-#include "platform/controls/later_messages.h"
 #include "platform/user/message_spy.h"
 #include "tests/platform/controls/control_test_support.h"
 

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "platform/controls/header.h"
-#include "platform/controls/later_messages.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {

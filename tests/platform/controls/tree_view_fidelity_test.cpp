@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/controls/edit.h"
-#include "platform/controls/later_messages.h"
 #include "platform/controls/tooltip.h"
 #include "tests/platform/controls/control_test_support.h"
 
