@@ -84,6 +84,11 @@ protected:
         }
         m_app->OnIdle(1);
         delete m_app;
+        // The main frame's end posted WM_QUIT for a loop that is not running: the next
+        // test's modal loop must not take it as its own end.
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         corvale::user::ResetAnswers();
     }
 
