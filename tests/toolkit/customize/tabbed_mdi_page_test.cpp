@@ -146,11 +146,11 @@ TEST_F(TabbedMDIPageTest, OkKeepsTheChoiceForTheNextStartAndCancelLeavesTheTabs)
     EXPECT_FALSE(IsManagerOpen());
     EXPECT_EQ(1, CustomizeHost::ProfileInt(kSection, "IsAttached"));
     const DWORD dwSaved = static_cast<DWORD>(CustomizeHost::ProfileInt(kSection, "Style"));
-    EXPECT_EQ(static_cast<DWORD>(TCS_VERTICAL), dwSaved & kPageBits);
+    // The strip's style as it reads back: a strip down the side is multi-line too.
+    EXPECT_EQ(static_cast<DWORD>(TCS_VERTICAL | TCS_MULTILINE), dwSaved & kPageBits);
 
     Restart();
     ASSERT_TRUE(m_page->LoadFromProfile(TCS_HOTTRACK, 1, kSection, TRUE));
-    // A tab strip down the side is always multi-line: the control adds the style.
     EXPECT_EQ(static_cast<DWORD>(TCS_VERTICAL | TCS_MULTILINE), TabStyle());
     OpenManager();
     EXPECT_EQ(OXTABMDI_POSITION_LEFT, Tree()->GetCheckedRadioButton(OXTABMDI_POSITION_LEFT, OXTABMDI_POSITION_BOTTOM));
