@@ -609,6 +609,14 @@ void AppendImages(HIMAGELIST list, HBITMAP source, int count) {
     int cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     SIZE size = BitmapSize(source);
+    if (size.cx == cx * count && size.cy == cy) {
+        // A bitmap cut to the list's size goes in as it is, with its alpha channel.
+        const int first = ImageList_GetImageCount(list);
+        ImageList_AddMasked(list, source, look::kStandardStripMask);
+        if (ImageList_GetImageCount(list) != first + count)
+            ImageList_SetImageCount(list, static_cast<UINT>(first + count));
+        return;
+    }
     HDC screen = GetDC(nullptr);
     HDC from = CreateCompatibleDC(screen);
     HDC to = CreateCompatibleDC(screen);
@@ -685,7 +693,9 @@ int AddBitmap(HWND hwnd, ToolbarState* s, int count, const TBADDBITMAP* add) {
     SIZE listSize{};
     ImageList_GetIconSize(s->images, reinterpret_cast<int*>(&listSize.cx), reinterpret_cast<int*>(&listSize.cy));
     int images = ImagesOf(added, listSize);
-    AppendImages(s->images, added.source, images);
+    // The program's own bitmap is read as it is (the copy kept for a later re-cut is a
+    // screen-compatible one, without the bitmap's alpha channel).
+    AppendImages(s->images, add->hInst ? added.source : reinterpret_cast<HBITMAP>(add->nID), images);
     s->bitmapCount += images;
     s->added.push_back(added);
     Relayout(hwnd, s);

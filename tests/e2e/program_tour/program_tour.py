@@ -38,6 +38,7 @@ MENU_SCRIPT = os.path.join(RESOURCES, "corvale.rc")
 
 MENU_POPUP = "#32768"
 DIALOG = "#32770"
+SELECTION_CAPTION = "Select Urls for Site Map"
 IDOK = 1
 IDCANCEL = 2
 
@@ -931,7 +932,8 @@ class Tour:
         URL selection whenever the sitemap text is built: the main window is shown first, the
         dialog it owns stands over it with the keyboard focus, and the first Enter confirms it."""
         self.start_program()
-        state, shown = self.until(lambda s: self.dialogs(s), 60)
+        # The splash of a long step may come and go before it: the selection is waited for by name.
+        state, shown = self.until(lambda s: [d for d in self.dialogs(s) if d["text"] == SELECTION_CAPTION], 60)
         if not shown:
             self.record("start-selection-shown", False, "the second start showed no URL selection")
             return
