@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "afxwin.h"
@@ -78,15 +79,28 @@ bool CopyTextToClipboard(LPCTSTR text) {
     return placed;
 }
 
-bool GetClipboardText(CString& text) {
+bool GetClipboardText(CString& text, const std::function<void()>& betweenPieces) {
+    // A piece takes a few milliseconds to copy into fresh memory.
+    constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
     if (!OpenClipboard(ClipboardOwner()))
         return false;
     bool copied = false;
     if (HANDLE block = GetClipboardData(CF_TEXT)) {
         if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
             // The block may come from anywhere: read no further than its size.
-            SIZE_T size = GlobalSize(block);
-            text = CString(bytes, static_cast<int>(strnlen(bytes, size)));
+            const std::size_t length = strnlen(bytes, GlobalSize(block));
+            if (!betweenPieces || length <= kPieceBytes) {
+                text = CString(bytes, static_cast<int>(length));
+            } else {
+                CString whole;
+                whole.Preallocate(static_cast<int>(length));
+                for (std::size_t at = 0; at < length; at += kPieceBytes) {
+                    if (at > 0)
+                        betweenPieces();
+                    whole.Append(bytes + at, static_cast<int>(std::min(kPieceBytes, length - at)));
+                }
+                text = std::move(whole);
+            }
             GlobalUnlock(block);
             copied = true;
         }

@@ -5,11 +5,15 @@
 #include "afx.h"
 #include "afxtempl.h"
 
+#include <functional>
+
 // Puts `text` on the clipboard as CF_TEXT: true when the clipboard now holds it. The
 // clipboard keeps what it held when the text cannot be put there.
 bool CopyTextToClipboard(LPCTSTR text);
-// The clipboard's CF_TEXT: true when there was one; `text` is unchanged otherwise.
-bool GetClipboardText(CString& text);
+// The clipboard's CF_TEXT: true when there was one; `text` is unchanged otherwise. With
+// `betweenPieces` a long text is copied a few megabytes at a time, the call made between
+// pieces to serve the window; the clipboard stays open meanwhile, so nothing changes it.
+bool GetClipboardText(CString& text, const std::function<void()>& betweenPieces = nullptr);
 
 // The file's whole text, each line followed by CR LF; "No file" when it cannot be
 // opened, with *failed (when given) set so that callers can tell that from a file whose

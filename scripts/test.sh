@@ -12,7 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
   --release)
     dir="$root/build"
-    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release
+    # The folder is the run command's, which leaves the tests and benchmarks out.
+    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCORVALE_TESTS=ON -DCORVALE_BENCH=ON
     ;;
   ""|--sanitize)
     . "$root/scripts/instrumented-build.sh"

@@ -255,6 +255,10 @@ void CCorvaleApp::ShowMainWindowNow() {
         return;
     const int state = m_nFirstShowState;
     m_nFirstShowState = -1;
+    // The splash stands in for the main window while the first document loads. When the
+    // window comes earlier, to own a question the loading asks, the splash would stand
+    // over that question and swallow the first key or click meant for it.
+    EndStartupSplash();
     ShowMainWindow(state);
 }
 

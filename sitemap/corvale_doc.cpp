@@ -17,6 +17,10 @@ const BYTE kFileVersion = 1;
 // served: a few milliseconds' work each.
 const INT_PTR kFilterBlockLength = 65536;
 const int kLoadStepRecords = 65536;
+const INT_PTR kSaveStepRecords = 65536;
+// Records freed between two calls of the caller's step: freeing a sorted list's records,
+// spread over the heap, takes far longer per record than making them did.
+const INT_PTR kDeleteStepRecords = 16384;
 // The fewest bytes a record takes in the file: its version, the URL's length, the visited
 // flag and the four other texts' lengths, every text empty.
 const ULONGLONG kSmallestRecordBytes = 1 + 1 + sizeof(int) + 4;
@@ -31,11 +35,31 @@ IMPLEMENT_DYNCREATE(CCorvaleDoc, CBasedDocument)
 BEGIN_MESSAGE_MAP(CCorvaleDoc, CBasedDocument)
 END_MESSAGE_MAP()
 
-void DeleteLinkEntries(CLinkEntryArray& links) {
-    for (INT_PTR i = 0; i < links.GetSize(); ++i) {
-        TouchLinkEntriesAt(links.GetData(), links.GetSize(), i);
-        delete links[i];
-        links[i] = nullptr;
+void DeleteLinkEntries(CLinkEntryArray& links, const std::function<void()>& betweenSteps) {
+    if (!betweenSteps) {
+        for (INT_PTR i = 0; i < links.GetSize(); ++i) {
+            TouchLinkEntriesAt(links.GetData(), links.GetSize(), i);
+            delete links[i];
+            links[i] = nullptr;
+        }
+        links.RemoveAll();
+        return;
+    }
+    while (links.GetSize() > 0) {
+        const INT_PTR end = links.GetSize();
+        const INT_PTR start = std::max<INT_PTR>(0, end - kDeleteStepRecords);
+        for (INT_PTR i = start; i < end; ++i) {
+            TouchLinkEntriesAt(links.GetData(), end, i);
+            delete links[i];
+        }
+        links.SetSize(start);
+        if (start > 0) {
+            // The list's room shrinks with it: freeing that large block lets the heap
+            // merge the small blocks of this step's records now, rather than all the
+            // steps' at the last free, one long stretch.
+            links.FreeExtra();
+            betweenSteps();
+        }
     }
     links.RemoveAll();
 }
@@ -54,25 +78,7 @@ void CCorvaleDoc::SetUrlSelection(CUrlSelection* pSelection) {
     g_pUrlSelection = pSelection;
 }
 
-void CCorvaleDoc::DeleteAllLinks(const StepCallback& betweenSteps) {
-    if (!betweenSteps) {
-        DeleteLinkEntries(m_arrLinks);
-        return;
-    }
-    constexpr INT_PTR kRecordsPerStep = 65536;
-    while (m_arrLinks.GetSize() > 0) {
-        const INT_PTR end = m_arrLinks.GetSize();
-        const INT_PTR start = std::max<INT_PTR>(0, end - kRecordsPerStep);
-        for (INT_PTR i = start; i < end; ++i) {
-            TouchLinkEntriesAt(m_arrLinks.GetData(), end, i);
-            delete m_arrLinks[i];
-        }
-        m_arrLinks.SetSize(start);
-        if (start > 0)
-            betweenSteps();
-    }
-    m_arrLinks.RemoveAll();
-}
+void CCorvaleDoc::DeleteAllLinks(const StepCallback& betweenSteps) { DeleteLinkEntries(m_arrLinks, betweenSteps); }
 
 CLinkEntry* CCorvaleDoc::AddLink(const CString& url) {
     CLinkEntry* pEntry = new CLinkEntry(url);
@@ -98,6 +104,8 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
         CLinkEntry* const* links = m_arrLinks.GetData();
         ar << kFileVersion << static_cast<int>(count);
         for (INT_PTR i = 0; i < count; ++i) {
+            if (m_bServingFileWork && m_pObserver && i > 0 && i % kSaveStepRecords == 0)
+                m_pObserver->ServeWindow();
             TouchLinkEntriesAt(links, count, i);
             links[i]->Serialize(ar);
         }
@@ -116,7 +124,7 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
     loaded.SetSize(count);
     try {
         for (int i = 0; i < count; ++i) {
-            if (m_bOpeningFile && m_pObserver && i > 0 && i % kLoadStepRecords == 0)
+            if (m_bServingFileWork && m_pObserver && i > 0 && i % kLoadStepRecords == 0)
                 m_pObserver->ServeWindow();
             loaded[i] = CLinkEntry::Load(ar);
         }
@@ -146,14 +154,8 @@ BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     BOOL opened = FALSE;
     {
         CListBusyScope busy;
-        m_bOpeningFile = true;
-        try {
-            opened = CBasedDocument::OnOpenDocument(lpszPathName);
-        } catch (...) {
-            m_bOpeningFile = false;
-            throw;
-        }
-        m_bOpeningFile = false;
+        CFileWorkScope serving(*this);
+        opened = CBasedDocument::OnOpenDocument(lpszPathName);
     }
     if (!opened) {
         while (m_arrLinks.GetSize() > kept)
@@ -174,7 +176,17 @@ BOOL CCorvaleDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 BOOL CCorvaleDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     if (m_pObserver)
         m_pObserver->EndPageEdits();
-    return CBasedDocument::OnSaveDocument(lpszPathName);
+    // A long list is written in steps with the window served between them; meanwhile
+    // commands that would change the list are refused and a close waits for the save.
+    BOOL saved = FALSE;
+    {
+        CListBusyScope busy;
+        CFileWorkScope serving(*this);
+        saved = CBasedDocument::OnSaveDocument(lpszPathName);
+    }
+    if (m_pObserver)
+        m_pObserver->ListWorkEnded();
+    return saved;
 }
 
 BOOL CCorvaleDoc::SaveModified() {

@@ -97,11 +97,27 @@ protected:
 private:
     static int s_nListBusy;
     CCorvaleDocObserver* m_pObserver = nullptr;
-    // Set while a file is opened: loading then serves the window between its steps.
-    bool m_bOpeningFile = false;
+    // Set while a file is opened or saved: the records then go in steps with the window
+    // served between them.
+    bool m_bServingFileWork = false;
+    class CFileWorkScope {
+    public:
+        explicit CFileWorkScope(CCorvaleDoc& doc) : m_doc(doc), m_bWas(doc.m_bServingFileWork) {
+            doc.m_bServingFileWork = true;
+        }
+        ~CFileWorkScope() { m_doc.m_bServingFileWork = m_bWas; }
+        CFileWorkScope(const CFileWorkScope&) = delete;
+        CFileWorkScope& operator=(const CFileWorkScope&) = delete;
+
+    private:
+        CCorvaleDoc& m_doc;
+        bool m_bWas;
+    };
 };
 
 extern CCorvaleDoc* g_pCorvaleDoc;
 
-// Deletes every record of a list that is not (or no longer) the document's.
-void DeleteLinkEntries(CLinkEntryArray& links);
+// Deletes every record of a list that is not (or no longer) the document's. With
+// `betweenSteps` a long list goes a block at a time from its end, the call made between
+// blocks; the list holds only live records then.
+void DeleteLinkEntries(CLinkEntryArray& links, const std::function<void()>& betweenSteps = nullptr);

@@ -213,8 +213,12 @@ void CDlgPageEditXML::FillGrid() {
     const int count = g_pCorvaleDoc ? static_cast<int>(g_pCorvaleDoc->m_arrLinks.GetSize()) : 0;
     // The rows grow a block at a time, each block written before the next pump: making a
     // million rows at once is itself a long step.
-    if (m_Grid.GetRowCount() > count + 1)
-        m_Grid.SetRowCount(count + 1);
+    // Rows the list no longer has go a block at a time too, from the end.
+    while (m_Grid.GetRowCount() > count + 1) {
+        m_Grid.SetRowCount(std::max(count + 1, m_Grid.GetRowCount() - kRowsBetweenPumps));
+        if (m_Grid.GetRowCount() > count + 1)
+            PumpMessages();
+    }
     for (int i = 0; i < count; ++i) {
         if (i % kRowsBetweenPumps == 0) {
             if (i > 0)
@@ -503,13 +507,17 @@ std::unique_ptr<CSitemapReading> CDlgPageEditXML::ReadInSteps(const CString& tex
     return std::make_unique<CSitemapReading>(text, &CDlgPageEditXML::ReadingMayGoOn);
 }
 
-std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path) {
+std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path, ULONGLONG size) {
     CCorvaleDoc::CListBusyScope busy;
     UpdateButtons();
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeText))
         return CString();
     CString text;
+    // Room for the whole text first (every line ends in CR LF in it, so a little more
+    // than the file): growing as it is read would copy it whole again and again, the
+    // last copy a long stretch without serving the window.
+    text.Preallocate(static_cast<int>(std::min(size + size / 8 + 2, kMaxSitemapFileBytes + 2)));
     try {
         CString line;
         for (int lines = 1; file.ReadString(line); ++lines) {
@@ -569,8 +577,10 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
                         "keeps the list as it is.",
                         static_cast<LPCTSTR>(source), stopLine, count, noun, static_cast<LPCTSTR>(dropped), count,
                         noun);
-        if (QuestionWarningMessage(question) != IDYES)
+        if (QuestionWarningMessage(question) != IDYES) {
+            reading.DeleteRecords([] { PumpMessages(); });
             return;
+        }
     }
     {
         // The old list goes a block at a time, the window served between blocks.
@@ -612,7 +622,7 @@ void CDlgPageEditXML::OnOpen() {
                        "Warning");
         return;
     }
-    const std::optional<CString> text = ReadFileInSteps(path);
+    const std::optional<CString> text = ReadFileInSteps(path, size);
     UpdateButtons();
     if (!text) {
         if (g_pMainFrame)
@@ -626,7 +636,17 @@ void CDlgPageEditXML::OnPaste() {
     if (!EditableDocument())
         return;
     CString text;
-    GetClipboardText(text);
+    {
+        // The list must not change before the text read from the clipboard replaces it.
+        CCorvaleDoc::CListBusyScope busy;
+        UpdateButtons();
+        GetClipboardText(text, [] { PumpMessages(); });
+    }
+    // A close asked for meanwhile waited for the text, not for the reading.
+    if (g_pMainFrame && g_pMainFrame->m_bCloseAfterCrawl) {
+        g_pMainFrame->CloseIfAsked();
+        return;
+    }
     ReadSitemap(text, "the clipboard");
 }
 

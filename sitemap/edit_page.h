@@ -117,8 +117,9 @@ private:
     std::unique_ptr<CSitemapReading> ReadInSteps(const CString& text);
     // A file's text as text files are read (each line ended by CR LF), with the window
     // served between blocks of lines and the list marked busy; empty when the file
-    // cannot be read, nothing when the reading was stopped.
-    std::optional<CString> ReadFileInSteps(const CString& path);
+    // cannot be read, nothing when the reading was stopped. `size` is the file's size
+    // as looked at before.
+    std::optional<CString> ReadFileInSteps(const CString& path, ULONGLONG size);
     // The sitemap text read from a file or the clipboard; `source` names it in a warning.
     void ReadSitemap(const CString& text, const CString& source);
     // The sitemap text of the list after the grid's edits.

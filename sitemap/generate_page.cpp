@@ -173,6 +173,17 @@ void CDlgPageGenerateFromSite::ShowRunning(bool running) {
 void CDlgPageGenerateFromSite::ShowCrawlStatus(const CString& text) {
     m_sStatusToShow = text;
     m_bStatusToShow = true;
+    m_bPageStatusToShow = false;
+    ShowCrawlStateWhenDue();
+}
+
+void CDlgPageGenerateFromSite::ShowCrawlPageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count) {
+    m_pszStatusPrefix = prefix;
+    m_sStatusUrl = url;
+    m_nStatusIndex = index;
+    m_nStatusCount = count;
+    m_bStatusToShow = true;
+    m_bPageStatusToShow = true;
     ShowCrawlStateWhenDue();
 }
 
@@ -213,6 +224,10 @@ void CDlgPageGenerateFromSite::ShowCrawlState() {
     m_dwStateShownAt = ::GetTickCount();
     if (m_bStatusToShow) {
         m_bStatusToShow = false;
+        if (m_bPageStatusToShow) {
+            m_bPageStatusToShow = false;
+            m_sStatusToShow = CSiteCrawler::PageStatus(m_pszStatusPrefix, m_sStatusUrl, m_nStatusIndex, m_nStatusCount);
+        }
         m_wndStatus.SetWindowText(m_sStatusToShow);
         m_wndStatus.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }

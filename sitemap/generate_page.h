@@ -32,6 +32,8 @@ public:
     // they are shown at most every kShowEveryMs, always the latest, and the last one
     // when the crawl ends.
     void ShowCrawlStatus(const CString& text) override;
+    // Makes the text only when it is shown.
+    void ShowCrawlPageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count) override;
     void ShowCrawlProgress(int percent) override;
     void BeginCrawlWait() override;
     void EndCrawlWait() override;
@@ -85,6 +87,12 @@ private:
     static constexpr DWORD kShowEveryMs = 30;
     CString m_sStatusToShow;
     bool m_bStatusToShow = false;
+    // The latest status is a page's, made from these when shown.
+    bool m_bPageStatusToShow = false;
+    LPCTSTR m_pszStatusPrefix = nullptr;
+    CString m_sStatusUrl;
+    INT_PTR m_nStatusIndex = 0;
+    INT_PTR m_nStatusCount = 0;
     int m_nProgressToShow = -1;  // -1: nothing new
     DWORD m_dwStateShownAt = 0;
     bool m_bStateShownOnce = false;

@@ -126,15 +126,18 @@ bool SplitLinkUrl(const std::string& url, LinkUrlParts& parts) {
     return true;
 }
 
-std::string ResolveLinkUrl(const std::string& base, const std::string& reference) {
+namespace {
+
+// ResolveLinkUrl against a base split already; null for a base without a scheme.
+std::string ResolveAgainst(const LinkUrlParts* base, const std::string& reference) {
     LinkUrlParts target;
     if (SplitLinkUrl(reference, target)) {
         target.path = RemoveDotSegments(target.path);
         return Join(target);
     }
-    LinkUrlParts baseParts;
-    if (!SplitLinkUrl(base, baseParts))
+    if (base == nullptr)
         return reference.substr(0, reference.find('#'));
+    const LinkUrlParts& baseParts = *base;
     if (reference.rfind("//", 0) == 0) {
         SplitLinkUrl(baseParts.scheme + ":" + reference, target);
         target.path = RemoveDotSegments(target.path);
@@ -165,9 +168,10 @@ std::string ResolveLinkUrl(const std::string& base, const std::string& reference
     return Join(target);
 }
 
-bool IsLinkInSite(const std::string& url, const std::string& site) {
-    LinkUrlParts link, home;
-    if (!SplitLinkUrl(url, link) || !SplitLinkUrl(site, home))
+// IsLinkInSite with the site split already.
+bool IsInSite(const std::string& url, const LinkUrlParts& home) {
+    LinkUrlParts link;
+    if (!SplitLinkUrl(url, link))
         return false;
     if (Lower(link.scheme) != Lower(home.scheme) || Lower(link.host) != Lower(home.host) || link.port != home.port ||
         link.hasAuthority != home.hasAuthority)
@@ -178,6 +182,18 @@ bool IsLinkInSite(const std::string& url, const std::string& site) {
     if (sitePath.empty())
         return true;
     return link.path == sitePath || link.path.rfind(sitePath + "/", 0) == 0;
+}
+
+}  // namespace
+
+std::string ResolveLinkUrl(const std::string& base, const std::string& reference) {
+    LinkUrlParts baseParts;
+    return ResolveAgainst(SplitLinkUrl(base, baseParts) ? &baseParts : nullptr, reference);
+}
+
+bool IsLinkInSite(const std::string& url, const std::string& site) {
+    LinkUrlParts home;
+    return SplitLinkUrl(site, home) && IsInSite(url, home);
 }
 
 namespace {
@@ -288,6 +304,16 @@ bool IsExcludedLinkExtension(const std::string& extension) {
 
 std::string KeepCrawlLink(const std::string& found, const std::string& base, const std::string& scope,
                           std::string& fetchUrl) {
+    CrawlLinkFilter filter(scope);
+    filter.SetBase(base);
+    return filter.Keep(found, fetchUrl);
+}
+
+CrawlLinkFilter::CrawlLinkFilter(const std::string& scope) : m_bScopeSplit(SplitLinkUrl(scope, m_scope)) {}
+
+void CrawlLinkFilter::SetBase(const std::string& base) { m_bBaseSplit = SplitLinkUrl(base, m_base); }
+
+std::string CrawlLinkFilter::Keep(const std::string& found, std::string& fetchUrl) const {
     fetchUrl.clear();
     // White space around a URL is no part of it; a link holding a control character
     // names no page a sitemap could list.
@@ -295,7 +321,7 @@ std::string KeepCrawlLink(const std::string& found, const std::string& base, con
     if (link.empty() || HasControlCharacter(link))
         return std::string();
     std::replace(link.begin(), link.end(), '\\', '/');
-    const std::string fetch = EscapeLinkUrl(ResolveLinkUrl(base, link));
+    const std::string fetch = EscapeLinkUrl(ResolveAgainst(m_bBaseSplit ? &m_base : nullptr, link));
     std::string url = CutTrailingSlash(fetch);
     const size_t dot = url.rfind('.');
     if (dot != std::string::npos) {
@@ -304,13 +330,10 @@ std::string KeepCrawlLink(const std::string& found, const std::string& base, con
         if (url.find('@') != std::string::npos)
             return std::string();
     }
-    if (!IsLinkInSite(url, scope))
+    if (!m_bScopeSplit || !IsInSite(url, m_scope))
         return std::string();
-    fetchUrl = fetch;
-    const size_t question = url.rfind('?');
-    if (question != std::string::npos) {
-        url.erase(question);
-        fetchUrl.erase(question);
-    }
-    return url;
+    // Found links are fetched and listed without their query; the page is told apart by
+    // the form without its folder's slash, which the query hid from the cut above.
+    fetchUrl = fetch.substr(0, fetch.find('?'));
+    return CutTrailingSlash(fetchUrl);
 }

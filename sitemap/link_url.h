@@ -61,6 +61,23 @@ bool IsExcludedLinkExtension(const std::string& extension);
 std::string KeepCrawlLink(const std::string& found, const std::string& base, const std::string& scope,
                           std::string& fetchUrl);
 
+// KeepCrawlLink for the many links of a crawl: the scope is split once, and the address
+// that answered for a page once for all of that page's links.
+class CrawlLinkFilter {
+public:
+    explicit CrawlLinkFilter(const std::string& scope);
+    // The address that answered for the page whose links are kept next.
+    void SetBase(const std::string& base);
+    // KeepCrawlLink(found, base, scope, fetchUrl) for the base and scope set.
+    std::string Keep(const std::string& found, std::string& fetchUrl) const;
+
+private:
+    LinkUrlParts m_scope;
+    bool m_bScopeSplit;
+    LinkUrlParts m_base;
+    bool m_bBaseSplit = false;
+};
+
 // True when `url` is inside `site`: the same scheme and host (either case), the same
 // port, and a path equal to the site's or below it by whole segments.
 bool IsLinkInSite(const std::string& url, const std::string& site);

@@ -75,6 +75,10 @@ void Trace(const CString& text) {
 
 }  // namespace
 
+void CCrawlMonitor::ShowCrawlPageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count) {
+    ShowCrawlStatus(CSiteCrawler::PageStatus(prefix, url, index, count));
+}
+
 CSiteCrawler::CSiteCrawler(CCorvaleDoc& doc, const CStringArray& filterWords, CCrawlMonitor& monitor)
     : m_doc(doc), m_filterWords(filterWords), m_monitor(monitor),
       m_download([this](const CString& url) { return DownloadPage(url); }) {}
@@ -96,9 +100,7 @@ CCrawlPage CSiteCrawler::DownloadPage(const CString& url) const {
         Pump();
         return !g_bStopCrawl;
     };
-    CBasedApp* pApp = GetBasedApp();
-    return DownloadUrl(url, pApp ? pApp->GetUserAgent() : CString("Corvale/1.0"),
-                       pApp ? pApp->GetHomePageUrl() : CString(), options);
+    return DownloadUrl(url, m_sUserAgent, m_sReferrer, options);
 }
 
 void CSiteCrawler::AskStop() {
@@ -164,6 +166,9 @@ void CSiteCrawler::CrawlSite(const CString& start) {
     const std::clock_t started = corvale::Clock();
     const std::string startUrl = NormalizeStartAddress(start.GetString());
     m_sScope = SiteScopeOf(startUrl);
+    CBasedApp* pApp = GetBasedApp();
+    m_sUserAgent = pApp ? pApp->GetUserAgent() : CString("Corvale/1.0");
+    m_sReferrer = pApp ? pApp->GetHomePageUrl() : CString();
     m_doc.DeleteAllLinks();
     m_doc.AddLink(startUrl.c_str());
     m_known.clear();
@@ -176,6 +181,7 @@ void CSiteCrawler::CrawlSite(const CString& start) {
     m_monitor.ShowCrawlProgress(0);
 
     try {
+        CrawlLinkFilter linkFilter(m_sScope);
         INT_PTR index = 0;
         m_nPending = 1;
         while (m_nPending != 0) {
@@ -185,7 +191,7 @@ void CSiteCrawler::CrawlSite(const CString& start) {
             if (index >= m_doc.m_arrLinks.GetSize())
                 break;
             const CString url = m_doc.m_arrLinks[index]->m_sUrl;
-            m_monitor.ShowCrawlStatus(PageStatus("Loading page : ", url, index, m_doc.m_arrLinks.GetSize()));
+            m_monitor.ShowCrawlPageStatus("Loading page : ", url, index, m_doc.m_arrLinks.GetSize());
             m_monitor.ShowCrawlProgress(static_cast<int>(index * 100.0 / m_doc.m_arrLinks.GetSize()));
             const CCrawlPage page = m_download(url);
             // A start page the user stopped needs no word of its failure.
@@ -200,12 +206,12 @@ void CSiteCrawler::CrawlSite(const CString& start) {
             }
             ++index;
             --m_nPending;
-            m_monitor.ShowCrawlStatus(PageStatus("Finding links on : ", url, index, m_doc.m_arrLinks.GetSize()));
+            m_monitor.ShowCrawlPageStatus("Finding links on : ", url, index, m_doc.m_arrLinks.GetSize());
             CStringList_t links;
             CFileParser parser;
             parser.GetLinks(page.text, links);
-            m_monitor.ShowCrawlStatus(
-                PageStatus("Finding internal links on : ", url, index, m_doc.m_arrLinks.GetSize()));
+            linkFilter.SetBase(base);
+            m_monitor.ShowCrawlPageStatus("Finding internal links on : ", url, index, m_doc.m_arrLinks.GetSize());
             for (INT_PTR l = 0; l < links.GetSize(); ++l) {
                 Pump();
                 PauseForLink();
@@ -215,7 +221,7 @@ void CSiteCrawler::CrawlSite(const CString& start) {
                 // slash); the form without the slash tells the pages apart, so that
                 // "/a" and "/a/" are one page.
                 std::string link;
-                const std::string key = KeepCrawlLink(links[l].GetString(), base, m_sScope, link);
+                const std::string key = linkFilter.Keep(links[l].GetString(), link);
                 if (key.empty())
                     continue;
                 // A URL already listed (fetched or waiting) is not listed again: the first

@@ -26,6 +26,10 @@ public:
     virtual ~CCrawlMonitor() = default;
     // One status text; the line is redrawn at once.
     virtual void ShowCrawlStatus(const CString& text) = 0;
+    // A page's status: the text CSiteCrawler::PageStatus makes of these. A monitor that
+    // shows only some of the texts it is given can make the text only for those; the
+    // crawl's prefixes are texts that live as long as the program.
+    virtual void ShowCrawlPageStatus(LPCTSTR prefix, const CString& url, INT_PTR index, INT_PTR count);
     virtual void ShowCrawlProgress(int percent) = 0;
     virtual void BeginCrawlWait() {}
     virtual void EndCrawlWait() {}
@@ -119,6 +123,10 @@ private:
     std::unordered_set<std::string> m_known;
     // The part of the site the crawl keeps to.
     std::string m_sScope;
+    // What every request of a crawl sends as its agent and referrer, looked up once:
+    // the agent's version is read from the program's file.
+    CString m_sUserAgent;
+    CString m_sReferrer;
     // Pages that must not be listed: the server says they do not exist, or they answered
     // at the address of another record.
     std::unordered_set<std::string> m_missing;

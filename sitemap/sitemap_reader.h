@@ -39,6 +39,9 @@ public:
     bool IsAbandoned() const { return m_bAbandoned; }
     // The url elements left out because their address held a control character.
     std::size_t GetDroppedCount() const { return m_nDropped; }
+    // Lets go of the records read, a block at a time with `betweenSteps` called between
+    // blocks: a long list of them takes a while to free.
+    void DeleteRecords(const std::function<void()>& betweenSteps) { DeleteLinkEntries(m_records, betweenSteps); }
     // Replaces the document's list by the records read and marks it modified.
     void ReplaceLinksOf(CCorvaleDoc& doc);
 

@@ -202,7 +202,10 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
     Record(count, "editor clear", Time([&] { g_pCrawlPage->SetSitemapText(""); }));
     INT_PTR read = 0;
     Record(count, "sitemap read", Time([&] {
-               read = CSitemapReading(text, [] { return PumpMessages() != 0; }).GetCount();
+               CSitemapReading reading(text, [] { return PumpMessages() != 0; });
+               read = reading.GetCount();
+               // As the program lets go of records it does not take.
+               reading.DeleteRecords(PumpBetweenSteps);
            }));
     if (read != doc.m_arrLinks.GetSize())
         std::fprintf(stderr, "the sitemap read gave %d of %d records\n", static_cast<int>(read),

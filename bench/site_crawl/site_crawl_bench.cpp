@@ -1,7 +1,9 @@
 // A crawl of a generated 2,000-page loopback site (about 20 KB and 10 links a page; the
 // environment's CORVALE_BENCH_CRAWL_PAGES asks for another number) through the program's own crawl page, headless, beside its floor: 1 ms per link
 // examined plus the server's time, the latter measured as the curl tool fetching the
-// same pages in one run. The heap the crawl leaves in use (document, grid and editor
+// same pages in one run. The server blocks on its sockets: one that polled an idle
+// connection and slept between polls would answer the crawl's request, which comes
+// after 10 ms of pauses, late by up to its sleep, and curl's, which come at once, not. The heap the crawl leaves in use (document, grid and editor
 // filled) is reported per URL beyond the URL's own text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -10,19 +12,24 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "afxwin.h"
+#include "framework/app/url_download.h"
 #include "platform/registry/registry_store.h"
 #include "sitemap/corvale_app.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/main_frame.h"
+#include "tests/support/net/static_site_server.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/e2e/program_end.h"
 #include "tests/support/temp_home.h"
@@ -52,8 +59,16 @@ public:
         return site;
     }
     std::string root() const { return server_->url(""); }
+    std::string url(const std::string& path) const { return server_->url(path); }
     const std::string& curlConfig() const { return curlConfig_; }
     int connections() const { return server_->connectionCount(); }
+
+    // The site's pages (400 MB at 20,000 of them) go with the run.
+    ~Site() {
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
 
 private:
     Site() {
@@ -68,8 +83,7 @@ private:
             page.resize(kPageSize - 14);
             std::ofstream(folder_ + PageName(i), std::ios::binary) << page << "</body></html>";
         }
-        server_ = std::make_unique<corvale::test::TestHttpServer>(folder_);
-        server_->StopCountingPaths();
+        server_ = std::make_unique<corvale::test::StaticSiteServer>(folder_);
         curlConfig_ = folder_ + "/curl.config";
         std::ofstream config(curlConfig_);
         config << "url = \"" << server_->url("") << "\"\noutput = \"/dev/null\"\n";
@@ -78,7 +92,7 @@ private:
     }
 
     std::string folder_;
-    std::unique_ptr<corvale::test::TestHttpServer> server_;
+    std::unique_ptr<corvale::test::StaticSiteServer> server_;
     std::string curlConfig_;
 };
 
@@ -218,6 +232,33 @@ void BM_CurlSameSite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurlSameSite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One fetch through the program's download right after the one before, and after a
+// pause as long as the crawl's between two pages (ten links of 1 ms); only the fetches
+// are timed. Where idle processors sleep, the pause makes each fetch slower, and the
+// floor's curl run, which fetches back to back, does not see that.
+void BM_FetchAfterPause(benchmark::State& state) {
+    const Site& site = Site::Instance();
+    const int sample = std::min(kPages, 500);
+    const auto pause = std::chrono::milliseconds(state.range(0));
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < sample; ++i) {
+            if (pause.count() > 0)
+                std::this_thread::sleep_for(pause);
+            const auto begins = std::chrono::steady_clock::now();
+            const CString page = DownloadUrlText(site.url(PageName(i)).c_str(), "Corvale/1.0", nullptr);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begins).count();
+            if (static_cast<std::size_t>(page.GetLength()) != kPageSize) {
+                state.SkipWithError("a page did not arrive whole");
+                return;
+            }
+        }
+        state.SetIterationTime(seconds);
+        state.counters["ms_per_page"] = seconds * 1e3 / sample;
+    }
+}
+BENCHMARK(BM_FetchAfterPause)->Arg(0)->Arg(kLinksPerPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

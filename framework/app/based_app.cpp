@@ -235,11 +235,17 @@ BOOL CBasedApp::OpenStartupDocument(LPCTSTR extension) {
     if (!m_pMainWnd && !ProcessShellCommand(cmdInfo))
         return FALSE;
 
-    if (m_bShowSplash) {
-        m_pSplash->DestroyWindow();
-        m_bShowSplash = FALSE;
-    }
+    EndStartupSplash();
     return TRUE;
+}
+
+void CBasedApp::EndStartupSplash() {
+    if (!m_bShowSplash)
+        return;
+    // A key or click may have closed it already.
+    if (m_pSplash && m_pSplash->GetSafeHwnd())
+        m_pSplash->DestroyWindow();
+    m_bShowSplash = FALSE;
 }
 
 void CBasedApp::ClearRecentFiles() {

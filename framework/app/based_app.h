@@ -29,6 +29,8 @@ public:
     virtual CString GetEnglishHomePageUrl();
     virtual CString GetSupportEmail();
     virtual BOOL OpenStartupDocument(LPCTSTR extension);
+    // Takes the start-up splash off the screen (its object lives on to the end).
+    void EndStartupSplash();
 
     // The program folder, ending with a separator; files beside the program are named
     // by appending a bare file name. Empty before the platform named the help file.

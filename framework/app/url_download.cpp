@@ -2,6 +2,7 @@
 
 #include <afxinet.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -136,9 +137,9 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
     return ok;
 }
 
-std::string TextUpToNul(const std::string& body) {
+CString TextUpToNul(const std::string& body) {
     // The text ends at the first NUL byte, as a C string made of the body would.
-    return body.substr(0, body.find('\0'));
+    return CString(body.data(), static_cast<int>(std::min(body.find('\0'), body.size())));
 }
 
 }  // namespace
@@ -153,10 +154,8 @@ UrlDownloadResult DownloadUrl(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, cons
                                   return true;
                               },
                               options, result);
-    if (ok) {
-        const std::string text = TextUpToNul(body);
-        result.text = CString(text.data(), static_cast<int>(text.size()));
-    }
+    if (ok)
+        result.text = TextUpToNul(body);
     return result;
 }
 

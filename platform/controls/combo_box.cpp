@@ -40,8 +40,7 @@ struct ComboState {
     // its highlight may wander from it under the mouse.
     int committedSelection = -1;
     // Type-ahead in a sorted drop-down list: the letters typed in quick succession.
-    std::string typed;
-    DWORD typedAt = 0;
+    TypedPrefix typed;
 };
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3; }
@@ -107,6 +106,17 @@ bool ListHasStrings(HWND hwnd) {
     return (style & CBS_HASSTRINGS) || !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE));
 }
 
+// The text of a new item in the case CBS_UPPERCASE or CBS_LOWERCASE holds the list in,
+// kept in `storage`; other items, and items without strings, pass as given.
+LPARAM InCase(HWND hwnd, LPARAM text, std::string& storage) {
+    DWORD style = StyleOf(hwnd);
+    if (!(style & (CBS_UPPERCASE | CBS_LOWERCASE)) || !ListHasStrings(hwnd) || !TextArgument(text))
+        return text;
+    storage = reinterpret_cast<const char*>(text);
+    ToOneCase(storage, (style & CBS_UPPERCASE) != 0);
+    return reinterpret_cast<LPARAM>(storage.c_str());
+}
+
 // Shows the selected item in the field: the edit's text, or a repaint of a list-only combo.
 void ShowSelection(HWND hwnd, ComboState* s) {
     s->committedSelection = Selection(s);
@@ -149,16 +159,17 @@ void SelectByUser(HWND hwnd, ComboState* s, int index) {
 // A sorted list gathers the letters typed in quick succession into one prefix, whose
 // search starts at the chosen item, which may still match; a first letter searches on from it.
 void TypeAhead(HWND hwnd, ComboState* s, char letter) {
-    DWORD now = static_cast<DWORD>(clock::NowMs());
-    bool gathering = (StyleOf(hwnd) & CBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
-    s->typed = gathering ? s->typed + letter : std::string(1, letter);
-    s->typedAt = now;
+    ULONGLONG now = clock::NowMs();
+    bool gathering = (StyleOf(hwnd) & CBS_SORT) && s->typed.Gathering(now, kTypeAheadPause);
+    s->typed.Add(letter, now, gathering);
     int from = Selection(s) - (gathering ? 1 : 0);
-    LRESULT found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(s->typed.c_str()));
+    LRESULT found =
+        ToList(s, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(s->typed.text.c_str()));
     if (found < 0 && gathering) {
         // A letter that extends no item's prefix starts a new one.
-        s->typed = std::string(1, letter);
-        found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(s->typed.c_str()));
+        s->typed.Add(letter, now, false);
+        found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)),
+                       reinterpret_cast<LPARAM>(s->typed.text.c_str()));
     }
     if (found >= 0)
         SelectByUser(hwnd, s, static_cast<int>(found));
@@ -254,6 +265,15 @@ void FocusLeft(HWND hwnd, ComboState* s, HWND newFocus) {
 
 // Keys the combo answers for itself and for its edit; false when the key is not ours.
 bool ComboKey(HWND hwnd, ComboState* s, WPARAM key, bool alt) {
+    // The extended interface turns F4 off and lets the down arrow drop the list instead
+    // of choosing the next item.
+    bool extended = s->extendedUi && IsDropDown(hwnd);
+    if (extended && key == VK_F4 && !alt)
+        return true;
+    if (extended && key == VK_DOWN && !alt && !s->dropped) {
+        DropDown(hwnd, s);
+        return true;
+    }
     if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
         if (s->dropped)
             CloseUp(hwnd, s, true);
@@ -615,6 +635,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             TypeAhead(hwnd, s, static_cast<char>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
+        // The extended interface leaves the wheel off a closed list.
+        if (!s->dropped && s->extendedUi && IsDropDown(hwnd))
+            return 0;
         if (!s->dropped) {
             int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
             SelectByUser(hwnd, s, std::max(0, Selection(s)) - notches);
@@ -656,12 +679,17 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return selection >= 0 && ListHasStrings(hwnd) ? static_cast<LRESULT>(ItemText(s, selection).size()) : 0;
     }
 
-    case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, wParam, lParam);
+    case CB_ADDSTRING: {
+        std::string cased;
+        return ToList(s, LB_ADDSTRING, wParam, InCase(hwnd, lParam, cased));
+    }
     case CB_INSERTSTRING:
     case CB_DELETESTRING: {
         // Items moving under the selection move the committed index with them.
         bool onCommitted = Selection(s) == s->committedSelection;
-        LRESULT result = ToList(s, msg == CB_INSERTSTRING ? LB_INSERTSTRING : LB_DELETESTRING, wParam, lParam);
+        std::string cased;
+        LRESULT result = msg == CB_INSERTSTRING ? ToList(s, LB_INSERTSTRING, wParam, InCase(hwnd, lParam, cased))
+                                                : ToList(s, LB_DELETESTRING, wParam, lParam);
         if (onCommitted)
             s->committedSelection = Selection(s);
         return result;
@@ -773,6 +801,9 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void RegisterComboBoxClass() { RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_PARENTDC); }
+void RegisterComboBoxClass() {
+    // The drop button sits at the right edge: a new size draws the whole box again.
+    RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
+}
 
 }  // namespace corvale::controls

@@ -101,6 +101,15 @@ int CopyTextOut(const std::string& text, char* buffer, int capacity) {
     return static_cast<int>(n);
 }
 
+void ToOneCase(std::string& text, bool upper) {
+    for (char& c : text) {
+        if (upper && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (!upper && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
 int CompareText(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {

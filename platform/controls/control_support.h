@@ -99,6 +99,24 @@ int CopyTextOut(const std::string& text, char* buffer, int capacity);
 // Orders two item texts ignoring ASCII case, as the sorted lists and trees do.
 int CompareText(const std::string& a, const std::string& b);
 
+// The letters typed in quick succession into a list, gathered into the prefix the list
+// searches its items for.
+struct TypedPrefix {
+    std::string text;
+    ULONGLONG at = 0;  // when the last letter came
+    // Whether a letter typed at `now` would extend the prefix: one came within `pause`.
+    bool Gathering(ULONGLONG now, ULONGLONG pause) const { return !text.empty() && now - at < pause; }
+    // A letter typed at `now` extends the prefix (`gather`) or starts a new one.
+    void Add(char letter, ULONGLONG now, bool gather) {
+        text = gather ? text + letter : std::string(1, letter);
+        at = now;
+    }
+};
+
+// Puts ASCII letters into upper or lower case, as the controls that hold their text in
+// one case (ES_UPPERCASE, CBS_LOWERCASE, ...) keep it.
+void ToOneCase(std::string& text, bool upper);
+
 // Sets a scroll bar to show `count` rows, `page` of them at once, the first at `position`.
 void UpdateScrollBar(HWND hwnd, int bar, int count, int page, int position, UINT extraMask = 0);
 

@@ -454,12 +454,8 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::string inserted, bool canUnd
     DWORD style = Style(hwnd);
     if (typed && (style & ES_READONLY))
         return false;
-    if (style & ES_UPPERCASE)
-        std::transform(inserted.begin(), inserted.end(), inserted.begin(),
-                       [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
-    if (style & ES_LOWERCASE)
-        std::transform(inserted.begin(), inserted.end(), inserted.begin(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    if (style & (ES_UPPERCASE | ES_LOWERCASE))
+        ToOneCase(inserted, (style & ES_UPPERCASE) != 0);
     size_t start = SelStart(s);
     size_t end = SelEnd(s);
     size_t remaining = s->text.size() - (end - start);
@@ -1271,17 +1267,27 @@ LRESULT HandleEditMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wParam, LPAR
             return -1;
         return static_cast<LRESULT>(starts[static_cast<size_t>(line)]);
     }
+    // For the line messages -1 names the selection: where it starts, or the caret when
+    // nothing is selected.
     case EM_LINEFROMCHAR: {
         LineTable starts = LineStarts(hwnd, s->text);
         int pos = static_cast<int>(wParam);
-        size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
+        size_t at = pos == -1 ? SelStart(s) : std::min(static_cast<size_t>(static_cast<UINT>(pos)), s->text.size());
         return static_cast<LRESULT>(LineOf(starts, at));
     }
     case EM_LINELENGTH: {
         LineTable starts = LineStarts(hwnd, s->text);
         int pos = static_cast<int>(wParam);
-        size_t at = pos < 0 ? s->caret : std::min(static_cast<size_t>(pos), s->text.size());
-        size_t line = LineOf(starts, at);
+        if (pos == -1) {
+            // What is left unselected on the lines the selection touches.
+            size_t first = LineOf(starts, SelStart(s));
+            size_t last = LineOf(starts, SelEnd(s));
+            return static_cast<LRESULT>((SelStart(s) - starts[first]) + (LineEnd(s->text, starts, last) - SelEnd(s)));
+        }
+        // An index past the text is on no line.
+        if (static_cast<size_t>(static_cast<UINT>(pos)) > s->text.size())
+            return 0;
+        size_t line = LineOf(starts, static_cast<size_t>(pos));
         return static_cast<LRESULT>(LineEnd(s->text, starts, line) - starts[line]);
     }
     case EM_GETLINE: {

@@ -42,8 +42,7 @@ struct ListState {
     DWORD selectionStyle = 0;
     bool created = false;
     // Type-ahead in a sorted list: the letters typed in quick succession and when the last came.
-    std::string typed;
-    DWORD typedAt = 0;
+    TypedPrefix typed;
     // What changed while drawing was off, repainted when it comes back on.
     bool pendingAll = false;
     std::vector<RECT> pendingRects;
@@ -106,8 +105,11 @@ UINT OwnerKind(const ListState* s) { return s->combo ? ODT_COMBOBOX : ODT_LISTBO
 UINT OwnerId(HWND hwnd, const ListState* s) { return static_cast<UINT>(ControlId(s->combo ? s->combo : hwnd)); }
 HWND OwnerItem(HWND hwnd, const ListState* s) { return s->combo ? s->combo : hwnd; }
 
+// LBS_NOTIFY asks for what the user does to the items; the focus coming and going and a
+// lack of memory are told to every list's parent.
 void Notify(HWND hwnd, const ListState* s, WORD code) {
-    if (!s->combo && !(Style(hwnd) & LBS_NOTIFY) && code != static_cast<WORD>(LBN_ERRSPACE))
+    bool always = code == static_cast<WORD>(LBN_ERRSPACE) || code == LBN_SETFOCUS || code == LBN_KILLFOCUS;
+    if (!s->combo && !(Style(hwnd) & LBS_NOTIFY) && !always)
         return;
     HWND target = NotifyTarget(hwnd, s);
     if (target)
@@ -437,8 +439,10 @@ LRESULT Insert(HWND hwnd, ListState* s, int index, LPARAM lParam, bool sorted) {
     return index;
 }
 
+// The owner hears of every item going that it may have hung something on: each item of
+// an owner-drawn list, and any other item whose data is not zero.
 void SendDeleteItem(HWND hwnd, const ListState* s, int index) {
-    if (!IsOwnerDrawn(hwnd))
+    if (!IsOwnerDrawn(hwnd) && s->items[static_cast<size_t>(index)].data == 0)
         return;
     DELETEITEMSTRUCT del{};
     del.CtlType = OwnerKind(s);
@@ -476,7 +480,7 @@ void Reset(HWND hwnd, ListState* s) {
     s->selected = -1;
     s->caret = 0;
     s->anchor = -1;
-    s->typed.clear();
+    s->typed.text.clear();
     UpdateScrollBars(hwnd, s);
     Repaint(hwnd, s);
 }
@@ -669,19 +673,31 @@ void KeyPressed(HWND hwnd, ListState* s, WPARAM key) {
 }
 
 void CharPressed(HWND hwnd, ListState* s, WPARAM code) {
-    if (!HasStrings(hwnd) || code < 0x20 || code >= 0x80)
+    // A list without strings cannot search: one that wants the keyboard asks its owner
+    // which item the character names.
+    if (!HasStrings(hwnd)) {
+        if (!(Style(hwnd) & LBS_WANTKEYBOARDINPUT) || !GetParent(hwnd))
+            return;
+        LRESULT answer = SendMessageA(GetParent(hwnd), WM_CHARTOITEM,
+                                      MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(std::max(0, s->caret))),
+                                      reinterpret_cast<LPARAM>(hwnd));
+        if (answer >= 0)
+            MoveByKeyboard(hwnd, s, static_cast<int>(answer));
+        return;
+    }
+    if (code < 0x20 || code >= 0x80)
         return;
     // A sorted list gathers the letters typed in quick succession into one prefix; the
     // search for it starts at the caret's own row, which may still match.
-    DWORD now = static_cast<DWORD>(clock::NowMs());
-    bool gathering = (Style(hwnd) & LBS_SORT) && !s->typed.empty() && now - s->typedAt < kTypeAheadPause;
-    s->typed = gathering ? s->typed + static_cast<char>(code) : std::string(1, static_cast<char>(code));
-    s->typedAt = now;
-    int found = Find(hwnd, s, gathering ? s->caret - 1 : s->caret, reinterpret_cast<LPARAM>(s->typed.c_str()), false);
+    ULONGLONG now = clock::NowMs();
+    bool gathering = (Style(hwnd) & LBS_SORT) && s->typed.Gathering(now, kTypeAheadPause);
+    s->typed.Add(static_cast<char>(code), now, gathering);
+    int found =
+        Find(hwnd, s, gathering ? s->caret - 1 : s->caret, reinterpret_cast<LPARAM>(s->typed.text.c_str()), false);
     if (found == LB_ERR && gathering) {
         // A letter that extends no item's prefix starts a new one.
-        s->typed = std::string(1, static_cast<char>(code));
-        found = Find(hwnd, s, s->caret, reinterpret_cast<LPARAM>(s->typed.c_str()), false);
+        s->typed.Add(static_cast<char>(code), now, false);
+        found = Find(hwnd, s, s->caret, reinterpret_cast<LPARAM>(s->typed.text.c_str()), false);
     }
     if (found != LB_ERR)
         MoveByKeyboard(hwnd, s, found);

@@ -1,8 +1,10 @@
 #include "platform/controls/list_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "platform/controls/control_support.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/label_edit.h"
+#include "platform/controls/list_box_internal.h"
 #include "platform/controls/unicode_format.h"
+#include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/tchar_funcs.h"
 
@@ -72,6 +76,7 @@ struct ListViewState {
     bool created = false;  // WM_CREATE has set the list up
     int nextId = 0;
     POINT origin{};  // how far an icon view is scrolled, in pixels
+    TypedPrefix typed;
 };
 
 // The timer of a label edit asked for by a click on the focused, selected item.
@@ -250,8 +255,6 @@ void EnsureVisible(HWND hwnd, ListViewState* s, int index, bool partialOk) {
         SetTop(hwnd, s, index - page + 1);
 }
 
-// Changes an item's state through LVN_ITEMCHANGING and LVN_ITEMCHANGED; false when refused
-// or when nothing changes.
 // Accessibility events for a row whose focus or selection changed: a single-selection
 // list names its new selection, a multiple-selection one each row added or removed.
 void AnnounceStateChange(HWND hwnd, int index, UINT before, UINT after) {
@@ -266,6 +269,8 @@ void AnnounceStateChange(HWND hwnd, int index, UINT before, UINT after) {
         NotifyItemEvent(hwnd, EVENT_OBJECT_SELECTIONREMOVE, index);
 }
 
+// Changes an item's state through LVN_ITEMCHANGING and LVN_ITEMCHANGED; false when refused
+// or when nothing changes.
 bool ChangeState(HWND hwnd, ListViewState* s, int index, UINT state, UINT mask) {
     Row& row = s->rows[static_cast<size_t>(index)];
     UINT next = (row.state & ~mask) | (state & mask);
@@ -513,6 +518,20 @@ LRESULT NotifyActivate(HWND hwnd, UINT code, int index, int sub, POINT p) {
     return NotifyParent(hwnd, &info.hdr, code);
 }
 
+// A disabled list in the system's colours looks it: the button face behind the rows and
+// grey text. Colours the program set stay as they are.
+COLORREF BackColour(HWND hwnd, const ListViewState* s) {
+    if (s->back != CLR_DEFAULT)
+        return s->back;
+    return GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+COLORREF TextColour(HWND hwnd, const ListViewState* s) {
+    if (s->text != CLR_DEFAULT)
+        return s->text;
+    return GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+}
+
 // The colours and state one item or sub-item is drawn with, as custom draw may change them.
 struct CellLook {
     COLORREF text;
@@ -609,7 +628,7 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRE
     draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
     draw.nmcd.uItemState = ItemDrawState(s, row);
     draw.nmcd.lItemlParam = row.param;
-    draw.clrText = s->text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+    draw.clrText = TextColour(hwnd, s);
     draw.clrTextBk = s->textBack;
     LRESULT itemAnswer = CDRF_DODEFAULT;
     if (paintAnswer & CDRF_NOTIFYITEMDRAW) {
@@ -665,11 +684,9 @@ void PaintRow(HWND hwnd, ListViewState* s, HDC dc, int index, const RECT& r, LRE
 }
 
 // Fills the list's background colour; false for a list without one (CLR_NONE).
-bool FillBackground(const ListViewState* s, HDC dc, const RECT& r) {
-    if (s->back == CLR_DEFAULT)
-        look::FillSysColor(dc, r, COLOR_WINDOW);
-    else if (s->back != CLR_NONE)
-        look::FillSolid(dc, r, s->back);
+bool FillBackground(HWND hwnd, const ListViewState* s, HDC dc, const RECT& r) {
+    if (s->back != CLR_NONE)
+        look::FillSolid(dc, r, BackColour(hwnd, s));
     return s->back != CLR_NONE;
 }
 
@@ -683,7 +700,7 @@ void Paint(HWND hwnd, ListViewState* s, HDC dc, bool erase) {
     LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
     if (answer & CDRF_SKIPDEFAULT)
         return;
-    if (erase && !FillBackground(s, dc, client)) {
+    if (erase && !FillBackground(hwnd, s, dc, client)) {
         // No colour of its own: the parent erases behind the items, in the list's DC, so
         // the list shows what lies under it instead of what it drew before.
         if (HWND parent = GetParent(hwnd))
@@ -900,6 +917,8 @@ BOOL SetMainItem(HWND hwnd, ListViewState* s, int index, const LVITEMA* in) {
             now.state = next;
         info.lParam = now.param;
         Notify(hwnd, &info.hdr, LVN_ITEMCHANGED);
+        if (changed & LVIF_TEXT)
+            NotifyItemEvent(hwnd, EVENT_OBJECT_NAMECHANGE, index);
     }
     RepaintRow(hwnd, s, index);
     return TRUE;
@@ -1021,6 +1040,7 @@ int Insert(HWND hwnd, ListViewState* s, const LVITEMA* in) {
     row.id = s->nextId++;
     StoreFields(row, in);
     s->rows.insert(s->rows.begin() + at, std::move(row));
+    NotifyItemEvent(hwnd, EVENT_OBJECT_CREATE, at);
     if (s->selectionMark >= at)
         ++s->selectionMark;
     // A new item takes the state it is given whatever the state mask says.
@@ -1052,6 +1072,7 @@ bool Delete(HWND hwnd, ListViewState* s, int index) {
         return false;
     bool hadFocus = (s->rows[static_cast<size_t>(index)].state & LVIS_FOCUSED) != 0;
     s->rows.erase(s->rows.begin() + index);
+    NotifyItemEvent(hwnd, EVENT_OBJECT_DESTROY, index);
     // The focus passes to the item that takes the deleted one's place, or to the new last.
     if (hadFocus && Count(s) > 0)
         s->rows[static_cast<size_t>(std::min(index, Count(s) - 1))].state |= LVIS_FOCUSED;
@@ -1103,6 +1124,31 @@ int Find(HWND hwnd, const ListViewState* s, int after, const LVFINDINFOA* find) 
     return -1;
 }
 
+// Letters typed in quick succession gather into a prefix the focus and selection move to;
+// one letter typed again and again steps through the items it begins.
+void CharPressed(HWND hwnd, ListViewState* s, WPARAM code) {
+    ULONGLONG now = clock::NowMs();
+    bool gathering = s->typed.Gathering(now, kTypeAheadPause);
+    if (code < 0x20 || code >= 0x80 || (code == ' ' && !gathering) || Count(s) == 0)
+        return;
+    s->typed.Add(static_cast<char>(code), now, gathering);
+    std::string typed = s->typed.text;
+    bool oneLetter = std::all_of(typed.begin(), typed.end(),
+                                 [&](char c) { return std::tolower(c) == std::tolower(typed[0]); });
+    if (oneLetter)
+        typed.resize(1);
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = typed.c_str();
+    // A new letter looks after the focused item; a longer prefix may still be the focused one.
+    int focused = FocusedItem(s);
+    int found = Find(hwnd, s, oneLetter ? focused : focused - 1, &find);
+    if (!Valid(s, found))
+        return;
+    SelectOnly(hwnd, s, found);
+    EnsureVisible(hwnd, s, found, false);
+}
+
 void EndEdit(HWND hwnd, ListViewState* s, bool cancel);
 
 LRESULT CALLBACK LabelEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1115,6 +1161,10 @@ HWND BeginEdit(HWND hwnd, ListViewState* s, int index) {
     if (s->edit)
         EndEdit(hwnd, s, false);
     EnsureVisible(hwnd, s, index, false);
+    // The item being renamed is the one selected and focused.
+    SetState(hwnd, s, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (!Valid(s, index))
+        return nullptr;  // the owner deleted it while told of the change
     std::string text = TextOf(hwnd, s, index, 0);
     NMLVDISPINFOA info{};
     info.item.mask = LVIF_TEXT | LVIF_PARAM;
@@ -1213,7 +1263,8 @@ void KeyPressed(HWND hwnd, ListViewState* s, WPARAM key) {
         }
         return;
     case VK_RETURN:
-        if (focused >= 0)
+        NotifySimple(hwnd, NM_RETURN);
+        if (focused >= 0 && Valid(s, focused))
             NotifyActivate(hwnd, LVN_ITEMACTIVATE, focused, 0, POINT{});
         return;
     case VK_F2:
@@ -1480,6 +1531,17 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         if (s->ownStateImages)
             ImageList_Destroy(s->ownStateImages);
+        // The image lists the program gave go with the list, unless it shares them.
+        if (!(Style(hwnd) & LVS_SHAREIMAGELISTS)) {
+            // Once each, however many kinds a list serves.
+            std::set<HIMAGELIST> given{s->normalImages, s->smallImages, s->stateImages};
+            given.erase(nullptr);
+            given.erase(s->ownStateImages);
+            for (HIMAGELIST images : given)
+                ImageList_Destroy(images);
+            s->normalImages = s->smallImages = s->stateImages = nullptr;
+        }
+        s->ownStateImages = nullptr;
         if (!s->rows.empty() && !OwnerData(hwnd)) {
             NMLISTVIEW info{};
             info.iItem = -1;
@@ -1546,7 +1608,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         if (wParam)
-            FillBackground(s, reinterpret_cast<HDC>(wParam), ClientRectOf(hwnd));
+            FillBackground(hwnd, s, reinterpret_cast<HDC>(wParam), ClientRectOf(hwnd));
         return 1;
     case WM_PAINT:
         if (!s->redraw && !wParam) {
@@ -1580,6 +1642,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             BeginEdit(hwnd, s, s->editPending);
         s->editPending = -1;
         return 0;
+    case WM_ENABLE: Repaint(hwnd, s); return 0;  // the colours follow the enabled state
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         s->focused = msg == WM_SETFOCUS;
@@ -1646,6 +1709,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SetTop(hwnd, s, *top);
         return 0;
     case WM_KEYDOWN: KeyPressed(hwnd, s, wParam); return 0;
+    case WM_CHAR: CharPressed(hwnd, s, wParam); return 0;
     case WM_NOTIFY: {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
         if (!header || header->hwndFrom != s->header)
@@ -1789,7 +1853,11 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return info->iItem;
     }
     case LVM_GETTOPINDEX: return s->top;
-    case LVM_GETCOUNTPERPAGE: return s->created ? PageRows(hwnd, s) : 0;
+    case LVM_GETCOUNTPERPAGE:
+        // Icon views show all their items: the page is the whole list.
+        if (s->created && ((Style(hwnd) & LVS_TYPEMASK) == LVS_ICON || (Style(hwnd) & LVS_TYPEMASK) == LVS_SMALLICON))
+            return Count(s);
+        return s->created ? PageRows(hwnd, s) : 0;
     case LVM_ENSUREVISIBLE:
         if (!Valid(s, static_cast<int>(wParam)))
             return FALSE;
@@ -1985,8 +2053,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_SETCOLUMNWIDTH: {
         int width = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
-            width = AutoWidth(hwnd, s, static_cast<int>(wParam), width == LVSCW_AUTOSIZE_USEHEADER);
+        if (width == LVSCW_AUTOSIZE_USEHEADER) {
+            int column = static_cast<int>(wParam);
+            width = AutoWidth(hwnd, s, column, true);
+            // The right-most column also reaches to the list's right edge.
+            RECT span = HeaderSpan(s, column);
+            if (column >= 0 && column < ColumnCount(s) && span.right == TotalWidth(s))
+                width = std::max(width, ClientWidth(hwnd) - static_cast<int>(span.left));
+        } else if (width == LVSCW_AUTOSIZE) {
+            width = AutoWidth(hwnd, s, static_cast<int>(wParam), false);
+        }
         HDITEMA item{};
         item.mask = HDI_WIDTH;
         item.cxy = width;

@@ -150,6 +150,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         s->step = static_cast<int>(wParam);
         return previous;
     }
+    case PBM_GETSTEP: return s->step;
     case PBM_STEPIT: {
         int previous = s->pos;
         MoveTo(hwnd, s, Stepped(s));
@@ -176,6 +177,8 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, FALSE);
         return previous;
     }
+    case PBM_GETBARCOLOR: return static_cast<LRESULT>(s->barColor);
+    case PBM_GETBKCOLOR: return static_cast<LRESULT>(s->backColor);
     case PBM_SETBKCOLOR: {
         COLORREF previous = s->backColor;
         s->backColor = static_cast<COLORREF>(lParam);

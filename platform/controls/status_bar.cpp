@@ -76,17 +76,31 @@ RECT PartRect(HWND hwnd, const StatusState* s, int index) {
     return r;
 }
 
-// The bar lies along the bottom of its parent unless told otherwise. It moves there when it
-// is sized (the first WM_SIZE comes once it was made) and when its font changes.
+// The bar lies along the bottom of its parent unless told otherwise: CCS_TOP puts it along
+// the top, CCS_NOMOVEY keeps its height above the bottom, and CCS_NOPARENTALIGN with
+// either keeps its place and width and sizes only its height; CCS_NORESIZE leaves it
+// alone. It moves when it is sized (the first WM_SIZE comes once it was made) and when
+// its font changes.
 void PlaceInParent(HWND hwnd, StatusState* s) {
     DWORD style = StyleOf(hwnd);
     HWND parent = GetParent(hwnd);
-    if (!parent || s->placing || (style & (CCS_NORESIZE | CCS_NOPARENTALIGN)))
+    DWORD placement = style & CCS_BOTTOM;
+    if (!parent || s->placing || (style & CCS_NORESIZE) || ((style & CCS_NOPARENTALIGN) && !placement))
         return;
     RECT area = ClientRectOf(parent);
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
     int height = BarHeight(s);
+    RECT place{0, area.bottom - height, area.right, area.bottom};
+    if (style & CCS_NOPARENTALIGN)
+        place = RECT{now.left, now.top, now.right, now.top + height};
+    else if (placement == CCS_TOP)
+        place = RECT{0, 0, area.right, height};
+    else if (placement == CCS_NOMOVEY)
+        place = RECT{0, now.top, area.right, now.top + height};
     s->placing = true;
-    SetWindowPos(hwnd, nullptr, 0, area.bottom - height, area.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, place.left, place.top, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
     s->placing = false;
 }
 

@@ -102,29 +102,78 @@ int TabWidth(HWND hwnd, const TabState* s, const TabItem& item) {
     return std::max(width, s->minWidth >= 0 ? s->minWidth : DefaultMinWidth(hwnd, s));
 }
 
-int TabAreaHeight(const TabState* s) { return kRowStart + s->rows * TabHeight(s); }
+// How deep the tabs reach into the control from the edge they lie on.
+int TabAreaDepth(const TabState* s) { return kRowStart + s->rows * TabHeight(s); }
+
+// The edge the tabs lie on: the top or the bottom, or with TCS_VERTICAL the left or the
+// right side (TCS_RIGHT is TCS_BOTTOM's bit).
+struct TabSide {
+    bool vertical;
+    bool far;  // bottom, or right
+};
+
+TabSide SideOf(HWND hwnd) {
+    DWORD style = StyleOf(hwnd);
+    return TabSide{(style & TCS_VERTICAL) != 0, (style & TCS_BOTTOM) != 0};
+}
+
+// Takes `depth` off the edge of `r` the tabs lie on (a negative depth adds it).
+void CutTabEdge(TabSide side, RECT& r, int depth) {
+    if (side.vertical)
+        (side.far ? r.right : r.left) += side.far ? -depth : depth;
+    else
+        (side.far ? r.bottom : r.top) += side.far ? -depth : depth;
+}
 
 void UpdateScroller(HWND hwnd, TabState* s, bool overflow);
 
-// Places every tab: one row that may scroll, or as many rows as the tabs need.
+// Widens the tabs of each row, measured along the line, so that every row reaches `end`;
+// the room left is shared out evenly, what does not divide going to the last tabs.
+void StretchRows(TabState* s, int end) {
+    for (int row = 0; row < s->rows; ++row) {
+        std::vector<TabItem*> tabs;
+        for (TabItem& item : s->items)
+            if (item.row == row)
+                tabs.push_back(&item);
+        if (tabs.empty() || tabs.back()->rect.right >= end)
+            continue;
+        int room = end - tabs.back()->rect.right;
+        int count = static_cast<int>(tabs.size());
+        int shift = 0;
+        for (int i = 0; i < count; ++i) {
+            int grow = room / count + (i >= count - room % count ? 1 : 0);
+            tabs[static_cast<size_t>(i)]->rect.left += shift;
+            shift += grow;
+            tabs[static_cast<size_t>(i)]->rect.right += shift;
+        }
+    }
+}
+
+// Places every tab: one row that may scroll, or as many rows as the tabs need. Vertical
+// tabs run down the side in as many columns as they need.
 void Layout(HWND hwnd, TabState* s) {
     RECT client = ClientRectOf(hwnd);
-    int height = TabHeight(s);
-    bool multi = (StyleOf(hwnd) & TCS_MULTILINE) != 0;
+    TabSide side = SideOf(hwnd);
+    int depth = TabHeight(s);
+    bool multi = side.vertical || (StyleOf(hwnd) & TCS_MULTILINE) != 0;
+    int lineEnd = side.vertical ? client.bottom : client.right;
+    // Measured along the line first: left and right are where the tab starts and ends.
     int x = kRowStart;
     int row = 0;
     for (int i = 0; i < Count(s); ++i) {
         TabItem& item = s->items[static_cast<size_t>(i)];
         int width = TabWidth(hwnd, s, item);
-        if (multi && x > kRowStart && x + width > client.right - kRowStart) {
+        if (multi && x > kRowStart && x + width > lineEnd - kRowStart) {
             x = kRowStart;
             ++row;
         }
         item.row = row;
-        item.rect = RECT{x, 0, x + width, height};
+        item.rect = RECT{x, 0, x + width, depth};
         x += width;
     }
     s->rows = multi ? row + 1 : 1;
+    if (s->rows > 1 && !IsButtons(hwnd) && !(StyleOf(hwnd) & (TCS_RAGGEDRIGHT | TCS_FIXEDWIDTH)))
+        StretchRows(s, lineEnd - kRowStart);
     bool overflow = false;
     if (!multi) {
         int shift = Valid(s, s->firstVisible) ? s->items[static_cast<size_t>(s->firstVisible)].rect.left - kRowStart : 0;
@@ -132,13 +181,22 @@ void Layout(HWND hwnd, TabState* s) {
             OffsetRect(&item.rect, -shift, 0);
         overflow = x - kRowStart > client.right - 2 * kRowStart;
     }
-    bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
+    int across = side.vertical ? client.right : client.bottom;
+    // Rows count from the display area outwards: the last row lies at the edge. Tabs (not
+    // buttons) turn the rows round so that the selected tab's row touches the display area.
+    int turn = 0;
+    if (multi && !IsButtons(hwnd) && Valid(s, s->selected))
+        turn = s->items[static_cast<size_t>(s->selected)].row;
     for (TabItem& item : s->items) {
-        // Rows count from the display area outwards: the last row lies next to it.
-        int fromPane = s->rows - 1 - item.row;
-        int top = bottom ? client.bottom - kRowStart - (fromPane + 1) * height : kRowStart + fromPane * height;
-        item.rect.top = top;
-        item.rect.bottom = top + height;
+        int fromPane = (item.row - turn + s->rows) % s->rows;
+        int fromEdge = s->rows - 1 - fromPane;
+        int near = side.far ? across - kRowStart - (fromEdge + 1) * depth : kRowStart + fromEdge * depth;
+        if (side.vertical) {
+            item.rect = RECT{near, item.rect.left, near + depth, item.rect.right};
+        } else {
+            item.rect.top = near;
+            item.rect.bottom = near + depth;
+        }
     }
     UpdateScroller(hwnd, s, overflow);
 }
@@ -170,12 +228,8 @@ void Relayout(HWND hwnd, TabState* s) {
 }
 
 RECT DisplayRect(HWND hwnd, const TabState* s, RECT window) {
-    int area = TabAreaHeight(s);
     RECT r = window;
-    if (StyleOf(hwnd) & TCS_BOTTOM)
-        r.bottom -= area;
-    else
-        r.top += area;
+    CutTabEdge(SideOf(hwnd), r, TabAreaDepth(s));
     if (!IsButtons(hwnd))
         InflateRect(&r, -kPaneMargin, -kPaneMargin);
     return r;
@@ -257,50 +311,100 @@ void OwnerDrawTab(HWND hwnd, const TabState* s, HDC dc, int index, RECT content)
         SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
 }
 
+// A vertical tab's label is turned to run along the tab: upwards on the left side,
+// downwards on the right, its icon first in reading order.
+void PaintTurnedLabel(const TabState* s, HDC dc, const TabItem& item, RECT content, bool right, bool disabled) {
+    LOGFONTA turned{};
+    GetObjectA(FontOrDefault(s->font), sizeof(turned), &turned);
+    turned.lfEscapement = turned.lfOrientation = right ? 2700 : 900;
+    HFONT font = CreateFontIndirectA(&turned);
+    SIZE text = TextSize(dc, item.text.c_str(), static_cast<int>(item.text.size()));
+    int middle = (content.left + content.right) / 2;
+    bool hasImage = item.image >= 0 && s->images;
+    // Where the label starts, along the tab in reading order.
+    int start = right ? content.top + s->padX : content.bottom - s->padX;
+    if (hasImage) {
+        SIZE image = ImageSize(s);
+        ImageList_Draw(s->images, item.image, dc, middle - image.cx / 2, right ? start : start - image.cy,
+                       ILD_TRANSPARENT);
+        start += right ? image.cy + kImageGap : -(image.cy + kImageGap);
+    } else {
+        start = (content.top + content.bottom + (right ? -text.cx : text.cx)) / 2;
+    }
+    HGDIOBJ old = SelectObject(dc, font);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    // The glyphs' tops face the display area's far side: left of the line going up,
+    // right of it going down.
+    int x = right ? middle + text.cy / 2 : middle - text.cy / 2;
+    ExtTextOutA(dc, x, start, ETO_CLIPPED, &content, item.text.c_str(), static_cast<UINT>(item.text.size()), nullptr);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
 void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
     const TabItem& item = s->items[static_cast<size_t>(index)];
     bool selected = index == s->selected;
     bool pressed = (StateOf(s, index) & TCIS_BUTTONPRESSED) != 0;
-    bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
+    TabSide side = SideOf(hwnd);
     RECT r = item.rect;
+    // The selected tab stands out from its edge and one pixel into the display area.
+    POINT outwards = side.vertical ? POINT{side.far ? 1 : -1, 0} : POINT{0, side.far ? 1 : -1};
     if (IsButtons(hwnd)) {
         RECT face = r;
         InflateRect(&face, -1, -1);
         DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
     } else {
         if (selected) {
-            InflateRect(&r, kSelectedGrow, 0);
-            if (bottom)
-                r.bottom += kSelectedGrow;
+            if (side.vertical)
+                InflateRect(&r, 0, kSelectedGrow);
             else
+                InflateRect(&r, kSelectedGrow, 0);
+            // It also opens into the display area: no line on that side.
+            if (outwards.x < 0) {
+                r.left -= kSelectedGrow;
+                r.right += 1;
+            } else if (outwards.x > 0) {
+                r.right += kSelectedGrow;
+                r.left -= 1;
+            } else if (outwards.y < 0) {
                 r.top -= kSelectedGrow;
-            // The selected tab opens into the display area: no line below it.
-            if (bottom)
-                r.top -= 1;
-            else
                 r.bottom += 1;
+            } else {
+                r.bottom += kSelectedGrow;
+                r.top -= 1;
+            }
         }
         look::FillSysColor(dc, r, COLOR_BTNFACE);
         RECT edge = r;
-        DrawEdge(dc, &edge, EDGE_RAISED, (bottom ? BF_BOTTOM : BF_TOP) | BF_LEFT | BF_RIGHT | BF_SOFT);
+        UINT open = side.vertical ? (side.far ? BF_RIGHT : BF_LEFT) | BF_TOP | BF_BOTTOM
+                                  : (side.far ? BF_BOTTOM : BF_TOP) | BF_LEFT | BF_RIGHT;
+        DrawEdge(dc, &edge, EDGE_RAISED, open | BF_SOFT);
     }
     RECT content = item.rect;
     if (selected && !IsButtons(hwnd))
-        OffsetRect(&content, 0, bottom ? 1 : -1);
+        OffsetRect(&content, outwards.x, outwards.y);
     if (StyleOf(hwnd) & TCS_OWNERDRAWFIXED) {
         OwnerDrawTab(hwnd, s, dc, index, content);
         return;
     }
-    int x = content.left + s->padX;
-    if (item.image >= 0 && s->images) {
-        SIZE image = ImageSize(s);
-        ImageList_Draw(s->images, item.image, dc, x, (content.top + content.bottom - image.cy) / 2, ILD_TRANSPARENT);
-        x += image.cx + kImageGap;
+    if (side.vertical) {
+        PaintTurnedLabel(s, dc, item, content, side.far, !IsWindowEnabled(hwnd));
+    } else {
+        int x = content.left + s->padX;
+        bool hasImage = item.image >= 0 && s->images;
+        if (hasImage) {
+            SIZE image = ImageSize(s);
+            ImageList_Draw(s->images, item.image, dc, x, (content.top + content.bottom - image.cy) / 2,
+                           ILD_TRANSPARENT);
+            x += image.cx + kImageGap;
+        }
+        RECT text{x, content.top, content.right - s->padX, content.bottom};
+        look::LabelText(dc, item.text.c_str(), static_cast<int>(item.text.size()), text,
+                        DT_SINGLELINE | DT_VCENTER | (hasImage ? DT_LEFT : DT_CENTER), !IsWindowEnabled(hwnd));
     }
-    RECT text{x, content.top, content.right - s->padX, content.bottom};
-    bool hasImage = item.image >= 0 && s->images;
-    look::LabelText(dc, item.text.c_str(), static_cast<int>(item.text.size()), text,
-                    DT_SINGLELINE | DT_VCENTER | (hasImage ? DT_LEFT : DT_CENTER), !IsWindowEnabled(hwnd));
     if (s->focused && index == s->focus) {
         RECT focus = content;
         InflateRect(&focus, -3, -3);
@@ -328,10 +432,7 @@ void Paint(HWND hwnd, TabState* s, HDC dc) {
     FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
     if (!IsButtons(hwnd)) {
         RECT pane = client;
-        if (StyleOf(hwnd) & TCS_BOTTOM)
-            pane.bottom -= TabAreaHeight(s);
-        else
-            pane.top += TabAreaHeight(s);
+        CutTabEdge(SideOf(hwnd), pane, TabAreaDepth(s));
         DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
     }
     DcFont font(dc, s->font);
@@ -421,8 +522,9 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN: {
+        // A click gives tabs the focus; a button bar takes it only when its style asks.
         DWORD style = StyleOf(hwnd);
-        if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER))
+        if (!(style & TCS_FOCUSNEVER) && (!(style & TCS_BUTTONS) || (style & TCS_FOCUSONBUTTONDOWN)))
             SetFocus(hwnd);
         int index = HitTest(s, PointFromLParam(lParam), nullptr);
         // Ctrl+click presses or releases one more button of a multiple-selection bar.
@@ -600,11 +702,7 @@ LRESULT CALLBACK TabControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         if (wParam) {
             // From a display area to the window that holds it.
-            int area = TabAreaHeight(s);
-            if (StyleOf(hwnd) & TCS_BOTTOM)
-                r->bottom += area;
-            else
-                r->top -= area;
+            CutTabEdge(SideOf(hwnd), *r, -TabAreaDepth(s));
             if (!IsButtons(hwnd))
                 InflateRect(r, kPaneMargin, kPaneMargin);
         } else {

@@ -1173,6 +1173,12 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (style & TBSTYLE_TOOLTIPS) {
             s->tooltips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, GetParent(hwnd),
                                           nullptr, nullptr, nullptr);
+            // The owner hears of the window, to set its delays or colours.
+            if (s->tooltips) {
+                NMTOOLTIPSCREATED created{};
+                created.hwndToolTips = s->tooltips;
+                Notify(hwnd, s, &created.hdr, NM_TOOLTIPSCREATED);
+            }
         }
         AutoSize(hwnd, s);
         return 0;
@@ -1319,9 +1325,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             else if (b.style & TBSTYLE_CHECK)
                 SetButtonState(hwnd, s, pressed, b.state ^ TBSTATE_CHECKED);
             HWND target = NotifyWindow(hwnd, s);
+            int command = b.command;
             if (target)
-                SendMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b.command), BN_CLICKED),
+                SendMessageA(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), BN_CLICKED),
                              reinterpret_cast<LPARAM>(hwnd));
+            // The owner also hears of the click itself, with the button's command and the point.
+            if (IsWindow(hwnd)) {
+                NMMOUSE click{};
+                click.dwItemSpec = static_cast<DWORD_PTR>(command);
+                click.pt = p;
+                Notify(hwnd, s, &click.hdr, NM_CLICK);
+            }
             return 0;
         }
         if (msg == WM_RBUTTONUP) {
@@ -1550,11 +1564,13 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TB_GETBUTTONINFOA:
     case TB_SETBUTTONINFOA: {
         TBBUTTONINFOA* info = reinterpret_cast<TBBUTTONINFOA*>(lParam);
+        // Reading fails with -1 (a success is the button's index), changing with FALSE.
+        const LRESULT failed = msg == TB_GETBUTTONINFOA ? -1 : FALSE;
         if (!info || info->cbSize < offsetof(TBBUTTONINFOA, cchText) + sizeof(int))
-            return -1;
+            return failed;
         int index = (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : IndexOfCommand(s, static_cast<int>(wParam));
         if (!Valid(s, index))
-            return -1;
+            return failed;
         Button& b = s->buttons[static_cast<size_t>(index)];
         if (msg == TB_GETBUTTONINFOA) {
             if (info->dwMask & TBIF_COMMAND)

@@ -308,6 +308,12 @@ typedef struct tagNMTBHOTITEM {
     DWORD dwFlags;
 } NMTBHOTITEM, *LPNMTBHOTITEM;
 
+// NM_TOOLTIPSCREATED: the tooltip window a TBSTYLE_TOOLTIPS bar made for itself.
+typedef struct tagNMTOOLTIPSCREATED {
+    NMHDR hdr;
+    HWND hwndToolTips;
+} NMTOOLTIPSCREATED, *LPNMTOOLTIPSCREATED;
+
 // TBN_SAVE: once with iItem -1 before the buttons, then once for each button.
 typedef struct tagNMTBSAVE {
     NMHDR hdr;

@@ -22,6 +22,47 @@ constexpr StripKind kStrips[] = {
     {IDB_HIST_PRESSED, 5, 24},
 };
 
+// A closed folder: its tab at the top left and its body, outlined. Returns the body.
+RECT DrawFolder(HDC dc, RECT cell) {
+    const int side = cell.right - cell.left;
+    auto at = [side](int base, int sixteenths) { return base + side * sixteenths / 16; };
+    const COLORREF outline = RGB(128, 96, 0);
+    const COLORREF face = RGB(255, 216, 96);
+    RECT tab{at(cell.left, 1), at(cell.top, 3), at(cell.left, 7), at(cell.top, 6)};
+    RECT body{at(cell.left, 1), at(cell.top, 5), at(cell.left, 15), at(cell.top, 14)};
+    FillSolid(dc, tab, outline);
+    FillSolid(dc, RECT{tab.left + 1, tab.top + 1, tab.right - 1, tab.bottom}, face);
+    FillSolid(dc, body, outline);
+    FillSolid(dc, RECT{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1}, face);
+    return body;
+}
+
+// The pictures of the folder buttons a file dialog shows: one level up (an arrow out of
+// the folder) and a new folder (a spark at its corner). False for the other pictures.
+bool DrawFolderPicture(HDC dc, RECT cell, int index) {
+    if (index != VIEW_PARENTFOLDER && index != VIEW_NEWFOLDER)
+        return false;
+    const int side = cell.right - cell.left;
+    const RECT body = DrawFolder(dc, cell);
+    if (index == VIEW_PARENTFOLDER) {
+        // An arrow from inside the folder up past its top edge.
+        const int size = side / 4;
+        const POINT centre{cell.left + side * 10 / 16, cell.top + side / 8 + size - 1 - size / 2};
+        ArrowGlyph(dc, centre, size, Arrow::Up, RGB(0, 0, 0));
+        const int halfStem = side / 24;
+        FillSolid(dc, RECT{centre.x - halfStem, centre.y + size / 2 + 1, centre.x + halfStem + 1, body.bottom - 2},
+                  RGB(0, 0, 0));
+    } else {
+        const int arm = std::max(2, side / 6);
+        const POINT spark{cell.right - arm - 1, cell.top + arm};
+        const COLORREF gold = RGB(255, 255, 0), dark = RGB(160, 120, 0);
+        FillSolid(dc, RECT{spark.x - arm, spark.y, spark.x + arm + 1, spark.y + 1}, dark);
+        FillSolid(dc, RECT{spark.x, spark.y - arm, spark.x + 1, spark.y + arm + 1}, dark);
+        FillSolid(dc, RECT{spark.x - arm / 2, spark.y - arm / 2, spark.x + arm / 2 + 1, spark.y + arm / 2 + 1}, gold);
+    }
+    return true;
+}
+
 // Each picture is a page or frame with a mark of its own colour and shape, so that
 // neighbouring images tell apart at a glance.
 void DrawPicture(HDC dc, RECT cell, int index, bool history) {
@@ -69,8 +110,12 @@ HBITMAP StandardToolbarStrip(UINT_PTR id, int* count, SIZE* imageSize) {
     HGDIOBJ old = SelectObject(dc, strip);
     FillSolid(dc, RECT{0, 0, kind->count * kind->side, kind->side}, kStandardStripMask);
     bool history = id >= IDB_HIST_SMALL_COLOR;
-    for (int i = 0; i < kind->count; ++i)
-        DrawPicture(dc, RECT{i * kind->side, 0, (i + 1) * kind->side, kind->side}, i, history);
+    bool view = id == IDB_VIEW_SMALL_COLOR || id == IDB_VIEW_LARGE_COLOR;
+    for (int i = 0; i < kind->count; ++i) {
+        RECT cell{i * kind->side, 0, (i + 1) * kind->side, kind->side};
+        if (!(view && DrawFolderPicture(dc, cell, i)))
+            DrawPicture(dc, cell, i, history);
+    }
     SelectObject(dc, old);
     DeleteDC(dc);
     if (count)

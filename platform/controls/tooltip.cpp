@@ -8,6 +8,7 @@
 #include "platform/controls/classic_look.h"
 #include "platform/controls/control_support.h"
 #include "platform/controls/unicode_format.h"
+#include "platform/core/codepage.h"
 
 namespace corvale::controls {
 
@@ -25,6 +26,7 @@ constexpr const char* kSubclassProcProp = "CorvaleToolTipToolProc";
 struct Tool {
     TOOLINFOA info{};
     std::string text;  // when the tool holds its own text
+    bool wideAnswers = false;  // its window asked for its notifications in the wide form
 };
 
 constexpr int kDefaultDelay = -1;
@@ -102,10 +104,14 @@ bool ToolContains(const Tool& tool, HWND window, POINT client) {
     return tool.info.hwnd == window && PtInRect(&tool.info.rect, client);
 }
 
+// Tools whose rectangles overlap are searched in the order they were added, so the first one
+// added wins; a tool over a part of a window wins over a tool that is the whole window.
 int ToolAt(const TipState* s, HWND window, POINT client) {
-    for (size_t i = 0; i < s->tools.size(); ++i)
-        if (ToolContains(s->tools[i], window, client))
-            return static_cast<int>(i);
+    for (bool wholeWindow : {false, true})
+        for (size_t i = 0; i < s->tools.size(); ++i)
+            if (((s->tools[i].info.uFlags & TTF_IDISHWND) != 0) == wholeWindow &&
+                ToolContains(s->tools[i], window, client))
+                return static_cast<int>(i);
     return -1;
 }
 
@@ -120,9 +126,49 @@ SIZE TipSize(HWND hwnd, TipState* s, const std::string& text) {
     return SIZE{r.right + s->margin.left + s->margin.right + 2, r.bottom + s->margin.top + s->margin.bottom + 2};
 }
 
+// Asks a tool's window for its text, in the record of the form the window takes; the
+// answer may point into the record's own buffer.
+template <typename Record>
+void AskToolText(HWND tooltip, const TOOLINFOA& tool, UINT code, Record& info) {
+    info.hdr.hwndFrom = tooltip;
+    info.hdr.idFrom = tool.uId;
+    info.hdr.code = code;
+    info.uFlags = tool.uFlags;
+    info.lParam = tool.lParam;
+    info.lpszText = info.szText;
+    SendMessageA(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&info));
+}
+
+std::string StringResource(HINSTANCE module, const void* id) {
+    char buffer[1024] = {};
+    LoadStringA(module, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(id)), buffer, sizeof(buffer));
+    return buffer;
+}
+
+// The text a window that takes wide notifications answers TTN_GETDISPINFOW with.
+std::string WideAnswerOf(HWND tooltip, const TOOLINFOA& tool) {
+    NMTTDISPINFOW info{};
+    AskToolText(tooltip, tool, TTN_GETDISPINFOW, info);
+    if (info.lpszText && IS_INTRESOURCE(info.lpszText))
+        return StringResource(info.hinst, info.lpszText);
+    if (!info.lpszText || info.lpszText == reinterpret_cast<LPWSTR>(LPSTR_TEXTCALLBACK))
+        return std::string();
+    // The answer in the fixed buffer is read no further than its end.
+    size_t limit = info.lpszText == info.szText ? static_cast<size_t>(kToolTipTextBuffer) : 1024;
+    std::u16string wide;
+    for (const WCHAR* c = info.lpszText; wide.size() < limit && *c; ++c)
+        wide.push_back(*c);
+    int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 // The text a tool shows: without TTS_NOPREFIX a TAB ends it (what follows is an accelerator).
 std::string ShownTextOf(HWND hwnd, const Tool& tool) {
-    std::string text = HoldsOwnText(tool.info) ? tool.text : ToolTipTextOf(hwnd, tool.info);
+    std::string text = HoldsOwnText(tool.info)                                       ? tool.text
+                       : tool.wideAnswers && tool.info.lpszText == LPSTR_TEXTCALLBACK ? WideAnswerOf(hwnd, tool.info)
+                                                                                       : ToolTipTextOf(hwnd, tool.info);
     if (!(StyleOf(hwnd) & TTS_NOPREFIX))
         text = text.substr(0, text.find('\t'));
     return text;
@@ -303,26 +349,14 @@ void CopyToolOut(const Tool& tool, TOOLINFOA* out) {
 }  // namespace
 
 std::string ToolTipTextOf(HWND tooltip, const TOOLINFOA& tool) {
-    if (tool.lpszText && IS_INTRESOURCE(tool.lpszText)) {
-        char buffer[1024] = {};
-        LoadStringA(tool.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(tool.lpszText)), buffer, sizeof(buffer));
-        return buffer;
-    }
+    if (tool.lpszText && IS_INTRESOURCE(tool.lpszText))
+        return StringResource(tool.hinst, tool.lpszText);
     if (tool.lpszText != LPSTR_TEXTCALLBACK)
         return tool.lpszText ? tool.lpszText : "";
     NMTTDISPINFOA info{};
-    info.hdr.hwndFrom = tooltip;
-    info.hdr.idFrom = tool.uId;
-    info.hdr.code = TTN_NEEDTEXTA;
-    info.uFlags = tool.uFlags;
-    info.lParam = tool.lParam;
-    info.lpszText = info.szText;
-    SendMessageA(tool.hwnd, WM_NOTIFY, tool.uId, reinterpret_cast<LPARAM>(&info));
-    if (info.lpszText && IS_INTRESOURCE(info.lpszText)) {
-        char buffer[1024] = {};
-        LoadStringA(info.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText)), buffer, sizeof(buffer));
-        return buffer;
-    }
+    AskToolText(tooltip, tool, TTN_NEEDTEXTA, info);
+    if (info.lpszText && IS_INTRESOURCE(info.lpszText))
+        return StringResource(info.hinst, info.lpszText);
     if (info.lpszText == info.szText || !info.lpszText)
         // The answer filled the fixed buffer: read it no further than its end.
         return std::string(info.szText, strnlen(info.szText, sizeof(info.szText)));
@@ -376,6 +410,10 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return FALSE;
         Tool tool;
         StoreTool(tool, info);
+        // The tool's window says which form of notification it takes.
+        if (IsWindow(info->hwnd))
+            tool.wideAnswers = SendMessageA(info->hwnd, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hwnd), NF_QUERY) ==
+                               NFR_UNICODE;
         s->tools.push_back(tool);
         if (info->uFlags & TTF_SUBCLASS)
             Subclass(hwnd, tool.info);
@@ -556,7 +594,8 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         int index = SizeAccepted(info) ? FindTool(s, info) : -1;
         if (index < 0)
             return 0;
-        SIZE size = TipSize(hwnd, s, s->tools[static_cast<size_t>(index)].text);
+        // The size of the text the tip would show: its own, a string resource or the owner's answer.
+        SIZE size = TipSize(hwnd, s, ShownTextOf(hwnd, s->tools[static_cast<size_t>(index)]));
         return MAKELRESULT(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
     }
     case TTM_ADJUSTRECT: {

@@ -14,6 +14,7 @@
 #include "platform/controls/label_edit.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/unicode_format.h"
+#include "platform/core/clock.h"
 
 namespace corvale::controls {
 
@@ -44,6 +45,7 @@ constexpr int kTextPad = 2;
 constexpr UINT_PTR kEditId = 1;
 constexpr int kLabelLimit = 259;  // the longest label the editor takes
 constexpr UINT_PTR kLabelTipId = 1;
+constexpr ULONGLONG kSearchPause = 1000;  // a longer pause between letters starts a new search
 
 // Which tree each live item belongs to.
 std::unordered_map<ULONG_PTR, HWND>& ItemOwners() {
@@ -78,6 +80,8 @@ struct TreeState {
     // The bold face of the font in use, for TVIS_BOLD items, and the font it was made from.
     HFONT boldFont = nullptr;
     HFONT boldFrom = nullptr;
+    // Incremental search: the letters typed in quick succession and when the last came.
+    TypedPrefix typed;
 };
 
 DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
@@ -274,6 +278,21 @@ void MoveCaret(TreeState* s, Node* n) {
         n->state |= TVIS_SELECTED;
 }
 
+// An accessibility event about an item: its child id is the item's accessibility id, which
+// TVM_MAPHTREEITEMTOACCID gives for its handle (the handle's own number).
+void NotifyTreeItemEvent(HWND hwnd, DWORD event, const Node* n) {
+    NotifyWinEvent(event, hwnd, OBJID_CLIENT, static_cast<LONG>(n->id));
+}
+
+bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause, bool reveal = true);
+
+bool Inside(const Node* n, const Node* ancestor) {
+    for (const Node* p = n ? n->parent : nullptr; p; p = p->parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
 // The fields an item is told with in TVN_ITEMEXPANDING and TVN_SELCHANGING.
 constexpr UINT kToldFields = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
 
@@ -329,14 +348,11 @@ bool Expand(HWND hwnd, TreeState* s, Node* n, UINT action, bool byProgram = fals
         n->state |= TVIS_EXPANDED | (partial ? TVIS_EXPANDPARTIAL : 0);
     else
         n->state &= ~(TVIS_EXPANDED | TVIS_EXPANDPARTIAL);
-    // A collapsed branch cannot keep the selection out of sight: its root takes it.
-    if (!expand && s->selected) {
-        for (Node* p = s->selected->parent; p; p = p->parent)
-            if (p == n) {
-                MoveCaret(s, n);
-                break;
-            }
-    }
+    NotifyTreeItemEvent(hwnd, EVENT_OBJECT_STATECHANGE, n);
+    // A collapsed branch cannot keep the selection out of sight: its root takes it, and the
+    // owner hears of the change like any other.
+    if (!expand && Inside(s->selected, n))
+        Select(hwnd, s, n, TVC_UNKNOWN, false);
     if (reset) {
         while (!n->kids.empty())
             DeleteNode(hwnd, s, n->kids.back());
@@ -372,9 +388,10 @@ void EnsureVisible(HWND hwnd, TreeState* s, Node* n) {
 
 void SingleExpand(HWND hwnd, TreeState* s, Node* old, Node* n);
 
-// Moves the selection, telling the owner before and after; in a TVS_SINGLEEXPAND tree the
-// new item then opens and the old one closes.
-bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
+// Moves the selection, telling the owner before and after; the new item is brought into
+// view and, in a TVS_SINGLEEXPAND tree, opens while the old one closes (unless `reveal` is
+// false: the item that takes the selection from a branch it closes stays as it is).
+bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause, bool reveal) {
     if (n == s->selected)
         return true;
     NMTREEVIEWA info{};
@@ -387,13 +404,21 @@ bool Select(HWND hwnd, TreeState* s, Node* n, UINT cause) {
         return false;
     Node* old = s->selected;
     MoveCaret(s, n);
-    if (n)
-        EnsureVisible(hwnd, s, n);
+    if (n) {
+        if (reveal)
+            EnsureVisible(hwnd, s, n);
+        if (Alive(s, n)) {
+            // The caret is the focus item, announced as such only while the tree has the focus.
+            if (GetFocus() == hwnd)
+                NotifyTreeItemEvent(hwnd, EVENT_OBJECT_FOCUS, n);
+            NotifyTreeItemEvent(hwnd, EVENT_OBJECT_SELECTION, n);
+        }
+    }
     FillItem(old, &info.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     FillItem(n, &info.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
     Notify(hwnd, &info.hdr, TVN_SELCHANGEDA);
     InvalidateRect(hwnd, nullptr, TRUE);
-    if (n && (Style(hwnd) & TVS_SINGLEEXPAND) && Alive(s, n))
+    if (reveal && n && (Style(hwnd) & TVS_SINGLEEXPAND) && Alive(s, n))
         SingleExpand(hwnd, s, Alive(s, old) ? old : nullptr, n);
     return true;
 }
@@ -433,10 +458,9 @@ void ApplyItem(Node* n, const TVITEMA& item) {
         n->children = item.cChildren;
         n->childrenGiven = true;
     }
-    if (item.mask & TVIF_STATE) {
-        UINT mask = item.stateMask & ~TVIS_SELECTED;
-        n->state = (n->state & ~mask) | (item.state & mask);
-    }
+    // TVIS_SELECTED set or cleared this way marks the item only: the caret stays where it is.
+    if (item.mask & TVIF_STATE)
+        n->state = (n->state & ~item.stateMask) | (item.state & item.stateMask);
 }
 
 // The state images of a check box: 1 unchecked, 2 checked.
@@ -544,7 +568,9 @@ void Paint(HWND hwnd, TreeState* s, HDC dc) {
     LRESULT answer = CustomDraw(hwnd, &whole, CDDS_PREPAINT);
     if (answer & CDRF_SKIPDEFAULT)
         return;
-    COLORREF back = s->back == CLR_NONE ? GetSysColor(COLOR_WINDOW) : s->back;
+    // A disabled tree shows it in the colours it was not given: the face behind, grey text.
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    COLORREF back = s->back != CLR_NONE ? s->back : GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
     look::FillSolid(dc, client, back);
     DcFont font(dc, s->font);
     // The rows by handle: the owner may delete items while it is asked to draw them.
@@ -561,9 +587,12 @@ void Paint(HWND hwnd, TreeState* s, HDC dc) {
         item.nmcd.hdc = dc;
         item.nmcd.rc = g.row;
         item.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(Handle(n));
-        item.nmcd.uItemState = (n == s->selected ? CDIS_SELECTED : 0) | (n == s->selected && s->focused ? CDIS_FOCUS : 0);
+        // Selected is the item's state (a program may mark more items than the caret so);
+        // the focus is the caret's alone.
+        bool marked = (n->state & TVIS_SELECTED) != 0;
+        item.nmcd.uItemState = (marked ? CDIS_SELECTED : 0) | (n == s->selected && s->focused ? CDIS_FOCUS : 0);
         item.nmcd.lItemlParam = n->param;
-        item.clrText = s->text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : s->text;
+        item.clrText = s->text != CLR_NONE ? s->text : GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
         item.clrTextBk = back;
         item.iLevel = Depth(n);
         LRESULT itemAnswer = CDRF_DODEFAULT;
@@ -618,17 +647,19 @@ void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, c
                            ILD_TRANSPARENT);
         }
         if (s->images) {
-            int image = n == s->selected ? n->selectedImage : n->image;
+            int image = (n->state & TVIS_SELECTED) ? n->selectedImage : n->image;
             ImageList_Draw(s->images, image, dc, g.image.left, g.image.top + (height - (g.image.bottom - g.image.top)) / 2,
                            ILD_TRANSPARENT);
         }
-        bool selected = ((draw.nmcd.uItemState & CDIS_SELECTED) && n == s->selected) || n == s->dropHighlight;
-        bool showSelection = selected && (s->focused || (style & TVS_SHOWSELALWAYS) || n == s->dropHighlight);
+        // A drop target, by TVGN_DROPHILITE or its state, is drawn highlighted in any case.
+        bool dropped = (n->state & TVIS_DROPHILITED) != 0;
+        bool selected = ((draw.nmcd.uItemState & CDIS_SELECTED) && (n->state & TVIS_SELECTED)) || dropped;
+        bool showSelection = selected && (s->focused || (style & TVS_SHOWSELALWAYS) || dropped);
         COLORREF ink = draw.clrText;
         if (draw.clrTextBk != GetSysColor(COLOR_WINDOW) && draw.clrTextBk != CLR_NONE && draw.clrTextBk != CLR_DEFAULT)
             look::FillSolid(dc, g.label, draw.clrTextBk);
         if (showSelection) {
-            bool active = s->focused || n == s->dropHighlight;
+            bool active = s->focused || dropped;
             look::FillSysColor(dc, g.label, active ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
             ink = GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
         }
@@ -824,6 +855,7 @@ void ToggleCheck(HWND hwnd, TreeState* s, Node* n) {
         return;
     n->state = next;
     InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyTreeItemEvent(hwnd, EVENT_OBJECT_STATECHANGE, n);
     Notify(hwnd, &change.hdr, TVN_ITEMCHANGEDA);
 }
 
@@ -915,6 +947,54 @@ void UpdateLabelTip(HWND hwnd, TreeState* s, POINT p) {
     SendMessageA(s->tooltips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+// Opens an item and, depth first, each item below it that has children, as the user's
+// keys do (each opening is told).
+void ExpandAllBelow(HWND hwnd, TreeState* s, Node* n) {
+    Expand(hwnd, s, n, TVE_EXPAND);
+    if (!Alive(s, n))
+        return;
+    std::vector<HTREEITEM> kids;
+    for (Node* kid : n->kids)
+        kids.push_back(Handle(kid));
+    for (HTREEITEM kid : kids)
+        if (Node* k = Resolve(s, kid); k && HasChildren(hwnd, k))
+            ExpandAllBelow(hwnd, s, k);
+}
+
+// Incremental search: the letters typed in quick succession form a prefix, and the next
+// shown item whose label starts with it (in any case) is selected. The search for a new
+// prefix starts after the caret, one that grows starts at the caret; a letter that extends
+// no label's prefix starts a new search, so typing one letter again goes round its items.
+void SearchTyped(HWND hwnd, TreeState* s, char typed) {
+    ULONGLONG now = clock::NowMs();
+    bool gathering = s->typed.Gathering(now, kSearchPause);
+    s->typed.at = now;
+    std::vector<Node*> rows = VisibleRows(s);
+    if (rows.empty())
+        return;
+    int caret = s->selected ? RowOf(rows, s->selected) : -1;
+    auto find = [&](const std::string& prefix, int from) -> Node* {
+        for (size_t n = 0; n < rows.size(); ++n) {
+            Node* row = rows[(static_cast<size_t>(std::max(from, 0)) + n) % rows.size()];
+            std::string text = TextOf(hwnd, row);
+            if (text.size() >= prefix.size() && CompareText(text.substr(0, prefix.size()), prefix) == 0)
+                return row;
+        }
+        return nullptr;
+    };
+    Node* found = nullptr;
+    if (gathering) {
+        s->typed.Add(typed, now, true);
+        found = find(s->typed.text, caret);
+    }
+    if (!found) {
+        s->typed.Add(typed, now, false);
+        found = find(s->typed.text, caret + 1);
+    }
+    if (found)
+        Select(hwnd, s, found, TVC_BYKEYBOARD);
+}
+
 void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
     NMTVKEYDOWN info{};
     info.wVKey = static_cast<WORD>(key);
@@ -949,6 +1029,15 @@ void KeyPressed(HWND hwnd, TreeState* s, WPARAM key) {
     case VK_ADD:
         if (s->selected)
             Expand(hwnd, s, s->selected, TVE_EXPAND);
+        break;
+    case VK_MULTIPLY:
+        // The keypad's star opens the item and every item below it.
+        if (s->selected)
+            ExpandAllBelow(hwnd, s, s->selected);
+        break;
+    case VK_BACK:
+        if (s->selected && s->selected->parent != &s->root)
+            Select(hwnd, s, s->selected->parent, TVC_BYKEYBOARD);
         break;
     case VK_SUBTRACT:
         if (s->selected)
@@ -1119,6 +1208,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Changed(hwnd, s);
         return 0;
     case WM_SIZE: Changed(hwnd, s); return 0;
+    case WM_ENABLE: RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
@@ -1200,6 +1290,8 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == '+' || wParam == '-') {
             if (s->selected)
                 Expand(hwnd, s, s->selected, wParam == '+' ? TVE_EXPAND : TVE_COLLAPSE, true);
+        } else if (wParam > ' ' && wParam < 0x100) {
+            SearchTyped(hwnd, s, static_cast<char>(wParam));
         }
         return 0;
     case WM_MOUSEMOVE:
@@ -1286,7 +1378,12 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         switch (wParam & 0xFF) {
         case TVGN_CARET: return Select(hwnd, s, n, TVC_UNKNOWN);
         case TVGN_DROPHILITE:
+            // The drop target carries TVIS_DROPHILITED, which it hands on to the next one.
+            if (s->dropHighlight)
+                s->dropHighlight->state &= ~TVIS_DROPHILITED;
             s->dropHighlight = n;
+            if (n)
+                n->state |= TVIS_DROPHILITED;
             InvalidateRect(hwnd, nullptr, TRUE);
             return TRUE;
         case TVGN_FIRSTVISIBLE:
@@ -1408,6 +1505,20 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltips);
     case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_GETISEARCHSTRINGA: {
+        // Only while a search goes on; the buffer is the caller's, as long as the string.
+        if (!s->typed.Gathering(clock::NowMs(), kSearchPause))
+            return 0;
+        if (lParam)
+            std::memcpy(reinterpret_cast<LPSTR>(lParam), s->typed.text.c_str(), s->typed.text.size() + 1);
+        return static_cast<LRESULT>(s->typed.text.size());
+    }
+    // An item's accessibility id is its handle's number; an unknown one maps to nothing.
+    case TVM_MAPHTREEITEMTOACCID: {
+        const Node* n = Resolve(s, reinterpret_cast<HTREEITEM>(wParam));
+        return n ? static_cast<LRESULT>(n->id) : 0;
+    }
+    case TVM_MAPACCIDTOHTREEITEM: return reinterpret_cast<LRESULT>(Handle(Resolve(s, reinterpret_cast<HTREEITEM>(wParam))));
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

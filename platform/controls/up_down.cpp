@@ -137,15 +137,22 @@ void EndScroll(HWND hwnd) {
                      reinterpret_cast<LPARAM>(hwnd));
 }
 
+// The up and down arrow keys, pressed in the control or in its buddy, step a control
+// with UDS_ARROWKEYS; false for any other key.
+bool ArrowKey(HWND hwnd, UpDownState* s, WPARAM key) {
+    if ((key != VK_UP && key != VK_DOWN) || !(StyleOf(hwnd) & UDS_ARROWKEYS) || !IsWindowEnabled(hwnd))
+        return false;
+    Step(hwnd, s, key == VK_UP ? 1 : -1);
+    EndScroll(hwnd);
+    return true;
+}
+
 LRESULT CALLBACK BuddyProc(HWND buddy, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND upDown = static_cast<HWND>(GetPropA(buddy, kBuddyProperty));
     WNDPROC next = reinterpret_cast<WNDPROC>(GetPropA(buddy, kBuddyProcProperty));
-    if (msg == WM_KEYDOWN && upDown && (wParam == VK_UP || wParam == VK_DOWN)) {
-        if (UpDownState* s = StateOf<UpDownState>(upDown)) {
-            Step(upDown, s, wParam == VK_UP ? 1 : -1);
-            EndScroll(upDown);
+    if (msg == WM_KEYDOWN && upDown) {
+        if (UpDownState* s = StateOf<UpDownState>(upDown); s && ArrowKey(upDown, s, wParam))
             return 0;
-        }
     }
     if (msg == WM_NCDESTROY) {
         RemovePropA(buddy, kBuddyProperty);
@@ -155,8 +162,23 @@ LRESULT CALLBACK BuddyProc(HWND buddy, UINT msg, WPARAM wParam, LPARAM lParam) {
     return next ? CallWindowProcA(next, buddy, msg, wParam, lParam) : DefWindowProcA(buddy, msg, wParam, lParam);
 }
 
+// Gives the buddy's arrow keys back when the control lets the buddy go or goes itself;
+// a buddy subclassed again since keeps its chain and only forgets the control.
+void ReleaseBuddy(HWND hwnd, UpDownState* s) {
+    HWND buddy = s->buddy;
+    if (!buddy || GetPropA(buddy, kBuddyProperty) != hwnd)
+        return;
+    if (GetWindowLongPtrA(buddy, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BuddyProc)) {
+        SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(buddy, kBuddyProcProperty)));
+        RemovePropA(buddy, kBuddyProcProperty);
+    }
+    RemovePropA(buddy, kBuddyProperty);
+}
+
 // Places the arrows against the buddy's side and narrows the buddy to make room.
 void AttachBuddy(HWND hwnd, UpDownState* s, HWND buddy) {
+    if (buddy != s->buddy)
+        ReleaseBuddy(hwnd, s);
     s->buddy = buddy;
     if (!buddy)
         return;
@@ -181,10 +203,13 @@ void AttachBuddy(HWND hwnd, UpDownState* s, HWND buddy) {
             MoveWindow(hwnd, topLeft.x, topLeft.y, width, height, TRUE);
         }
     }
-    if ((style & UDS_ARROWKEYS) && !GetPropA(buddy, kBuddyProperty)) {
+    // The arrow keys in the buddy step the control that has it now.
+    if (style & UDS_ARROWKEYS) {
+        if (!GetPropA(buddy, kBuddyProcProperty)) {
+            LONG_PTR previous = SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BuddyProc));
+            SetPropA(buddy, kBuddyProcProperty, reinterpret_cast<HANDLE>(previous));
+        }
         SetPropA(buddy, kBuddyProperty, hwnd);
-        LONG_PTR previous = SetWindowLongPtrA(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BuddyProc));
-        SetPropA(buddy, kBuddyProcProperty, reinterpret_cast<HANDLE>(previous));
     }
     ShowInBuddy(hwnd, s);
 }
@@ -254,6 +279,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case CCM_SETUNICODEFORMAT:
     case CCM_GETUNICODEFORMAT: return UnicodeFormatMessage(hwnd, msg, wParam);
+    case WM_DESTROY: ReleaseBuddy(hwnd, s); return 0;
     case WM_NCDESTROY: DetachState<UpDownState>(hwnd); return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -269,6 +295,10 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, FALSE);
         Step(hwnd, s, s->pressed);
         return 0;
+    case WM_KEYDOWN:
+        if (ArrowKey(hwnd, s, wParam))
+            return 0;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_LBUTTONUP:
         if (GetCapture() == hwnd) {
             ReleaseCapture();

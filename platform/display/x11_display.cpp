@@ -689,6 +689,11 @@ void DestroyXWindow(HWND hwnd) {
     ReleaseImage(it->second);
     XDestroyWindow(g_connection.display, it->second.xwindow);
     g_connection.windows.erase(it);
+    // A later window may come to have the same handle.
+    if (g_connection.askedForeground == hwnd)
+        g_connection.askedForeground = nullptr;
+    if (g_connection.awaitedForeground == hwnd)
+        g_connection.awaitedForeground = nullptr;
     XFlush(g_connection.display);
 }
 
@@ -873,19 +878,27 @@ void PresentWhole(HWND hwnd) {
 // The program brought one of its windows to the front: the window manager is asked to
 // activate it (EWMH), and it is raised where no window manager runs.
 void SyncForeground() {
-    static HWND lastForeground = nullptr;
     HWND foreground = GetForegroundWindow();
-    if (foreground == lastForeground)
+    if (foreground == g_connection.askedForeground)
         return;
     auto it = g_connection.windows.find(foreground);
     // A window is activated once the server has told of its mapping: before that the
     // window manager has not taken it in and ignores the request, and the keyboard stays
     // where it was. A minimised one is not asked for: the window manager would restore it
     // to activate it.
-    if (it == g_connection.windows.end() || !it->second.serverMapped || it->second.overrideRedirect ||
-        IsIconic(foreground))
+    if (it == g_connection.windows.end() || it->second.overrideRedirect || IsIconic(foreground))
         return;
-    lastForeground = foreground;
+    g_connection.awaitedForeground = foreground;
+    if (!it->second.serverMapped)
+        return;
+    g_connection.askedForeground = foreground;
+    // Already with the keyboard (the program went back to it before the manager moved
+    // the keyboard away): no FocusIn will come.
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(g_connection.display, &focus, &revert);
+    if (focus == it->second.xwindow)
+        g_connection.awaitedForeground = nullptr;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = it->second.xwindow;

@@ -131,7 +131,17 @@ void TranslateFocusIn(const XFocusChangeEvent& e) {
     HWND hwnd = HwndOfXWindow(e.window);
     if (!hwnd || e.mode == NotifyGrab || e.mode == NotifyUngrab)
         return;
-    if (GetForegroundWindow() != hwnd && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+    Connection& c = Conn();
+    HWND foreground = GetForegroundWindow();
+    if (hwnd == c.awaitedForeground)
+        c.awaitedForeground = nullptr;
+    // The window manager has yet to activate the window the program brought forward (it
+    // is asked once the server has told of the mapping): the keyboard arriving elsewhere
+    // before that answers an older request, or the manager's own focusing of a window
+    // just mapped, and must not take the activation from the newer window.
+    if (c.awaitedForeground && c.awaitedForeground == foreground && IsWindowVisible(foreground))
+        return;
+    if (foreground != hwnd && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
         SetForegroundWindow(hwnd);
 }
 

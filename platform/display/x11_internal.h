@@ -70,6 +70,13 @@ struct Connection {
     ::Window selectionWindow = 0;  // owns the selections the program offers
     Atoms atoms{};
     std::map<HWND, XWindowRecord> windows;
+    // The foreground window the window manager was last asked to activate.
+    HWND askedForeground = nullptr;
+    // A foreground window the program chose whose activation the window manager has not
+    // shown yet (no FocusIn for it so far): until it does, the keyboard going to another
+    // of our windows answers something older (an earlier request, a window just mapped)
+    // and is no choice of the user's.
+    HWND awaitedForeground = nullptr;
 };
 
 Connection& Conn();

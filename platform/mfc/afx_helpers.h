@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/cstring.h"
+#include "platform/user/user_constants.h"
 #include "platform/user/user_types.h"
 
 class CWnd;
@@ -18,6 +19,10 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                             HICON hIcon = nullptr);
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
+
+// The class style of the library's frames and views: they draw again whole when either
+// side of their client area changes, so what they centre or stretch never goes stale.
+constexpr UINT kFrameOrViewClassStyle = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
 
 // A message box captioned with the application's name; the application object may
 // answer it (CWinApp::DoMessageBox).

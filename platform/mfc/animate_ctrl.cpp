@@ -2,12 +2,15 @@
 
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 
 using namespace corvale::mfc;
 
 IMPLEMENT_DYNAMIC(CAnimateCtrl, CWnd)
 
 BOOL CAnimateCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create(ANIMATE_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CAnimateCtrl::Open(LPCTSTR lpszFileName) {

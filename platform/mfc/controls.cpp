@@ -9,6 +9,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text.h"
 #include "platform/gdi/user_draw.h"
+#include "platform/mfc/defer_register.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/scrollbar.h"
 #include "platform/user/window.h"
@@ -535,6 +536,8 @@ int CScrollBar::GetScrollLimit() {
 
 // ---- CProgressCtrl ----
 BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create("msctls_progress32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 void CProgressCtrl::SetRange(short nLower, short nUpper) { SendMessage(kPbmSetrange, 0, MAKELPARAM(nLower, nUpper)); }
@@ -553,6 +556,8 @@ COLORREF CProgressCtrl::SetBkColor(COLORREF clrNew) { return static_cast<COLORRE
 
 // ---- CSpinButtonCtrl ----
 BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create("msctls_updown32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
@@ -570,6 +575,8 @@ int CSpinButtonCtrl::SetBase(int nBase) { return static_cast<int>(SendMessage(kU
 
 // ---- CSliderCtrl ----
 BOOL CSliderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create("msctls_trackbar32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 int CSliderCtrl::GetPos() const { return static_cast<int>(SendMessage(kTbmGetpos)); }
@@ -586,6 +593,8 @@ int CSliderCtrl::SetLineSize(int nSize) { return static_cast<int>(SendMessage(kT
 
 // ---- CHotKeyCtrl ----
 BOOL CHotKeyCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create("msctls_hotkey32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 void CHotKeyCtrl::SetHotKey(WORD wVirtualKeyCode, WORD wModifiers) { SendMessage(kHkmSethotkey, MAKEWORD(wVirtualKeyCode, wModifiers)); }

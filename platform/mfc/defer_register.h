@@ -11,3 +11,7 @@ constexpr LONG AFX_WNDCOMMCTLS_REG = 0x00010;
 // The framework's own classes are registered as they are first used, so only the
 // common controls need the call.
 BOOL AfxEndDeferRegisterClass(LONG fToRegister);
+
+// What a common control's wrapper asks for before it makes its window, so that a program
+// that never initialised the common controls still gets its control.
+inline BOOL AfxDeferRegisterClass(LONG fToRegister) { return AfxEndDeferRegisterClass(fToRegister); }

@@ -145,6 +145,9 @@ constexpr int kFieldHeight = 21;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kToolbarHeight = 24;
+constexpr int kToolbarImageSide = 16;
+constexpr const char* kUpOneLevelTip = "Up One Level";
+constexpr const char* kNewFolderTip = "Create New Folder";
 constexpr int kCheckHeight = 17;
 constexpr int kComboDropUnits = 120;  // dialog units
 constexpr int kLabelDrop = 4;  // a label sits level with the text of its field
@@ -172,7 +175,8 @@ std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readO
     };
     item("Static", "Look &in:", kFolderLabelId, SS_LEFT);
     item("ComboBox", "", kFolderComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kComboDropUnits);
-    item(TOOLBARCLASSNAMEA, "", kFileToolbarId, TBSTYLE_LIST | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
+    item(TOOLBARCLASSNAMEA, "", kFileToolbarId,
+         TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER);
     item(kFileViewClass, "", kFileViewId, 0, WS_EX_CONTROLPARENT);
     item("Static", "File &name:", kFileNameLabelId, SS_LEFT);
     item("Edit", "", kFileNameEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
@@ -726,17 +730,21 @@ void Init(FileDialog* d, HWND dialog) {
     column.fmt = LVCFMT_LEFT;
     SendMessageA(d->list, LVM_INSERTCOLUMNA, 2, reinterpret_cast<LPARAM>(&column));
 
+    // Two small picture buttons, named by their tips: the system's own folder pictures.
     HWND toolbar = GetDlgItem(dialog, kFileToolbarId);
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    LRESULT firstText = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("Up\0New Folder\0"));
+    SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kToolbarImageSide, kToolbarImageSide));
+    TBADDBITMAP folderPictures{HINST_COMMCTRL, IDB_VIEW_SMALL_COLOR};
+    LRESULT firstImage = SendMessageA(toolbar, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&folderPictures));
     TBBUTTON buttons[2]{};
-    int commands[2] = {kUpOneLevelCommand, kNewFolderCommand};
+    const int commands[2] = {kUpOneLevelCommand, kNewFolderCommand};
+    const int images[2] = {VIEW_PARENTFOLDER, VIEW_NEWFOLDER};
     for (int i = 0; i < 2; ++i) {
-        buttons[i].iBitmap = I_IMAGENONE;
+        buttons[i].iBitmap = firstImage >= 0 ? static_cast<int>(firstImage) + images[i] : I_IMAGENONE;
         buttons[i].idCommand = commands[i];
         buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
-        buttons[i].iString = firstText + i;
+        buttons[i].fsStyle = BTNS_BUTTON;
+        buttons[i].iString = -1;
     }
     SendMessageA(toolbar, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
     RECT last{};
@@ -814,6 +822,16 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header && header->code == TTN_GETDISPINFOA) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            if (header->idFrom == static_cast<UINT_PTR>(kUpOneLevelCommand))
+                tip->lpszText = const_cast<LPSTR>(kUpOneLevelTip);
+            else if (header->idFrom == static_cast<UINT_PTR>(kNewFolderCommand))
+                tip->lpszText = const_cast<LPSTR>(kNewFolderTip);
+            else
+                return FALSE;
+            return Answer(dialog, 0);
+        }
         if (!header || header->hwndFrom != d->list) return FALSE;
         if (header->code == LVN_ITEMCHANGED) {
             auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);

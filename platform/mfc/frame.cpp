@@ -78,7 +78,7 @@ CFrameWnd::~CFrameWnd() = default;
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (!cs.lpszClass)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+        cs.lpszClass = AfxRegisterWndClass(kFrameOrViewClassStyle, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
     // The document's name goes into the title: the caption itself comes from the frame.
     if (cs.style & FWS_ADDTOTITLE)
@@ -119,7 +119,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         pContext->m_pNewDocTemplate->GetDocString(m_strTitle, CDocTemplate::windowTitle);
     }
     HICON hIcon = corvale::gdi::LoadIconResource(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource), 0, 0, true);
-    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+    LPCTSTR lpszClass = AfxRegisterWndClass(kFrameOrViewClassStyle, ::LoadCursor(nullptr, IDC_ARROW),
                                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), hIcon);
     CString title = m_strTitle;
     if (!Create(lpszClass, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0, pContext))

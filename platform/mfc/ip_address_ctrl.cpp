@@ -1,15 +1,20 @@
 #include "platform/mfc/ip_address_ctrl.h"
 
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 
 using namespace corvale::mfc;
 
 IMPLEMENT_DYNAMIC(CIPAddressCtrl, CWnd)
 
 BOOL CIPAddressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create(WC_IPADDRESS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CIPAddressCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::CreateEx(dwExStyle, WC_IPADDRESS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CIPAddressCtrl::IsBlank() const { return static_cast<BOOL>(SendMessage(IPM_ISBLANK)); }

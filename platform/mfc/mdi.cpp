@@ -306,7 +306,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     if (pContext && pContext->m_pNewDocTemplate)
         pContext->m_pNewDocTemplate->GetDocString(title, CDocTemplate::docName);
     HICON hIcon = corvale::gdi::LoadIconResource(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource), 0, 0, true);
-    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+    LPCTSTR lpszClass = AfxRegisterWndClass(kFrameOrViewClassStyle, ::LoadCursor(nullptr, IDC_ARROW),
                                             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)), hIcon);
     CMDIFrameWnd* pFrame = nullptr;
     if (pParentWnd && pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))

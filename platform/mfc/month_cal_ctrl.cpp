@@ -5,6 +5,7 @@
 
 #include "platform/core/time_api.h"
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 
 using namespace corvale::mfc;
 
@@ -109,6 +110,8 @@ int ReadMonthRange(const CMonthCalCtrl& ctrl, Value& first, Value& last, DWORD d
 }  // namespace
 
 BOOL CMonthCalCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create(MONTHCAL_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CMonthCalCtrl::Create(DWORD dwStyle, const POINT& pt, CWnd* pParentWnd, UINT nID) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/mfc/defer_register.h"
+
 IMPLEMENT_DYNAMIC(CReBar, CControlBar)
 
 CReBar::CReBar() {
@@ -15,6 +17,8 @@ CReBar::~CReBar() {
 }
 
 BOOL CReBar::Create(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     m_dwStyle = dwStyle & CBRS_ALL;
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
     return CWnd::Create(REBARCLASSNAME, nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);

@@ -10,6 +10,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/dc.h"
+#include "platform/mfc/defer_register.h"
 #include "platform/mfc/frame.h"
 #include "platform/user/resource_table.h"
 #include "platform/user/system_params.h"
@@ -85,10 +86,15 @@ AFX_STATUSPANE* CStatusBar::Pane(int nIndex) const { return static_cast<AFX_STAT
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateEx(pParentWnd, 0, dwStyle, nID); }
 
 BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     m_dwStyle = dwStyle & CBRS_ALL;
-    // The frame's layout places the bar: the control is told not to place itself.
+    // The frame's layout places the bar: the control is told not to place itself. A bar in
+    // a window the user can size gets the size grip in its corner.
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD | CCS_NOPARENTALIGN |
                         CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    if (pParentWnd != nullptr && (pParentWnd->GetStyle() & WS_THICKFRAME) != 0)
+        windowStyle |= SBARS_SIZEGRIP;
     return CWnd::Create("msctls_statusbar32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
@@ -194,7 +200,10 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
         CRect client;
         GetClientRect(&client);
         std::vector<int> rights(static_cast<size_t>(m_nCount));
+        // The panes end left of the size grip, while the grip shows.
         int right = client.right;
+        if ((GetStyle() & SBARS_SIZEGRIP) != 0 && !::IsZoomed(::GetParent(m_hWnd)))
+            right -= ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXBORDER);
         for (int i = m_nCount - 1; i >= 0; --i) {
             AFX_STATUSPANE* pPane = Pane(i);
             rights[static_cast<size_t>(i)] = i == m_nCount - 1 ? -1 : right;
@@ -304,6 +313,8 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     SetBorders(rcBorders);
     m_dwStyle = dwStyle & CBRS_ALL;
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;

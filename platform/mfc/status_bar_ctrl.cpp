@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 
 using namespace corvale::mfc;
 
 IMPLEMENT_DYNAMIC(CStatusBarCtrl, CWnd)
 
 BOOL CStatusBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CWnd::Create(STATUSCLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CStatusBarCtrl::SetText(LPCTSTR lpszText, int nPane, int nType) {

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/afx_helpers.h"
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 #include "platform/registry/registry_api.h"
 
 using namespace corvale::mfc;
@@ -11,6 +12,8 @@ using namespace corvale::mfc;
 IMPLEMENT_DYNAMIC(CToolBarCtrl, CWnd)
 
 BOOL CToolBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     if (!CWnd::Create(TOOLBARCLASSNAME, nullptr, dwStyle, rect, pParentWnd, nID))
         return FALSE;
     SetButtonStructSize(sizeof(TBBUTTON));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/mfc/control_wrapper_support.h"
+#include "platform/mfc/defer_register.h"
 
 using namespace corvale::mfc;
 
@@ -26,6 +27,8 @@ TOOLINFO ToolFor(CWnd* pWnd, UINT_PTR nIDTool) {
 }  // namespace
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
+    if (!AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG))
+        return FALSE;
     return CreateEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
 }

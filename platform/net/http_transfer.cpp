@@ -310,6 +310,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         s->buffer.clear();
         s->bufferPos = 0;
     }
+    // The most the buffer holds is a piece beyond the high-water mark: room for that
+    // once, rather than growing it piece by piece.
+    if (s->buffer.capacity() < kBufferHighWater)
+        s->buffer.reserve(kBufferHighWater + length);
     s->buffer.append(data, length);
     s->bodyStarted = true;
     s->headersFinal = true;

@@ -609,6 +609,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+    // A list asking which item a key names gets "do as you would" from a window that
+    // does not answer.
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
     case WM_PRINT: {
         // The window draws itself into a DC whose (0,0) is its top-left corner.
         HDC hdc = reinterpret_cast<HDC>(wParam);

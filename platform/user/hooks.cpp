@@ -32,7 +32,10 @@ LRESULT CallFrom(ThreadState& t, size_t start, int idHook, int code, WPARAM wPar
         if (called)
             *called = true;
         ++t.hookDepth;
+        const HookEntry* outer = t.runningHook;
+        t.runningHook = h.get();
         LRESULT result = h->proc(code, wParam, lParam);
+        t.runningHook = outer;
         --t.hookDepth;
         SweepRemoved(t);
         return result;
@@ -92,8 +95,10 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     ThreadState& t = CurrentThread();
+    // The chain goes on after the hook being called, whatever handle it passes (many
+    // pass none); the handle only serves a caller outside any hook procedure.
     for (size_t i = 0; i < t.hooks.size(); ++i)
-        if (t.hooks[i]->handle == hook)
+        if (t.runningHook ? t.hooks[i].get() == t.runningHook : t.hooks[i]->handle == hook)
             return CallFrom(t, i + 1, t.hooks[i]->idHook, code, wParam, lParam, nullptr);
     return 0;
 }

@@ -669,9 +669,17 @@ HWND SetActiveWindow(HWND hwnd) {
     ThreadState& t = CurrentThread();
     HWND old = Valid(t.active) ? t.active : nullptr;
     Window* w = hwnd ? FromHandle(hwnd) : nullptr;
-    if (hwnd && (!w || w->threadId != t.threadId))
+    if (hwnd && !w) {
+        SetInvalidHandleError();
         return nullptr;
-    ActivateTopLevel(w ? TopLevelOf(w) : nullptr, false);
+    }
+    if (w && w->threadId != t.threadId)
+        return nullptr;
+    // Only a top-level window can be the active one: asked for a child, nothing changes
+    // and the caller hears which window is active.
+    if (w && !IsTopLevel(w))
+        return old;
+    ActivateTopLevel(w, false);
     return old;
 }
 

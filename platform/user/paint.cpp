@@ -295,10 +295,11 @@ BOOL RedrawDesktop(const RECT* rect, HRGN region, UINT flags) {
         if (w->style & WS_VISIBLE)
             tops.push_back(w->handle);
     std::vector<RECT> screenArea;
-    if (rect)
-        screenArea.push_back(Normalized(*rect));
-    else if (region)
+    // A region, when given, is the area; the rectangle is then ignored.
+    if (region)
         screenArea = RegionRects(region);
+    else if (rect)
+        screenArea.push_back(Normalized(*rect));
     for (HWND h : tops) {
         Window* w = FromHandle(h);
         if (!w)
@@ -337,11 +338,12 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
         flags |= RDW_FRAME;
     RectList area;
     POINT o = ClientOffset(w);
-    if (rect) {
-        area.Add(OffsetRectValue(Normalized(*rect), o.x, o.y));
-    } else if (region) {
+    // A region, when given, is the area; the rectangle is then ignored.
+    if (region) {
         for (const RECT& r : RegionRects(region))
             area.Add(OffsetRectValue(r, o.x, o.y));
+    } else if (rect) {
+        area.Add(OffsetRectValue(Normalized(*rect), o.x, o.y));
     } else {
         area.Add((flags & RDW_FRAME) ? WholeWindow(w) : ClientInWindow(w));
     }

@@ -232,7 +232,8 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
         info->nPos = s->pos;
     if ((info->fMask & SIF_TRACKPOS) && info->cbSize == kScrollInfoSize)
         info->nTrackPos = s->tracking ? s->trackPos : s->pos;
-    return TRUE;
+    // A call that asked for nothing got nothing.
+    return (info->fMask & SIF_ALL) ? TRUE : FALSE;
 }
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
@@ -278,13 +279,23 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 }
 
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+    if (bar == SB_CTL)
+        return static_cast<BOOL>(SendMessageA(hwnd, SBM_ENABLE_ARROWS, arrows, 0));
     Window* w = FromHandle(hwnd);
     if (!w)
         return FALSE;
-    if (bar == SB_BOTH || bar == SB_HORZ)
-        w->hscroll.disabledArrows = arrows;
-    if (bar == SB_BOTH || bar == SB_VERT)
-        w->vscroll.disabledArrows = arrows;
+    // The answer says whether any arrow changed: asking for the state a bar is in
+    // already gives FALSE.
+    bool changed = false;
+    for (int b : {SB_HORZ, SB_VERT}) {
+        if (bar != SB_BOTH && static_cast<int>(bar) != b)
+            continue;
+        ScrollBarState* s = BarOf(w, b);
+        changed = changed || s->disabledArrows != arrows;
+        s->disabledArrows = arrows;
+    }
+    if (!changed)
+        return FALSE;
     InvalidateFrame(w);
     return TRUE;
 }

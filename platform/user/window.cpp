@@ -294,14 +294,20 @@ using namespace corvale::user;
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parentHandle, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
     WindowClass* cls = FindClass(className);
-    if (!cls)
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
+    }
     Window* parent = nullptr;
     Window* owner = nullptr;
     if (style & WS_CHILD) {
         parent = FromHandle(parentHandle);
         if (!parent) {
-            SetInvalidHandleError();
+            // A child needs a parent; a handle that names no window is the other error.
+            if (parentHandle)
+                SetInvalidHandleError();
+            else
+                SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
     } else if (parentHandle == HWND_MESSAGE) {
@@ -465,7 +471,12 @@ BOOL DestroyWindow(HWND hwnd) {
         SetUnusableWindowError(hwnd);
         return FALSE;
     }
-    if (w->threadId != CurrentThreadId() || w->destroying)
+    // Only the thread that made a window may destroy it.
+    if (w->threadId != CurrentThreadId()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (w->destroying)
         return FALSE;
     if (CallHooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hwnd), 0, nullptr))
         return FALSE;

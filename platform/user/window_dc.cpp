@@ -77,8 +77,13 @@ RectList VisibleArea(Window* w, bool wholeWindow, DWORD dcxFlags = 0) {
         area.Intersect(ToSurface(top, ClientRectOnScreen(w->parent)));
     if ((w->style & WS_CLIPCHILDREN) || (dcxFlags & DCX_CLIPCHILDREN))
         for (Window* c : w->children)
-            if (c->style & WS_VISIBLE)
-                area.Subtract(ToSurface(top, WindowRectOnScreen(c)));
+            if (c->style & WS_VISIBLE) {
+                // A child shows only inside the client area: what of it reaches into the
+                // frame leaves the frame to this window.
+                RectList shown(ToSurface(top, WindowRectOnScreen(c)));
+                shown.Intersect(ToSurface(top, ClientRectOnScreen(w)));
+                area.Subtract(shown);
+            }
     for (Window* a = w; a && a != top; a = a->parent) {
         bool clipSiblings = (a->style & WS_CLIPSIBLINGS) || (a == w && (dcxFlags & DCX_CLIPSIBLINGS));
         if (!clipSiblings || !a->parent)
@@ -236,7 +241,8 @@ void CaptionButton(HDC hdc, const RECT& r, LRESULT kind) {
     }
 }
 
-void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& bar) {
+// A disabled window's bars are disabled with it: both arrows greyed and no thumb.
+void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& bar, bool windowEnabled) {
     if (IsRectEmptyValue(r))
         return;
     int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
@@ -244,15 +250,14 @@ void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& 
     RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + arrow} : RECT{r.left, r.top, r.left + arrow, r.bottom};
     RECT last = vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom} : RECT{r.right - arrow, r.top, r.right, r.bottom};
     // Each arrow button shows its arrow, greyed when that end is disabled.
-    UINT firstState = (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) |
-                      ((bar.disabledArrows & ESB_DISABLE_UP) ? DFCS_INACTIVE : 0);
-    UINT lastState = (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) |
-                     ((bar.disabledArrows & ESB_DISABLE_DOWN) ? DFCS_INACTIVE : 0);
+    UINT disabled = windowEnabled ? bar.disabledArrows : static_cast<UINT>(ESB_DISABLE_BOTH);
+    UINT firstState = (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | ((disabled & ESB_DISABLE_UP) ? DFCS_INACTIVE : 0);
+    UINT lastState = (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | ((disabled & ESB_DISABLE_DOWN) ? DFCS_INACTIVE : 0);
     DrawFrameControl(hdc, &first, DFC_SCROLL, firstState);
     DrawFrameControl(hdc, &last, DFC_SCROLL, lastState);
     int track = (vertical ? r.bottom - r.top : r.right - r.left) - 2 * arrow;
     int range = bar.maxPos - bar.minPos + 1;
-    if (track <= 0 || range <= 0 || (bar.page && static_cast<int>(bar.page) >= range))
+    if (!windowEnabled || track <= 0 || range <= 0 || (bar.page && static_cast<int>(bar.page) >= range))
         return;
     int thumb = bar.page ? std::max(8, static_cast<int>(static_cast<long long>(track) * bar.page / range)) : arrow;
     int span = range - std::max<int>(1, static_cast<int>(bar.page));
@@ -456,8 +461,9 @@ void DrawNonClient(HDC hdc, Window* w) {
         Line(hdc, edgeOuter.left, edgeOuter.bottom - 1, edgeOuter.right - 1, edgeOuter.bottom - 1, COLOR_3DHIGHLIGHT);
         Line(hdc, edgeOuter.right - 1, edgeOuter.top, edgeOuter.right - 1, edgeOuter.bottom - 1, COLOR_3DHIGHLIGHT);
     }
-    ScrollBarArea(hdc, l.vscroll, true, w->vscroll);
-    ScrollBarArea(hdc, l.hscroll, false, w->hscroll);
+    bool enabled = !(w->style & WS_DISABLED);
+    ScrollBarArea(hdc, l.vscroll, true, w->vscroll, enabled);
+    ScrollBarArea(hdc, l.hscroll, false, w->hscroll, enabled);
     FillSolid(hdc, l.sizeBox, COLOR_3DFACE);
 }
 

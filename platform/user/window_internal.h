@@ -136,6 +136,7 @@ struct ThreadState {
     int defWindowProcDepth = 0;
     HWND defWindowProcWindow = nullptr;
     int hookDepth = 0;
+    const HookEntry* runningHook = nullptr;  // the innermost hook procedure being called
     int crossThreadDepth = 0;  // delivering a message another thread sent
 
     ThreadState() = default;

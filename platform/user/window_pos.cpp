@@ -256,17 +256,23 @@ BOOL PositionWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
             InvalidateParentArea(w->parent, oldRect);
         if (w->style & WS_VISIBLE) {
             UINT classStyle = w->wndClass->info.style;
+            // CS_HREDRAW and CS_VREDRAW each ask for it when their own side of the client
+            // area changed.
+            bool redrawnByClass = ((classStyle & CS_HREDRAW) && Width(w->client) != Width(oldClient)) ||
+                                  ((classStyle & CS_VREDRAW) && Height(w->client) != Height(oldClient));
             bool whole = moved || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOCOPYBITS)) ||
-                         (sized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
+                         (sized && redrawnByClass);
             if (whole) {
                 InvalidateWindowArea(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             } else if (sized) {
-                // Only what the new size uncovered, and the frame, which moved with it.
-                RectList fresh(RECT{0, 0, Width(w->rect), Height(w->rect)});
-                fresh.Subtract(RECT{0, 0, Width(oldRect), Height(oldRect)});
+                // Only the client area the new size uncovered (the old contents stay where
+                // they were), and the frame, which moved with it.
+                RectList fresh(RECT{0, 0, Width(w->client), Height(w->client)});
+                fresh.Subtract(RECT{0, 0, Width(oldClient), Height(oldClient)});
+                fresh.Offset(w->client.left - w->rect.left, w->client.top - w->rect.top);  // window coordinates
                 for (const RECT& r : fresh.Rects())
                     InvalidateWindowArea(w, &r, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-                InvalidateWindowArea(w, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+                InvalidateFrame(w);
             }
         }
         NoteGeometryChange(w, oldScreen);

@@ -87,40 +87,55 @@ bool Charge(JSContext* cx, PageScripts::Impl& page, std::size_t bytes) {
     return false;
 }
 
+// An element's member as the script calls it, given the element it is called on and the
+// page that runs the script.
+using ElementMember = bool (*)(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page);
+
+// Without the element the call fails (NodeOf told the script why); without a page it
+// does nothing.
+template <ElementMember member>
+bool OnElement(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = NodeOf(cx, args);
+    PageScripts::Impl* page = CurrentPage();
+    if (!node || !page)
+        return node != nullptr;
+    return member(cx, args, *node, *page);
+}
+
+// A new object of the class whose members are the page's shared ones in `slot`, standing
+// for `what`; null when the engine could not make it.
+JSObject* NewStandIn(JSContext* cx, const JSClass* kind, GlobalSlot slot, void* what) {
+    JS::RootedObject object(cx, NewWithSharedMembers(cx, kind, slot));
+    if (object)
+        JS::SetReservedSlot(object, 0, JS::PrivateValue(what));
+    return object;
+}
+
 // ---- text members through the element's automation object
 
 using TextGetter = HRESULT (HtmlElement::*)(BSTR*);
 using TextSetter = HRESULT (HtmlElement::*)(BSTR);
 
 template <TextGetter get>
-bool GetTextMember(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool GetTextMember(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     BSTR text = nullptr;
     std::string value;
-    if (SUCCEEDED((page->document.ElementOf(node)->*get)(&text)))
+    if (SUCCEEDED((page.document.ElementOf(&node)->*get)(&text)))
         value = TextOfBstr(text);
     SysFreeString(text);
     return SetText(cx, args.rval(), value);
 }
 
 template <TextSetter put>
-bool SetTextMember(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool SetTextMember(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     std::string text = ArgumentText(cx, args, 0);
     // Markup may become one element a tag.
     std::size_t tags = static_cast<std::size_t>(std::count(text.begin(), text.end(), '<'));
-    if (!Charge(cx, *page, text.size() + tags * kNodeCost))
+    if (!Charge(cx, page, text.size() + tags * kNodeCost))
         return false;
     BSTR value = BstrOfText(text);
-    const HRESULT hr = (page->document.ElementOf(node)->*put)(value);
+    const HRESULT hr = (page.document.ElementOf(&node)->*put)(value);
     SysFreeString(value);
     if (hr == E_BOUNDS) {
         JS_ReportErrorUTF8(cx, "%s", kTooDeep);
@@ -129,6 +144,12 @@ bool SetTextMember(JSContext* cx, unsigned argc, JS::Value* vp) {
     args.rval().setUndefined();
     return true;
 }
+
+// The text members as the property table takes them.
+template <TextGetter get>
+constexpr JSNative kTextGetter = OnElement<GetTextMember<get>>;
+template <TextSetter put>
+constexpr JSNative kTextSetter = OnElement<SetTextMember<put>>;
 
 bool GetTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -139,52 +160,32 @@ bool GetTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
     return node && SetText(cx, args.rval(), tag);
 }
 
-bool GetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool GetChecked(JSContext*, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     VARIANT_BOOL checked = VARIANT_FALSE;
-    page->document.ElementOf(node)->get_checked(&checked);
+    page.document.ElementOf(&node)->get_checked(&checked);
     args.rval().setBoolean(checked != VARIANT_FALSE);
     return true;
 }
 
-bool SetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
-    bool checked = argc > 0 && JS::ToBoolean(args[0]);
-    page->document.ElementOf(node)->put_checked(checked ? VARIANT_TRUE : VARIANT_FALSE);
+bool SetChecked(JSContext*, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
+    bool checked = args.length() > 0 && JS::ToBoolean(args[0]);
+    page.document.ElementOf(&node)->put_checked(checked ? VARIANT_TRUE : VARIANT_FALSE);
     args.rval().setUndefined();
     return true;
 }
 
-bool GetSelectedIndex(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool GetSelectedIndex(JSContext*, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     LONG index = -1;
-    page->document.ElementOf(node)->get_selectedIndex(&index);
+    page.document.ElementOf(&node)->get_selectedIndex(&index);
     args.rval().setInt32(index);
     return true;
 }
 
-bool SetSelectedIndex(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool SetSelectedIndex(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     int32_t index = -1;
-    if (argc > 0 && !JS::ToInt32(cx, args[0], &index))
+    if (args.length() > 0 && !JS::ToInt32(cx, args[0], &index))
         return false;
-    page->document.ElementOf(node)->put_selectedIndex(index);
+    page.document.ElementOf(&node)->put_selectedIndex(index);
     args.rval().setUndefined();
     return true;
 }
@@ -306,34 +307,24 @@ bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
     return SetText(cx, args.rval(), *value);
 }
 
-bool SetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
+bool SetAttribute(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
     std::string name = Lower(ArgumentText(cx, args, 0));
     std::string value = ArgumentText(cx, args, 1);
     if (name.empty()) {
         JS_ReportErrorUTF8(cx, "an attribute needs a name");
         return false;
     }
-    if (!Charge(cx, *page, name.size() + value.size()))
+    if (!Charge(cx, page, name.size() + value.size()))
         return false;
-    node->SetAttribute(name, value);
-    page->document.Changed();
+    node.SetAttribute(name, value);
+    page.document.Changed();
     args.rval().setUndefined();
     return true;
 }
 
-bool RemoveAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
-    if (node->RemoveAttribute(Lower(ArgumentText(cx, args, 0))))
-        page->document.Changed();
+bool RemoveAttribute(JSContext* cx, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
+    if (node.RemoveAttribute(Lower(ArgumentText(cx, args, 0))))
+        page.document.Changed();
     args.rval().setUndefined();
     return true;
 }
@@ -416,51 +407,41 @@ bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
     Node* node = NodeOf(cx, args);
     if (!node)
         return false;
-    JS::RootedObject style(cx, NewWithSharedMembers(cx, &kStyleClass, kStyleProtoSlot));
+    JSObject* style = NewStandIn(cx, &kStyleClass, kStyleProtoSlot, node);
     if (!style)
         return false;
-    JS::SetReservedSlot(style, 0, JS::PrivateValue(node));
     args.rval().setObject(*style);
     return true;
 }
 
 // ---- what an element does
 
-bool Click(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
-    ClickElement(page->document, node);
+bool Click(JSContext*, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
+    ClickElement(page.document, &node);
     args.rval().setUndefined();
     return true;
 }
 
-bool Focus(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = NodeOf(cx, args);
-    PageScripts::Impl* page = CurrentPage();
-    if (!node || !page)
-        return node != nullptr;
-    page->document.ElementOf(node)->focus();
+bool Focus(JSContext*, const JS::CallArgs& args, Node& node, PageScripts::Impl& page) {
+    page.document.ElementOf(&node)->focus();
     args.rval().setUndefined();
     return true;
 }
 
 const JSPropertySpec kElementProperties[] = {
-    JS_PSGS("id", GetTextMember<&HtmlElement::get_id>, SetTextMember<&HtmlElement::put_id>, JSPROP_ENUMERATE),
-    JS_PSGS("name", GetTextMember<&HtmlElement::get_name>, SetTextMember<&HtmlElement::put_name>, JSPROP_ENUMERATE),
+    JS_PSGS("id", kTextGetter<&HtmlElement::get_id>, kTextSetter<&HtmlElement::put_id>, JSPROP_ENUMERATE),
+    JS_PSGS("name", kTextGetter<&HtmlElement::get_name>, kTextSetter<&HtmlElement::put_name>,
+            JSPROP_ENUMERATE),
     JS_PSG("tagName", GetTagName, JSPROP_ENUMERATE),
-    JS_PSG("className", GetTextMember<&HtmlElement::get_className>, JSPROP_ENUMERATE),
-    JS_PSGS("innerText", GetTextMember<&HtmlElement::get_innerText>, SetTextMember<&HtmlElement::put_innerText>,
+    JS_PSG("className", kTextGetter<&HtmlElement::get_className>, JSPROP_ENUMERATE),
+    JS_PSGS("innerText", kTextGetter<&HtmlElement::get_innerText>, kTextSetter<&HtmlElement::put_innerText>,
             JSPROP_ENUMERATE),
-    JS_PSGS("innerHTML", GetTextMember<&HtmlElement::get_innerHTML>, SetTextMember<&HtmlElement::put_innerHTML>,
+    JS_PSGS("innerHTML", kTextGetter<&HtmlElement::get_innerHTML>, kTextSetter<&HtmlElement::put_innerHTML>,
             JSPROP_ENUMERATE),
-    JS_PSGS("value", GetTextMember<&HtmlElement::get_value>, SetTextMember<&HtmlElement::put_value>,
+    JS_PSGS("value", kTextGetter<&HtmlElement::get_value>, kTextSetter<&HtmlElement::put_value>,
             JSPROP_ENUMERATE),
-    JS_PSGS("checked", GetChecked, SetChecked, JSPROP_ENUMERATE),
-    JS_PSGS("selectedIndex", GetSelectedIndex, SetSelectedIndex, JSPROP_ENUMERATE),
+    JS_PSGS("checked", OnElement<GetChecked>, OnElement<SetChecked>, JSPROP_ENUMERATE),
+    JS_PSGS("selectedIndex", OnElement<GetSelectedIndex>, OnElement<SetSelectedIndex>, JSPROP_ENUMERATE),
     JS_PSG("style", GetStyle, JSPROP_ENUMERATE),
     JS_PSG("parentNode", GetParentNode, JSPROP_ENUMERATE),
     JS_PSG("children", GetChildren, JSPROP_ENUMERATE),
@@ -469,13 +450,13 @@ const JSPropertySpec kElementProperties[] = {
 
 const JSFunctionSpec kElementFunctions[] = {
     JS_FN("getAttribute", GetAttribute, 1, JSPROP_ENUMERATE),
-    JS_FN("setAttribute", SetAttribute, 2, JSPROP_ENUMERATE),
-    JS_FN("removeAttribute", RemoveAttribute, 1, JSPROP_ENUMERATE),
+    JS_FN("setAttribute", OnElement<SetAttribute>, 2, JSPROP_ENUMERATE),
+    JS_FN("removeAttribute", OnElement<RemoveAttribute>, 1, JSPROP_ENUMERATE),
     JS_FN("appendChild", AppendChild, 1, JSPROP_ENUMERATE),
     JS_FN("removeChild", RemoveChild, 1, JSPROP_ENUMERATE),
     JS_FN("getElementsByTagName", ElementGetElementsByTagName, 1, JSPROP_ENUMERATE),
-    JS_FN("click", Click, 0, JSPROP_ENUMERATE),
-    JS_FN("focus", Focus, 0, JSPROP_ENUMERATE),
+    JS_FN("click", OnElement<Click>, 0, JSPROP_ENUMERATE),
+    JS_FN("focus", OnElement<Focus>, 0, JSPROP_ENUMERATE),
     JS_FS_END,
 };
 
@@ -656,17 +637,19 @@ bool GetAll(JSContext* cx, unsigned argc, JS::Value* vp) {
     return ElementArray(cx, all, true, args.rval());
 }
 
-bool GetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A text member of the document, read through its own member; empty without a page.
+template <HRESULT (HtmlDocument::*get)(BSTR*)>
+bool GetDocumentText(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PageScripts::Impl* page = CurrentPage();
-    std::string title;
+    std::string value;
     if (page) {
         BSTR text = nullptr;
-        if (SUCCEEDED(page->document.get_title(&text)))
-            title = TextOfBstr(text);
+        if (SUCCEEDED((page->document.*get)(&text)))
+            value = TextOfBstr(text);
         SysFreeString(text);
     }
-    return SetText(cx, args.rval(), title);
+    return SetText(cx, args.rval(), value);
 }
 
 bool SetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -679,19 +662,6 @@ bool SetTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     args.rval().setUndefined();
     return true;
-}
-
-bool GetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PageScripts::Impl* page = CurrentPage();
-    std::string cookies;
-    if (page) {
-        BSTR text = nullptr;
-        if (SUCCEEDED(page->document.get_cookie(&text)))
-            cookies = TextOfBstr(text);
-        SysFreeString(text);
-    }
-    return SetText(cx, args.rval(), cookies);
 }
 
 // Through the document's own member: the jar's rules for a page's cookie hold.
@@ -708,8 +678,8 @@ bool SetCookie(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 const JSPropertySpec kDocumentProperties[] = {
-    JS_PSGS("title", GetTitle, SetTitle, JSPROP_ENUMERATE),
-    JS_PSGS("cookie", GetCookie, SetCookie, JSPROP_ENUMERATE),
+    JS_PSGS("title", GetDocumentText<&HtmlDocument::get_title>, SetTitle, JSPROP_ENUMERATE),
+    JS_PSGS("cookie", GetDocumentText<&HtmlDocument::get_cookie>, SetCookie, JSPROP_ENUMERATE),
     JS_PSG("body", GetBody, JSPROP_ENUMERATE),
     JS_PSG("forms", GetForms, JSPROP_ENUMERATE),
     JS_PSG("all", GetAll, JSPROP_ENUMERATE),
@@ -737,10 +707,9 @@ bool WrapNode(JSContext* cx, Node* node, JS::MutableHandleValue out) {
         out.setObject(*known->second->get());
         return true;
     }
-    JS::RootedObject element(cx, NewWithSharedMembers(cx, &kElementClass, kElementProtoSlot));
+    JS::RootedObject element(cx, NewStandIn(cx, &kElementClass, kElementProtoSlot, node));
     if (!element)
         return false;
-    JS::SetReservedSlot(element, 0, JS::PrivateValue(node));
     page->wrappers.emplace(node, std::make_unique<JS::PersistentRootedObject>(cx, element));
     out.setObject(*element);
     return true;
@@ -751,10 +720,9 @@ bool WrapEvent(JSContext* cx, EventObject* event, JS::MutableHandleValue out) {
         out.setUndefined();
         return true;
     }
-    JS::RootedObject object(cx, NewWithSharedMembers(cx, &kEventClass, kEventProtoSlot));
+    JSObject* object = NewStandIn(cx, &kEventClass, kEventProtoSlot, event);
     if (!object)
         return false;
-    JS::SetReservedSlot(object, 0, JS::PrivateValue(event));
     out.setObject(*object);
     return true;
 }

@@ -44,12 +44,8 @@ struct PageScripts::Impl {
     bool overMemory = false;
     bool toldMemory = false;
     unsigned memoryStops = 0;
-    // The program's heap when the running script began; when the page's memory was
-    // last looked at after a run.
-    std::size_t heapAtRunStart = 0;
-    // What the program's heap grew by in the page's runs before the running one, less
-    // what collections made for the page gave back.
-    long long heapHeld = 0;
+    bool runStoppedForMemory = false;
+    // When the page's memory was last looked at after a run.
     std::chrono::steady_clock::time_point memoryCheckedAt{};
     explicit Impl(HtmlDocument& page) : document(page) {}
 
@@ -73,6 +69,10 @@ namespace scripting {
 
 // The page whose script is running, if any.
 PageScripts::Impl* CurrentPage();
+// What the page's scripts hold: the engine's count of the page's zone (its heap and
+// what the engine allocated for it: array contents, elements, string characters) and
+// what they made the document hold.
+std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page);
 
 std::string Utf8Of(JSContext* cx, JS::HandleValue value);
 bool SetText(JSContext* cx, JS::MutableHandleValue out, const std::string& text);
@@ -86,7 +86,16 @@ void ForgetEvent(JS::HandleValue wrapped);
 
 // The page's global object keeps the shared members of its elements, styles and events
 // in these slots: each such object takes its members from there, not a copy of its own.
-enum GlobalSlot : uint32_t { kElementProtoSlot, kStyleProtoSlot, kEventProtoSlot, kGlobalSlotCount };
+enum GlobalSlot : uint32_t {
+    kElementProtoSlot,
+    kStyleProtoSlot,
+    kEventProtoSlot,
+    // The engine's live counts of the page's zone (its heap and what it allocated for it).
+    kMemoryCountsSlot,
+    // The engine's own JSON.parse, which the page's one calls once the text may be parsed.
+    kJsonParseSlot,
+    kGlobalSlotCount
+};
 
 // `document`, with the page's elements behind it, and the shared members above.
 bool DefineDocument(JSContext* cx, JS::HandleObject global);

@@ -8,25 +8,11 @@
 #include <js/Exception.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
-#include <js/MemoryMetrics.h>
+#include <js/String.h>
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
-
-#include <malloc.h>
-// Under the address checker the heap is its own, and it tells what is in use.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVALE_HEAP_FROM_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(CORVALE_HEAP_FROM_SANITIZER)
-#define CORVALE_HEAP_FROM_SANITIZER 1
-#endif
-#ifdef CORVALE_HEAP_FROM_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -71,48 +57,15 @@ constexpr std::size_t kStackQuota = 1u << 20;
 // How often a running script's memory is looked at.
 constexpr auto kMemoryCheckPeriod = std::chrono::milliseconds(50);
 
-// The bytes the process holds on its heap now: what the engine allocates outside its
-// own heap (array contents, a parser's work) is found here.
-std::size_t HeapBytesInUse() {
-#ifdef CORVALE_HEAP_FROM_SANITIZER
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 ScriptLimits& Limits() {
     static ScriptLimits limits;
     return limits;
 }
 
-std::size_t MallocSizeOf(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
+using scripting::PageMemory;
 
-// What the page's scripts hold: everything of its realm the engine counts, or, when
-// more, what the program's heap grew by while the page's scripts ran (array contents,
-// a parser's work), with what they made the document hold.
-std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page) {
-    std::size_t held = 0;
-    if (page.global.initialized() && page.global.get()) {
-        JS::TabSizes sizes;
-        if (JS::AddSizeOfTab(cx, page.global, &MallocSizeOf, nullptr, &sizes))
-            held = sizes.objects_ + sizes.strings_ + sizes.private_ + sizes.other_;
-    }
-    const long long grown = page.heapHeld + static_cast<long long>(HeapBytesInUse()) -
-                            static_cast<long long>(page.heapAtRunStart);
-    return std::max(held, static_cast<std::size_t>(std::max(grown, 0LL))) + page.documentBytes;
-}
-
-// Collects the engine's garbage; what it gave back no longer counts against the page.
-void CollectFor(JSContext* cx, PageScripts::Impl& page) {
-    const std::size_t before = HeapBytesInUse();
-    JS_GC(cx);
-    const std::size_t after = HeapBytesInUse();
-    if (after < before)
-        page.heapHeld = std::max(0LL, page.heapHeld - static_cast<long long>(before - after));
-    page.heapAtRunStart = std::min(page.heapAtRunStart, after);
-}
+// Collects the engine's garbage, so that only what the page still reaches counts.
+void CollectFor(JSContext* cx) { JS_GC(cx); }
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(scripting::kGlobalSlotCount),
                               &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
@@ -144,7 +97,6 @@ public:
         m_pages.push_back(page);
         if (m_pages.size() == 1) {
             page->boxesThisRun = 0;
-            page->heapAtRunStart = HeapBytesInUse();
             Arm();
         }
     }
@@ -153,6 +105,9 @@ public:
         if (m_pages.empty()) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_watching = false;
+            // A memory check asked for as the run ended belongs to no run: left standing,
+            // it would stop the page's next call, however little that call holds.
+            m_checkMemory = false;
         }
     }
     PageScripts::Impl* Current() const { return m_pages.empty() ? nullptr : m_pages.back(); }
@@ -197,6 +152,11 @@ private:
         // any allocation fails, not once a minute.
         JS_SetGCParameter(m_context, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
         ApplyMemoryLimit();
+        // Pages run in the engine's first tiers only. The optimizing tier throws its
+        // code away on a thrown error and builds it again, rewriting executable pages
+        // for every frame it unwinds, and looks at no interrupt meanwhile: a script that
+        // recurses and catches its own errors ran on for seconds past its time limit.
+        JS_SetGlobalJitCompilerOption(m_context, JSJITCOMPILER_ION_ENABLE, 0);
         JS_AddInterruptCallback(m_context, &Runtime::OnInterrupt);
         m_watchdog = std::thread([this] { Watch(); });
     }
@@ -242,7 +202,10 @@ private:
         if (!runtime)
             return true;
         PageScripts::Impl* page = runtime->Current();
-        if (page && runtime->TakeMemoryCheck() && PageMemory(cx, *page) > Limits().memoryBytes) {
+        // Garbage counts until collected: only what the page still holds after a
+        // collection stops it.
+        if (page && runtime->TakeMemoryCheck() && PageMemory(cx, *page) > Limits().memoryBytes &&
+            (CollectFor(cx), PageMemory(cx, *page) > Limits().memoryBytes)) {
             page->overMemory = true;
             page->stopped = true;
             return false;
@@ -289,12 +252,15 @@ private:
 // during a run; past the limit even once collected, the page's scripts stop.
 void CheckKeptMemory(JSContext* cx, PageScripts::Impl& page) {
     const Clock::time_point now = Clock::now();
-    if (page.halted || now - page.memoryCheckedAt < kMemoryCheckPeriod)
+    // A run stopped for its memory was dealt with as it stopped; what it kept is looked
+    // at after the next run.
+    if (std::exchange(page.runStoppedForMemory, false) || page.halted ||
+        now - page.memoryCheckedAt < kMemoryCheckPeriod)
         return;
     page.memoryCheckedAt = now;
     if (PageMemory(cx, page) <= Limits().memoryBytes)
         return;
-    CollectFor(cx, page);
+    CollectFor(cx);
     if (PageMemory(cx, page) <= Limits().memoryBytes)
         return;
     TRACE("script error: out of memory\n");
@@ -316,11 +282,6 @@ public:
         m_runtime.Leave();
         if (!outermost)
             return;
-        // What the run left on the heap is the page's until a collection gives it back.
-        const std::size_t now = HeapBytesInUse();
-        m_page.heapHeld = std::max(0LL, m_page.heapHeld + static_cast<long long>(now) -
-                                            static_cast<long long>(m_page.heapAtRunStart));
-        m_page.heapAtRunStart = now;
         CheckKeptMemory(m_runtime.Context(), m_page);
     }
     RunScope(const RunScope&) = delete;
@@ -339,6 +300,27 @@ namespace scripting {
 PageScripts::Impl* CurrentPage() {
     Runtime* runtime = Runtime::Get();
     return runtime ? runtime->Current() : nullptr;
+}
+
+// What the page's scripts hold: the engine's heap of the page's own zone and what the
+// engine allocated for the things in it (array contents, object elements, string
+// characters), as the engine counts them itself, with what they made the document hold.
+std::size_t PageMemory(JSContext* cx, PageScripts::Impl& page) {
+    std::size_t held = page.documentBytes;
+    if (!page.global.initialized() || !page.global.get())
+        return held;
+    JS::AutoSaveExceptionState saved(cx);
+    JSAutoRealm realm(cx, page.global);
+    JS::RootedValue counts(cx, JS::GetReservedSlot(page.global, scripting::kMemoryCountsSlot));
+    if (!counts.isObject())
+        return held;
+    JS::RootedObject zone(cx, &counts.toObject());
+    for (const char* name : {"gcBytes", "mallocBytes"}) {
+        JS::RootedValue bytes(cx);
+        if (JS_GetProperty(cx, zone, name, &bytes) && bytes.isNumber() && bytes.toNumber() > 0)
+            held += static_cast<std::size_t>(bytes.toNumber());
+    }
+    return held;
 }
 
 std::string Utf8Of(JSContext* cx, JS::HandleValue value) {
@@ -461,8 +443,10 @@ ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
     // What a run that ran out of memory held is garbage now: give it back before the next run.
     JS_GC(cx);
     page.memoryCheckedAt = Clock::now();
-    // A page that goes past its memory again, or keeps more than it may, runs no more.
-    if (++page.memoryStops > 1 || PageMemory(cx, page) > Limits().memoryBytes)
+    page.runStoppedForMemory = true;
+    // A page that goes past its memory again runs no more; one that keeps more than it
+    // may is stopped for good after its next run (what a run keeps is looked at then).
+    if (++page.memoryStops > 1)
         page.Halt();
     if (!std::exchange(page.toldMemory, true))
         page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);
@@ -821,8 +805,87 @@ const JSPropertySpec kWindowProperties[] = {
     JS_PS_END,
 };
 
+// The engine's JSON parser keeps a record of its own for every bracket still open,
+// outside the page's heap and without looking at the time or the page's memory: text
+// nested millions deep held a gigabyte before anything could stop it. What the nesting
+// will take is counted against the page's memory before the text is parsed.
+constexpr std::size_t kJsonBytesPerOpenBracket = 256;
+
+template <class Char>
+std::size_t JsonNesting(const Char* chars, std::size_t length) {
+    std::size_t depth = 0, deepest = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const Char c = chars[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// JSON.parse: past the page's memory the script is stopped, as when its heap grows past it.
+bool ParseJson(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    PageScripts::Impl* page = CurrentPage();
+    if (page && argc > 0) {
+        JS::RootedString text(cx, JS::ToString(cx, args[0]));
+        if (!text)
+            return false;
+        args[0].setString(text);
+        JSLinearString* linear = JS_EnsureLinearString(cx, text);
+        if (!linear)
+            return false;
+        std::size_t nesting = 0;
+        {
+            JS::AutoCheckCannotGC noCollection;
+            const std::size_t length = JS::GetLinearStringLength(linear);
+            nesting = JS::LinearStringHasLatin1Chars(linear)
+                          ? JsonNesting(JS::GetLatin1LinearStringChars(noCollection, linear), length)
+                          : JsonNesting(JS::GetTwoByteLinearStringChars(noCollection, linear), length);
+        }
+        if (nesting > Limits().memoryBytes / kJsonBytesPerOpenBracket ||
+            PageMemory(cx, *page) + nesting * kJsonBytesPerOpenBracket > Limits().memoryBytes) {
+            page->overMemory = true;
+            page->stopped = true;
+            return false;
+        }
+    }
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    JS::RootedValue parse(cx, JS::GetReservedSlot(global, scripting::kJsonParseSlot));
+    return JS::Call(cx, args.thisv(), parse, JS::HandleValueArray::fromMarkedLocation(argc, args.array()),
+                    args.rval());
+}
+
+// The engine's live counts of the page's memory, and JSON.parse through the check above.
+bool DefineMemoryWatch(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject counts(cx, js::gc::NewMemoryInfoObject(cx));
+    JS::RootedValue zone(cx);
+    if (!counts || !JS_GetProperty(cx, counts, "zone", &zone) || !zone.isObject())
+        return false;
+    JS::SetReservedSlot(global, scripting::kMemoryCountsSlot, zone);
+    JS::RootedValue json(cx);
+    if (!JS_GetProperty(cx, global, "JSON", &json) || !json.isObject())
+        return false;
+    JS::RootedObject jsonObject(cx, &json.toObject());
+    JS::RootedValue parse(cx);
+    if (!JS_GetProperty(cx, jsonObject, "parse", &parse))
+        return false;
+    JS::SetReservedSlot(global, scripting::kJsonParseSlot, parse);
+    return JS_DefineFunction(cx, jsonObject, "parse", ParseJson, 2, 0) != nullptr;
+}
+
 bool DefineGlobals(JSContext* cx, JS::HandleObject global) {
-    if (!JS::InitRealmStandardClasses(cx))
+    if (!JS::InitRealmStandardClasses(cx) || !DefineMemoryWatch(cx, global))
         return false;
     if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !JS_DefineProperties(cx, global, kWindowProperties))
         return false;

@@ -339,4 +339,60 @@ TEST_F(SelectionRoadTest, TheWindowAnswersAtOnceAfterStopAndOk) {
     EXPECT_LT(longest, kLongestStretchAfterOkMs) << "the window went " << longest << " ms unserved after OK";
 }
 
+// What the next start shows while the selection it asks for is up, seen by a timer in
+// the dialog's own loop; the first tick that finds the dialog presses Enter, as a person
+// does, and a later tick that still finds it knows the Enter was lost (input is served
+// before timers) and closes it so that the start can go on.
+struct StartSelectionSeen {
+    HWND dialog = nullptr;
+    HWND active = nullptr;
+    bool focusInDialog = false;
+    bool splashShown = false;
+    bool enterLost = false;
+};
+StartSelectionSeen g_startSelection;
+
+void CALLBACK PressEnterInStartSelection(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = ::FindWindow(nullptr, "Select Urls for Site Map");
+    if (dialog == nullptr || !::IsWindowVisible(dialog))
+        return;
+    if (g_startSelection.dialog == dialog) {
+        g_startSelection.enterLost = true;
+        ::KillTimer(nullptr, id);
+        ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return;
+    }
+    g_startSelection.dialog = dialog;
+    g_startSelection.active = ::GetActiveWindow();
+    g_startSelection.focusInDialog = ::IsChild(dialog, ::GetFocus()) != FALSE;
+    const CBasedApp* app = dynamic_cast<CBasedApp*>(AfxGetApp());
+    g_startSelection.splashShown = app && app->m_pSplash && ::IsWindow(app->m_pSplash->GetSafeHwnd()) &&
+                                   ::IsWindowVisible(app->m_pSplash->GetSafeHwnd());
+    corvale::user::PressKey(VK_RETURN);
+}
+
+TEST_F(SelectionRoadTest, AtTheNextStartTheSelectionHasTheKeyboardAndTakesTheFirstEnter) {
+    const UINT_PTR kOkTimer = 7002;
+    ::SetTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer, 20, &PressOkInSelection);
+    CrawlByHand(m_site.Origin() + "/");
+    ::KillTimer(g_pMainFrame->GetSafeHwnd(), kOkTimer);
+    const std::vector<std::string> crawled = DocumentUrls();
+    ASSERT_FALSE(crawled.empty());
+    const std::string folder = corvale::test::MakeTempFolder("corvale-start-selection-");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, folder + "/site.qxm"});
+    Command(57604);  // File/Save As: the next start opens it again
+
+    g_startSelection = {};
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &PressEnterInStartSelection);
+    Restart();
+    ::KillTimer(nullptr, timer);
+    ASSERT_NE(g_startSelection.dialog, nullptr) << "the next start showed no selection";
+    EXPECT_FALSE(g_startSelection.splashShown) << "the start-up splash stood over the selection";
+    EXPECT_EQ(g_startSelection.active, g_startSelection.dialog) << "the selection was not the active window";
+    EXPECT_TRUE(g_startSelection.focusInDialog) << "the keyboard focus was not in the selection";
+    EXPECT_FALSE(g_startSelection.enterLost) << "the first Enter did not confirm the selection";
+    EXPECT_EQ(DocumentUrls(), crawled) << "OK with every URL ticked keeps them all";
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -41,6 +41,11 @@ targets=$(grep -o -- "--target [^ ]*" <<<"$build" | sort | tr "\n" " " || true)
 [ "$targets" = "--target corvale --target scilexer " ] ||
   fail "the build names the program and the editor component only, not '$targets': $build"
 grep -q -- "-S $root -B $root/build " "$calls" || fail "configured into the clone's build folder:"$'\n'"$(cat "$calls")"
+configure=$(grep -- "^-S " "$calls" || true)
+for option in -DCORVALE_TESTS=OFF -DCORVALE_BENCH=OFF; do
+  grep -q -- " $option\( \|$\)" <<<"$configure" ||
+    fail "the tests and benchmarks are left out of the configure step ($option missing): $configure"
+done
 
 [ $failed -eq 0 ] && echo "run.sh builds the program and the editor component, then starts the program"
 exit $failed

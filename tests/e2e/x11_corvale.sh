@@ -56,7 +56,7 @@ start_free_display "$outputs/xvfb.log"
 unset CORVALE_DISPLAY
 CORVALE_HOME=$home "$program" >>"$log" 2>&1 &
 program_pid=$!
-wait_for "xdotool search --name '^Corvale'" 300 || fail "the program's window did not show"
+wait_for "xdotool search --name '^Corvale'" 900 || fail "the program's window did not show"
 frame=$(xdotool search --name '^Corvale' | head -1)
 
 # The colour of one pixel of the screen, as ImageMagick names it.

@@ -16,23 +16,8 @@ outputs=$2
 mkdir -p "$outputs" "$outputs/home"
 export CORVALE_HOME=$outputs/home
 
-log=
-failure_report() {
-    if [ -n "$log" ]; then
-        echo "--- what the program said:"
-        cat "$log"
-    fi
-}
-
 # The first free display number from 99 on (or the one CORVALE_PLACEMENT_DISPLAY names).
-if [ -n "${CORVALE_PLACEMENT_DISPLAY:-}" ]; then
-    export DISPLAY=$CORVALE_PLACEMENT_DISPLAY
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$outputs/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
-else
-    start_free_display "$outputs/xvfb.log"
-fi
+start_display "$outputs/xvfb.log" "${CORVALE_PLACEMENT_DISPLAY:-}"
 
 start_window_manager "$outputs/openbox.log"
 
@@ -41,12 +26,12 @@ rounds=0
 for pause in 0 250 500 750 1000 1500 2000 3000 5000; do
     rounds=$((rounds + 1))
     round="$rounds (paused ${pause}us)"
-    log=$outputs/placement-$pause.log
-    : >"$log"
-    "$program" "$pause" >>"$log" 2>&1 &
+    program_log=$outputs/placement-$pause.log
+    : >"$program_log"
+    "$program" "$pause" >>"$program_log" 2>&1 &
     program_pid=$!
-    wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
-    read -r _ want_x want_y < <(grep '^READY' "$log")
+    wait_for "grep -q '^READY' '$program_log'" 200 || fail "the program did not get ready"
+    read -r _ want_x want_y < <(grep '^READY' "$program_log")
     window=$(xdotool search --name '^Placed Frame$' | head -1)
     [ -n "$window" ] || fail "the window's X window was not found"
     # Taken in: the window manager has put it into its frame and set its state.
@@ -56,14 +41,14 @@ for pause in 0 250 500 750 1000 1500 2000 3000 5000; do
     # A key reaches the window after every notice the server sent before it.
     xdotool windowfocus --sync "$window" >/dev/null 2>&1
     xdotool key a
-    wait_for "grep -q '^NOW' '$log'" 100 || fail "the key did not reach the window"
-    read -r _ now_x now_y < <(grep '^NOW' "$log" | tail -1)
+    wait_for "grep -q '^NOW' '$program_log'" 100 || fail "the key did not reach the window"
+    read -r _ now_x now_y < <(grep '^NOW' "$program_log" | tail -1)
     [ "$now_x $now_y" = "$want_x $want_y" ] ||
         fail "round $round: the window is at $now_x,$now_y after the window manager took it in, not at $want_x,$want_y"
     while read -r _ x y; do
         [ "$x $y" = "$want_x $want_y" ] ||
             fail "round $round: the window reported the place $x,$y on its way to the screen, placed at $want_x,$want_y"
-    done < <(grep '^PLACE' "$log")
+    done < <(grep '^PLACE' "$program_log")
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
     program_pid=
@@ -72,19 +57,19 @@ done
 # manager shows it as an icon, and the window stays minimised once the manager has
 # mapped it and taken it in (its mapping is no restore).
 for pause in 0 1000 5000; do
-    log=$outputs/minimise-$pause.log
-    : >"$log"
-    "$program" "$pause" minimise >>"$log" 2>&1 &
+    program_log=$outputs/minimise-$pause.log
+    : >"$program_log"
+    "$program" "$pause" minimise >>"$program_log" 2>&1 &
     program_pid=$!
-    wait_for "grep -q '^READY' '$log'" 200 || fail "the program did not get ready"
-    grep -q '^MINIMISED' "$log" || fail "the window system did not minimise the window"
+    wait_for "grep -q '^READY' '$program_log'" 200 || fail "the program did not get ready"
+    grep -q '^MINIMISED' "$program_log" || fail "the window system did not minimise the window"
     window=$(xdotool search --name '^Placed Frame$' | head -1)
     [ -n "$window" ] || fail "the window's X window was not found"
     wait_for "xprop -id $window WM_STATE | grep -q 'Iconic'" 100 ||
         fail "minimised before the window manager took it in (paused ${pause}us), the window is not an icon: $(xprop -id "$window" WM_STATE)"
     # Whatever the server still has to tell of the mapping arrives in this time.
     sleep 1
-    ! grep -q '^RESTORED' "$log" || fail "minimised before the window manager took it in (paused ${pause}us), the window came back restored"
+    ! grep -q '^RESTORED' "$program_log" || fail "minimised before the window manager took it in (paused ${pause}us), the window came back restored"
     xprop -id "$window" WM_STATE | grep -q 'Iconic' || fail "the window did not stay an icon (paused ${pause}us)"
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null

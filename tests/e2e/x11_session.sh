@@ -21,10 +21,37 @@ x11_cleanup() {
 trap x11_cleanup EXIT
 trap 'exit 1' INT TERM
 
+# The log of the program's current run: printed after a failure when the script has no
+# failure_report of its own.
+program_log=
+
+# What the program under test was doing when a wait ran out: the machine's load, the
+# processor time it had used, each thread's state and where in the kernel it waited, and
+# its threads' stacks when a debugger is installed. Tells a program that was only slow on
+# a loaded machine from one that hung, and where.
+program_state_report() {
+    [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null || return 0
+    local ticks task
+    ticks=$(getconf CLK_TCK)
+    echo "--- the program (pid $program_pid), with the machine's load at $(cut -d' ' -f1-3 /proc/loadavg):"
+    awk -v t="$ticks" '{ printf "processor time %.2f s (user %.2f, system %.2f)\n", ($14 + $15) / t, $14 / t, $15 / t }' \
+        "/proc/$program_pid/stat" 2>/dev/null
+    for task in /proc/"$program_pid"/task/*; do
+        echo "thread ${task##*/} $(awk '{ print $2, "state", $3 }' "$task/stat" 2>/dev/null) waiting in $(cat "$task/wchan" 2>/dev/null)"
+    done
+    if command -v gdb >/dev/null 2>&1; then
+        timeout 60 gdb -batch -nx -p "$program_pid" -ex 'thread apply all bt 30' 2>/dev/null | grep -E '^(Thread|#)'
+    fi
+}
+
 fail() {
     echo "FAILED: $*"
+    program_state_report
     if declare -F failure_report >/dev/null; then
         failure_report
+    elif [ -n "$program_log" ]; then
+        echo "--- what the program said:"
+        cat "$program_log"
     fi
     exit 1
 }
@@ -83,10 +110,36 @@ start_free_display() {
     done
 }
 
+# start_display <log> [display]: starts Xvfb on the display named (when not empty) and
+# exports DISPLAY, or on the first free one as start_free_display does.
+start_display() {
+    if [ -z "${2:-}" ]; then
+        start_free_display "$1"
+        return
+    fi
+    export DISPLAY=$2
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$1" 2>&1 &
+    xvfb_pid=$!
+    wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
+}
+
 # start_window_manager <log>: starts openbox on DISPLAY and waits until it manages the screen.
+# A manager that ends at once (it once could not open a display that had just answered,
+# with the machine loaded) is started once more; the failure says whether the X server
+# was still there.
 start_window_manager() {
-    openbox --sm-disable >"$1" 2>&1 &
-    wm_pid=$!
-    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" 100 || fail "the window manager did not start"
+    local attempt
+    for attempt in 1 2; do
+        openbox --sm-disable >>"$1" 2>&1 &
+        wm_pid=$!
+        wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || ! kill -0 $wm_pid 2>/dev/null" 100 &&
+            kill -0 "$wm_pid" 2>/dev/null && return 0
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+        wm_pid=
+    done
+    local server="the X server on $DISPLAY answers"
+    xdotool getdisplaygeometry >/dev/null 2>&1 || server="the X server on $DISPLAY no longer answers"
+    fail "the window manager did not start ($server): $(tail -3 "$1")"
 }
 

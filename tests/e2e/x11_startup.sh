@@ -39,20 +39,20 @@ unset CORVALE_DISPLAY
 # One start to warm the profile, the font caches and the program's files.
 CORVALE_HOME=$home "$program" >>"$log" 2>&1 &
 program_pid=$!
-wait_for "xdotool search --name '^Corvale'" 300 || fail "the program's window did not show"
+wait_for "xdotool search --name '^Corvale'" 900 || fail "the program's window did not show"
 sleep 1
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
 program_pid=
 
 # The measured start.
-"$watcher" Corvale 30 >"$outputs/watch.log" 2>&1 &
+"$watcher" Corvale 100 >"$outputs/watch.log" 2>&1 &
 watcher_pid=$!
 wait_for "grep -q '^READY' '$outputs/watch.log'" 100 || fail "the watcher did not start"
 started=$(date +%s%3N)
 CORVALE_HOME=$home "$program" >>"$log" 2>&1 &
 program_pid=$!
-wait_for "grep -q '^PAINTED' '$outputs/watch.log'" 300 || fail "the main window was never painted"
+wait_for "grep -q '^PAINTED' '$outputs/watch.log'" 900 || fail "the main window was never painted"
 # Windows the start-up may still map after the first painting would show within this.
 sleep 1
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/file_handle.h"
@@ -112,6 +113,27 @@ TEST(ClipboardText, RoundTripAndRefusals) {
     out = "unchanged";
     EXPECT_FALSE(GetClipboardText(out));
     EXPECT_STREQ("unchanged", out);
+}
+
+// A long text asked for with a call between pieces comes whole, the call made between
+// its pieces; a short one comes in one piece.
+TEST(ClipboardText, ALongTextComesInPiecesAndWhole) {
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{9} << 20); ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(CopyTextToClipboard(text.c_str()));
+    int calls = 0;
+    CString out;
+    ASSERT_TRUE(GetClipboardText(out, [&] { ++calls; }));
+    EXPECT_GE(calls, 2) << "a text of " << text.size() << " bytes was copied in one go";
+    ASSERT_EQ(static_cast<std::size_t>(out.GetLength()), text.size());
+    EXPECT_TRUE(std::string_view(out.GetString(), text.size()) == text) << "the pieces join into the text";
+
+    ASSERT_TRUE(CopyTextToClipboard("short"));
+    calls = 0;
+    ASSERT_TRUE(GetClipboardText(out, [&] { ++calls; }));
+    EXPECT_STREQ("short", out);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "foundation/message_pump.h"
@@ -165,6 +166,46 @@ TEST_F(CorvaleAppTest, ClickingTheEditTabShowsItsPagePaintedWithItsHeadings) {
                 ++ink;
     ::ReleaseDC(nullptr, screen);
     EXPECT_GT(ink, 10) << "no heading in the first row";
+}
+
+// The status line may skip states a crawl sends in quick succession, but the one it
+// shows when the crawl ends is the latest, whether a page's or a plain text.
+TEST_F(CorvaleAppTest, TheStatusLineEndsOnTheLatestState) {
+    ASSERT_TRUE(Start());
+    CDlgPageGenerateFromSite& page = *g_pCrawlPage;
+    struct Case {
+        const char* name;
+        std::function<void()> states;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"two page states",
+         [&page] {
+             page.ShowCrawlPageStatus("Loading page : ", "http://h.test/a", 1, 5);
+             page.ShowCrawlPageStatus("Finding links on : ", "http://h.test/a", 2, 5);
+         },
+         "Finding links on : http://h.test/a       [2/5]"},
+        {"a text after a page state",
+         [&page] {
+             page.ShowCrawlPageStatus("Loading page : ", "http://h.test/b", 3, 6);
+             page.ShowCrawlStatus("Dedupe founded links ... ");
+         },
+         "Dedupe founded links ... "},
+        {"a page state after a text",
+         [&page] {
+             page.ShowCrawlStatus("Dedupe founded links ... ");
+             page.ShowCrawlPageStatus("Loading page : ", "http://h.test/c", 4, 7);
+         },
+         "Loading page : http://h.test/c       [4/7]"},
+    };
+    for (const Case& c : cases) {
+        page.BeginCrawlWait();
+        c.states();
+        page.EndCrawlWait();
+        CString shown;
+        page.m_wndStatus.GetWindowText(shown);
+        EXPECT_STREQ(shown.GetString(), c.shown) << c.name;
+    }
 }
 
 class CorvaleCrawlTest : public CorvaleAppTest {

@@ -486,6 +486,110 @@ TEST_F(EditPageTest, OpeningALongDocumentServesTheWindowWithTheOldListWhole) {
     m_app->m_pMainWnd = nullptr;
 }
 
+// Deleting most rows of a long list serves the window while the grid lets go of them,
+// with the list busy; as many rows and records are left as were not selected.
+TEST_F(EditPageTest, DeletingMostOfALongListServesTheWindowWhileTheRowsGo) {
+    constexpr int kRecords = 50000;
+    constexpr int kKept = 10000;
+    Fill(kRecords);
+    SelectRows(1, kRecords - kKept);
+    bool ranDuring = false;
+    int rowsThen = 0;
+    m_driver.WhenOpen("a step in the middle of the delete", [&](HWND) {
+        ranDuring = true;
+        rowsThen = Grid().GetRowCount();
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kKept) << "the records went first";
+    });
+    g_pEditPage->OnDelete();
+    ASSERT_TRUE(ranDuring) << "the window was served during the delete";
+    EXPECT_GT(rowsThen, kKept + 1) << "the first pass through the queue came while the grid's rows went";
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kKept);
+    EXPECT_EQ(Grid().GetRowCount(), kKept + 1);
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+// Saving a long list serves the window between steps with the list whole: commands that
+// would change it are refused, a close waits for the save, and the file holds every record.
+TEST_F(EditPageTest, SavingALongDocumentServesTheWindowWithTheListWhole) {
+    constexpr int kRecords = 70000;
+    const std::string folder = corvale::test::MakeTempFolder("edit-save-qxm");
+    const std::string path = folder + "/long.qxm";
+    Fill(kRecords);
+    g_pCorvaleDoc->SetModifiedFlag(TRUE);
+    const HWND frame = g_pMainFrame->GetSafeHwnd();
+    bool ranDuring = false;
+    bool openAfterClose = false;
+    m_driver.WhenOpen("a step in the middle of the save", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        SelectRows(1, 1);
+        g_pEditPage->OnDelete();
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_DELETE_ALL);
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords) << "the list stays whole";
+        g_pMainFrame->SendMessage(WM_CLOSE);
+        openAfterClose = ::IsWindow(frame) != FALSE;
+    });
+    EXPECT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
+    ASSERT_TRUE(ranDuring) << "the window was served during the save";
+    EXPECT_TRUE(openAfterClose) << "the window stayed while the file was written";
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified()) << "a save that served the window still ends saved";
+    // The file holds the whole list, read back as the program opens it.
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        g_pCorvaleDoc->DeleteAllLinks();
+        g_pCorvaleDoc->Serialize(ar);
+    }
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    for (int i : {0, kRecords / 2, kRecords - 1}) {
+        EXPECT_EQ(std::string(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetString()), "http://s.test/u" + std::to_string(i));
+        EXPECT_EQ(std::string(g_pCorvaleDoc->m_arrLinks[i]->m_sPriority.GetString()), std::to_string(kRecords - i));
+    }
+    g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    for (int i = 0; i < 100 && ::IsWindow(frame); ++i)
+        PumpMessages();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close came once the save had ended";
+    m_app->m_pMainWnd = nullptr;
+}
+
+// A long sitemap on the clipboard is copied a piece at a time, the window served between
+// pieces with the clipboard still held (nothing can change it meanwhile) and the list
+// busy; the list then holds the sitemap's records.
+TEST_F(EditPageTest, PastingALongSitemapServesTheWindowWhileTheClipboardIsRead) {
+    constexpr int kRecords = 50000;
+    Fill(2);
+    const std::string padding(80, 'x');
+    std::string text = "<urlset>\n";
+    for (int i = 0; i < kRecords; ++i)
+        text += "<url><loc>http://r.test/" + padding + "/" + std::to_string(i) + "</loc></url>\n";
+    text += "</urlset>\n";
+    ASSERT_GT(text.size(), std::size_t{5} << 20) << "the text must be long enough to come in pieces";
+    ASSERT_TRUE(CopyTextToClipboard(text.c_str()));
+    bool ranDuring = false;
+    bool clipboardHeld = false;
+    m_driver.WhenOpen("a step in the middle of the paste", [&](HWND) {
+        ranDuring = true;
+        EXPECT_TRUE(CCorvaleDoc::IsListBusy());
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2) << "the list is the one before";
+        clipboardHeld = !::OpenClipboard(m_driver.Window());
+        if (!clipboardHeld)
+            ::CloseClipboard();
+    });
+    g_pEditPage->OnPaste();
+    ASSERT_TRUE(ranDuring) << "the window was served during the paste";
+    EXPECT_TRUE(clipboardHeld) << "the first pass through the queue came while the clipboard was read, and held";
+    EXPECT_FALSE(CCorvaleDoc::IsListBusy());
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    for (int i : {0, kRecords / 2, kRecords - 1})
+        EXPECT_EQ(std::string(g_pCorvaleDoc->m_arrLinks[i]->m_sUrl.GetString()),
+                  "http://r.test/" + padding + "/" + std::to_string(i));
+    EXPECT_EQ(Grid().GetRowCount(), kRecords + 1);
+}
+
 // An open that fails after serving the window keeps the list as it was and lets a close
 // that waited for it go on.
 TEST_F(EditPageTest, AFailedLongOpenKeepsTheListAndLetsAWaitingCloseGo) {

@@ -170,4 +170,57 @@ TEST(LinkUrlTest, SplitsTheParts) {
     EXPECT_FALSE(SplitLinkUrl("/relative", parts));
 }
 
+struct CrawlLinkCase {
+    const char* base;  // the page the link is found on
+    const char* found;
+    const char* key;    // empty: not kept
+    const char* fetch;  // the address requested for it
+};
+
+// One filter for the whole table, as a crawl uses it: each row's base is set before its
+// link, so a base left from the row before would show as a wrong address.
+const CrawlLinkCase kCrawlLinkCases[] = {
+    {"http://h.test/docs/a/page.html", "b.html", "http://h.test/docs/a/b.html", "http://h.test/docs/a/b.html"},
+    {"http://h.test/docs/a/page.html", " sub/ ", "http://h.test/docs/a/sub", "http://h.test/docs/a/sub/"},
+    {"http://h.test/docs/a/page.html", "../", "http://h.test/docs", "http://h.test/docs/"},
+    {"http://h.test/docs/a/page.html", "..\\c.html", "http://h.test/docs/c.html", "http://h.test/docs/c.html"},
+    {"http://h.test/docs/a/page.html", "x.html?q=1#f", "http://h.test/docs/a/x.html", "http://h.test/docs/a/x.html"},
+    {"http://h.test/docs/a/page.html", "HTTP://H.TEST/docs/Up.html", "http://h.test/docs/Up.html",
+     "http://h.test/docs/Up.html"},
+    {"http://h.test/docs/a/page.html", "/other/x.html", "", ""},
+    {"http://h.test/docs/a/page.html", "photo.jpg", "", ""},
+    {"http://h.test/docs/a/page.html", "mailto:me@h.test", "", ""},
+    {"http://h.test/docs/a/page.html", "a\tb.html", "", ""},
+    {"http://h.test/docs/z/", "b.html", "http://h.test/docs/z/b.html", "http://h.test/docs/z/b.html"},
+    {"http://h.test/docs/z/", "#top", "http://h.test/docs/z", "http://h.test/docs/z/"},
+    {"http://h.test/docs/z/", "?q", "http://h.test/docs/z", "http://h.test/docs/z/"},
+    {"http://h.test/docs/a/page.html", "sub/?q=1/", "http://h.test/docs/a/sub", "http://h.test/docs/a/sub/"},
+    {"http://h.test/docs/a/page.html", "x.html?a=1?b=2", "http://h.test/docs/a/x.html", "http://h.test/docs/a/x.html"},
+    {"no-scheme/page.html", "b.html", "", ""},
+    {"no-scheme/page.html", "http://h.test/docs/k.html", "http://h.test/docs/k.html", "http://h.test/docs/k.html"},
+};
+
+TEST(LinkUrlTest, TheCrawlsFilterKeepsEachPagesLinksAgainstThatPage) {
+    const std::string scope = "http://h.test/docs";
+    CrawlLinkFilter filter(scope);
+    for (const CrawlLinkCase& c : kCrawlLinkCases) {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.found);
+        filter.SetBase(c.base);
+        std::string fetch = "left over";
+        EXPECT_EQ(filter.Keep(c.found, fetch), c.key);
+        EXPECT_EQ(fetch, c.fetch);
+        std::string alone;
+        EXPECT_EQ(KeepCrawlLink(c.found, c.base, scope, alone), c.key) << "the one-link form differs";
+        EXPECT_EQ(alone, c.fetch);
+    }
+}
+
+TEST(LinkUrlTest, AScopeWithoutSchemeKeepsNoLink) {
+    CrawlLinkFilter filter("h.test/docs");
+    filter.SetBase("http://h.test/docs/");
+    std::string fetch;
+    EXPECT_EQ(filter.Keep("http://h.test/docs/a.html", fetch), "");
+    EXPECT_EQ(fetch, "");
+}
+
 }  // namespace

@@ -681,8 +681,11 @@ void COXSizeControlBar::ContinueLiveDrag(CPoint point) {
     }
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
+    // Floated through the framework's call, the bar tells its new frame itself what the
+    // size-dock frames' own call tells it: that it holds a sizeable bar now.
     if (m_pDockContext == nullptr) {
         pMainFrame->FloatControlBar(this, ptScreen, CBRS_ALIGN_TOP);
+        SendMessage(WM_OX_FLOATED);
         return;
     }
     COXSizeDockBar* pDockBar = COXSizeDockBar::FindDockBarAtPoint(ptScreen, this);
@@ -696,6 +699,7 @@ void COXSizeControlBar::ContinueLiveDrag(CPoint point) {
         if (COXDockTabCtrl* pTabs = GetDockTabCtrl())
             pTabs->RemoveTab(this);
         pMainFrame->FloatControlBar(this, ptScreen - CSize(m_xGrabOffset, m_yGrabOffset), CBRS_ALIGN_TOP);
+        SendMessage(WM_OX_FLOATED);
     }
     // Reparenting may have taken the mouse away from the bar.
     if (GetCapture() != this)
@@ -761,6 +765,11 @@ void COXSizeControlBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         m_cxLast = cx;
         m_cyLast = cy;
         m_nLastFloating = nFloating;
+        // The caption strip comes and goes with docking: a bar that keeps its size would
+        // keep the client area of its last state.
+        if ((nFlags & 2) != 0)
+            SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         OnSizedOrDocked(cx, cy, nFloating, nFlags);
         RedrawWindow(nullptr, nullptr, kRedrawAllNow);
     }

@@ -418,6 +418,11 @@ CSize COXSizeDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         DWORD dwMode = bHorz ? (LM_HORZDOCK | LM_HORZ) : LM_VERTDOCK;
         if (m_bFloating && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC))
             dwMode = LM_HORZ | LM_MRUWIDTH;
+        // The layout a bar is placed at is the one it keeps: a toolbar docked down a side
+        // takes its buttons' column, which it would otherwise only measure and leave its
+        // control showing them in one row cut off by the bar's narrow window.
+        if (!m_bLayoutQuery)
+            dwMode |= LM_COMMIT;
         const CSize size = pBar->CalcDynamicLayout(-1, dwMode);
         CRect rect(pt, size);
         CRect rectWnd;

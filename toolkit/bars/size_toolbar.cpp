@@ -48,6 +48,9 @@ void CopyCut(char* pBuffer, int nSize, const CString& str) {
 
 BEGIN_MESSAGE_MAP(COXToolBarCtrl, CToolBarCtrl)
     ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 int COXToolBarCtrl::ButtonFromPoint(CPoint point) const {
@@ -65,18 +68,52 @@ int COXToolBarCtrl::ButtonFromPoint(CPoint point) const {
     return -1;
 }
 
+CWnd* COXToolBarCtrl::PressTarget() const { return GetOwner() != nullptr ? GetOwner() : GetParent(); }
+
+void COXToolBarCtrl::Forward(UINT message, UINT nFlags, CPoint point) {
+    CWnd* pTarget = PressTarget();
+    if (pTarget == nullptr)
+        return;
+    MapWindowPoints(pTarget, &point, 1);
+    pTarget->SendMessage(message, nFlags, MAKELPARAM(point.x, point.y));
+}
+
 void COXToolBarCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     if (ButtonFromPoint(point) >= 0) {
         CToolBarCtrl::OnLButtonDown(nFlags, point);
         return;
     }
     // Between the buttons the bar itself is pressed: it drags.
-    CWnd* pTarget = GetOwner() != nullptr ? GetOwner() : GetParent();
-    if (pTarget == nullptr)
+    Forward(WM_LBUTTONDOWN, nFlags, point);
+    // The bar starts dragging only once the mouse has moved, and the moves would come
+    // here: they go on to the bar until it takes the mouse or the button is released.
+    if (CWnd::GetCapture() == nullptr && (::GetKeyState(VK_LBUTTON) & 0x8000) != 0) {
+        SetCapture();
+        m_bForwarding = TRUE;
+    }
+}
+
+void COXToolBarCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+    if (m_bForwarding) {
+        Forward(WM_MOUSEMOVE, nFlags, point);
         return;
-    CPoint ptTarget = point;
-    MapWindowPoints(pTarget, &ptTarget, 1);
-    pTarget->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(ptTarget.x, ptTarget.y));
+    }
+    CToolBarCtrl::OnMouseMove(nFlags, point);
+}
+
+void COXToolBarCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_bForwarding) {
+        m_bForwarding = FALSE;
+        ReleaseCapture();
+        Forward(WM_LBUTTONUP, nFlags, point);
+        return;
+    }
+    CToolBarCtrl::OnLButtonUp(nFlags, point);
+}
+
+void COXToolBarCtrl::OnCaptureChanged(CWnd* pWnd) {
+    m_bForwarding = FALSE;
+    CToolBarCtrl::OnCaptureChanged(pWnd);
 }
 
 // ---- COXSizeToolBar ----
@@ -169,7 +206,19 @@ BOOL COXSizeToolBar::AddButtons(const UINT* lpIDArray, int nIDCount) {
 void COXSizeToolBar::OnSizedOrDocked(int cx, int cy, BOOL /*bFloating*/, int /*nFlags*/) {
     if (m_ToolCtrl.m_hWnd == nullptr)
         return;
-    const CRect rect(kControlInset.left, kControlInset.top, cx - kControlInset.right, cy - kControlInset.bottom);
+    // cx and cy are the window's size, so the insets are measured from the window's edges;
+    // the skin's frame and caption take more than that, and a control reaching under them
+    // would show its buttons cut (a bar docked down a side is only a button and its
+    // margin wide). The control keeps to the client area.
+    CRect rectWindow, rectClient;
+    GetWindowRect(&rectWindow);
+    GetClientRect(&rectClient);
+    ClientToScreen(&rectClient);
+    const CPoint ptClient = rectClient.TopLeft() - rectWindow.TopLeft();
+    rectClient.OffsetRect(-rectWindow.TopLeft());
+    CRect rect(kControlInset.left, kControlInset.top, cx - kControlInset.right, cy - kControlInset.bottom);
+    rect.IntersectRect(&rect, &rectClient);
+    rect.OffsetRect(-ptClient);
     m_ToolCtrl.MoveWindow(&rect);
     m_ToolCtrl.AutoSize();
 }

@@ -18,7 +18,18 @@ public:
 
 protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The window a press between the buttons goes to: the owner, or the parent.
+    CWnd* PressTarget() const;
+    void Forward(UINT message, UINT nFlags, CPoint point);
+    // Set from a press between the buttons until the button is released or the target
+    // takes the mouse: the moves go to the target, which starts its drag on them.
+    BOOL m_bForwarding = FALSE;
 };
 
 class COXSizeToolBar : public COXSizeControlBar {

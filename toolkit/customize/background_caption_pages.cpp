@@ -642,10 +642,17 @@ BOOL COXCustomizeCaptionPage::TakeInfo() {
 }
 
 void COXCustomizeCaptionPage::UpdatePreview() {
-    if (!::IsWindow(m_preview.GetSafeHwnd()))
-        return;
     const BOOL bActive = m_nState == 0;
     const COXCaptionInfo& info = ShownInfo();
+    // The font labels show the caption's text colour, so they stand on the caption's own
+    // colour: the caption's white text on the dialog's grey could not be read.
+    for (COXFontPickerButton* pButton : {&m_btnTextFont, &m_btnSmallFont}) {
+        COXStatic* pLabel = pButton->GetBuddy();
+        if (pLabel != nullptr && ::IsWindow(pLabel->GetSafeHwnd()))
+            pLabel->SetBkColor(info.GetBackgroundColor(bActive), TRUE);
+    }
+    if (!::IsWindow(m_preview.GetSafeHwnd()))
+        return;
     m_preview.SetBkColor(info.GetBackgroundColor(bActive), FALSE);
     m_preview.SetTextColor(info.GetTextColor(bActive), FALSE);
     LOGFONT lf{};

@@ -240,7 +240,9 @@ LRESULT COXPreviewDialog::HandleDialogMessage(HWND hWnd, UINT message, WPARAM wP
     case WM_OX_APPLY_PREVIEW_OFFSET: LoadOffsetState(kSettingsSection); break;
     default: break;
     }
-    if (!::IsWindow(hWnd))
+    // The window's last message ends its entry: the handle may be given to another
+    // window, and the dialog, opened again, starts afresh.
+    if (message == WM_NCDESTROY || !::IsWindow(hWnd))
         ForgetDialogWindow();
     return lResult;
 }

@@ -478,9 +478,6 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
-    // XP lifts a hot image over its shadow; 2003 draws it flat.
-    virtual bool DrawsHotShadow() const { return true; }
-
     COXSkinXP* m_pSkin;
     CFont m_fontCaption;
 };
@@ -522,9 +519,6 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
-    // XP lifts a hot image over its shadow; 2003 draws it flat.
-    virtual bool DrawsHotShadow() const { return true; }
-
     COXSkinXP* m_pSkin;
 };
 
@@ -578,9 +572,6 @@ public:
     COXSkinXP* GetSkin() const { return m_pSkin; }
 
 protected:
-    // XP lifts a hot image over its shadow; 2003 draws it flat.
-    virtual bool DrawsHotShadow() const { return true; }
-
     COXSkinXP* m_pSkin;
 };
 

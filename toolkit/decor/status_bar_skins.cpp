@@ -96,9 +96,12 @@ void DrawPanesOver(CDC* pDC, COXStatusBarSkinClient* pBar, COLORREF clrDisabledT
 }
 
 // The gripper square at the bar's right end, or an empty rectangle when the frame
-// cannot be sized from here (maximised, or without a sizing border).
+// cannot be sized from here (maximised, or without a sizing border) or the bar has no size
+// grip to leave room for (its last pane reaches its right end).
 CRect GripperSquare(COXStatusBarSkinClient* pBar) {
     CStatusBar* pStatusBar = pBar->GetStatusBar();
+    if ((pStatusBar->GetStyle() & SBARS_SIZEGRIP) == 0)
+        return CRect();
     if (CFrameWnd* pFrame = pStatusBar->GetParentFrame()) {
         const DWORD dwStyle = pFrame->GetStyle();
         if ((dwStyle & WS_THICKFRAME) == 0 || (dwStyle & WS_MAXIMIZE) != 0)

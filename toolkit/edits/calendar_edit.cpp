@@ -14,8 +14,12 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
     AdjustPopupRect(fitted, rect);
     if (pDate->GetStatus() == COleDateTime::valid)
         SetCurSel(*pDate);
+    // The calendar is shown active with the focus, so that the keys move its day; its
+    // owner's frame keeps its active caption while its own popup is used.
+    const HWND active = ::GetActiveWindow();
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, fitted.left, fitted.top, fitted.right - fitted.left,
-                   fitted.bottom - fitted.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+                   fitted.bottom - fitted.top, SWP_SHOWWINDOW);
+    SetFocus();
     SetCapture();
 
     const auto takeSelection = [&] {
@@ -25,12 +29,16 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
         else
             pDate->SetStatus(COleDateTime::invalid);
     };
-    // Like every picker loop: cancelled when the capture or the activation leaves, on a
-    // cancel-mode request or a loop error; a quit request is passed on.
+    // Like every picker loop: cancelled when the capture or the activation leaves (for
+    // another window than the calendar and the one active before), on a cancel-mode
+    // request or a loop error; a quit request is passed on.
     BOOL result = FALSE;
-    const HWND active = ::GetActiveWindow();
+    const auto stillHere = [&] {
+        const HWND now = ::GetActiveWindow();
+        return now == active || now == m_hWnd;
+    };
     MSG msg{};
-    for (bool running = true; running && ::GetActiveWindow() == active;) {
+    for (bool running = true; running && stillHere();) {
         if (!GetPopupMessage(msg))
             break;
         switch (msg.message) {
@@ -80,7 +88,11 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    // Hidden, the calendar gives the activation back to the window it took it from.
+    const bool wasActive = ::GetActiveWindow() == m_hWnd;
     ShowWindow(SW_HIDE);
+    if (wasActive && ::IsWindow(active))
+        ::SetActiveWindow(active);
     return result;
 }
 
@@ -171,4 +183,5 @@ void COXCalendarEdit::OnDropButton() {
         date = COleDateTime::GetCurrentTime();
     if (m_popup.Pick(rect, &date))
         SetWindowText(FormatDate(date));
+    SetFocus();
 }

@@ -41,6 +41,7 @@ bool ParseMask(const CString& mask, std::vector<char>& left, std::vector<char>& 
 IMPLEMENT_DYNCREATE(COXEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(COXEdit, CEdit)
+    ON_WM_CREATE()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
     ON_MESSAGE(WM_CUT, &COXEdit::OnCutOrClear)
@@ -70,6 +71,15 @@ BOOL COXEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID
     if (!CEdit::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
     return InitControl();
+}
+
+int COXEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CEdit::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // A window made through CreateEx never passes through Create: it is set up here, as
+    // one made by Create is, so the two are the same edit.
+    InitControl();
+    return 0;
 }
 
 void COXEdit::PreSubclassWindow() {

@@ -76,6 +76,7 @@ protected:
     // Deletes from [nStart, nEnd), moving the range by nStep until something goes.
     BOOL DeleteStepping(int nStart, int nEnd, int nStep);
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnCutOrClear(WPARAM wParam, LPARAM lParam);

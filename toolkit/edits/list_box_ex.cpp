@@ -314,6 +314,9 @@ void COXListBoxEx::RebuildItemTools() {
         return;
     for (int nId = 1; nId <= m_nItemTools; ++nId)
         m_toolTip.DelTool(this, static_cast<UINT_PTR>(nId));
+    // Where tools overlap the tooltip shows the one added first: the whole control's tool
+    // goes in after the items' tools, or no item's tip would ever show.
+    m_toolTip.DelTool(this, kControlToolId);
     m_nItemTools = 0;
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -333,6 +336,8 @@ void COXListBoxEx::RebuildItemTools() {
         }
         nTop += nHeight;
     }
+    const CRect rectControl = ControlToolRect();
+    m_toolTip.AddTool(this, m_sToolTipText, &rectControl, kControlToolId);
 }
 
 void COXListBoxEx::SetToolTipText(LPCTSTR lpszText) {
@@ -511,8 +516,6 @@ LRESULT COXListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
         const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
-        if (::IsWindow(m_toolTip.m_hWnd))
-            m_toolTip.SetToolRect(this, kControlToolId, ControlToolRect());
         RebuildItemTools();
         return result;
     }
@@ -662,8 +665,6 @@ BOOL COXListBoxEx::InitListBox() {
     if (!::IsWindow(m_toolTip.m_hWnd) && !m_toolTip.Create(this, bTopmost ? TTS_ALWAYSTIP : 0))
         return FALSE;
     KeepToolTipTopmost();
-    const CRect rect = ControlToolRect();
-    m_toolTip.AddTool(this, m_sToolTipText, &rect, kControlToolId);
     m_nItemTools = 0;
     RebuildItemTools();
     return TRUE;

@@ -158,7 +158,7 @@ protected:
 
     // Lays the item out and gives the list its height (index -1: every item).
     void MeasureItems(int nIndex = -1);
-    // One tool a visible item with a tooltip text, over its row.
+    // One tool a visible item with a tooltip text, over its row, then the whole control's.
     void RebuildItemTools();
     // The whole control's tool: the client area, at least one pixel.
     CRect ControlToolRect() const;

@@ -94,6 +94,7 @@ CString CMaskData::PreProcessChar(const CString& ch) const {
 }
 
 BEGIN_MESSAGE_MAP(COXMaskedEdit, CEdit)
+    ON_WM_CREATE()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
     ON_WM_SETFOCUS()
@@ -120,16 +121,22 @@ COXMaskedEdit::~COXMaskedEdit() {
 }
 
 BOOL COXMaskedEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    if (!CEdit::Create(dwStyle, rect, pParentWnd, nID))
-        return FALSE;
+    return CEdit::Create(dwStyle, rect, pParentWnd, nID);
+}
+
+int COXMaskedEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CEdit::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // Create and CreateEx both come here, so a mask shows its prompts however the
+    // window was made.
     if (GetMaskLength() > 0)
         RefreshText(0);
-    return TRUE;
+    return 0;
 }
 
 void COXMaskedEdit::PreSubclassWindow() {
     CEdit::PreSubclassWindow();
-    // A window the class creates itself is refreshed by Create.
+    // A window the class creates itself is refreshed by its WM_CREATE.
     if (GetMaskLength() > 0 && !AfxGetThreadState()->m_pWndInit)
         RefreshText(0);
 }

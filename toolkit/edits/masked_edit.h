@@ -113,6 +113,7 @@ protected:
     void SetMaskSel(int nPos);
     BOOL IsMaskActive() const { return GetMaskLength() > 0 && !(GetStyle() & ES_READONLY); }
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

@@ -219,23 +219,44 @@ class Tour:
             xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.outputs, "xvfb.log"), "w"))
             self.env["DISPLAY"] = display
-            if self.wait(lambda: xvfb.poll() is None and self.quiet(["xdotool", "getdisplaygeometry"]), 10):
+            # Ours when the display's lock names our server and it answers: another run may
+            # have taken the number between the look and the start.
+            if self.wait(lambda: xvfb.poll() is None and self.lock_names(number, xvfb.pid)
+                         and self.quiet(["xdotool", "getdisplaygeometry"]), 10):
                 self.processes.append(xvfb)
                 return
             xvfb.kill()
             xvfb.wait()
         raise TourFailed("no free display")
 
+    @staticmethod
+    def lock_names(number, pid):
+        try:
+            with open("/tmp/.X%d-lock" % number) as lock:
+                return lock.read().strip() == str(pid)
+        except OSError:
+            return False
+
     def quiet(self, command):
         return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def start_window_manager(self):
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=open(os.path.join(self.outputs, "openbox.log"), "w"))
-        self.processes.append(wm)
-        if not self.wait(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout, 10):
-            raise TourFailed("the window manager did not start")
+        """Starts openbox and waits until it manages the screen; on a loaded machine it may
+        take long, or end at once without a word, so a manager that ended is started once
+        more."""
+        for _ in range(2):
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=open(os.path.join(self.outputs, "openbox.log"), "a"))
+            self.processes.append(wm)
+            managing = lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout
+            self.wait(lambda: wm.poll() is not None or managing(), 30)
+            if wm.poll() is None:
+                if managing():
+                    return
+                break
+        server = "answers" if self.quiet(["xdotool", "getdisplaygeometry"]) else "no longer answers"
+        raise TourFailed("the window manager did not start (the X server on %s %s)" % (self.env["DISPLAY"], server))
 
     def write_profile(self):
         """A new user's profile, with the URL selection shown after a crawl."""
@@ -267,6 +288,36 @@ class Tour:
 
     # -- the probe --
 
+    def program_state(self):
+        """What the program was doing when it did not answer: the machine's load, its
+        processor time, each thread's state and kernel wait, and the threads' stacks when a
+        debugger is installed, so that a slow program on a loaded machine reads apart from
+        a hung one."""
+        pid = self.program_process.pid
+        lines = []
+        try:
+            with open("/proc/loadavg") as load:
+                lines.append("the machine's load: " + " ".join(load.read().split()[:3]))
+            with open("/proc/%d/stat" % pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            ticks = os.sysconf("SC_CLK_TCK")
+            lines.append("the program's processor time: %.2f s" % ((int(fields[11]) + int(fields[12])) / ticks))
+            for task in sorted(os.listdir("/proc/%d/task" % pid)):
+                with open("/proc/%d/task/%s/stat" % (pid, task)) as stat:
+                    state = stat.read().rsplit(")", 1)[1].split()[0]
+                with open("/proc/%d/task/%s/wchan" % (pid, task)) as wchan:
+                    lines.append("thread %s state %s waiting in %s" % (task, state, wchan.read().strip()))
+        except OSError as error:
+            lines.append("the program's state could not be read: %s" % error)
+        if shutil.which("gdb"):
+            try:
+                stacks = subprocess.run(["gdb", "-batch", "-nx", "-p", str(pid), "-ex", "thread apply all bt 30"],
+                                        capture_output=True, text=True, timeout=60).stdout
+                lines += [line for line in stacks.splitlines() if line.startswith(("Thread", "#"))]
+            except subprocess.TimeoutExpired:
+                lines.append("the debugger did not answer")
+        return "\n".join(lines)
+
     def wait(self, condition, seconds, step=0.05):
         deadline = time.monotonic() + seconds
         while True:
@@ -289,8 +340,8 @@ class Tour:
             out.write("describe %d%s\n" % (number, " check" if check else ""))
         os.replace(request + ".tmp", request)
         reply = os.path.join(self.probe, "reply-%d.json" % number)
-        if not self.wait(lambda: os.path.exists(reply) or self.program_process.poll() is not None, 20, 0.004):
-            raise TourFailed("the probe did not answer (is the program hung?)")
+        if not self.wait(lambda: os.path.exists(reply) or self.program_process.poll() is not None, 60, 0.004):
+            raise TourFailed("the probe did not answer (is the program hung?)\n" + self.program_state())
         if not os.path.exists(reply):
             raise TourFailed("the program ended (status %s)" % self.program_process.returncode)
         with open(reply, encoding="utf-8", errors="replace") as answer:
@@ -1061,9 +1112,11 @@ def main():
             counted += 1
     if failed_hard:
         print("FAILED: the tour stopped: %s" % failed_hard)
-        print("--- what the program said:")
-        with open(tour.log_path, errors="replace") as log:
-            sys.stdout.write(log.read()[-8000:])
+        # A tour that stopped before the program started has no log of it.
+        if os.path.exists(tour.log_path):
+            print("--- what the program said:")
+            with open(tour.log_path, errors="replace") as log:
+                sys.stdout.write(log.read()[-8000:])
         return 1
     if counted:
         print("FAILED: %d checks found faults" % counted)

@@ -28,38 +28,64 @@ private:
     std::map<std::string, CRect> m_rects;
 };
 
-// A hidden child of the frame whose timer keeps a scene's moving places in the marks:
-// a scene derives from it, says what to mark, and starts it once its windows exist.
-class CSceneMarkKeeper : public CWnd {
+// A window whose timer keeps a scene's moving places in the marks; what derives from it
+// says what to mark and starts the timer.
+class CMarkingWnd : public CWnd {
+protected:
+    static constexpr UINT_PTR kMarksTimer = 1;
+
+    virtual void MarkPlaces() = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER && wParam == kMarksTimer) {
+            MarkPlaces();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A hidden child of the frame that marks: a scene derives from it, says what to mark,
+// and starts it once its windows exist.
+class CSceneMarkKeeper : public CMarkingWnd {
 public:
     CSceneMarkKeeper(SceneMarks& marks, CWnd& demoFrame) : m_marks(marks), m_demoFrame(demoFrame) {}
 
     // Makes the window and marks every 50 ms from then on.
     void Start() {
         if (Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &m_demoFrame, 1))
-            SetTimer(kTimer, 50, nullptr);
+            SetTimer(kMarksTimer, 50, nullptr);
     }
 
 protected:
-    virtual void MarkPlaces() = 0;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_TIMER && wParam == kTimer) {
-            MarkPlaces();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
     // A rectangle on the screen in the frame's client coordinates.
     CRect InFrame(CRect rect) const {
         m_demoFrame.ScreenToClient(&rect);
         return rect;
     }
+    // A window's place in the frame while it is shown; empty while it is hidden or gone.
+    CRect Shown(CWnd* pWnd) const {
+        CRect rect(0, 0, 0, 0);
+        if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible()) {
+            pWnd->GetWindowRect(&rect);
+            rect = InFrame(rect);
+        }
+        return rect;
+    }
+    void Mark(const std::string& name, CWnd* pWnd) { m_marks.Mark(name, Shown(pWnd)); }
 
     SceneMarks& m_marks;
     CWnd& m_demoFrame;
+};
 
-private:
-    static constexpr UINT_PTR kTimer = 1;
+// A mark keeper that reads the places from the scene's own objects.
+template <class Scene>
+class CSceneMarkKeeperOf : public CSceneMarkKeeper {
+public:
+    CSceneMarkKeeperOf(SceneMarks& marks, CWnd& demoFrame, Scene& scene)
+        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+
+protected:
+    Scene& m_scene;
 };
 
 // Builds the scene's windows in the frame and returns the objects that own them; the

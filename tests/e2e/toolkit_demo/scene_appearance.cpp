@@ -8,6 +8,7 @@
 
 #include "platform/core/program_paths.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/customize/bmp_file_picker_combo.h"
 #include "toolkit/customize/button_appearance_dialog.h"
 
@@ -43,9 +44,8 @@ public:
         ::InitCommonControls();
         CRect client;
         frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "", WS_CHILD | WS_VISIBLE,
-                         client, &frame, AFX_IDW_PANE_FIRST);
-        CFont* pFont = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        CreateFormPanel(m_panel, frame);
+        CFont* pFont = DialogFont();
         m_pictureLabel.Create("&Picture:", WS_CHILD | WS_VISIBLE, CRect(20, 24, 80, 40), &m_panel, kPictureLabelId);
         m_pictureLabel.SetFont(pFont);
         m_picture.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL,
@@ -93,11 +93,7 @@ private:
     COXButtonAppearanceDlg m_dialog{nullptr};
 };
 
-SceneRegistration g_registration("appearance", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CAppearanceScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("appearance", BuildScene<CAppearanceScene>);
 
 }  // namespace
 }  // namespace corvale::demo

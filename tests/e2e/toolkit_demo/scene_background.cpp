@@ -1,6 +1,7 @@
 // Backgrounds: a child window painted by the background painter with a plain colour,
 // beside one left to its class brush.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/background_painter.h"
 
 namespace corvale::demo {
@@ -22,11 +23,7 @@ private:
     COXBackgroundPainter m_painter;
 };
 
-SceneRegistration g_registration("background", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CBackgroundScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("background", BuildScene<CBackgroundScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -7,6 +7,7 @@
 #include "afxext.h"
 #include "commctrl.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "tests/toolkit/decor/stand_in_bars.h"
 #include "toolkit/decor/skinned_app.h"
 
@@ -14,7 +15,6 @@ namespace corvale::demo {
 namespace {
 
 constexpr UINT kFirstLook = 211;
-const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
 
 COXSkin* Scheme() { return GetCurrentSkin(); }
 
@@ -212,11 +212,7 @@ public:
         CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "bar skins",
                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client.left, client.top, client.Width(), client.Height(),
                  frame.GetSafeHwnd(), nullptr);
-        for (int i = 0; i < 3; ++i) {
-            m_looks[i].Create(kLooks[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                              CRect(20 + 130 * i, 16, 140 + 130 * i, 44), this, kFirstLook + i);
-            marks.Mark(std::string("look.") + kLooks[i], m_looks[i]);
-        }
+        m_looks.Create(*this, CPoint(20, 16), kFirstLook, marks);
 
         m_sizeBar.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)), "Links",
                            WS_CHILD | WS_VISIBLE, 20, 70, 320, 140, GetSafeHwnd(), nullptr);
@@ -288,18 +284,14 @@ private:
 
     CFrameWnd* m_pFrame = nullptr;
     SceneMarks* m_pMarks = nullptr;
-    CButton m_looks[3];
+    CLookButtons m_looks;
     CDemoSizeBar m_sizeBar;
     CDemoDockBar m_dockBar;
     CDemoStatusBar m_statusBar;
     CDemoMiniFrame m_miniFrame;
 };
 
-SceneRegistration g_registration("bar_skins", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CBarSkinPanel>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("bar_skins", BuildScene<CBarSkinPanel>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -13,6 +13,15 @@ XP_MINI_BORDER = shift(BTNSHADOW, (-9, -9, -9))
 XP_MINI_CAPTION = BTNSHADOW
 
 
+def expect_no_gripper(demo, shot):
+    """The status bar sits in a panel, without a size grip: no gripper's white strokes
+    cover its last pane ("NUM")."""
+    left, top, right, bottom = demo.mark("statusbar")
+    strokes = [(x, y) for x in range(right - 24, right) for y in range(top, bottom) if shot.pixel(x, y) == WINDOW]
+    if strokes:
+        demo.fail("a gripper is drawn over the status bar's last pane at %s in %s" % (strokes[0], shot.path))
+
+
 def look(demo, name):
     demo.click("look." + name)
     demo.move("look.Classic", dy=-30)
@@ -43,6 +52,7 @@ def run(demo):
     demo.expect_colour(shot, "mini.close", XP_MINI_CAPTION, where="topleft", dx=2, dy=2,
                        what="XP mini close button, normal")
     demo.expect_colour(shot, "statusbar", BTNFACE, what="XP status bar")
+    expect_no_gripper(demo, shot)
     demo.expect_colour(shot, "sizebar.close", BTNFACE, where="topleft", what="XP size-bar close button, normal")
 
     demo.move("mini.close")

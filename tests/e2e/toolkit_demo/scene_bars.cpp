@@ -9,6 +9,7 @@
 #include "afxext.h"
 #include "commctrl.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "tests/toolkit/bars/custom_button_window.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/decor/skinned_app.h"
@@ -24,8 +25,6 @@ constexpr UINT kComboType = 41110;
 constexpr UINT kFirstLook = 41120;
 constexpr UINT kCustomize = 41123;
 constexpr UINT kHistoryFirst = 41130;
-constexpr UINT_PTR kMarksTimer = 1;
-const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
 const UINT kCustomizeIds[] = {41001, 41002, 41003, 41004};
 constexpr const char* kProfileSection = "Demo bars";
 constexpr const char* kStandardValue = "Standard";
@@ -71,12 +70,10 @@ private:
     }
 };
 
-class CBarsPanel : public CWnd {
+class CBarsPanel : public CScenePanel {
 public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
-        ::InitCommonControls();
-        m_pFrame = &frame;
-        m_pMarks = &marks;
+        BeginScene(frame, marks);
         frame.EnableDocking(CBRS_ALIGN_ANY);
 
         const DWORD dwBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
@@ -112,21 +109,12 @@ public:
         frame.RecalcLayout();
         m_find.DockBarNextTo(&m_standard);
 
-        CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)), "bars",
-                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100, frame.GetSafeHwnd(), nullptr);
-        SetDlgCtrlID(AFX_IDW_PANE_FIRST);
-        for (int i = 0; i < 3; ++i) {
-            m_looks[i].Create(kLooks[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                              CRect(20 + 130 * i, 20, 140 + 130 * i, 48), this, kFirstLook + i);
-            marks.Mark(std::string("look.") + kLooks[i], m_looks[i]);
-        }
+        CreatePanel("bars");
+        m_looks.Create(*this, CPoint(20, 20), kFirstLook, marks);
         m_customize.Create("Customize", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(410, 20, 530, 48),
                            this, kCustomize);
         marks.Mark("customize", m_customize);
-        marks.Mark("panel", *this);
-        frame.RecalcLayout();
-        SetTimer(kMarksTimer, 100, nullptr);
-        UpdateMarks();
+        StartMarking();
     }
     ~CBarsPanel() override {
         // The prototype window lives as long as the scene; its copies go with their bars.
@@ -138,9 +126,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
             const UINT nID = LOWORD(wParam);
-            if (nID >= kFirstLook && nID < kFirstLook + 3) {
-                if (auto* pApp = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
-                    pApp->SetCurrentSkin(kLooks[nID - kFirstLook]);
+            if (m_looks.Apply(nID)) {
                 for (CDemoBar* pBar : {&m_standard, &m_find})
                     pBar->RedrawToolBar(TRUE, TRUE);
                 return 0;
@@ -154,56 +140,40 @@ protected:
                 return 0;
             }
         }
-        if (message == WM_TIMER && wParam == kMarksTimer) {
-            UpdateMarks();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
+        return CScenePanel::WindowProc(message, wParam, lParam);
     }
 
 private:
-    // A rectangle of the bar's client area in the frame's client coordinates.
-    CRect InFrame(CWnd& bar, CRect rect) {
-        bar.ClientToScreen(&rect);
-        m_pFrame->ScreenToClient(&rect);
-        return rect;
-    }
-    void UpdateMarks() {
+    void MarkPlaces() override {
         CRect rect;
         m_standard.GetItemRect(0, &rect);
-        m_pMarks->Mark("std.first", InFrame(m_standard, rect));
+        m_pMarks->Mark("std.first", InFrame(*m_pFrame, m_standard, rect));
         const int nLast = m_standard.GetCount() - 1;
         m_standard.GetItemRect(nLast, &rect);
-        m_pMarks->Mark("std.last", InFrame(m_standard, rect));
+        m_pMarks->Mark("std.last", InFrame(*m_pFrame, m_standard, rect));
         const int nHistory = m_standard.CommandToIndex(kHistoryId);
         if (nHistory >= 0) {
             m_standard.GetItemRect(nHistory, &rect);
-            m_pMarks->Mark("std.history", InFrame(m_standard, rect));
-            m_pMarks->Mark("std.history.below",
-                           InFrame(m_standard, CRect(rect.left + 4, rect.bottom + 6, rect.left + 30, rect.bottom + 16)));
+            m_pMarks->Mark("std.history", InFrame(*m_pFrame, m_standard, rect));
+            const CRect below(rect.left + 4, rect.bottom + 6, rect.left + 30, rect.bottom + 16);
+            m_pMarks->Mark("std.history.below", InFrame(*m_pFrame, m_standard, below));
         }
         CRect rectClient;
         m_standard.GetClientRect(&rectClient);
-        m_pMarks->Mark("std.end", InFrame(m_standard, CRect(rectClient.right - 8, rectClient.top + 2,
-                                                            rectClient.right - 2, rectClient.top + 6)));
+        const CRect end(rectClient.right - 8, rectClient.top + 2, rectClient.right - 2, rectClient.top + 6);
+        m_pMarks->Mark("std.end", InFrame(*m_pFrame, m_standard, end));
         m_pMarks->Mark("std", m_standard);
         m_pMarks->Mark("find", m_find);
     }
 
-    CFrameWnd* m_pFrame = nullptr;
-    SceneMarks* m_pMarks = nullptr;
     CDemoBar m_standard;
     CDemoBar m_find;
     std::unique_ptr<bars_test::CustomButtonWindow> m_comboType;
-    CButton m_looks[3];
+    CLookButtons m_looks;
     CButton m_customize;
 };
 
-SceneRegistration g_registration("bars", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CBarsPanel>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("bars", BuildScene<CBarsPanel>);
 
 }  // namespace
 }  // namespace corvale::demo

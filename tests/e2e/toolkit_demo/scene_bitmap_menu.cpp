@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/menu_bar.h"
 #include "toolkit/decor/skinned_app.h"
@@ -16,10 +17,8 @@ namespace {
 constexpr UINT kCut = 45210, kCopy = 45211, kWrap = 45212, kPaste = 45213, kRuler = 45214;
 constexpr UINT kCheckBitmap = 45200, kBulletBitmap = 45201, kIcon = 45202, kHotIcon = 45203, kHotStrip = 45204;
 constexpr UINT kCustomize = 45220, kFirstLook = 45221;
-constexpr UINT_PTR kMarksTimer = 1;
-const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
 
-class CBitmapMenuPanel : public CWnd {
+class CBitmapMenuPanel : public CScenePanel {
 public:
     ~CBitmapMenuPanel() override {
         m_popup.DestroyWindow();
@@ -30,11 +29,7 @@ public:
     }
 
     void Build(CFrameWnd& frame, SceneMarks& marks) {
-        ::InitCommonControls();
-        m_pFrame = &frame;
-        m_pMarks = &marks;
-        // The demo's commands have no handlers; they stay enabled to show their images.
-        frame.m_bAutoMenuEnable = FALSE;
+        BeginScene(frame, marks);
         m_menu.CreateMenu();
         CMenu edit, view;
         edit.CreatePopupMenu();
@@ -47,9 +42,7 @@ public:
         view.AppendMenu(MF_STRING | MF_CHECKED, kRuler, "&Ruler");
         m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Edit");
         m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), "&View");
-        m_bar.Create(&frame);
-        m_bar.SetMenu(m_menu.GetSafeHmenu());
-        COXMenuBarFrameRouter::RouteFrameKeys(&frame, m_bar);
+        AttachMenuBar(frame, m_bar, m_menu);
 
         m_organizer.AttachFrameWnd(&frame);
         m_organizer.SetCheckImages(16, 16, kCheckBitmap, kBulletBitmap);
@@ -66,21 +59,12 @@ public:
         m_organizer.SetMenuImage(kCopy, &m_copyImage, RGB(192, 192, 192), 16, 16);
         m_organizer.SetMenuHotImage(kCopy, kHotStrip);
 
-        CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)), "bitmapmenu",
-                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100, frame.GetSafeHwnd(), nullptr);
-        SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+        CreatePanel("bitmapmenu");
         m_customize.Create("Customize", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE,
                            CRect(20, 300, 140, 328), this, kCustomize);
         marks.Mark("customize", m_customize);
-        for (int i = 0; i < 3; ++i) {
-            m_looks[i].Create(kLooks[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                              CRect(160 + 130 * i, 300, 280 + 130 * i, 328), this, kFirstLook + i);
-            marks.Mark(std::string("look.") + kLooks[i], m_looks[i]);
-        }
-        marks.Mark("panel", *this);
-        frame.RecalcLayout();
-        SetTimer(kMarksTimer, 100, nullptr);
-        UpdateMarks();
+        m_looks.Create(*this, CPoint(160, 300), kFirstLook, marks);
+        StartMarking();
     }
 
 protected:
@@ -91,9 +75,7 @@ protected:
                 SetCustomizing(m_customize.GetCheck() == BST_CHECKED);
                 return 0;
             }
-            if (nID >= kFirstLook && nID < kFirstLook + 3) {
-                if (auto* pApp = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
-                    pApp->SetCurrentSkin(kLooks[nID - kFirstLook]);
+            if (m_looks.Apply(nID)) {
                 m_bar.RedrawToolBar(TRUE, TRUE);
                 if (::IsWindow(m_popup.m_hWnd))
                     m_popup.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
@@ -109,11 +91,7 @@ protected:
             }
             return 0;
         }
-        if (message == WM_TIMER && wParam == kMarksTimer) {
-            UpdateMarks();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
+        return CScenePanel::WindowProc(message, wParam, lParam);
     }
 
 private:
@@ -139,32 +117,21 @@ private:
             return;
         m_popup.TrackMenu(pMenu, popup.nFlags, popup.x, popup.y, m_hWnd);
         m_hOpenMenu = popup.hMenu;
-        UpdateMarks();
+        MarkPlaces();
     }
 
-    void UpdateMarks() {
-        const char* const kItems[] = {"bar.edit", "bar.view"};
-        for (int i = 0; i < 2; ++i) {
-            CRect rect;
-            m_bar.GetItemRect(i, &rect);
-            m_bar.ClientToScreen(&rect);
-            m_pFrame->ScreenToClient(&rect);
-            m_pMarks->Mark(kItems[i], rect);
-        }
+    void MarkPlaces() override {
+        MarkBarItems(*m_pMarks, *m_pFrame, m_bar, {"bar.edit", "bar.view"});
         m_pMarks->Mark("bar", m_bar);
         if (::IsWindow(m_popup.m_hWnd) && m_popup.IsWindowVisible() && m_popup.GetBitmapMenu() != nullptr) {
             m_pMarks->Mark("popup", m_popup);
             for (int i = 0; i < m_popup.GetBitmapMenu()->GetMenuItemCount(); ++i) {
-                CRect rect = m_popup.GetItemRect(i);
-                m_popup.ClientToScreen(&rect);
-                m_pFrame->ScreenToClient(&rect);
-                m_pMarks->Mark("popup.item" + std::to_string(i), rect);
+                const CRect item = InFrame(*m_pFrame, m_popup, m_popup.GetItemRect(i));
+                m_pMarks->Mark("popup.item" + std::to_string(i), item);
             }
         }
     }
 
-    CFrameWnd* m_pFrame = nullptr;
-    SceneMarks* m_pMarks = nullptr;
     CMenu m_menu;
     CBitmap m_copyImage;
     COXMenuBar m_bar;
@@ -172,14 +139,10 @@ private:
     COXBitmapMenuPopupWnd m_popup;
     HMENU m_hOpenMenu = nullptr;
     CButton m_customize;
-    CButton m_looks[3];
+    CLookButtons m_looks;
 };
 
-SceneRegistration g_registration("bitmap_menu", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CBitmapMenuPanel>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("bitmap_menu", BuildScene<CBitmapMenuPanel>);
 
 }  // namespace
 }  // namespace corvale::demo

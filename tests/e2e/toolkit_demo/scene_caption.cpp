@@ -6,6 +6,7 @@
 
 #include "platform/mfc/dialog_template_builder.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/caption_painter.h"
 
 namespace corvale::demo {
@@ -111,11 +112,7 @@ private:
     CRenameDialog m_dialog;
 };
 
-SceneRegistration g_registration("caption", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CCaptionScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("caption", BuildScene<CCaptionScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -73,15 +73,13 @@ struct CommandsScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the tree entry to drag,
 // the edit toolbar and its last button.
-class CCommandsMarkKeeper : public CSceneMarkKeeper {
+class CCommandsMarkKeeper : public CSceneMarkKeeperOf<CommandsScene> {
 public:
-    CCommandsMarkKeeper(SceneMarks& marks, CWnd& demoFrame, CommandsScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
     void MarkPlaces() override;
 
-    CommandsScene& m_scene;
 };
 
 struct CommandsScene {

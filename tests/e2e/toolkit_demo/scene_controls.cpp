@@ -3,6 +3,7 @@
 // for many (its list shows just the three), and an edit box whose right click opens the
 // box's own context menu.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 
 #include "afxcmn.h"
 
@@ -56,11 +57,7 @@ private:
     CEdit m_edit;
 };
 
-SceneRegistration g_registration("controls", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CControlsScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("controls", BuildScene<CControlsScene>);
 
 }  // namespace
 }  // namespace corvale::demo

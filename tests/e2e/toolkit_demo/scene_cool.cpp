@@ -3,6 +3,7 @@
 // cool-control organizer makes flat until the mouse or the focus makes one hot, with a
 // gradient label above them.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/cool_control_organizer.h"
 #include "toolkit/decor/static_label.h"
 
@@ -69,11 +70,7 @@ private:
     COXCoolControlOrganizer m_organizer;
 };
 
-SceneRegistration g_registration("cool", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CCoolScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("cool", BuildScene<CCoolScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -3,6 +3,7 @@
 // button with its label along the bottom), and the splash window shown at start with the
 // outline of its picture.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/customize/font_picker_button.h"
 #include "toolkit/customize/image_list_box.h"
 #include "toolkit/customize/layout_manager.h"
@@ -74,11 +75,7 @@ private:
     COXSplashWnd m_splash;
 };
 
-SceneRegistration g_registration("customize", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CCustomizeScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("customize", BuildScene<CCustomizeScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -29,15 +29,13 @@ struct CustomizeScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the bar's items by title,
 // the page shown, the gripper box and the first toolbar.
-class CMarkKeeper : public CSceneMarkKeeper {
+class CMarkKeeper : public CSceneMarkKeeperOf<CustomizeScene> {
 public:
-    CMarkKeeper(SceneMarks& marks, CWnd& demoFrame, CustomizeScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
     void MarkPlaces() override;
 
-    CustomizeScene& m_scene;
 };
 
 struct CustomizeScene {

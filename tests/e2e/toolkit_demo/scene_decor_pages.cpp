@@ -24,25 +24,15 @@ constexpr const char* kProfile = "DemoDecorPages";
 
 struct DecorPagesScene;
 
-// Keeps the dialog, its bar's items, the page shown, a placement radio, the preview and
-// the toolbar in the marks.
-class CDecorMarkKeeper : public CSceneMarkKeeper {
+// Keeps the dialog, its bar's items, the page shown, a placement radio, the preview, the
+// caption page's font labels and the toolbar in the marks.
+class CDecorMarkKeeper : public CSceneMarkKeeperOf<DecorPagesScene> {
 public:
-    CDecorMarkKeeper(SceneMarks& marks, CWnd& demoFrame, DecorPagesScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
-    void Mark(const std::string& name, CWnd* pWnd) {
-        CRect rect(0, 0, 0, 0);
-        if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible()) {
-            pWnd->GetWindowRect(&rect);
-            m_demoFrame.ScreenToClient(&rect);
-        }
-        m_marks.Mark(name, rect);
-    }
     void MarkPlaces() override;
 
-    DecorPagesScene& m_scene;
 };
 
 struct DecorPagesScene {
@@ -67,6 +57,9 @@ void CDecorMarkKeeper::MarkPlaces() {
     const bool bBackground = pActive == &m_scene.backgroundPage;
     Mark("stretch", bBackground ? m_scene.backgroundPage.GetDlgItem(IDC_OX_RADIO_PAINTTYPE_FIRST + 1) : nullptr);
     Mark("preview", bBackground ? &m_scene.backgroundPage.GetPreviewWnd() : nullptr);
+    const bool bCaption = pActive == &m_scene.captionPage;
+    Mark("caption.font", bCaption ? m_scene.captionPage.GetDlgItem(IDC_OX_STATIC_CAPTION_FONT) : nullptr);
+    Mark("caption.smallfont", bCaption ? m_scene.captionPage.GetDlgItem(IDC_OX_STATIC_CAPTION_SMALLFONT) : nullptr);
     if (!bOpen)
         return;
     MarkShortcutBarItems(m_marks, m_demoFrame, manager);

@@ -1,8 +1,11 @@
 """Decoration pages of the customize dialog: the dialog opens on the background page;
 choosing "Stretched" changes the preview at once; the caption and splash window pages
-show from the dialog's bar; OK closes the dialog."""
+show from the dialog's bar, the caption page's font labels in the caption's text colour on
+the caption's own colour; OK closes the dialog."""
 
 SCENE = "decor_pages"
+# The active caption's colour of the classic look: the labels' background.
+ACTIVE_CAPTION = (10, 36, 106)
 
 
 def shown(demo, name):
@@ -13,6 +16,20 @@ def shown(demo, name):
 def preview_colours(demo, shot):
     left, top, right, bottom = demo.mark("preview")
     return [shot.pixel(x, y) for x in range(left + 4, right - 4, 7) for y in range(top + 4, bottom - 4, 7)]
+
+
+def expect_readable_font_labels(demo, shot):
+    """Each font label stands on the active caption's dark blue, not on the dialog's grey,
+    and its light caption text shows on it."""
+    for name in ("caption.font", "caption.smallfont"):
+        left, top, right, bottom = demo.mark(name)
+        back = shot.pixel(left + 1, top + 1)
+        if back != ACTIVE_CAPTION:
+            demo.fail("the %s label stands on %s, not the caption's %s, in %s" % (name, back, ACTIVE_CAPTION, shot.path))
+        light = [shot.pixel(x, y) for x in range(left, right) for y in range(top, bottom)
+                 if min(shot.pixel(x, y)) > 200]
+        if len(light) < 10:
+            demo.fail("the %s label shows no light caption text on its background in %s" % (name, shot.path))
 
 
 def run(demo):
@@ -43,6 +60,8 @@ def run(demo):
         shot = demo.shot(title.lower().replace(" ", "-") + "-page")
         if not shown(demo, "page." + title):
             demo.fail("the %s page is not shown (%s)" % (title, shot.path))
+        if title == "Caption":
+            expect_readable_font_labels(demo, shot)
 
     demo.key("Return")
     demo.settle(0.6)

@@ -10,42 +10,21 @@
 
 #include "afxext.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/edit_pane.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/dock_tab_ctrl.h"
 #include "toolkit/bars/mdi_child_size_dock.h"
-#include "toolkit/bars/size_control_bar.h"
-#include "toolkit/bars/size_dock_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
 
 namespace corvale::demo {
 namespace {
 
 constexpr UINT kFirstPane = 42210;
-constexpr UINT kEditId = 1;
-constexpr UINT_PTR kMarkTimer = 1;
 
-// A pane whose edit fills its client area.
-class CTabDemoPane : public COXSizeControlBar {
+// A pane with an edit, whose caption the marks follow.
+class CTabDemoPane : public CEditPane {
 public:
-    BOOL CreatePane(CFrameWnd* pFrame, LPCTSTR lpszName, UINT nID, CSize size, LPCTSTR lpszText) {
-        if (!Create(pFrame, lpszName, nID, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(CPoint(0, 0), size)))
-            return FALSE;
-        if (!m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, CRect(0, 0, 10, 10), this, kEditId))
-            return FALSE;
-        m_edit.SetWindowText(lpszText);
-        EnableDocking(CBRS_ALIGN_ANY);
-        return TRUE;
-    }
-    void OnSizedOrDocked(int, int, BOOL, int) override {
-        if (m_edit.m_hWnd == nullptr)
-            return;
-        CRect rect;
-        GetClientRect(&rect);
-        m_edit.MoveWindow(&rect);
-    }
     const CRect& Caption() const { return m_rectCaption; }
-
-private:
-    CEdit m_edit;
 };
 
 // A document's view: one colour with its name, and a menu that docks its window.
@@ -79,36 +58,17 @@ protected:
 };
 
 // Keeps the places that move (captions, tabs) and what is shown in the marks.
-class CTabMarkKeeper : public CWnd {
+class CTabMarkKeeper : public CSceneMarkKeeper {
 public:
-    CTabMarkKeeper(SceneMarks& marks, CWnd& demoFrame) : m_marks(marks), m_demoFrame(demoFrame) {}
+    using CSceneMarkKeeper::CSceneMarkKeeper;
 
     std::vector<std::pair<std::string, CTabDemoPane*>> m_panes;
     COXSizeDockBar* m_pTop = nullptr;
     COXMDIChildWndSizeDock* m_pChild = nullptr;
     CView* m_pView = nullptr;
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_TIMER && wParam == kMarkTimer) {
-            MarkPlaces();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
 private:
-    CRect InFrame(CRect rect) const {
-        m_demoFrame.ScreenToClient(&rect);
-        return rect;
-    }
-    CRect Shown(CWnd* pWnd) const {
-        CRect rect(0, 0, 0, 0);
-        if (pWnd != nullptr && ::IsWindow(pWnd->m_hWnd) && pWnd->IsWindowVisible())
-            pWnd->GetWindowRect(&rect);
-        return rect.IsRectEmpty() ? rect : InFrame(rect);
-    }
-    void MarkPlaces() {
+    void MarkPlaces() override {
         for (auto& [name, pPane] : m_panes) {
             // The caption lies in the non-client area, measured from the client origin.
             CRect rectCaption = pPane->Caption();
@@ -129,9 +89,6 @@ private:
         m_marks.Mark("report.shown", Shown(m_pView));
         m_marks.Mark("report.child", Shown(m_pChild));
     }
-
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
 };
 
 struct DockTabsScene {
@@ -144,12 +101,10 @@ SceneRegistration registration("dock_tabs", [](CFrameWnd& frame, SceneMarks& mar
     auto scene = std::make_shared<DockTabsScene>();
     scene->document.m_bAutoDelete = FALSE;
     scene->document.SetTitle("Report");
-    CRect rectClient;
-    frame.GetClientRect(&rectClient);
-    // The MDI frame fills the demo frame and goes with it. It is the program's main
-    // window here: the live drags find their dock bars through it.
-    auto* pMDIFrame = new COXMDIFrameWndSizeDock;
-    if (!pMDIFrame->Create(nullptr, "Documents", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rectClient, &frame))
+    // The MDI frame is the program's main window here: the live drags find their dock
+    // bars through it.
+    auto* pMDIFrame = CreateInnerFrame<COXMDIFrameWndSizeDock>(frame, "Documents");
+    if (pMDIFrame == nullptr)
         return scene;
     pMDIFrame->EnableDocking(CBRS_ALIGN_ANY);
     pMDIFrame->m_bDockingMode = TRUE;
@@ -171,12 +126,9 @@ SceneRegistration registration("dock_tabs", [](CFrameWnd& frame, SceneMarks& mar
         marks.Mark(spec.name, *pane);
         scene->panes.push_back(std::move(pane));
     }
-    // "links" joins the row of "files"; the row is shared evenly.
+    // "links" joins the row of "files".
     auto* pTop = static_cast<COXSizeDockBar*>(pMDIFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
-    CControlBar* pLinks = scene->panes[1].get();
-    pTop->RemoveControlBar(pLinks);
-    pTop->m_arrBars.InsertAt(pTop->FindBar(scene->panes[0].get()) + 1, pLinks);
-    pTop->EqualizeRow(pTop->FindBar(scene->panes[0].get()));
+    ShareRow(*pTop, *scene->panes[0], *scene->panes[1]);
     pMDIFrame->RecalcLayout();
     marks.Mark("dock.top", *pTop);
     marks.Mark("mdi.client", *CWnd::FromHandle(pMDIFrame->m_hWndMDIClient));
@@ -204,8 +156,7 @@ SceneRegistration registration("dock_tabs", [](CFrameWnd& frame, SceneMarks& mar
     scene->keeper->m_pTop = pTop;
     scene->keeper->m_pChild = pChild;
     scene->keeper->m_pView = pView;
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

@@ -9,39 +9,23 @@
 
 #include "afxext.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
-#include "toolkit/bars/size_control_bar.h"
-#include "toolkit/bars/size_dock_bar.h"
+#include "tests/e2e/toolkit_demo/edit_pane.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/size_dock_frames.h"
 
 namespace corvale::demo {
 namespace {
 
 constexpr UINT kFirstPane = 42200;
-constexpr UINT kEditId = 1;
 
-// A pane whose edit fills its client area, and whose caption buttons are kept as
-// marks for the driver.
-class CDemoPane : public COXSizeControlBar {
+// A pane with an edit whose caption buttons are kept as marks for the driver.
+class CDemoPane : public CEditPane {
 public:
     CDemoPane(SceneMarks& marks, CWnd& demoFrame, std::string name)
         : m_marks(marks), m_demoFrame(demoFrame), m_name(std::move(name)) {}
 
     BOOL CreatePane(CFrameWnd* pFrame, UINT nID, CSize size, LPCTSTR lpszText) {
-        if (!Create(pFrame, m_name.c_str(), nID, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(CPoint(0, 0), size)))
-            return FALSE;
-        if (!m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, CRect(0, 0, 10, 10), this, kEditId))
-            return FALSE;
-        m_edit.SetWindowText(lpszText);
-        EnableDocking(CBRS_ALIGN_ANY);
-        return TRUE;
-    }
-
-    void OnSizedOrDocked(int, int, BOOL, int) override {
-        if (m_edit.m_hWnd == nullptr)
-            return;
-        CRect rect;
-        GetClientRect(&rect);
-        m_edit.MoveWindow(&rect);
+        return CEditPane::CreatePane(pFrame, m_name.c_str(), nID, size, lpszText);
     }
 
 protected:
@@ -67,7 +51,6 @@ private:
     SceneMarks& m_marks;
     CWnd& m_demoFrame;
     std::string m_name;
-    CEdit m_edit;
 };
 
 struct DockingScene {
@@ -76,11 +59,8 @@ struct DockingScene {
 
 SceneRegistration registration("docking", [](CFrameWnd& frame, SceneMarks& marks) -> std::shared_ptr<void> {
     auto scene = std::make_shared<DockingScene>();
-    CRect rectClient;
-    frame.GetClientRect(&rectClient);
-    // The size-dock frame fills the demo frame; it goes with it.
-    auto* pDockFrame = new COXFrameWndSizeDock;
-    if (!pDockFrame->Create(nullptr, "Docking", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rectClient, &frame))
+    auto* pDockFrame = CreateInnerFrame<COXFrameWndSizeDock>(frame, "Docking");
+    if (pDockFrame == nullptr)
         return scene;
     pDockFrame->EnableDocking(CBRS_ALIGN_ANY);
 
@@ -104,12 +84,9 @@ SceneRegistration registration("docking", [](CFrameWnd& frame, SceneMarks& marks
         marks.Mark(spec.name, *pane);
         scene->panes.push_back(std::move(pane));
     }
-    // "links" joins the row of "files"; the row is shared evenly.
+    // "links" joins the row of "files".
     COXSizeDockBar* pTop = static_cast<COXSizeDockBar*>(pDockFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
-    CControlBar* pLinks = scene->panes[1].get();
-    pTop->RemoveControlBar(pLinks);
-    pTop->m_arrBars.InsertAt(pTop->FindBar(scene->panes[0].get()) + 1, pLinks);
-    pTop->EqualizeRow(pTop->FindBar(scene->panes[0].get()));
+    ShareRow(*pTop, *scene->panes[0], *scene->panes[1]);
     pDockFrame->RecalcLayout();
     marks.Mark("dock.top", *pTop);
     return scene;

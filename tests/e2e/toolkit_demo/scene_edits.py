@@ -18,6 +18,34 @@ def red_pixels(shot, demo, name):
                if demo.near(shot.pixel(x, y + dy), NEGATIVE, 40))
 
 
+FIELDS = ("code", "number", "amount", "price", "length", "frequency", "address")
+
+
+def baseline(shot, left, top, right, bottom):
+    """The row the text stands on inside a rectangle: the lowest row with at least
+    two fifths of the ink of the fullest row (descenders and commas are sparse), or None
+    without text."""
+    rows = [sum(1 for x in range(left, right) if sum(shot.pixel(x, y)) < 400) for y in range(top, bottom)]
+    if not rows or max(rows) == 0:
+        return None
+    return top + max(y for y, count in enumerate(rows) if count * 5 >= max(rows) * 2)
+
+
+def expect_labels_on_the_fields_line(demo, shot):
+    """Each label's text stands on the same line as its field's text, as in a dialog."""
+    for name in FIELDS:
+        f_left, f_top, f_right, f_bottom = demo.mark(name)
+        # Inside the sunken edge, left of any drop-down button.
+        field = baseline(shot, f_left + 3, f_top + 2, (f_left + f_right) // 2, f_bottom - 2)
+        label = baseline(shot, *demo.mark(name + ".label"))
+        if field is None or label is None:
+            demo.fail("no text to compare in the %s field (%s) or its label (%s) in %s" %
+                      (name, field, label, shot.path))
+        elif abs(field - label) > 1:
+            demo.fail("the %s field's text stands on row %d, its label's on row %d in %s" %
+                      (name, field, label, shot.path))
+
+
 def run(demo):
     demo.start(SCENE)
     demo.click("code")
@@ -50,9 +78,14 @@ def run(demo):
     if abs(top - p_bottom) > 2 or abs(right - p_right) > 2:
         demo.fail("the calculator is at %s, not right under the price edit at %s in %s" %
                   ((left, top, right, bottom), (p_left, p_top, p_right, p_bottom), shot.path))
-    x, y = (left + right) // 2, bottom - 6
-    if shot.pixel(x, y) == closed.pixel(x, y):
-        demo.fail("nothing was drawn where the calculator opened (%d, %d) in %s" % (x, y, shot.path))
+    # A point near the calculator's bottom that it changed (away from the read-back line,
+    # which changes with the value).
+    changed = [(x, y) for y in range(bottom - 1, bottom - 12, -1) for x in range(left + 4, right - 4, 4)
+               if shot.pixel(x, y) != closed.pixel(x, y)]
+    if not changed:
+        demo.fail("nothing was drawn where the calculator opened %s in %s" % ((left, top, right, bottom), shot.path))
+        changed = [((left + right) // 2, bottom - 6)]
+    x, y = changed[0]
     demo.type("12+3")
     demo.shot("calculator typed")
     demo.key("Return")
@@ -81,6 +114,7 @@ def run(demo):
     demo.key("Home")
     demo.type("192168001020")
     before = demo.shot("all typed")
+    expect_labels_on_the_fields_line(demo, before)
     demo.click("length", where="topright", dx=-8, dy=12)
     demo.settle(0.6)
     demo.shot("unit menu")

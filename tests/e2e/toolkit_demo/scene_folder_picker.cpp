@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/folder_picker.h"
 
 namespace corvale::demo {
@@ -70,11 +71,10 @@ class CFolderPickerScene {
         MakeFolders();
         CRect client;
         frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
-                         WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+        CreateFormPanel(m_panel, frame);
         m_chosen.Create("Chosen folder: (none)", WS_CHILD | WS_VISIBLE | SS_LEFT,
                         CRect(10, 10, client.right - 10, 30), &m_panel, kChosenId);
-        m_chosen.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        m_chosen.SetFont(DialogFont());
         marks.Mark("chosen", m_chosen);
 
         m_picker = std::make_unique<CDemoPicker>(m_folder.c_str(), &frame, marks, frame, m_chosen);
@@ -109,11 +109,7 @@ class CFolderPickerScene {
     std::unique_ptr<CDemoPicker> m_picker;
 };
 
-SceneRegistration g_registration("folder_picker", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CFolderPickerScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("folder_picker", BuildScene<CFolderPickerScene>);
 
 } // namespace
 } // namespace corvale::demo

@@ -2,6 +2,7 @@
 // small toolbar beside it to add the typed text, delete the chosen entry or browse for a
 // file. It sits on a panel that fills the frame, as it would on a form.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/history_combo.h"
 
 namespace corvale::demo {
@@ -14,13 +15,10 @@ public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         // The toolbar class, as a program registers it at its start.
         ::InitCommonControls();
-        CRect client;
-        frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "", WS_CHILD | WS_VISIBLE,
-                         client, &frame, AFX_IDW_PANE_FIRST);
+        CreateFormPanel(m_panel, frame);
         m_history.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                          CRect(20, 40, 300, 200), &m_panel, kComboId);
-        m_history.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        m_history.SetFont(DialogFont());
         for (const char* url : {"https://example.test/old/", "https://example.test/docs/", "https://example.test/"})
             m_history.AddNewItem(url);
         m_history.SetWindowText("");
@@ -39,10 +37,7 @@ public:
             bar.MapWindowPoints(&frame, &rect);
             marks.Mark(button.name, rect);
         }
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        if (::SendMessage(m_history.m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
-            marks.Mark("list", *CWnd::FromHandle(info.hwndList));
+        MarkDropDownList(marks, m_history);
     }
 
 private:
@@ -50,11 +45,7 @@ private:
     COXHistoryCombo m_history;
 };
 
-SceneRegistration g_registration("history", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CHistoryScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("history", BuildScene<CHistoryScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -19,15 +19,13 @@ struct InstancesScene;
 
 // Keeps the places the driver needs in the marks: the dialog, the list's rows, the
 // buttons and whether the frame is shown restored.
-class CInstancesMarkKeeper : public CSceneMarkKeeper {
+class CInstancesMarkKeeper : public CSceneMarkKeeperOf<InstancesScene> {
 public:
-    CInstancesMarkKeeper(SceneMarks& marks, CFrameWnd& demoFrame, InstancesScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
     void MarkPlaces() override;
 
-    InstancesScene& m_scene;
     bool m_placed = false;
 };
 

@@ -2,6 +2,7 @@
 // button scrolls automatically towards the mouse.
 #include "afxext.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/intelli_mouse.h"
 
 namespace corvale::demo {
@@ -41,11 +42,7 @@ private:
     COXIntelliMouse m_intelli;
 };
 
-SceneRegistration g_registration("intelli_mouse", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CIntelliMouseScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("intelli_mouse", BuildScene<CIntelliMouseScene>);
 
 }  // namespace
 }  // namespace corvale::demo

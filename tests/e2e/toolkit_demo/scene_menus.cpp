@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/status_bar.h"
 
@@ -96,11 +97,7 @@ private:
     COXBitmapMenuOrganizer m_organizer;
 };
 
-SceneRegistration g_registration("menus", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CMenusScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("menus", BuildScene<CMenusScene>);
 
 }  // namespace
 }  // namespace corvale::demo

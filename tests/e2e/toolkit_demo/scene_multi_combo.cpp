@@ -2,6 +2,7 @@
 // pages, last crawl) side by side with dotted grid lines between the cells; the field
 // shows the host column. The drop-down is as wide as the columns.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/multi_combo.h"
 
 namespace corvale::demo {
@@ -10,14 +11,11 @@ namespace {
 class CMultiComboScene {
   public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
-        CRect client;
-        frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
-                         WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+        CreateFormPanel(m_panel, frame);
         m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
                            CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                        CRect(20, 40, 220, 240), &m_panel, 101);
-        m_combo.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        m_combo.SetFont(DialogFont());
         m_combo.SetColumnCount(3);
         m_combo.SetColumnWidth(0, 130);
         m_combo.SetColumnWidth(1, 60);
@@ -31,11 +29,7 @@ class CMultiComboScene {
         m_combo.SetFitToSize(TRUE);
         m_combo.SetCurSel(0);
         marks.Mark("combo", m_combo);
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        if (::SendMessage(m_combo.m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) &&
-            info.hwndList)
-            marks.Mark("list", *CWnd::FromHandle(info.hwndList));
+        MarkDropDownList(marks, m_combo);
     }
 
   private:
@@ -43,11 +37,7 @@ class CMultiComboScene {
     COXMultiComboBox m_combo;
 };
 
-SceneRegistration g_registration("multi_combo", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CMultiComboScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("multi_combo", BuildScene<CMultiComboScene>);
 
 } // namespace
 } // namespace corvale::demo

@@ -27,25 +27,15 @@ struct OptionPagesScene;
 
 // Keeps the dialog, its bar's items, the page shown and the controls the driver looks at
 // in the marks.
-class COptionMarkKeeper : public CSceneMarkKeeper {
+class COptionMarkKeeper : public CSceneMarkKeeperOf<OptionPagesScene> {
 public:
-    COptionMarkKeeper(SceneMarks& marks, CWnd& demoFrame, OptionPagesScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
-    void Mark(const std::string& name, CWnd* pWnd) {
-        CRect rect(0, 0, 0, 0);
-        if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible()) {
-            pWnd->GetWindowRect(&rect);
-            m_demoFrame.ScreenToClient(&rect);
-        }
-        m_marks.Mark(name, rect);
-    }
     // The first item of a tree control, or nothing while the tree is empty or hidden.
     void MarkFirstTreeItem(const std::string& name, CWnd* pWnd);
     void MarkPlaces() override;
 
-    OptionPagesScene& m_scene;
 };
 
 struct OptionPagesScene {

@@ -6,6 +6,7 @@ scrolling off when clicked. OK closes the dialog."""
 SCENE = "option_pages"
 TITLES = ("Workspace", "Shortcut keys", "Tabbed MDI", "Mouse scrolling")
 WHITE = (0xFF, 0xFF, 0xFF)
+BTNFACE = (212, 208, 200)
 
 
 def shown(demo, name):
@@ -13,10 +14,10 @@ def shown(demo, name):
     return right > left and bottom > top
 
 
-def dark_pixels(demo, shot, name):
+def dark_pixels(demo, shot, name, darker_than=0x60):
     """How many pixels of a mark are dark enough to be text."""
     left, top, right, bottom = demo.mark(name)
-    return sum(1 for x in range(left, right) for y in range(top, bottom) if max(shot.pixel(x, y)) < 0x60)
+    return sum(1 for x in range(left, right) for y in range(top, bottom) if max(shot.pixel(x, y)) < darker_than)
 
 
 def key_count(demo):
@@ -24,10 +25,10 @@ def key_count(demo):
     return right - left
 
 
-def expect_tree_text(demo, shot, name, what):
+def expect_tree_text(demo, shot, name, what, darker_than=0x60):
     if not shown(demo, name + ".first"):
         demo.fail("the %s has no rows in %s" % (what, shot.path))
-    elif dark_pixels(demo, shot, name + ".first") < 10:
+    elif dark_pixels(demo, shot, name + ".first", darker_than) < 10:
         demo.fail("the first row of the %s shows no text in %s" % (what, shot.path))
 
 
@@ -83,7 +84,11 @@ def run(demo):
 
     shot = show_page(demo, "Tabbed MDI")
     if shot:
-        expect_tree_text(demo, shot, "tabbed.tree", "tabbed MDI page's tree of options")
+        # The tabs are off: its text is grey.
+        expect_tree_text(demo, shot, "tabbed.tree", "tabbed MDI page's tree of options", darker_than=0xA0)
+        # The tabs are off: the tree of their options is disabled and looks it.
+        demo.expect_colour(shot, "tabbed.tree", BTNFACE, where="topright", dx=-30, dy=8,
+                           what="the background of the disabled options tree")
 
     shot = show_page(demo, "Mouse scrolling")
     if shot:

@@ -61,25 +61,14 @@ struct PickerPagesScene;
 
 // Keeps the dialog, its bar's items, the page shown, its file radio, its picker with the
 // picker's browse button, and the background page's preview in the marks.
-class CPickerMarkKeeper : public CSceneMarkKeeper {
+class CPickerMarkKeeper : public CSceneMarkKeeperOf<PickerPagesScene> {
 public:
-    CPickerMarkKeeper(SceneMarks& marks, CWnd& demoFrame, PickerPagesScene& scene)
-        : CSceneMarkKeeper(marks, demoFrame), m_scene(scene) {}
+    using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
 
 private:
-    CRect InFrame(CWnd* pWnd) const {
-        CRect rect(0, 0, 0, 0);
-        if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible()) {
-            pWnd->GetWindowRect(&rect);
-            m_demoFrame.ScreenToClient(&rect);
-        }
-        return rect;
-    }
-    void Mark(const std::string& name, CWnd* pWnd) { m_marks.Mark(name, InFrame(pWnd)); }
     void MarkPicker(COXCustomizePage* pPage, UINT nPickerId, UINT nFileRadioId);
     void MarkPlaces() override;
 
-    PickerPagesScene& m_scene;
 };
 
 struct PickerPagesScene {

@@ -2,6 +2,7 @@
 // edit and an IP-address edit beside it; a report list of files whose cut-off cells show
 // their whole text in a tip, and a cool combo box under it.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/calendar.h"
 #include "toolkit/edits/cool_combo.h"
 #include "toolkit/edits/ip_edit.h"
@@ -76,11 +77,7 @@ private:
     COXCoolComboBox m_combo;
 };
 
-SceneRegistration g_registration("pickers", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CPickersScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("pickers", BuildScene<CPickersScene>);
 
 }  // namespace
 }  // namespace corvale::demo

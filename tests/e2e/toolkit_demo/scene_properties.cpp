@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/masked_edit.h"
 #include "toolkit/views/properties_wnd.h"
 
@@ -65,11 +66,6 @@ public:
     }
 
 private:
-    CRect ToFrame(CFrameWnd& frame, CWnd& wnd, CRect rect) {
-        wnd.MapWindowPoints(&frame, &rect);
-        return rect;
-    }
-
     void MarkPlaces(CFrameWnd& frame, SceneMarks& marks) {
         marks.Mark("properties", *m_pWnd);
         marks.Mark("preview", m_preview);
@@ -79,7 +75,7 @@ private:
         for (int i = 0; i < 2; ++i) {
             CRect button;
             toolbar.GetItemRect(i, &button);
-            marks.Mark(buttons[i], ToFrame(frame, *m_pWnd->GetToolBar(), button));
+            marks.Mark(buttons[i], InFrame(frame, *m_pWnd->GetToolBar(), button));
         }
         CRect first;
         list.CListCtrl::GetItemRect(0, &first, LVIR_BOUNDS);
@@ -90,15 +86,15 @@ private:
         for (int row = 0; row < kRowMarks; ++row) {
             const int top = first.top + row * height;
             CRect name(list.GetIndent() + 2, top + 1, split - 2, top + height - 1);
-            marks.Mark("name" + std::to_string(row), ToFrame(frame, list, name));
+            marks.Mark("name" + std::to_string(row), InFrame(frame, list, name));
             CRect value(split + 2, top + 1, client.right - 2, top + height - 1);
-            marks.Mark("value" + std::to_string(row), ToFrame(frame, list, value));
+            marks.Mark("value" + std::to_string(row), InFrame(frame, list, value));
         }
         CRect below(20, first.top + (kRowMarks + 1) * height, 100, first.top + (kRowMarks + 2) * height);
-        marks.Mark("below_rows", ToFrame(frame, list, below));
+        marks.Mark("below_rows", InFrame(frame, list, below));
         COXPropertyDescriptionPane& pane = *m_pWnd->GetDescriptionPane();
-        marks.Mark("pane_name", ToFrame(frame, pane, CRect(6, 8, 200, 24)));
-        marks.Mark("pane_text", ToFrame(frame, pane, CRect(6, 33, 300, 47)));
+        marks.Mark("pane_name", InFrame(frame, pane, CRect(6, 8, 200, 24)));
+        marks.Mark("pane_text", InFrame(frame, pane, CRect(6, 33, 300, 47)));
     }
 
     CButton m_preview;
@@ -107,11 +103,7 @@ private:
     COXMaskedEdit m_created;
 };
 
-SceneRegistration g_registration("properties", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CPropertiesScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("properties", BuildScene<CPropertiesScene>);
 
 }  // namespace
 }  // namespace corvale::demo

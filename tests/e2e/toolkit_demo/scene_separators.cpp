@@ -2,6 +2,7 @@
 // start, in the middle and at the end of a horizontal line, and a vertical line with its
 // caption at the top, on a panel in the dialog font.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/separator.h"
 
 namespace corvale::demo {
@@ -10,10 +11,7 @@ namespace {
 class CSeparatorsScene {
   public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
-        CRect client;
-        frame.GetClientRect(&client);
-        m_panel.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_BTNFACE)), "",
-                         WS_CHILD | WS_VISIBLE, client, &frame, AFX_IDW_PANE_FIRST);
+        CreateFormPanel(m_panel, frame);
         const struct {
             const char* name;
             const char* caption;
@@ -25,7 +23,7 @@ class CSeparatorsScene {
             {"right", "Output", SS_RIGHT, CRect(20, 150, 420, 170)},
             {"plain", "", SS_LEFT, CRect(20, 210, 420, 230)},
         };
-        CFont* pFont = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        CFont* pFont = DialogFont();
         for (int i = 0; i < 4; ++i) {
             m_lines[i].Create(lines[i].caption, WS_CHILD | WS_VISIBLE | lines[i].align, lines[i].rect,
                               &m_panel, 101 + i);
@@ -44,11 +42,7 @@ class CSeparatorsScene {
     COXSeparator m_vertical;
 };
 
-SceneRegistration g_registration("separators", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CSeparatorsScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("separators", BuildScene<CSeparatorsScene>);
 
 } // namespace
 } // namespace corvale::demo

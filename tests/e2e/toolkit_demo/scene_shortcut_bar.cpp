@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/views/shb_list_ctrl.h"
 #include "toolkit/views/shortcut_bar.h"
 
@@ -193,11 +194,7 @@ class CShortcutBarScene {
     CImageList m_largeIcons, m_smallIcons, m_headerIcons;
 };
 
-SceneRegistration g_registration("shortcut_bar", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CShortcutBarScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("shortcut_bar", BuildScene<CShortcutBarScene>);
 
 } // namespace
 } // namespace corvale::demo

@@ -3,6 +3,7 @@
 // program's "Classic", "Office XP" and "Office 2003" commands would.
 #include "commctrl.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/skinned_app.h"
 #include "toolkit/decor/skinned_controls.h"
 
@@ -10,7 +11,6 @@ namespace corvale::demo {
 namespace {
 
 constexpr UINT kFirstLook = 201;
-const char* const kLooks[] = {"Classic", "Office XP", "Office 2003"};
 
 class CSkinPanel : public CWnd {
 public:
@@ -21,11 +21,7 @@ public:
         CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "skins",
                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client.left, client.top, client.Width(), client.Height(),
                  frame.GetSafeHwnd(), nullptr);
-        for (int i = 0; i < 3; ++i) {
-            m_looks[i].Create(kLooks[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20 + 130 * i, 16, 140 + 130 * i, 44),
-                              this, kFirstLook + i);
-            marks.Mark(std::string("look.") + kLooks[i], m_looks[i]);
-        }
+        m_looks.Create(*this, CPoint(20, 16), kFirstLook, marks);
         for (int i = 0; i < 2; ++i) {
             m_combos[i].Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(20 + 220 * i, 70, 220 + 220 * i, 250),
                                this, 301 + i);
@@ -57,12 +53,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= kFirstLook &&
-            LOWORD(wParam) < kFirstLook + 3) {
-            if (auto* pApp = DYNAMIC_DOWNCAST(COXSkinnedApp, AfxGetApp()))
-                pApp->SetCurrentSkin(kLooks[LOWORD(wParam) - kFirstLook]);
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && m_looks.Apply(LOWORD(wParam)))
             return 0;
-        }
         if (message == WM_TIMER && wParam == 1) {
             // The arrows appear once the tabs are laid out.
             if (m_pMarks != nullptr && m_scrolling.GetSpinCtrl()->GetSafeHwnd() != nullptr) {
@@ -75,18 +67,14 @@ protected:
     }
 
 private:
-    CButton m_looks[3];
+    CLookButtons m_looks;
     COXSkinnedComboBox m_combos[2];
     COXSkinnedTabCtrl m_tabs;
     COXSkinnedTabCtrl m_scrolling;
     SceneMarks* m_pMarks = nullptr;
 };
 
-SceneRegistration g_registration("skins", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CSkinPanel>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("skins", BuildScene<CSkinPanel>);
 
 }  // namespace
 }  // namespace corvale::demo

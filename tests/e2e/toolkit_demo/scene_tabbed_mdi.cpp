@@ -11,12 +11,11 @@
 #include "afxole.h"
 #include "commctrl.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/tab_client.h"
 
 namespace corvale::demo {
 namespace {
-
-constexpr UINT_PTR kMarkTimer = 1;
 
 struct ChildSpec {
     const char* title;
@@ -46,26 +45,13 @@ private:
 };
 
 // Keeps the places of the tabs and of the windows' close buttons in the marks.
-class CMarkKeeper : public CWnd {
+class CMarkKeeper : public CSceneMarkKeeper {
 public:
     CMarkKeeper(SceneMarks& marks, CWnd& demoFrame, COXTabClientWnd& client)
-        : m_marks(marks), m_demoFrame(demoFrame), m_client(client) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_TIMER && wParam == kMarkTimer) {
-            MarkPlaces();
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
+        : CSceneMarkKeeper(marks, demoFrame), m_client(client) {}
 
 private:
-    CRect InFrame(CRect rect) const {
-        m_demoFrame.ScreenToClient(&rect);
-        return rect;
-    }
-    void MarkPlaces() {
+    void MarkPlaces() override {
         COXTabWorkspace* pTab = m_client.GetTabCtrl();
         if (pTab->m_hWnd == nullptr)
             return;
@@ -93,8 +79,6 @@ private:
         }
     }
 
-    SceneMarks& m_marks;
-    CWnd& m_demoFrame;
     COXTabClientWnd& m_client;
 };
 
@@ -108,11 +92,9 @@ SceneRegistration registration("tabbed_mdi", [](CFrameWnd& frame, SceneMarks& ma
     // The tabs accept drags, which needs OLE, as in any program that uses them.
     AfxOleInit();
     ::InitCommonControls();
-    CRect rectClient;
-    frame.GetClientRect(&rectClient);
-    // The MDI frame fills the demo frame and goes with it; the children delete themselves.
-    auto* pMDIFrame = new CMDIFrameWnd;
-    if (!pMDIFrame->Create(nullptr, "Documents", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rectClient, &frame))
+    // The children delete themselves.
+    auto* pMDIFrame = CreateInnerFrame<CMDIFrameWnd>(frame, "Documents");
+    if (pMDIFrame == nullptr)
         return scene;
     int nOffset = 0;
     for (const ChildSpec& spec : kChildren) {
@@ -128,8 +110,7 @@ SceneRegistration registration("tabbed_mdi", [](CFrameWnd& frame, SceneMarks& ma
     marks.Mark("tabs", *scene->client.GetTabCtrl());
     marks.Mark("mdi.client", *CWnd::FromHandle(pMDIFrame->m_hWndMDIClient));
     scene->keeper = std::make_unique<CMarkKeeper>(marks, frame, scene->client);
-    if (scene->keeper->Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 0, 0), &frame, 1))
-        scene->keeper->SetTimer(kMarkTimer, 50, nullptr);
+    scene->keeper->Start();
     return scene;
 });
 

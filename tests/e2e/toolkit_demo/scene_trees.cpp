@@ -2,6 +2,7 @@
 // drop-down list and whose dates from a calendar, beside an option tree of check boxes
 // and radio buttons.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/views/option_tree.h"
 #include "toolkit/views/tree_ctrl.h"
 
@@ -73,31 +74,26 @@ public:
     }
 
 private:
-    CRect ToFrame(CFrameWnd& frame, CWnd& wnd, CRect rect) {
-        wnd.MapWindowPoints(&frame, &rect);
-        return rect;
-    }
-
     void MarkPlaces(CFrameWnd& frame, SceneMarks& marks) {
         marks.Mark("tree", m_tree);
         marks.Mark("options", m_options);
         CRect title;
         m_tree.m_wndHdr.GetItemRect(0, &title);
-        marks.Mark("header_name", ToFrame(frame, m_tree.m_wndHdr, title));
+        marks.Mark("header_name", InFrame(frame, m_tree.m_wndHdr, title));
         CRect first;
         m_tree.CListCtrl::GetItemRect(0, &first, LVIR_BOUNDS);
         const int height = first.Height();
         for (int row = 0; row < kRowMarks; ++row) {
             // The label part of the first column, clear of the lines and the button.
             CRect label(m_tree.GetIndent() * 2 + 2, first.top + row * height, 160, first.top + (row + 1) * height);
-            marks.Mark("row" + std::to_string(row), ToFrame(frame, m_tree, label));
+            marks.Mark("row" + std::to_string(row), InFrame(frame, m_tree, label));
             CRect kind(202, first.top + row * height, 240, first.top + (row + 1) * height);
-            marks.Mark("kind" + std::to_string(row), ToFrame(frame, m_tree, kind));
+            marks.Mark("kind" + std::to_string(row), InFrame(frame, m_tree, kind));
             CRect cell(201, first.top + row * height, 330, first.top + (row + 1) * height);
-            marks.Mark("kindcell" + std::to_string(row), ToFrame(frame, m_tree, cell));
+            marks.Mark("kindcell" + std::to_string(row), InFrame(frame, m_tree, cell));
         }
         CRect button(0, first.top, m_tree.GetIndent(), first.bottom);
-        marks.Mark("button0", ToFrame(frame, m_tree, button));
+        marks.Mark("button0", InFrame(frame, m_tree, button));
         const struct {
             const char* name;
             HTREEITEM item;
@@ -107,7 +103,7 @@ private:
             m_options.GetItemRect(option.item, &label, TRUE);
             // The option's image stands just left of its label.
             CRect image(label.left - 17, label.top, label.left - 1, label.bottom);
-            marks.Mark(option.name, ToFrame(frame, m_options, image));
+            marks.Mark(option.name, InFrame(frame, m_options, image));
         }
     }
 
@@ -118,11 +114,7 @@ private:
     HTREEITEM m_large = nullptr;
 };
 
-SceneRegistration g_registration("trees", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CTreesScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("trees", BuildScene<CTreesScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -3,6 +3,7 @@
 // as their origin (the pattern runs on from one into the other), centred, stretched, and
 // in a corner that moves on to the next corner at each click.
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/decor/background_painter.h"
 
 namespace corvale::demo {
@@ -94,11 +95,7 @@ private:
     COXBackgroundPainter m_tileLeftPainter, m_tileRightPainter, m_centrePainter, m_stretchPainter, m_cornerPainter;
 };
 
-SceneRegistration g_registration("wallpaper", [](CFrameWnd& frame, SceneMarks& marks) {
-    auto scene = std::make_shared<CWallpaperScene>();
-    scene->Build(frame, marks);
-    return std::shared_ptr<void>(scene);
-});
+SceneRegistration g_registration("wallpaper", BuildScene<CWallpaperScene>);
 
 }  // namespace
 }  // namespace corvale::demo

@@ -9,6 +9,7 @@
 
 #include "afxext.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
+#include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/bars/size_control_bar.h"
 #include "toolkit/bars/size_dock_frames.h"
 #include "toolkit/bars/workspace_state.h"
@@ -204,9 +205,9 @@ SceneRegistration registration("workspace", [](CFrameWnd& frame, SceneMarks& mar
     frame.GetClientRect(&rectClient);
     CRect rectMDI = rectClient;
     rectMDI.top += kStripHeight;
-    // The MDI frame fills the demo frame below the strip and goes with it.
-    auto* pMDIFrame = new COXMDIFrameWndSizeDock;
-    if (!pMDIFrame->Create(nullptr, "Workspace", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rectMDI, &frame))
+    // The MDI frame fills the demo frame below the strip.
+    auto* pMDIFrame = CreateInnerFrame<COXMDIFrameWndSizeDock>(frame, "Workspace", rectMDI);
+    if (pMDIFrame == nullptr)
         return scene;
     pMDIFrame->EnableDocking(CBRS_ALIGN_ANY);
     auto* pTemplate = new CMultiDocTemplate(kSheetResources, RUNTIME_CLASS(CSheetDoc), RUNTIME_CLASS(CSheetFrame),

@@ -3,6 +3,7 @@
 // control names (its index plus one), and the value changes of up-down, edit, progress
 // and trackbar, the selection and focus of list box and list view.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,6 +237,48 @@ TEST_F(AccessibilityEventsTest, ListsNameTheFocusedAndSelectedItemByIndexPlusOne
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
     EXPECT_EQ(CompareMessages(Events(viewSpy), {Client(EVENT_OBJECT_FOCUS, 2), Client(EVENT_OBJECT_SELECTION, 2)}), "");
+}
+
+TEST_F(AccessibilityEventsTest, AListViewAnnouncesItemsMadeRenamedAndDeleted) {
+    HWND view = Create(WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 200, 200}, 8);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    SendMessageA(view, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    auto insert = [&](int at) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = at;
+        char text[] = "row";
+        item.pszText = text;
+        return SendMessageA(view, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    };
+    auto setText = [&](int at, const char* text, int sub) {
+        LVITEMA item{};
+        item.iSubItem = sub;
+        item.pszText = const_cast<LPSTR>(text);
+        return SendMessageA(view, LVM_SETITEMTEXTA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+    };
+    insert(0);
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        std::vector<ExpectedMessage> events;
+    };
+    const Step steps[] = {
+        {"insert before the first", [&] { insert(0); }, {Client(EVENT_OBJECT_CREATE, 1)}},
+        {"append", [&] { insert(2); }, {Client(EVENT_OBJECT_CREATE, 3)}},
+        {"rename the second", [&] { setText(1, "new", 0); }, {Client(EVENT_OBJECT_NAMECHANGE, 2)}},
+        {"delete the third", [&] { SendMessageA(view, LVM_DELETEITEM, 2, 0); }, {Client(EVENT_OBJECT_DESTROY, 3)}},
+        {"delete past the end", [&] { SendMessageA(view, LVM_DELETEITEM, 5, 0); }, {}},
+    };
+    for (const Step& step : steps) {
+        MessageSpy spy;
+        spy.Watch(view);
+        spy.RecordWinEvents();
+        step.action();
+        EXPECT_EQ(CompareMessages(Events(spy), step.events), "") << step.what;
+    }
 }
 
 // Button -------------------------------------------------------------------------------

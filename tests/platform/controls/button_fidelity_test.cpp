@@ -147,6 +147,189 @@ TEST_F(ButtonFidelityTest, DialogCodesByKind) {
     }
 }
 
+// A click by the mouse, by Space or by BM_CLICK is one BN_CLICKED and moves an automatic
+// kind on: a check box between checked and not, a three-state box through the third
+// state, a radio button to checked. A press released outside the button is no click.
+TEST_F(ButtonFidelityTest, EveryWayOfClickingMovesTheAutomaticKindsOn) {
+    enum class Way { Message, Space, Mouse, MouseOutside };
+    struct Case {
+        const char* what;
+        DWORD style;
+        Way way;
+        std::vector<LRESULT> checks;  // after each of as many clicks
+        int clicks;                   // BN_CLICKED the parent gets for each
+    };
+    const Case cases[] = {
+        {"check box by BM_CLICK", BS_AUTOCHECKBOX, Way::Message, {BST_CHECKED, BST_UNCHECKED}, 1},
+        {"check box by Space", BS_AUTOCHECKBOX, Way::Space, {BST_CHECKED, BST_UNCHECKED}, 1},
+        {"check box by the mouse", BS_AUTOCHECKBOX, Way::Mouse, {BST_CHECKED, BST_UNCHECKED}, 1},
+        {"check box released outside", BS_AUTOCHECKBOX, Way::MouseOutside, {BST_UNCHECKED}, 0},
+        {"three states by BM_CLICK", BS_AUTO3STATE, Way::Message, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}, 1},
+        {"three states by Space", BS_AUTO3STATE, Way::Space, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}, 1},
+        {"radio by BM_CLICK", BS_AUTORADIOBUTTON, Way::Message, {BST_CHECKED, BST_CHECKED}, 1},
+        {"radio by the mouse", BS_AUTORADIOBUTTON, Way::Mouse, {BST_CHECKED, BST_CHECKED}, 1},
+        {"a check box the program checks", BS_CHECKBOX, Way::Message, {BST_UNCHECKED}, 1},
+        {"a radio the program checks", BS_RADIOBUTTON, Way::Space, {BST_UNCHECKED}, 1},
+        {"push button by Space", BS_PUSHBUTTON, Way::Space, {BST_UNCHECKED}, 1},
+        {"push button released outside", BS_PUSHBUTTON, Way::MouseOutside, {BST_UNCHECKED}, 0},
+    };
+    for (const Case& c : cases) {
+        HWND button = Button(c.style | WS_GROUP);
+        SetFocus(button);
+        Pump();
+        for (size_t i = 0; i < c.checks.size(); ++i) {
+            s_notices.clear();
+            switch (c.way) {
+            case Way::Message: SendMessageA(button, BM_CLICK, 0, 0); break;
+            case Way::Space:
+                SendMessageA(button, WM_KEYDOWN, VK_SPACE, 0);
+                EXPECT_NE(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << c.what << ": pushed while down";
+                SendMessageA(button, WM_KEYUP, VK_SPACE, 0);
+                break;
+            case Way::Mouse: ClickAt(button, 5, 5); break;
+            case Way::MouseOutside:
+                SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                SendMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(500, 500));
+                EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << c.what << ": let go outside";
+                SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(500, 500));
+                break;
+            }
+            Pump();
+            std::vector<UINT> codes = CommandCodesFrom(kButtonId);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(BN_CLICKED)), c.clicks)
+                << c.what << " click " << i << ": " << Describe(s_notices);
+            EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), c.checks[i]) << c.what << " click " << i;
+            EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << c.what << " click " << i;
+            EXPECT_EQ(GetCapture(), nullptr) << c.what << " click " << i << ": the mouse is let go";
+        }
+        DestroyWindow(button);
+    }
+}
+
+// BM_GETSTATE holds the check, the focus and the pushed state together; a push button
+// has no check to set.
+TEST_F(ButtonFidelityTest, TheStateHoldsCheckFocusAndPush) {
+    HWND box = Button(BS_CHECKBOX);
+    SetFocus(m_parent);
+    Pump();
+    EXPECT_EQ(SendMessageA(box, BM_GETSTATE, 0, 0), 0);
+    SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageA(box, BM_GETSTATE, 0, 0), BST_CHECKED);
+    SetFocus(box);
+    EXPECT_EQ(SendMessageA(box, BM_GETSTATE, 0, 0), BST_CHECKED | BST_FOCUS);
+    SendMessageA(box, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(SendMessageA(box, BM_GETSTATE, 0, 0), BST_CHECKED | BST_FOCUS | BST_PUSHED);
+    SendMessageA(box, BM_SETSTATE, FALSE, 0);
+    SendMessageA(box, BM_SETCHECK, BST_INDETERMINATE, 0);
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "two states: the third reads as checked";
+    SetFocus(m_parent);
+    EXPECT_EQ(SendMessageA(box, BM_GETSTATE, 0, 0), BST_CHECKED);
+
+    HWND push = Button(BS_PUSHBUTTON, RECT{10, 60, 150, 100}, kButtonId + 1);
+    SendMessageA(push, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageA(push, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(push, BM_GETSTATE, 0, 0), 0);
+}
+
+// An automatic radio button clicked is the only one checked in its group (up to the next
+// WS_GROUP) and the group's tab stop; a radio unchecked stops being a tab stop. A radio
+// the program checks leaves the others alone.
+TEST_F(ButtonFidelityTest, AnAutomaticRadioIsTheOnlyOneCheckedInItsGroup) {
+    HWND first = Button(BS_AUTORADIOBUTTON | WS_GROUP, RECT{10, 10, 150, 30}, kButtonId);
+    HWND second = Button(BS_AUTORADIOBUTTON, RECT{10, 40, 150, 60}, kButtonId + 1);
+    HWND third = Button(BS_AUTORADIOBUTTON, RECT{10, 70, 150, 90}, kButtonId + 2);
+    HWND other = Button(BS_AUTORADIOBUTTON | WS_GROUP, RECT{10, 100, 150, 120}, kButtonId + 3);
+    HWND all[] = {first, second, third, other};
+    auto checks = [&] {
+        std::vector<LRESULT> got;
+        for (HWND b : all)
+            got.push_back(SendMessageA(b, BM_GETCHECK, 0, 0));
+        return got;
+    };
+    SendMessageA(other, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(first, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(second, BM_CLICK, 0, 0);
+    EXPECT_EQ(checks(), (std::vector<LRESULT>{BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED}));
+    EXPECT_TRUE(GetWindowLongA(second, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(GetWindowLongA(first, GWL_STYLE) & WS_TABSTOP) << "unchecked, no longer the tab stop";
+    SendMessageA(third, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(checks(), (std::vector<LRESULT>{BST_UNCHECKED, BST_CHECKED, BST_CHECKED, BST_CHECKED}))
+        << "BM_SETCHECK checks one button only";
+}
+
+// BM_SETIMAGE answers the image it replaces; BM_SETSTYLE changes the kind and keeps the
+// rest of the style.
+TEST_F(ButtonFidelityTest, SetImageAnswersThePreviousAndSetStyleKeepsTheRest) {
+    HWND button = Button(BS_PUSHBUTTON | BS_LEFT);
+    HBITMAP one = CreateBitmap(8, 8, 1, 32, nullptr);
+    HBITMAP two = CreateBitmap(8, 8, 1, 32, nullptr);
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(one)), 0);
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(two)),
+              reinterpret_cast<LRESULT>(one));
+    EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(two));
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(two));
+    EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    DestroyWindow(button);
+    DeleteObject(one);
+    DeleteObject(two);
+
+    HWND styled = Button(BS_PUSHBUTTON | BS_LEFT | BS_MULTILINE);
+    SendMessageA(styled, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    DWORD style = static_cast<DWORD>(GetWindowLongA(styled, GWL_STYLE));
+    EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(style & (BS_LEFT | BS_MULTILINE | WS_VISIBLE | WS_TABSTOP),
+              static_cast<DWORD>(BS_LEFT | BS_MULTILINE | WS_VISIBLE | WS_TABSTOP));
+    EXPECT_EQ(SendMessageA(styled, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    SendMessageA(styled, BM_SETSTYLE, BS_AUTOCHECKBOX, TRUE);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(styled, GWL_STYLE)) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+    SendMessageA(styled, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(styled, BM_GETCHECK, 0, 0), BST_CHECKED) << "it now behaves as its new kind";
+}
+
+// Only a button with BS_NOTIFY tells its parent of the focus; a press cut short by the loss
+// of the mouse is no click; a group box lets the mouse through to what lies inside it.
+TEST_F(ButtonFidelityTest, FocusNoticesNeedNotifyAndALostPressIsNoClick) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::vector<UINT> codes;
+    };
+    const Case cases[] = {
+        {"push button", BS_PUSHBUTTON, {}},
+        {"push button with BS_NOTIFY", BS_PUSHBUTTON | BS_NOTIFY, {BN_SETFOCUS, BN_KILLFOCUS}},
+        {"check box", BS_AUTOCHECKBOX, {}},
+        {"check box with BS_NOTIFY", BS_AUTOCHECKBOX | BS_NOTIFY, {BN_SETFOCUS, BN_KILLFOCUS}},
+    };
+    for (const Case& c : cases) {
+        HWND button = Button(c.style);
+        SetFocus(m_parent);
+        Pump();
+        s_notices.clear();
+        SetFocus(button);
+        SetFocus(m_parent);
+        Pump();
+        EXPECT_EQ(CommandCodesFrom(kButtonId), c.codes) << c.what;
+        DestroyWindow(button);
+    }
+
+    HWND button = Button(BS_AUTOCHECKBOX);
+    s_notices.clear();
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetCapture(), button);
+    EXPECT_NE(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    ReleaseCapture();
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "the press ends with the mouse";
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_TRUE(CommandCodesFrom(kButtonId).empty()) << Describe(s_notices);
+    EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    HWND group = Button(BS_GROUPBOX, RECT{10, 60, 150, 150}, kButtonId + 1);
+    RECT r{};
+    GetWindowRect(group, &r);
+    EXPECT_EQ(SendMessageA(group, WM_NCHITTEST, 0, MAKELPARAM(r.left + 20, r.top + 20)), HTTRANSPARENT);
+}
+
 TEST_F(ButtonFidelityTest, DoubleClicksReachTheParentFromTheKindsThatSendThem) {
     struct Case {
         DWORD style;

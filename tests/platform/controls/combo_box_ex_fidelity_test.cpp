@@ -195,5 +195,85 @@ TEST_F(ComboBoxExFidelityTest, EveryCallbackFieldIsAskedOfTheParentOnce) {
     s_handler = nullptr;
 }
 
+// Each item the control gains or loses is told to the parent with its index.
+TEST_F(ComboBoxExFidelityTest, InsertsAndDeletesAreToldWithTheirIndex) {
+    HWND combo = ComboEx();
+    std::vector<std::pair<UINT, INT_PTR>> told;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY)
+            return false;
+        auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == CBEN_INSERTITEM || header->code == CBEN_DELETEITEM)
+            told.emplace_back(header->code, reinterpret_cast<const NMCOMBOBOXEXA*>(lParam)->ceItem.iItem);
+        return false;
+    };
+    EXPECT_EQ(Insert(combo, 0, "First"), 0);
+    EXPECT_EQ(Insert(combo, 2, "Past the end"), -1) << "an index past the end is refused";
+    EXPECT_EQ(Insert(combo, 1, "Second"), 1) << "the count is the end";
+    EXPECT_EQ(Insert(combo, -1, "Third"), 2);
+    EXPECT_EQ(SendMessageA(combo, CBEM_DELETEITEM, 1, 0), 2);
+    EXPECT_EQ(SendMessageA(combo, CBEM_DELETEITEM, 5, 0), CB_ERR);
+    const std::vector<std::pair<UINT, INT_PTR>> expected = {
+        {CBEN_INSERTITEM, 0}, {CBEN_INSERTITEM, 1}, {CBEN_INSERTITEM, 2}, {CBEN_DELETEITEM, 1}};
+    EXPECT_EQ(told, expected);
+    s_handler = nullptr;
+}
+
+TEST_F(ComboBoxExFidelityTest, ItemsAndSettingsReadBackWhatWasSet) {
+    HWND combo = ComboEx();
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT | CBEIF_LPARAM | CBEIF_INDENT;
+    item.iItem = 0;
+    item.pszText = const_cast<char*>("First");
+    item.lParam = 0x77;
+    item.iIndent = 2;
+    SendMessageA(combo, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    Insert(combo, -1, "Second");
+    char buffer[32] = {};
+    COMBOBOXEXITEMA read{};
+    read.mask = CBEIF_TEXT | CBEIF_LPARAM | CBEIF_INDENT;
+    read.iItem = 0;
+    read.pszText = buffer;
+    read.cchTextMax = sizeof(buffer);
+    EXPECT_EQ(SendMessageA(combo, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read)), TRUE);
+    EXPECT_STREQ(buffer, "First");
+    EXPECT_EQ(read.lParam, 0x77);
+    EXPECT_EQ(read.iIndent, 2);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 0, 0), 0x77) << "the item's lParam is its data";
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 6);
+    EXPECT_STREQ(buffer, "Second");
+    EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(buffer)), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Text(combo), "Second") << "the selection shows in the field";
+    EXPECT_EQ(Text(Edit(combo)), "Second");
+
+    EXPECT_EQ(SendMessageA(combo, CBEM_GETEXTENDEDSTYLE, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(combo, CBEM_SETEXTENDEDSTYLE, 0, CBES_EX_CASESENSITIVE), 0) << "the styles replaced";
+    EXPECT_EQ(SendMessageA(combo, CBEM_SETEXTENDEDSTYLE, CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT),
+              CBES_EX_CASESENSITIVE);
+    EXPECT_EQ(SendMessageA(combo, CBEM_GETEXTENDEDSTYLE, 0, 0), CBES_EX_CASESENSITIVE | CBES_EX_NOSIZELIMIT)
+        << "a mask changes only its bits";
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    EXPECT_EQ(SendMessageA(combo, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)), 0);
+    EXPECT_EQ(SendMessageA(combo, CBEM_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(images));
+    EXPECT_EQ(SendMessageA(combo, CBEM_SETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(images));
+    ImageList_Destroy(images);
+}
+
+// A list-only control has no edit to hand out; its field shows the selected item.
+TEST_F(ComboBoxExFidelityTest, AListOnlyControlHasNoEdit) {
+    HWND combo = Create(WC_COMBOBOXEXA, "", WS_BORDER | CBS_DROPDOWNLIST, RECT{0, 0, 300, 300}, kId);
+    EXPECT_EQ(Edit(combo), nullptr);
+    HWND inner = Inner(combo);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(GetParent(inner), combo);
+    Insert(combo, -1, "Only");
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(Text(combo), "Only");
+    EXPECT_FALSE(SendMessageA(combo, CBEM_HASEDITCHANGED, 0, 0));
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

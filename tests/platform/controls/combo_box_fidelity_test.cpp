@@ -35,12 +35,6 @@ protected:
         SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
         return r;
     }
-    static COMBOBOXINFO Info(HWND combo) {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        EXPECT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
-        return info;
-    }
     static int SystemFontHeight() { return FontHeight(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))); }
     static std::string Text(HWND hwnd, UINT msg = WM_GETTEXT) {
         char buffer[128] = {};
@@ -227,7 +221,7 @@ TEST_F(ComboBoxFidelityTest, TheEditsSelectionFollowsFocusAndTyping) {
     EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)), 0);
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
-    HWND edit = Info(combo).hwndItem;
+    HWND edit = ComboInfo(combo).hwndItem;
     SendMessageA(combo, WM_SETFOCUS, 0, reinterpret_cast<LPARAM>(edit));
     SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
@@ -253,7 +247,7 @@ TEST_F(ComboBoxFidelityTest, FocusInAndOutSetsTheEditsSelectionAndTellsTheParent
         HWND combo = Combo(style);
         HWND button = CreateWindowExA(0, WC_BUTTON, "OK", WS_VISIBLE | WS_CHILD | BS_DEFPUSHBUTTON, 5, 200, 60, 24,
                                       m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
-        HWND edit = Info(combo).hwndItem;
+        HWND edit = ComboInfo(combo).hwndItem;
         SetFocus(button);
         std::vector<std::pair<WORD, LPARAM>> heard;
         s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*) {
@@ -315,7 +309,7 @@ TEST_F(ComboBoxFidelityTest, FocusInAndOutSetsTheEditsSelectionAndTellsTheParent
 TEST_F(ComboBoxFidelityTest, TheDroppedListsStyleAndTheMessagesAroundDropping) {
     for (DWORD style : kDropStyles) {
         HWND combo = Combo(style);
-        HWND list = Info(combo).hwndList;
+        HWND list = ComboInfo(combo).hwndList;
         // The list floats above everything as a pop-up here: the display shows no child of
         // the desktop.
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)),
@@ -348,7 +342,7 @@ TEST_F(ComboBoxFidelityTest, ADroppedListWithoutIntegralHeightFillsTheHeightGive
         if (c.minVisible)
             SendMessageA(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(c.minVisible), 0);
         SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        COMBOBOXINFO info = Info(combo);
+        COMBOBOXINFO info = ComboInfo(combo);
         RECT client{};
         RECT window{};
         GetClientRect(info.hwndList, &client);
@@ -371,7 +365,7 @@ TEST_F(ComboBoxFidelityTest, ColourRequestsGoToTheParentAndItsAnswerComesBack) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     for (HBRUSH answer : {brush, HBRUSH{nullptr}}) {
         HWND combo = Combo(CBS_DROPDOWN);
-        HWND edit = Info(combo).hwndItem;
+        HWND edit = ComboInfo(combo).hwndItem;
         for (UINT request : kRequests) {
             LPARAM seen = 0;
             bool asked = false;
@@ -394,7 +388,7 @@ TEST_F(ComboBoxFidelityTest, ColourRequestsGoToTheParentAndItsAnswerComesBack) {
         DestroyWindow(combo);
     }
     HWND top = CreateWindowExA(0, WC_COMBOBOX, "", CBS_DROPDOWN, 5, 5, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND edit = Info(top).hwndItem;
+    HWND edit = ComboInfo(top).hwndItem;
     for (UINT request : kRequests) {
         HDC dc = GetDC(top);
         EXPECT_EQ(SendMessageA(top, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)), 0)
@@ -443,6 +437,250 @@ TEST_F(ComboBoxFidelityTest, TypingInAListOnlyComboJumpsByInitialOrGathersAPrefi
         EXPECT_EQ(SelectedText(sorted), step.selected) << "sorted, after '" << step.typed << "'";
     }
     SendMessageA(sorted, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// The list's messages through the combo: an index naming no item is refused with CB_ERR,
+// inserts go where told, deletes answer the count left, data set reads back.
+TEST_F(ComboBoxFidelityTest, ItemMessagesAnswerIndexesCountsAndRefusals) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        HWND combo = Combo(style);
+        AddStrings(combo, {"alpha", "beta", "gamma"});
+        char text[32] = {};
+        for (WPARAM bad : {static_cast<WPARAM>(-1), WPARAM{3}}) {
+            EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, bad, reinterpret_cast<LPARAM>(text)), CB_ERR) << style;
+            EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXTLEN, bad, 0), CB_ERR) << style;
+            EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, bad, 0), CB_ERR) << style;
+            EXPECT_EQ(SendMessageA(combo, CB_SETITEMDATA, bad, 7), CB_ERR) << style;
+            EXPECT_EQ(SendMessageA(combo, CB_DELETESTRING, bad, 0), CB_ERR) << style;
+        }
+        EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 4, reinterpret_cast<LPARAM>("late")), CB_ERR) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("delta")), 3)
+            << style;
+        EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("omega")), 0) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 5) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXTLEN, 0, 0), 5) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(text)), 5) << style;
+        EXPECT_STREQ(text, "delta") << style;
+        EXPECT_EQ(SendMessageA(combo, CB_DELETESTRING, 0, 0), 4) << style << ": the count left";
+        EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 1, 0), 0) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_SETITEMDATA, 1, 0x4321), TRUE) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 1, 0), 0x4321) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BETA")),
+                  1)
+            << style << ": case is ignored";
+        EXPECT_EQ(SendMessageA(combo, CB_FINDSTRING, 1, reinterpret_cast<LPARAM>("al")), 0)
+            << style << ": the search comes round";
+        EXPECT_EQ(SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("zz")), CB_ERR)
+            << style;
+        DestroyWindow(combo);
+    }
+}
+
+// A selection the program sets shows in the field at once; -1 or an index past the list
+// clears it (answering CB_ERR), a search that finds nothing leaves it, and none of it is
+// notified.
+TEST_F(ComboBoxFidelityTest, TheProgramsSelectionShowsInTheFieldWithoutNotifying) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        HWND combo = Combo(style);
+        AddStrings(combo, {"alpha", "beta", "gamma"});
+        s_notices.clear();
+        EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1) << style;
+        EXPECT_EQ(Text(combo), "beta") << style;
+        EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR) << style;
+        EXPECT_EQ(Text(combo), "") << style << ": -1 empties the field";
+        SendMessageA(combo, CB_SETCURSEL, 2, 0);
+        EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 7, 0), CB_ERR) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR) << style << ": an index past the list clears";
+        EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("GA")), 2)
+            << style;
+        EXPECT_EQ(Text(combo), "gamma") << style;
+        EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("zz")), CB_ERR)
+            << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2) << style << ": no match leaves the selection";
+        EXPECT_EQ(Text(combo), "gamma") << style;
+        EXPECT_TRUE(CommandCodesFrom(kComboId).empty()) << style << ": " << Describe(s_notices);
+        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR) << style;
+        EXPECT_EQ(Text(combo), "") << style << ": emptied with the list";
+        DestroyWindow(combo);
+    }
+}
+
+// Dropping the list tells the parent before the list shows; closing it, after it is gone.
+TEST_F(ComboBoxFidelityTest, DroppingAndClosingAreToldToTheParent) {
+    for (DWORD style : kDropStyles) {
+        HWND combo = Combo(style);
+        AddStrings(combo, {"alpha", "beta"});
+        COMBOBOXINFO info = ComboInfo(combo);
+        bool shownWhenTold = true;
+        bool hiddenWhenTold = false;
+        s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+            if (msg == WM_COMMAND && HIWORD(wParam) == CBN_DROPDOWN)
+                shownWhenTold = IsWindowVisible(info.hwndList) != FALSE;
+            if (msg == WM_COMMAND && HIWORD(wParam) == CBN_CLOSEUP)
+                hiddenWhenTold = !IsWindowVisible(info.hwndList);
+            return false;
+        };
+        s_notices.clear();
+        EXPECT_TRUE(SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0)) << style;
+        EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+        std::vector<UINT> codes = CommandCodesFrom(kComboId);
+        EXPECT_EQ(codes, (std::vector<UINT>{CBN_DROPDOWN})) << style;
+        EXPECT_FALSE(shownWhenTold) << style << ": told before the list shows";
+        s_notices.clear();
+        EXPECT_TRUE(SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0)) << style;
+        EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+        codes = CommandCodesFrom(kComboId);
+        ASSERT_FALSE(codes.empty()) << style;
+        EXPECT_EQ(codes.back(), static_cast<UINT>(CBN_CLOSEUP)) << style;
+        EXPECT_TRUE(hiddenWhenTold) << style << ": told after the list is gone";
+        s_notices.clear();
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        EXPECT_TRUE(CommandCodesFrom(kComboId).empty()) << style << ": a closed list closes no more";
+        s_handler = nullptr;
+        DestroyWindow(combo);
+    }
+}
+
+// With the extended interface the down arrow drops the list instead of choosing, and F4
+// does nothing.
+TEST_F(ComboBoxFidelityTest, TheExtendedInterfaceDropsTheListOnTheDownArrow) {
+    for (DWORD style : kDropStyles) {
+        HWND combo = Combo(style);
+        AddStrings(combo, {"alpha", "beta"});
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        EXPECT_EQ(SendMessageA(combo, CB_GETEXTENDEDUI, 0, 0), FALSE) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_SETEXTENDEDUI, TRUE, 0), CB_OKAY) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETEXTENDEDUI, 0, 0), TRUE) << style;
+        SendMessageA(combo, WM_KEYDOWN, VK_F4, 0);
+        EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << style << ": F4 is off";
+        SendMessageA(combo, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << style << ": the arrow only dropped the list";
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        SendMessageA(combo, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << style << ": the wheel is off";
+        SendMessageA(combo, CB_SETEXTENDEDUI, FALSE, 0);
+        SendMessageA(combo, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1) << style << ": without it the arrow chooses";
+        DestroyWindow(combo);
+    }
+}
+
+// What the user types in the edit is told twice: before it shows, and after.
+TEST_F(ComboBoxFidelityTest, TypingIsToldBeforeAndAfterItShowsAndTheLimitHolds) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}}) {
+        HWND combo = Combo(style);
+        s_notices.clear();
+        SendMessageA(combo, WM_CHAR, 'x', 0);
+        EXPECT_EQ(CommandCodesFrom(kComboId), (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE})) << style;
+        EXPECT_EQ(SendMessageA(combo, CB_LIMITTEXT, 3, 0), TRUE) << style;
+        for (char c : std::string("yzw"))
+            SendMessageA(combo, WM_CHAR, static_cast<WPARAM>(c), 0);
+        EXPECT_EQ(Text(combo), "xyz") << style << ": the edit holds no more than the limit";
+        DestroyWindow(combo);
+    }
+    HWND list = Combo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(SendMessageA(list, CB_LIMITTEXT, 3, 0), TRUE) << "answered without an edit too";
+    EXPECT_EQ(SendMessageA(list, CB_SETEDITSEL, 0, MAKELPARAM(0, 2)), CB_ERR) << "no edit to select in";
+}
+
+TEST_F(ComboBoxFidelityTest, SettersOfTheListReadBack) {
+    HWND combo = Combo(CBS_DROPDOWN);
+    AddStrings(combo, {"alpha", "beta"});
+    EXPECT_EQ(SendMessageA(combo, CB_SETMINVISIBLE, 5, 0), TRUE);
+    EXPECT_EQ(SendMessageA(combo, CB_GETMINVISIBLE, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(combo, CB_SETMINVISIBLE, 0, 0), FALSE) << "none visible is refused";
+    EXPECT_EQ(SendMessageA(combo, CB_GETMINVISIBLE, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(combo, CB_SETITEMHEIGHT, 0, 21), CB_OKAY);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0), 21) << "the list's items";
+    EXPECT_NE(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 21) << "the field apart";
+    SendMessageA(combo, CB_SETHORIZONTALEXTENT, 300, 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETHORIZONTALEXTENT, 0, 0), 300);
+    COMBOBOXINFO info = ComboInfo(combo);
+    EXPECT_EQ(info.hwndCombo, combo);
+    EXPECT_EQ(GetParent(info.hwndItem), combo) << "the edit is the combo's child";
+    EXPECT_NE(info.hwndList, nullptr);
+}
+
+// CBS_UPPERCASE and CBS_LOWERCASE hold every item of the list in their case, and the
+// field with it.
+TEST_F(ComboBoxFidelityTest, ACaseStyleTurnsTheListsItemsToItsCase) {
+    struct Case {
+        DWORD style;
+        const char* shown;
+    } const cases[] = {{CBS_DROPDOWNLIST | CBS_UPPERCASE, "MIXED CASE 1"},
+                       {CBS_DROPDOWN | CBS_LOWERCASE, "mixed case 1"},
+                       {CBS_SIMPLE | CBS_UPPERCASE, "MIXED CASE 1"},
+                       {CBS_DROPDOWN, "Mixed Case 1"}};
+    for (const Case& c : cases) {
+        HWND combo = Combo(c.style);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Mixed Case 1"));
+        SendMessageA(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("Other"));
+        char text[32] = {};
+        SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, c.shown) << c.style;
+        SendMessageA(combo, CB_SETCURSEL, 1, 0);
+        EXPECT_EQ(Text(combo), c.shown) << c.style;
+        EXPECT_EQ(SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>("mixed CASE 1")),
+                  1)
+            << c.style;
+        DestroyWindow(combo);
+    }
+}
+
+// The combo's font and its being enabled are its parts' too.
+TEST_F(ComboBoxFidelityTest, TheFontAndTheEnabledStateReachThePartsOfTheCombo) {
+    HFONT font = CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg");
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        HWND combo = Combo(style);
+        COMBOBOXINFO info = ComboInfo(combo);
+        SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        EXPECT_EQ(SendMessageA(combo, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
+        EXPECT_EQ(SendMessageA(info.hwndList, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
+        if (style != CBS_DROPDOWNLIST)
+            EXPECT_EQ(SendMessageA(info.hwndItem, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
+        EnableWindow(combo, FALSE);
+        if (style != CBS_DROPDOWNLIST)
+            EXPECT_FALSE(IsWindowEnabled(info.hwndItem)) << style;
+        EnableWindow(combo, TRUE);
+        if (style != CBS_DROPDOWNLIST)
+            EXPECT_TRUE(IsWindowEnabled(info.hwndItem)) << style;
+        DestroyWindow(combo);
+    }
+    DeleteObject(font);
+}
+
+// A combo's items with data are told to the combo's parent as they go, as the combo's.
+TEST_F(ComboBoxFidelityTest, ItemsWithDataAreToldToTheParentAsTheyGo) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        std::vector<std::pair<UINT, ULONG_PTR>> gone;
+        HWND combo = Combo(style);
+        s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+            if (msg != WM_DELETEITEM)
+                return false;
+            auto* d = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
+            EXPECT_EQ(wParam, static_cast<WPARAM>(kComboId));
+            EXPECT_EQ(d->CtlType, static_cast<UINT>(ODT_COMBOBOX));
+            EXPECT_EQ(d->hwndItem, combo);
+            gone.emplace_back(d->itemID, d->itemData);
+            *result = TRUE;
+            return true;
+        };
+        AddStrings(combo, {"alpha", "beta", "gamma"});
+        SendMessageA(combo, CB_SETITEMDATA, 1, 0x22);
+        SendMessageA(combo, CB_SETITEMDATA, 2, 0x33);
+        SendMessageA(combo, CB_DELETESTRING, 0, 0);
+        SendMessageA(combo, CB_DELETESTRING, 0, 0);
+        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        EXPECT_EQ(gone, (std::vector<std::pair<UINT, ULONG_PTR>>{{0, 0x22}, {0, 0x33}})) << style;
+        s_handler = nullptr;
+        DestroyWindow(combo);
+    }
 }
 
 }  // namespace

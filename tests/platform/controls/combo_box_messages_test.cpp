@@ -27,12 +27,6 @@ protected:
         Pump();
         return combo;
     }
-    static COMBOBOXINFO Info(HWND combo) {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
-        EXPECT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
-        return info;
-    }
 };
 
 TEST_F(ComboBoxMessagesTest, MinVisibleSizesTheDroppedList) {
@@ -57,7 +51,7 @@ TEST_F(ComboBoxMessagesTest, MinVisibleSizesTheDroppedList) {
         }
         SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
         RECT list{};
-        GetWindowRect(Info(combo).hwndList, &list);
+        GetWindowRect(ComboInfo(combo).hwndList, &list);
         int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
         EXPECT_EQ(list.bottom - list.top, c.rows * row + 2) << c.what;
         SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
@@ -142,7 +136,7 @@ TEST_F(ComboBoxMessagesTest, TheDroppedListsHeightByStyleAndMinVisible) {
         int row = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
         SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
         RECT list{};
-        GetWindowRect(Info(combo).hwndList, &list);
+        GetWindowRect(ComboInfo(combo).hwndList, &list);
         int expected = c.rows == -1   ? std::min(given - 4, c.items * row) + 2
                        : c.rows == -2 ? (given - 2) / row * row + 2
                                       : c.rows * row + 2;
@@ -204,14 +198,14 @@ TEST_F(ComboBoxMessagesTest, ComboBoxInfoNamesItsParts) {
         COMBOBOXINFO wrong{};
         wrong.cbSize = 4;
         EXPECT_EQ(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&wrong)), FALSE) << c.what;
-        COMBOBOXINFO info = Info(combo);
+        COMBOBOXINFO info = ComboInfo(combo);
         EXPECT_EQ(info.hwndCombo, combo) << c.what;
         EXPECT_EQ(info.hwndItem, c.ownEdit ? GetDlgItem(combo, kComboEditId) : combo) << c.what;
         EXPECT_NE(info.hwndList, nullptr) << c.what;
         EXPECT_EQ(info.stateButton, c.buttonState) << c.what;
         if (c.style != CBS_SIMPLE) {
             SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
-            EXPECT_EQ(Info(combo).stateButton, static_cast<DWORD>(STATE_SYSTEM_PRESSED)) << c.what;
+            EXPECT_EQ(ComboInfo(combo).stateButton, static_cast<DWORD>(STATE_SYSTEM_PRESSED)) << c.what;
             SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
         }
         DestroyWindow(combo);
@@ -337,7 +331,7 @@ TEST_F(ComboBoxMessagesTest, TheDroppedListLivesUntilTheComboItselfIsDestroyed) 
         ASSERT_NE(combo, nullptr);
         for (const char* item : {"alpha", "beta", "gamma"})
             SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-        g_list = Info(combo).hwndList;
+        g_list = ComboInfo(combo).hwndList;
         EXPECT_NE(GetWindow(g_list, GW_OWNER), top) << "the list is not one of the windows the top-level owns";
         g_ownedPopup = CreateWindowExA(0, "Static", "Owned", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
         ASSERT_EQ(GetWindow(g_ownedPopup, GW_OWNER), top);

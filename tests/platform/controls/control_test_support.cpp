@@ -93,11 +93,27 @@ HWND ControlTest::Create(const char* cls, const char* text, DWORD style, RECT r,
 }
 
 void ControlTest::AnswerCustomDrawByDefault() {
-    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+    AnswerNotices([](const NMHDR* header, LPARAM, LRESULT* result) {
+        if (header->code != NM_CUSTOMDRAW)
             return false;
         *result = CDRF_DODEFAULT;
         return true;
+    });
+}
+
+void ControlTest::RecordDrawnItems(std::vector<ULONG_PTR>& drawn) {
+    s_handler = [&drawn](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DRAWITEM)
+            return false;
+        drawn.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData);
+        *result = TRUE;
+        return true;
+    };
+}
+
+void ControlTest::AnswerNotices(std::function<bool(const NMHDR*, LPARAM, LRESULT*)> answer) {
+    s_handler = [answer = std::move(answer)](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+        return msg == WM_NOTIFY && answer(reinterpret_cast<const NMHDR*>(lParam), lParam, result);
     };
 }
 
@@ -145,6 +161,102 @@ void ControlTest::SetClipboardText(const std::string& text) const {
     GlobalUnlock(block);
     SetClipboardData(CF_TEXT, block);
     CloseClipboard();
+}
+
+POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+std::string ListItemText(HWND list, int index, int sub) {
+    char text[64] = {};
+    LVITEM item{};
+    item.iSubItem = sub;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+RECT ListItemRect(HWND list, int index, int part) {
+    RECT r{};
+    r.left = part;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+UINT ListItemState(HWND list, int index, UINT mask) {
+    return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
+}
+
+void InsertListColumn(HWND list, int at, int width, const char* text) {
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = width;
+    column.pszText = const_cast<LPSTR>(text);
+    SendMessageA(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&column));
+}
+
+void InsertListItem(HWND list, int at, const std::string& text, LPARAM param) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = at;
+    item.pszText = const_cast<LPSTR>(text.c_str());
+    item.lParam = param;
+    SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+    char text[300] = {};
+    TVITEM query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = sizeof(text);
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+}
+
+RECT TreeItemRect(HWND tree, HTREEITEM item, bool textOnly) {
+    // The item goes in where the rectangle comes back.
+    RECT r{};
+    std::memcpy(&r, &item, sizeof(item));
+    SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+HTREEITEM TreeNext(HWND tree, UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+RECT ToolbarItemRect(HWND bar, int index) {
+    RECT r{};
+    SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+RECT TabItemRect(HWND tabs, int index) {
+    RECT r{};
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+COMBOBOXINFO ComboInfo(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    EXPECT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    return info;
+}
+
+InkCount CountInk(HWND window, const RECT& area, COLORREF ink, COLORREF otherInk) {
+    InkCount count;
+    HDC dc = GetDC(window);
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            COLORREF c = GetPixel(dc, x, y);
+            count.ink += c == ink;
+            count.otherInk += c == otherInk;
+        }
+    ReleaseDC(window, dc);
+    return count;
 }
 
 }  // namespace corvale::controls::testing

@@ -191,6 +191,305 @@ TEST_F(EditFidelityTest, EditingKeysAndTheClipboard) {
     }
 }
 
+// Limits bind what is typed and pasted, not the text a program sets; a box already full
+// refuses a typed character with EN_MAXTEXT alone.
+TEST_F(EditFidelityTest, LimitsBindWhatIsTypedAndPastedButNotWhatIsSet) {
+    HWND edit = Child(ES_AUTOHSCROLL, {0, 0, 200, 30});
+    SendMessageA(edit, EM_SETLIMITTEXT, 5, 0);
+    EXPECT_EQ(SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abcdefgh")), TRUE);
+    EXPECT_EQ(Text(edit), "abcdefgh") << "WM_SETTEXT is not cut to the limit";
+    EXPECT_EQ(CountsNow(), (Counts{1, 0, 1}));
+    SendMessageA(edit, EM_SETSEL, 8, 8);
+    s_notices.clear();
+    EXPECT_EQ(SendMessageA(edit, WM_CHAR, 'x', 0), 1);
+    EXPECT_EQ(Text(edit), "abcdefgh");
+    EXPECT_EQ(CountsNow(), (Counts{0, 1, 0})) << Describe(s_notices);
+
+    SendMessageA(edit, EM_SETLIMITTEXT, 2, 0);
+    EXPECT_EQ(Text(edit), "abcdefgh") << "a smaller limit leaves the text there";
+    DestroyWindow(edit);
+
+    HWND paste = Child(ES_AUTOHSCROLL, {0, 0, 200, 30});
+    SendMessageA(paste, EM_SETLIMITTEXT, 3, 0);
+    SetClipboardText("abcdef");
+    s_notices.clear();
+    SendMessageA(paste, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(paste), "abc");
+    EXPECT_EQ(CountsNow(), (Counts{1, 1, 1})) << Describe(s_notices);
+
+    HWND multi = Child(ES_MULTILINE, {0, 40, 200, 140});
+    EXPECT_EQ(SendMessageA(multi, EM_GETLIMITTEXT, 0, 0), 30000);
+    SendMessageA(multi, EM_SETLIMITTEXT, 0, 0);
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(multi, EM_GETLIMITTEXT, 0, 0)), 0xFFFFFFFFu)
+        << "no limit of a multi-line box is -1";
+}
+
+// EM_SETSEL orders its ends, cuts them to the text and takes -1 as the end of the text;
+// a start of -1 leaves no selection.
+TEST_F(EditFidelityTest, SelectionEndsAreOrderedAndCutToTheText) {
+    HWND edit = Child(0, {0, 0, 200, 30}, "undo this");
+    struct Case {
+        const char* what;
+        int start;
+        int end;
+        DWORD selStart;
+        DWORD selEnd;
+    };
+    const Case cases[] = {
+        {"reversed", 5, 2, 2, 5},
+        {"past the end", 0, 100, 0, 9},
+        {"-1 is the end", 2, -1, 2, 9},
+        {"both past the end", 100, 100, 9, 9},
+        {"a caret", 3, 3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(c.start), c.end), 1) << c.what;
+        DWORD start = 99, end = 99;
+        EXPECT_EQ(SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)),
+                  MAKELONG(c.selStart, c.selEnd))
+            << c.what;
+        EXPECT_EQ(start, c.selStart) << c.what;
+        EXPECT_EQ(end, c.selEnd) << c.what;
+        EXPECT_EQ(SendMessageA(edit, EM_GETSEL, 0, 0), MAKELONG(c.selStart, c.selEnd)) << c.what << ", no pointers";
+    }
+    SendMessageA(edit, EM_SETSEL, 2, 5);
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    LRESULT none = SendMessageA(edit, EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(none), HIWORD(none)) << "-1 deselects";
+}
+
+// One level of undo that undoes itself; setting the text empties it and clears the
+// modified flag, typing sets the flag.
+TEST_F(EditFidelityTest, UndoUndoesItselfAndSettingTheTextForgetsIt) {
+    for (DWORD style : {DWORD{0}, DWORD{ES_MULTILINE}}) {
+        HWND edit = Child(style, {0, 0, 200, 60});
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), FALSE) << "style " << style;
+        EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), FALSE) << "style " << style;
+        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("abc"));
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), TRUE) << "style " << style;
+        EXPECT_EQ(SendMessageA(edit, EM_UNDO, 0, 0), TRUE) << "style " << style;
+        EXPECT_EQ(Text(edit), "") << "style " << style;
+        EXPECT_EQ(SendMessageA(edit, WM_UNDO, 0, 0), TRUE) << "style " << style;
+        EXPECT_EQ(Text(edit), "abc") << "style " << style << ": undoing the undo";
+        EXPECT_EQ(SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), TRUE);
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), FALSE) << "style " << style << ": WM_SETTEXT empties it";
+        EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), FALSE) << "style " << style;
+        SendMessageA(edit, EM_SETSEL, 1, 1);
+        SendMessageA(edit, WM_CHAR, 'y', 0);
+        EXPECT_EQ(Text(edit), "xy") << "style " << style;
+        EXPECT_NE(SendMessageA(edit, EM_GETMODIFY, 0, 0), FALSE) << "style " << style;
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), TRUE) << "style " << style;
+        SendMessageA(edit, EM_SETMODIFY, FALSE, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), FALSE) << "style " << style;
+        SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), FALSE) << "style " << style;
+        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("z"));
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), FALSE) << "style " << style << ": a replacement not to undo";
+        DestroyWindow(edit);
+    }
+}
+
+// Read-only, password, number and case boxes refuse or change what comes in; copying
+// from a read-only box still works.
+TEST_F(EditFidelityTest, BoxesThatRefuseOrChangeWhatComesIn) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        const char* text;
+        bool selectAll;
+        const char* clipboard;  // put there first, or null
+        UINT message;
+        WPARAM wParam;
+        const char* after;
+        const char* clipboardAfter;  // or null: not checked
+    };
+    const Case cases[] = {
+        {"read-only: typing", ES_READONLY, "abc", true, nullptr, WM_CHAR, 'x', "abc", nullptr},
+        {"read-only: Backspace", ES_READONLY, "abc", false, nullptr, WM_CHAR, VK_BACK, "abc", nullptr},
+        {"read-only: WM_CUT", ES_READONLY, "abc", true, "old", WM_CUT, 0, "abc", "old"},
+        {"read-only: WM_CLEAR", ES_READONLY, "abc", true, nullptr, WM_CLEAR, 0, "abc", nullptr},
+        {"read-only: WM_PASTE", ES_READONLY, "abc", true, "new", WM_PASTE, 0, "abc", nullptr},
+        {"read-only: Ctrl+C copies", ES_READONLY, "abc", true, "old", WM_CHAR, 3, "abc", "abc"},
+        {"read-only: WM_COPY copies", ES_READONLY, "abc", true, "old", WM_COPY, 0, "abc", "abc"},
+        {"password: WM_COPY", ES_PASSWORD, "secret", true, "old", WM_COPY, 0, "secret", "old"},
+        {"password: Ctrl+C", ES_PASSWORD, "secret", true, "old", WM_CHAR, 3, "secret", "old"},
+        {"number: a letter", ES_NUMBER, "", false, nullptr, WM_CHAR, 'a', "", nullptr},
+        {"number: a digit", ES_NUMBER, "", false, nullptr, WM_CHAR, '5', "5", nullptr},
+        {"number: pasted letters go in", ES_NUMBER, "", false, "ab", WM_PASTE, 0, "ab", nullptr},
+        {"upper case", ES_UPPERCASE, "", false, nullptr, WM_CHAR, 'a', "A", nullptr},
+        {"lower case", ES_LOWERCASE, "", false, nullptr, WM_CHAR, 'B', "b", nullptr},
+        {"Backspace", 0, "abc", false, nullptr, WM_CHAR, VK_BACK, "ab", nullptr},
+        {"WM_CLEAR", 0, "abc", true, nullptr, WM_CLEAR, 0, "", nullptr},
+        {"WM_COPY leaves the text", 0, "abc", true, "old", WM_COPY, 0, "abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Child(c.style, {0, 0, 300, 30}, c.text);
+        if (c.clipboard)
+            SetClipboardText(c.clipboard);
+        SendMessageA(edit, EM_SETSEL, c.selectAll ? 0 : std::strlen(c.text), -1);
+        SendMessageA(edit, c.message, c.wParam, 0);
+        EXPECT_EQ(Text(edit), c.after) << c.what;
+        if (c.clipboardAfter)
+            EXPECT_EQ(ClipboardText(), c.clipboardAfter) << c.what;
+        DestroyWindow(edit);
+    }
+    HWND edit = Child(0, {0, 0, 300, 30}, "abc");
+    EXPECT_TRUE(SendMessageA(edit, EM_SETREADONLY, TRUE, 0));
+    EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
+    SendMessageA(edit, WM_CHAR, 'x', 0);
+    EXPECT_EQ(Text(edit), "abc");
+    EXPECT_TRUE(SendMessageA(edit, EM_SETREADONLY, FALSE, 0));
+    EXPECT_FALSE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
+    SendMessageA(edit, EM_SETSEL, 3, 3);
+    SendMessageA(edit, WM_CHAR, 'x', 0);
+    EXPECT_EQ(Text(edit), "abcx");
+}
+
+// The line messages of a multi-line box, with the documented edges: -1 for the line of
+// the caret or the selection, indexes past the text, lines past the last.
+TEST_F(EditFidelityTest, LineMessagesAndTheirEdges) {
+    // Lines: "ab" from 0, "cdef" from 4, "g" from 10.
+    HWND edit = Child(ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, {0, 0, 300, 100}, "ab\r\ncdef\r\ng");
+    struct Case {
+        const char* what;
+        int selStart;  // the selection before the message
+        int selEnd;
+        UINT message;
+        WPARAM wParam;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"three lines", 0, 0, EM_GETLINECOUNT, 0, 3},
+        {"second line starts at 4", 0, 0, EM_LINEINDEX, 1, 4},
+        {"third line starts at 10", 0, 0, EM_LINEINDEX, 2, 10},
+        {"no seventh line", 0, 0, EM_LINEINDEX, 7, -1},
+        {"the caret's line", 6, 6, EM_LINEINDEX, static_cast<WPARAM>(-1), 4},
+        {"char 5 on line 1", 0, 0, EM_LINEFROMCHAR, 5, 1},
+        {"char 10 on line 2", 0, 0, EM_LINEFROMCHAR, 10, 2},
+        {"the caret's line number", 6, 6, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 1},
+        {"the line where the selection starts", 1, 6, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0},
+        {"length of line 1", 0, 0, EM_LINELENGTH, 5, 4},
+        {"length of line 0", 0, 0, EM_LINELENGTH, 0, 2},
+        {"an index past the text", 0, 0, EM_LINELENGTH, 100, 0},
+        {"-1 with a caret: its line", 6, 6, EM_LINELENGTH, static_cast<WPARAM>(-1), 4},
+        {"-1 with a selection: what is not selected on its lines", 1, 6, EM_LINELENGTH, static_cast<WPARAM>(-1), 3},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+        EXPECT_EQ(SendMessageA(edit, c.message, c.wParam, 0), c.answer) << c.what;
+    }
+    char buffer[16] = {};
+    WORD size = 10;
+    std::memcpy(buffer, &size, sizeof(size));
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buffer)), 4);
+    EXPECT_EQ(std::string(buffer, 4), "cdef");
+    size = 2;
+    std::memcpy(buffer, &size, sizeof(size));
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buffer)), 2) << "as much as the buffer holds";
+    std::memcpy(buffer, &size, sizeof(size));
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 5, reinterpret_cast<LPARAM>(buffer)), 0) << "no such line";
+
+    HWND single = Child(0, {0, 110, 300, 140}, "hello");
+    EXPECT_EQ(SendMessageA(single, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(single, EM_LINEINDEX, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(single, EM_LINELENGTH, 3, 0), 5);
+    EXPECT_EQ(SendMessageA(single, EM_LINEFROMCHAR, 3, 0), 0);
+    EXPECT_EQ(SendMessageA(single, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+    HWND empty = Child(ES_MULTILINE, {0, 150, 300, 250});
+    EXPECT_EQ(SendMessageA(empty, EM_GETLINECOUNT, 0, 0), 1) << "an empty box has one line";
+    EXPECT_EQ(SendMessageA(empty, EM_LINELENGTH, 0, 0), 0);
+}
+
+// Taking the focus is told to the parent as EN_SETFOCUS, after the box's WM_SETFOCUS.
+TEST_F(EditFidelityTest, TakingTheFocusIsToldToTheParent) {
+    HWND edit = Child(0, {0, 0, 200, 30}, "text");
+    SetFocus(m_parent);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(edit);
+    spy.Watch(m_parent);
+    s_notices.clear();
+    SetFocus(edit);
+    const std::vector<ExpectedMessage> expected = {
+        {WM_KILLFOCUS, kSpySent, std::nullopt, std::nullopt, m_parent},
+        {WM_SETFOCUS, kSpySent, std::nullopt, std::nullopt, edit},
+        {WM_COMMAND, kSpySent, MAKEWPARAM(kId, EN_SETFOCUS), reinterpret_cast<LPARAM>(edit), m_parent},
+    };
+    std::vector<user::SpyMessage> got;
+    for (const user::SpyMessage& m : spy.Messages())
+        if (m.message == WM_KILLFOCUS || m.message == WM_SETFOCUS || m.message == WM_COMMAND)
+            got.push_back(m);
+    EXPECT_EQ(user::CompareMessages(got, expected), "");
+    EXPECT_EQ(CodesFrom(kId), std::vector<UINT>{EN_SETFOCUS});
+}
+
+// Each change the user makes is told as EN_UPDATE then EN_CHANGE; a key that changes
+// nothing is told nothing. A program may still change a read-only or a number box.
+TEST_F(EditFidelityTest, ChangesAreToldUpdateFirstAndKeysThatChangeNothingAreNot) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int selStart;
+        int selEnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* after;
+        DWORD selAfter;  // MAKELONG of the selection after, or 0xFFFFFFFF: not checked
+        std::vector<UINT> codes;
+    };
+    const std::vector<UINT> changed = {EN_UPDATE, EN_CHANGE};
+    const LPARAM inserted = reinterpret_cast<LPARAM>("12");
+    const Case cases[] = {
+        {"typing", 0, 1, 1, WM_CHAR, 'x', 0, "axbc", MAKELONG(2, 2), changed},
+        {"Delete", 0, 0, 0, WM_KEYDOWN, VK_DELETE, 0, "bc", MAKELONG(0, 0), changed},
+        {"Delete at the end", 0, 3, 3, WM_KEYDOWN, VK_DELETE, 0, "abc", MAKELONG(3, 3), {}},
+        {"Delete in a read-only box", ES_READONLY, 0, 0, WM_KEYDOWN, VK_DELETE, 0, "abc", MAKELONG(0, 0), {}},
+        {"Backspace at the start", 0, 0, 0, WM_CHAR, VK_BACK, 0, "abc", MAKELONG(0, 0), {}},
+        {"WM_CLEAR without a selection", 0, 1, 1, WM_CLEAR, 0, 0, "abc", MAKELONG(1, 1), {}},
+        {"End", 0, 0, 0, WM_KEYDOWN, VK_END, 0, "abc", MAKELONG(3, 3), {}},
+        {"Home", 0, 2, 2, WM_KEYDOWN, VK_HOME, 0, "abc", MAKELONG(0, 0), {}},
+        {"Right", 0, 0, 0, WM_KEYDOWN, VK_RIGHT, 0, "abc", MAKELONG(1, 1), {}},
+        {"Left at the start", 0, 0, 0, WM_KEYDOWN, VK_LEFT, 0, "abc", MAKELONG(0, 0), {}},
+        {"EM_SETSEL", 0, 0, 0, EM_SETSEL, 1, 2, "abc", MAKELONG(1, 2), {}},
+        {"a program replaces in a read-only box", ES_READONLY, 1, 2, EM_REPLACESEL, FALSE, inserted, "a12c",
+         0xFFFFFFFF, changed},
+        {"a program sets letters in a number box", ES_NUMBER, 0, 3, EM_REPLACESEL, FALSE,
+         reinterpret_cast<LPARAM>("xy"), "xy", 0xFFFFFFFF, changed},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Child(c.style, {0, 0, 300, 30}, "abc");
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+        s_notices.clear();
+        SendMessageA(edit, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(Text(edit), c.after) << c.what;
+        if (c.selAfter != 0xFFFFFFFF)
+            EXPECT_EQ(static_cast<DWORD>(SendMessageA(edit, EM_GETSEL, 0, 0)), c.selAfter) << c.what;
+        EXPECT_EQ(CodesFrom(kId), c.codes) << c.what << ": " << Describe(s_notices);
+        DestroyWindow(edit);
+    }
+}
+
+// WM_GETTEXT copies as much as the buffer holds with its terminating zero and answers the
+// characters copied; a buffer of no size is left alone.
+TEST_F(EditFidelityTest, GetTextCopiesWhatTheBufferHolds) {
+    for (DWORD style : {DWORD{0}, DWORD{ES_MULTILINE}}) {
+        HWND edit = Child(style, {0, 0, 200, 60}, "Text Text");
+        struct Case {
+            WPARAM size;
+            LRESULT answer;
+            const char* copied;
+        };
+        for (const Case& c : {Case{0, 0, "untouched"}, Case{1, 0, ""}, Case{5, 4, "Text"}, Case{32, 9, "Text Text"}}) {
+            char buffer[32] = "untouched";
+            EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.answer)
+                << "style " << style << " size " << c.size;
+            EXPECT_STREQ(buffer, c.copied) << "style " << style << " size " << c.size;
+        }
+        DestroyWindow(edit);
+    }
+}
+
 int CALLBACK NoBreaks(LPSTR, int, int, int) { return 0; }
 
 TEST_F(EditFidelityTest, SettingAWordBreakProcedureAnswersTrue) {

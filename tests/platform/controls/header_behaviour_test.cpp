@@ -58,7 +58,7 @@ protected:
                 }
             }
             heardList.push_back(heard);
-            return false;
+            return owner && owner(header, result);
         };
     }
     // Made at 0,0,0,0 and laid out over the parent's client area, as a header usually is.
@@ -131,6 +131,8 @@ protected:
     std::vector<Heard> heardList;
     std::vector<NMCUSTOMDRAW> draws;
     std::function<LRESULT(NMCUSTOMDRAW*)> customDraw;
+    // Answers a notification other than custom draw when it returns true (after it is heard).
+    std::function<bool(const NMHDR*, LRESULT*)> owner;
 };
 
 // --- Items ----------------------------------------------------------------------------
@@ -505,6 +507,236 @@ TEST_F(HeaderBehaviourTest, CustomDrawAsksForEachItemButTheOwnerDrawnOnes) {
         DestroyWindow(header);
     }
     s_handler = notify;
+}
+
+
+// --- Items that are not there, and changes the owner refuses -----------------------------
+
+TEST_F(HeaderBehaviourTest, ItemsOutsideTheHeaderAreRefused) {
+    HWND header = TwoItems();
+    heardList.clear();
+    Get(header, 2, HDI_TEXT);
+    EXPECT_FALSE(lastGet) << "GETITEM past the end";
+    Get(header, -1, HDI_TEXT);
+    EXPECT_FALSE(lastGet) << "GETITEM -1";
+    HDITEM item{};
+    item.mask = HDI_TEXT;
+    item.pszText = const_cast<LPSTR>("x");
+    EXPECT_FALSE(SendMessageA(header, HDM_SETITEM, 2, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_FALSE(SendMessageA(header, HDM_SETITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item)));
+    EXPECT_TRUE(heardList.empty()) << "nothing changed, nothing told";
+    EXPECT_FALSE(SendMessageA(header, HDM_DELETEITEM, static_cast<WPARAM>(-1), 0));
+    RECT r{};
+    EXPECT_FALSE(SendMessageA(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+    // An index past the end appends.
+    EXPECT_EQ(Insert(header, 100, "Date"), 2);
+    EXPECT_STREQ(Get(header, 2, HDI_TEXT).pszText, "Date");
+}
+
+TEST_F(HeaderBehaviourTest, TheOwnerMayRefuseAChangeOrADividerDrag) {
+    HWND header = TwoItems();
+    owner = [](const NMHDR* notice, LRESULT* result) {
+        if (notice->code != HDN_ITEMCHANGINGA && notice->code != HDN_BEGINTRACKA)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    heardList.clear();
+    HDITEM item{};
+    item.mask = HDI_TEXT;
+    item.pszText = const_cast<LPSTR>("Kept out");
+    EXPECT_FALSE(SendMessageA(header, HDM_SETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    ASSERT_EQ(heardList.size(), 1u);
+    EXPECT_EQ(heardList[0].code, static_cast<UINT>(HDN_ITEMCHANGINGA)) << "no HDN_ITEMCHANGED after a refusal";
+    EXPECT_STREQ(Get(header, 0, HDI_TEXT).pszText, "Size");
+
+    heardList.clear();
+    int middle = Height(header) / 2;
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, middle));
+    SendMessageA(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, middle));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(100, middle));
+    EXPECT_EQ(Get(header, 0, HDI_WIDTH).cxy, 80) << "the drag was refused at its start";
+    ASSERT_FALSE(heardList.empty());
+    EXPECT_EQ(heardList[0].code, static_cast<UINT>(HDN_BEGINTRACKA));
+    for (const Heard& h : heardList)
+        EXPECT_NE(h.code, static_cast<UINT>(HDN_ENDTRACKA));
+}
+
+TEST_F(HeaderBehaviourTest, ADividerDragIsToldFromItsBeginningToTheChange) {
+    HWND header = TwoItems();
+    heardList.clear();
+    int middle = Height(header) / 2;
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, middle));
+    SendMessageA(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, middle));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(100, middle));
+    std::vector<UINT> codes;
+    for (const Heard& h : heardList)
+        if (h.code != NM_RELEASEDCAPTURE)
+            codes.push_back(h.code);
+    EXPECT_EQ(codes, (std::vector<UINT>{HDN_BEGINTRACKA, HDN_TRACKA, HDN_ENDTRACKA, HDN_ITEMCHANGINGA,
+                                        HDN_ITEMCHANGEDA}));
+    for (const Heard& h : heardList)
+        if (h.code != NM_RELEASEDCAPTURE)
+            EXPECT_EQ(h.item, 0) << h.code;
+    EXPECT_EQ(Get(header, 0, HDI_WIDTH).cxy, 100);
+}
+
+TEST_F(HeaderBehaviourTest, AClickOnAButtonItemIsTold) {
+    HWND header = TwoItems();
+    heardList.clear();
+    int middle = Height(header) / 2;
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, middle));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(120, middle));
+    std::vector<Heard> clicks;
+    for (const Heard& h : heardList)
+        if (h.code == HDN_ITEMCLICKA)
+            clicks.push_back(h);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].item, 1);
+}
+
+TEST_F(HeaderBehaviourTest, ADoubleClickIsOnTheItemOrOnItsDivider) {
+    HWND header = TwoItems();
+    int middle = Height(header) / 2;
+    struct Case {
+        const char* what;
+        int x;
+        UINT code;
+        int item;
+    };
+    const Case cases[] = {
+        {"on the first title", 40, HDN_ITEMDBLCLICKA, 0},
+        {"on the first divider", 80, HDN_DIVIDERDBLCLICKA, 0},
+        {"on the second title", 120, HDN_ITEMDBLCLICKA, 1},
+    };
+    for (const Case& c : cases) {
+        heardList.clear();
+        SendMessageA(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.x, middle));
+        std::vector<Heard> doubles;
+        for (const Heard& h : heardList)
+            if (h.code == HDN_ITEMDBLCLICKA || h.code == HDN_DIVIDERDBLCLICKA)
+                doubles.push_back(h);
+        ASSERT_EQ(doubles.size(), 1u) << c.what;
+        EXPECT_EQ(doubles[0].code, c.code) << c.what;
+        EXPECT_EQ(doubles[0].item, c.item) << c.what;
+        SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(c.x, middle));
+    }
+}
+
+// --- Layout, hit tests, order ---------------------------------------------------------------
+
+TEST_F(HeaderBehaviourTest, AHiddenHeaderLaysItselfOutWithNoHeight) {
+    HWND header = Header(HDS_BUTTONS | HDS_HORZ | HDS_HIDDEN);
+    RECT area{0, 10, 670, 300};
+    WINDOWPOS pos{};
+    HDLAYOUT layout{&area, &pos};
+    EXPECT_TRUE(SendMessageA(header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout)));
+    EXPECT_EQ(pos.cy, 0);
+    EXPECT_EQ(area.top, 10) << "the area left for the rest is all of it";
+    EXPECT_TRUE(IsWindowVisible(header)) << "the style hides nothing by itself";
+}
+
+TEST_F(HeaderBehaviourTest, PointsBesideTheItemsHitNothingAndSayWhere) {
+    HWND header = TwoItems();
+    int middle = Height(header) / 2;
+    struct Case {
+        const char* what;
+        POINT p;
+        int item;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {"on the first item", {40, middle}, 0, HHT_ONHEADER},
+        {"on the second item", {120, middle}, 1, HHT_ONHEADER},
+        {"after the items", {400, middle}, -1, HHT_NOWHERE},
+        {"above", {40, -1}, -1, HHT_ABOVE},
+        {"below", {40, Height(header) + 5}, -1, HHT_BELOW},
+        {"to the left", {-5, middle}, -1, HHT_TOLEFT},
+        {"to the right", {700, middle}, -1, HHT_TORIGHT},
+    };
+    for (const Case& c : cases) {
+        HDHITTESTINFO hit{};
+        hit.pt = c.p;
+        EXPECT_EQ(SendMessageA(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.what;
+        EXPECT_EQ(hit.iItem, c.item) << c.what;
+        EXPECT_EQ(hit.flags, c.flags) << c.what;
+    }
+}
+
+TEST_F(HeaderBehaviourTest, OrdersFollowTheArrayAndCloseUpOnDeletion) {
+    HWND header = Header();
+    for (int i = 0; i < 3; ++i)
+        Insert(header, i, "x");
+    std::vector<int> small(2);
+    EXPECT_FALSE(SendMessageA(header, HDM_GETORDERARRAY, 2, reinterpret_cast<LPARAM>(small.data())))
+        << "an array too small for the items";
+    const int order[] = {2, 0, 1};
+    EXPECT_TRUE(SendMessageA(header, HDM_SETORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(SendMessageA(header, HDM_ORDERTOINDEX, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(header, HDM_ORDERTOINDEX, 1, 0), 0);
+    EXPECT_EQ(SendMessageA(header, HDM_ORDERTOINDEX, 2, 0), 1);
+    RECT r{};
+    SendMessageA(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 0) << "item 2 is shown first";
+    EXPECT_TRUE(SendMessageA(header, HDM_DELETEITEM, 0, 0));
+    EXPECT_EQ(OrderArray(header, 2), (std::vector<int>{1, 0})) << "the others keep their places, renumbered";
+    EXPECT_EQ(Orders(header), (std::vector<int>{1, 0}));
+}
+
+// --- Images, character set, custom draw ------------------------------------------------------
+
+TEST_F(HeaderBehaviourTest, TheImageListAndCharacterSetAnswerThePreviousOnes) {
+    HWND header = TwoItems();
+    HIMAGELIST first = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    HIMAGELIST second = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    EXPECT_EQ(SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(first)), 0);
+    EXPECT_EQ(SendMessageA(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(SendMessageA(header, HDM_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(second));
+    EXPECT_EQ(SendMessageA(header, HDM_SETUNICODEFORMAT, TRUE, 0), 0);
+    EXPECT_EQ(SendMessageA(header, HDM_SETUNICODEFORMAT, FALSE, 0), 1);
+    EXPECT_EQ(SendMessageA(header, HDM_GETUNICODEFORMAT, 0, 0), 0);
+    DestroyWindow(header);
+    ImageList_Destroy(first);
+    ImageList_Destroy(second);
+}
+
+TEST_F(HeaderBehaviourTest, TheFormatShowsTheTextWhateverItsAlignment) {
+    HWND header = Header();
+    for (int fmt : {HDF_LEFT, HDF_RIGHT, HDF_CENTER}) {
+        HDITEM item{};
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.pszText = const_cast<LPSTR>("Test");
+        item.cxy = 50;
+        item.fmt = fmt;
+        LRESULT at = SendMessageA(header, HDM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(Get(header, static_cast<int>(at), HDI_FORMAT).fmt, HDF_STRING | fmt) << fmt;
+    }
+}
+
+TEST_F(HeaderBehaviourTest, CustomDrawStopsOrGoesOnAsThePrePaintAnswerSays) {
+    HWND header = TwoItems();
+    struct Case {
+        const char* what;
+        LRESULT answer;
+        std::vector<DWORD> stages;
+    };
+    const Case cases[] = {
+        {"skip default", CDRF_SKIPDEFAULT, {CDDS_PREPAINT}},
+        {"post paint only", CDRF_NOTIFYPOSTPAINT, {CDDS_PREPAINT, CDDS_POSTPAINT}},
+        {"default", CDRF_DODEFAULT, {CDDS_PREPAINT}},
+    };
+    for (const Case& c : cases) {
+        customDraw = [&](NMCUSTOMDRAW* draw) { return draw->dwDrawStage == CDDS_PREPAINT ? c.answer : CDRF_DODEFAULT; };
+        draws.clear();
+        InvalidateRect(header, nullptr, TRUE);
+        UpdateWindow(header);
+        std::vector<DWORD> stages;
+        for (const NMCUSTOMDRAW& d : draws)
+            stages.push_back(d.dwDrawStage);
+        EXPECT_EQ(stages, c.stages) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // selection style reports, adding and sorting through the owner, reserved storage,
 // LB_SETCURSEL / LB_SETSEL / LB_SELITEMRANGE, heights, hit-testing and the horizontal bar,
 // virtual lists with drawing switched off, and the keyboard's search.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -535,6 +536,388 @@ TEST_F(ListBoxFidelityTest, FindStringMatchesAPrefixWithoutCaseAndDirectoryItems
             << after;
 }
 
+// Every message about one item refuses an index that names none (-1, or the count) with
+// LB_ERR and changes nothing.
+TEST_F(ListBoxFidelityTest, EveryItemMessageRefusesAnIndexThatNamesNoItem) {
+    HWND list = Standard(LBS_EXTENDEDSEL);
+    char text[400] = {};
+    RECT rect{};
+    for (WPARAM bad : {static_cast<WPARAM>(-1), WPARAM{4}, WPARAM{100}}) {
+        int shown = static_cast<int>(bad);
+        EXPECT_EQ(SendMessageA(list, LB_GETTEXT, bad, reinterpret_cast<LPARAM>(text)), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, bad, 0), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, bad, 0), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, bad, 42), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_GETSEL, bad, 0), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_GETITEMRECT, bad, reinterpret_cast<LPARAM>(&rect)), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_SETCARETINDEX, bad, 0), LB_ERR) << shown;
+        EXPECT_EQ(SendMessageA(list, LB_SETTOPINDEX, bad, 0), LB_ERR) << shown;
+    }
+    EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("late")), LB_ERR)
+        << "past the end of the list";
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(ListBoxFidelityTest, InsertingAndDeletingAnswerTheIndexAndTheCountLeft) {
+    HWND list = Create(WC_LISTBOX, "", LBS_HASSTRINGS | LBS_SORT, RECT{0, 0, 100, 100}, kListId);
+    for (const char* text : {"beta", "Alpha", "gamma"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    char text[32] = {};
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Alpha") << "sorting ignores case";
+    EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zeta")), 0)
+        << "an insert goes where it is told, even in a sorted list";
+    EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("aardvark")), 4)
+        << "-1 is the end";
+    EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("omega")), 5) << "the count is the end";
+    EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 0, 0), 4);
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "zeta");
+    EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 0, 0), 5) << "the count left";
+    EXPECT_EQ(SendMessageA(list, LB_DELETESTRING, 4, 0), 4);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_SETITEMDATA, 1, 0x1234), TRUE);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 1, 0), 0x1234);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// The selection stays on its item while items before it come and go, and goes with it.
+TEST_F(ListBoxFidelityTest, TheSelectionFollowsItsItemAndGoesWithIt) {
+    HWND list = Standard(0);
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    SendMessageA(list, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "an item before it deleted";
+    SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("new first"));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "an item inserted before it";
+    SendMessageA(list, LB_DELETESTRING, 2, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR) << "the selected item deleted";
+
+    HWND multi = Standard(LBS_MULTIPLESEL);
+    SendMessageA(multi, LB_SETSEL, TRUE, 3);
+    SendMessageA(multi, LB_DELETESTRING, 1, 0);
+    EXPECT_EQ(Selection(multi), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(ListBoxFidelityTest, SetCurSelMinusOneClearsAndAnswersLbErr) {
+    HWND list = Standard(0);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(Selection(list), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// -1 stands for every item; the list of selected indexes comes in order, cut to the
+// room given.
+TEST_F(ListBoxFidelityTest, SetSelMinusOneTakesEveryItemAndGetSelItemsListsThem) {
+    for (DWORD style : {DWORD{LBS_MULTIPLESEL}, DWORD{LBS_EXTENDEDSEL}}) {
+        HWND list = Standard(style);
+        EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, -1), LB_OKAY);
+        EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 4);
+        EXPECT_EQ(SendMessageA(list, LB_SETSEL, FALSE, -1), LB_OKAY);
+        EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 0);
+        SendMessageA(list, LB_SETSEL, TRUE, 3);
+        SendMessageA(list, LB_SETSEL, TRUE, 1);
+        INT items[4] = {-7, -7, -7, -7};
+        EXPECT_EQ(SendMessageA(list, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(items)), 2);
+        EXPECT_EQ(items[0], 1);
+        EXPECT_EQ(items[1], 3);
+        EXPECT_EQ(items[2], -7) << "nothing written past the selection";
+        EXPECT_EQ(SendMessageA(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(items)), 1);
+        EXPECT_EQ(SendMessageA(list, LB_SETANCHORINDEX, 2, 0), LB_OKAY);
+        EXPECT_EQ(SendMessageA(list, LB_GETANCHORINDEX, 0, 0), 2);
+        EXPECT_EQ(SendMessageA(list, LB_SETCARETINDEX, 0, FALSE), LB_OKAY);
+        EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), 0);
+        DestroyWindow(list);
+    }
+    HWND single = Standard(0);
+    INT items[4] = {};
+    EXPECT_EQ(SendMessageA(single, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(items)), LB_ERR);
+    EXPECT_EQ(SendMessageA(single, LB_SETSEL, TRUE, 1), LB_ERR);
+}
+
+// The search starts after the item given and comes round to it; -1 searches from the top.
+TEST_F(ListBoxFidelityTest, SearchesStartAfterTheItemGivenAndComeRound) {
+    HWND list = Create(WC_LISTBOX, "", LBS_HASSTRINGS, RECT{0, 0, 100, 100}, kListId);
+    for (const char* text : {"apple", "banana", "Apple", "cherry"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    auto find = [&](UINT msg, int from, const char* text) {
+        return SendMessageA(list, msg, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(text));
+    };
+    EXPECT_EQ(find(LB_FINDSTRINGEXACT, -1, "apple"), 0);
+    EXPECT_EQ(find(LB_FINDSTRINGEXACT, 0, "apple"), 2) << "case is ignored";
+    EXPECT_EQ(find(LB_FINDSTRINGEXACT, 2, "apple"), 0) << "comes round";
+    EXPECT_EQ(find(LB_FINDSTRING, 1, "ch"), 3);
+    EXPECT_EQ(find(LB_FINDSTRING, 3, "ban"), 1);
+    EXPECT_EQ(find(LB_FINDSTRING, -1, "kiwi"), LB_ERR);
+    EXPECT_EQ(find(LB_FINDSTRINGEXACT, -1, "app"), LB_ERR);
+
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(find(LB_SELECTSTRING, -1, "kiwi"), LB_ERR);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "no match leaves the selection";
+    EXPECT_EQ(find(LB_SELECTSTRING, -1, "CH"), 3);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+}
+
+// The user's changes are told to a notifying list's parent; the program's own are not.
+TEST_F(ListBoxFidelityTest, OnlyTheUsersSelectionChangesAreNotified) {
+    HWND list = Standard(0);
+    s_notices.clear();
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    SendMessageA(list, LB_SETTOPINDEX, 1, 0);
+    SendMessageA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("First"));
+    EXPECT_TRUE(CommandCodesFrom(kListId).empty()) << Describe(s_notices);
+    ClickItem(list, 1);
+    EXPECT_EQ(CommandCodesFrom(kListId), (std::vector<UINT>{LBN_SETFOCUS, LBN_SELCHANGE}))
+        << "the press takes the focus first";
+    s_notices.clear();
+    Key(list, VK_DOWN);
+    EXPECT_EQ(CommandCodesFrom(kListId), (std::vector<UINT>{LBN_SELCHANGE}));
+    s_notices.clear();
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
+    std::vector<UINT> codes = CommandCodesFrom(kListId);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(LBN_DBLCLK)), codes.end()) << "a double click";
+}
+
+TEST_F(ListBoxFidelityTest, GeometrySettersReadBack) {
+    HWND list = Standard(LBS_NOINTEGRALHEIGHT);
+    EXPECT_EQ(SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0)), LB_ERR) << "taller than a byte";
+    EXPECT_EQ(SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(255, 0)), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 255);
+    SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(16, 0));
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), 16);
+    LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 16 + 8));
+    EXPECT_EQ(LOWORD(hit), 1);
+    EXPECT_EQ(HIWORD(hit), 0) << "inside the client area";
+    EXPECT_EQ(HIWORD(SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(500, 8))), 1) << "outside it";
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, 500, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 500);
+    for (int i = 0; i < 10; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("more"));
+    EXPECT_EQ(SendMessageA(list, LB_SETTOPINDEX, 3, 0), LB_OKAY);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3);
+}
+
+// The keys that move a single selection, each told to the parent as a selection change;
+// a key that lands where the selection is changes nothing and tells nothing.
+TEST_F(ListBoxFidelityTest, EachMovingKeyChoosesAndTellsTheParent) {
+    HWND list = Standard(0);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    struct Case {
+        WPARAM key;
+        int selected;
+        bool told;
+    } const cases[] = {{VK_END, 3, true}, {VK_END, 3, false}, {VK_HOME, 0, true},
+                       {VK_UP, 0, false}, {VK_NEXT, 3, true},  {VK_PRIOR, 0, true}};
+    for (const Case& c : cases) {
+        s_notices.clear();
+        Key(list, c.key);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selected) << c.key;
+        EXPECT_EQ(CommandCodesFrom(kListId), c.told ? std::vector<UINT>{LBN_SELCHANGE} : std::vector<UINT>{})
+            << c.key;
+    }
+}
+
+TEST_F(ListBoxFidelityTest, SpaceTurnsTheCaretsItemInAMultipleSelection) {
+    HWND list = Standard(LBS_MULTIPLESEL);
+    SendMessageA(list, LB_SETCARETINDEX, 2, 0);
+    s_notices.clear();
+    Key(list, VK_SPACE);
+    EXPECT_EQ(Selection(list), (std::vector<int>{0, 0, 1, 0}));
+    Key(list, VK_SPACE);
+    EXPECT_EQ(Selection(list), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(CommandCodesFrom(kListId), (std::vector<UINT>{LBN_SELCHANGE, LBN_SELCHANGE}));
+}
+
+// A list that wants the keyboard asks its owner about each key first: -2 means the owner
+// handled it, -1 (what a window that does not answer gives) leaves the list its own way.
+TEST_F(ListBoxFidelityTest, AListWantingTheKeyboardAsksItsOwnerFirst) {
+    HWND list = Standard(LBS_WANTKEYBOARDINPUT);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    std::vector<std::pair<WPARAM, LPARAM>> asked;
+    LRESULT answer = -2;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_VKEYTOITEM)
+            return false;
+        asked.emplace_back(wParam, lParam);
+        *result = answer;
+        return true;
+    };
+    Key(list, VK_DOWN);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, MAKEWPARAM(VK_DOWN, 1)) << "the key and the caret";
+    EXPECT_EQ(asked[0].second, reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "-2: the owner handled it";
+    answer = -1;
+    Key(list, VK_DOWN);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "-1: the list's own way";
+    s_handler = nullptr;
+    Key(list, VK_END);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3) << "an owner that does not answer leaves the list its way";
+}
+
+// An owner-drawn list without strings has nothing to search: it asks its owner which
+// item a character names.
+TEST_F(ListBoxFidelityTest, AnOwnerDrawnListWithoutStringsAsksWhichItemACharacterNames) {
+    HWND list = Create(WC_LISTBOX, "", LBS_OWNERDRAWFIXED | LBS_WANTKEYBOARDINPUT, RECT{0, 0, 100, 100}, kListId);
+    for (int i = 0; i < 4; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, static_cast<LPARAM>(100 + i));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    std::vector<WPARAM> asked;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
+            *result = TRUE;
+            return true;
+        }
+        if (msg != WM_CHARTOITEM)
+            return false;
+        EXPECT_EQ(lParam, reinterpret_cast<LPARAM>(list));
+        asked.push_back(wParam);
+        *result = 2;
+        return true;
+    };
+    SendMessageA(list, WM_CHAR, 'c', 0);
+    EXPECT_EQ(asked, (std::vector<WPARAM>{MAKEWPARAM('c', 0)}));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2) << "the item the owner named";
+    s_handler = nullptr;
+}
+
+// Without LBS_NOTIFY the parent hears nothing of clicks and double clicks, but still of
+// the focus coming and going.
+TEST_F(ListBoxFidelityTest, WithoutNotifyOnlyTheFocusIsTold) {
+    HWND list = Create(WC_LISTBOX, "", WS_VSCROLL | WS_BORDER, RECT{0, 0, 100, 100}, kListId);
+    for (const char* text : {"a", "b", "c"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    HWND other = Create(WC_BUTTON, "other", BS_PUSHBUTTON, RECT{0, 110, 60, 130}, kListId + 1);
+    SetFocus(other);
+    s_notices.clear();
+    ClickItem(list, 1);
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
+    Key(list, VK_UP);
+    SetFocus(other);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "the clicks and the key still chose";
+    EXPECT_EQ(CommandCodesFrom(kListId), (std::vector<UINT>{LBN_SETFOCUS, LBN_KILLFOCUS}));
+}
+
+// The bars come and go with the need for them: the horizontal one with an extent wider
+// than the list, the vertical one with more items than fit; LBS_DISABLENOSCROLL keeps
+// the vertical one, disabled, when nothing scrolls.
+TEST_F(ListBoxFidelityTest, EachBarShowsOnlyWhileThereIsSomethingToScroll) {
+    HWND wide = Create(WC_LISTBOX, "", WS_HSCROLL, RECT{0, 0, 100, 100}, kListId);
+    SendMessageA(wide, LB_SETHORIZONTALEXTENT, 184, 0);
+    EXPECT_TRUE(HasStyle(wide, WS_HSCROLL));
+    SendMessageA(wide, LB_SETHORIZONTALEXTENT, 0, 0);
+    EXPECT_FALSE(HasStyle(wide, WS_HSCROLL)) << "hidden again once the extent fits";
+
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool shownWhileItFits;
+    } const cases[] = {{"hidden", 0, false}, {"disabled", LBS_DISABLENOSCROLL, true}};
+    for (const Case& c : cases) {
+        HWND list = Create(WC_LISTBOX, "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | c.style, RECT{0, 0, 100, 100},
+                           kListId + 1);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+        EXPECT_EQ(HasStyle(list, WS_VSCROLL), c.shownWhileItFits) << c.what << ": one item";
+        for (int i = 0; i < 20; ++i)
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("more"));
+        EXPECT_TRUE(HasStyle(list, WS_VSCROLL)) << c.what << ": more than fit";
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        EXPECT_EQ(HasStyle(list, WS_VSCROLL), c.shownWhileItFits) << c.what << ": emptied";
+        DestroyWindow(list);
+    }
+}
+
+// A selection the program sets out of sight is scrolled into view.
+TEST_F(ListBoxFidelityTest, SetCurSelBringsTheItemIntoView) {
+    HWND list = Create(WC_LISTBOX, "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, RECT{0, 0, 100, 100}, kListId);
+    for (int i = 0; i < 30; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    SendMessageA(list, LB_SETCURSEL, 20, 0);
+    RECT r{};
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMRECT, 20, reinterpret_cast<LPARAM>(&r)), TRUE);
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.bottom, client.bottom) << "the whole item in view";
+    EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0) << "back up to the first";
+}
+
+// A list of strings tells its owner of each item going whose data is not zero, whether
+// deleted, emptied away or destroyed with the list.
+TEST_F(ListBoxFidelityTest, ItemsWithDataAreToldToTheOwnerAsTheyGo) {
+    struct Gone {
+        WPARAM id;
+        UINT type, ctlId, item;
+        HWND from;
+        ULONG_PTR data;
+        bool operator==(const Gone&) const = default;
+    };
+    std::vector<Gone> gone;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (msg != WM_DELETEITEM)
+            return false;
+        auto* d = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
+        gone.push_back({wParam, d->CtlType, d->CtlID, d->itemID, d->hwndItem, d->itemData});
+        *result = TRUE;
+        return true;
+    };
+    HWND list = Create(WC_LISTBOX, "", LBS_HASSTRINGS, RECT{0, 0, 100, 100}, kListId);
+    for (const char* text : {"a", "b", "c", "d", "e"})
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(list, LB_SETITEMDATA, 1, 0x11);
+    SendMessageA(list, LB_SETITEMDATA, 3, 0x33);
+    SendMessageA(list, LB_SETITEMDATA, 4, 0x44);
+    SendMessageA(list, LB_DELETESTRING, 0, 0);
+    EXPECT_TRUE(gone.empty()) << "an item without data goes unmentioned";
+    SendMessageA(list, LB_DELETESTRING, 0, 0);
+    const UINT id = kListId;
+    EXPECT_EQ(gone, (std::vector<Gone>{{id, ODT_LISTBOX, id, 0, list, 0x11}}));
+    gone.clear();
+    SendMessageA(list, LB_DELETESTRING, 2, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(gone, (std::vector<Gone>{{id, ODT_LISTBOX, id, 2, list, 0x44}, {id, ODT_LISTBOX, id, 1, list, 0x33}}));
+    gone.clear();
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("f"));
+    SendMessageA(list, LB_SETITEMDATA, 0, 0x66);
+    DestroyWindow(list);
+    EXPECT_EQ(gone, (std::vector<Gone>{{id, ODT_LISTBOX, id, 0, list, 0x66}}));
+    s_handler = nullptr;
+}
+
+// An owner-drawn list without strings keeps what it is given as each item's data, and
+// hands that back as the item's "text".
+TEST_F(ListBoxFidelityTest, AnOwnerDrawnListWithoutStringsKeepsTheValueAsData) {
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+        if (msg != WM_DRAWITEM && msg != WM_MEASUREITEM)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    HWND list = Create(WC_LISTBOX, "", LBS_OWNERDRAWFIXED, RECT{0, 0, 100, 100}, kListId);
+    SendMessageA(list, LB_ADDSTRING, 0, 0x1234);
+    SendMessageA(list, LB_INSERTSTRING, 0, 0x5678);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 1, 0), 0x1234);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 0, 0), 0x5678);
+    ULONG_PTR value = 0;
+    EXPECT_EQ(SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(&value)),
+              static_cast<LRESULT>(sizeof(ULONG_PTR)));
+    EXPECT_EQ(value, 0x1234u);
+    EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 1, 0), static_cast<LRESULT>(sizeof(ULONG_PTR)));
+    s_handler = nullptr;
+}
 
 // A directory of the test's own to list: two files, one without an extension, and a
 // subdirectory.

@@ -55,11 +55,7 @@ protected:
         return Create(WC_LISTVIEW, "foo", style | WS_BORDER | WS_VISIBLE, r, kId);
     }
     void Column(HWND list, int at, int width, const char* text = "c") {
-        LVCOLUMN column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = width;
-        column.pszText = const_cast<LPSTR>(text);
-        SendMessageA(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&column));
+        InsertListColumn(list, at, width, text);
     }
     LRESULT Insert(HWND list, int at, const char* text = "item", UINT mask = LVIF_TEXT, UINT state = 0,
                    UINT stateMask = 0, LPARAM param = 0) {
@@ -77,24 +73,6 @@ protected:
         item.state = state;
         item.stateMask = mask;
         return SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    }
-    UINT State(HWND list, int index, UINT mask = 0xFFFF) {
-        return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
-    }
-    std::string TextAt(HWND list, int index, int sub = 0) {
-        char text[64] = {};
-        LVITEM item{};
-        item.iSubItem = sub;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
-    RECT ItemRect(HWND list, int index, int part) {
-        RECT r{};
-        r.left = part;
-        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return r;
     }
     HWND HeaderOf(HWND list) { return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)); }
     std::vector<UINT> Sent() const { return CodesFrom(kId); }
@@ -124,7 +102,7 @@ TEST_F(ListBehaviourTest, AReportHasItsHeaderAtOnceAsItemZeroOtherViewsOnlyWhenT
     EXPECT_EQ(GetDlgItem(report, 0), header);
     EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 0);
 
-    for (DWORD view : {LVS_ICON, LVS_LIST}) {
+    for (DWORD view : {LVS_ICON, LVS_SMALLICON, LVS_LIST}) {
         HWND list = List(view);
         EXPECT_EQ(HeaderOf(list), nullptr) << view;
         SetWindowLongPtrA(list, GWL_STYLE, (GetWindowLongPtrA(list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
@@ -165,6 +143,26 @@ TEST_F(ListBehaviourTest, TheHeadersStyleIsSettledWhenItIsMade) {
         EXPECT_EQ((GetWindowLongPtrA(header, GWL_STYLE) & HDS_BUTTONS) != 0, c.buttons) << c.what;
         DestroyWindow(list);
     }
+}
+
+TEST_F(ListBehaviourTest, WithoutColumnHeadingsTheHeaderIsHiddenAndTheRowsStartAtTheTop) {
+    HWND list = List(LVS_REPORT | LVS_NOCOLUMNHEADER);
+    Column(list, 0, 100);
+    Insert(list, 0);
+    HWND header = HeaderOf(list);
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(IsWindowVisible(header));
+    EXPECT_EQ(ListItemRect(list, 0).top, 0);
+    // The style may come and go later.
+    SetWindowLongPtrA(list, GWL_STYLE, GetWindowLongPtrA(list, GWL_STYLE) & ~LVS_NOCOLUMNHEADER);
+    EXPECT_TRUE(IsWindowVisible(header));
+    RECT bar{};
+    GetClientRect(header, &bar);
+    EXPECT_GT(bar.bottom, 0);
+    EXPECT_EQ(ListItemRect(list, 0).top, bar.bottom) << "the rows start below the headings";
+    SetWindowLongPtrA(list, GWL_STYLE, GetWindowLongPtrA(list, GWL_STYLE) | LVS_NOCOLUMNHEADER);
+    EXPECT_FALSE(IsWindowVisible(header));
+    EXPECT_EQ(ListItemRect(list, 0).top, 0);
 }
 
 TEST_F(ListBehaviourTest, AnOwnerDrawnReportAsksFormatThenMeasureThenTellsItsCreation) {
@@ -227,7 +225,7 @@ TEST_F(ListBehaviourTest, AnItemIsInsertedWithExactlyTheStateItIsGiven) {
         HWND list = List(LVS_REPORT);
         Forget();
         EXPECT_EQ(Insert(list, 0, "a", LVIF_TEXT | LVIF_STATE, c.state, c.stateMask), 0);
-        EXPECT_EQ(State(list, 0, 0xFFFF), c.state) << "state " << c.state << " mask " << c.stateMask;
+        EXPECT_EQ(ListItemState(list, 0, 0xFFFF), c.state) << "state " << c.state << " mask " << c.stateMask;
         EXPECT_EQ(Sent(), c.notices) << "state " << c.state;
         if (!changes.empty()) {
             EXPECT_EQ(changes[0].iItem, 0);
@@ -237,9 +235,9 @@ TEST_F(ListBehaviourTest, AnItemIsInsertedWithExactlyTheStateItIsGiven) {
     }
     HWND list = List(LVS_REPORT);
     Insert(list, 0, "a", LVIF_TEXT | LVIF_STATE, LVIS_SELECTED, LVIS_SELECTED);
-    EXPECT_EQ(State(list, 0), 0u + LVIS_SELECTED);
+    EXPECT_EQ(ListItemState(list, 0), 0u + LVIS_SELECTED);
     Insert(list, 1, "b", LVIF_TEXT);
-    EXPECT_EQ(State(list, 1), 0u) << "no LVIF_STATE: no state";
+    EXPECT_EQ(ListItemState(list, 1), 0u) << "no LVIF_STATE: no state";
 }
 
 TEST_F(ListBehaviourTest, InsertingBesideAFocusedItemKeepsItsFocus) {
@@ -343,7 +341,7 @@ TEST_F(ListBehaviourTest, CallbackFieldsAreAskedOfTheOwnerOnlyForTheItemThatHasT
     EXPECT_TRUE(SendMessageA(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&text)));
     EXPECT_EQ(text.pszText, LPSTR_TEXTCALLBACK);
     EXPECT_TRUE(dispInfo.empty());
-    EXPECT_EQ(TextAt(list, 1), "asked");
+    EXPECT_EQ(ListItemText(list, 1), "asked");
 
     struct Case {
         const char* what;
@@ -417,7 +415,7 @@ TEST_F(ListBehaviourTest, DeletingTheLastFocusedItemFocusesTheNewLast) {
         Insert(list, i);
     SetState(list, 3, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageA(list, LVM_DELETEITEM, 3, 0);
-    EXPECT_EQ(State(list, 2, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
+    EXPECT_EQ(ListItemState(list, 2, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
 }
 
 TEST_F(ListBehaviourTest, NextItemAboveAndBelowInAReport) {
@@ -471,12 +469,12 @@ TEST_F(ListBehaviourTest, CheckBoxStatesAreKeptWhenTurnedOffAndResetWhenTurnedOn
     set.state = 0x2000;
     set.stateMask = 0xF000;
     SendMessageA(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
-    EXPECT_EQ(State(list, 0, 0xFFFF), 0x2aaau);
-    EXPECT_EQ(State(list, 0, 0xF000), 0x2000u);
+    EXPECT_EQ(ListItemState(list, 0, 0xFFFF), 0x2aaau);
+    EXPECT_EQ(ListItemState(list, 0, 0xF000), 0x2000u);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);
-    EXPECT_EQ(State(list, 0, 0xFFFF), 0x2aaau) << "kept when cleared";
+    EXPECT_EQ(ListItemState(list, 0, 0xFFFF), 0x2aaau) << "kept when cleared";
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
-    EXPECT_EQ(State(list, 0, 0xFFFF), 0x1aaau) << "reset to unchecked when set again";
+    EXPECT_EQ(ListItemState(list, 0, 0xFFFF), 0x1aaau) << "reset to unchecked when set again";
 }
 
 // --- Columns and the header's news ---------------------------------------------------
@@ -624,7 +622,7 @@ TEST_F(ListBehaviourTest, TheSelectionMarkMovesOnlyWhenToldOrOnTheFirstFocus) {
     EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), 3);
     SetState(list, 3, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), 1);
-    EXPECT_EQ(State(list, 3, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(ListItemState(list, 3, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
     EXPECT_EQ(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0), -1);
 
     HWND multi = List(LVS_REPORT);
@@ -674,9 +672,9 @@ TEST_F(ListBehaviourTest, SortingCarriesTheSelectionWithTheItems) {
     EXPECT_TRUE(SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(ascending)));
     EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), 2);
     EXPECT_EQ(SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0), -1);
-    EXPECT_EQ(State(list, 0, LVIS_SELECTED), 0u);
-    EXPECT_EQ(State(list, 1, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
-    EXPECT_EQ(State(list, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(ListItemState(list, 0, LVIS_SELECTED), 0u);
+    EXPECT_EQ(ListItemState(list, 1, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(ListItemState(list, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
 }
 
 TEST_F(ListBehaviourTest, ASortStyleAddedLaterPlacesOnlyNewItems) {
@@ -685,7 +683,7 @@ TEST_F(ListBehaviourTest, ASortStyleAddedLaterPlacesOnlyNewItems) {
     Insert(list, 1, "C");
     Insert(list, 2, "A");
     SetWindowLongPtrA(list, GWL_STYLE, GetWindowLongPtrA(list, GWL_STYLE) | LVS_SORTASCENDING);
-    EXPECT_EQ(TextAt(list, 0) + TextAt(list, 1) + TextAt(list, 2), "BCA");
+    EXPECT_EQ(ListItemText(list, 0) + ListItemText(list, 1) + ListItemText(list, 2), "BCA");
     EXPECT_EQ(Insert(list, 3, "D"), 3);
     EXPECT_EQ(Insert(list, 4, "0"), 0);
 }
@@ -862,7 +860,7 @@ TEST_F(ListBehaviourTest, TheItemsPartsLieAfterTheMarginIndentStateImageAndIcon)
         {"indent", false, true, 1, {0, 0, 150, 0}, {18, 0, 50, 0}, {34, 0, 50, 0}, {18, 0, 34, 0}},
     };
     for (const Case& c : cases) {
-        HWND list = List(LVS_REPORT);
+        HWND list = List(LVS_REPORT | LVS_SHAREIMAGELISTS);  // the cases share one image list
         Column(list, 0, 50);
         Column(list, 1, 100);
         if (c.stateImages)
@@ -880,7 +878,7 @@ TEST_F(ListBehaviourTest, TheItemsPartsLieAfterTheMarginIndentStateImageAndIcon)
         const std::pair<int, RECT> parts[] = {
             {LVIR_BOUNDS, c.bounds}, {LVIR_SELECTBOUNDS, c.select}, {LVIR_LABEL, c.label}, {LVIR_ICON, c.icon}};
         for (const auto& [part, want] : parts) {
-            RECT got = ItemRect(list, 0, part);
+            RECT got = ListItemRect(list, 0, part);
             EXPECT_EQ(got.left, want.left) << c.what << " part " << part;
             EXPECT_EQ(got.right, want.right) << c.what << " part " << part;
         }
@@ -888,7 +886,7 @@ TEST_F(ListBehaviourTest, TheItemsPartsLieAfterTheMarginIndentStateImageAndIcon)
     }
     HWND bare = List(LVS_REPORT);
     Insert(bare, 0);
-    RECT bounds = ItemRect(bare, 0, LVIR_BOUNDS);
+    RECT bounds = ListItemRect(bare, 0, LVIR_BOUNDS);
     EXPECT_EQ(bounds.left, 0);
     EXPECT_EQ(bounds.right, 0) << "no columns, no width";
     ImageList_Destroy(images);
@@ -924,7 +922,7 @@ TEST_F(ListBehaviourTest, HitTestsBesideAndInTheColumns) {
     Column(list, 0, 100);
     Column(list, 1, 100);
     Insert(list, 0, "a rather long text of the first item");
-    RECT row = ItemRect(list, 0, LVIR_BOUNDS);
+    RECT row = ListItemRect(list, 0, LVIR_BOUNDS);
     LONG y = (row.top + row.bottom) / 2;
     struct Case {
         const char* what;
@@ -1069,7 +1067,7 @@ TEST_F(ListBehaviourTest, PrintClientPaintsTheItemsNotTheBackground) {
         SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, RGB(0, 0, 255));
         if (!shown)
             ShowWindow(list, SW_HIDE);
-        RECT label = ItemRect(list, 0, LVIR_LABEL);
+        RECT label = ListItemRect(list, 0, LVIR_LABEL);
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
         HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 200);
@@ -1123,7 +1121,7 @@ TEST_F(ListBehaviourTest, HoveringSelectsWithOneClickActivation) {
     HWND list = List(LVS_LIST, RECT{0, 0, 100, 200});
     EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_ONECLICKACTIVATE), 0);
     Insert(list, 0);
-    RECT r = ItemRect(list, 0, LVIR_LABEL);
+    RECT r = ListItemRect(list, 0, LVIR_LABEL);
     POINT p{r.left + 2, (r.top + r.bottom) / 2};
     user::InjectMouseMove(user::ScreenPointOf(list, p));
     Pump();
@@ -1281,10 +1279,41 @@ TEST_F(ListEditTest, TheWaysAnEditEndsAndWhatTheParentHears) {
         EXPECT_NE(endText, "(null)") << c.what;
         EXPECT_TRUE(editAliveAtEnd) << c.what;
         EXPECT_EQ(Notices(), (Codes{LVN_ENDLABELEDIT, LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_SETFOCUS})) << c.what;
-        EXPECT_EQ(TextAt(list, 0), c.after) << c.what;
+        EXPECT_EQ(ListItemText(list, 0), c.after) << c.what;
         EXPECT_FALSE(IsWindow(edit)) << c.what;
         EXPECT_EQ(std::count(s_parentMessages.begin(), s_parentMessages.end(), static_cast<UINT>(WM_COMMAND)), 0);
         DestroyWindow(list);
+    }
+}
+
+// The image lists a program gives a list are the list's to destroy, unless it was made to
+// share them; a list replaced by another is handed back and stays the program's.
+TEST_F(ListBehaviourTest, AListDestroysItsImageListsUnlessItSharesThem) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"own", LVS_REPORT, true},
+        {"shared", LVS_REPORT | LVS_SHAREIMAGELISTS, false},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(c.style);
+        Column(list, 0, 100);
+        HIMAGELIST normal = ImageList_Create(32, 32, ILC_COLOR32, 1, 1);
+        HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+        HIMAGELIST state = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+        HIMAGELIST replaced = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(normal));
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(replaced));
+        EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small)),
+                  reinterpret_cast<LRESULT>(replaced));
+        SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(state));
+        DestroyWindow(list);
+        for (HIMAGELIST images : {normal, small, state})
+            EXPECT_EQ(ImageList_Destroy(images), c.destroyed ? FALSE : TRUE) << c.what << ": destroyed with the list";
+        EXPECT_TRUE(ImageList_Destroy(replaced)) << c.what << ": the replaced list is the program's";
     }
 }
 
@@ -1316,6 +1345,665 @@ TEST_F(ListBehaviourTest, AListNeverSetUpShowsNoRowsPerPage) {
     EXPECT_EQ(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), 0);
     DestroyWindow(list);
     UnregisterClassA("ListSkippingCreate", nullptr);
+}
+
+
+// --- Items that are not there, and changes that change nothing ------------------------
+
+TEST_F(ListBehaviourTest, ItemsOutsideTheListAreRefused) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Column(list, 1, 100);
+    for (int i = 0; i < 2; ++i)
+        Insert(list, i, "ab");
+    struct Case {
+        const char* what;
+        UINT msg;
+        int index;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"DELETEITEM -1", LVM_DELETEITEM, -1, FALSE},
+        {"DELETEITEM past the end", LVM_DELETEITEM, 2, FALSE},
+        {"GETITEMRECT past the end", LVM_GETITEMRECT, 2, FALSE},
+        {"GETITEMRECT -1", LVM_GETITEMRECT, -1, FALSE},
+        {"GETITEMPOSITION past the end", LVM_GETITEMPOSITION, 2, FALSE},
+        {"GETITEMSTATE past the end", LVM_GETITEMSTATE, 2, 0},
+        {"GETITEMTEXT past the end", LVM_GETITEMTEXT, 2, 0},
+        {"SETITEMSTATE past the end", LVM_SETITEMSTATE, 2, FALSE},
+        {"SETITEMTEXT past the end", LVM_SETITEMTEXT, 2, FALSE},
+    };
+    for (const Case& c : cases) {
+        char text[16] = "new";
+        LVITEM item{};
+        item.state = LVIS_SELECTED;
+        item.stateMask = LVIS_SELECTED;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        LPARAM lParam = c.msg == LVM_GETITEMRECT || c.msg == LVM_GETITEMPOSITION ? reinterpret_cast<LPARAM>(&r)
+                        : c.msg == LVM_GETITEMSTATE                             ? LVIS_SELECTED | LVIS_FOCUSED
+                                                                                : reinterpret_cast<LPARAM>(&item);
+        Forget();
+        EXPECT_EQ(SendMessageA(list, c.msg, static_cast<WPARAM>(c.index), lParam), c.expected) << c.what;
+        EXPECT_EQ(Count(list), 2) << c.what;
+        EXPECT_TRUE(Sent().empty()) << c.what << ": " << Describe(s_notices);
+    }
+    for (int index : {-1, 2, 100}) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_STATE;
+        item.iItem = index;
+        EXPECT_FALSE(SendMessageA(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) << "GETITEM " << index;
+        EXPECT_FALSE(SendMessageA(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item))) << "SETITEM " << index;
+    }
+    // An index past the end appends.
+    EXPECT_EQ(Insert(list, 100, "last"), 2);
+    EXPECT_EQ(ListItemText(list, 2), "last");
+    char text[8] = {};
+    LVITEM item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXT, 2, reinterpret_cast<LPARAM>(&item)), 4) << "the text's length";
+    item.iSubItem = 1;
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXT, 2, reinterpret_cast<LPARAM>(&item)), 0) << "a sub-item with no text";
+}
+
+TEST_F(ListBehaviourTest, AStateChangeIsToldOnlyWhenSomethingChanges) {
+    HWND list = List(LVS_REPORT);
+    for (int i = 0; i < 3; ++i)
+        Insert(list, i);
+    struct Step {
+        const char* what;
+        int index;
+        UINT state;
+        UINT mask;
+        LRESULT answer;
+        Codes notices;
+    };
+    const Codes pair{LVN_ITEMCHANGING, LVN_ITEMCHANGED};
+    const Step steps[] = {
+        {"select 0", 0, LVIS_SELECTED, LVIS_SELECTED, TRUE, pair},
+        {"select 0 again", 0, LVIS_SELECTED, LVIS_SELECTED, TRUE, {}},
+        {"a mask of nothing", 0, LVIS_CUT, 0, TRUE, {}},
+        {"select all: items 1 and 2 change", -1, LVIS_SELECTED, LVIS_SELECTED, TRUE,
+         {LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING, LVN_ITEMCHANGED}},
+        {"select all again", -1, LVIS_SELECTED, LVIS_SELECTED, TRUE, {}},
+        {"focus all", -1, LVIS_FOCUSED, LVIS_FOCUSED, FALSE, {}},
+    };
+    for (const Step& step : steps) {
+        Forget();
+        EXPECT_EQ(SetState(list, step.index, step.state, step.mask), step.answer) << step.what;
+        EXPECT_EQ(Sent(), step.notices) << step.what;
+    }
+    Forget();
+    SetState(list, 1, 0, LVIS_SELECTED);
+    ASSERT_EQ(changes.size(), 2u);
+    for (const NMLISTVIEW& change : changes) {
+        EXPECT_EQ(change.iItem, 1);
+        EXPECT_EQ(change.uChanged, static_cast<UINT>(LVIF_STATE));
+        EXPECT_EQ(change.uOldState, static_cast<UINT>(LVIS_SELECTED));
+        EXPECT_EQ(change.uNewState, 0u);
+    }
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), -1) << "no item focused";
+}
+
+TEST_F(ListBehaviourTest, OneItemHasTheFocusAndStatesAreReadThroughTheMask) {
+    HWND list = List(LVS_REPORT);
+    for (int i = 0; i < 3; ++i)
+        Insert(list, i);
+    SetState(list, 0, LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT, LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), LVIS_SELECTED);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_CUT | LVIS_DROPHILITED), LVIS_CUT);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, 0), 0);
+    Forget();
+    EXPECT_TRUE(SetState(list, 2, LVIS_FOCUSED, LVIS_FOCUSED));
+    EXPECT_EQ(ListItemState(list, 0, LVIS_FOCUSED | LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED))
+        << "the focus left item 0, its selection stayed";
+    EXPECT_EQ(ListItemState(list, 2, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 2);
+    ASSERT_EQ(Sent(), (Codes{LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING, LVN_ITEMCHANGED}));
+    EXPECT_EQ(changes[1].iItem, 0) << "the old focus goes first";
+    EXPECT_EQ(changes[3].iItem, 2);
+}
+
+TEST_F(ListBehaviourTest, TheNextItemIsSearchedAfterTheOneGiven) {
+    HWND list = List(LVS_REPORT);
+    for (int i = 0; i < 3; ++i)
+        Insert(list, i);
+    SetState(list, 2, LVIS_SELECTED, LVIS_SELECTED);
+    struct Case {
+        int start;
+        UINT flags;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {-1, LVNI_ALL, 0},      {0, LVNI_ALL, 1},      {2, LVNI_ALL, -1},
+        {-1, LVNI_SELECTED, 2}, {2, LVNI_SELECTED, -1}, {0, LVNI_SELECTED, 2},
+        {-1, LVNI_CUT, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(c.start), c.flags), c.expected)
+            << "from " << c.start << " flags " << c.flags;
+}
+
+TEST_F(ListBehaviourTest, RedrawingAnyRangeOfItemsIsAccepted) {
+    HWND list = List(LVS_REPORT);
+    Insert(list, 0);
+    const std::pair<int, int> ranges[] = {{1, 0}, {5, 2}, {0, -1}, {-1, -5}};
+    for (auto [first, last] : ranges)
+        EXPECT_TRUE(SendMessageA(list, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last)) << first << ".." << last;
+}
+
+// --- Check boxes ----------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, CheckBoxesStartUncheckedAndAChecksChangeIsAStateChange) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_CHECKBOXES);
+    Insert(list, 0);
+    EXPECT_EQ(ListItemState(list, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1)) << "a new item is unchecked";
+    Forget();
+    EXPECT_TRUE(SetState(list, 0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK));
+    EXPECT_EQ(Sent(), (Codes{LVN_ITEMCHANGING, LVN_ITEMCHANGED}));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].uNewState, INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(changes[1].uOldState, INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(changes[1].uChanged, static_cast<UINT>(LVIF_STATE));
+    // A mask of zero sets all the extended styles to those given.
+    EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT), LVS_EX_CHECKBOXES);
+    EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
+    // A mask keeps the styles outside it.
+    EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES),
+              LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+}
+
+// --- Columns ----------------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, ColumnsOutsideTheHeaderAreRefusedAndWidthsReadBack) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Column(list, 1, 50);
+    HWND header = HeaderOf(list);
+    EXPECT_FALSE(SendMessageA(list, LVM_DELETECOLUMN, 2, 0));
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 5, 0), 0);
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    EXPECT_FALSE(SendMessageA(list, LVM_GETCOLUMN, 5, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, 77));
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 77);
+    EXPECT_TRUE(SendMessageA(list, LVM_GETCOLUMN, 0, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(column.cx, 77);
+
+    user::MessageSpy spy;
+    spy.Watch(header);
+    int order[2] = {-1, -1};
+    EXPECT_TRUE(SendMessageA(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(order[0], 0);
+    EXPECT_EQ(order[1], 1);
+    bool asked = false;
+    for (const user::SpyMessage& m : spy.Messages())
+        asked = asked || (m.message == HDM_GETORDERARRAY && m.wParam == 2);
+    EXPECT_TRUE(asked) << "the order is the header's";
+
+    EXPECT_TRUE(SendMessageA(list, LVM_DELETECOLUMN, 1, 0));
+    EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(ListBehaviourTest, TheLastColumnSizedToItsHeaderFillsTheRestOfTheList) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 60, "one");
+    Column(list, 1, 40, "two");
+    Insert(list, 0, "a");
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), client.right - 60);
+    // Any other column fits its title.
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER));
+    LRESULT fitted = SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0);
+    EXPECT_GT(fitted, 0);
+    EXPECT_LT(fitted, 60);
+}
+
+TEST_F(ListBehaviourTest, AClickOnAnyColumnsHeadingTellsThatColumn) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 60);
+    Column(list, 1, 60);
+    int clicked = -1;
+    owner = [&](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_COLUMNCLICK)
+            clicked = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
+        return false;
+    };
+    NMHEADERW info{};
+    info.hdr.hwndFrom = HeaderOf(list);
+    info.hdr.code = HDN_ITEMCLICKW;
+    info.iItem = 1;
+    SendMessageA(list, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(clicked, 1);
+}
+
+// The mouse on the headings: a click on a title is a column click; a dragged divider is
+// the column's new width.
+TEST_F(ListBehaviourTest, TheMouseOnTheHeadingsClicksAndSizesColumns) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 60);
+    Column(list, 1, 60);
+    Insert(list, 0);
+    int clicked = -1;
+    owner = [&](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_COLUMNCLICK)
+            clicked = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
+        return false;
+    };
+    HWND header = HeaderOf(list);
+    RECT bar{};
+    GetClientRect(header, &bar);
+    int middle = bar.bottom / 2;
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(90, middle));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(90, middle));
+    EXPECT_EQ(clicked, 1);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, middle));
+    SendMessageA(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, middle));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(100, middle));
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 100);
+    RECT cell{LVIR_BOUNDS, 1, 0, 0};
+    SendMessageA(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    EXPECT_EQ(cell.left, 100) << "the next column moved along";
+}
+
+TEST_F(ListBehaviourTest, TheOwnerMayRefuseAChangeOfAnItem) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Insert(list, 0, "kept");
+    owner = [](const NMHDR* header, LRESULT* result) {
+        if (header->code != LVN_ITEMCHANGING)
+            return false;
+        *result = TRUE;
+        return true;
+    };
+    Forget();
+    SetState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(ListItemState(list, 0), 0u);
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.pszText = const_cast<LPSTR>("changed");
+    item.lParam = 5;
+    EXPECT_FALSE(SendMessageA(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(ListItemText(list, 0), "kept");
+    for (const NMLISTVIEW& change : changes)
+        EXPECT_EQ(change.hdr.code, static_cast<UINT>(LVN_ITEMCHANGING)) << "no change was made, none is told";
+    EXPECT_FALSE(changes.empty());
+    EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), 0);
+}
+
+// --- Hit tests, rectangles ---------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, PointsOutsideTheClientAreaAreAboveOrBelow) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Column(list, 1, 100);
+    Insert(list, 0);
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT row = ListItemRect(list, 0);
+    struct Case {
+        const char* what;
+        POINT p;
+        int item;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {"above the client", {50, -5}, -1, LVHT_ABOVE},
+        {"below the client", {50, client.bottom + 5}, -1, LVHT_BELOW},
+        {"below the last item", {50, row.bottom + 5}, -1, LVHT_NOWHERE},
+    };
+    for (const Case& c : cases) {
+        LVHITTESTINFO info{};
+        info.pt = c.p;
+        EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), c.item) << c.what;
+        EXPECT_EQ(info.iItem, c.item) << c.what;
+        EXPECT_EQ(info.flags & (LVHT_ABOVE | LVHT_BELOW | LVHT_NOWHERE), c.flags) << c.what;
+    }
+}
+
+TEST_F(ListBehaviourTest, EachSubItemRectangleIsItsColumnAndNoMore) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Column(list, 1, 150);
+    Column(list, 2, 200);
+    Insert(list, 0);
+    RECT r{LVIR_BOUNDS, 2, 0, 0};
+    ASSERT_TRUE(SendMessageA(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(r.left, 250);
+    EXPECT_EQ(r.right, 450);
+    RECT none{LVIR_BOUNDS, 3, 0, 0};
+    EXPECT_FALSE(SendMessageA(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&none))) << "no fourth column";
+}
+
+// --- Colours, character set, views ----------------------------------------------------
+
+TEST_F(ListBehaviourTest, AnIconViewsPageIsAllItsItemsAndItsTopIsZero) {
+    for (DWORD view : {LVS_ICON, LVS_SMALLICON}) {
+        HWND list = List(view);
+        for (int i = 0; i < 7; ++i)
+            Insert(list, i);
+        EXPECT_EQ(Count(list, LVM_GETCOUNTPERPAGE), 7) << view;
+        EXPECT_EQ(Count(list, LVM_GETTOPINDEX), 0) << view;
+        DestroyWindow(list);
+    }
+    // Other lists keep their items when told to make room for more.
+    HWND list = List(LVS_REPORT);
+    Insert(list, 0);
+    EXPECT_TRUE(SendMessageA(list, LVM_SETITEMCOUNT, 100, 0));
+    EXPECT_EQ(Count(list), 1);
+}
+
+TEST_F(ListBehaviourTest, ColoursReadBackAsTheyWereSet) {
+    HWND list = List(LVS_REPORT);
+    struct Case {
+        UINT set;
+        UINT get;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {LVM_SETBKCOLOR, LVM_GETBKCOLOR, RGB(1, 2, 3)},
+        {LVM_SETBKCOLOR, LVM_GETBKCOLOR, CLR_NONE},
+        {LVM_SETTEXTCOLOR, LVM_GETTEXTCOLOR, RGB(4, 5, 6)},
+        {LVM_SETTEXTBKCOLOR, LVM_GETTEXTBKCOLOR, RGB(7, 8, 9)},
+        {LVM_SETTEXTBKCOLOR, LVM_GETTEXTBKCOLOR, CLR_NONE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendMessageA(list, c.set, 0, static_cast<LPARAM>(c.colour))) << c.set;
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, c.get, 0, 0)), c.colour) << c.get;
+    }
+}
+
+TEST_F(ListBehaviourTest, TheCharacterSetAnswersThePreviousOne) {
+    HWND list = List(LVS_REPORT);
+    EXPECT_EQ(SendMessageA(list, LVM_GETUNICODEFORMAT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_SETUNICODEFORMAT, TRUE, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETUNICODEFORMAT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_SETUNICODEFORMAT, FALSE, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETUNICODEFORMAT, 0, 0), 0);
+}
+
+TEST_F(ListBehaviourTest, SetViewTakesTheFourViewsAndRefusesOthers) {
+    HWND list = List(LVS_REPORT);
+    for (DWORD view : {LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST, LV_VIEW_DETAILS}) {
+        EXPECT_EQ(SendMessageA(list, LVM_SETVIEW, view, 0), 1) << view;
+        EXPECT_EQ(SendMessageA(list, LVM_GETVIEW, 0, 0), static_cast<LRESULT>(view)) << view;
+    }
+    EXPECT_EQ(SendMessageA(list, LVM_SETVIEW, 99, 0), -1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETVIEW, 0, 0), LV_VIEW_DETAILS) << "unchanged";
+}
+
+// --- Custom draw ------------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, CustomDrawStopsOrGoesOnAsThePrePaintAnswerSays) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    Insert(list, 0);
+    Insert(list, 1);
+    struct Case {
+        const char* what;
+        LRESULT answer;
+        std::vector<DWORD> stages;
+    };
+    const Case cases[] = {
+        {"skip default", CDRF_SKIPDEFAULT, {CDDS_PREPAINT}},
+        {"post paint only", CDRF_NOTIFYPOSTPAINT, {CDDS_PREPAINT, CDDS_POSTPAINT}},
+        {"items", CDRF_NOTIFYITEMDRAW, {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DWORD> stages;
+        customDraw = [&](NMLVCUSTOMDRAW* draw) {
+            stages.push_back(draw->nmcd.dwDrawStage);
+            return draw->nmcd.dwDrawStage == CDDS_PREPAINT ? c.answer : CDRF_DODEFAULT;
+        };
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        EXPECT_EQ(stages, c.stages) << c.what;
+    }
+    customDraw = nullptr;
+}
+
+// --- Sorted insertion, single selection ------------------------------------------------
+
+TEST_F(ListBehaviourTest, ASortedListPlacesEachNewItemByItsText) {
+    struct Case {
+        DWORD style;
+        std::vector<LRESULT> places;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {LVS_SORTASCENDING, {0, 1, 0}, {"A", "B", "C"}},
+        {LVS_SORTDESCENDING, {0, 0, 2}, {"C", "B", "A"}},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(LVS_REPORT | c.style);
+        Column(list, 0, 100);
+        std::vector<LRESULT> places;
+        for (const char* text : {"B", "C", "A"})
+            places.push_back(Insert(list, 0, text));
+        EXPECT_EQ(places, c.places) << c.style;
+        std::vector<std::string> order;
+        for (int i = 0; i < 3; ++i)
+            order.push_back(ListItemText(list, i));
+        EXPECT_EQ(order, c.order) << c.style;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBehaviourTest, ASingleSelectionListMadeSoKeepsOneSelected) {
+    HWND list = List(LVS_REPORT | LVS_SINGLESEL);
+    for (int i = 0; i < 3; ++i)
+        Insert(list, i);
+    SetState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    SetState(list, 2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(ListItemState(list, 0, LVIS_SELECTED), 0u);
+    EXPECT_EQ(ListItemState(list, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), 1);
+}
+
+// --- Finding ----------------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, FindingStartsAfterTheItemGivenAndWrapsOnlyWhenAsked) {
+    HWND list = List(LVS_REPORT);
+    Insert(list, 0, "foo", LVIF_TEXT | LVIF_PARAM, 0, 0, 10);
+    Insert(list, 1, "bar", LVIF_TEXT | LVIF_PARAM, 0, 0, 20);
+    Insert(list, 2, "foo", LVIF_TEXT | LVIF_PARAM, 0, 0, 30);
+    struct Case {
+        int start;
+        UINT flags;
+        const char* text;
+        LPARAM param;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {-1, LVFI_STRING, "foo", 0, 0}, {0, LVFI_STRING, "foo", 0, 2},
+        {2, LVFI_STRING, "foo", 0, -1}, {2, LVFI_STRING | LVFI_WRAP, "foo", 0, 0},
+        {-1, LVFI_PARAM, nullptr, 20, 1}, {-1, LVFI_PARAM, nullptr, 40, -1},
+        {1, LVFI_PARAM, nullptr, 20, -1},
+    };
+    for (const Case& c : cases) {
+        LVFINDINFO find{};
+        find.flags = c.flags;
+        find.psz = c.text;
+        find.lParam = c.param;
+        EXPECT_EQ(SendMessageA(list, LVM_FINDITEM, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(&find)),
+                  c.expected)
+            << "from " << c.start << " flags " << c.flags;
+    }
+}
+
+// --- Deleting ---------------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, DeletingTellsEachItemUnlessTheOwnerDeclines) {
+    struct Case {
+        const char* what;
+        LRESULT answer;  // to LVN_DELETEALLITEMS
+        Codes notices;
+    };
+    const Case cases[] = {
+        {"owner wants each item", FALSE, {LVN_DELETEALLITEMS, LVN_DELETEITEM, LVN_DELETEITEM}},
+        {"owner declines", TRUE, {LVN_DELETEALLITEMS}},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(LVS_REPORT);
+        Insert(list, 0);
+        Insert(list, 1);
+        owner = [&](const NMHDR* header, LRESULT* result) {
+            if (header->code != LVN_DELETEALLITEMS)
+                return false;
+            *result = c.answer;
+            return true;
+        };
+        Forget();
+        EXPECT_TRUE(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0)) << c.what;
+        EXPECT_EQ(Sent(), c.notices) << c.what;
+        owner = nullptr;
+        Insert(list, 0);
+        Forget();
+        EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 0, 0));
+        EXPECT_EQ(Sent(), Codes{LVN_DELETEITEM}) << "one item deleted";
+        Insert(list, 0);
+        Forget();
+        DestroyWindow(list);
+        Codes codes = Sent();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(LVN_DELETEALLITEMS)), 1)
+            << "a list destroyed with its items tells it";
+    }
+}
+
+// --- Keyboard -------------------------------------------------------------------------
+
+TEST_F(ListBehaviourTest, EnterIsToldAndActivatesTheFocusedItem) {
+    HWND list = List(LVS_REPORT);
+    for (int i = 0; i < 3; ++i)
+        Insert(list, i);
+    SetState(list, 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    int activated = -1;
+    owner = [&](const NMHDR* header, LRESULT*) {
+        if (header->code == LVN_ITEMACTIVATE)
+            activated = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+        return false;
+    };
+    SetFocus(list);
+    Forget();
+    EXPECT_EQ(SendMessageA(list, WM_KEYDOWN, VK_RETURN, 0), 0);
+    Codes codes = Sent();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes[0], static_cast<UINT>(LVN_KEYDOWN));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(NM_RETURN)), 1) << Describe(s_notices);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(LVN_ITEMACTIVATE)), 1) << Describe(s_notices);
+    EXPECT_EQ(activated, 1);
+}
+
+TEST_F(ListBehaviourTest, SpaceFlipsTheFocusedItemsCheckBox) {
+    HWND list = List(LVS_REPORT);
+    Column(list, 0, 100);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    Insert(list, 0);
+    Insert(list, 1);
+    SetState(list, 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    SetFocus(list);
+    for (int check : {2, 1}) {
+        Forget();
+        EXPECT_EQ(SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0), 0);
+        EXPECT_EQ(ListItemState(list, 1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(check));
+        EXPECT_EQ(ListItemState(list, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1)) << "the other item stays";
+        EXPECT_EQ(Sent(), (Codes{LVN_KEYDOWN, LVN_ITEMCHANGING, LVN_ITEMCHANGED})) << check;
+    }
+}
+
+TEST_F(ListBehaviourTest, TypedLettersMoveToTheItemTheyBegin) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::vector<int> focus;  // the focused (and only selected) item after each letter
+    };
+    const Case cases[] = {
+        {"a prefix", "ci", {2, 3}},
+        {"one letter again steps on", "cc", {2, 3}},
+        {"in any case, wrapping", "CCC", {2, 3, 2}},
+        {"nothing begins so", "x", {-1}},
+    };
+    for (const Case& c : cases) {
+        HWND list = List(LVS_REPORT);
+        Column(list, 0, 100);
+        for (const char* text : {"apple", "banana", "cherry", "citrus", "date"})
+            Insert(list, static_cast<int>(Count(list)), text);
+        SetFocus(list);
+        std::vector<int> focus;
+        for (const char* letter = c.typed; *letter; ++letter) {
+            EXPECT_EQ(SendMessageA(list, WM_CHAR, static_cast<WPARAM>(*letter), 0), 0);
+            focus.push_back(static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+        }
+        EXPECT_EQ(focus, c.focus) << c.what;
+        EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), c.focus.back() < 0 ? 0 : 1) << c.what;
+        if (c.focus.back() >= 0)
+            EXPECT_EQ(ListItemState(list, c.focus.back(), LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED)) << c.what;
+        DestroyWindow(list);
+    }
+}
+
+// --- Label editing ----------------------------------------------------------------------
+
+TEST_F(ListEditTest, EditingSelectsAndFocusesTheItem) {
+    HWND list = EditableList();
+    Insert(list, 1, "other");
+    SetFocus(list);
+    EXPECT_EQ(SendMessageA(list, LVM_EDITLABEL, 2, 0), 0) << "no item 2";
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 1, 0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(ListItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0)), edit);
+}
+
+TEST_F(ListEditTest, TheOwnerMayRefuseTheEditOrItsText) {
+    HWND list = EditableList();
+    bool refuseBegin = true;
+    LRESULT endAnswer = FALSE;
+    std::vector<bool> endTexts;  // whether LVN_ENDLABELEDIT carried a text
+    owner = [&](const NMHDR* header, LRESULT* result) {
+        if (header->code == LVN_BEGINLABELEDIT) {
+            *result = refuseBegin;
+            return true;
+        }
+        if (header->code == LVN_ENDLABELEDIT) {
+            endTexts.push_back(reinterpret_cast<const NMLVDISPINFO*>(header)->item.pszText != nullptr);
+            *result = endAnswer;
+            return true;
+        }
+        return false;
+    };
+    SetFocus(list);
+    EXPECT_EQ(SendMessageA(list, LVM_EDITLABEL, 0, 0), 0) << "refused at the beginning";
+    EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), 0);
+    refuseBegin = false;
+    struct Case {
+        const char* what;
+        WPARAM key;
+        bool textCarried;
+    };
+    const Case cases[] = {
+        {"escape cancels: no text", VK_ESCAPE, false},
+        {"enter, owner declines the text", VK_RETURN, true},
+    };
+    for (const Case& c : cases) {
+        endTexts.clear();
+        SetFocus(list);
+        HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABEL, 0, 0));
+        ASSERT_NE(edit, nullptr) << c.what;
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
+        SendMessageA(edit, WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(endTexts, std::vector<bool>{c.textCarried}) << c.what;
+        EXPECT_EQ(ListItemText(list, 0), "test") << c.what;
+        EXPECT_FALSE(IsWindow(edit)) << c.what;
+    }
 }
 
 }  // namespace

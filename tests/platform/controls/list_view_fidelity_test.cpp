@@ -18,10 +18,7 @@ class ListFidelityTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY)
-                return false;
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        AnswerNotices([this](const NMHDR* header, LPARAM lParam, LRESULT* result) {
             if (header->code == NM_CUSTOMDRAW) {
                 *result = customDraw ? customDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)) : CDRF_DODEFAULT;
                 return true;
@@ -29,47 +26,17 @@ protected:
             if (owner)
                 return owner(header, result);
             return false;
-        };
+        });
     }
     HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
         HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 310}, 1000);
-        LVCOLUMN column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = 200;
-        column.pszText = const_cast<LPSTR>("URL");
-        SendMessageA(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
-        column.pszText = const_cast<LPSTR>("Priority");
-        column.cx = 100;
-        SendMessageA(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+        InsertListColumn(list, 0, 200, "URL");
+        InsertListColumn(list, 1, 100, "Priority");
         for (int i = 0; i < rows; ++i) {
-            std::string text = "item " + std::to_string(i);
-            LVITEM item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = i;
-            item.pszText = text.data();
-            item.lParam = 1000 + i;
-            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            InsertListItem(list, i, "item " + std::to_string(i), 1000 + i);
         }
         s_notices.clear();
         return list;
-    }
-    RECT ItemRect(HWND list, int index, int part = LVIR_BOUNDS) {
-        RECT r{};
-        r.left = part;
-        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return r;
-    }
-    std::string TextAt(HWND list, int index, int sub = 0) {
-        char text[64] = {};
-        LVITEM item{};
-        item.iSubItem = sub;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        return text;
-    }
-    UINT StateOf(HWND list, int index, UINT mask) {
-        return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
     }
     std::function<bool(const NMHDR*, LRESULT*)> owner;
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
@@ -145,23 +112,23 @@ TEST_F(ListFidelityTest, AHundredThousandVirtualItemsScrollSelectAndSortAsked) {
     EXPECT_EQ(data.cacheHints.back().first, 0);
     EXPECT_GE(data.cacheHints.back().second, page - 1);
     EXPECT_LT(data.textQuestions, 4 * (page + 2)) << "only the rows shown are asked for";
-    EXPECT_EQ(TextAt(list, 12345, 1), "Page 012345.1");
+    EXPECT_EQ(ListItemText(list, 12345, 1), "Page 012345.1");
 
     // Click the first row, go to the end with the keyboard, and Shift+click a row there.
-    RECT first = ItemRect(list, 0);
+    RECT first = ListItemRect(list, 0);
     user::ClickAt(list, POINT{40, (first.top + first.bottom) / 2});
     Pump();
-    EXPECT_EQ(StateOf(list, 0, LVIS_SELECTED | LVIS_FOCUSED), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(ListItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED), static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
     user::PressKey(VK_END);
     Pump();
     EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), kItems - page);
-    EXPECT_EQ(StateOf(list, kItems - 1, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
+    EXPECT_EQ(ListItemState(list, kItems - 1, LVIS_FOCUSED), static_cast<UINT>(LVIS_FOCUSED));
     user::PressKey(VK_HOME);
     Pump();
     data.ranges.clear();
     s_notices.clear();
     SendMessageA(list, LVM_ENSUREVISIBLE, 50000, FALSE);
-    RECT target = ItemRect(list, 50000);
+    RECT target = ListItemRect(list, 50000);
     user::InjectKey(VK_SHIFT, true);
     user::ClickAt(list, POINT{40, (target.top + target.bottom) / 2});
     user::InjectKey(VK_SHIFT, false);
@@ -181,7 +148,7 @@ TEST_F(ListFidelityTest, AHundredThousandVirtualItemsScrollSelectAndSortAsked) {
     Pump();
     std::vector<UINT> codes = CodesFrom(1000);
     EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(LVN_COLUMNCLICK)), codes.end());
-    EXPECT_EQ(TextAt(list, 0), "Page 099999.0");
+    EXPECT_EQ(ListItemText(list, 0), "Page 099999.0");
     UpdateWindow(list);
     EXPECT_LT(data.textQuestions, 40 * (page + 2));
 
@@ -204,7 +171,7 @@ TEST_F(ListFidelityTest, AClickOnTheCheckBoxTogglesItWithChangeNotifications) {
     HIMAGELIST states = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_STATE, 0));
     ASSERT_NE(states, nullptr) << "check boxes bring their state images";
     EXPECT_EQ(ImageList_GetImageCount(states), 3);
-    RECT row = ItemRect(list, 2);
+    RECT row = ListItemRect(list, 2);
     POINT box{row.left + 8, (row.top + row.bottom) / 2};
     LVHITTESTINFO hit{};
     hit.pt = box;
@@ -213,13 +180,13 @@ TEST_F(ListFidelityTest, AClickOnTheCheckBoxTogglesItWithChangeNotifications) {
     s_notices.clear();
     user::ClickAt(list, box);
     Pump();
-    EXPECT_EQ(StateOf(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
-    EXPECT_EQ(StateOf(list, 2, LVIS_SELECTED), 0u) << "the selection stays";
+    EXPECT_EQ(ListItemState(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(ListItemState(list, 2, LVIS_SELECTED), 0u) << "the selection stays";
     std::vector<UINT> expected{NM_SETFOCUS, LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_CLICK};
     EXPECT_EQ(CodesFrom(1000), expected) << Describe(s_notices);
     user::ClickAt(list, box);
     Pump();
-    EXPECT_EQ(StateOf(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(ListItemState(list, 2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
 }
 
 struct InsertCase {
@@ -244,7 +211,7 @@ TEST_F(ListFidelityTest, InsertingAFocusedOrSelectedItemTellsTheChange) {
         s_notices.clear();
         EXPECT_EQ(SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), 0) << c.what;
         EXPECT_EQ(CodesFrom(1000), c.codes) << c.what << ": " << Describe(s_notices);
-        EXPECT_EQ(StateOf(list, 0, LVIS_SELECTED | LVIS_FOCUSED), c.state) << c.what;
+        EXPECT_EQ(ListItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED), c.state) << c.what;
         DestroyWindow(list);
     }
 }
@@ -266,7 +233,7 @@ TEST_F(ListFidelityTest, AnAcceptedRenameIsAChangeOfTheItem) {
     s_notices.clear();
     SetFocus(m_parent);  // losing the focus ends the edit and keeps the text
     Pump();
-    EXPECT_EQ(TextAt(list, 1), "renamed");
+    EXPECT_EQ(ListItemText(list, 1), "renamed");
     std::vector<UINT> codes;
     for (UINT code : CodesFrom(1000))
         if (code == LVN_ENDLABELEDIT || code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED)
@@ -280,7 +247,7 @@ TEST_F(ListFidelityTest, AnAcceptedRenameIsAChangeOfTheItem) {
     s_notices.clear();
     SetFocus(m_parent);
     Pump();
-    EXPECT_EQ(TextAt(list, 1), "renamed");
+    EXPECT_EQ(ListItemText(list, 1), "renamed");
     EXPECT_EQ(CodesFrom(1000).front(), static_cast<UINT>(LVN_ENDLABELEDIT));
 }
 
@@ -324,7 +291,7 @@ TEST_F(ListFidelityTest, EnterAndEscapeEndTheEditWithOneEndLabelEdit) {
         EXPECT_EQ(textGiven, std::vector<bool>{c.textGiven}) << c.what;
         EXPECT_FALSE(IsWindow(edit)) << c.what;
         EXPECT_EQ(GetFocus(), list) << c.what;
-        EXPECT_EQ(TextAt(list, 1), c.textAfter) << c.what;
+        EXPECT_EQ(ListItemText(list, 1), c.textAfter) << c.what;
         owner = nullptr;
         DestroyWindow(list);
     }
@@ -382,7 +349,7 @@ TEST_F(ListFidelityTest, BesideColumnZeroARowIsAnItemOnlyForWholeRowsOrSubItemTe
     for (const HitCase& c : cases) {
         HWND list = List();
         SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, c.extendedStyle);
-        RECT row = ItemRect(list, 1);
+        RECT row = ListItemRect(list, 1);
         LVHITTESTINFO hit{};
         hit.pt = POINT{c.x, (row.top + row.bottom) / 2};
         EXPECT_EQ(SendMessageA(list, c.message, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.what;
@@ -436,7 +403,7 @@ TEST_F(ListFidelityTest, CustomDrawAsksAtTheStagesTheOwnerSignsUpFor) {
     EXPECT_EQ(stages.size(), expected.size());
     EXPECT_TRUE(stages == expected);
     // The background the owner chose for the second column shows in its cell.
-    RECT row = ItemRect(list, 0);
+    RECT row = ListItemRect(list, 0);
     HDC dc = GetDC(list);
     EXPECT_EQ(GetPixel(dc, 290, row.top + 1), RGB(255, 0, 0));
     EXPECT_NE(GetPixel(dc, 190, row.top + 1), RGB(255, 0, 0));
@@ -496,6 +463,47 @@ TEST_F(ListFidelityTest, WithoutABackgroundColourTheParentErasesBehindTheItems) 
         ReleaseDC(list, dc);
         s_handler = nullptr;
         DestroyWindow(list);
+    }
+}
+
+// A disabled list in the system's colours looks it: the button face behind the rows and
+// grey text; enabled again it is the window colour and text. A background colour of the
+// program's own stays, disabled or not.
+TEST_F(ListFidelityTest, ADisabledListDrawsItsRowsGreyOnTheFace) {
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), black = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
+    struct Look {
+        const char* what;
+        bool setsBack;  // LVM_SETBKCOLOR is sent with `setBack` first
+        COLORREF setBack;
+        BOOL enabled;
+        COLORREF back;
+        COLORREF ink;
+        COLORREF otherInk;
+    };
+    const Look looks[] = {
+        {"disabled", false, 0, FALSE, face, grey, black},
+        {"enabled again", false, 0, TRUE, window, black, grey},
+        {"a colour of its own, disabled", true, RGB(0, 0, 255), FALSE, RGB(0, 0, 255), grey, black},
+    };
+    HWND list = List(LVS_REPORT, 2);
+    LVITEM upright{};
+    upright.pszText = const_cast<LPSTR>("HHHH");  // strokes that fill whole pixels
+    SendMessageA(list, LVM_SETITEMTEXT, 0, reinterpret_cast<LPARAM>(&upright));
+    for (const Look& look : looks) {
+        if (look.setsBack) {
+            SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(look.setBack));
+            InvalidateRect(list, nullptr, TRUE);
+        }
+        EnableWindow(list, look.enabled);
+        UpdateWindow(list);
+        RECT label = ListItemRect(list, 0, LVIR_LABEL);
+        HDC dc = GetDC(list);
+        EXPECT_EQ(GetPixel(dc, 150, 250), look.back) << look.what << ": below the rows";
+        ReleaseDC(list, dc);
+        const InkCount inked = CountInk(list, label, look.ink, look.otherInk);
+        EXPECT_GT(inked.ink, 10) << look.what << ": the label's letters in the expected ink";
+        EXPECT_EQ(inked.otherInk, 0) << look.what << ": label pixels in the other state's ink";
     }
 }
 
@@ -587,8 +595,8 @@ TEST_F(ListFidelityTest, ItemAndSubItemRectanglesFollowTheColumnOrderAndIndent) 
     ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(readBack)));
     EXPECT_EQ(readBack[0], 1);
     EXPECT_EQ(readBack[1], 0);
-    const int top = ItemRect(list, 1).top;
-    const int bottom = ItemRect(list, 1).bottom;
+    const int top = ListItemRect(list, 1).top;
+    const int bottom = ListItemRect(list, 1).bottom;
     struct Case {
         const char* what;
         int subItem;  // -1: LVM_GETITEMRECT
@@ -661,8 +669,8 @@ TEST_F(ListFidelityTest, StatesInTheCallbackMaskAreTheOwners) {
         }
         return false;
     };
-    EXPECT_EQ(StateOf(list, 2, LVIS_CUT), static_cast<UINT>(LVIS_CUT));
-    EXPECT_EQ(StateOf(list, 1, LVIS_CUT), 0u);
+    EXPECT_EQ(ListItemState(list, 2, LVIS_CUT), static_cast<UINT>(LVIS_CUT));
+    EXPECT_EQ(ListItemState(list, 1, LVIS_CUT), 0u);
     LVITEM item{};
     item.mask = LVIF_STATE;
     item.iItem = 2;
@@ -697,8 +705,8 @@ int CALLBACK ByTextDescending(LPARAM first, LPARAM second, LPARAM list) {
 TEST_F(ListFidelityTest, SortItemsExComparesByIndex) {
     HWND list = List(LVS_REPORT, 4);
     ASSERT_TRUE(SendMessageA(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&ByTextDescending)));
-    EXPECT_EQ(TextAt(list, 0), "item 3");
-    EXPECT_EQ(TextAt(list, 3), "item 0");
+    EXPECT_EQ(ListItemText(list, 0), "item 3");
+    EXPECT_EQ(ListItemText(list, 3), "item 0");
 }
 
 struct MarkStep {
@@ -727,13 +735,13 @@ TEST_F(ListFidelityTest, TheSelectionMarkHoldsTheStartOfShiftRanges) {
     auto selected = [&]() {
         std::set<int> out;
         for (int i = 0; i < 5; ++i)
-            if (StateOf(list, i, LVIS_SELECTED))
+            if (ListItemState(list, i, LVIS_SELECTED))
                 out.insert(i);
         return out;
     };
     for (const MarkStep& step : steps) {
         if (step.click >= 0) {
-            RECT label = ItemRect(list, step.click, LVIR_LABEL);
+            RECT label = ListItemRect(list, step.click, LVIR_LABEL);
             if (step.modifiers & user::kShift)
                 user::InjectKey(VK_SHIFT, true);
             user::ClickAt(list, POINT{label.left + 4, (label.top + label.bottom) / 2});
@@ -755,8 +763,8 @@ TEST_F(ListFidelityTest, TheSelectionMarkHoldsTheStartOfShiftRanges) {
     SetFocus(other);
     user::PressKey(VK_DOWN, user::kShift);
     Pump();
-    EXPECT_EQ(StateOf(other, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED)) << "the range starts at the focus";
-    EXPECT_EQ(StateOf(other, 3, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(ListItemState(other, 2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED)) << "the range starts at the focus";
+    EXPECT_EQ(ListItemState(other, 3, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
     EXPECT_EQ(SendMessageA(other, LVM_GETSELECTIONMARK, 0, 0), 2);
 }
 
@@ -834,14 +842,14 @@ TEST_F(ListFidelityTest, AReportWiderThanItsWindowScrollsSideways) {
     SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
     const int line = scrolled();
     EXPECT_GT(line, 0);
-    EXPECT_EQ(ItemRect(list, 0).left, -line);
+    EXPECT_EQ(ListItemRect(list, 0).left, -line);
     EXPECT_EQ(headerLeft(), -line) << "the headings go with the columns";
 
     SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_EQ(scrolled(), farthest);
-    EXPECT_EQ(ItemRect(list, 0).right, client.right) << "the last column ends at the window's right";
+    EXPECT_EQ(ListItemRect(list, 0).right, client.right) << "the last column ends at the window's right";
     LVHITTESTINFO hit{};
-    hit.pt = POINT{client.right - 5, ItemRect(list, 2).top + 2};
+    hit.pt = POINT{client.right - 5, ListItemRect(list, 2).top + 2};
     EXPECT_EQ(SendMessageA(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
     EXPECT_EQ(hit.iSubItem, 1) << "the point lies in the scrolled second column";
 
@@ -857,11 +865,11 @@ TEST_F(ListFidelityTest, AReportWiderThanItsWindowScrollsSideways) {
     EXPECT_EQ(scrolled(), 0);
     SendMessageA(list, LVM_SCROLL, 50, 0);
     EXPECT_EQ(scrolled(), 50);
-    EXPECT_EQ(ItemRect(list, 0).left, -50);
+    EXPECT_EQ(ListItemRect(list, 0).left, -50);
 
     // Narrow columns again: back to the start, and the bar goes.
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(100, 0));
-    EXPECT_EQ(ItemRect(list, 0).left, 0);
+    EXPECT_EQ(ListItemRect(list, 0).left, 0);
     EXPECT_EQ(headerLeft(), 0);
     EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
 }

@@ -16,22 +16,10 @@ protected:
     }
     HWND List(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, int rows = 5) {
         HWND list = Create(WC_LISTVIEW, "", style | WS_BORDER, RECT{10, 10, 410, 210}, 1000);
-        LVCOLUMN column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = 200;
-        column.pszText = const_cast<LPSTR>("URL");
-        SendMessageA(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
-        column.pszText = const_cast<LPSTR>("Priority");
-        column.cx = 100;
-        SendMessageA(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+        InsertListColumn(list, 0, 200, "URL");
+        InsertListColumn(list, 1, 100, "Priority");
         for (int i = 0; i < rows; ++i) {
-            std::string text = "https://example.test/" + std::to_string(i);
-            LVITEM item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = i;
-            item.pszText = text.data();
-            item.lParam = 1000 + i;
-            SendMessageA(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            InsertListItem(list, i, "https://example.test/" + std::to_string(i), 1000 + i);
             std::string priority = "0." + std::to_string(i);
             LVITEM sub{};
             sub.iSubItem = 1;
@@ -42,19 +30,8 @@ protected:
         return list;
     }
     POINT RowCentre(HWND list, int index) {
-        RECT r{};
-        r.left = LVIR_BOUNDS;
-        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        const RECT r = ListItemRect(list, index);
         return POINT{50, (r.top + r.bottom) / 2};
-    }
-    std::string TextAt(HWND list, int index, int sub) {
-        char text[64] = {};
-        LVITEM item{};
-        item.iSubItem = sub;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETITEMTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        return text;
     }
 };
 
@@ -85,8 +62,8 @@ TEST_F(ListViewTest, HeadingsShowInTheReportViewOnly) {
 TEST_F(ListViewTest, ItemsAndSubItemsKeepTheirTexts) {
     HWND list = List();
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 5);
-    EXPECT_EQ(TextAt(list, 2, 0), "https://example.test/2");
-    EXPECT_EQ(TextAt(list, 2, 1), "0.2");
+    EXPECT_EQ(ListItemText(list, 2, 0), "https://example.test/2");
+    EXPECT_EQ(ListItemText(list, 2, 1), "0.2");
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(GetDlgCtrlID(header), 0);
@@ -195,15 +172,15 @@ TEST_F(ListViewTest, SortItemsOrdersByTheCallback) {
     HWND list = List();
     SendMessageA(list, LVM_SORTITEMS, 0,
                  reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int { return static_cast<int>(b - a); }));
-    EXPECT_EQ(TextAt(list, 0, 0), "https://example.test/4");
-    EXPECT_EQ(TextAt(list, 0, 1), "0.4") << "sub-items travel with their item";
+    EXPECT_EQ(ListItemText(list, 0, 0), "https://example.test/4");
+    EXPECT_EQ(ListItemText(list, 0, 1), "0.4") << "sub-items travel with their item";
 }
 
 TEST_F(ListViewTest, DeletingNotifiesAndKeepsOrder) {
     HWND list = List();
     EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 1, 0));
     EXPECT_EQ(CodesFrom(1000), std::vector<UINT>{LVN_DELETEITEM});
-    EXPECT_EQ(TextAt(list, 1, 0), "https://example.test/2");
+    EXPECT_EQ(ListItemText(list, 1, 0), "https://example.test/2");
     EXPECT_TRUE(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
@@ -223,7 +200,7 @@ TEST_F(ListViewTest, LabelEditCanBeSubclassedAndEndsWithConsent) {
     user::TypeText("renamed");
     user::PressKey(VK_RETURN);
     Pump();
-    EXPECT_EQ(TextAt(list, 0, 0), "renamed");
+    EXPECT_EQ(ListItemText(list, 0, 0), "renamed");
 }
 
 // A click on the item that already has the focus and the selection starts its label edit

@@ -146,5 +146,131 @@ TEST_F(ProgressFidelityTest, ANewStateRepaintsDuringTheCall) {
     EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE));
 }
 
+// Every message that moves the bar answers the position it had and shows the new one
+// before it returns; growth paints over the bar, shrinking erases it first.
+TEST_F(ProgressFidelityTest, EveryMoveAnswersThePreviousPositionAndRepaintsAtOnce) {
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        int start, expected;
+        bool erases;
+    } const cases[] = {
+        {"PBM_DELTAPOS +15", PBM_DELTAPOS, 15, 10, 25, false},
+        {"PBM_DELTAPOS -5", PBM_DELTAPOS, static_cast<WPARAM>(-5), 10, 5, true},
+        {"PBM_STEPIT by 20", PBM_STEPIT, 0, 10, 30, false},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Bar();
+        SendMessageA(bar, PBM_SETSTEP, 20, 0);
+        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(c.start), 0);
+        UpdateWindow(bar);
+        user::MessageSpy spy;
+        spy.Watch(bar);
+        EXPECT_EQ(SendMessageA(bar, c.message, c.wParam, 0), c.start) << c.name;
+        EXPECT_EQ(Pos(bar), c.expected) << c.name;
+        EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE)) << c.name << ": repainted during the call";
+        std::vector<user::ExpectedMessage> expected = {{c.message}, {WM_PAINT}};
+        if (c.erases)
+            expected.push_back({WM_ERASEBKGND});
+        expected.push_back({PBM_GETPOS});
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), expected), "") << c.name;
+        DestroyWindow(bar);
+    }
+}
+
+TEST_F(ProgressFidelityTest, APositionOutsideTheRangeIsHeldToItsNearestEnd) {
+    struct Case {
+        int low, high, set, expected;
+    } const cases[] = {{0, 100, 150, 100}, {0, 100, -20, 0}, {10, 20, 5, 10}, {-15, 15, 40, 15}};
+    for (const Case& c : cases) {
+        HWND bar = Bar();
+        SendMessageA(bar, PBM_SETRANGE32, static_cast<WPARAM>(c.low), c.high);
+        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(c.set), 0);
+        EXPECT_EQ(Pos(bar), c.expected) << c.low << ".." << c.high << " set " << c.set;
+        DestroyWindow(bar);
+    }
+    HWND bar = Bar();
+    SendMessageA(bar, PBM_SETPOS, 90, 0);
+    SendMessageA(bar, PBM_DELTAPOS, 30, 0);
+    EXPECT_EQ(Pos(bar), 100) << "a delta past the high end stops there";
+}
+
+// Both range messages answer the range they replace, each end in a 16-bit word.
+TEST_F(ProgressFidelityTest, SettingARangeAnswersThePreviousOne) {
+    HWND bar = Bar();
+    EXPECT_EQ(SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(5, 50)), MAKELRESULT(0, 100)) << "a fresh bar is 0..100";
+    EXPECT_EQ(SendMessageA(bar, PBM_SETRANGE32, 2, 300), MAKELRESULT(5, 50));
+    EXPECT_EQ(SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 10)), MAKELRESULT(2, 300));
+    PBRANGE range{};
+    SendMessageA(bar, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, 10);
+}
+
+// Each setting reads back with its own message: what the last set stored, the defaults
+// before any.
+TEST_F(ProgressFidelityTest, EverySettingReadsBackWhatWasSet) {
+    HWND bar = Bar();
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTEP, 0, 0), 10) << "the default step";
+    EXPECT_EQ(SendMessageA(bar, PBM_SETSTEP, 7, 0), 10);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTEP, 0, 0), 7);
+    EXPECT_EQ(SendMessageA(bar, PBM_SETSTEP, static_cast<WPARAM>(-3), 0), 7);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTEP, 0, 0), -3) << "a negative step is kept";
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, PBM_GETBARCOLOR, 0, 0)), CLR_DEFAULT);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, PBM_GETBKCOLOR, 0, 0)), CLR_DEFAULT);
+    SendMessageA(bar, PBM_SETBARCOLOR, 0, RGB(0, 255, 0));
+    SendMessageA(bar, PBM_SETBKCOLOR, 0, RGB(1, 2, 3));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, PBM_GETBARCOLOR, 0, 0)), RGB(0, 255, 0));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, PBM_GETBKCOLOR, 0, 0)), RGB(1, 2, 3));
+    EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), PBST_NORMAL);
+    for (int state : {PBST_ERROR, PBST_PAUSED, PBST_NORMAL}) {
+        SendMessageA(bar, PBM_SETSTATE, static_cast<WPARAM>(state), 0);
+        EXPECT_EQ(SendMessageA(bar, PBM_GETSTATE, 0, 0), state);
+    }
+}
+
+// A position that changes is announced, whichever message moved it; one that stays is not.
+TEST_F(ProgressFidelityTest, EveryChangedPositionIsAValueChange) {
+    HWND bar = Bar();
+    SendMessageA(bar, PBM_SETSTEP, 5, 0);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool announced;
+    } const cases[] = {
+        {"PBM_SETPOS 30", PBM_SETPOS, 30, true},      {"PBM_SETPOS 30 again", PBM_SETPOS, 30, false},
+        {"PBM_DELTAPOS 4", PBM_DELTAPOS, 4, true},    {"PBM_DELTAPOS 0", PBM_DELTAPOS, 0, false},
+        {"PBM_STEPIT", PBM_STEPIT, 0, true},
+    };
+    for (const Case& c : cases) {
+        user::MessageSpy spy;
+        spy.Watch(bar);
+        spy.RecordWinEvents();
+        SendMessageA(bar, c.message, c.wParam, 0);
+        int events = 0;
+        for (const user::SpyMessage& m : spy.Messages())
+            if (m.flags & user::kSpyWinEvent) {
+                ++events;
+                EXPECT_EQ(m.message, user::SpyWinEvent(EVENT_OBJECT_VALUECHANGE)) << c.name;
+            }
+        EXPECT_EQ(events, c.announced ? 1 : 0) << c.name;
+    }
+}
+
+// Each look of the bar repaints a new position as the plain one does.
+TEST_F(ProgressFidelityTest, EveryLookOfTheBarRepaintsDuringTheCall) {
+    for (DWORD style : {DWORD{PBS_SMOOTH}, DWORD{PBS_VERTICAL}, DWORD{PBS_SMOOTH | PBS_VERTICAL}}) {
+        HWND bar = Bar(style);
+        user::MessageSpy spy;
+        spy.Watch(bar);
+        EXPECT_EQ(SendMessageA(bar, PBM_SETPOS, 40, 0), 0) << style;
+        EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE)) << style;
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), {{PBM_SETPOS}, {WM_PAINT}}), "") << style;
+        DestroyWindow(bar);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

@@ -225,5 +225,118 @@ TEST_F(StaticFidelityTest, AnImageOfTheWrongTypeIsRefused) {
     DestroyIcon(icon);
 }
 
+// An icon static holds the icon it is given (no copy), by either message, answers the one
+// it held and shows the new one before the call returns.
+TEST_F(StaticFidelityTest, AnIconStaticHoldsTheIconItIsGivenAndRepaintsAtOnce) {
+    BYTE andBits[32 * 4] = {};
+    BYTE xorBits[32 * 4] = {};
+    HICON first = CreateIcon(nullptr, 32, 32, 1, 1, andBits, xorBits);
+    HICON second = CreateIcon(nullptr, 32, 32, 1, 1, andBits, xorBits);
+    HWND h = Static(SS_ICON | SS_CENTERIMAGE);
+    UpdateWindow(h);
+    EXPECT_EQ(SendMessageA(h, STM_GETICON, 0, 0), 0) << "a fresh icon static holds none";
+    struct Step {
+        const char* name;
+        UINT message;
+        HICON icon;
+        HICON previous;
+    } const steps[] = {{"STM_SETICON", STM_SETICON, first, nullptr},
+                       {"STM_SETIMAGE", STM_SETIMAGE, second, first},
+                       {"STM_SETICON back", STM_SETICON, first, second}};
+    for (const Step& step : steps) {
+        user::MessageSpy spy;
+        spy.Watch(h);
+        WPARAM wParam = step.message == STM_SETICON ? reinterpret_cast<WPARAM>(step.icon) : IMAGE_ICON;
+        LPARAM lParam = step.message == STM_SETICON ? 0 : reinterpret_cast<LPARAM>(step.icon);
+        EXPECT_EQ(SendMessageA(h, step.message, wParam, lParam), reinterpret_cast<LRESULT>(step.previous)) << step.name;
+        EXPECT_EQ(user::CompareMessages(spy.Messages(), {{step.message}, {WM_PAINT}, {WM_ERASEBKGND}}), "")
+            << step.name;
+        EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE)) << step.name;
+        EXPECT_EQ(SendMessageA(h, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(step.icon)) << step.name;
+        EXPECT_EQ(SendMessageA(h, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(step.icon)) << step.name;
+    }
+    DestroyWindow(h);
+    DestroyIcon(first);
+    DestroyIcon(second);
+}
+
+// Asked for an image of a type its kind does not hold, a static answers none, whatever
+// it holds.
+TEST_F(StaticFidelityTest, AskedForAnotherTypeOfImageAStaticAnswersNone) {
+    BYTE andBits[32 * 4] = {};
+    BYTE xorBits[32 * 4] = {};
+    HICON icon = CreateIcon(nullptr, 32, 32, 1, 1, andBits, xorBits);
+    std::vector<DWORD> pixels(64, 0x00336699u);
+    HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, pixels.data());
+    HWND bitmapStatic = Static(SS_BITMAP | SS_CENTERIMAGE);
+    SendMessageA(bitmapStatic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    EXPECT_EQ(SendMessageA(bitmapStatic, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap))
+        << "a bitmap without alpha is held as given";
+    EXPECT_EQ(SendMessageA(bitmapStatic, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+    EXPECT_EQ(SendMessageA(bitmapStatic, STM_GETICON, 0, 0), 0);
+    HWND iconStatic = Static(SS_ICON | SS_CENTERIMAGE);
+    SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    EXPECT_EQ(SendMessageA(iconStatic, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    HWND text = Static(SS_LEFT);
+    for (WPARAM type : {WPARAM{IMAGE_BITMAP}, WPARAM{IMAGE_ICON}})
+        EXPECT_EQ(SendMessageA(text, STM_GETIMAGE, type, 0), 0) << type;
+    EXPECT_EQ(SendMessageA(bitmapStatic, STM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap))
+        << "taking the image away answers it";
+    EXPECT_EQ(SendMessageA(bitmapStatic, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    SendMessageA(bitmapStatic, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    DestroyWindow(bitmapStatic);
+    BITMAP info{};
+    EXPECT_NE(GetObject(bitmap, sizeof(info), &info), 0) << "a bitmap the program gave stays the program's";
+    DestroyWindow(iconStatic);
+    DestroyWindow(text);
+    DeleteObject(bitmap);
+    DestroyIcon(icon);
+}
+
+// SS_NOTIFY makes a static answer the mouse and tell its parent of clicks and of being
+// enabled or disabled; without it the mouse goes through to what lies beneath.
+TEST_F(StaticFidelityTest, OnlyANotifyingStaticTakesTheMouseAndTellsItsParent) {
+    std::vector<UINT> codes;
+    auto record = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+        if (msg == WM_COMMAND && LOWORD(wParam) == kId)
+            codes.push_back(HIWORD(wParam));
+        return false;
+    };
+    for (DWORD notify : {DWORD{0}, DWORD{SS_NOTIFY}}) {
+        HWND h = Static(SS_LEFT | notify);
+        EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(10, 10)), notify ? HTCLIENT : HTTRANSPARENT);
+        EXPECT_EQ(SendMessageA(h, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+        // The statics here are the black parent's children: record what reaches it.
+        SetParent(h, m_parent);
+        s_handler = record;
+        codes.clear();
+        SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        SendMessageA(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+        EnableWindow(h, FALSE);
+        EnableWindow(h, TRUE);
+        std::vector<UINT> expected;
+        if (notify)
+            expected = {STN_CLICKED, STN_DBLCLK, STN_DISABLE, STN_ENABLE};
+        EXPECT_EQ(codes, expected) << (notify ? "SS_NOTIFY" : "without SS_NOTIFY");
+        s_handler = nullptr;
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(StaticFidelityTest, TextAndFontReadBack) {
+    HWND h = Static(SS_LEFT);
+    UpdateWindow(h);
+    EXPECT_EQ(SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other")), TRUE);
+    EXPECT_EQ(Text(h), "Other");
+    EXPECT_TRUE(GetUpdateRect(h, nullptr, FALSE)) << "new text is repainted";
+    EXPECT_EQ(SendMessageA(h, WM_GETFONT, 0, 0), 0) << "the system font until given one";
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg");
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    EXPECT_EQ(SendMessageA(h, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    DestroyWindow(h);
+    DeleteObject(font);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

@@ -1,7 +1,11 @@
 #include "platform/controls/status_bar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/core/geometry.h"
 
 #include "tests/platform/controls/control_test_support.h"
 
@@ -58,13 +62,7 @@ TEST_F(StatusBarTest, SimpleModeShowsItsOwnText) {
 
 TEST_F(StatusBarTest, OwnerDrawnPartIsDrawnByTheParent) {
     std::vector<ULONG_PTR> drawn;
-    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-        if (msg != WM_DRAWITEM)
-            return false;
-        drawn.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData);
-        *result = TRUE;
-        return true;
-    };
+    RecordDrawnItems(drawn);
     HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 0, 0}, 0xE801);
     SendMessageA(bar, SB_SETTEXT, 0 | SBT_OWNERDRAW, 77);
     UpdateWindow(bar);
@@ -351,6 +349,175 @@ TEST_F(StatusBarTest, ABarGivenNoFontUsesTheStatusFont) {
     EXPECT_EQ(SendMessageA(bar, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(own));
     DestroyWindow(bar);
     DeleteObject(own);
+}
+
+// A fresh bar is one part reaching to the right edge; re-dividing it keeps the texts of
+// the parts that stay, and more than 256 parts are refused.
+TEST_F(StatusBarTest, AFreshBarIsOnePartAndRedividingKeepsTheTexts) {
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    INT got[3] = {7, 7, 7};
+    EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(got)), 1);
+    EXPECT_EQ(got[0], -1);
+    EXPECT_EQ(got[1], 7);
+    EXPECT_EQ(SendMessageA(bar, SB_ISSIMPLE, 0, 0), FALSE);
+    INT three[] = {50, 150, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(three)));
+    SendMessageA(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("First"));
+    SendMessageA(bar, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("Second"));
+    INT two[] = {80, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(two)));
+    char text[16] = {};
+    EXPECT_EQ(LOWORD(SendMessageA(bar, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text))), 5);
+    EXPECT_STREQ(text, "First");
+    EXPECT_EQ(LOWORD(SendMessageA(bar, SB_GETTEXT, 1, reinterpret_cast<LPARAM>(text))), 6);
+    EXPECT_STREQ(text, "Second");
+    std::vector<INT> many(257, -1);
+    EXPECT_FALSE(SendMessageA(bar, SB_SETPARTS, 257, reinterpret_cast<LPARAM>(many.data())));
+    EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), 2) << "a refused division changes nothing";
+}
+
+// The high word of SB_GETTEXT and SB_GETTEXTLENGTH is the way the part is drawn, as
+// SB_SETTEXT gave it; an owner-drawn part answers SB_GETTEXT with the program's value.
+TEST_F(StatusBarTest, ThePartsTypeComesBackWithItsLength) {
+    HWND bar = Create(STATUSCLASSNAME, "", SBT_TOOLTIPS, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, 150, 200, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(rights)));
+    struct Case {
+        WPARAM part;
+        WORD type;
+        const char* text;
+    };
+    const Case cases[] = {{0, SBT_POPOUT, "First"}, {2, SBT_NOBORDERS, "Third"}, {3, 0, "Fourth"}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendMessageA(bar, SB_SETTEXT, c.part | c.type, reinterpret_cast<LPARAM>(c.text)));
+        LRESULT length = SendMessageA(bar, SB_GETTEXTLENGTH, c.part, 0);
+        EXPECT_EQ(LOWORD(length), std::strlen(c.text)) << c.text;
+        EXPECT_EQ(HIWORD(length), c.type) << c.text;
+        char text[16] = {};
+        EXPECT_EQ(SendMessageA(bar, SB_GETTEXT, c.part, reinterpret_cast<LPARAM>(text)), length) << c.text;
+        EXPECT_STREQ(text, c.text);
+    }
+    EXPECT_TRUE(SendMessageA(bar, SB_SETTEXT, 1 | SBT_OWNERDRAW, 0x12345678));
+    EXPECT_EQ(SendMessageA(bar, SB_GETTEXT, 1, 0), 0x12345678);
+    EXPECT_EQ(SendMessageA(bar, SB_GETTEXTLENGTH, 1, 0), MAKELONG(0, SBT_OWNERDRAW));
+}
+
+// The simple mode shows a text of its own: the parts keep theirs, and the parent hears of
+// each change of mode.
+TEST_F(StatusBarTest, TheSimpleModeHasATextOfItsOwn) {
+    HWND bar = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 300, 20}, 0xE801);
+    SendMessageA(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("Part"));
+    s_notices.clear();
+    SendMessageA(bar, SB_SIMPLE, TRUE, 0);
+    EXPECT_EQ(SendMessageA(bar, SB_ISSIMPLE, 0, 0), TRUE);
+    EXPECT_TRUE(SendMessageA(bar, SB_SETTEXT, SB_SIMPLEID, reinterpret_cast<LPARAM>("Menu help")));
+    char text[16] = {};
+    EXPECT_EQ(LOWORD(SendMessageA(bar, SB_GETTEXT, SB_SIMPLEID, reinterpret_cast<LPARAM>(text))), 9);
+    EXPECT_STREQ(text, "Menu help");
+    SendMessageA(bar, SB_SIMPLE, FALSE, 0);
+    EXPECT_EQ(SendMessageA(bar, SB_ISSIMPLE, 0, 0), FALSE);
+    EXPECT_EQ(LOWORD(SendMessageA(bar, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text))), 4);
+    EXPECT_STREQ(text, "Part");
+    EXPECT_EQ(CodesFrom(0xE801), (std::vector<UINT>{SBN_SIMPLEMODECHANGE, SBN_SIMPLEMODECHANGE}));
+}
+
+// Icons and tip texts read back per part; the background colour answers the one before,
+// CLR_DEFAULT at first.
+TEST_F(StatusBarTest, IconsTipsAndTheBackgroundReadBack) {
+    HWND bar = Create(STATUSCLASSNAME, "", SBT_TOOLTIPS, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, 150, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights)));
+    HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 1, 0), 0) << "no icon yet";
+    EXPECT_TRUE(SendMessageA(bar, SB_SETICON, 1, reinterpret_cast<LPARAM>(icon)));
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 1, 0), reinterpret_cast<LRESULT>(icon));
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 0, 0), 0) << "the other parts have none";
+    EXPECT_TRUE(SendMessageA(bar, SB_SETICON, 1, 0));
+    EXPECT_EQ(SendMessageA(bar, SB_GETICON, 1, 0), 0) << "NULL takes it away";
+
+    SendMessageA(bar, SB_SETTIPTEXT, 2, reinterpret_cast<LPARAM>("The whole path"));
+    char tip[32] = {};
+    SendMessageA(bar, SB_GETTIPTEXT, MAKEWPARAM(2, sizeof(tip)), reinterpret_cast<LPARAM>(tip));
+    EXPECT_STREQ(tip, "The whole path");
+    char small[6] = {};
+    SendMessageA(bar, SB_GETTIPTEXT, MAKEWPARAM(2, sizeof(small)), reinterpret_cast<LPARAM>(small));
+    EXPECT_STREQ(small, "The w") << "cut to the buffer";
+
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, SB_SETBKCOLOR, 0, RGB(1, 2, 3))), CLR_DEFAULT);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, SB_SETBKCOLOR, 0, CLR_DEFAULT)), RGB(1, 2, 3));
+}
+
+// A click names the part it landed on.
+TEST_F(StatusBarTest, AClickNamesThePartItLandedOn) {
+    HWND bar = Create(STATUSCLASSNAME, "", CCS_NOPARENTALIGN | CCS_NORESIZE, RECT{0, 0, 300, 20}, 0xE801);
+    INT rights[] = {50, 150, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights)));
+    std::vector<std::pair<UINT, DWORD_PTR>> clicks;
+    AnswerNotices([&](const NMHDR* header, LPARAM lParam, LRESULT*) {
+        clicks.emplace_back(header->code, reinterpret_cast<const NMMOUSE*>(lParam)->dwItemSpec);
+        return false;
+    });
+    struct Case {
+        UINT message;
+        int x;
+        UINT code;
+        DWORD_PTR part;
+    };
+    const Case cases[] = {{WM_LBUTTONUP, 10, static_cast<UINT>(NM_CLICK), 0},
+                          {WM_LBUTTONUP, 100, static_cast<UINT>(NM_CLICK), 1},
+                          {WM_LBUTTONDBLCLK, 250, static_cast<UINT>(NM_DBLCLK), 2},
+                          {WM_RBUTTONDBLCLK, 100, static_cast<UINT>(NM_RDBLCLK), 1}};
+    for (const Case& c : cases) {
+        clicks.clear();
+        SendMessageA(bar, c.message, 0, MAKELPARAM(c.x, 10));
+        ASSERT_EQ(clicks.size(), 1u) << "x " << c.x;
+        EXPECT_EQ(clicks[0].first, c.code) << "x " << c.x;
+        EXPECT_EQ(clicks[0].second, c.part) << "x " << c.x;
+    }
+    s_handler = nullptr;
+}
+
+// Where the bar puts itself in its parent: along the bottom by default, along the top with
+// CCS_TOP, at its own height with CCS_NOMOVEY; with CCS_NOPARENTALIGN it keeps its place
+// and width and takes its height; with CCS_NORESIZE it keeps what it was given.
+TEST_F(StatusBarTest, ThePlacementStylesSayWhereTheBarGoes) {
+    HWND reference = Create(STATUSCLASSNAME, "", 0, RECT{0, 0, 0, 0}, 0xE801);
+    RECT r{};
+    GetWindowRect(reference, &r);
+    const LONG height = r.bottom - r.top;
+    DestroyWindow(reference);
+    RECT area{};
+    GetClientRect(m_parent, &area);
+    struct Case {
+        const char* what;
+        DWORD style;
+        RECT expected;
+    };
+    const RECT given{10, 50, 200, 60};
+    const Case cases[] = {
+        {"the default", 0, {0, area.bottom - height, area.right, area.bottom}},
+        {"CCS_BOTTOM", CCS_BOTTOM, {0, area.bottom - height, area.right, area.bottom}},
+        {"CCS_TOP", CCS_TOP, {0, 0, area.right, height}},
+        {"CCS_NOMOVEY", CCS_NOMOVEY, {0, 50, area.right, 50 + height}},
+        {"CCS_TOP | CCS_NOPARENTALIGN", CCS_TOP | CCS_NOPARENTALIGN, {10, 50, 200, 50 + height}},
+        {"CCS_BOTTOM | CCS_NOPARENTALIGN", CCS_BOTTOM | CCS_NOPARENTALIGN, {10, 50, 200, 50 + height}},
+        {"CCS_NORESIZE", CCS_NORESIZE, given},
+    };
+    for (const Case& c : cases) {
+        HWND bar = Create(STATUSCLASSNAME, "", c.style, given, 0xE801);
+        RECT got{};
+        GetWindowRect(bar, &got);
+        MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&got), 2);
+        EXPECT_TRUE(::EqualRect(&got, &c.expected)) << c.what << ": " << got.left << "," << got.top << "," << got.right
+                                                     << "," << got.bottom;
+        // A parent that grows takes the bar along, but for the styles that keep their place.
+        SendMessageA(bar, WM_SIZE, 0, 0);
+        RECT again{};
+        GetWindowRect(bar, &again);
+        MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&again), 2);
+        EXPECT_TRUE(::EqualRect(&again, &c.expected)) << c.what << " after WM_SIZE";
+        DestroyWindow(bar);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/core/geometry.h"
@@ -28,11 +30,6 @@ protected:
         }
         return tabs;
     }
-    RECT ItemRect(HWND tabs, int index) {
-        RECT r{};
-        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return r;
-    }
     int TextWidth(HWND tabs, const char* text) {
         HDC dc = GetDC(tabs);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(tabs, WM_GETFONT, 0, 0)) ?: GetStockObject(DEFAULT_GUI_FONT));
@@ -46,19 +43,19 @@ protected:
 
 TEST_F(TabFidelityTest, TabsAreTheirLabelWithSixPixelsOfPaddingEachSide) {
     HWND tabs = Tabs(0, {"General", "Advanced"});
-    RECT first = ItemRect(tabs, 0);
+    RECT first = TabItemRect(tabs, 0);
     EXPECT_EQ(first.right - first.left, TextWidth(tabs, "General") + 2 * 6);
     // Padding set with TCM_SETPADDING replaces the default on each side.
     SendMessageA(tabs, TCM_SETPADDING, 0, MAKELPARAM(10, 5));
-    RECT padded = ItemRect(tabs, 0);
+    RECT padded = TabItemRect(tabs, 0);
     EXPECT_EQ(padded.right - padded.left, TextWidth(tabs, "General") + 2 * 10);
     EXPECT_EQ((padded.bottom - padded.top) - (first.bottom - first.top), 2 * (5 - 3));
 }
 
 TEST_F(TabFidelityTest, FixedWidthTabsAreNinetySixPixelsUntilSetItemSize) {
     HWND tabs = Tabs(TCS_FIXEDWIDTH, {"A", "A much longer label"});
-    RECT first = ItemRect(tabs, 0);
-    RECT second = ItemRect(tabs, 1);
+    RECT first = TabItemRect(tabs, 0);
+    RECT second = TabItemRect(tabs, 1);
     EXPECT_EQ(first.right - first.left, 96);
     EXPECT_EQ(second.right - second.left, 96);
     int height = first.bottom - first.top;
@@ -74,15 +71,15 @@ TEST_F(TabFidelityTest, FixedWidthTabsAreNinetySixPixelsUntilSetItemSize) {
         LRESULT previous = SendMessageA(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(c.cx, c.cy));
         EXPECT_EQ(LOWORD(previous), c.previousCx) << c.cx;
         EXPECT_EQ(HIWORD(previous), c.previousCy) << c.cx;
-        RECT r = ItemRect(tabs, 1);
+        RECT r = TabItemRect(tabs, 1);
         EXPECT_EQ(r.right - r.left, c.cx);
         EXPECT_EQ(r.bottom - r.top, c.cy);
     }
     // The minimum width holds a fixed width up; -1 goes back to none.
     SendMessageA(tabs, TCM_SETMINTABWIDTH, 0, 100);
-    EXPECT_EQ(ItemRect(tabs, 0).right - ItemRect(tabs, 0).left, 100);
+    EXPECT_EQ(TabItemRect(tabs, 0).right - TabItemRect(tabs, 0).left, 100);
     EXPECT_EQ(SendMessageA(tabs, TCM_SETMINTABWIDTH, 0, -1), 100);
-    EXPECT_EQ(ItemRect(tabs, 0).right - ItemRect(tabs, 0).left, 80);
+    EXPECT_EQ(TabItemRect(tabs, 0).right - TabItemRect(tabs, 0).left, 80);
 }
 
 TEST_F(TabFidelityTest, OwnerDrawnTabsAskTheParentToDrawEachTab) {
@@ -113,7 +110,7 @@ TEST_F(TabFidelityTest, OwnerDrawnTabsAskTheParentToDrawEachTab) {
         EXPECT_EQ(d.itemState & ODS_SELECTED, d.itemID == 1 ? static_cast<UINT>(ODS_SELECTED) : 0u);
         EXPECT_EQ(d.hwndItem, tabs);
         EXPECT_EQ(d.itemData, 100u + d.itemID) << "the item's lParam";
-        RECT r = ItemRect(tabs, static_cast<int>(d.itemID));
+        RECT r = TabItemRect(tabs, static_cast<int>(d.itemID));
         EXPECT_EQ(d.rcItem.left, r.left);
         EXPECT_EQ(d.rcItem.right, r.right);
     }
@@ -206,7 +203,7 @@ TEST_F(TabFidelityTest, ButtonsMoveTheFocusWithTheArrowsAndSelectWithSpace) {
         if (c.message == WM_KEYDOWN) {
             SendMessageA(bar, WM_KEYDOWN, c.key, 0);
         } else {
-            RECT r = ItemRect(bar, static_cast<int>(c.key));
+            RECT r = TabItemRect(bar, static_cast<int>(c.key));
             LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
             SendMessageA(bar, WM_LBUTTONUP, 0, at);
@@ -214,6 +211,78 @@ TEST_F(TabFidelityTest, ButtonsMoveTheFocusWithTheArrowsAndSelectWithSpace) {
         EXPECT_EQ(SendMessageA(bar, TCM_GETCURFOCUS, 0, 0), c.focusAfter) << c.what;
         EXPECT_EQ(SendMessageA(bar, TCM_GETCURSEL, 0, 0), c.selectedAfter) << c.what;
         EXPECT_EQ(CodesFrom(1023), c.codes) << c.what;
+    }
+}
+
+// Tabs move the selection itself with the keys and the mouse; the parent hears of a
+// change only when the selection moves, and every key first as TCN_KEYDOWN.
+TEST_F(TabFidelityTest, KeysAndClicksOnTabsNotifyOnlyWhenTheSelectionMoves) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT message;  // WM_KEYDOWN, or WM_LBUTTONDOWN on the tab `key` names
+        WPARAM key;
+        int selectedAfter;
+        std::vector<UINT> codes;
+    };
+    const Case cases[] = {
+        {"Left on the first tab", 0, WM_KEYDOWN, VK_LEFT, 0, {TCN_KEYDOWN}},
+        {"Right", 0, WM_KEYDOWN, VK_RIGHT, 1, {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"End", 0, WM_KEYDOWN, VK_END, 2, {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"Right on the last tab", 0, WM_KEYDOWN, VK_RIGHT, 2, {TCN_KEYDOWN}},
+        {"a click on the selected tab", 0, WM_LBUTTONDOWN, 2, 2, {NM_CLICK}},
+        {"a click on another tab", 0, WM_LBUTTONDOWN, 0, 0, {TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}},
+        {"Down on vertical tabs", TCS_VERTICAL, WM_KEYDOWN, VK_DOWN, 1,
+         {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"Up on vertical tabs", TCS_VERTICAL, WM_KEYDOWN, VK_UP, 0, {TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}},
+        {"a click on a vertical tab", TCS_VERTICAL, WM_LBUTTONDOWN, 2, 2, {TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}},
+    };
+    HWND tabs = nullptr;
+    DWORD made = 0xFFFFFFFF;
+    for (const Case& c : cases) {
+        if (c.style != made) {
+            if (tabs)
+                DestroyWindow(tabs);
+            tabs = Tabs(c.style, {"One", "Two", "Three"});
+            made = c.style;
+        }
+        s_notices.clear();
+        if (c.message == WM_KEYDOWN) {
+            SendMessageA(tabs, WM_KEYDOWN, c.key, 0);
+        } else {
+            POINT at = CentreOf(TabItemRect(tabs, static_cast<int>(c.key)));
+            SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            SendMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        }
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), c.selectedAfter) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), c.selectedAfter) << c.what << ": the focus follows";
+        EXPECT_EQ(CodesFrom(1023), c.codes) << c.what;
+    }
+}
+
+// A click on a tab gives the control the focus, unless it never takes it; a button bar
+// takes it on the press with TCS_FOCUSONBUTTONDOWN.
+TEST_F(TabFidelityTest, AClickOnATabTakesTheFocusUnlessItNeverDoes) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"tabs", 0, true},
+        {"vertical tabs", TCS_VERTICAL, true},
+        {"tabs that never take the focus", TCS_FOCUSNEVER, false},
+        {"buttons that take it on the press", TCS_BUTTONS | TCS_FOCUSONBUTTONDOWN, true},
+    };
+    for (const Case& c : cases) {
+        HWND tabs = Tabs(c.style, {"One", "Two", "Three"});
+        SetFocus(m_parent);
+        POINT at = CentreOf(TabItemRect(tabs, 1));
+        SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(GetFocus() == tabs, c.focused) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1) << c.what;
+        DestroyWindow(tabs);
     }
 }
 
@@ -233,7 +302,7 @@ TEST_F(TabFidelityTest, TheSelectedTabAndCtrlClickedButtonsReadBackPressed) {
     EXPECT_TRUE(pressed(tabs, 1));
 
     HWND bar = Tabs(TCS_BUTTONS | TCS_MULTISELECT, {"One", "Two", "Three"});
-    RECT r = ItemRect(bar, 2);
+    RECT r = TabItemRect(bar, 2);
     LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
     SendMessageA(bar, WM_LBUTTONUP, MK_CONTROL, at);
@@ -261,13 +330,7 @@ TEST_F(TabFidelityTest, ItemExtraSizesTheProgramsDataAndOwnerDrawingGetsIt) {
     HWND full = Tabs(0, {"One"});
     EXPECT_FALSE(SendMessageA(full, TCM_SETITEMEXTRA, 16, 0)) << "only while empty";
     std::vector<ULONG_PTR> drawn;
-    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-        if (msg != WM_DRAWITEM)
-            return false;
-        drawn.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemData);
-        *result = TRUE;
-        return true;
-    };
+    RecordDrawnItems(drawn);
     HWND tabs = Create(WC_TABCONTROL, "", TCS_OWNERDRAWFIXED, RECT{10, 10, 510, 210}, 1023);
     ASSERT_TRUE(SendMessageA(tabs, TCM_SETITEMEXTRA, sizeof(TabWithData::data), 0));
     TabWithData in{};
@@ -330,6 +393,14 @@ protected:
             Insert(tabs, i);
         return tabs;
     }
+    // A child control of the size given, its tabs inserted once it has that size.
+    HWND SizedChild(DWORD style, int cx, int cy, int count) {
+        HWND tabs = Tabs(style, 0, true);
+        SetWindowPos(tabs, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE);
+        for (int i = 0; i < count; ++i)
+            Insert(tabs, i);
+        return tabs;
+    }
     static LRESULT Insert(HWND tabs, int at) {
         std::string text = "Tab " + std::to_string(at + 1);
         TCITEM item{};
@@ -339,8 +410,7 @@ protected:
         return SendMessageA(tabs, TCM_INSERTITEM, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
     }
     static SIZE ItemSize(HWND tabs, int index) {
-        RECT r{};
-        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        const RECT r = TabItemRect(tabs, index);
         return SIZE{r.right - r.left, r.bottom - r.top};
     }
     TEXTMETRICA Metrics(HWND tabs, const char* text, SIZE* extent) const {
@@ -605,6 +675,367 @@ TEST_F(TabDocumentedTest, VerticalTabsAreAlwaysMultiLine) {
                                     nullptr);
         DWORD read = static_cast<DWORD>(GetWindowLongA(tabs, GWL_STYLE));
         EXPECT_EQ(read, WS_CHILD | style | WS_CLIPSIBLINGS | TCS_MULTILINE) << "style " << style;
+        DestroyWindow(tabs);
+    }
+}
+
+// Vertical tabs run down the left side (or the right with TCS_RIGHT): tall narrow tabs
+// one below the other, the display area beside them, and each tab drawn with its label.
+TEST_F(TabDocumentedTest, VerticalTabsRunDownTheSideBesideTheDisplayArea) {
+    for (DWORD style : {DWORD{TCS_VERTICAL}, DWORD{TCS_VERTICAL | TCS_RIGHT}, DWORD{TCS_VERTICAL | TCS_BUTTONS}}) {
+        const bool right = (style & TCS_RIGHT) != 0;
+        HWND tabs = Tabs(style | WS_VISIBLE, 3, true);
+        RECT client{};
+        GetClientRect(tabs, &client);
+        RECT previous{};
+        for (int i = 0; i < 3; ++i) {
+            RECT r = TabItemRect(tabs, i);
+            EXPECT_GT(r.bottom - r.top, r.right - r.left) << "style " << style << " tab " << i << " is tall and narrow";
+            if (right)
+                EXPECT_GE(r.left, client.right / 2) << "style " << style << " tab " << i << " on the right side";
+            else
+                EXPECT_LT(r.right, client.right / 2) << "style " << style << " tab " << i << " on the left side";
+            if (i > 0) {
+                EXPECT_EQ(r.top, previous.bottom) << "style " << style << " tab " << i << " below the one before";
+                EXPECT_EQ(r.left, previous.left) << "style " << style << " tab " << i;
+            }
+            previous = r;
+        }
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0), 1) << "style " << style;
+        // The display area lies beside the tabs, as tall as the control less its frame.
+        RECT display = client;
+        SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        if (right)
+            EXPECT_LE(display.right, previous.left) << "style " << style;
+        else
+            EXPECT_GE(display.left, previous.right) << "style " << style;
+        EXPECT_LE(display.top, 4) << "style " << style;
+        EXPECT_GE(display.bottom, client.bottom - 4) << "style " << style;
+        RECT window = display;
+        SendMessageA(tabs, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&window));
+        EXPECT_TRUE(::EqualRect(&window, &client)) << "style " << style << ": the way back gives the whole control";
+        // A tab shows its label: some of its pixels are in the text colour.
+        UpdateWindow(m_parent);
+        UpdateWindow(tabs);
+        RECT label = TabItemRect(tabs, 1);
+        HDC dc = GetDC(tabs);
+        int ink = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = label.left; x < label.right; ++x)
+                ink += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT);
+        ReleaseDC(tabs, dc);
+        EXPECT_GT(ink, 10) << "style " << style << ": the label of tab 2 is drawn";
+        DestroyWindow(tabs);
+    }
+}
+
+// Vertical tabs that do not fit down the side take another column, next to the first.
+TEST_F(TabDocumentedTest, VerticalTabsThatDoNotFitTakeAnotherColumn) {
+    HWND tabs = SizedChild(TCS_VERTICAL, 300, 120, 6);
+    LRESULT columns = SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0);
+    EXPECT_GT(columns, 1);
+    RECT first = TabItemRect(tabs, 0);
+    RECT last = TabItemRect(tabs, 5);
+    EXPECT_NE(first.left, last.left) << "the tabs lie in more than one column";
+    EXPECT_EQ(first.right - first.left, last.right - last.left);
+    RECT display{0, 0, 300, 120};
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    EXPECT_GE(display.left, std::max(first.right, last.right)) << "the display area is beside every column";
+    EXPECT_GE(display.left, static_cast<LONG>(columns * (first.right - first.left)));
+}
+
+// Messages naming a tab that is not there fail and change nothing.
+TEST_F(TabDocumentedTest, MessagesNamingNoTabFailAndChangeNothing) {
+    HWND tabs = Tabs(0, 5);
+    SendMessageA(tabs, TCM_SETCURSEL, 2, 0);
+    TCITEM label{};
+    label.mask = TCIF_TEXT;
+    label.pszText = const_cast<char*>("Other");
+    RECT r{};
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM index;
+        LPARAM lParam;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"inserting before the first", TCM_INSERTITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&label), -1},
+        {"deleting past the end", TCM_DELETEITEM, 5, 0, FALSE},
+        {"deleting a negative index", TCM_DELETEITEM, static_cast<WPARAM>(-1), 0, FALSE},
+        {"setting past the end", TCM_SETITEM, 5, reinterpret_cast<LPARAM>(&label), FALSE},
+        {"setting a negative index", TCM_SETITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&label), FALSE},
+        {"the rectangle past the end", TCM_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r), FALSE},
+        {"the rectangle of a negative index", TCM_GETITEMRECT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&r),
+         FALSE},
+        {"highlighting past the end", TCM_HIGHLIGHTITEM, 5, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageA(tabs, c.message, c.index, c.lParam), c.answer) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 5) << c.what;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2) << c.what;
+        char read[16] = {};
+        TCITEM got{};
+        got.mask = TCIF_TEXT;
+        got.pszText = read;
+        got.cchTextMax = sizeof(read);
+        SendMessageA(tabs, TCM_GETITEM, 4, reinterpret_cast<LPARAM>(&got));
+        EXPECT_STREQ(read, "Tab 5") << c.what;
+    }
+}
+
+// Removing tabs keeps the selected tab selected where it can, and removing them all
+// leaves no selection and no focus.
+TEST_F(TabDocumentedTest, DeletingKeepsTheSelectedTabAndDeletingAllLeavesNone) {
+    HWND tabs = Tabs(0, 5);
+    EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 3, 0), 0);
+    EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 1, 0));
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2) << "the same tab, one place on";
+    EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 3, 0));
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2) << "a tab after it leaves it alone";
+    EXPECT_EQ(SendMessageA(tabs, TCM_DELETEALLITEMS, 0, 0), TRUE);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(tabs, TCM_DELETEALLITEMS, 0, 0), TRUE) << "an empty control answers the same";
+    EXPECT_EQ(Insert(tabs, 0), 0);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0) << "the first tab of an emptied control is selected again";
+}
+
+// A label is copied as far as the caller's buffer holds, with its terminating zero.
+TEST_F(TabDocumentedTest, ALabelIsCutToTheCallersBuffer) {
+    HWND tabs = Tabs(0, 2);
+    struct Case {
+        int size;
+        const char* expected;
+    };
+    for (const Case& c : {Case{4, "Tab"}, Case{6, "Tab 1"}, Case{2, "T"}, Case{1, ""}}) {
+        char buffer[16];
+        std::memset(buffer, 'x', sizeof(buffer));
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = c.size;
+        EXPECT_TRUE(SendMessageA(tabs, TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) << c.size;
+        EXPECT_STREQ(buffer, c.expected) << c.size;
+        EXPECT_EQ(buffer[c.size], 'x') << c.size << ": nothing past the buffer";
+    }
+}
+
+// TCM_SETEXTENDEDSTYLE changes only the styles its mask names (all of them for a mask
+// of 0) and answers the styles before.
+TEST_F(TabDocumentedTest, TheExtendedStyleMaskNamesTheStylesThatChange) {
+    HWND tabs = Tabs(0, 1);
+    const DWORD both = TCS_EX_FLATSEPARATORS | TCS_EX_REGISTERDROP;
+    struct Step {
+        WPARAM mask;
+        LPARAM styles;
+        LRESULT previous;
+        LRESULT after;
+    };
+    const Step steps[] = {
+        {0, both, 0, both},
+        {TCS_EX_FLATSEPARATORS, 0, both, TCS_EX_REGISTERDROP},
+        {TCS_EX_FLATSEPARATORS, both, TCS_EX_REGISTERDROP, both},
+        {TCS_EX_REGISTERDROP, TCS_EX_FLATSEPARATORS, both, TCS_EX_FLATSEPARATORS},
+        {0, 0, TCS_EX_FLATSEPARATORS, 0},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(SendMessageA(tabs, TCM_SETEXTENDEDSTYLE, step.mask, step.styles), step.previous)
+            << "mask " << step.mask << " styles " << step.styles;
+        EXPECT_EQ(SendMessageA(tabs, TCM_GETEXTENDEDSTYLE, 0, 0), step.after)
+            << "mask " << step.mask << " styles " << step.styles;
+    }
+}
+
+// TCM_HIGHLIGHTITEM sets and clears the highlight a program reads back in the state;
+// the state mask picks the bits that are read and written.
+TEST_F(TabDocumentedTest, HighlightAndStateReadBackThroughTheMask) {
+    HWND tabs = Tabs(0, 3);
+    auto state = [&](int index, DWORD mask) {
+        TCITEM item{};
+        item.mask = TCIF_STATE;
+        item.dwStateMask = mask;
+        item.dwState = 0xFF00;
+        SendMessageA(tabs, TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return item.dwState;
+    };
+    const DWORD all = TCIS_BUTTONPRESSED | TCIS_HIGHLIGHTED;
+    EXPECT_TRUE(SendMessageA(tabs, TCM_HIGHLIGHTITEM, 2, MAKELPARAM(TRUE, 0)));
+    EXPECT_EQ(state(2, all), static_cast<DWORD>(TCIS_HIGHLIGHTED));
+    EXPECT_EQ(state(2, TCIS_BUTTONPRESSED), 0u) << "the mask hides the highlight";
+    EXPECT_EQ(state(0, all), static_cast<DWORD>(TCIS_BUTTONPRESSED)) << "the selected tab";
+    EXPECT_TRUE(SendMessageA(tabs, TCM_HIGHLIGHTITEM, 2, MAKELPARAM(FALSE, 0)));
+    EXPECT_EQ(state(2, all), 0u);
+    TCITEM set{};
+    set.mask = TCIF_STATE;
+    set.dwStateMask = TCIS_HIGHLIGHTED;
+    set.dwState = TCIS_HIGHLIGHTED | TCIS_BUTTONPRESSED;
+    EXPECT_TRUE(SendMessageA(tabs, TCM_SETITEM, 1, reinterpret_cast<LPARAM>(&set)));
+    EXPECT_EQ(state(1, all), static_cast<DWORD>(TCIS_HIGHLIGHTED)) << "only the masked bit is written";
+}
+
+// TCM_HITTEST names the tab under a point and where on it; between and beside the tabs
+// it answers -1 and TCHT_NOWHERE.
+TEST_F(TabDocumentedTest, HitTestingNamesTheTabUnderThePoint) {
+    HWND tabs = Tabs(0, 3);
+    for (int i = 0; i < 3; ++i) {
+        TCHITTESTINFO info{CentreOf(TabItemRect(tabs, i)), 0};
+        EXPECT_EQ(SendMessageA(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), i);
+        EXPECT_NE(info.flags & TCHT_ONITEM, 0u) << "tab " << i;
+        EXPECT_EQ(info.flags & TCHT_NOWHERE, 0u) << "tab " << i;
+    }
+    RECT last = TabItemRect(tabs, 2);
+    RECT client{};
+    GetClientRect(tabs, &client);
+    const POINT nowhere[] = {{last.right + 5, (last.top + last.bottom) / 2}, {client.right / 2, client.bottom / 2}};
+    for (POINT p : nowhere) {
+        TCHITTESTINFO info{p, 0};
+        EXPECT_EQ(SendMessageA(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), -1) << p.x << "," << p.y;
+        EXPECT_EQ(info.flags, static_cast<UINT>(TCHT_NOWHERE)) << p.x << "," << p.y;
+    }
+}
+
+// Tabs that do not fit one row take more rows with TCS_MULTILINE, and TCM_GETROWCOUNT
+// counts them; a single-line control stays one row.
+TEST_F(TabDocumentedTest, MultiLineTabsCountTheirRows) {
+    for (DWORD style : {DWORD{TCS_MULTILINE}, DWORD{0}}) {
+        HWND tabs = SizedChild(style, 150, 200, 8);
+        LRESULT rows = SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0);
+        if (style & TCS_MULTILINE) {
+            EXPECT_GT(rows, 1);
+            RECT first = TabItemRect(tabs, 0);
+            RECT last = TabItemRect(tabs, 7);
+            EXPECT_NE(first.top, last.top) << "the last tab lies in another row";
+            RECT display{0, 0, 150, 200};
+            SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+            EXPECT_GE(display.top, std::max(first.bottom, last.bottom)) << "the display area is below every row";
+        } else {
+            EXPECT_EQ(rows, 1);
+        }
+        DestroyWindow(tabs);
+    }
+}
+
+// Selecting a tab in a row away from the display area brings its row next to the display
+// area; the rows of a button bar stay where they are.
+TEST_F(TabDocumentedTest, TheSelectedRowMovesNextToTheDisplayArea) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"tabs on top", TCS_MULTILINE, true},
+        {"tabs at the bottom", TCS_MULTILINE | TCS_BOTTOM, true},
+        {"vertical tabs", TCS_VERTICAL, true},
+        {"buttons", TCS_MULTILINE | TCS_BUTTONS, false},
+    };
+    for (const Case& c : cases) {
+        HWND tabs = SizedChild(c.style, 160, 160, 8);
+        ASSERT_GT(SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0), 1) << c.what;
+        RECT display{0, 0, 160, 160};
+        SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        // How far a tab lies from the display area, along the axis the rows stack on.
+        auto distance = [&](const RECT& r) {
+            if (c.style & TCS_VERTICAL)
+                return display.left - r.right;
+            return (c.style & TCS_BOTTOM) ? r.top - display.bottom : display.top - r.bottom;
+        };
+        RECT first = TabItemRect(tabs, 0);
+        RECT last = TabItemRect(tabs, 7);
+        ASSERT_NE(distance(first), distance(last)) << c.what << ": the two tabs lie in different rows";
+        int nearest = std::min(distance(first), distance(last));
+        int farthestTab = distance(first) > distance(last) ? 0 : 7;
+        RECT before = TabItemRect(tabs, farthestTab);
+        SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(farthestTab), 0);
+        RECT after = TabItemRect(tabs, farthestTab);
+        if (c.moves)
+            EXPECT_EQ(distance(after), nearest) << c.what;
+        else
+            EXPECT_TRUE(::EqualRect(&after, &before)) << c.what;
+        // However the rows lie, no two tabs overlap.
+        for (int i = 0; i < 8; ++i)
+            for (int j = i + 1; j < 8; ++j) {
+                RECT a = TabItemRect(tabs, i);
+                RECT b = TabItemRect(tabs, j);
+                RECT both{};
+                EXPECT_FALSE(IntersectRect(&both, &a, &b)) << c.what << ": tabs " << i << " and " << j;
+            }
+        DestroyWindow(tabs);
+    }
+}
+
+// Tabs in more than one row are widened so that every row fills the control's width
+// (its height for vertical tabs); TCS_RAGGEDRIGHT leaves them as measured.
+TEST_F(TabDocumentedTest, RowsOfTabsFillTheWidthUnlessRaggedRight) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"tabs", TCS_MULTILINE, true},
+        {"tabs at the bottom", TCS_MULTILINE | TCS_BOTTOM, true},
+        {"vertical tabs", TCS_VERTICAL, true},
+        {"ragged right", TCS_MULTILINE | TCS_RAGGEDRIGHT, false},
+    };
+    for (const Case& c : cases) {
+        HWND tabs = SizedChild(c.style, 170, 170, 7);
+        ASSERT_GT(SendMessageA(tabs, TCM_GETROWCOUNT, 0, 0), 1) << c.what;
+        const bool vertical = (c.style & TCS_VERTICAL) != 0;
+        // Each row's far end, by the row's place across the control.
+        std::map<LONG, LONG> ends;
+        std::map<LONG, LONG> starts;
+        for (int i = 0; i < 7; ++i) {
+            RECT r = TabItemRect(tabs, i);
+            LONG row = vertical ? r.left : r.top;
+            LONG start = vertical ? r.top : r.left;
+            LONG end = vertical ? r.bottom : r.right;
+            ends[row] = ends.count(row) ? std::max(ends[row], end) : end;
+            starts[row] = starts.count(row) ? std::min(starts[row], start) : start;
+        }
+        std::set<LONG> distinctEnds;
+        for (const auto& [row, end] : ends)
+            distinctEnds.insert(end);
+        if (c.filled) {
+            EXPECT_EQ(distinctEnds.size(), 1u) << c.what << ": every row ends at the same place";
+            EXPECT_GE(*distinctEnds.begin(), 170 - 4) << c.what << ": at the far side";
+        } else {
+            EXPECT_GT(distinctEnds.size(), 1u) << c.what;
+        }
+        for (const auto& [row, start] : starts)
+            EXPECT_LE(start, 2) << c.what << ": every row starts at the near side";
+        DestroyWindow(tabs);
+    }
+}
+
+// TCM_ADJUSTRECT turns the control's rectangle into its display area and back again for
+// every placement of the tabs, and the display area never covers a tab.
+TEST_F(TabDocumentedTest, AdjustRectGoesBothWaysForEveryPlacement) {
+    const DWORD styles[] = {0,
+                            TCS_BOTTOM,
+                            TCS_BUTTONS,
+                            TCS_MULTILINE,
+                            TCS_MULTILINE | TCS_BOTTOM,
+                            TCS_VERTICAL,
+                            TCS_VERTICAL | TCS_RIGHT,
+                            TCS_VERTICAL | TCS_BUTTONS};
+    for (DWORD style : styles) {
+        HWND tabs = SizedChild(style, 200, 160, 6);
+        RECT whole{0, 0, 200, 160};
+        RECT display = whole;
+        EXPECT_EQ(SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display)), 0);
+        EXPECT_LT((display.right - display.left) * (display.bottom - display.top), 200 * 160) << "style " << style;
+        RECT back = display;
+        SendMessageA(tabs, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&back));
+        EXPECT_TRUE(::EqualRect(&back, &whole)) << "style " << style << ": " << back.left << "," << back.top << ","
+                                                << back.right << "," << back.bottom;
+        for (int i = 0; i < 6; ++i) {
+            RECT tab = TabItemRect(tabs, i);
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &tab, &display)) << "style " << style << " tab " << i;
+        }
         DestroyWindow(tabs);
     }
 }

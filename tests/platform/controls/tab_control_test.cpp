@@ -20,11 +20,7 @@ protected:
         }
         return tabs;
     }
-    POINT TabCentre(HWND tabs, int index) {
-        RECT r{};
-        SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    POINT TabCentre(HWND tabs, int index) { return CentreOf(TabItemRect(tabs, index)); }
 };
 
 TEST_F(TabControlTest, ClickingATabChangesTheSelectionWithBothNotifications) {

@@ -39,11 +39,6 @@ protected:
         }
         return commands;
     }
-    static RECT ItemRect(HWND bar, int index) {
-        RECT r{};
-        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return r;
-    }
 };
 
 TEST_F(ToolbarCustomizeTest, MoveButtonShiftsTheButtonsBetween) {
@@ -72,11 +67,11 @@ TEST_F(ToolbarCustomizeTest, MoveButtonShiftsTheButtonsBetween) {
 
 TEST_F(ToolbarCustomizeTest, MovedButtonsAreLaidOutAgain) {
     HWND bar = Bar();
-    RECT firstBefore = ItemRect(bar, 0);
+    RECT firstBefore = ToolbarItemRect(bar, 0);
     SendMessageA(bar, TB_MOVEBUTTON, 0, 4);
     EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 100, 0), 4);
-    EXPECT_EQ(ItemRect(bar, 0).left, firstBefore.left) << "the next button takes the first place";
-    EXPECT_GT(ItemRect(bar, 4).left, ItemRect(bar, 3).left);
+    EXPECT_EQ(ToolbarItemRect(bar, 0).left, firstBefore.left) << "the next button takes the first place";
+    EXPECT_GT(ToolbarItemRect(bar, 4).left, ToolbarItemRect(bar, 3).left);
 }
 
 TEST_F(ToolbarCustomizeTest, InsertMarkIsKeptAndClearedWithMinusOne) {
@@ -101,7 +96,7 @@ TEST_F(ToolbarCustomizeTest, InsertMarkIsKeptAndClearedWithMinusOne) {
 
 TEST_F(ToolbarCustomizeTest, InsertMarkHitTestNamesTheSideOfTheNearestButton) {
     HWND bar = Bar();
-    RECT r = ItemRect(bar, 3);
+    RECT r = ToolbarItemRect(bar, 3);
     int y = (r.top + r.bottom) / 2;
     struct Case {
         POINT p;
@@ -114,7 +109,7 @@ TEST_F(ToolbarCustomizeTest, InsertMarkHitTestNamesTheSideOfTheNearestButton) {
         {{r.right - 2, y}, TRUE, 3, TBIMHT_AFTER},
         {{(r.left + r.right) / 2 - 1, y}, FALSE, 3, 0},
         {{(r.left + r.right) / 2 + 1, y}, FALSE, 3, TBIMHT_AFTER},
-        {{ItemRect(bar, 4).right + 30, y}, FALSE, 4, TBIMHT_AFTER | TBIMHT_BACKGROUND},
+        {{ToolbarItemRect(bar, 4).right + 30, y}, FALSE, 4, TBIMHT_AFTER | TBIMHT_BACKGROUND},
     };
     for (const Case& c : cases) {
         POINT p = c.p;
@@ -135,7 +130,7 @@ TEST_F(ToolbarCustomizeTest, InsertMarkIsDrawnInItsColourAtTheButtonsEdge) {
     TBINSERTMARK set{3, TBIMHT_AFTER};
     SendMessageA(bar, TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&set));
     UpdateWindow(bar);
-    RECT r = ItemRect(bar, 3);
+    RECT r = ToolbarItemRect(bar, 3);
     HDC dc = GetDC(bar);
     EXPECT_EQ(GetPixel(dc, r.right, (r.top + r.bottom) / 2), RGB(255, 0, 0));
     EXPECT_NE(GetPixel(dc, r.left, (r.top + r.bottom) / 2), RGB(255, 0, 0)) << "not before the button";
@@ -226,7 +221,7 @@ TEST_F(ToolbarCustomDrawTest, SkipDefaultAtPrePaintLeavesTheWholeBarToTheOwner) 
     FillRect(dc, &client, marker);
     m_recorder.prePaint = CDRF_SKIPDEFAULT | CDRF_NOTIFYITEMDRAW;
     PaintNow(bar);
-    RECT checked = ItemRect(bar, 1);
+    RECT checked = ToolbarItemRect(bar, 1);
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255)) << "no background painted";
     EXPECT_EQ(GetPixel(dc, (checked.left + checked.right) / 2, checked.top + 2), RGB(0, 0, 255)) << "no button painted";
     ASSERT_EQ(m_recorder.stages.size(), 1u) << "and no item asked about";
@@ -245,7 +240,7 @@ TEST_F(ToolbarCustomDrawTest, SkipDefaultForAnItemLeavesOnlyThatButtonUndrawn) {
     m_recorder.itemPrePaint = CDRF_SKIPDEFAULT;
     PaintNow(bar);
     HDC dc = GetDC(bar);
-    RECT r = ItemRect(bar, 1);
+    RECT r = ToolbarItemRect(bar, 1);
     // A checked button is painted with a light face; a skipped one keeps the bar colour.
     EXPECT_EQ(GetPixel(dc, (r.left + r.right) / 2, r.top + 3), GetSysColor(COLOR_BTNFACE));
     m_recorder.itemPrePaint = CDRF_DODEFAULT;
@@ -257,7 +252,7 @@ TEST_F(ToolbarCustomDrawTest, SkipDefaultForAnItemLeavesOnlyThatButtonUndrawn) {
 TEST_F(ToolbarCustomDrawTest, NoEdgesAnswerDropsTheCheckedButtonsFrame) {
     HWND bar = Bar();
     SendMessageA(bar, TB_CHECKBUTTON, 101, TRUE);
-    RECT r = ItemRect(bar, 1);
+    RECT r = ToolbarItemRect(bar, 1);
     HDC dc = GetDC(bar);
     m_recorder.prePaint = CDRF_NOTIFYITEMDRAW;
     PaintNow(bar);
@@ -279,7 +274,7 @@ TEST_F(ToolbarCustomDrawTest, ItemTextColourComesFromTheAnswer) {
     m_recorder.prePaint = CDRF_NOTIFYITEMDRAW;
     m_recorder.itemText = RGB(0, 200, 0);
     PaintNow(bar);
-    RECT r = ItemRect(bar, 0);
+    RECT r = ToolbarItemRect(bar, 0);
     HDC dc = GetDC(bar);
     // The label's edges are blended with the face, so count greenish pixels.
     int green = 0;
@@ -734,7 +729,7 @@ TEST_F(ToolbarDialogTest, ResetPutsBackTheButtonsTheBarOpenedWith) {
 
 TEST_F(ToolbarDialogTest, DoubleClickOnAnAdjustableBarOpensTheDialogAndEscapeClosesIt) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
-    RECT last = ItemRect(bar, 4);
+    RECT last = ToolbarItemRect(bar, 4);
     bool opened = false;
     bool escapeClosed = false;
     m_modal.WhenPosted([&](HWND dialog) {
@@ -765,7 +760,7 @@ TEST_F(ToolbarDialogTest, DoubleClickOnAnAdjustableBarOpensTheDialogAndEscapeClo
 
 TEST_F(ToolbarDialogTest, DoubleClickOnAPlainBarOpensNothing) {
     HWND bar = Bar();
-    RECT last = ItemRect(bar, 4);
+    RECT last = ToolbarItemRect(bar, 4);
     user::DoubleClickAt(bar, POINT{last.right + 20, (last.top + last.bottom) / 2});
     Pump();
     EXPECT_TRUE(TakeCodes().empty());
@@ -774,7 +769,7 @@ TEST_F(ToolbarDialogTest, DoubleClickOnAPlainBarOpensNothing) {
 class ToolbarDragTest : public ToolbarDialogTest {
 protected:
     POINT Middle(HWND bar, int index) {
-        RECT r = ItemRect(bar, index);
+        RECT r = ToolbarItemRect(bar, index);
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     void Drag(HWND bar, POINT from, POINT to, BYTE modifier) {
@@ -787,7 +782,7 @@ protected:
 
 TEST_F(ToolbarDragTest, ShiftDragMovesAButtonToWhereItIsDropped) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
-    RECT target = ItemRect(bar, 4);
+    RECT target = ToolbarItemRect(bar, 4);
     Drag(bar, Middle(bar, 0), POINT{target.right - 2, (target.top + target.bottom) / 2}, VK_SHIFT);
     EXPECT_EQ(Commands(bar), (std::vector<int>{101, 0, 102, 103, 100}));
     EXPECT_EQ(TakeCodes(), (std::vector<UINT>{TBN_BEGINDRAG, TBN_ENDDRAG, TBN_TOOLBARCHANGE}));
@@ -797,14 +792,14 @@ TEST_F(ToolbarDragTest, ShiftDragMovesAButtonToWhereItIsDropped) {
     EXPECT_EQ(mark.iButton, -1) << "the insert mark goes with the drag";
     EXPECT_TRUE(s_notices.empty()) << "no command was sent";
 
-    RECT first = ItemRect(bar, 0);
+    RECT first = ToolbarItemRect(bar, 0);
     Drag(bar, Middle(bar, 3), POINT{first.left + 1, (first.top + first.bottom) / 2}, VK_SHIFT);
     EXPECT_EQ(Commands(bar), (std::vector<int>{103, 101, 0, 102, 100}));
 }
 
 TEST_F(ToolbarDragTest, InsertMarkFollowsTheMouseUntilADragIsCancelled) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
-    RECT target = ItemRect(bar, 3);
+    RECT target = ToolbarItemRect(bar, 3);
     user::InjectKey(VK_SHIFT, true);
     user::InjectMouseMove(user::ScreenPointOf(bar, Middle(bar, 0)));
     user::InjectMouseButton(WM_LBUTTONDOWN, user::ScreenPointOf(bar, Middle(bar, 0)));
@@ -830,7 +825,7 @@ TEST_F(ToolbarDragTest, InsertMarkFollowsTheMouseUntilADragIsCancelled) {
 
 TEST_F(ToolbarDragTest, ShiftDragOffTheBarRemovesTheButtonWhenTheOwnerAgrees) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE);
-    POINT below{Middle(bar, 1).x, ItemRect(bar, 1).bottom + 60};
+    POINT below{Middle(bar, 1).x, ToolbarItemRect(bar, 1).bottom + 60};
     m_allowDelete = FALSE;
     Drag(bar, Middle(bar, 1), below, VK_SHIFT);
     EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
@@ -844,7 +839,7 @@ TEST_F(ToolbarDragTest, ShiftDragOffTheBarRemovesTheButtonWhenTheOwnerAgrees) {
 
 TEST_F(ToolbarDragTest, ShiftDragOnABarThatIsNotAdjustableIsAnOrdinaryPress) {
     HWND bar = Bar();
-    RECT target = ItemRect(bar, 4);
+    RECT target = ToolbarItemRect(bar, 4);
     Drag(bar, Middle(bar, 0), POINT{target.right - 2, (target.top + target.bottom) / 2}, VK_SHIFT);
     EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));
     EXPECT_TRUE(TakeCodes().empty());
@@ -852,7 +847,7 @@ TEST_F(ToolbarDragTest, ShiftDragOnABarThatIsNotAdjustableIsAnOrdinaryPress) {
 
 TEST_F(ToolbarDragTest, AltDragBarsMoveWithAltAndNotWithShift) {
     HWND bar = Bar(TBSTYLE_FLAT | CCS_ADJUSTABLE | TBSTYLE_ALTDRAG);
-    RECT target = ItemRect(bar, 4);
+    RECT target = ToolbarItemRect(bar, 4);
     POINT drop{target.right - 2, (target.top + target.bottom) / 2};
     Drag(bar, Middle(bar, 0), drop, VK_SHIFT);
     EXPECT_EQ(Commands(bar), (std::vector<int>{100, 101, 0, 102, 103}));

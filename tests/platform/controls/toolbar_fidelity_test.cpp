@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/tooltip.h"
 #include "platform/user/resource_table.h"
 #include "tests/platform/controls/control_test_support.h"
 
@@ -16,10 +17,7 @@ class ToolbarFidelityTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY)
-                return false;
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        AnswerNotices([this](const NMHDR* header, LPARAM lParam, LRESULT* result) {
             if (header->code == NM_CUSTOMDRAW) {
                 *result = CDRF_DODEFAULT;
                 return true;
@@ -30,7 +28,7 @@ protected:
                 return true;
             }
             return false;
-        };
+        });
     }
     HWND Bar(DWORD style = TBSTYLE_FLAT) {
         HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 0xE800);
@@ -45,11 +43,7 @@ protected:
         SendMessageA(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons));
         return bar;
     }
-    POINT Centre(HWND bar, int index) {
-        RECT r{};
-        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    POINT Centre(HWND bar, int index) { return CentreOf(ToolbarItemRect(bar, index)); }
     std::vector<NMTBHOTITEM> hotChanges;
     bool refuseHot = false;
 };
@@ -435,10 +429,7 @@ class ToolbarBehaviourTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY)
-                return false;
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        AnswerNotices([this](const NMHDR* header, LPARAM lParam, LRESULT* result) {
             if (header->code == NM_CUSTOMDRAW) {
                 *result = CDRF_DODEFAULT;
                 return true;
@@ -448,6 +439,8 @@ protected:
                 hot.push_back(*reinterpret_cast<const NMTBHOTITEM*>(lParam));
                 *result = refuseHot ? 1 : 0;
             }
+            if (header->code == NM_TOOLTIPSCREATED)
+                createdTips = reinterpret_cast<const NMTOOLTIPSCREATED*>(lParam)->hwndToolTips;
             if (header->code == TBN_GETDISPINFOW) {
                 const NMTBDISPINFOW* info = reinterpret_cast<const NMTBDISPINFOW*>(lParam);
                 dispMask = info->dwMask;
@@ -455,7 +448,7 @@ protected:
             }
             *result = header->code == TBN_HOTITEMCHANGE && refuseHot ? 1 : 0;
             return true;
-        };
+        });
     }
     HWND Rebuilt(DWORD style = 0) {
         HWND bar = Create(TOOLBARCLASSNAME, "", style, RECT{0, 0, 0, 0}, 5);
@@ -478,11 +471,6 @@ protected:
     static SIZE Size(HWND bar) {
         LRESULT size = SendMessageA(bar, TB_GETBUTTONSIZE, 0, 0);
         return SIZE{LOWORD(size), HIWORD(size)};
-    }
-    static RECT ItemRect(HWND bar, int index) {
-        RECT r{};
-        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-        return r;
     }
     static HBITMAP Strip(int width, int height) {
         HDC screen = GetDC(nullptr);
@@ -509,6 +497,7 @@ protected:
     bool refuseHot = false;
     DWORD dispMask = 0;
     LPWSTR dispText = reinterpret_cast<LPWSTR>(1);
+    HWND createdTips = nullptr;
 };
 
 #define EXPECT_SIZE(bar, width, height, what) \
@@ -616,7 +605,7 @@ TEST_F(ToolbarBehaviourTest, AWrapStartsARowUntilTheBarWrapsByItself) {
     TBBUTTON more[] = {{0, 11, TBSTATE_ENABLED | TBSTATE_WRAP, BTNS_BUTTON, {}, 0, -1},
                        {0, 13, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1}};
     SendMessageA(bar, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(more));
-    RECT r = ItemRect(bar, 6);
+    RECT r = ToolbarItemRect(bar, 6);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 24);
     EXPECT_EQ(r.right, 23);
@@ -627,7 +616,7 @@ TEST_F(ToolbarBehaviourTest, AWrapStartsARowUntilTheBarWrapsByItself) {
     SetWindowLongA(bar, GWL_STYLE, GetWindowLongA(bar, GWL_STYLE) | TBSTYLE_WRAPABLE);
     SendMessageA(bar, TB_GETBUTTON, 5, reinterpret_cast<LPARAM>(&got));
     EXPECT_EQ(got.fsState, TBSTATE_ENABLED) << "the wrap is forgotten";
-    r = ItemRect(bar, 6);
+    r = ToolbarItemRect(bar, 6);
     EXPECT_EQ(r.left, 123);
     EXPECT_EQ(r.top, 2);
     EXPECT_EQ(r.right, 146);
@@ -945,6 +934,253 @@ TEST_F(ToolbarBehaviourTest, ResourceStringsNeedASeparatorAfterThem) {
         user::UnregisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr});
         ++id;
     }
+}
+
+struct FailedLookup {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    LRESULT answer;
+};
+
+// A message about a command the bar does not have, or an index past its buttons, fails with
+// the message's own failure value and changes nothing.
+TEST_F(ToolbarBehaviourTest, MessagesAboutAMissingButtonFailWithTheirOwnValue) {
+    HWND bar = FiveButtons();
+    TBBUTTON button{};
+    RECT rect{};
+    char text[16] = {};
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_COMMAND | TBIF_STATE;
+    const LPARAM noLParam = 0;
+    struct Case {
+        FailedLookup lookup;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {{"TB_COMMANDTOINDEX", TB_COMMANDTOINDEX, 0xDEAD, -1}, noLParam},
+        {{"TB_GETSTATE", TB_GETSTATE, 0xDEAD, -1}, noLParam},
+        {{"TB_SETSTATE", TB_SETSTATE, 0xDEAD, FALSE}, MAKELPARAM(TBSTATE_CHECKED, 0)},
+        {{"TB_CHECKBUTTON", TB_CHECKBUTTON, 0xDEAD, FALSE}, TRUE},
+        {{"TB_ENABLEBUTTON", TB_ENABLEBUTTON, 0xDEAD, FALSE}, TRUE},
+        {{"TB_PRESSBUTTON", TB_PRESSBUTTON, 0xDEAD, FALSE}, TRUE},
+        {{"TB_HIDEBUTTON", TB_HIDEBUTTON, 0xDEAD, FALSE}, TRUE},
+        {{"TB_INDETERMINATE", TB_INDETERMINATE, 0xDEAD, FALSE}, TRUE},
+        {{"TB_MARKBUTTON", TB_MARKBUTTON, 0xDEAD, FALSE}, TRUE},
+        {{"TB_GETRECT", TB_GETRECT, 0xDEAD, FALSE}, reinterpret_cast<LPARAM>(&rect)},
+        {{"TB_GETBUTTONTEXTA", TB_GETBUTTONTEXTA, 0xDEAD, -1}, reinterpret_cast<LPARAM>(text)},
+        {{"TB_GETBUTTONINFOA", TB_GETBUTTONINFOA, 0xDEAD, -1}, reinterpret_cast<LPARAM>(&info)},
+        {{"TB_SETBUTTONINFOA", TB_SETBUTTONINFOA, 0xDEAD, FALSE}, reinterpret_cast<LPARAM>(&info)},
+        {{"TB_GETBUTTON past the end", TB_GETBUTTON, 5, FALSE}, reinterpret_cast<LPARAM>(&button)},
+        {{"TB_GETBUTTON -1", TB_GETBUTTON, static_cast<WPARAM>(-1), FALSE}, reinterpret_cast<LPARAM>(&button)},
+        {{"TB_GETITEMRECT past the end", TB_GETITEMRECT, 5, FALSE}, reinterpret_cast<LPARAM>(&rect)},
+        {{"TB_DELETEBUTTON past the end", TB_DELETEBUTTON, 5, FALSE}, noLParam},
+        {{"TB_DELETEBUTTON -1", TB_DELETEBUTTON, static_cast<WPARAM>(-1), FALSE}, noLParam},
+        {{"TB_SETCMDID past the end", TB_SETCMDID, 5, FALSE}, 42},
+        {{"TB_MOVEBUTTON from past the end", TB_MOVEBUTTON, 5, FALSE}, 0},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        EXPECT_EQ(SendMessageA(bar, c.lookup.msg, c.lookup.wParam, c.lParam), c.lookup.answer) << c.lookup.what;
+        EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 5) << c.lookup.what;
+        EXPECT_TRUE(heard.empty()) << c.lookup.what << ": nobody is told";
+    }
+    // A record of a size the bar does not know fails the same way.
+    info.cbSize = 8;
+    EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFOA, 1, reinterpret_cast<LPARAM>(&info)), -1) << "small record";
+    EXPECT_EQ(SendMessageA(bar, TB_SETBUTTONINFOA, 1, reinterpret_cast<LPARAM>(&info)), FALSE) << "small record";
+    EXPECT_EQ(SendMessageA(bar, TB_SETBUTTONINFOA, 1, 0), FALSE) << "no record";
+}
+
+struct SetThenGet {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT answer;
+    int command;   // the button read back afterwards
+    BYTE state;    // its state as TB_GETSTATE gives it
+};
+
+// Each state message answers TRUE and its change reads back from TB_GETSTATE and the
+// matching TB_IS* message.
+TEST_F(ToolbarBehaviourTest, StatesSetReadBackThroughGetStateAndTheIsMessages) {
+    const SetThenGet steps[] = {
+        {"check 7", TB_CHECKBUTTON, 7, TRUE, TRUE, 7, TBSTATE_ENABLED | TBSTATE_CHECKED},
+        {"uncheck 7", TB_CHECKBUTTON, 7, FALSE, TRUE, 7, TBSTATE_ENABLED},
+        {"enable 9", TB_ENABLEBUTTON, 9, TRUE, TRUE, 9, TBSTATE_ENABLED},
+        {"disable 9", TB_ENABLEBUTTON, 9, FALSE, TRUE, 9, 0},
+        {"press 1", TB_PRESSBUTTON, 1, TRUE, TRUE, 1, TBSTATE_ENABLED | TBSTATE_PRESSED},
+        {"indeterminate 3", TB_INDETERMINATE, 3, TRUE, TRUE, 3, TBSTATE_ENABLED | TBSTATE_INDETERMINATE},
+        {"mark 3", TB_MARKBUTTON, 3, TRUE, TRUE, 3, TBSTATE_ENABLED | TBSTATE_INDETERMINATE | TBSTATE_MARKED},
+        {"set 1's state", TB_SETSTATE, 1, MAKELPARAM(TBSTATE_CHECKED, 0), TRUE, 1, TBSTATE_CHECKED},
+        {"hide 7", TB_HIDEBUTTON, 7, TRUE, TRUE, 7, TBSTATE_ENABLED | TBSTATE_HIDDEN},
+        {"show 7", TB_HIDEBUTTON, 7, FALSE, TRUE, 7, TBSTATE_ENABLED},
+    };
+    struct IsMessage {
+        UINT msg;
+        BYTE bit;
+    };
+    const IsMessage isMessages[] = {
+        {TB_ISBUTTONCHECKED, TBSTATE_CHECKED},         {TB_ISBUTTONENABLED, TBSTATE_ENABLED},
+        {TB_ISBUTTONPRESSED, TBSTATE_PRESSED},         {TB_ISBUTTONHIDDEN, TBSTATE_HIDDEN},
+        {TB_ISBUTTONINDETERMINATE, TBSTATE_INDETERMINATE}, {TB_ISBUTTONHIGHLIGHTED, TBSTATE_MARKED},
+    };
+    HWND bar = FiveButtons();
+    for (const SetThenGet& step : steps) {
+        EXPECT_EQ(SendMessageA(bar, step.msg, step.wParam, step.lParam), step.answer) << step.what;
+        EXPECT_EQ(SendMessageA(bar, TB_GETSTATE, step.command, 0), step.state) << step.what;
+        for (const IsMessage& is : isMessages)
+            EXPECT_EQ(SendMessageA(bar, is.msg, step.command, 0) != 0, (step.state & is.bit) != 0)
+                << step.what << ", message " << std::hex << is.msg;
+    }
+}
+
+// The other Set messages read back: a new command id, a moved button, the padding (7 by 6 at
+// first; each set answers the one before), the notified window and the button information.
+TEST_F(ToolbarBehaviourTest, SetMessagesAnswerAndReadBack) {
+    HWND bar = FiveButtons();
+    EXPECT_EQ(SendMessageA(bar, TB_SETCMDID, 0, 42), TRUE);
+    EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 42, 0), 0);
+    EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 1, 0), -1) << "the old id is gone";
+
+    EXPECT_EQ(SendMessageA(bar, TB_MOVEBUTTON, 0, 3), TRUE);
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        TBBUTTON b{};
+        ASSERT_TRUE(SendMessageA(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)));
+        order.push_back(b.idCommand);
+    }
+    EXPECT_EQ(order, (std::vector<int>{3, 5, 7, 42, 9}));
+
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETPADDING, 0, 0)), MAKELONG(7, 6));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_SETPADDING, 0, MAKELPARAM(10, 4))), MAKELONG(7, 6));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETPADDING, 0, 0)), MAKELONG(10, 4));
+    EXPECT_EQ(static_cast<DWORD>(SendMessageA(bar, TB_GETEXTENDEDSTYLE, 0, 0)), 0u) << "no extended style at first";
+
+    HWND other = Create("Static", "", 0, RECT{0, 0, 10, 10}, 6);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(bar, TB_SETPARENT, reinterpret_cast<WPARAM>(other), 0)), m_parent);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(bar, TB_SETPARENT, reinterpret_cast<WPARAM>(m_parent), 0)), other);
+
+    // TB_SETBUTTONINFO answers non-zero; TB_GETBUTTONINFO answers the button's index.
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_STATE | TBIF_LPARAM;
+    info.fsState = TBSTATE_ENABLED | TBSTATE_CHECKED;
+    info.lParam = 0x1234;
+    EXPECT_NE(SendMessageA(bar, TB_SETBUTTONINFOA, 7, reinterpret_cast<LPARAM>(&info)), 0);
+    TBBUTTONINFOA read{};
+    read.cbSize = sizeof(read);
+    read.dwMask = TBIF_STATE | TBIF_LPARAM | TBIF_COMMAND;
+    EXPECT_EQ(SendMessageA(bar, TB_GETBUTTONINFOA, 7, reinterpret_cast<LPARAM>(&read)), 2) << "7 is now third";
+    EXPECT_EQ(read.fsState, TBSTATE_ENABLED | TBSTATE_CHECKED);
+    EXPECT_EQ(read.lParam, 0x1234);
+    EXPECT_EQ(read.idCommand, 7);
+    EXPECT_EQ(SendMessageA(bar, TB_GETSTATE, 7, 0), TBSTATE_ENABLED | TBSTATE_CHECKED);
+
+    // A button inserted at an index goes before the one there; TB_DELETEBUTTON takes it away.
+    TBBUTTON inserted{0, 11, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    EXPECT_EQ(SendMessageA(bar, TB_INSERTBUTTONA, 1, reinterpret_cast<LPARAM>(&inserted)), TRUE);
+    EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 11, 0), 1);
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 6);
+    EXPECT_EQ(SendMessageA(bar, TB_DELETEBUTTON, 1, 0), TRUE);
+    EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 11, 0), -1);
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 5);
+}
+
+// Without TBSTYLE_TOOLTIPS the bar has no tooltip window until it is given one; with it
+// the bar makes one as it is created and tells its owner with NM_TOOLTIPSCREATED.
+TEST_F(ToolbarBehaviourTest, ABarWithoutTheTooltipsStyleHasNoneUntilGivenOne) {
+    heard.clear();
+    HWND withTips = Rebuilt(TBSTYLE_TOOLTIPS);
+    HWND made = reinterpret_cast<HWND>(SendMessageA(withTips, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<UINT>(NM_TOOLTIPSCREATED)), 1);
+    EXPECT_EQ(createdTips, made);
+    DestroyWindow(withTips);
+    EXPECT_FALSE(IsWindow(made)) << "the bar's own tooltip window goes with it";
+    heard.clear();
+    HWND bar = FiveButtons();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<UINT>(NM_TOOLTIPSCREATED)), 0);
+    EXPECT_EQ(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0), 0);
+    HWND tips = CreateWindowExA(0, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0, m_parent, nullptr, nullptr, nullptr);
+    SendMessageA(bar, TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(tips), 0);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0)), tips);
+    DestroyWindow(tips);
+}
+
+// Making the hot button hot again asks nobody; deleting the hot button itself clears it
+// without a notification.
+TEST_F(ToolbarBehaviourTest, TheSameHotItemAgainOrItsDeletionTellsNobody) {
+    HWND bar = FiveButtons(TBSTYLE_FLAT);
+    EXPECT_EQ(SendMessageA(bar, TB_SETHOTITEM, 3, 0), -1);
+    ASSERT_EQ(hot.size(), 1u);
+    EXPECT_EQ(hot[0].idOld, 0);
+    EXPECT_EQ(hot[0].idNew, 7);
+    hot.clear();
+    EXPECT_EQ(SendMessageA(bar, TB_SETHOTITEM, 3, 0), 3);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), 3);
+    EXPECT_TRUE(hot.empty()) << "the same hot item again";
+    EXPECT_EQ(SendMessageA(bar, TB_DELETEBUTTON, 3, 0), TRUE);
+    EXPECT_EQ(SendMessageA(bar, TB_GETHOTITEM, 0, 0), -1);
+    EXPECT_TRUE(hot.empty()) << "the hot button deleted";
+}
+
+// Buttons sit side by side, a separator as wide as its iBitmap; a hidden button takes no
+// room, so the ones after it move up and TB_GETMAXSIZE counts only what is shown.
+TEST_F(ToolbarBehaviourTest, AHiddenButtonTakesNoRoomAndASeparatorItsWidth) {
+    HWND bar = FiveButtons();
+    auto left = [&](int index) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        return r.left;
+    };
+    EXPECT_EQ(left(1), 23);
+    EXPECT_EQ(left(2), 46);
+    EXPECT_EQ(left(3), 54) << "after the 8-pixel separator";
+    SIZE max{};
+    EXPECT_EQ(SendMessageA(bar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&max)), TRUE);
+    EXPECT_EQ(max.cx, 100);
+    EXPECT_EQ(SendMessageA(bar, TB_HIDEBUTTON, 3, TRUE), TRUE);
+    EXPECT_EQ(left(2), 23) << "the separator moved into the hidden button's place";
+    EXPECT_EQ(left(3), 31);
+    EXPECT_EQ(SendMessageA(bar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&max)), TRUE);
+    EXPECT_EQ(max.cx, 77);
+    EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 5) << "still counted";
+
+    HWND wide = Rebuilt();
+    TBBUTTON buttons[] = {{32, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1}, {0, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1}};
+    SendMessageA(wide, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(buttons));
+    RECT r{};
+    SendMessageA(wide, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 32) << "room left for a window over the separator";
+    EXPECT_EQ(SendMessageA(wide, TB_ADDBITMAP, 1, 0), -1) << "no bitmap given";
+}
+
+// A click on an enabled button sends the command and NM_CLICK naming the button's command;
+// a click on a disabled button sends neither.
+TEST_F(ToolbarBehaviourTest, AClickIsToldAsTheCommandAndAsNmClick) {
+    HWND bar = FiveButtons();
+    std::vector<DWORD_PTR> clicked;
+    std::vector<UINT> commands;
+    const auto answers = s_handler;
+    s_handler = [&](HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+        if (msg == WM_COMMAND)
+            commands.push_back(LOWORD(wp));
+        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == NM_CLICK)
+            clicked.push_back(reinterpret_cast<const NMMOUSE*>(lp)->dwItemSpec);
+        return answers ? answers(w, msg, wp, lp, result) : false;
+    };
+    for (int index : {1, 4}) {
+        RECT r{};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        user::ClickAt(bar, CentreOf(r));
+        Pump();
+    }
+    s_handler = answers;
+    EXPECT_EQ(commands, std::vector<UINT>{3});
+    EXPECT_EQ(clicked, std::vector<DWORD_PTR>{3}) << "the disabled button 9 tells nothing";
 }
 
 }  // namespace

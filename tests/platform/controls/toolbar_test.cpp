@@ -14,12 +14,13 @@ class ToolbarTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        // Paint-time and hot-item questions are not what these tests look at.
+        // Paint-time and hot-item questions, the news of the bar's tooltip window made with
+        // it and NM_CLICK beside each command are not what these tests look at.
         s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
             if (msg != WM_NOTIFY)
                 return false;
             UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
-            if (code != NM_CUSTOMDRAW && code != TBN_HOTITEMCHANGE)
+            if (code != NM_CUSTOMDRAW && code != TBN_HOTITEMCHANGE && code != NM_TOOLTIPSCREATED && code != NM_CLICK)
                 return false;
             *result = CDRF_DODEFAULT;
             return true;
@@ -40,8 +41,7 @@ protected:
         return bar;
     }
     void ClickButton(HWND bar, int index, int fromRight = -1) {
-        RECT r{};
-        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        const RECT r = ToolbarItemRect(bar, index);
         POINT p{fromRight < 0 ? (r.left + r.right) / 2 : r.right - fromRight, (r.top + r.bottom) / 2};
         user::ClickAt(bar, p);
         Pump();

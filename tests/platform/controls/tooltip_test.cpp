@@ -35,6 +35,22 @@ protected:
         clock::Advance(ms);
         Pump();
     }
+    // The program's string table block holding `text` as string `id`, the others empty. The
+    // table reads the block in place: the caller keeps it while it stays registered.
+    [[nodiscard]] static std::vector<BYTE> RegisterString(UINT id, const std::string& text) {
+        std::vector<BYTE> block;
+        for (UINT i = 0; i < 16; ++i) {
+            std::string entry = i == id % 16 ? text : "";
+            block.push_back(static_cast<BYTE>(entry.size()));
+            block.push_back(0);
+            for (char c : entry) {
+                block.push_back(static_cast<BYTE>(c));
+                block.push_back(0);
+            }
+        }
+        user::RegisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr}, block.data(), block.size());
+        return block;
+    }
 };
 
 // The delays start from the double-click time (500: 500, 5000 and 100 ms); zero is a delay
@@ -308,17 +324,7 @@ TEST_F(ToolTipTest, ToolTextsReadBackAsDocumented) {
     };
     const UINT id = 30020;
     const std::string longText(100, 'x');
-    std::vector<BYTE> block;
-    for (UINT i = 0; i < 16; ++i) {
-        std::string text = i == id % 16 ? "abc" : "";
-        block.push_back(static_cast<BYTE>(text.size()));
-        block.push_back(0);
-        for (char c : text) {
-            block.push_back(static_cast<BYTE>(c));
-            block.push_back(0);
-        }
-    }
-    user::RegisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr}, block.data(), block.size());
+    const std::vector<BYTE> block = RegisterString(id, "abc");
     const Case cases[] = {
         {"plain", 0, "testtip", "testtip"},
         {"cut at the TAB", 0, "testtip\ttest2", "testtip"},
@@ -504,6 +510,221 @@ TEST_F(ToolTipTest, EnteringAToolShowsTheTipWithOneNotificationAfterItWasPlaced)
     EXPECT_EQ(current.lpReserved, reinterpret_cast<void*>(0xDEADBEEF));
     s_handler = nullptr;
     DestroyWindow(tip);
+}
+
+// Where tools overlap, the tool added first is the one found, by TTM_HITTEST and by the
+// relayed pointer alike; a tool over a rectangle is found before a tool that is the whole
+// window, whichever was added first.
+TEST_F(ToolTipTest, OverlappingToolsFindTheFirstAddedAndRectanglesBeforeWholeWindows) {
+    struct Case {
+        const char* what;
+        std::vector<UINT_PTR> added;  // in order; 0 = the whole window (TTF_IDISHWND)
+        POINT at;
+        UINT_PTR found;  // 0 = the whole-window tool, -1 = none
+    };
+    const UINT_PTR none = static_cast<UINT_PTR>(-1);
+    // Tool 1 covers (0,0)-(100,100), tool 2 (10,10)-(40,40), tool 3 (20,20)-(60,60).
+    const RECT rects[] = {{}, {0, 0, 100, 100}, {10, 10, 40, 40}, {20, 20, 60, 60}};
+    const Case cases[] = {
+        {"big first, inside the small", {1, 2}, {15, 15}, 1},
+        {"small first, inside the small", {2, 1}, {15, 15}, 2},
+        {"small first, outside it", {2, 1}, {70, 70}, 1},
+        {"two small ones over each other", {3, 2}, {30, 30}, 3},
+        {"the window first, then a rectangle", {0, 2}, {15, 15}, 2},
+        {"a rectangle first, then the window", {2, 0}, {15, 15}, 2},
+        {"the window outside the rectangle", {0, 2}, {70, 70}, 0},
+        {"outside every rectangle", {2, 3}, {80, 80}, none},
+    };
+    for (const Case& c : cases) {
+        for (bool relayed : {false, true}) {
+            HWND tip = Tip();
+            SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+            char text[] = "tip";
+            for (UINT_PTR id : c.added) {
+                TOOLINFOA tool = Tool(static_cast<UINT>(id), id ? rects[id] : RECT{}, text);
+                if (!id) {
+                    tool.uFlags = TTF_IDISHWND;
+                    tool.uId = reinterpret_cast<UINT_PTR>(m_parent);
+                }
+                ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool))) << c.what;
+            }
+            UINT_PTR want = c.found == 0 ? reinterpret_cast<UINT_PTR>(m_parent) : c.found;
+            if (!relayed) {
+                TTHITTESTINFOA hit{};
+                hit.hwnd = m_parent;
+                hit.pt = c.at;
+                hit.ti.cbSize = kToolInfoSize;
+                LRESULT found = SendMessageA(tip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit));
+                EXPECT_EQ(found, c.found != none) << c.what;
+                if (found)
+                    EXPECT_EQ(hit.ti.uId, want) << c.what;
+            } else {
+                Hover(tip, c.at);
+                Wait(20);
+                TOOLINFOA current = Tool(0, RECT{}, nullptr);
+                LRESULT shown = SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current));
+                EXPECT_EQ(shown != 0, c.found != none) << c.what << " (relayed)";
+                if (shown)
+                    EXPECT_EQ(current.uId, want) << c.what << " (relayed)";
+            }
+            DestroyWindow(tip);
+        }
+    }
+}
+
+// What the tool messages answer for a tool the tip does not have, and what the Set
+// messages leave to read back.
+TEST_F(ToolTipTest, LookupsOfAnUnknownToolFailAndSetsReadBack) {
+    HWND tip = Tip();
+    char text[] = "Known";
+    TOOLINFOA known = Tool(1, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&known));
+    char buffer[32] = "untouched";
+    TOOLINFOA unknown = Tool(2, RECT{}, buffer);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&unknown)), FALSE);
+    EXPECT_EQ(SendMessageA(tip, TTM_ENUMTOOLSA, 1, reinterpret_cast<LPARAM>(&unknown)), FALSE) << "past the last";
+    EXPECT_EQ(SendMessageA(tip, TTM_HITTESTA, 0, 0), FALSE) << "no record";
+    SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&unknown));
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1) << "deleting an unknown tool deletes nothing";
+    SendMessageA(tip, TTM_GETTEXTA, sizeof(buffer), reinterpret_cast<LPARAM>(&unknown));
+    EXPECT_STREQ(buffer, "untouched");
+
+    // A new text and a new rectangle read back, and the hit test follows the rectangle.
+    char changed[] = "Changed";
+    known.lpszText = changed;
+    SendMessageA(tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&known));
+    TOOLINFOA query = Tool(1, RECT{}, buffer);
+    SendMessageA(tip, TTM_GETTEXTA, sizeof(buffer), reinterpret_cast<LPARAM>(&query));
+    EXPECT_STREQ(buffer, "Changed");
+    known.rect = RECT{100, 100, 150, 150};
+    SendMessageA(tip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&known));
+    TTHITTESTINFOA hit{};
+    hit.hwnd = m_parent;
+    hit.pt = POINT{10, 10};
+    hit.ti.cbSize = kToolInfoSize;
+    EXPECT_EQ(SendMessageA(tip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit)), FALSE) << "the old rectangle";
+    hit.pt = POINT{120, 120};
+    EXPECT_EQ(SendMessageA(tip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit)), TRUE) << "the new rectangle";
+    EXPECT_EQ(hit.ti.uId, 1u);
+
+    // The maximum width starts unset (-1) and each set answers the one before; colours
+    // start as the system's tip colours.
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 200), -1);
+    EXPECT_EQ(SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 300), 200);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPBKCOLOR, 0, 0)), GetSysColor(COLOR_INFOBK));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPTEXTCOLOR, 0, 0)), GetSysColor(COLOR_INFOTEXT));
+    SendMessageA(tip, TTM_SETTIPBKCOLOR, RGB(1, 2, 3), 0);
+    SendMessageA(tip, TTM_SETTIPTEXTCOLOR, RGB(4, 5, 6), 0);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPBKCOLOR, 0, 0)), RGB(1, 2, 3));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPTEXTCOLOR, 0, 0)), RGB(4, 5, 6));
+    DestroyWindow(tip);
+}
+
+// A tip that was never shown has no current tool; once the pointer leaves the shown tool
+// the owner hears TTN_POP for it and the tip is gone.
+TEST_F(ToolTipTest, LeavingAShownToolTellsTheOwnerItPopped) {
+    HWND tip = Tip();
+    char text[] = "Pop";
+    TOOLINFOA tool = Tool(0x1234ABCD, RECT{0, 0, 50, 50}, text);
+    SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, 0), 0);
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    Hover(tip, POINT{10, 10});
+    Wait(20);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    std::vector<NMHDR> heard;
+    s_handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code != NM_CUSTOMDRAW)
+            heard.push_back(*reinterpret_cast<const NMHDR*>(lParam));
+        return false;
+    };
+    Hover(tip, POINT{80, 80});
+    s_handler = nullptr;
+    EXPECT_FALSE(IsWindowVisible(tip));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].code, TTN_POP);
+    EXPECT_EQ(heard[0].hwndFrom, tip);
+    EXPECT_EQ(heard[0].idFrom, 0x1234ABCDu);
+    DestroyWindow(tip);
+}
+
+// The bubble size is that of the text the tool shows, wherever the text comes from; a
+// maximum width wraps a long text onto more lines.
+TEST_F(ToolTipTest, TheBubbleSizeIsThatOfTheTextShown) {
+    const UINT id = 30021;
+    const std::vector<BYTE> block = RegisterString(id, "Open the file");
+    HWND tip = Tip();
+    char own[] = "Open the file";
+    TOOLINFOA given = Tool(1, RECT{0, 0, 50, 50}, own);
+    TOOLINFOA resource = Tool(2, RECT{0, 0, 50, 50}, MAKEINTRESOURCEA(id));
+    TOOLINFOA asked = Tool(3, RECT{0, 0, 50, 50}, LPSTR_TEXTCALLBACK);
+    for (TOOLINFOA* tool : {&given, &resource, &asked})
+        SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(tool));
+    s_handler = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT*) {
+        if (msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != TTN_NEEDTEXTA)
+            return false;
+        std::strcpy(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, "Open the file");
+        return true;
+    };
+    LRESULT size = SendMessageA(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&given));
+    EXPECT_GT(LOWORD(size), 20);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&resource)), size) << "a string id";
+    EXPECT_EQ(SendMessageA(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&asked)), size) << "asked of the owner";
+    s_handler = nullptr;
+    SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 40);
+    LRESULT wrapped = SendMessageA(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&given));
+    EXPECT_LT(LOWORD(wrapped), LOWORD(size)) << "narrower";
+    EXPECT_GT(HIWORD(wrapped), HIWORD(size)) << "on more lines";
+    DestroyWindow(tip);
+    user::UnregisterResource({6, nullptr}, {static_cast<WORD>(id / 16 + 1), nullptr});
+}
+
+// Adding a tool asks its window which form of notification it takes (WM_NOTIFYFORMAT, the
+// tip in wParam, NF_QUERY); a window that answers NFR_UNICODE is asked for its text with
+// TTN_GETDISPINFOW, one that answers NFR_ANSI with TTN_GETDISPINFOA.
+TEST_F(ToolTipTest, TheToolsWindowIsAskedWhichFormItsNotificationsTake) {
+    for (bool wide : {false, true}) {
+        HWND tip = Tip();
+        std::vector<std::pair<WPARAM, LPARAM>> asked;
+        std::vector<UINT> codes;
+        s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+            if (msg == WM_NOTIFYFORMAT) {
+                asked.emplace_back(wParam, lParam);
+                *result = wide ? NFR_UNICODE : NFR_ANSI;
+                return true;
+            }
+            if (msg != WM_NOTIFY)
+                return false;
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == TTN_GETDISPINFOW) {
+                codes.push_back(header->code);
+                NMTTDISPINFOW* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                const char16_t text[] = u"Wide";
+                std::copy(std::begin(text), std::end(text), info->szText);
+                return true;
+            }
+            if (header->code == TTN_GETDISPINFOA) {
+                codes.push_back(header->code);
+                std::strcpy(reinterpret_cast<NMTTDISPINFOA*>(lParam)->szText, "Narrow");
+                return true;
+            }
+            return false;
+        };
+        TOOLINFOA tool = Tool(4, RECT{0, 0, 50, 50}, LPSTR_TEXTCALLBACK);
+        SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        ASSERT_EQ(asked.size(), 1u) << wide;
+        EXPECT_EQ(asked[0].first, reinterpret_cast<WPARAM>(tip));
+        EXPECT_EQ(asked[0].second, NF_QUERY);
+        char buffer[32] = {};
+        TOOLINFOA query = Tool(4, RECT{}, buffer);
+        SendMessageA(tip, TTM_GETTEXTA, sizeof(buffer), reinterpret_cast<LPARAM>(&query));
+        s_handler = nullptr;
+        EXPECT_STREQ(buffer, wide ? "Wide" : "Narrow");
+        EXPECT_EQ(codes, std::vector<UINT>{wide ? TTN_GETDISPINFOW : TTN_GETDISPINFOA});
+        DestroyWindow(tip);
+    }
 }
 
 }  // namespace

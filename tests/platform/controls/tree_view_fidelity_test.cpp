@@ -2,6 +2,7 @@
 // expanding by program, the check-box state images and the label tip.
 #include "platform/controls/tree_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,30 +12,17 @@
 
 #include "platform/controls/edit.h"
 #include "platform/controls/tooltip.h"
+#include "platform/core/clock.h"
 #include "tests/platform/controls/control_test_support.h"
 
 namespace corvale::controls::testing {
 namespace {
 
-std::string ItemText(HWND tree, HTREEITEM item) {
-    char text[300] = {};
-    TVITEM query{};
-    query.mask = TVIF_TEXT;
-    query.hItem = item;
-    query.pszText = text;
-    query.cchTextMax = sizeof(text);
-    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
-    return text;
-}
-
 class TreeFidelityTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        s_handler = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
-            if (msg != WM_NOTIFY)
-                return false;
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        AnswerNotices([this](const NMHDR* header, LPARAM lParam, LRESULT* result) {
             if (header->code == TVN_BEGINLABELEDIT) {
                 *result = refuseEdit;
                 return true;
@@ -67,7 +55,7 @@ protected:
                 return true;
             }
             return false;
-        };
+        });
     }
     HWND Tree(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT) {
         return Create(WC_TREEVIEW, "", style | WS_BORDER, RECT{10, 10, 210, 210}, 1016);
@@ -80,15 +68,8 @@ protected:
         in.item.pszText = const_cast<LPSTR>(text);
         return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
     }
-    std::string TextOf(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
     UINT Check(HWND tree, HTREEITEM item) {
         return static_cast<UINT>(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
-    }
-    RECT ItemRect(HWND tree, HTREEITEM item, bool textOnly) {
-        RECT r{};
-        std::memcpy(&r, &item, sizeof(item));
-        SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r));
-        return r;
     }
     LRESULT refuseEdit = FALSE;
     LRESULT acceptEdit = TRUE;
@@ -141,7 +122,7 @@ TEST_F(TreeFidelityTest, LabelEditsEndAsTheOwnerAnswers) {
             EXPECT_FALSE(IsWindow(edit)) << c.what;
         }
         EXPECT_EQ(endTexts, c.endTexts) << c.what;
-        EXPECT_EQ(TextOf(tree, item), c.textAfter) << c.what;
+        EXPECT_EQ(TreeItemText(tree, item), c.textAfter) << c.what;
         DestroyWindow(tree);
         DestroyWindow(other);
     }
@@ -243,7 +224,7 @@ TEST_F(TreeFidelityTest, AClickOnTheCheckBoxTogglesItAndTellsTheOwner) {
     HTREEITEM first = Add(tree, TVI_ROOT, "Pages");
     HTREEITEM second = Add(tree, TVI_ROOT, "Images");
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
-    RECT label = ItemRect(tree, second, true);
+    RECT label = TreeItemRect(tree, second, true);
     POINT box{label.left - 16 / 2, (label.top + label.bottom) / 2};
     TVHITTESTINFO hit{};
     hit.pt = box;
@@ -304,10 +285,10 @@ TEST_F(TreeFidelityTest, TheTreeMakesATipForCutOffLabels) {
         SendMessageA(tips, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
         return std::string(text);
     };
-    RECT label = ItemRect(tree, cut, true);
+    RECT label = TreeItemRect(tree, cut, true);
     SendMessageA(tree, WM_MOUSEMOVE, 0, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
     EXPECT_EQ(tipText(), longText);
-    label = ItemRect(tree, whole, true);
+    label = TreeItemRect(tree, whole, true);
     SendMessageA(tree, WM_MOUSEMOVE, 0, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
     EXPECT_EQ(tipText(), "") << "a label shown whole needs no tip";
     DestroyWindow(tree);
@@ -326,17 +307,17 @@ TEST_F(TreeFidelityTest, CallbackTextIsAskedEachTimeUntilTheOwnerSaysKeepIt) {
     in.item.stateMask = TVIS_BOLD;
     HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
     asked.clear();
-    EXPECT_EQ(TextOf(tree, item), "asked 1");
+    EXPECT_EQ(TreeItemText(tree, item), "asked 1");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].hItem, item);
     EXPECT_EQ(asked[0].mask, static_cast<UINT>(TVIF_TEXT));
     EXPECT_EQ(asked[0].lParam, 42);
     EXPECT_EQ(asked[0].state & TVIS_BOLD, static_cast<UINT>(TVIS_BOLD)) << "the owner is told the item's state";
     EXPECT_GT(asked[0].cchTextMax, 0);
-    EXPECT_EQ(TextOf(tree, item), "asked 2") << "asked again";
+    EXPECT_EQ(TreeItemText(tree, item), "asked 2") << "asked again";
     keepCallbackText = true;
-    EXPECT_EQ(TextOf(tree, item), "asked 3");
-    EXPECT_EQ(TextOf(tree, item), "asked 3") << "TVIF_DI_SETITEM: the tree keeps the text";
+    EXPECT_EQ(TreeItemText(tree, item), "asked 3");
+    EXPECT_EQ(TreeItemText(tree, item), "asked 3") << "TVIF_DI_SETITEM: the tree keeps the text";
     EXPECT_EQ(asked.size(), 3u);
 }
 
@@ -477,7 +458,7 @@ TEST_F(TreeFidelityTest, ASingleExpandClickOpensTheNewItemAndClosesTheOldAsTheOw
         SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(pages));
         singleExpands.clear();
         singleExpandAnswer = c.answer;
-        RECT label = ItemRect(tree, images, true);
+        RECT label = TreeItemRect(tree, images, true);
         if (c.ctrl)
             user::InjectKey(VK_CONTROL, true);
         user::ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2});
@@ -505,12 +486,42 @@ TEST_F(TreeFidelityTest, ASingleExpandClickOnTheSelectedClosedItemOpensIt) {
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(pages));
     SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(pages));  // selecting opened it
     singleExpands.clear();
-    RECT label = ItemRect(tree, pages, true);
+    RECT label = TreeItemRect(tree, pages, true);
     user::ClickAt(tree, POINT{label.left + 4, (label.top + label.bottom) / 2});
     Pump();
     EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(pages), TVIS_EXPANDED), 0);
     ASSERT_EQ(singleExpands.size(), 1u);
     EXPECT_EQ(singleExpands[0].itemOld.hItem, nullptr);
+}
+
+// A disabled tree looks it: the button face behind the rows and grey labels, as long as the
+// program gave it no colours of its own; enabled again it is the window colour and text.
+TEST_F(TreeFidelityTest, ADisabledTreeDrawsItsRowsGreyOnTheFace) {
+    HWND tree = Tree();
+    HTREEITEM item = Add(tree, TVI_ROOT, "HHHH");
+    struct Look {
+        const char* what;
+        BOOL enabled;
+        COLORREF back;
+        COLORREF ink;
+        COLORREF otherInk;
+    };
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), black = GetSysColor(COLOR_WINDOWTEXT);
+    const Look looks[] = {
+        {"disabled", FALSE, GetSysColor(COLOR_BTNFACE), grey, black},
+        {"enabled again", TRUE, GetSysColor(COLOR_WINDOW), black, grey},
+    };
+    for (const Look& look : looks) {
+        EnableWindow(tree, look.enabled);
+        UpdateWindow(tree);
+        RECT label = TreeItemRect(tree, item, true);
+        HDC dc = GetDC(tree);
+        EXPECT_EQ(GetPixel(dc, 150, 150), look.back) << look.what << ": below the rows";
+        ReleaseDC(tree, dc);
+        const InkCount inked = CountInk(tree, label, look.ink, look.otherInk);
+        EXPECT_GT(inked.ink, 10) << look.what << ": the label's letters in the expected ink";
+        EXPECT_EQ(inked.otherInk, 0) << look.what << ": label pixels in the other state's ink";
+    }
 }
 
 // What the parent heard, with the item's state and fields where the notification has them.
@@ -519,6 +530,9 @@ struct Heard {
     UINT state = 0;
     UINT newMask = 0;
     UINT oldMask = 0;
+    UINT action = 0;
+    HTREEITEM newItem = nullptr;
+    HTREEITEM oldItem = nullptr;
 };
 
 // The tree as the documented cases make it: 120 by 100 with a client edge, lines and buttons
@@ -547,6 +561,19 @@ protected:
                 h.state = info->itemNew.state;
                 h.newMask = info->itemNew.mask;
                 h.oldMask = info->itemOld.mask;
+            }
+            if (header->code == TVN_ITEMEXPANDING || header->code == TVN_ITEMEXPANDED ||
+                header->code == TVN_SELCHANGING || header->code == TVN_SELCHANGED || header->code == TVN_DELETEITEM) {
+                const NMTREEVIEW* info = reinterpret_cast<const NMTREEVIEW*>(lParam);
+                h.action = info->action;
+                h.newItem = info->itemNew.hItem;
+                h.oldItem = info->itemOld.hItem;
+            }
+            if ((header->code == TVN_SELCHANGING && refuseSelection) ||
+                (header->code == TVN_ITEMEXPANDING && refuseExpansion)) {
+                heard.push_back(h);
+                *result = TRUE;
+                return true;
             }
             if (header->code == NM_RCLICK)
                 h.state = static_cast<UINT>(SendMessageA(header->hwndFrom, TVM_GETNEXTITEM, TVGN_CARET, 0) ==
@@ -615,19 +642,27 @@ protected:
             codes.push_back(h.code);
         return codes;
     }
-    std::string Text(HWND tree, HTREEITEM item) { return ItemText(tree, item); }
+    // Whether the item's label is drawn in the highlight colour, once the tree has painted.
+    static bool Highlighted(HWND tree, HTREEITEM item) {
+        UpdateWindow(tree);
+        RECT label = TreeItemRect(tree, item, true);
+        HDC dc = GetDC(tree);
+        int count = 0;
+        for (int x = label.left; x < label.right; ++x)
+            count += GetPixel(dc, x, (label.top + label.bottom) / 2) == GetSysColor(COLOR_HIGHLIGHT);
+        ReleaseDC(tree, dc);
+        return count > 3;
+    }
     std::vector<std::string> Order(HWND tree) {
         std::vector<std::string> order;
         // Depth first, in the tree's order.
         std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
-            for (; item; item = reinterpret_cast<HTREEITEM>(
-                             SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-                order.push_back(Text(tree, item));
-                walk(reinterpret_cast<HTREEITEM>(
-                    SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+            for (; item; item = TreeNext(tree, TVGN_NEXT, item)) {
+                order.push_back(TreeItemText(tree, item));
+                walk(TreeNext(tree, TVGN_CHILD, item));
             }
         };
-        walk(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+        walk(TreeNext(tree, TVGN_ROOT));
         return order;
     }
 
@@ -640,6 +675,8 @@ protected:
     int dispInfos = 0;
     bool answerState = false;
     const char* beginText = nullptr;
+    bool refuseSelection = false;
+    bool refuseExpansion = false;
 };
 
 constexpr UINT kExpanding = TVN_ITEMEXPANDING;
@@ -668,7 +705,7 @@ TEST_F(TreeBehaviourTest, ItemTextsStatesAndChildrenReadBack) {
     set.pszText = nullptr;
     EXPECT_EQ(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)), TRUE);
     dispInfos = 0;
-    Text(tree, child);
+    TreeItemText(tree, child);
     EXPECT_EQ(dispInfos, 1) << "asked for the text";
 
     TVINSERTSTRUCT in{};
@@ -1066,7 +1103,7 @@ TEST_F(TreeBehaviourTest, LabelEditingLeavesTheSelectionAndKeepsTheOwnersText) {
     SendMessageA(edit, EM_SETLIMITTEXT, 499, 0);
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(long499.c_str()));
     SendMessageA(tree, TVM_ENDEDITLABELNOW, FALSE, 0);
-    EXPECT_EQ(Text(tree, root).size(), 259u);
+    EXPECT_EQ(TreeItemText(tree, root).size(), 259u);
 }
 
 TEST_F(TreeBehaviourTest, TheClassIsGlobalWithDoubleClicksAndNoBackground) {
@@ -1145,6 +1182,537 @@ TEST_F(TreeBehaviourTest, SortingOrdersOnlyTheDirectChildrenStably) {
     Insert(cased, top, "i1");
     SendMessageA(cased, TVM_SORTCHILDREN, TRUE, reinterpret_cast<LPARAM>(top));
     EXPECT_EQ(Order(cased), (std::vector<std::string>{"root", "I1", "i1"}));
+}
+
+enum class Named { None, Root, Child, Second };
+
+struct Relation {
+    const char* what;
+    UINT flag;
+    Named from;
+    Named expected;
+};
+
+// TVM_GETNEXTITEM walks each relation; what lies past the ends, under a closed item or is not
+// set (the selection, the drop target) is NULL. Root{Child} and Second are the top items.
+TEST_F(TreeBehaviourTest, GetNextItemWalksEachRelation) {
+    const Relation closed[] = {
+        {"root", TVGN_ROOT, Named::None, Named::Root},
+        {"Root's child", TVGN_CHILD, Named::Root, Named::Child},
+        {"Child's child", TVGN_CHILD, Named::Child, Named::None},
+        {"Child's parent", TVGN_PARENT, Named::Child, Named::Root},
+        {"Root's parent", TVGN_PARENT, Named::Root, Named::None},
+        {"after Root", TVGN_NEXT, Named::Root, Named::Second},
+        {"after Second", TVGN_NEXT, Named::Second, Named::None},
+        {"before Second", TVGN_PREVIOUS, Named::Second, Named::Root},
+        {"before Root", TVGN_PREVIOUS, Named::Root, Named::None},
+        {"first visible", TVGN_FIRSTVISIBLE, Named::None, Named::Root},
+        {"visible after the closed Root", TVGN_NEXTVISIBLE, Named::Root, Named::Second},
+        {"last visible", TVGN_LASTVISIBLE, Named::None, Named::Second},
+        {"no selection", TVGN_CARET, Named::None, Named::None},
+        {"no drop target", TVGN_DROPHILITE, Named::None, Named::None},
+    };
+    const Relation open[] = {
+        {"visible after the open Root", TVGN_NEXTVISIBLE, Named::Root, Named::Child},
+        {"visible after Child", TVGN_NEXTVISIBLE, Named::Child, Named::Second},
+        {"visible after Second", TVGN_NEXTVISIBLE, Named::Second, Named::None},
+        {"visible before Second", TVGN_PREVIOUSVISIBLE, Named::Second, Named::Child},
+        {"visible before Child", TVGN_PREVIOUSVISIBLE, Named::Child, Named::Root},
+        {"visible before Root", TVGN_PREVIOUSVISIBLE, Named::Root, Named::None},
+        {"last visible", TVGN_LASTVISIBLE, Named::None, Named::Second},
+    };
+    HWND tree = Filled();
+    HTREEITEM second = Insert(tree, TVI_ROOT, "Second");
+    auto item = [&](Named n) {
+        return n == Named::Root ? root : n == Named::Child ? child : n == Named::Second ? second : nullptr;
+    };
+    for (const Relation& r : closed)
+        EXPECT_EQ(TreeNext(tree, r.flag, item(r.from)), item(r.expected)) << r.what;
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    for (const Relation& r : open)
+        EXPECT_EQ(TreeNext(tree, r.flag, item(r.from)), item(r.expected)) << r.what << " (Root open)";
+    SelectItem(tree, child);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), child) << "the selection";
+}
+
+// Every colour Set answers the colour before and its Get reads the new one back; -1 gives
+// the system colour back. The indent and the item height read back as set.
+TEST_F(TreeBehaviourTest, ColourAndMetricSetsAnswerThePreviousValue) {
+    struct Pair {
+        const char* what;
+        UINT set;
+        UINT get;
+        LRESULT first;
+    };
+    const LRESULT systemColour = -1;
+    const Pair pairs[] = {
+        {"background", TVM_SETBKCOLOR, TVM_GETBKCOLOR, systemColour},
+        {"text", TVM_SETTEXTCOLOR, TVM_GETTEXTCOLOR, systemColour},
+        {"lines", TVM_SETLINECOLOR, TVM_GETLINECOLOR, static_cast<LRESULT>(CLR_DEFAULT)},
+        {"insert mark", TVM_SETINSERTMARKCOLOR, TVM_GETINSERTMARKCOLOR, static_cast<LRESULT>(CLR_DEFAULT)},
+    };
+    HWND tree = Filled();
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(SendMessageA(tree, p.get, 0, 0), p.first) << p.what;
+        EXPECT_EQ(SendMessageA(tree, p.set, 0, RGB(1, 2, 3)), p.first) << p.what;
+        EXPECT_EQ(SendMessageA(tree, p.get, 0, 0), static_cast<LRESULT>(RGB(1, 2, 3))) << p.what;
+        EXPECT_EQ(SendMessageA(tree, p.set, 0, RGB(4, 5, 6)), static_cast<LRESULT>(RGB(1, 2, 3))) << p.what;
+    }
+    for (UINT set : {static_cast<UINT>(TVM_SETBKCOLOR), static_cast<UINT>(TVM_SETTEXTCOLOR)}) {
+        EXPECT_EQ(SendMessageA(tree, set, 0, -1), static_cast<LRESULT>(RGB(4, 5, 6)));
+    }
+    EXPECT_EQ(SendMessageA(tree, TVM_GETBKCOLOR, 0, 0), systemColour) << "back to the system colour";
+    EXPECT_EQ(SendMessageA(tree, TVM_GETTEXTCOLOR, 0, 0), systemColour);
+
+    EXPECT_EQ(SendMessageA(tree, TVM_SETINDENT, 30, 0), 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETINDENT, 0, 0), 30);
+    const LRESULT height = SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_SETITEMHEIGHT, 20, 0), height);
+    EXPECT_EQ(SendMessageA(tree, TVM_SETITEMHEIGHT, 24, 0), 20);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETVISIBLECOUNT, 0, 0), (100 - 4) / 24) << "whole rows in the client area";
+}
+
+// Deleting an item deletes its children first and tells the owner of each, the item last;
+// an item that lost its children counts none.
+TEST_F(TreeBehaviourTest, DeletingTellsOfTheChildrenBeforeTheItem) {
+    HWND tree = Filled();
+    HTREEITEM grandchild = Insert(tree, child, "Grandchild");
+    heard.clear();
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(grandchild)), TRUE);
+    ASSERT_EQ(Codes(), std::vector<UINT>{TVN_DELETEITEM});
+    EXPECT_EQ(heard[0].oldItem, grandchild);
+    TVITEM read{};
+    read.mask = TVIF_CHILDREN;
+    read.hItem = child;
+    SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&read));
+    EXPECT_EQ(read.cChildren, 0) << "Child lost its only child";
+    heard.clear();
+    EXPECT_EQ(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(root)), TRUE);
+    ASSERT_EQ(Codes(), (std::vector<UINT>{TVN_DELETEITEM, TVN_DELETEITEM}));
+    EXPECT_EQ(heard[0].oldItem, child) << "the child first";
+    EXPECT_EQ(heard[1].oldItem, root);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(TreeNext(tree, TVGN_ROOT), nullptr);
+}
+
+// An owner that answers TRUE to TVN_SELCHANGING keeps the selection where it was, and one
+// that answers TRUE to TVN_ITEMEXPANDING keeps the item as it was; neither hears the "done"
+// notification.
+TEST_F(TreeBehaviourTest, TheOwnerMayRefuseASelectionOrAnExpansion) {
+    HWND tree = Filled();
+    SelectItem(tree, root);
+    heard.clear();
+    refuseSelection = true;
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    heard.clear();
+    SelectItem(tree, child);
+    EXPECT_EQ(Codes(), std::vector<UINT>{TVN_SELCHANGING});
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), root) << "the selection stayed";
+    EXPECT_EQ(State(tree, child, TVIS_SELECTED), 0u);
+    heard.clear();
+    SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{TVN_KEYDOWN, TVN_SELCHANGING})) << "by the keyboard";
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), root);
+    refuseSelection = false;
+
+    HWND other = Filled();
+    refuseExpansion = true;
+    heard.clear();
+    SendMessageA(other, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    EXPECT_EQ(Codes(), std::vector<UINT>{kExpanding});
+    EXPECT_EQ(State(other, root, TVIS_EXPANDED), 0u) << "still closed";
+    EXPECT_EQ(TreeNext(other, TVGN_NEXTVISIBLE, root), nullptr);
+}
+
+struct NavigationKey {
+    const char* what;
+    WPARAM key;
+    bool toChild;      // where the selection is afterwards: Child, else Root
+    UINT rootExpanded;  // Root's TVIS_EXPANDED afterwards
+};
+
+// The arrow keys and Home/End move the selection among the visible items (the owner hears
+// TVC_BYKEYBOARD); Left closes an open item or goes to the parent, Right opens a closed one
+// or goes to its first child.
+TEST_F(TreeBehaviourTest, ArrowKeysMoveTheSelectionAndOpenOrCloseItems) {
+    const NavigationKey keys[] = {
+        {"Right opens Root", VK_RIGHT, false, TVIS_EXPANDED},
+        {"Down goes to Child", VK_DOWN, true, TVIS_EXPANDED},
+        {"Down at the end stays", VK_DOWN, true, TVIS_EXPANDED},
+        {"Up goes back to Root", VK_UP, false, TVIS_EXPANDED},
+        {"End goes to the last", VK_END, true, TVIS_EXPANDED},
+        {"Home goes to the first", VK_HOME, false, TVIS_EXPANDED},
+        {"Right on the open Root goes to Child", VK_RIGHT, true, TVIS_EXPANDED},
+        {"Left on Child goes to Root", VK_LEFT, false, TVIS_EXPANDED},
+        {"Left on the open Root closes it", VK_LEFT, false, 0},
+        {"Down on the closed Root stays", VK_DOWN, false, 0},
+    };
+    HWND tree = Filled();
+    SelectItem(tree, root);
+    for (const NavigationKey& k : keys) {
+        heard.clear();
+        EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, k.key, 0), 0) << k.what;
+        EXPECT_EQ(TreeNext(tree, TVGN_CARET), k.toChild ? child : root) << k.what;
+        EXPECT_EQ(State(tree, root, TVIS_EXPANDED), k.rootExpanded) << k.what;
+        for (const Heard& h : heard)
+            if (h.code == TVN_SELCHANGED || h.code == TVN_SELCHANGING)
+                EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD)) << k.what;
+    }
+}
+
+// The selection notifications carry the old and new items and how the change came: by the
+// program (TVC_UNKNOWN), by the mouse (TVC_BYMOUSE).
+TEST_F(TreeBehaviourTest, SelectionNotificationsSayHowAndFromWhere) {
+    HWND tree = Filled();
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    SelectItem(tree, root);
+    heard.clear();
+    SelectItem(tree, child);
+    ASSERT_EQ(Codes(), (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED}));
+    for (const Heard& h : heard) {
+        EXPECT_EQ(h.action, static_cast<UINT>(TVC_UNKNOWN));
+        EXPECT_EQ(h.oldItem, root);
+        EXPECT_EQ(h.newItem, child);
+    }
+    RECT label{};
+    std::memcpy(&label, &root, sizeof(root));
+    ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    heard.clear();
+    POINT centre = CentreOf(label);
+    SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    SendMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), root);
+    bool sawChange = false;
+    for (const Heard& h : heard) {
+        if (h.code != TVN_SELCHANGED)
+            continue;
+        sawChange = true;
+        EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYMOUSE));
+        EXPECT_EQ(h.oldItem, child);
+        EXPECT_EQ(h.newItem, root);
+    }
+    EXPECT_TRUE(sawChange);
+}
+
+// An item under a closed parent has no rectangle; a shown item's label lies inside its row,
+// which spans the client width.
+TEST_F(TreeBehaviourTest, OnlyAShownItemHasARectangle) {
+    HWND tree = Filled();
+    RECT r{};
+    std::memcpy(&r, &child, sizeof(child));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r)), FALSE) << "Root is closed";
+    RECT row{};
+    std::memcpy(&row, &root, sizeof(root));
+    ASSERT_EQ(SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)), TRUE);
+    RECT label{};
+    std::memcpy(&label, &root, sizeof(root));
+    ASSERT_EQ(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)), TRUE);
+    RECT client{};
+    GetClientRect(tree, &client);
+    EXPECT_EQ(row.left, 0);
+    EXPECT_EQ(row.right, client.right);
+    EXPECT_GT(label.left, row.left);
+    EXPECT_GE(label.top, row.top);
+    EXPECT_LE(label.bottom, row.bottom);
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    std::memcpy(&r, &child, sizeof(child));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r)), TRUE) << "Root is open";
+    EXPECT_EQ(r.top, row.bottom) << "the next row";
+}
+
+// A key press with check boxes: Space toggles the selected item's check once, whether the
+// key comes alone or with the character it makes.
+TEST_F(TreeBehaviourTest, SpaceTogglesTheSelectedItemsCheckOnce) {
+    HWND tree = Filled(TVS_CHECKBOXES);
+    SelectItem(tree, root);
+    EXPECT_EQ(State(tree, root, TVIS_STATEIMAGEMASK), static_cast<UINT>(INDEXTOSTATEIMAGEMASK(1)));
+    SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageA(tree, WM_CHAR, ' ', 0);
+    SendMessageA(tree, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(State(tree, root, TVIS_STATEIMAGEMASK), static_cast<UINT>(INDEXTOSTATEIMAGEMASK(2))) << "checked";
+    SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageA(tree, WM_CHAR, ' ', 0);
+    SendMessageA(tree, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(State(tree, root, TVIS_STATEIMAGEMASK), static_cast<UINT>(INDEXTOSTATEIMAGEMASK(1))) << "unchecked";
+}
+
+// Selecting an item under a closed parent opens the parent to show it, between the two
+// selection notifications; TVM_ENSUREVISIBLE opens it the same way; selecting nothing
+// leaves no selection.
+TEST_F(TreeBehaviourTest, SelectingAHiddenItemOpensItsParentToShowIt) {
+    HWND tree = Filled();
+    SelectItem(tree, root);
+    heard.clear();
+    EXPECT_EQ(SelectItem(tree, child), TRUE);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{TVN_SELCHANGING, kExpanding, kExpanded, TVN_SELCHANGED}));
+    EXPECT_EQ(State(tree, root, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), child);
+    EXPECT_EQ(SelectItem(tree, nullptr), TRUE);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), nullptr) << "nothing selected";
+    EXPECT_EQ(State(tree, child, TVIS_SELECTED), 0u);
+
+    HWND other = Filled();
+    SendMessageA(other, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(child));
+    EXPECT_EQ(Codes(), (std::vector<UINT>{kExpanding, kExpanded}));
+    EXPECT_EQ(State(other, root, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+}
+
+// TVI_SORT puts a new item in its place among its siblings by text, TVI_FIRST before them
+// and TVI_LAST or an item after that item.
+TEST_F(TreeBehaviourTest, InsertedItemsGoWhereTheInsertAfterSays) {
+    HWND tree = Tree();
+    HTREEITEM parent = Insert(tree, TVI_ROOT, "Parent");
+    Insert(tree, parent, "delta");
+    HTREEITEM bravo = Insert(tree, parent, "bravo", TVI_FIRST);
+    Insert(tree, parent, "charlie", TVI_SORT);
+    Insert(tree, parent, "alpha", TVI_SORT);
+    Insert(tree, parent, "echo", TVI_SORT);
+    Insert(tree, parent, "bravo 2", bravo);
+    Insert(tree, parent, "zulu", TVI_LAST);
+    EXPECT_EQ(Order(tree), (std::vector<std::string>{"Parent", "alpha", "bravo", "bravo 2", "charlie", "delta", "echo",
+                                                     "zulu"}));
+}
+
+// A double click on an item opens or closes it after telling the owner with NM_DBLCLK; an
+// owner that answers non-zero has dealt with the click and the item stays as it is.
+TEST_F(TreeBehaviourTest, ADoubleClickTogglesTheItemUnlessTheOwnerTookIt) {
+    const auto answers = s_handler;
+    for (bool taken : {false, true}) {
+        HWND tree = Filled();
+        RECT label{};
+        std::memcpy(&label, &root, sizeof(root));
+        ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+        POINT centre = CentreOf(label);
+        s_handler = [&](HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+            if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == NM_DBLCLK) {
+                heard.push_back(Heard{NM_DBLCLK});
+                *result = taken ? TRUE : FALSE;
+                return true;
+            }
+            return answers(w, msg, wp, lp, result);
+        };
+        heard.clear();
+        SendMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        if (taken) {
+            EXPECT_EQ(Codes(), std::vector<UINT>{static_cast<UINT>(NM_DBLCLK)});
+            EXPECT_EQ(State(tree, root, TVIS_EXPANDED), 0u) << "the owner took the double click";
+        } else {
+            EXPECT_EQ(Codes(), (std::vector<UINT>{static_cast<UINT>(NM_DBLCLK), kExpanding, kExpanded}));
+            EXPECT_EQ(State(tree, root, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+        }
+        s_handler = answers;
+    }
+}
+
+// An item's accessibility id maps to its handle and back; an unknown one maps to nothing.
+// Selecting announces the new caret as the focus (the tree has the focus) and the selection,
+// opening or closing an item and flipping its check box announce its state change, each
+// with the item's accessibility id.
+TEST_F(TreeBehaviourTest, ChangesAreAnnouncedWithTheItemsAccessibilityId) {
+    HWND tree = Filled(TVS_CHECKBOXES);
+    auto idOf = [&](HTREEITEM item) {
+        return static_cast<LONG>(SendMessageA(tree, TVM_MAPHTREEITEMTOACCID, reinterpret_cast<WPARAM>(item), 0));
+    };
+    const LONG rootId = idOf(root);
+    const LONG childId = idOf(child);
+    EXPECT_NE(rootId, 0);
+    EXPECT_NE(childId, 0);
+    EXPECT_NE(rootId, childId);
+    EXPECT_EQ(SendMessageA(tree, TVM_MAPACCIDTOHTREEITEM, static_cast<WPARAM>(rootId), 0),
+              reinterpret_cast<LRESULT>(root));
+    EXPECT_EQ(SendMessageA(tree, TVM_MAPACCIDTOHTREEITEM, static_cast<WPARAM>(childId), 0),
+              reinterpret_cast<LRESULT>(child));
+    EXPECT_EQ(SendMessageA(tree, TVM_MAPACCIDTOHTREEITEM, 0x7FFF0000, 0), 0) << "no such id";
+
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        std::vector<user::ExpectedMessage> events;
+    };
+    auto item = [](DWORD event, LONG id) { return user::ExpectedWinEvent(event, OBJID_CLIENT, id); };
+    const Step steps[] = {
+        {"select Root", [&] { SelectItem(tree, root); },
+         {item(EVENT_OBJECT_FOCUS, rootId), item(EVENT_OBJECT_SELECTION, rootId)}},
+        {"select Root again", [&] { SelectItem(tree, root); }, {}},
+        {"expand Root", [&] { SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root)); },
+         {item(EVENT_OBJECT_STATECHANGE, rootId)}},
+        {"Down to Child", [&] { SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0); },
+         {item(EVENT_OBJECT_FOCUS, childId), item(EVENT_OBJECT_SELECTION, childId)}},
+        {"Space checks Child", [&] { SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0); },
+         {item(EVENT_OBJECT_STATECHANGE, childId)}},
+        {"Up to Root", [&] { SendMessageA(tree, WM_KEYDOWN, VK_UP, 0); },
+         {item(EVENT_OBJECT_FOCUS, rootId), item(EVENT_OBJECT_SELECTION, rootId)}},
+        {"collapse Root", [&] { SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root)); },
+         {item(EVENT_OBJECT_STATECHANGE, rootId)}},
+        {"collapse the closed Root", [&] { SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root)); },
+         {}},
+    };
+    for (const Step& step : steps) {
+        user::MessageSpy spy;
+        spy.Watch(tree);
+        spy.RecordWinEvents();
+        step.action();
+        std::vector<user::SpyMessage> events;
+        for (const user::SpyMessage& m : spy.Messages())
+            if (m.flags & user::kSpyWinEvent)
+                events.push_back(m);
+        EXPECT_EQ(user::CompareMessages(events, step.events), "") << step.what;
+    }
+}
+
+// Closing the branch that holds the selection moves the selection to the closed item, and
+// the owner hears of it as of any selection change; the item is not opened again.
+TEST_F(TreeBehaviourTest, ClosingTheBranchOfTheSelectionSelectsTheClosedItemAndSaysSo) {
+    for (UINT action : {static_cast<UINT>(TVE_COLLAPSE), static_cast<UINT>(TVE_COLLAPSE | TVE_COLLAPSERESET)}) {
+        HWND tree = Filled();
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+        SelectItem(tree, child);
+        heard.clear();
+        EXPECT_EQ(SendMessageA(tree, TVM_EXPAND, action, reinterpret_cast<LPARAM>(root)), TRUE) << action;
+        EXPECT_EQ(TreeNext(tree, TVGN_CARET), root) << action;
+        EXPECT_EQ(State(tree, root, TVIS_SELECTED | TVIS_EXPANDED), static_cast<UINT>(TVIS_SELECTED)) << action;
+        std::vector<UINT> selection;
+        for (const Heard& h : heard) {
+            if (h.code != TVN_SELCHANGING && h.code != TVN_SELCHANGED)
+                continue;
+            selection.push_back(h.code);
+            EXPECT_EQ(h.newItem, root) << action;
+        }
+        EXPECT_EQ(selection, (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED})) << action;
+    }
+}
+
+// TVM_SETITEM may mark an item selected (or not) besides the caret: the item reads back
+// selected and is drawn so, while the caret, the notifications and the focus stay as they were.
+TEST_F(TreeBehaviourTest, AProgramMayMarkMoreItemsSelectedThanTheCaret) {
+    HWND tree = Filled();
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    SelectItem(tree, root);
+    heard.clear();
+    TVITEM set{};
+    set.mask = TVIF_STATE;
+    set.hItem = child;
+    set.stateMask = TVIS_SELECTED;
+    set.state = TVIS_SELECTED;
+    EXPECT_EQ(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)), TRUE);
+    EXPECT_EQ(State(tree, child, TVIS_SELECTED), static_cast<UINT>(TVIS_SELECTED));
+    EXPECT_EQ(State(tree, root, TVIS_SELECTED), static_cast<UINT>(TVIS_SELECTED));
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), root) << "the caret stays";
+    EXPECT_TRUE(heard.empty()) << "nobody is told";
+    UpdateWindow(tree);
+    auto highlighted = [&](HTREEITEM item) { return Highlighted(tree, item); };
+    EXPECT_TRUE(highlighted(child)) << "drawn selected";
+    EXPECT_TRUE(highlighted(root));
+    // Moving the caret takes the mark from the old caret only.
+    SelectItem(tree, child);
+    EXPECT_EQ(State(tree, root, TVIS_SELECTED), 0u);
+    set.hItem = root;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    set.hItem = child;
+    set.state = 0;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    EXPECT_EQ(State(tree, child, TVIS_SELECTED), 0u) << "unmarked";
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), child) << "still the caret";
+    UpdateWindow(tree);
+    EXPECT_FALSE(highlighted(child));
+    EXPECT_TRUE(highlighted(root));
+}
+
+// The drop target set with TVGN_DROPHILITE carries TVIS_DROPHILITED and hands it on; the
+// state set with TVM_SETITEM is drawn highlighted as well.
+TEST_F(TreeBehaviourTest, TheDropTargetCarriesItsStateAndIsDrawnHighlighted) {
+    HWND tree = Filled();
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    auto highlighted = [&](HTREEITEM item) { return Highlighted(tree, item); };
+    EXPECT_EQ(SendMessageA(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(root)), TRUE);
+    EXPECT_EQ(State(tree, root, TVIS_DROPHILITED), static_cast<UINT>(TVIS_DROPHILITED));
+    EXPECT_TRUE(highlighted(root));
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(child));
+    EXPECT_EQ(State(tree, root, TVIS_DROPHILITED), 0u) << "handed on";
+    EXPECT_EQ(State(tree, child, TVIS_DROPHILITED), static_cast<UINT>(TVIS_DROPHILITED));
+    EXPECT_EQ(TreeNext(tree, TVGN_DROPHILITE), child);
+    EXPECT_FALSE(highlighted(root));
+    EXPECT_TRUE(highlighted(child));
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    EXPECT_EQ(State(tree, child, TVIS_DROPHILITED), 0u);
+    EXPECT_FALSE(highlighted(child));
+
+    TVITEM set{};
+    set.mask = TVIF_STATE;
+    set.hItem = root;
+    set.stateMask = TVIS_DROPHILITED;
+    set.state = TVIS_DROPHILITED;
+    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
+    EXPECT_TRUE(highlighted(root)) << "the state set by the program";
+}
+
+// The keypad's star opens the selected item and everything below it, each opening told;
+// Backspace selects the parent.
+TEST_F(TreeBehaviourTest, StarOpensTheWholeBranchAndBackspaceGoesToTheParent) {
+    HWND tree = Filled();
+    HTREEITEM grandchild = Insert(tree, child, "Grandchild");
+    HTREEITEM second = Insert(tree, TVI_ROOT, "Second");
+    Insert(tree, second, "Other");
+    SelectItem(tree, root);
+    heard.clear();
+    EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, VK_MULTIPLY, 0), 0);
+    EXPECT_EQ(State(tree, root, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+    EXPECT_EQ(State(tree, child, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+    EXPECT_EQ(State(tree, second, TVIS_EXPANDED), 0u) << "outside the branch";
+    const std::vector<UINT> codes = Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kExpanded), 2);
+    SelectItem(tree, grandchild);
+    heard.clear();
+    SendMessageA(tree, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), child);
+    for (const Heard& h : heard)
+        if (h.code == TVN_SELCHANGED)
+            EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD));
+    SelectItem(tree, root);
+    SendMessageA(tree, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), root) << "a top item has no parent to go to";
+}
+
+// Typing selects the next shown item whose label starts with the letters typed in quick
+// succession (in any case); a pause starts a new search, TVM_GETISEARCHSTRING reads the
+// letters while the search lasts, one letter typed again goes round its items, and a letter
+// no label starts with leaves the selection.
+TEST_F(TreeBehaviourTest, TypingSelectsTheNextItemStartingWithTheLetters) {
+    HWND tree = Tree();
+    std::map<std::string, HTREEITEM> items;
+    for (const char* text : {"alpha", "Beta", "bravo", "charlie"})
+        items[text] = Insert(tree, TVI_ROOT, text);
+    SelectItem(tree, items["alpha"]);
+    struct Typed {
+        char letter;
+        UINT pauseMs;
+        const char* selected;
+        const char* search;
+    };
+    const Typed steps[] = {
+        {'b', 5000, "Beta", "b"},   {'r', 10, "bravo", "br"}, {'c', 5000, "charlie", "c"},
+        {'b', 5000, "Beta", "b"},   {'b', 10, "bravo", "b"},  {'b', 10, "Beta", "b"},
+        {'z', 5000, "Beta", nullptr},
+    };
+    for (const Typed& step : steps) {
+        clock::Advance(step.pauseMs);
+        heard.clear();
+        SendMessageA(tree, WM_CHAR, static_cast<WPARAM>(step.letter), 0);
+        EXPECT_EQ(TreeItemText(tree, TreeNext(tree, TVGN_CARET)), step.selected) << step.letter << " after "
+                                                                                 << step.pauseMs;
+        char search[16] = {};
+        if (step.search) {
+            EXPECT_EQ(SendMessageA(tree, TVM_GETISEARCHSTRINGA, 0, reinterpret_cast<LPARAM>(search)),
+                      static_cast<LRESULT>(std::strlen(step.search)));
+            EXPECT_STREQ(search, step.search);
+        }
+        for (const Heard& h : heard)
+            if (h.code == TVN_SELCHANGED)
+                EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD));
+    }
+    clock::Advance(5000);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETISEARCHSTRINGA, 0, 0), 0) << "no search after a pause";
 }
 
 }  // namespace

@@ -26,25 +26,6 @@ protected:
         in.item.lParam = data;
         return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
     }
-    RECT ItemRect(HWND tree, HTREEITEM item, bool textOnly) {
-        RECT r{};
-        std::memcpy(&r, &item, sizeof(item));
-        SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r));
-        return r;
-    }
-    HTREEITEM Next(HWND tree, UINT relation, HTREEITEM item = nullptr) {
-        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
-    }
-    std::string TextOf(HWND tree, HTREEITEM item) {
-        char text[64] = {};
-        TVITEM query{};
-        query.mask = TVIF_TEXT;
-        query.hItem = item;
-        query.pszText = text;
-        query.cchTextMax = sizeof(text);
-        SendMessageA(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
-        return text;
-    }
 };
 
 TEST_F(TreeViewTest, ItemsFormAHierarchyWalkedByGetNextItem) {
@@ -54,13 +35,13 @@ TEST_F(TreeViewTest, ItemsFormAHierarchyWalkedByGetNextItem) {
     HTREEITEM blog = Add(tree, site, "blog", 3);
     HTREEITEM about = Add(tree, TVI_ROOT, "about", 4);
     EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 4);
-    EXPECT_EQ(Next(tree, TVGN_ROOT), site);
-    EXPECT_EQ(Next(tree, TVGN_CHILD, site), docs);
-    EXPECT_EQ(Next(tree, TVGN_NEXT, docs), blog);
-    EXPECT_EQ(Next(tree, TVGN_PARENT, blog), site);
-    EXPECT_EQ(Next(tree, TVGN_NEXT, site), about);
-    EXPECT_EQ(Next(tree, TVGN_NEXTVISIBLE, site), about) << "children of a collapsed item are not visible";
-    EXPECT_EQ(Next(tree, TVGN_PARENT, site), nullptr);
+    EXPECT_EQ(TreeNext(tree, TVGN_ROOT), site);
+    EXPECT_EQ(TreeNext(tree, TVGN_CHILD, site), docs);
+    EXPECT_EQ(TreeNext(tree, TVGN_NEXT, docs), blog);
+    EXPECT_EQ(TreeNext(tree, TVGN_PARENT, blog), site);
+    EXPECT_EQ(TreeNext(tree, TVGN_NEXT, site), about);
+    EXPECT_EQ(TreeNext(tree, TVGN_NEXTVISIBLE, site), about) << "children of a collapsed item are not visible";
+    EXPECT_EQ(TreeNext(tree, TVGN_PARENT, site), nullptr);
     TVITEM item{};
     item.mask = TVIF_PARAM;
     item.hItem = blog;
@@ -70,26 +51,26 @@ TEST_F(TreeViewTest, ItemsFormAHierarchyWalkedByGetNextItem) {
 
 TEST_F(TreeViewTest, TheRootsFirstChildIsTheFirstTopLevelItem) {
     HWND tree = Tree();
-    EXPECT_EQ(Next(tree, TVGN_CHILD, TVI_ROOT), nullptr) << "an empty tree has no first item";
+    EXPECT_EQ(TreeNext(tree, TVGN_CHILD, TVI_ROOT), nullptr) << "an empty tree has no first item";
     HTREEITEM site = Add(tree, TVI_ROOT, "site");
     Add(tree, site, "docs");
     Add(tree, TVI_ROOT, "about");
-    EXPECT_EQ(Next(tree, TVGN_CHILD, TVI_ROOT), site);
+    EXPECT_EQ(TreeNext(tree, TVGN_CHILD, TVI_ROOT), site);
 }
 
 TEST_F(TreeViewTest, ClickingTheButtonExpandsWithBothNotifications) {
     HWND tree = Tree();
     HTREEITEM site = Add(tree, TVI_ROOT, "site");
     HTREEITEM docs = Add(tree, site, "docs");
-    RECT row = ItemRect(tree, site, false);
-    RECT label = ItemRect(tree, site, true);
+    RECT row = TreeItemRect(tree, site, false);
+    RECT label = TreeItemRect(tree, site, true);
     int indent = static_cast<int>(SendMessageA(tree, TVM_GETINDENT, 0, 0));
     user::ClickAt(tree, POINT{label.left - indent / 2, (row.top + row.bottom) / 2});
     Pump();
     EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED), 0);
     std::vector<UINT> expected{NM_SETFOCUS, TVN_ITEMEXPANDING, TVN_ITEMEXPANDED};
     EXPECT_EQ(CodesFrom(1016), expected) << Describe(s_notices);
-    EXPECT_EQ(Next(tree, TVGN_NEXTVISIBLE, site), docs);
+    EXPECT_EQ(TreeNext(tree, TVGN_NEXTVISIBLE, site), docs);
 }
 
 TEST_F(TreeViewTest, ParentCanRefuseToExpand) {
@@ -112,12 +93,12 @@ TEST_F(TreeViewTest, ClickOnALabelTellsTheClickBeforeTheSelectionMoves) {
     HTREEITEM second = Add(tree, TVI_ROOT, "second");
     SetFocus(tree);
     s_notices.clear();
-    RECT label = ItemRect(tree, second, true);
+    RECT label = TreeItemRect(tree, second, true);
     user::ClickAt(tree, POINT{label.left + 3, (label.top + label.bottom) / 2});
     Pump();
     std::vector<UINT> expected{NM_CLICK, TVN_SELCHANGING, TVN_SELCHANGED};
     EXPECT_EQ(CodesFrom(1016), expected) << Describe(s_notices);
-    EXPECT_EQ(Next(tree, TVGN_CARET), second);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), second);
 }
 
 TEST_F(TreeViewTest, KeyboardMovesSelectsAndExpands) {
@@ -129,15 +110,15 @@ TEST_F(TreeViewTest, KeyboardMovesSelectsAndExpands) {
     SetFocus(tree);
     user::PressKey(VK_DOWN);
     Pump();
-    EXPECT_EQ(Next(tree, TVGN_CARET), about);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), about);
     user::PressKey(VK_UP);
     user::PressKey(VK_RIGHT);
     user::PressKey(VK_RIGHT);
     Pump();
-    EXPECT_EQ(Next(tree, TVGN_CARET), docs) << "Right expands, then goes to the first child";
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), docs) << "Right expands, then goes to the first child";
     user::PressKey(VK_LEFT);
     Pump();
-    EXPECT_EQ(Next(tree, TVGN_CARET), site) << "Left goes to the parent";
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), site) << "Left goes to the parent";
 }
 
 TEST_F(TreeViewTest, CollapsingMovesTheSelectionToTheCollapsedItem) {
@@ -148,7 +129,7 @@ TEST_F(TreeViewTest, CollapsingMovesTheSelectionToTheCollapsedItem) {
     EXPECT_NE(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(site), TVIS_EXPANDED), 0)
         << "selecting a hidden item shows it";
     SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(site));
-    EXPECT_EQ(Next(tree, TVGN_CARET), site);
+    EXPECT_EQ(TreeNext(tree, TVGN_CARET), site);
 }
 
 TEST_F(TreeViewTest, DeletingSendsOneNotificationPerItemAndForgetsTheHandles) {
@@ -180,9 +161,9 @@ TEST_F(TreeViewTest, SortedInsertAndSortChildren) {
     Add(tree, TVI_ROOT, "pear", 0, TVI_SORT);
     Add(tree, TVI_ROOT, "Apple", 0, TVI_SORT);
     Add(tree, TVI_ROOT, "banana", 0, TVI_SORT);
-    HTREEITEM first = Next(tree, TVGN_ROOT);
-    EXPECT_EQ(TextOf(tree, first), "Apple");
-    EXPECT_EQ(TextOf(tree, Next(tree, TVGN_NEXT, first)), "banana");
+    HTREEITEM first = TreeNext(tree, TVGN_ROOT);
+    EXPECT_EQ(TreeItemText(tree, first), "Apple");
+    EXPECT_EQ(TreeItemText(tree, TreeNext(tree, TVGN_NEXT, first)), "banana");
 }
 
 TEST_F(TreeViewTest, LabelEditingEndsWithTheOwnersConsent) {
@@ -200,13 +181,13 @@ TEST_F(TreeViewTest, LabelEditingEndsWithTheOwnersConsent) {
     user::TypeText("new");
     user::PressKey(VK_RETURN);
     Pump();
-    EXPECT_EQ(TextOf(tree, item), "new");
+    EXPECT_EQ(TreeItemText(tree, item), "new");
     EXPECT_FALSE(IsWindow(edit));
     SendMessageA(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
     user::TypeText("discarded");
     user::PressKey(VK_ESCAPE);
     Pump();
-    EXPECT_EQ(TextOf(tree, item), "new");
+    EXPECT_EQ(TreeItemText(tree, item), "new");
 }
 
 TEST_F(TreeViewTest, CallbackItemsAskTheOwnerForTextAndChildren) {
@@ -229,7 +210,7 @@ TEST_F(TreeViewTest, CallbackItemsAskTheOwnerForTextAndChildren) {
     in.item.pszText = LPSTR_TEXTCALLBACK;
     in.item.cChildren = I_CHILDRENCALLBACK;
     HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
-    EXPECT_EQ(TextOf(tree, item), "from owner");
+    EXPECT_EQ(TreeItemText(tree, item), "from owner");
     s_notices.clear();
     // An item that says it has children may be expanded before they exist: the owner fills them then.
     EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)));
@@ -243,7 +224,7 @@ TEST_F(TreeViewTest, SelectedLabelIsHighlighted) {
     SetFocus(tree);
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     UpdateWindow(tree);
-    RECT label = ItemRect(tree, item, true);
+    RECT label = TreeItemRect(tree, item, true);
     HDC dc = GetDC(tree);
     EXPECT_EQ(GetPixel(dc, label.right - 2, label.top + 2), GetSysColor(COLOR_HIGHLIGHT));
     ReleaseDC(tree, dc);
@@ -288,8 +269,8 @@ TEST_F(TreeViewTest, ABoldItemsLabelIsMeasuredInTheBoldFace) {
     set.state = TVIS_BOLD;
     set.stateMask = TVIS_BOLD;
     ASSERT_TRUE(SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)));
-    const RECT plainLabel = ItemRect(tree, plain, true);
-    const RECT boldLabel = ItemRect(tree, bold, true);
+    const RECT plainLabel = TreeItemRect(tree, plain, true);
+    const RECT boldLabel = TreeItemRect(tree, bold, true);
     EXPECT_EQ(boldLabel.left, plainLabel.left) << "the label starts where the plain one does";
     EXPECT_GT(boldLabel.right - boldLabel.left, plainLabel.right - plainLabel.left)
         << "the bold label was " << boldLabel.right - boldLabel.left << " wide, the plain one "
@@ -316,7 +297,7 @@ TEST_F(TreeViewTest, PullingAnItemAwayBeginsADragInsteadOfAClick) {
         HWND tree = Tree(TVS_HASBUTTONS | TVS_LINESATROOT | c.style);
         Add(tree, TVI_ROOT, "site", 1);
         HTREEITEM docs = Add(tree, TVI_ROOT, "docs", 2);
-        RECT label = ItemRect(tree, docs, true);
+        RECT label = TreeItemRect(tree, docs, true);
         const POINT press{label.left + 3, (label.top + label.bottom) / 2};
         HTREEITEM dragged = nullptr;
         POINT dragPoint{};
@@ -341,7 +322,7 @@ TEST_F(TreeViewTest, PullingAnItemAwayBeginsADragInsteadOfAClick) {
         const bool clicked = std::find(codes.begin(), codes.end(), static_cast<UINT>(NM_CLICK)) != codes.end();
         EXPECT_EQ(c.drags ? docs : nullptr, dragged) << c.style << " " << c.pull;
         EXPECT_EQ(!c.drags, clicked) << c.style << " " << c.pull;
-        EXPECT_EQ(c.drags ? nullptr : docs, Next(tree, TVGN_CARET)) << c.style << " " << c.pull;
+        EXPECT_EQ(c.drags ? nullptr : docs, TreeNext(tree, TVGN_CARET)) << c.style << " " << c.pull;
         if (c.drags) {
             EXPECT_EQ(press.x, dragPoint.x);
             EXPECT_EQ(press.y, dragPoint.y);

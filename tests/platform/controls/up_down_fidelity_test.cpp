@@ -247,5 +247,220 @@ TEST_F(UpDownFidelityTest, SetBuddyIntIsLatchedAndTheTextReadBack) {
     EXPECT_EQ(Text(m_buddy), "30");
 }
 
+TEST_F(UpDownFidelityTest, AFreshControlAnswersItsDefaults) {
+    HWND upDown = Make(0);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETRANGE, 0, 0), MAKELONG(0, 100)) << "upper 0, lower 100";
+    int low = -1;
+    int high = -1;
+    SendMessageA(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 0);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS, 0, 0), 0) << "position 0, no buddy to be wrong";
+    BOOL error = TRUE;
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 0);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETBASE, 0, 0), 10);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETBUDDY, 0, 0), 0);
+}
+
+// The 32-bit read reports through its pointer what the 16-bit one puts in its high word.
+TEST_F(UpDownFidelityTest, TheThirtyTwoBitReadReportsTheErrorThroughItsPointer) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        BOOL error;
+    } const cases[] = {{"buddy not written", UDS_ALIGNRIGHT, TRUE},
+                       {"buddy holding the number", UDS_ALIGNRIGHT | UDS_SETBUDDYINT, FALSE}};
+    for (const Case& c : cases) {
+        HWND upDown = Attached(c.style);
+        BOOL error = 2;
+        EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 50) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(HIWORD(SendMessageA(upDown, UDM_GETPOS, 0, 0)), c.error ? 1 : 0) << c.name;
+        DestroyWindow(upDown);
+    }
+}
+
+TEST_F(UpDownFidelityTest, EverySixteenBitSetPositionIsAValueChangeEvenWhenHeld) {
+    HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+    for (LPARAM pos : {LPARAM{20}, LPARAM{20}, LPARAM{500}}) {
+        user::MessageSpy spy;
+        spy.Watch(upDown);
+        spy.RecordWinEvents();
+        SendMessageA(upDown, UDM_SETPOS, 0, pos);
+        EXPECT_EQ(user::CompareMessages(spy.Messages(),
+                                        {{UDM_SETPOS},
+                                         user::ExpectedWinEvent(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT, CHILDID_SELF)}),
+                  "")
+            << pos;
+    }
+}
+
+TEST_F(UpDownFidelityTest, SettersAnswerWhatTheyReplace) {
+    HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+    EXPECT_EQ(SendMessageA(upDown, UDM_SETBASE, 16, 0), 10);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETBASE, 0, 0), 16);
+    EXPECT_EQ(SendMessageA(upDown, UDM_SETBASE, 0, 0), 0) << "no such base";
+    EXPECT_EQ(SendMessageA(upDown, UDM_SETBASE, 10, 0), 16);
+    HWND other = Create(WC_EDIT, "", 0, RECT{0, 0, 40, 20}, 3);
+    EXPECT_EQ(SendMessageA(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(other), 0),
+              reinterpret_cast<LRESULT>(m_buddy));
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETBUDDY, 0, 0), reinterpret_cast<LRESULT>(other));
+    SendMessageA(upDown, UDM_SETRANGE32, 100, 0);
+    int low = 0;
+    int high = 0;
+    SendMessageA(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 100) << "a reversed 32-bit range is kept as given";
+    EXPECT_EQ(high, 0);
+}
+
+// An arrow key past an end stops there, or with UDS_WRAP comes round to the other end.
+TEST_F(UpDownFidelityTest, AStepPastAnEndWrapsOnlyWithTheWrapStyle) {
+    struct Case {
+        DWORD wrap;
+        int start;
+        WPARAM key;
+        int expected;
+    } const cases[] = {{UDS_WRAP, 10, VK_UP, 0}, {UDS_WRAP, 0, VK_DOWN, 10}, {0, 10, VK_UP, 10}, {0, 0, VK_DOWN, 0}};
+    for (const Case& c : cases) {
+        HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | c.wrap);
+        SendMessageA(upDown, UDM_SETRANGE32, 0, 10);
+        SendMessageA(upDown, UDM_SETPOS32, 0, c.start);
+        SendMessageA(m_buddy, WM_KEYDOWN, c.key, 0);
+        SendMessageA(m_buddy, WM_KEYUP, c.key, 0);
+        EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, 0), c.expected)
+            << (c.wrap ? "wrapping" : "held") << " from " << c.start;
+        DestroyWindow(upDown);
+    }
+}
+
+// A click on an arrow asks the parent first (UDN_DELTAPOS with the position and the
+// change), then reports the new position as a scroll of its direction; letting go ends
+// the scroll.
+TEST_F(UpDownFidelityTest, AClickAsksTheParentThenScrollsAndTheReleaseEndsIt) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        UINT scroll;
+    } const cases[] = {{"vertical", 0, WM_VSCROLL}, {"horizontal", UDS_HORZ, WM_HSCROLL}};
+    for (const Case& c : cases) {
+        HWND upDown = Attached(c.style);
+        RECT client = Client(upDown);
+        // The up arrow is the top half of a vertical control, the right half of a horizontal one.
+        LPARAM at = c.style & UDS_HORZ ? MAKELPARAM(client.right * 3 / 4, client.bottom / 2)
+                                       : MAKELPARAM(client.right / 2, client.bottom / 4);
+        int delta = 0;
+        AnswerNotices([&](const NMHDR* header, LPARAM lParam, LRESULT* result) {
+            if (header->code != UDN_DELTAPOS)
+                return false;
+            delta = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
+            *result = 0;
+            return true;
+        });
+        user::MessageSpy spy;
+        spy.Watch(m_parent);
+        SendMessageA(upDown, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(upDown, WM_LBUTTONUP, 0, at);
+        std::vector<user::SpyMessage> got;
+        for (const user::SpyMessage& m : spy.Messages())
+            if (m.message == WM_NOTIFY || m.message == WM_VSCROLL || m.message == WM_HSCROLL)
+                got.push_back(m);
+        EXPECT_EQ(user::CompareMessages(got, {{WM_NOTIFY, user::kSpySent, kId},
+                                              {c.scroll, user::kSpySent, MAKEWPARAM(SB_THUMBPOSITION, 51)},
+                                              {c.scroll, user::kSpySent, MAKEWPARAM(SB_ENDSCROLL, 0)}}),
+                  "")
+            << c.name;
+        EXPECT_EQ(delta, 1) << c.name;
+        EXPECT_EQ(LOWORD(SendMessageA(upDown, UDM_GETPOS, 0, 0)), 51) << c.name;
+        s_handler = nullptr;
+        DestroyWindow(upDown);
+    }
+}
+
+TEST_F(UpDownFidelityTest, AParentRefusingTheChangeKeepsThePosition) {
+    HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS);
+    AnswerNotices([](const NMHDR* header, LPARAM, LRESULT* result) {
+        if (header->code != UDN_DELTAPOS)
+            return false;
+        *result = 1;
+        return true;
+    });
+    RECT client = Client(upDown);
+    SendMessageA(upDown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right / 2, client.bottom / 4));
+    SendMessageA(upDown, WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2, client.bottom / 4));
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, 0), 50) << "the click";
+    SendMessageA(m_buddy, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, 0), 50) << "the arrow key";
+    EXPECT_EQ(Text(m_buddy), "50");
+    s_handler = nullptr;
+}
+
+// The buddy's arrow keys belong to the control that has the buddy now: a buddy let go
+// or outlived keeps its own window procedure and steps nothing.
+TEST_F(UpDownFidelityTest, TheBuddysArrowKeysFollowTheControlThatHasIt) {
+    LONG_PTR own = GetWindowLongPtrA(m_buddy, GWLP_WNDPROC);
+    HWND first = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS);
+    EXPECT_NE(GetWindowLongPtrA(m_buddy, GWLP_WNDPROC), own) << "the control listens to the buddy's keys";
+    DestroyWindow(first);
+    EXPECT_EQ(GetWindowLongPtrA(m_buddy, GWLP_WNDPROC), own) << "given back when the control goes";
+
+    HWND second = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS);
+    SendMessageA(m_buddy, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(SendMessageA(second, UDM_GETPOS32, 0, 0), 51) << "a later control steps with the same buddy";
+    HWND other = Create(WC_EDIT, "", 0, RECT{0, 0, 40, 20}, 3);
+    SendMessageA(second, UDM_SETBUDDY, reinterpret_cast<WPARAM>(other), 0);
+    EXPECT_EQ(GetWindowLongPtrA(m_buddy, GWLP_WNDPROC), own) << "given back when the buddy is let go";
+    SendMessageA(m_buddy, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(SendMessageA(second, UDM_GETPOS32, 0, 0), 51) << "the old buddy's keys step nothing";
+    SendMessageA(other, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(SendMessageA(second, UDM_GETPOS32, 0, 0), 52) << "the new buddy's do";
+}
+
+// The number written into the buddy groups its thousands unless UDS_NOTHOUSANDS, and
+// reads back either way.
+TEST_F(UpDownFidelityTest, TheBuddysNumberGroupsThousandsUnlessTold) {
+    struct Case {
+        DWORD style;
+        int pos;
+        const char* text;
+    } const cases[] = {{0, 1234, "1,234"}, {0, -1234567, "-1,234,567"}, {0, 999, "999"},
+                       {UDS_NOTHOUSANDS, 1234, "1234"}};
+    for (const Case& c : cases) {
+        HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | c.style);
+        SendMessageA(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-2000000), 2000000);
+        SendMessageA(upDown, UDM_SETPOS32, 0, c.pos);
+        EXPECT_EQ(Text(m_buddy), c.text) << c.pos;
+        BOOL error = TRUE;
+        EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), c.pos) << c.text;
+        EXPECT_FALSE(error) << c.text;
+        DestroyWindow(upDown);
+    }
+}
+
+TEST_F(UpDownFidelityTest, AnAutomaticBuddyIsTheWindowCreatedJustBefore) {
+    HWND upDown = Make(UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT);
+    EXPECT_EQ(SendMessageA(upDown, UDM_GETBUDDY, 0, 0), reinterpret_cast<LRESULT>(m_buddy));
+    SendMessageA(upDown, UDM_SETRANGE32, 0, 10);
+    SendMessageA(upDown, UDM_SETPOS32, 0, 7);
+    EXPECT_EQ(Text(m_buddy), "7");
+}
+
+// The arrow keys step the control itself as they step it from its buddy, and only with
+// UDS_ARROWKEYS.
+TEST_F(UpDownFidelityTest, ArrowKeysStepTheControlItselfOnlyWithTheStyle) {
+    struct Case {
+        DWORD style;
+        WPARAM key;
+        int expected;
+    } const cases[] = {{UDS_ARROWKEYS, VK_UP, 51}, {UDS_ARROWKEYS, VK_DOWN, 49}, {0, VK_UP, 50}};
+    for (const Case& c : cases) {
+        HWND upDown = Attached(UDS_ALIGNRIGHT | UDS_SETBUDDYINT | c.style);
+        SendMessageA(upDown, WM_KEYDOWN, c.key, 0);
+        SendMessageA(upDown, WM_KEYUP, c.key, 0);
+        EXPECT_EQ(SendMessageA(upDown, UDM_GETPOS32, 0, 0), c.expected) << c.style << " " << c.key;
+        DestroyWindow(upDown);
+    }
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

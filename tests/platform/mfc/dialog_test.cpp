@@ -144,6 +144,87 @@ TEST_F(DialogTest, AModalDialogsEndEnablesThenActivatesItsOwnerBeforeTheDialogGo
     EXPECT_LT(activated, destroyed);
 }
 
+// A modal dialog started over an owner that has just been shown (taking the activation
+// from another top-level window of the program, a splash, say, that stays on the screen):
+// the dialog becomes the active window with the keyboard on its first tab stop, and the
+// first Enter in its loop ends it with OK. The order: the owner is disabled and the
+// dialog initialised before it shows; the owner is told it is no longer active, then the
+// dialog is told it is (naming the owner), and only then does the first tab stop get
+// the focus. The other window hears nothing of it.
+TEST_F(DialogTest, AModalDialogOverAJustShownOwnerIsActiveWithTheKeyboardOnItsFirstTabStop) {
+    corvale::mfc::testing::ModalOwner owner("Dialogs");
+    owner.Window().ShowWindow(SW_HIDE);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "Other", WS_POPUP | WS_VISIBLE, CRect(50, 50, 150, 150),
+                               nullptr, 0));
+    other.SetForegroundWindow();
+    ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
+    owner.Window().ShowWindow(SW_SHOW);
+
+    struct Seen {
+        HWND active = nullptr;
+        HWND focus = nullptr;
+        HWND firstTabStop = nullptr;
+    };
+    static Seen seen;
+    seen = {};
+    ASSERT_NE(::SetTimer(nullptr, 0, 10,
+                         [](HWND, UINT, UINT_PTR id, DWORD) {
+                             ::KillTimer(nullptr, id);
+                             seen.active = ::GetActiveWindow();
+                             seen.focus = ::GetFocus();
+                             seen.firstTabStop = ::GetDlgItem(seen.active, kDepthId);
+                             corvale::user::PressKey(VK_RETURN);
+                         }),
+              0u);
+    CDepthDialog dlg;
+    dlg.InitModalIndirect(m_template.Data(), &owner.Window());
+    corvale::user::MessageSpy spy;
+    spy.WatchAll();
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the first Enter did not end the dialog with OK";
+    ASSERT_NE(seen.firstTabStop, nullptr) << "the dialog was not the active window when its loop ran";
+    EXPECT_EQ(seen.focus, seen.firstTabStop) << "the keyboard was not on the dialog's first tab stop";
+
+    const HWND ownerWnd = owner.Window().m_hWnd;
+    const HWND dialogWnd = seen.active;
+    const auto& messages = spy.Messages();
+    const auto first = [&](auto matches) {
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            if (matches(messages[i]))
+                return static_cast<std::ptrdiff_t>(i);
+        return static_cast<std::ptrdiff_t>(-1);
+    };
+    using corvale::user::SpyMessage;
+    const std::ptrdiff_t ownerDisabled = first(
+        [&](const SpyMessage& m) { return m.hwnd == ownerWnd && m.message == WM_ENABLE && m.wParam == FALSE; });
+    const std::ptrdiff_t initialised =
+        first([&](const SpyMessage& m) { return m.hwnd == dialogWnd && m.message == WM_INITDIALOG; });
+    const std::ptrdiff_t ownerDeactivated = first([&](const SpyMessage& m) {
+        return m.hwnd == ownerWnd && m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE;
+    });
+    const std::ptrdiff_t otherActivation =
+        first([&](const SpyMessage& m) { return m.hwnd == other.m_hWnd && m.message == WM_ACTIVATE; });
+    const std::ptrdiff_t dialogActivated = first([&](const SpyMessage& m) {
+        return m.hwnd == dialogWnd && m.message == WM_ACTIVATE && LOWORD(m.wParam) != WA_INACTIVE;
+    });
+    const std::ptrdiff_t firstTabStopFocused =
+        first([&](const SpyMessage& m) { return m.hwnd == seen.firstTabStop && m.message == WM_SETFOCUS; });
+    ASSERT_GE(ownerDisabled, 0);
+    ASSERT_GE(initialised, 0);
+    ASSERT_GE(ownerDeactivated, 0);
+    ASSERT_GE(dialogActivated, 0);
+    ASSERT_GE(firstTabStopFocused, 0);
+    EXPECT_LT(ownerDisabled, initialised);
+    EXPECT_LT(initialised, ownerDeactivated);
+    EXPECT_LT(ownerDeactivated, dialogActivated);
+    EXPECT_EQ(otherActivation, -1) << "the other window was activated while the dialog ran";
+    EXPECT_LT(dialogActivated, firstTabStopFocused);
+    EXPECT_EQ(static_cast<HWND>(reinterpret_cast<void*>(messages[static_cast<std::size_t>(dialogActivated)].lParam)),
+              ownerWnd)
+        << "the dialog's activation does not name the window that was active before";
+    other.DestroyWindow();
+}
+
 }  // namespace
 
 // ---- any window made from a template: initialisation records and dialog keys ----

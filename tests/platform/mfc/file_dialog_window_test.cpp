@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/controls/api.h"
+#include "platform/gdi/api.h"
 #include "platform/mfc/api.h"
 #include "platform/user/api.h"
 #include "platform/user/input_injection.h"
@@ -339,6 +340,69 @@ TEST_F(FileDialogWindowTest, TheDialogHasTheControlsCodeReachesFor) {
         EXPECT_EQ(CommDlgExtendedError(), 0u) << "Cancel is no error";
         EXPECT_EQ(m_buffer[0], '\0') << "Cancel leaves the record alone";
     }
+}
+
+// Right of the folder box stand two small picture buttons side by side, Up One Level and
+// Create New Folder, each showing its folder picture and no text, and named by its tip.
+TEST_F(FileDialogWindowTest, TheFolderButtonsAreTwoPicturesSideBySideRightOfTheFolderBox) {
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    Run(TRUE, [&](HWND dialog) {
+        HWND toolbar = GetDlgItem(dialog, cm::kFileToolbarId);
+        ASSERT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 2);
+        RECT combo{};
+        GetWindowRect(GetDlgItem(dialog, cm::kFolderComboId), &combo);
+        RECT toolbarRect{};
+        GetWindowRect(toolbar, &toolbarRect);
+        UpdateWindow(dialog);
+        HDC hdc = GetDC(toolbar);
+        RECT previous{};
+        struct Button {
+            int command;
+            const char* tip;
+        } const buttons[] = {{cm::kUpOneLevelCommand, "Up One Level"}, {cm::kNewFolderCommand, "Create New Folder"}};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(buttons[i].tip);
+            TBBUTTON button{};
+            SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+            EXPECT_EQ(button.idCommand, buttons[i].command) << "the buttons' order";
+            EXPECT_NE(button.iBitmap, I_IMAGENONE) << "a picture button";
+            char text[64] = {};
+            EXPECT_LE(SendMessageA(toolbar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
+                                   reinterpret_cast<LPARAM>(text)),
+                      0)
+                << "no text beside the picture, found \"" << text << "\"";
+            RECT r{};
+            SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+            EXPECT_LE(r.right - r.left, 24) << "a small button";
+            EXPECT_LE(r.bottom - r.top, 24) << "a small button";
+            if (i > 0)
+                EXPECT_GE(r.left, previous.right) << "side by side, not overlapping";
+            previous = r;
+            EXPECT_GE(toolbarRect.left + r.left, combo.right) << "right of the folder box";
+            EXPECT_LT(toolbarRect.top + r.top, combo.bottom) << "on the folder box's row";
+            // The folder picture shows inside the button.
+            int folderPixels = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (GetPixel(hdc, x, y) == RGB(255, 216, 96))
+                        ++folderPixels;
+            EXPECT_GE(folderPixels, 30) << "the folder picture in the button at (" << r.left << ", " << r.top << ")";
+            // The tip the toolbar's tooltip shows over the button, asked of the dialog.
+            HWND tips = reinterpret_cast<HWND>(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0));
+            ASSERT_NE(tips, nullptr) << "the toolbar has tooltips";
+            char tipText[80] = {};
+            TOOLINFOA tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = toolbar;
+            tool.uId = static_cast<UINT_PTR>(buttons[i].command);
+            tool.lpszText = tipText;
+            SendMessageA(tips, TTM_GETTEXTA, sizeof tipText, reinterpret_cast<LPARAM>(&tool));
+            EXPECT_STREQ(tipText, buttons[i].tip) << "the button's tip";
+        }
+        ReleaseDC(toolbar, hdc);
+        corvale::user::ClickWindow(GetDlgItem(dialog, IDCANCEL));
+        Pump(dialog);
+    });
 }
 
 TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {

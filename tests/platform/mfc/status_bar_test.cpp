@@ -139,6 +139,52 @@ TEST_F(StatusBarTest, ItemRectanglesAreTheControlsParts) {
     }
 }
 
+// A bar made in a window the user can size has the size grip, and its panes end left of
+// it with their full widths; a bar in a window without a sizing border (a panel, a fixed
+// frame) has none and its last pane reaches its right end.
+TEST(StatusBarGripTest, ABarInASizeableWindowHasTheGripAndItsPanesEndBeforeIt) {
+    corvale::controls::RegisterAllControls();
+    struct Case {
+        const char* what;
+        DWORD frameStyle;
+        bool inPanel;
+        bool grip;
+    };
+    const Case cases[] = {
+        {"a sizeable frame", WS_OVERLAPPEDWINDOW, false, true},
+        {"a frame without a sizing border", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, false, false},
+        {"a panel inside a sizeable frame", WS_OVERLAPPEDWINDOW, true, false},
+    };
+    for (const Case& c : cases) {
+        auto* frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Grip", c.frameStyle | WS_VISIBLE, CRect(0, 0, 500, 300)));
+        CWnd panel;
+        if (c.inPanel)
+            ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 200),
+                                     frame, 1));
+        CStatusBar bar;
+        ASSERT_TRUE(bar.Create(c.inPanel ? &panel : frame));
+        static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
+        ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+        bar.MoveWindow(0, 0, 400, 22);
+        EXPECT_EQ((bar.GetStyle() & SBARS_SIZEGRIP) != 0, c.grip) << c.what;
+        UINT id = 0, style = 0;
+        int width = 0;
+        bar.GetPaneInfo(2, id, style, width);
+        CRect last;
+        bar.GetItemRect(2, &last);
+        EXPECT_GE(last.Width(), width) << c.what << ": the last pane holds its text";
+        if (c.grip)
+            EXPECT_LE(last.right, 400 - ::GetSystemMetrics(SM_CXVSCROLL)) << c.what << ": the pane ends before the grip";
+        else
+            EXPECT_EQ(last.right, 400) << c.what << ": the pane reaches the bar's end";
+        bar.DestroyWindow();
+        if (c.inPanel)
+            panel.DestroyWindow();
+        frame->DestroyWindow();
+    }
+}
+
 // Ids of the toolbar in the compiled test resources.
 constexpr UINT kBarResource = 300;
 constexpr UINT kOpen = 33001;

@@ -179,6 +179,39 @@ TEST_F(PaintTest, ScreenShowsWindowsInZOrder) {
     ReleaseDC(nullptr, screen);
 }
 
+// A child shows only inside its parent's client area: the parent's border under the part
+// of a child that reaches past the client area is the parent's own to paint, also when
+// the parent clips its children.
+TEST_F(PaintTest, AChildReachingPastItsParentsClientAreaLeavesTheBorderToTheParent) {
+    HWND top = ShownSolid(RECT{0, 0, 200, 200}, RGB(0, 0, 200));
+    HWND framed = Solid(top, RECT{20, 20, 120, 120}, RGB(0, 200, 0),
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_THICKFRAME);
+    RECT client;
+    ::GetClientRect(framed, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(framed, &origin);
+    RECT window;
+    ::GetWindowRect(framed, &window);
+    ASSERT_GT(origin.x - window.left, 2) << "the frame leaves a border to look at";
+    // From 10 pixels inside the client area to 10 pixels past the window on every side.
+    Solid(framed, RECT{10, 10, client.right + 10, client.bottom + 10}, RGB(200, 200, 0), WS_CHILD | WS_VISIBLE);
+    Pump();
+
+    HDC dc = ::GetWindowDC(framed);
+    HBRUSH red = ::CreateSolidBrush(RGB(200, 0, 0));
+    const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+    ::FillRect(dc, &whole, red);
+    ::DeleteObject(red);
+    ::ReleaseDC(framed, dc);
+
+    const int rightBorder = (origin.x + client.right + window.right) / 2;
+    const int bottomBorder = (origin.y + client.bottom + window.bottom) / 2;
+    EXPECT_EQ(ScreenPixel(rightBorder, origin.y + 50), RGB(200, 0, 0)) << "the right border beside the child";
+    EXPECT_EQ(ScreenPixel(origin.x + 50, bottomBorder), RGB(200, 0, 0)) << "the bottom border under the child";
+    EXPECT_EQ(ScreenPixel(origin.x + 50, origin.y + 50), RGB(200, 200, 0)) << "the child inside the client area";
+    EXPECT_EQ(ScreenPixel(origin.x + 5, origin.y + 5), RGB(200, 0, 0)) << "the client area beside the child";
+}
+
 TEST_F(PaintTest, ShapedAndLayeredWindowsCompose) {
     HWND back = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(0, 0, 200), WS_POPUP | WS_VISIBLE);
     HWND shaped = Solid(nullptr, RECT{0, 0, 100, 100}, RGB(200, 0, 0), WS_POPUP | WS_VISIBLE);

@@ -129,5 +129,32 @@ TEST_F(ScrollBarTest, ArrowButtonsShowTheirArrows) {
     }
 }
 
+// A disabled window's bars are disabled with it: grey arrows and no thumb, whatever the
+// bar's own arrows say; enabled again they scroll as before.
+TEST_F(ScrollBarTest, ADisabledWindowsBarsShowNoThumbAndGreyArrows) {
+    HWND h = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 200, 200});
+    SCROLLINFO si{kScrollInfoSize, SIF_ALL, 0, 999, 100, 0, 0};
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    Pump();
+    const RECT up{186, 2, 198, 14};
+    const RECT track{184, 16, 200, 184};
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    // The thumb is a raised button: its light edge stands out of the track.
+    const COLORREF light = GetSysColor(COLOR_3DHIGHLIGHT);
+    ASSERT_NE(light, GetSysColor(COLOR_SCROLLBAR));
+    struct State {
+        const char* what;
+        BOOL enabled;
+        bool thumb;
+    };
+    const State states[] = {{"enabled", TRUE, true}, {"disabled", FALSE, false}, {"enabled again", TRUE, true}};
+    for (const State& state : states) {
+        EnableWindow(h, state.enabled);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_EQ(CountColour(h, track, light) > 0, state.thumb) << state.what << ": the thumb in the track";
+        EXPECT_EQ(CountColour(h, up, text) > 0, state.enabled != FALSE) << state.what << ": a black up arrow";
+    }
+}
+
 }  // namespace
 }  // namespace corvale::user::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     std::vector<Box> boxes;
     LRESULT answer = IDOK;
     LRESULT slowAnswer = IDYES;
+    // Called as the slow-script question is asked, before it is answered.
+    std::function<void()> onSlowQuestion;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
         if (IsEqualIID(riid, IID_IDocHostShowUI)) {
@@ -44,6 +47,8 @@ public:
                              LRESULT* result) override {
         std::string said = corvale::text::Utf16ToUtf8(message);
         boxes.push_back({said, corvale::text::Utf16ToUtf8(caption), type});
+        if (said == kSlowScriptQuestion && onSlowQuestion)
+            onSlowQuestion();
         *result = said == kSlowScriptQuestion ? slowAnswer : answer;
         return S_OK;
     }
@@ -139,16 +144,22 @@ protected:
     template <class Condition>
     bool PumpUntil(Condition condition) {
         DWORD end = GetTickCount() + 5000;
+        // A timer of its own wakes the wait when nothing else comes, so the bound holds.
+        const UINT_PTR waking = SetTimer(nullptr, 0, 50, nullptr);
         MSG message;
+        bool held = true;
         while (!condition()) {
-            if (static_cast<LONG>(GetTickCount() - end) > 0)
-                return false;
+            if (static_cast<LONG>(GetTickCount() - end) > 0) {
+                held = false;
+                break;
+            }
             if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessage(&message);
             else
                 WaitMessage();
         }
-        return true;
+        KillTimer(nullptr, waking);
+        return held;
     }
     const std::vector<ScriptError>& Errors() {
         static const std::vector<ScriptError> none;

@@ -2,6 +2,9 @@
 // object, shown through the host's boxes, and held to their limits.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "platform/web/cookie_jar.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/web/script_fixture.h"
@@ -111,6 +114,43 @@ TEST_F(ScriptsTest, ARunawayScriptIsStoppedAndThePageStillAnswers) {
     EXPECT_EQ(CallNumber("after"), 7);
 }
 
+TEST_F(ScriptsTest, AScriptThatRecursesAndCatchesItsOwnErrorsIsStoppedAtItsLimit) {
+    // Every call at the stack's end throws, and every frame below catches it and calls
+    // again: the script spends its time throwing and unwinding, never in a loop.
+    SetScriptLimits({200, 64u << 20});
+    m_site.slowAnswer = IDYES;
+    ASSERT_TRUE(Load("<title>0</title><script>var calls = 0;\n"
+                     "function r(){ if (++calls % 1000 == 0) document.title = calls; try { r(); } catch (e) { r(); } }\n"
+                     "function after(){return 7}</script>"));
+    std::string callsAtQuestion;
+    m_site.onSlowQuestion = [&] {
+        BSTR title = nullptr;
+        if (SUCCEEDED(m_document->get_title(&title)))
+            callsAtQuestion = TextOfBstr(title);
+        SysFreeString(title);
+    };
+    const auto began = std::chrono::steady_clock::now();
+    VARIANT result = CallScript("r", {});
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(result.vt, VT_BOOL);
+    ASSERT_EQ(m_site.boxes.size(), 1u);
+    EXPECT_EQ(m_site.boxes[0].text, kSlowScriptQuestion);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back().message, "The script was stopped");
+    // Once stopped, none of its catch blocks ran again: the count the page showed at the
+    // question (every thousandth call) is the last it reached.
+    ASSERT_NE(callsAtQuestion, "");
+    const long shown = std::stol(callsAtQuestion);
+    const long made = std::stol(Eval("calls"));
+    EXPECT_GE(made, shown);
+    EXPECT_LT(made, shown + 1000) << "calls made after the script was stopped";
+    // Only a guard against the run going on far past its limit (it went on for seconds
+    // while the engine unwound its optimized frames without looking at the time).
+    EXPECT_LT(took, std::chrono::seconds(2)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                                             << " ms";
+    EXPECT_EQ(CallNumber("after"), 7);
+}
+
 TEST_F(ScriptsTest, TheUserMayLetASlowScriptFinish) {
     SetScriptLimits({50, 64u << 20});
     m_site.slowAnswer = IDNO;
@@ -140,9 +180,7 @@ TEST_F(ScriptsTest, DeepRecursionAndEndlessAllocationAreScriptErrors) {
     EXPECT_EQ(CallNumber("deep", {"100"}), 100) << Errors().back().message;
 }
 
-// Not yet run: the page's memory cap does not yet see array contents everywhere (in the
-// sanitizer build the page's scripts run on past the cap and the test never ends).
-TEST_F(ScriptsTest, DISABLED_ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstThePagesMemory) {
+TEST_F(ScriptsTest, ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstThePagesMemory) {
     // The time limit well past what the cases take: only the memory cap may stop them.
     SetScriptLimits({60000, 16u << 20});
     struct Case {
@@ -153,6 +191,11 @@ TEST_F(ScriptsTest, DISABLED_ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstT
         {"typed arrays in one run", "function go(){ for (var i = 0; i < 512; ++i) kept.push(new Uint8Array(1 << 20).fill(1)); }"},
         {"a megabyte a timeout", "function step(){ kept.push(new Float64Array(1 << 17).fill(1)); if (kept.length < 512) "
                                  "setTimeout(step, 0); }\nfunction go(){ step(); }"},
+        {"array buffers in one run", "function go(){ for (;;) kept.push(new ArrayBuffer(1 << 22)); }"},
+        // The parser's work for the open brackets, before any array is made.
+        {"JSON nested five million deep",
+         "function go(){ var s = ''; try { s = new Array(5000001).join('[') + new Array(5000001).join(']'); } "
+         "catch (e) { return; } kept.push(JSON.parse(s)); }"},
     };
     for (const Case& c : cases) {
         m_site.boxes.clear();
@@ -166,16 +209,40 @@ TEST_F(ScriptsTest, DISABLED_ArrayContentsAndWorkSpreadOverTimeoutsCountAgainstT
         ASSERT_FALSE(Errors().empty()) << c.what;
         EXPECT_EQ(Errors().back().message, "out of memory") << c.what;
         // The page is shown still; when its scripts go past the limit again they stop for
-        // good, and the user is not told twice.
+        // good (at once when what they keep is past it even once collected), and the user
+        // is not told twice.
         Ptr<IHTMLElement> body;
         ASSERT_TRUE(SUCCEEDED(m_document->get_body(body.Out())) && body) << c.what;
         const std::size_t errors = Errors().size();
+        auto* page = static_cast<HtmlDocument*>(m_document.Get());
+        const bool stoppedForGood = !page->Scripts()->Ready();
         CallScript("go", {});
-        ASSERT_TRUE(PumpUntil([&] { return Errors().size() > errors; })) << c.what << ": never stopped again";
+        ASSERT_TRUE(PumpUntil([&] { return stoppedForGood || Errors().size() > errors; }))
+            << c.what << ": never stopped again";
         EXPECT_EQ(CallScript("after", {}).vt, VT_BOOL) << c.what;
         EXPECT_NE(Eval("1"), "1") << c.what;
         EXPECT_EQ(m_site.boxes.size(), 1u) << c.what;
     }
+}
+
+TEST_F(ScriptsTest, JsonNestedPastWhatThePageMayHoldIsStoppedBeforeItIsParsed) {
+    // The parser's work for 300,000 open brackets is past 64 MB, the arrays it would
+    // make are not: only counting that work stops it.
+    SetScriptLimits({60000, 64u << 20});
+    ASSERT_TRUE(Load("<script>function parse(text){ return JSON.stringify(JSON.parse(text, function (k, v) {\n"
+                     "  return typeof v == 'number' ? v * 2 : v; })); }\n"
+                     "function deep(){ var s = new Array(300001).join('[') + new Array(300001).join(']');\n"
+                     "  try { JSON.parse(s); } catch (e) {} return 1; }\n"
+                     "function after(){return 7}</script>"));
+    EXPECT_EQ(CallText("parse", {R"({"a":[1,"[[[",{"b":2}]})"}), R"({"a":[2,"[[[",{"b":4}]})");
+    EXPECT_TRUE(Errors().empty()) << Errors().front().message;
+    VARIANT result = CallScript("deep", {});
+    EXPECT_EQ(result.vt, VT_BOOL) << "stopped, its catch block not run";
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].message, "out of memory");
+    ASSERT_EQ(m_site.boxes.size(), 1u);
+    EXPECT_EQ(m_site.boxes[0].text, kTooMuchMemory);
+    EXPECT_EQ(CallNumber("after"), 7) << "the page runs on: what it keeps is within its memory";
 }
 
 TEST_F(ScriptsTest, AClickRunsTheElementsHandlerOnThePage) {

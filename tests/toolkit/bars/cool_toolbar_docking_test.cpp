@@ -140,4 +140,26 @@ TEST_F(CoolToolBarDockingTest, TheDockBarFindsItsCoolToolBarButNotTheOneToSkip) 
     EXPECT_EQ(nullptr, Dock(AFX_IDW_DOCKBAR_LEFT)->FindCoolToolBar()) << "nothing docked at the left";
 }
 
+// Docked down either side of a size-dock frame, the bar stands its buttons in a column
+// and shows each whole inside its client area.
+TEST_F(CoolToolBarDockingTest, DockedDownASideEveryButtonShowsWhole) {
+    for (UINT nSide : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
+        SCOPED_TRACE(::testing::Message() << "docked on side " << nSide);
+        m_pFrame->DockControlBar(&m_bar, nSide);
+        m_pFrame->RecalcLayout();
+        corvale::user::PumpPending();
+        CRect client;
+        m_bar.GetClientRect(&client);
+        const int nCount = m_bar.GetToolBarCtrl().GetButtonCount();
+        ASSERT_GT(nCount, 0);
+        for (int nIndex = 0; nIndex < nCount; ++nIndex) {
+            if (m_bar.GetButtonStyle(nIndex) & TBBS_SEPARATOR)
+                continue;
+            CRect button;
+            m_bar.GetItemRect(nIndex, &button);
+            EXPECT_TRUE(LiesWholeInside(button, client)) << "button " << nIndex;
+        }
+    }
+}
+
 }  // namespace

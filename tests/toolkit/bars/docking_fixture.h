@@ -132,4 +132,16 @@ protected:
     std::vector<std::unique_ptr<CFixedSizeBar>> m_tools;
 };
 
+// Whether a button lies whole inside a bar's client area (both in one coordinate space);
+// when not, the message says where each lies.
+inline ::testing::AssertionResult LiesWholeInside(const CRect& button, const CRect& client) {
+    CRect inside;
+    inside.IntersectRect(&button, &client);
+    if (inside == button)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << button.left << ", " << button.top << ")-(" << button.right << ", "
+                                         << button.bottom << ") is cut by the client area (" << client.left << ", "
+                                         << client.top << ")-(" << client.right << ", " << client.bottom << ")";
+}
+
 }  // namespace docking_test

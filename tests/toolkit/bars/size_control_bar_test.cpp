@@ -174,3 +174,78 @@ TEST_F(SizeControlBarTest, DestroyingOneBarLeavesTheMouseHookToTheOthers) {
 }
 
 } // namespace
+
+namespace {
+
+// A bar that floats at the size it had docked used to keep the docked client area, with
+// the room of a caption strip that a floating bar does not draw, and the reverse on
+// docking again.
+TEST_F(SizeControlBarTest, FloatingAndDockingAgainAtTheSameSizeLayTheClientAreaOutAnew) {
+    COpenSizeBar* pBar = AddBar(kPaneA, CSize(300, 120));
+    m_pFrame->RecalcLayout();
+    corvale::user::PumpPending();
+    auto inset = [pBar] {
+        CRect rectWindow, rectClient;
+        pBar->GetWindowRect(&rectWindow);
+        pBar->GetClientRect(&rectClient);
+        pBar->ClientToScreen(&rectClient);
+        return rectClient.left - rectWindow.left;
+    };
+    const int nDocked = inset();
+    ASSERT_GT(nDocked, 5) << "docked on top, the caption strip runs down the left side";
+    CRect rectDocked;
+    pBar->GetWindowRect(&rectDocked);
+    pBar->m_FloatSize = rectDocked.Size();
+
+    m_pFrame->FloatControlBar(pBar, CPoint(300, 300));
+    corvale::user::PumpPending();
+    CRect rectFloating;
+    pBar->GetWindowRect(&rectFloating);
+    ASSERT_EQ(rectFloating.Size(), rectDocked.Size()) << "the case of a bar floating at its docked size";
+    EXPECT_EQ(inset(), 5) << "floating, the bar has no caption strip of its own";
+
+    m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    corvale::user::PumpPending();
+    EXPECT_EQ(inset(), nDocked) << "docked again, the strip is back";
+}
+
+}  // namespace
+
+namespace {
+
+// A bar floated by its own live drag used to float in a frame never told it holds a
+// sizeable bar: the frame kept the plain system menu and its edges did not resize the bar.
+TEST_F(SizeControlBarTest, ABarFloatedByItsLiveDragGetsTheSizeableBarsFloatingFrame) {
+    m_pFrame->m_bDockingMode = TRUE;
+    COpenSizeBar* pBar = AddBar(kPaneA, CSize(300, 120));
+    m_pFrame->RecalcLayout();
+    corvale::user::PumpPending();
+    const POINT press = corvale::user::ScreenPointOf(pBar->m_hWnd, CPoint(60, 60));
+    const POINT middle = corvale::user::ScreenPointOf(m_pFrame->m_hWnd, CPoint(400, 400));
+    corvale::user::InjectMouseMove(press);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, press);
+    corvale::user::PumpPending();
+    // A few pixels on the bar start the drag; then to the middle of the frame, where no
+    // dock bar lies.
+    corvale::user::InjectMouseMove(POINT{press.x + 6, press.y + 6});
+    corvale::user::PumpPending();
+    for (int step = 1; step <= 4; ++step) {
+        corvale::user::InjectMouseMove(
+            POINT{press.x + (middle.x - press.x) * step / 4, press.y + (middle.y - press.y) * step / 4});
+        corvale::user::PumpPending();
+    }
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, middle);
+    corvale::user::PumpPending();
+
+    ASSERT_TRUE(pBar->IsFloating());
+    CFrameWnd* pFloating = pBar->GetParentFrame();
+    ASSERT_NE(pFloating, nullptr);
+    HMENU hMenu = ::GetSystemMenu(pFloating->m_hWnd, FALSE);
+    ASSERT_NE(hMenu, nullptr);
+    EXPECT_EQ(::GetMenuState(hMenu, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1))
+        << "the floating frame of a sizeable bar offers no maximise";
+    EXPECT_NE(::GetMenuState(hMenu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+}  // namespace

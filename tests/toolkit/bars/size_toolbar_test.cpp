@@ -24,6 +24,17 @@ public:
 
 class SizeToolBarTest : public DockingFixture<COXFrameWndSizeDock> {
 protected:
+    // Two buttons with a separator between them, the bar docked at the frame's top, in
+    // docking mode: a press on the separator is the bar's.
+    void DockTwoButtonsAroundASeparatorAtTheTop() {
+        m_pFrame->m_bDockingMode = TRUE;
+        static const UINT ids[] = {kOpenSite, ID_SEPARATOR, kCrawl};
+        MakeToolBar(ids, 3);
+        m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
+        m_pFrame->DockControlBar(&m_toolBar, AFX_IDW_DOCKBAR_TOP);
+        ASSERT_TRUE(m_toolBar.AddButtons(ids, 3));
+        m_pFrame->RecalcLayout();
+    }
     COXSizeToolBar* MakeToolBar(const UINT* pIds, int nCount) {
         m_toolBar.SetButtons(pIds, nCount);
         EXPECT_TRUE(m_toolBar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kToolBarId));
@@ -71,6 +82,33 @@ TEST_F(SizeToolBarTest, ButtonsTakeTheirImageFromTheListAndTheBarItsWidth) {
     CRect first;
     ctrl.GetItemRect(0, &first);
     EXPECT_EQ(m_toolBar.m_VertDockSize.cx, first.Width() + 10);
+}
+
+// Docked down either side the bar is as wide as a button and its margin, and every
+// button shows whole inside the bar's client area (inside its frame, under its caption).
+TEST_F(SizeToolBarTest, DockedDownASideEveryButtonShowsWholeInsideTheBar) {
+    static const UINT ids[] = {kOpenSite, ID_SEPARATOR, kCrawl};
+    MakeToolBar(ids, 3);
+    ASSERT_TRUE(m_toolBar.LoadBitmap(kToolsBitmap));
+    ASSERT_TRUE(m_toolBar.AddButtons(ids, 3));
+    m_toolBar.m_VertDockSize.cy = 200;
+    m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    for (UINT nSide : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_TOP}) {
+        SCOPED_TRACE(::testing::Message() << "docked on side " << nSide);
+        m_pFrame->DockControlBar(&m_toolBar, nSide);
+        m_pFrame->RecalcLayout();
+        corvale::user::PumpPending();
+        CRect client;
+        m_toolBar.GetClientRect(&client);
+        m_toolBar.ClientToScreen(&client);
+        CToolBarCtrl& ctrl = m_toolBar.GetToolBarCtrl();
+        for (int nIndex : {0, 2}) {
+            CRect button;
+            ASSERT_TRUE(ctrl.GetItemRect(nIndex, &button));
+            ctrl.ClientToScreen(&button);
+            EXPECT_TRUE(docking_test::LiesWholeInside(button, client)) << "button " << nIndex;
+        }
+    }
 }
 
 TEST_F(SizeToolBarTest, ButtonInformationTellsTheTipOrQuestionMarks) {
@@ -125,13 +163,7 @@ TEST_F(SizeToolBarTest, ALongTipIsCutToTheNotificationsBuffer) {
 }
 
 TEST_F(SizeToolBarTest, APressBetweenButtonsDragsTheBar) {
-    m_pFrame->m_bDockingMode = TRUE;
-    static const UINT ids[] = {kOpenSite, ID_SEPARATOR, kCrawl};
-    MakeToolBar(ids, 3);
-    m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
-    m_pFrame->DockControlBar(&m_toolBar, AFX_IDW_DOCKBAR_TOP);
-    ASSERT_TRUE(m_toolBar.AddButtons(ids, 3));
-    m_pFrame->RecalcLayout();
+    ASSERT_NO_FATAL_FAILURE(DockTwoButtonsAroundASeparatorAtTheTop());
     CToolBarCtrl& ctrl = m_toolBar.GetToolBarCtrl();
     CRect separator;
     ctrl.GetItemRect(1, &separator);
@@ -145,6 +177,34 @@ TEST_F(SizeToolBarTest, APressBetweenButtonsDragsTheBar) {
     ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(separator.CenterPoint().x, separator.CenterPoint().y));
     EXPECT_TRUE(m_toolBar.m_bDragPending) << "between the buttons the bar is pressed";
     m_toolBar.SendMessage(WM_LBUTTONUP, 0, 0);
+}
+
+// The moves after a press between the buttons used to stay with the toolbar control, so
+// the bar never started its drag.
+TEST_F(SizeToolBarTest, PressingBetweenButtonsAndMovingAwayFloatsTheBar) {
+    ASSERT_NO_FATAL_FAILURE(DockTwoButtonsAroundASeparatorAtTheTop());
+    corvale::user::PumpPending();
+    CToolBarCtrl& ctrl = m_toolBar.GetToolBarCtrl();
+    CRect separator;
+    ctrl.GetItemRect(1, &separator);
+    const POINT press = corvale::user::ScreenPointOf(ctrl.m_hWnd, separator.CenterPoint());
+
+    corvale::user::InjectMouseMove(press);
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, press);
+    corvale::user::PumpPending();
+    // In steps, the first one already off the toolbar, to the middle of the frame where
+    // no dock bar lies.
+    const POINT middle = corvale::user::ScreenPointOf(m_pFrame->m_hWnd, CPoint(400, 300));
+    for (int step = 1; step <= 4; ++step) {
+        corvale::user::InjectMouseMove(
+            POINT{press.x + (middle.x - press.x) * step / 4, press.y + (middle.y - press.y) * step / 4});
+        corvale::user::PumpPending();
+    }
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, middle);
+    corvale::user::PumpPending();
+
+    EXPECT_TRUE(m_toolBar.IsFloating()) << "the bar was dragged off its dock bar";
+    EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the drag let the mouse go";
 }
 
 TEST_F(SizeToolBarTest, TheDockBarLaysItOutAsAToolbar) {

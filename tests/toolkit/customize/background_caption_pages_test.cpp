@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/toolkit/customize/customize_host.h"
@@ -285,6 +286,41 @@ TEST_F(CaptionPageTest, OkPaintsTheEditedCaptionAndTheNextStartShowsIt) {
     OpenManager();
     EXPECT_EQ(5, ComboIndex(IDC_OX_COMBO_CAPTION_ALIGNMENT));
     EXPECT_EQ(2, ComboIndex(IDC_OX_COMBO_CAPTION_ELLIPSIS));
+}
+
+// The two font labels show the caption's fonts as a caption shows them: the caption's
+// text colour on the caption's own colour, for the state shown, also after the caption
+// colour is changed; never the caption's white text on the dialog's grey.
+TEST_F(CaptionPageTest, TheFontLabelsShowTheCaptionsTextColourOnTheCaptionsColour) {
+    ASSERT_TRUE(m_page->InitializeCaption(TRUE, kCaptionSection, TRUE));
+    OpenManager();
+    auto expectLabels = [&](BOOL bActive, COLORREF clrBack, const char* lpszWhen) {
+        SCOPED_TRACE(lpszWhen);
+        const COLORREF clrText = m_page->GetCaptionInfo(bActive).GetTextColor(bActive);
+        for (auto [nButton, nLabel] : {std::pair{IDC_OX_BUTTON_CAPTION_FONT, IDC_OX_STATIC_CAPTION_FONT},
+                                       std::pair{IDC_OX_BUTTON_CAPTION_SMALLFONT, IDC_OX_STATIC_CAPTION_SMALLFONT}}) {
+            auto* pButton = PageControl<COXFontPickerButton>(nButton);
+            ASSERT_NE(nullptr, pButton) << nButton;
+            EXPECT_EQ(clrText, pButton->GetBuddyTextColor()) << "label " << nLabel << "'s text colour";
+            HWND hLabel = ::GetDlgItem(m_page->m_hWnd, static_cast<int>(nLabel));
+            ASSERT_NE(nullptr, hLabel) << nLabel;
+            ::UpdateWindow(hLabel);
+            HDC hdc = ::GetDC(hLabel);
+            const COLORREF clrCorner = ::GetPixel(hdc, 1, 1);
+            ::ReleaseDC(hLabel, hdc);
+            EXPECT_EQ(clrBack, clrCorner) << "label " << nLabel << "'s background, under its text colour 0x" << std::hex
+                                          << clrText;
+        }
+    };
+    expectLabels(TRUE, m_page->GetCaptionInfo(TRUE).GetBackgroundColor(TRUE), "the active caption");
+    SelectCombo(IDC_OX_COMBO_CAPTION_STATE, 1);
+    expectLabels(FALSE, m_page->GetCaptionInfo(FALSE).GetBackgroundColor(FALSE), "the inactive caption");
+    auto* pColour = PageControl<COXColorPickerButton>(IDC_OX_BUTTON_CAPTION_COLOR);
+    ASSERT_NE(nullptr, pColour);
+    pColour->SetColor(RGB(120, 20, 40));
+    m_page->SendMessage(WM_POPUPBAR_CHANGED, 0, 0);
+    corvale::user::PumpPending();
+    expectLabels(FALSE, RGB(120, 20, 40), "a caption colour picked");
 }
 
 TEST_F(CaptionPageTest, StepsOutsideOneTo128AreRefused) {

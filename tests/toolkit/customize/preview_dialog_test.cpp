@@ -259,6 +259,20 @@ TEST_F(PreviewDialogTest, TheButtonHidesThePaneAndTheNextDialogOpensWithout) {
     EXPECT_FALSE(paneAgain);
 }
 
+TEST_F(PreviewDialogTest, OneDialogOpenedTwiceShowsItsPaneBothTimes) {
+    std::unique_ptr<CTestPreviewDialog> dialog(NewDialog());
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening == 1 ? "first opening" : "second opening");
+        BOOL pane = FALSE, checked = FALSE;
+        Run(*dialog, [&](HWND) {
+            pane = ::IsWindow(dialog->GetPreviewWnd()->m_hWnd);
+            checked = static_cast<BOOL>(SendMessageA(dialog->Bar(), TB_ISBUTTONCHECKED, ID_OX_PREVIEW_BUTTON, 0));
+        });
+        EXPECT_TRUE(pane) << "the pane is shown";
+        EXPECT_TRUE(checked) << "and the Preview button pushed in";
+    }
+}
+
 TEST_F(PreviewDialogTest, ViewersHearOnlyExistingFilesAndEachChangeOnce) {
     std::unique_ptr<CTestPreviewDialog> dialog(NewDialog());
     CRecordingViewer first(TRUE), second;

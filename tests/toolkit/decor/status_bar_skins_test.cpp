@@ -164,6 +164,30 @@ TEST_P(StatusBarSkinTest, TheGripperOnlyWhereTheFrameCanBeSized) {
     }
 }
 
+// A bar placed inside a panel of a sizeable frame has no size grip: its last pane reaches
+// its right end and no gripper is drawn over it.
+TEST_P(StatusBarSkinTest, NoGripperOnABarWithoutTheSizeGrip) {
+    if (IsClassic())
+        GTEST_SKIP() << "the control draws the Classic gripper";
+    m_pFrame = new CFrameWnd;
+    ASSERT_TRUE(m_pFrame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500,
+                                   200, nullptr, nullptr));
+    CWnd panel;
+    ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 150), m_pFrame, 1));
+    StandInStatusBar bar(Skin());
+    ASSERT_TRUE(bar.Create(&panel));
+    const std::vector<UINT> ids = {ID_SEPARATOR};
+    ASSERT_TRUE(bar.SetIndicators(ids.data(), 1));
+    bar.MoveWindow(0, 0, 400, 22);
+    ASSERT_EQ(bar.GetStyle() & SBARS_SIZEGRIP, 0u);
+    auto canvas = Render(bar);
+    const COLORREF gripper = Is2003() ? dynamic_cast<COXSkin2003*>(m_pApp->GetCurrentSkin())->GetGripperColor()
+                                      : ::GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_FALSE(Shows(*canvas, CRect(400 - 22, 0, 400, 22), gripper)) << "a gripper in the bar's last 22 pixels";
+    bar.DestroyWindow();
+    panel.DestroyWindow();
+}
+
 TEST_P(StatusBarSkinTest, TheLastPaneReachesSixPastItsWidth) {
     if (IsClassic())
         GTEST_SKIP() << "the control paints the Classic panes";

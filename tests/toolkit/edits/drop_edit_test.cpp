@@ -213,6 +213,14 @@ TEST_F(ColorEditTest, TheTextNamesTheGivenColourAndItsValues) {
     EXPECT_EQ("(1, 2, 3)", Text(edit));
 }
 
+TEST_F(ColorEditTest, AnEditThatShowsItsColourNamesTheColourFromTheStart) {
+    COXBrowseColorEdit edit;
+    edit.SetShowColor(TRUE);
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, CRect(10, 10, 300, 34), &m_parent, 7));
+    EXPECT_EQ("Automatic (255, 255, 255)", Text(edit)) << "the text of the automatic colour when the edit appears";
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), edit.GetBkColor());
+}
+
 TEST_F(ColorEditTest, ShowingTheColourPaintsTheEditAndDataExchangeCarriesIt) {
     COXBrowseColorEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 34), &m_parent, 7));

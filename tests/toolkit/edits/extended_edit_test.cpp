@@ -4,6 +4,8 @@
 
 #include "platform/user/message_box.h"
 #include "tests/toolkit/edits/edit_test_support.h"
+#include "toolkit/edits/currency_edit.h"
+#include "toolkit/edits/numeric_edit.h"
 
 namespace {
 
@@ -164,6 +166,66 @@ TEST_F(ExtendedEditTest, CutAndPasteStayInsideTheInput) {
     edit.Paste();
     EXPECT_EQ("$$1234 kg", Text(edit)) << "the cut text comes back as input";
     EXPECT_EQ("$1234", std::string(edit.GetInputData()));
+}
+
+// An edit of the family with its tooltip in view.
+template <class TEdit>
+class CProbedEdit : public TEdit {
+public:
+    BOOL HasToolTip() const { return ::IsWindow(this->m_toolTip.m_hWnd); }
+};
+
+// What a person sees of a freshly made edit, and what the first digit typed makes of it.
+struct EditLook {
+    std::string text;
+    std::pair<int, int> sel;
+    BOOL tip = FALSE;
+    std::string typed;
+};
+
+class ExtendedEditCreationTest : public ExtendedEditTest {
+protected:
+    template <class TEdit>
+    EditLook LookOf(bool bCreateEx, LPCTSTR pszMask = nullptr) {
+        CProbedEdit<TEdit> edit;
+        if (pszMask != nullptr)
+            edit.SetMask(pszMask);
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+        const CRect rect(10, 10, 200, 34);
+        const BOOL created = bCreateEx ? edit.CreateEx(0, "Edit", "", style, rect, &m_parent, 5)
+                                       : edit.Create(style, rect, &m_parent, 5);
+        EXPECT_TRUE(created) << (bCreateEx ? "CreateEx" : "Create") << " failed";
+        EditLook seen{Text(edit), Sel(edit), edit.HasToolTip(), ""};
+        Focus(edit);
+        Type("5");
+        seen.typed = Text(edit);
+        edit.DestroyWindow();
+        return seen;
+    }
+    static void ExpectSame(const EditLook& byCreate, const EditLook& byCreateEx) {
+        EXPECT_EQ(byCreate.text, byCreateEx.text) << "the text shown at first: Create, then CreateEx";
+        EXPECT_EQ(byCreate.sel, byCreateEx.sel) << "where the caret waits: Create, then CreateEx";
+        EXPECT_TRUE(byCreate.tip) << "an edit made with Create has its tooltip";
+        EXPECT_TRUE(byCreateEx.tip) << "an edit made with CreateEx has its tooltip";
+        EXPECT_EQ(byCreate.typed, byCreateEx.typed) << "the text after typing 5: Create, then CreateEx";
+    }
+};
+
+// A dialog that makes its edit with CreateEx (to give it an edge, say) gets the same
+// edit as one made with Create: the mask's literals, the caret and the tooltip.
+TEST_F(ExtendedEditCreationTest, AnEditMadeWithCreateExIsSetUpAsOneMadeWithCreate) {
+    {
+        SCOPED_TRACE("extended edit with a prefix and a suffix");
+        ExpectSame(LookOf<COXEdit>(false, "$# kg"), LookOf<COXEdit>(true, "$# kg"));
+    }
+    {
+        SCOPED_TRACE("numeric edit");
+        ExpectSame(LookOf<COXNumericEdit>(false), LookOf<COXNumericEdit>(true));
+    }
+    {
+        SCOPED_TRACE("currency edit");
+        ExpectSame(LookOf<COXCurrencyEdit>(false), LookOf<COXCurrencyEdit>(true));
+    }
 }
 
 TEST_F(ExtendedEditTest, CreatableByName) {

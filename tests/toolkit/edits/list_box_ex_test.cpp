@@ -275,6 +275,31 @@ TEST_F(ListBoxExToolTest, EachVisibleItemWithATooltipHasAToolOverItsRow) {
     list.DestroyWindow();
 }
 
+// The tooltip finds the tool added first where tools overlap: over an item with a tip it
+// must find the item's tool, not the whole control's, also after the tools were rebuilt.
+TEST_F(ListBoxExToolTest, TheTipOverAnItemIsTheItemsAndElsewhereTheControls) {
+    FixedTextList list;
+    Make(list, {"A", "B", "C", "D"});
+    list.SetToolTipText("Fonts");
+    ASSERT_TRUE(list.SetItemTooltipText(1, "Second"));
+    const int h = list.GetItemHeight(0);
+    auto toolAt = [&](int y) -> UINT_PTR {
+        TTHITTESTINFO hit{};
+        hit.hwnd = list.m_hWnd;
+        hit.pt = POINT{5, y};
+        hit.ti.cbSize = kToolInfoSize;
+        if (!list.GetToolTip()->SendMessage(TTM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)))
+            return 0;
+        return hit.ti.uId;
+    };
+    EXPECT_EQ(1u, toolAt(h + h / 2)) << "over the second item";
+    EXPECT_EQ(COXListBoxEx::kControlToolId, toolAt(h / 2)) << "over the first item, which has no tip";
+    list.SetWindowPos(nullptr, 0, 0, 200, 300, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(1u, toolAt(h + h / 2)) << "after a new size";
+    EXPECT_EQ(COXListBoxEx::kControlToolId, toolAt(3 * h + h / 2));
+    list.DestroyWindow();
+}
+
 TEST_F(ListBoxExToolTest, WithOnlyTheTextHighlightedTheToolCoversTheImageAndTheText) {
     FixedTextList list;
     list.SetHighlightOnlyText(TRUE);

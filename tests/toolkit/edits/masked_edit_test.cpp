@@ -115,6 +115,33 @@ TEST_F(MaskedEditTest, OutsideTextKeepsOnlyTheInputCharacters) {
     EXPECT_EQ(CString("__-__"), TextOf(edit));
 }
 
+// A dialog that makes its edit with CreateEx gets the same edit as one made with Create:
+// the mask's prompts show at once and typing fills them.
+TEST_F(MaskedEditTest, AnEditMadeWithCreateExShowsItsMaskAsOneMadeWithCreate) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    struct Seen {
+        CString text;
+        CString typed;
+    };
+    auto made = [&](bool bCreateEx) {
+        COXMaskedEdit edit(_T("(###) ###"));
+        const CRect rect(10, 10, 200, 34);
+        const BOOL created = bCreateEx ? edit.CreateEx(0, "Edit", "", style, rect, &m_parent, 7)
+                                       : edit.Create(style, rect, &m_parent, 7);
+        EXPECT_TRUE(created) << (bCreateEx ? "CreateEx" : "Create") << " failed";
+        Seen seen{TextOf(edit), CString()};
+        edit.SetFocus();
+        Type(edit, "12");
+        seen.typed = TextOf(edit);
+        edit.DestroyWindow();
+        return seen;
+    };
+    const Seen byCreate = made(false);
+    const Seen byCreateEx = made(true);
+    EXPECT_EQ(byCreate.text, byCreateEx.text) << "the text shown at first: Create, then CreateEx";
+    EXPECT_EQ(byCreate.typed, byCreateEx.typed) << "the text after typing 12: Create, then CreateEx";
+}
+
 TEST_F(MaskedEditTest, WithoutAMaskItIsAPlainEdit) {
     COXMaskedEdit edit;
     Make(edit);
