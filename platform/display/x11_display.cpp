@@ -1102,6 +1102,10 @@ bool ReadEvents() {
         else
             HandleWindowEvent(e);
     }
+    // A window the program brought forward may have been mapped in what was just read:
+    // the window manager is asked now, not when the next event happens to come (a
+    // manager that declined to focus the window when it took it in sends none).
+    SyncForeground();
     XFlush(d);
     NoteEventsRead();
     return any;
