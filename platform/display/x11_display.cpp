@@ -1106,6 +1106,9 @@ bool ReadEvents() {
     // the window manager is asked now, not when the next event happens to come (a
     // manager that declined to focus the window when it took it in sends none).
     SyncForeground();
+    // Events the request's round trip brought in stay in Xlib's queue.
+    if (XQLength(d) > 0)
+        WakeLoops();
     XFlush(d);
     NoteEventsRead();
     return any;

@@ -111,7 +111,10 @@ fi
 grep -q '^TRAY_ADDED: yes$' "$log" || fail "the program could not add its tray icon"
 wait_for "grep -q '^DOCKED' '$tray_log'" 100 || fail "the tray icon did not dock"
 read -r _ tray_x tray_y < <(grep '^DOCKED' "$tray_log" | head -1)
-xdotool mousemove "$tray_x" "$tray_y" click 1
+# The click waits until the pointer is over the icon: a click sent with the move at times
+# reported the press to the icon and its release to nobody (1 run in 30 or so).
+xdotool mousemove --sync "$tray_x" "$tray_y"
+xdotool click 1
 wait_for "grep -q '^TRAY: WM_LBUTTONUP$' '$log'" 100 || fail "a click on the tray icon did not reach the program"
 
 # Drawing on the screen through a screen DC, as a dragged bar outlines where it would
