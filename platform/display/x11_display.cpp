@@ -709,8 +709,14 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
     if (it == g_connection.windows.end())
         return;
     XWindowRecord& r = it->second;
-    if (!SameRect(r.screenRect, screenRect)) {
-        r.screenRect = screenRect;
+    const bool moved = !SameRect(r.screenRect, screenRect);
+    r.screenRect = screenRect;
+    // A state the window manager keeps (maximised, full screen) changes before the new
+    // place is asked for: a restored size asked for while the manager still holds the
+    // window maximised is answered with the maximised size, and the manager restores to
+    // its own idea of the normal place afterwards.
+    SyncStates(r, hwnd);
+    if (moved) {
         if (!r.overrideRedirect)
             SetSizeHints(r, hwnd);
         r.configureSerial = NextRequest(g_connection.display);
@@ -720,7 +726,6 @@ void MoveXWindow(HWND hwnd, const RECT& screenRect) {
     }
     if (r.mapped)
         ApplyShape(r, hwnd);
-    SyncStates(r, hwnd);
     XFlush(g_connection.display);
 }
 

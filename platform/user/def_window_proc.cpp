@@ -293,6 +293,9 @@ LRESULT OnNcLButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
     case HTMAXBUTTON:
     case HTCLOSE:
     case HTHELP: {
+        // A box the style leaves out is drawn disabled and does nothing.
+        if ((hit == HTMINBUTTON && !(w->style & WS_MINIMIZEBOX)) || (hit == HTMAXBUTTON && !(w->style & WS_MAXIMIZEBOX)))
+            break;
         if (!TrackCaptionButton(w, static_cast<LRESULT>(hit)) || !IsWindow(hwnd))
             break;
         WPARAM command = hit == HTCLOSE ? SC_CLOSE

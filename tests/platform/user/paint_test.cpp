@@ -1,5 +1,7 @@
 #include "platform/user/paint.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,6 +291,69 @@ TEST_F(PaintTest, CaptionShowsTheTitle) {
         for (int y = 106; y < 120; ++y)
             inked += ScreenPixel(x, y) != GetSysColor(COLOR_ACTIVECAPTION);
     EXPECT_GT(inked, 20) << "the title is written on the caption";
+}
+
+// The screen rectangle of a window's frame part, found by hit-testing its caption row.
+RECT HitRect(HWND h, LRESULT part) {
+    RECT window;
+    GetWindowRect(h, &window);
+    RECT found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = window.top; y < window.top + 30; ++y)
+        for (int x = window.left; x < window.right; ++x)
+            if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == part)
+                found = RECT{std::min<LONG>(found.left, x), std::min<LONG>(found.top, y),
+                             std::max<LONG>(found.right, x + 1), std::max<LONG>(found.bottom, y + 1)};
+    return found;
+}
+
+TEST_F(PaintTest, TheMaximiseButtonShowsWhatItDoes) {
+    // The maximise button of a maximised window restores it and shows two windows; a box
+    // the style leaves out is drawn greyed, embossed in the highlight colour, and a click
+    // on it does nothing.
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool maximised;
+        COLORREF topLeft;    // the glyph's top-left corner: the square's, not the two windows'
+        COLORREF backTop;    // the top of the window behind, in both glyphs
+        COLORREF emboss;     // right of the glyph's right edge
+    };
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT), face = GetSysColor(COLOR_3DFACE),
+                   grey = GetSysColor(COLOR_GRAYTEXT), light = GetSysColor(COLOR_3DHILIGHT);
+    const Case cases[] = {
+        {"normal", WS_OVERLAPPEDWINDOW, false, text, text, face},
+        {"maximised", WS_OVERLAPPEDWINDOW, true, face, text, face},
+        {"no maximise box", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, false, grey, grey,
+         light},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = CreateTopLevel(c.style | WS_VISIBLE, RECT{100, 100, 400, 300});
+        if (c.maximised)
+            ShowWindow(h, SW_MAXIMIZE);
+        Pump();
+        RECT button = HitRect(h, HTMAXBUTTON);
+        ASSERT_LT(button.left, button.right);
+        int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+        EXPECT_EQ(ScreenPixel(cx - 5, cy - 4), c.topLeft);
+        EXPECT_EQ(ScreenPixel(cx - 1, cy - 4), c.backTop);
+        EXPECT_EQ(ScreenPixel(cx + 4, cy), c.emboss);
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(PaintTest, AClickOnALeftOutMaximiseBoxDoesNothing) {
+    HWND h = CreateTopLevel(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE,
+                            RECT{100, 100, 400, 300});
+    Pump();
+    RECT button = HitRect(h, HTMAXBUTTON);
+    ASSERT_LT(button.left, button.right);
+    POINT at{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    InjectMouseMove(at);
+    InjectMouseButton(WM_LBUTTONDOWN, at);
+    InjectMouseButton(WM_LBUTTONUP, at);
+    Pump();
+    EXPECT_FALSE(IsZoomed(h));
 }
 
 TEST_F(PaintTest, NcPaintCarriesThePartOfTheFrameToDraw) {
