@@ -23,6 +23,8 @@ struct StaticState {
     bool bitmapCopied = false;
     // The bitmap was loaded by the control from its resource text.
     bool bitmapOwned = false;
+    // The icon was loaded at its own size from the resource text: nobody shares it.
+    bool iconOwned = false;
 };
 
 // True for a 32-bit bitmap with a pixel whose alpha is not zero: such a bitmap is copied
@@ -152,32 +154,69 @@ UINT TextFormat(DWORD style) {
     return format;
 }
 
+SIZE ImageSize(HICON icon, HBITMAP bitmap) {
+    if (icon)
+        return gdi::IconSize(icon);
+    BITMAP info{};
+    if (!bitmap || !GetObject(bitmap, sizeof(info), &info))
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+}
+
+// An image is drawn at its own size at the top left, centred with SS_CENTERIMAGE, or
+// stretched or shrunk to the client area with SS_REALSIZECONTROL alone.
 void PaintImage(HDC dc, const RECT& client, DWORD style, HICON icon, HBITMAP bitmap) {
-    SIZE size{};
-    if (icon) {
-        size = gdi::IconSize(icon);
-    } else if (bitmap) {
-        BITMAP info{};
-        GetObject(bitmap, sizeof(info), &info);
-        size = SIZE{info.bmWidth, info.bmHeight};
-    } else {
+    SIZE size = ImageSize(icon, bitmap);
+    if (size.cx <= 0 || size.cy <= 0)
         return;
-    }
     int x = client.left;
     int y = client.top;
+    int width = size.cx;
+    int height = size.cy;
     if (style & SS_CENTERIMAGE) {
         x = (client.left + client.right - size.cx) / 2;
         y = (client.top + client.bottom - size.cy) / 2;
+    } else if (style & SS_REALSIZECONTROL) {
+        width = client.right - client.left;
+        height = client.bottom - client.top;
     }
     if (icon) {
-        DrawIconEx(dc, x, y, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, x, y, icon, width, height, 0, nullptr, DI_NORMAL);
         return;
     }
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    if (width == size.cx && height == size.cy) {
+        BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    } else {
+        int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, x, y, width, height, memory, 0, 0, size.cx, size.cy, SRCCOPY);
+        SetStretchBltMode(dc, oldMode);
+    }
     SelectObject(memory, old);
     DeleteDC(memory);
+}
+
+// An icon or bitmap static takes its image's size when the image is set, whatever size
+// it was created with: the client area fits the image, the top left corner stays. One
+// that scales its image to itself (SS_REALSIZECONTROL) or centres it (SS_CENTERIMAGE)
+// keeps its size, and so does one left without an image. A control already of the size
+// is not moved at all.
+void FitToImage(HWND hwnd, const StaticState* s) {
+    UINT kind = KindOf(hwnd);
+    if ((kind != SS_ICON && kind != SS_BITMAP) || (StyleOf(hwnd) & (SS_REALSIZECONTROL | SS_CENTERIMAGE)))
+        return;
+    SIZE size = kind == SS_ICON ? ImageSize(s->icon, nullptr) : ImageSize(nullptr, s->bitmap);
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    RECT client = ClientRectOf(hwnd);
+    int width = size.cx + (window.right - window.left) - (client.right - client.left);
+    int height = size.cy + (window.bottom - window.top) - (client.bottom - client.top);
+    if (width == window.right - window.left && height == window.bottom - window.top)
+        return;
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A parent choosing colours may paint in the DC it is given: the control clips it to its
@@ -280,11 +319,13 @@ LRESULT SetImage(HWND hwnd, StaticState* s, WPARAM type, HANDLE image) {
             s->bitmapCopied = false;
     } else if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
         old = reinterpret_cast<LRESULT>(s->icon);
+        s->iconOwned = false;
         s->icon = static_cast<HICON>(image);
     } else {
         old = reinterpret_cast<LRESULT>(s->metafile);
         s->metafile = image;
     }
+    FitToImage(hwnd, s);
     RepaintNow(hwnd);
     return old;
 }
@@ -326,6 +367,12 @@ void LoadImageNamedByText(HWND hwnd, StaticState* s) {
             else
                 s->bitmapOwned = true;
         }
+    } else if (StyleOf(hwnd) & SS_REALSIZEIMAGE) {
+        // At the size the resource holds, rather than the system's icon size.
+        if (auto loaded = static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, 0, 0, 0))) {
+            SetImage(hwnd, s, IMAGE_ICON, loaded);
+            s->iconOwned = true;
+        }
     } else if (HICON icon = LoadIconA(module, name)) {
         SetImage(hwnd, s, IMAGE_ICON, icon);
     }
@@ -350,6 +397,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A copy nobody was handed back goes with the control.
         if (s->bitmapCopied || s->bitmapOwned)
             DeleteObject(s->bitmap);
+        if (s->iconOwned)
+            DestroyIcon(s->icon);
         DetachState<StaticState>(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_NCHITTEST:

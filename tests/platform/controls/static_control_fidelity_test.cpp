@@ -2,6 +2,7 @@
 // colour question every paint asks, and the images it holds: only of its own type, a
 // bitmap with alpha as its own pre-multiplied copy, one named by its text loaded from
 // the resources.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +170,8 @@ TEST_F(StaticFidelityTest, BitmapNamedByTheTextIsLoadedFromTheResources) {
     EXPECT_EQ(FirstPixelOf(held), 0x440E0905u) << "again a pre-multiplied copy";
 }
 
+// The first bitmap also sizes the control to itself, before the paint; the second, of the
+// same size, moves nothing.
 TEST_F(StaticFidelityTest, EachNewImageIsPaintedDuringTheCall) {
     HWND h = Static(SS_BITMAP);
     UpdateWindow(h);
@@ -181,7 +184,18 @@ TEST_F(StaticFidelityTest, EachNewImageIsPaintedDuringTheCall) {
         spy.Watch(h);
         LRESULT previous = SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
         EXPECT_EQ(previous, image == first ? 0 : reinterpret_cast<LRESULT>(first));
-        EXPECT_EQ(user::CompareMessages(spy.Messages(), {{STM_SETIMAGE}, {WM_PAINT}, {WM_ERASEBKGND}}), "");
+        std::vector<user::SpyMessage> got = spy.Messages();
+        if (image == first) {
+            // Sized from 100x100 to the bitmap's 8x8 before the paint; how the move is
+            // told is the window manager's business.
+            auto sized = std::find_if(got.begin(), got.end(),
+                                      [](const user::SpyMessage& m) { return m.message == WM_WINDOWPOSCHANGED; });
+            ASSERT_NE(sized, got.end()) << "the first bitmap sizes the control";
+            got.erase(got.begin() + 1, sized + 1);
+            while (got.size() > 1 && got[1].message == WM_SIZE)
+                got.erase(got.begin() + 1);
+        }
+        EXPECT_EQ(user::CompareMessages(got, {{STM_SETIMAGE}, {WM_PAINT}, {WM_ERASEBKGND}}), "");
         EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
     }
     DestroyWindow(h);
@@ -289,6 +303,214 @@ TEST_F(StaticFidelityTest, AskedForAnotherTypeOfImageAStaticAnswersNone) {
     EXPECT_NE(GetObject(bitmap, sizeof(info), &info), 0) << "a bitmap the program gave stays the program's";
     DestroyWindow(iconStatic);
     DestroyWindow(text);
+    DeleteObject(bitmap);
+    DestroyIcon(icon);
+}
+
+// An opaque icon of one colour and the size asked.
+HICON OneColourIcon(int width, int height, COLORREF colour) {
+    DWORD pixel = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), pixel);
+    ICONINFO info{TRUE, 0, 0, CreateBitmap(width, height, 1, 1, nullptr),
+                  CreateBitmap(width, height, 1, 32, pixels.data())};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return icon;
+}
+
+// An opaque bitmap of one colour without alpha, so that the control holds it as given.
+HBITMAP OneColourBitmap(int width, int height, COLORREF colour) {
+    DWORD pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), pixel);
+    return CreateBitmap(width, height, 1, 32, pixels.data());
+}
+
+// The resource text that names a numbered resource: "\xFF" and the number's two bytes.
+std::string ResourceText(WORD id) {
+    return std::string{'\xFF', static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
+}
+
+constexpr WORD kIconGroupId = 0x0143;
+constexpr WORD kIconImageId = 0x0144;
+constexpr WORD kSizedBitmapId = 0x0145;
+constexpr int kResourceIconSide = 16;
+
+// An icon group holding one 16x16 32-bit image, and a 24x16 bitmap, both named by number.
+void RegisterImageResources() {
+    static BYTE image[sizeof(BITMAPINFOHEADER) + kResourceIconSide * kResourceIconSide * 4 + kResourceIconSide * 4];
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = kResourceIconSide;
+    header.biHeight = 2 * kResourceIconSide;  // the colour image and the mask
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    std::memcpy(image, &header, sizeof header);
+    for (int i = 0; i < kResourceIconSide * kResourceIconSide; ++i) {
+        DWORD pixel = 0xFF00C000u;
+        std::memcpy(image + sizeof header + i * 4, &pixel, sizeof pixel);
+    }
+    user::RegisterResource({3, nullptr}, {kIconImageId, nullptr}, image, sizeof image);
+    // The group: reserved, type 1, one entry of width, height, colours, reserved, planes,
+    // bits, bytes and the image's id.
+    static BYTE group[6 + 14];
+    const WORD groupHeader[] = {0, 1, 1};
+    std::memcpy(group, groupHeader, sizeof groupHeader);
+    BYTE* entry = group + 6;
+    entry[0] = kResourceIconSide;
+    entry[1] = kResourceIconSide;
+    const WORD planesAndBits[] = {1, 32};
+    std::memcpy(entry + 4, planesAndBits, sizeof planesAndBits);
+    const DWORD bytes = sizeof image;
+    std::memcpy(entry + 8, &bytes, sizeof bytes);
+    std::memcpy(entry + 12, &kIconImageId, sizeof kIconImageId);
+    user::RegisterResource({14, nullptr}, {kIconGroupId, nullptr}, group, sizeof group);
+
+    static BYTE dib[sizeof(BITMAPINFOHEADER) + 24 * 16 * 4];
+    header.biWidth = 24;
+    header.biHeight = 16;
+    std::memcpy(dib, &header, sizeof header);
+    user::RegisterResource({2, nullptr}, {kSizedBitmapId, nullptr}, dib, sizeof dib);
+}
+
+// An icon or bitmap static sizes itself to its image when the image is set (the size it
+// was created with is ignored), keeping its top left corner: its client area takes the
+// image's size, and any border stays outside it. SS_CENTERIMAGE (the image centred) and
+// SS_REALSIZECONTROL (the image scaled to the control) keep the control's size. An icon
+// named by the text is loaded at the system icon size, with SS_REALSIZEIMAGE at its own.
+TEST_F(StaticFidelityTest, AnIconOrBitmapStaticTakesItsImagesSize) {
+    RegisterImageResources();
+    HICON icon = OneColourIcon(16, 16, RGB(0, 0, 255));
+    HICON wideIcon = OneColourIcon(48, 24, RGB(0, 0, 255));
+    HBITMAP bitmap = OneColourBitmap(24, 16, RGB(255, 0, 0));
+    enum class Entry { Text, SetIcon, SetImageIcon, SetImageBitmap };
+    struct Case {
+        const char* name;
+        DWORD style;
+        Entry entry;
+        HANDLE image;  // given by the message; null when the text names the image
+        SIZE client;
+        SIZE window;
+    } const cases[] = {
+        {"SS_ICON, STM_SETICON", SS_ICON, Entry::SetIcon, icon, {16, 16}, {16, 16}},
+        {"SS_ICON, STM_SETIMAGE", SS_ICON, Entry::SetImageIcon, wideIcon, {48, 24}, {48, 24}},
+        {"SS_ICON | WS_BORDER, STM_SETICON", SS_ICON | WS_BORDER, Entry::SetIcon, icon, {16, 16}, {18, 18}},
+        {"SS_ICON | SS_CENTERIMAGE, STM_SETICON", SS_ICON | SS_CENTERIMAGE, Entry::SetIcon, icon, {100, 100},
+         {100, 100}},
+        {"SS_ICON | SS_REALSIZECONTROL, STM_SETIMAGE", SS_ICON | SS_REALSIZECONTROL, Entry::SetImageIcon, wideIcon,
+         {100, 100}, {100, 100}},
+        {"SS_ICON, named by the text", SS_ICON, Entry::Text, nullptr, {32, 32}, {32, 32}},
+        {"SS_ICON | SS_REALSIZEIMAGE, named by the text", SS_ICON | SS_REALSIZEIMAGE, Entry::Text, nullptr,
+         {16, 16}, {16, 16}},
+        {"SS_ICON | SS_CENTERIMAGE, named by the text", SS_ICON | SS_CENTERIMAGE, Entry::Text, nullptr, {100, 100},
+         {100, 100}},
+        {"SS_ICON | SS_REALSIZECONTROL, named by the text", SS_ICON | SS_REALSIZECONTROL, Entry::Text, nullptr,
+         {100, 100}, {100, 100}},
+        {"SS_BITMAP, STM_SETIMAGE", SS_BITMAP, Entry::SetImageBitmap, bitmap, {24, 16}, {24, 16}},
+        {"SS_BITMAP | SS_SUNKEN, STM_SETIMAGE", SS_BITMAP | SS_SUNKEN, Entry::SetImageBitmap, bitmap, {24, 16},
+         {26, 18}},
+        {"SS_BITMAP | SS_CENTERIMAGE, STM_SETIMAGE", SS_BITMAP | SS_CENTERIMAGE, Entry::SetImageBitmap, bitmap,
+         {100, 100}, {100, 100}},
+        {"SS_BITMAP | SS_REALSIZECONTROL, STM_SETIMAGE", SS_BITMAP | SS_REALSIZECONTROL, Entry::SetImageBitmap,
+         bitmap, {100, 100}, {100, 100}},
+        {"SS_BITMAP, named by the text", SS_BITMAP, Entry::Text, nullptr, {24, 16}, {24, 16}},
+        {"SS_BITMAP | SS_CENTERIMAGE, named by the text", SS_BITMAP | SS_CENTERIMAGE, Entry::Text, nullptr,
+         {100, 100}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        WORD named = (c.style & SS_TYPEMASK) == SS_ICON ? kIconGroupId : kSizedBitmapId;
+        HWND h = Static(c.style, c.entry == Entry::Text ? ResourceText(named).c_str() : "");
+        switch (c.entry) {
+        case Entry::Text: break;
+        case Entry::SetIcon: SendMessageA(h, STM_SETICON, reinterpret_cast<WPARAM>(c.image), 0); break;
+        case Entry::SetImageIcon:
+            SendMessageA(h, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(c.image));
+            break;
+        case Entry::SetImageBitmap:
+            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(c.image));
+            break;
+        }
+        RECT client{};
+        GetClientRect(h, &client);
+        EXPECT_EQ(client.right, c.client.cx) << c.name;
+        EXPECT_EQ(client.bottom, c.client.cy) << c.name;
+        RECT window{};
+        GetWindowRect(h, &window);
+        MapWindowPoints(nullptr, m_owner, reinterpret_cast<POINT*>(&window), 2);
+        EXPECT_EQ(window.left, 5) << c.name << ": the top left corner stays";
+        EXPECT_EQ(window.top, 5) << c.name;
+        EXPECT_EQ(window.right - window.left, c.window.cx) << c.name;
+        EXPECT_EQ(window.bottom - window.top, c.window.cy) << c.name;
+        DestroyWindow(h);
+    }
+    // Each new image sizes the control again; taking the image away leaves the size.
+    HWND h = Static(SS_ICON);
+    SendMessageA(h, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    SendMessageA(h, STM_SETICON, reinterpret_cast<WPARAM>(wideIcon), 0);
+    RECT client{};
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, 48) << "the second icon";
+    EXPECT_EQ(client.bottom, 24) << "the second icon";
+    SendMessageA(h, STM_SETICON, 0, 0);
+    GetClientRect(h, &client);
+    EXPECT_EQ(client.right, 48) << "no icon";
+    EXPECT_EQ(client.bottom, 24) << "no icon";
+    DestroyWindow(h);
+    DeleteObject(bitmap);
+    DestroyIcon(icon);
+    DestroyIcon(wideIcon);
+}
+
+// The image is drawn where the control now is: at the top left of a control that took
+// its size (and the parent shows again where the control was), centred in one with
+// SS_CENTERIMAGE, over the whole of one with SS_REALSIZECONTROL.
+TEST_F(StaticFidelityTest, TheImageIsDrawnWhereTheSizedControlIs) {
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF blue = RGB(0, 0, 255);
+    const COLORREF black = RGB(0, 0, 0);
+    HICON icon = OneColourIcon(8, 8, blue);
+    HBITMAP bitmap = OneColourBitmap(8, 8, red);
+    struct Pixel {
+        POINT at;  // in the control's client area
+        COLORREF colour;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        COLORREF image;
+        Pixel inside[2];
+    } const cases[] = {
+        {"SS_BITMAP", SS_BITMAP, red, {{{0, 0}, red}, {{7, 7}, red}}},
+        {"SS_ICON", SS_ICON, blue, {{{0, 0}, blue}, {{7, 7}, blue}}},
+        {"SS_BITMAP | SS_CENTERIMAGE", SS_BITMAP | SS_CENTERIMAGE, red, {{{50, 50}, red}, {{2, 2}, black}}},
+        {"SS_ICON | SS_CENTERIMAGE", SS_ICON | SS_CENTERIMAGE, blue, {{{50, 50}, blue}, {{2, 2}, black}}},
+        {"SS_BITMAP | SS_REALSIZECONTROL", SS_BITMAP | SS_REALSIZECONTROL, red, {{{2, 2}, red}, {{95, 95}, red}}},
+        {"SS_ICON | SS_REALSIZECONTROL", SS_ICON | SS_REALSIZECONTROL, blue, {{{2, 2}, blue}, {{95, 95}, blue}}},
+    };
+    for (const Case& c : cases) {
+        HWND h = Static(c.style, "");
+        UpdateWindow(m_owner);
+        if ((c.style & SS_TYPEMASK) == SS_ICON)
+            SendMessageA(h, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+        else
+            SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        UpdateWindow(m_owner);
+        HDC dc = GetDC(h);
+        for (const Pixel& p : c.inside)
+            EXPECT_EQ(GetPixel(dc, p.at.x, p.at.y), p.colour) << c.name << " at " << p.at.x << "," << p.at.y;
+        ReleaseDC(h, dc);
+        // A point of the parent the control covered as created, and covers still unless it
+        // took its image's size.
+        HDC parentDc = GetDC(m_owner);
+        COLORREF parentPixel = GetPixel(parentDc, 5 + 50, 5 + 50);
+        ReleaseDC(m_owner, parentDc);
+        if (c.style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))
+            EXPECT_EQ(parentPixel, c.image) << c.name;
+        else
+            EXPECT_EQ(parentPixel, GetSysColor(COLOR_BTNFACE)) << c.name << ": the parent shows where the control was";
+        DestroyWindow(h);
+    }
     DeleteObject(bitmap);
     DestroyIcon(icon);
 }
