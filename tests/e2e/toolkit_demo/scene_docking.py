@@ -2,7 +2,8 @@
 two panes of the top row is dragged with the mouse, one pane is maximised in its row and
 restored with its caption button, another is closed with its close button, and the left
 pane is dragged out by its caption to float (Ctrl held) and dragged back by its floating
-frame's caption to dock again."""
+frame's caption to dock again. Last the window manager makes the frame bigger and the
+docked rows follow its new edges."""
 
 from scene_skins import BTNFACE, WINDOW
 
@@ -139,4 +140,26 @@ def run(demo):
     again = demo.mark("sites")
     if abs(again[0] - docked[0]) > 4:
         demo.fail("the pane did not dock again on the left: it is at x %d, was %d" % (again[0], docked[0]))
+
+    resize_through_manager(demo)
     demo.stop()
+
+
+def resize_through_manager(demo):
+    """The window manager makes the frame 200 pixels wider and 100 taller: the docked rows
+    follow, the top one to the new right edge and the left one to the new bottom."""
+    if not demo.resize_frame(200, 100):
+        return
+    shot = demo.shot("frame-resized")
+    client = demo.mark("frame.client")
+    top, links, sites = demo.mark("dock.top"), demo.mark("links"), demo.mark("sites")
+    if top[2] != client[2]:
+        demo.fail("the top dock bar ends at x %d, not at the client's right edge %d" % (top[2], client[2]))
+    if not 0 <= client[2] - links[2] <= 4:
+        demo.fail("links ends at x %d, not at the client's right edge %d" % (links[2], client[2]))
+    if not 0 <= client[3] - sites[3] <= 4:
+        demo.fail("the left pane ends at y %d, not at the client's bottom %d" % (sites[3], client[3]))
+    # The splitter beside the left pane runs down to the new bottom, over what was the
+    # frame's bare background before.
+    demo.expect_colour(shot, "frame.client", BTNFACE, where="bottomleft", dx=sites[2] + 3 - client[0], dy=-10,
+                       what="the splitter beside the left pane near the client's bottom")

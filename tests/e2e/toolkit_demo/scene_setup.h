@@ -71,13 +71,16 @@ protected:
 };
 
 // A frame of the toolkit's (a size-dock, MDI or plain frame) filling the demo frame's
-// client area, or the part of it given; it goes with the demo frame. Null when it could
-// not be made.
+// client area, or the part of it given, which must be what the demo frame's bars leave;
+// it goes with the demo frame. Null when it could not be made.
 template <class Frame>
 Frame* CreateInnerFrame(CFrameWnd& frame, LPCTSTR lpszTitle, CRect rect) {
     auto* pInner = new Frame;
     if (!pInner->Create(nullptr, lpszTitle, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, &frame))
         return nullptr;
+    // Made as a child without a menu it has the ID 0, which the demo frame's layout passes
+    // over: as the demo frame's view it follows the client area when the frame is resized.
+    pInner->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
     return pInner;
 }
 template <class Frame>

@@ -71,7 +71,8 @@ private:
     CWnd* m_pSaved;
 };
 
-// The strip of buttons, drawn as labelled boxes; a click runs the box's step.
+// The strip of buttons, drawn as labelled boxes; a click runs the box's step. It is laid
+// out as a bar of the demo frame, above the MDI frame.
 class CButtonStrip : public CWnd {
 public:
     CButtonStrip(SceneMarks& marks, CWnd& demoFrame, COXMDIFrameWndSizeDock& mdiFrame, CMultiDocTemplate& docs,
@@ -100,6 +101,16 @@ protected:
             for (int i = 0; i < 3; ++i)
                 if (ButtonRect(i).PtInRect(point))
                     Run(i);
+            return 0;
+        }
+        case WM_SIZEPARENT: {
+            // A bar along the top of the demo frame: the MDI frame, its view, gets the rest.
+            auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+            CRect rect(lpLayout->rect);
+            rect.bottom = rect.top + kStripHeight;
+            lpLayout->rect.top = rect.bottom;
+            if (lpLayout->hDWP != nullptr)  // a query only measures
+                AfxRepositionWindow(lpLayout, m_hWnd, &rect);
             return 0;
         }
         case WM_TIMER:

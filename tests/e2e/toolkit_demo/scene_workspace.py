@@ -1,12 +1,16 @@
 """Workspace: an MDI frame with a pane docked on the left, a pane floating, and a red and
 a green document window. Saving the layout, closing the documents (the floating pane
 docks again) and restoring the layout brings the windows back where they were, each
-showing its own document's colour, and the pane floating at its place."""
+showing its own document's colour, and the pane floating at its place. Resized by the
+window manager, the frame lays out the strip and the MDI frame out to its new edges."""
 
 import time
 
+from scene_skins import BTNFACE
+
 SCENE = "workspace"
 RED, GREEN = (200, 60, 60), (60, 160, 60)
+APPWORKSPACE = (128, 128, 128)
 
 
 def centre(rect):
@@ -83,4 +87,15 @@ def run(demo):
     if shot.pixel(*red_point) != RED or shot.pixel(*green_point) != GREEN:
         demo.fail("the restored documents do not show their colours: %s %s"
                   % (shot.pixel(*red_point), shot.pixel(*green_point)))
+
+    # Resized by the window manager, the frame keeps the strip along its top and the MDI
+    # frame, with its docked pane, in all the rest, out to the new edges.
+    if demo.resize_frame(200, 100):
+        shot = demo.shot("frame-resized")
+        demo.expect_colour(shot, "frame.client", BTNFACE, where="topright", dx=-10, dy=15,
+                           what="the button strip at the new right edge")
+        demo.expect_colour(shot, "frame.client", BTNFACE, where="bottomleft", dx=20, dy=-10,
+                           what="the docked pane at the new bottom")
+        demo.expect_colour(shot, "frame.client", APPWORKSPACE, where="bottomright", dx=-10, dy=-10,
+                           what="the MDI client at the new bottom right corner")
     demo.stop()

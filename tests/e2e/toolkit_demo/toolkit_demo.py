@@ -251,6 +251,32 @@ class Demo:
                                env=self.env, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
+    def resize_frame(self, wider, taller):
+        """Has the window manager resize the frame, as a drag of its edge does, and waits
+        until the frame's client area has the new size; false when it did not get it."""
+        client = self.mark("frame.client")
+        window = self.frame_window()
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window or ""], env=self.env,
+                                  capture_output=True, text=True).stdout
+        size = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        if "WIDTH" not in size:
+            self.fail("no frame window to resize")
+            return False
+        self.quiet(["xdotool", "windowsize", window, str(int(size["WIDTH"]) + wider),
+                    str(int(size["HEIGHT"]) + taller)])
+        wanted = (client[2] - client[0] + wider, client[3] - client[1] + taller)
+
+        def resized():
+            now = self.mark("frame.client")
+            return (now[2] - now[0], now[3] - now[1]) == wanted
+
+        if not self.wait(resized, 10):
+            self.fail("the window manager did not resize the frame by %d, %d (client %s, was %s)"
+                      % (wider, taller, self.mark("frame.client"), client))
+            return False
+        self.settle(0.6)
+        return True
+
     # -- input --
 
     def move(self, name, where="centre", dx=0, dy=0):
