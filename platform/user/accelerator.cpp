@@ -40,9 +40,10 @@ HACCEL NewTable(std::vector<ACCEL> entries) {
 bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 // Sends the menu notifications a command from the menu bar would have had, and
-// tells whether the command's item (if the bar has one) is enabled.
+// tells whether the command's item (if the bar has one) is enabled. The system menu
+// is first prepared for the window's present state, as it is before it shows.
 bool PrepareMenuCommand(HWND hwnd, WORD command, bool system) {
-    HMENU bar = system ? GetSystemMenu(hwnd, FALSE) : GetMenu(hwnd);
+    HMENU bar = system ? corvale::user::PrepareSystemMenu(hwnd) : GetMenu(hwnd);
     if (!bar) return true;
     HMENU owner = nullptr;
     int at = corvale::user::FindItemByCommand(bar, command, &owner);

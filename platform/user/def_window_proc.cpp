@@ -9,6 +9,7 @@
 #include "platform/user/keyboard.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
+#include "platform/user/menu_internal.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/win_event.h"
 #include "platform/user/nonclient.h"
@@ -437,13 +438,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             InvalidateFrame(w);
         return TRUE;
     case WM_NCLBUTTONDOWN: return OnNcLButtonDown(w, wParam, lParam);
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX) && IsTopLevel(w))
-            SendMessageA(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE,
-                         lParam);
+    case WM_NCLBUTTONDBLCLK: {
+        // The caption asks for what the system menu offers, never for an item it greys
+        // or lacks; a window without a system menu goes by its maximise box alone.
+        WPARAM command = 0;
+        if (wParam == HTCAPTION && IsTopLevel(w))
+            command = (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE
+                      : (w->style & WS_MAXIMIZEBOX)             ? SC_MAXIMIZE
+                                                                : 0;
         else if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
-            SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            command = SC_CLOSE;
+        if (command && (!(w->style & WS_SYSMENU) || SystemMenuOffers(hwnd, static_cast<UINT>(command))))
+            SendMessageA(hwnd, WM_SYSCOMMAND, command, lParam);
         return 0;
+    }
     case WM_IME_CHAR:
         // A character the input method composed arrives as a typed one.
         PostMessageA(hwnd, WM_CHAR, wParam, lParam);

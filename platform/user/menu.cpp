@@ -647,13 +647,18 @@ std::map<HWND, HMENU>& SystemMenus() {
     return *menus;
 }
 
-HMENU BuildSystemMenu() {
+// A window with neither a minimise nor a maximise box (a dialog) has no Restore,
+// Minimize or Maximize items, and no Size either unless it has a sizing border.
+HMENU BuildSystemMenu(DWORD style) {
+    bool boxes = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
     HMENU menu = CreatePopupMenu();
-    AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
+    if (boxes) AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenuA(menu, MF_STRING, SC_MOVE, "&Move");
-    AppendMenuA(menu, MF_STRING, SC_SIZE, "&Size");
-    AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    if (boxes || (style & WS_THICKFRAME)) AppendMenuA(menu, MF_STRING, SC_SIZE, "&Size");
+    if (boxes) {
+        AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+        AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
     return menu;
@@ -680,9 +685,39 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
         }
         return nullptr;
     }
-    if (it == menus.end()) it = menus.emplace(hwnd, BuildSystemMenu()).first;
+    if (it == menus.end()) it = menus.emplace(hwnd, BuildSystemMenu(FromHandle(hwnd)->style)).first;
     return it->second;
 }
+
+namespace corvale::user {
+
+HMENU PrepareSystemMenu(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    HMENU menu = w ? GetSystemMenu(hwnd, FALSE) : nullptr;
+    if (!menu) return nullptr;
+    DWORD style = w->style;
+    bool minimised = (style & WS_MINIMIZE) != 0, maximised = (style & WS_MAXIMIZE) != 0;
+    // Items the program removed stay removed; Close and the program's own items keep
+    // the state the program gave them.
+    auto offer = [menu](UINT command, bool enabled) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    };
+    offer(SC_RESTORE, minimised || maximised);
+    offer(SC_MOVE, !maximised);
+    offer(SC_SIZE, (style & WS_THICKFRAME) && !minimised && !maximised);
+    offer(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !minimised);
+    offer(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !maximised);
+    return menu;
+}
+
+bool SystemMenuOffers(HWND hwnd, UINT command) {
+    HMENU menu = PrepareSystemMenu(hwnd);
+    if (!menu) return false;
+    UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+}  // namespace corvale::user
 
 HMENU LoadMenuIndirectA(const void* menuTemplate) {
     // The caller vouches for the template; its size is not known here, so reading

@@ -38,4 +38,12 @@ int FindItemByCommand(HMENU menu, UINT command, HMENU* owner);
 // The position of the item's mnemonic letter (after "&"), upper-cased; 0 when none.
 char MnemonicOf(const std::string& text);
 
+// The window's system menu with Restore, Move, Size, Minimize and Maximize greyed or
+// enabled after the window's state (normal, minimised, maximised) and its styles
+// (sizing border, minimise and maximise boxes), as it is before it shows.
+HMENU PrepareSystemMenu(HWND hwnd);
+// Whether the prepared system menu has the command's item, and enabled: the caption
+// asks only for what the menu offers.
+bool SystemMenuOffers(HWND hwnd, UINT command);
+
 }  // namespace corvale::user

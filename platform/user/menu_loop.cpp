@@ -387,7 +387,9 @@ void CloseLevelsFrom(Tracking& t, std::size_t first) {
         Level l = t.levels.back();
         t.levels.pop_back();
         if (l.window) DestroyWindow(l.window);
-        if (Notify(t)) SendMessageA(t.owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(l.menu), 0);
+        if (Notify(t))
+            SendMessageA(t.owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(l.menu),
+                         MAKELPARAM(0, t.systemMenu ? MF_SYSMENU : 0));
     }
 }
 
@@ -722,8 +724,11 @@ void PostCommand(const Tracking& t, UINT command) {
 UINT RunLoop(Tracking& t, HMENU first, POINT at, UINT alignFlags, int barPosition = -1, bool selectFirst = false) {
     Tracking* outer = t_tracking;
     t_tracking = &t;
+    // Only a menu tracked for the program is a shortcut menu; the bar and the system
+    // menu are not.
+    const BOOL shortcut = (t.barMode || t.systemMenu) ? FALSE : TRUE;
     if (Notify(t)) {
-        SendMessageA(t.owner, WM_ENTERMENULOOP, t.barMode ? FALSE : TRUE, 0);
+        SendMessageA(t.owner, WM_ENTERMENULOOP, shortcut, 0);
         SendMessageA(t.owner, WM_INITMENU, reinterpret_cast<WPARAM>(t.barMode ? t.bar : first), 0);
     }
     HWND oldCapture = GetCapture();
@@ -793,7 +798,7 @@ UINT RunLoop(Tracking& t, HMENU first, POINT at, UINT alignFlags, int barPositio
     if (wasBar) DrawMenuBar(t.owner);
     if (Notify(t)) {
         SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, kClosedMenu), 0);
-        SendMessageA(t.owner, WM_EXITMENULOOP, wasBar ? FALSE : TRUE, 0);
+        SendMessageA(t.owner, WM_EXITMENULOOP, shortcut, 0);
     }
     t_tracking = outer;
     return t.chosen ? t.command : 0;
@@ -847,8 +852,10 @@ void OnMenuBarKey(HWND hwnd, WPARAM key) {
 }
 
 void OnSystemMenu(HWND hwnd, POINT screen, bool fromKeyboard) {
-    HMENU menu = GetSystemMenu(hwnd, FALSE);
-    if (!menu || t_tracking) return;
+    if (t_tracking) return;
+    // Prepared before WM_INITMENU, so the program's handlers see and may amend it.
+    HMENU menu = PrepareSystemMenu(hwnd);
+    if (!menu) return;
     if (fromKeyboard) {
         RECT r;
         GetWindowRect(hwnd, &r);

@@ -4,7 +4,8 @@
 // the owner's notifications in the system's order.
 //
 // The contract of the loop, in the order of events:
-//  - opening: WM_ENTERMENULOOP, WM_INITMENU (the bar, or the tracked popup), then for
+//  - opening: WM_ENTERMENULOOP (TRUE only for TrackPopupMenu), WM_INITMENU (the bar, or
+//    the tracked popup; the system menu is first prepared for the window's state), then for
 //    each popup as it opens WM_INITMENUPOPUP and a WM_MEASUREITEM per owner-drawn
 //    item; the popup window is shown and painted at once (WM_DRAWITEM per owner-drawn
 //    item), and a popup opened by the keyboard selects its first item;
@@ -15,8 +16,9 @@
 //    letter chooses by mnemonic (else WM_MENUCHAR decides), Escape closes one level
 //    and from the last level ends the loop; VK_ESCAPE sent or posted to a popup window
 //    closes that level;
-//  - ending: each popup gets WM_UNINITMENUPOPUP as it closes, then WM_MENUSELECT with
-//    0xFFFF and no menu, WM_EXITMENULOOP, and finally the chosen command is posted as
+//  - ending: each popup gets WM_UNINITMENUPOPUP as it closes (MF_SYSMENU in the high
+//    word of lParam for the system menu), then WM_MENUSELECT with 0xFFFF and no menu,
+//    WM_EXITMENULOOP (as WM_ENTERMENULOOP), and finally the chosen command is posted as
 //    WM_COMMAND (WM_SYSCOMMAND from the system menu) unless TPM_RETURNCMD asked for it.
 // TPM_NONOTIFY sends none of these. WM_ENTERIDLE (MSGF_MENU) goes to the owner each
 // time the queue runs dry.

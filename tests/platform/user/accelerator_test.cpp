@@ -95,6 +95,36 @@ TEST_F(AcceleratorTest, DisabledMenuItemsEatTheKeyWithoutACommand) {
     DestroyMenu(bar);
 }
 
+// A window-menu command from an accelerator goes out only when the window menu,
+// prepared for the window's present state, offers it: Maximize is greyed while the
+// window is maximised, and offered again once it is restored.
+TEST_F(AcceleratorTest, WindowMenuCommandsFollowTheWindowsState) {
+    ACCEL maximise{FVIRTKEY | FCONTROL, 'M', SC_MAXIMIZE};
+    DestroyAcceleratorTable(m_table);
+    m_table = CreateAcceleratorTable(&maximise, 1);
+    ASSERT_NE(m_table, nullptr);
+    struct Step {
+        const char* name;
+        int show;
+        std::vector<WPARAM> systemCommands;
+        bool zoomedAfter;
+    };
+    const Step steps[] = {
+        {"maximised", SW_MAXIMIZE, {}, true},
+        {"restored", SW_RESTORE, {SC_MAXIMIZE}, true},
+    };
+    for (const Step& step : steps) {
+        ShowWindow(m_frame, step.show);
+        SetFocus(m_frame);
+        Commands([] { PressKey('M', kCtrl); });
+        std::vector<WPARAM> systemCommands;
+        for (const SpyMessage& m : m_seen)
+            if (m.message == WM_SYSCOMMAND) systemCommands.push_back(m.wParam);
+        EXPECT_EQ(systemCommands, step.systemCommands) << step.name;
+        EXPECT_EQ(IsZoomed(m_frame) != FALSE, step.zoomedAfter) << step.name;
+    }
+}
+
 TEST_F(AcceleratorTest, CopyGivesCountAndEntries) {
     EXPECT_EQ(CopyAcceleratorTable(m_table, nullptr, 0), 5);
     ACCEL copy[2];

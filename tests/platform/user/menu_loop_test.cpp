@@ -22,6 +22,7 @@ constexpr UINT kOpen = 100, kDrawn = 101, kExit = 102, kToolbar = 200;
 int g_record = 7;  // the record an owner-drawn item points to
 std::function<void(HWND)> g_onIdle;
 std::function<void(const DRAWITEMSTRUCT&)> g_onDrawItem;
+std::function<void(HMENU, LPARAM)> g_onInitMenuPopup;
 int g_idleCount = 0;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -35,6 +36,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (g_onDrawItem) g_onDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     }
+    if (msg == WM_INITMENUPOPUP && g_onInitMenuPopup)
+        g_onInitMenuPopup(reinterpret_cast<HMENU>(wParam), lParam);
     if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && g_onIdle) {
         ++g_idleCount;
         auto action = g_onIdle;
@@ -93,6 +96,7 @@ protected:
     void TearDown() override {
         g_onIdle = nullptr;
         g_onDrawItem = nullptr;
+        g_onInitMenuPopup = nullptr;
         WindowTest::TearDown();
         DestroyMenu(m_bar);
     }
@@ -486,6 +490,218 @@ TEST_F(MenuLoopTest, PrintingThePopupCopiesWhatTheScreenShows) {
     TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
     EXPECT_EQ(differing, 0) << "frame, background and items as on the screen";
     EXPECT_GT(highlighted, 0) << "the selected item is printed selected";
+}
+
+// What the window menu offers for each of its state items: absent, greyed or enabled.
+enum Offer { kAbsent, kGreyed, kEnabled };
+
+Offer OfferOf(HMENU menu, UINT command) {
+    UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) return kAbsent;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STATE;
+    if (!GetMenuItemInfoA(menu, command, FALSE, &info)) return kAbsent;
+    bool greyedByState = (state & MF_GRAYED) != 0, greyedByInfo = (info.fState & MFS_GRAYED) != 0;
+    EXPECT_EQ(greyedByState, greyedByInfo) << "GetMenuState and GetMenuItemInfo agree on item " << command;
+    return greyedByState ? kGreyed : kEnabled;
+}
+
+// "Restore greyed, Move enabled, ..." for the items in the order of `kStateItems`.
+constexpr UINT kStateItems[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
+std::string Describe(const std::vector<Offer>& offers) {
+    static const char* const kItems[] = {"Restore", "Move", "Size", "Minimize", "Maximize", "Close"};
+    static const char* const kOffers[] = {"absent", "greyed", "enabled"};
+    std::string out;
+    for (std::size_t i = 0; i < offers.size() && i < std::size(kItems); ++i)
+        out += std::string(i ? ", " : "") + kItems[i] + " " + kOffers[offers[i]];
+    return out;
+}
+
+// Before the window menu shows, the system greys or enables Restore, Move, Size, Minimize
+// and Maximize after the window's state and styles: Restore only for a minimised or
+// maximised window, Move not for a maximised one, Size only with a sizing border and in
+// the normal state, Minimize and Maximize only with their box and not in their own state.
+// A window with neither box (a dialog) has no Restore, Minimize or Maximize at all, nor
+// Size without a sizing border. Close keeps what the program made of it.
+TEST_F(MenuLoopTest, TheWindowMenuShowsWhatTheWindowCanDo) {
+    constexpr DWORD kNoSizingBorder = WS_OVERLAPPEDWINDOW & ~WS_THICKFRAME;
+    constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    struct Case {
+        const char* name;
+        DWORD style;
+        int show;
+        bool programGreysClose;
+        Offer restore, move, size, minimize, maximize, close;
+    };
+    // The offers: Restore, Move, Size, Minimize, Maximize, Close.
+    const Case cases[] = {
+        {"overlapped", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, false,
+         kGreyed, kEnabled, kEnabled, kEnabled, kEnabled, kEnabled},
+        {"maximised", WS_OVERLAPPEDWINDOW, SW_MAXIMIZE, false,
+         kEnabled, kGreyed, kGreyed, kEnabled, kGreyed, kEnabled},
+        {"minimised", WS_OVERLAPPEDWINDOW, SW_MINIMIZE, false,
+         kEnabled, kEnabled, kGreyed, kGreyed, kEnabled, kEnabled},
+        {"no sizing border", kNoSizingBorder, SW_SHOWNORMAL, false,
+         kGreyed, kEnabled, kGreyed, kEnabled, kEnabled, kEnabled},
+        {"minimise box only", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, SW_SHOWNORMAL, false,
+         kGreyed, kEnabled, kEnabled, kEnabled, kGreyed, kEnabled},
+        {"minimise box only, maximised", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, SW_MAXIMIZE, false,
+         kEnabled, kGreyed, kGreyed, kEnabled, kGreyed, kEnabled},
+        {"maximise box only", WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, SW_SHOWNORMAL, false,
+         kGreyed, kEnabled, kEnabled, kGreyed, kEnabled, kEnabled},
+        {"dialog", kDialog, SW_SHOWNORMAL, false,
+         kAbsent, kEnabled, kAbsent, kAbsent, kAbsent, kEnabled},
+        {"sizeable dialog", kDialog | WS_THICKFRAME, SW_SHOWNORMAL, false,
+         kAbsent, kEnabled, kEnabled, kAbsent, kAbsent, kEnabled},
+        {"program greyed Close", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, true,
+         kGreyed, kEnabled, kEnabled, kEnabled, kEnabled, kGreyed},
+        {"dialog whose program greyed Close", kDialog, SW_SHOWNORMAL, true,
+         kAbsent, kEnabled, kAbsent, kAbsent, kAbsent, kGreyed},
+    };
+    for (const Case& c : cases) {
+        HWND window = CreateTopLevel(c.style | WS_VISIBLE, RECT{150, 150, 450, 350}, "MenuLoopFrame");
+        if (c.show != SW_SHOWNORMAL) ShowWindow(window, c.show);
+        SetActiveWindow(window);
+        Pump();
+        HMENU system = GetSystemMenu(window, FALSE);
+        ASSERT_NE(system, nullptr) << c.name;
+        if (c.programGreysClose) EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        std::vector<Offer> atInit, whileShown;
+        int systemPopups = 0;
+        g_onInitMenuPopup = [&](HMENU menu, LPARAM lParam) {
+            if (!HIWORD(lParam)) return;
+            ++systemPopups;
+            EXPECT_EQ(menu, system) << c.name;
+            for (UINT command : kStateItems) atInit.push_back(OfferOf(menu, command));
+        };
+        g_onIdle = [&](HWND) {
+            if (whileShown.empty())
+                for (UINT command : kStateItems) whileShown.push_back(OfferOf(system, command));
+            EndMenu();
+        };
+        SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        Pump();
+        g_onInitMenuPopup = nullptr;
+        g_onIdle = nullptr;
+        const std::vector<Offer> expected = {c.restore, c.move, c.size, c.minimize, c.maximize, c.close};
+        EXPECT_EQ(systemPopups, 1) << c.name;
+        EXPECT_EQ(Describe(atInit), Describe(expected)) << c.name << ": states at WM_INITMENUPOPUP";
+        EXPECT_EQ(Describe(whileShown), Describe(expected)) << c.name << ": states while the menu shows";
+        DestroyWindow(window);
+        Pump();
+    }
+}
+
+// Alt+Space and a click on the window's icon open the same window menu, with the
+// notifications of a menu that is not a shortcut menu: WM_ENTERMENULOOP and
+// WM_EXITMENULOOP with FALSE, WM_INITMENUPOPUP with TRUE in the high word of lParam,
+// WM_UNINITMENUPOPUP with MF_SYSMENU there, every selection marked MF_SYSMENU.
+TEST_F(MenuLoopTest, AltSpaceAndAClickOnTheIconOpenTheWindowMenu) {
+    HMENU system = GetSystemMenu(m_frame, FALSE);
+    ASSERT_NE(system, nullptr);
+    RECT frame;
+    GetWindowRect(m_frame, &frame);
+    const POINT icon{frame.left + GetSystemMetrics(SM_CXFRAME) + 4,
+                     frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ASSERT_EQ(SendMessageA(m_frame, WM_NCHITTEST, 0, MAKELPARAM(icon.x, icon.y)), HTSYSMENU);
+    constexpr unsigned kInLoop = kSpySent | kSpyDefWindowProc;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        ExpectedMessage request;
+    };
+    const Case cases[] = {
+        {"Alt+Space", [] { PressKey(VK_SPACE, kAlt); }, {WM_SYSCOMMAND, kInLoop, SC_KEYMENU, ' '}},
+        {"click on the icon",
+         [&] {
+             InjectMouseMove(icon);
+             InjectMouseButton(WM_LBUTTONDOWN, icon);
+             InjectMouseButton(WM_LBUTTONUP, icon);
+         },
+         {WM_SYSCOMMAND, kInLoop, SC_MOUSEMENU + HTSYSMENU}},
+    };
+    for (const Case& c : cases) {
+        g_onIdle = [](HWND) { PressKey(VK_ESCAPE); };
+        auto got = Run(c.open);
+        g_onIdle = nullptr;
+        std::vector<SpyMessage> asSpy;
+        for (const ExpectedMessage& m : got) {
+            if (m.message == WM_MENUSELECT && HIWORD(*m.wParam) != 0xFFFF) {
+                EXPECT_TRUE(HIWORD(*m.wParam) & MF_SYSMENU) << c.name << ": a selection in the window menu";
+                EXPECT_EQ(*m.lParam, L(system)) << c.name;
+                continue;
+            }
+            asSpy.push_back(SpyMessage{nullptr, m.message, *m.wParam, *m.lParam, m.flags});
+        }
+        std::vector<ExpectedMessage> expected = {
+            c.request,
+            {WM_ENTERMENULOOP, kInLoop, FALSE},
+            {WM_INITMENU, kInLoop, W(system), 0},
+            {WM_INITMENUPOPUP, kInLoop, W(system), MAKELPARAM(0, TRUE)},
+            {WM_UNINITMENUPOPUP, kInLoop, W(system), MAKELPARAM(0, MF_SYSMENU)},
+            {WM_MENUSELECT, kInLoop, MAKEWPARAM(0, 0xFFFF), 0},
+            {WM_EXITMENULOOP, kInLoop, FALSE},
+        };
+        EXPECT_EQ(CompareMessages(asSpy, expected), "") << c.name << ": " << Names(got);
+        EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << c.name << ": no popup window is left";
+    }
+}
+
+// A double click on the caption asks for the state change the window menu offers, and
+// for nothing when the menu has that item greyed or lacks it: a window without a
+// maximise box is not maximised, a maximised one is restored, but a maximised dialog,
+// whose menu has no Restore, stays so; a double click on the icon closes the window
+// unless Close is greyed.
+TEST_F(MenuLoopTest, ADoubleClickOnTheCaptionAsksOnlyForWhatTheWindowMenuOffers) {
+    constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    struct Case {
+        const char* name;
+        DWORD style;
+        int show;
+        bool programGreysClose;
+        WPARAM hit;
+        std::vector<WPARAM> commands;  // the WM_SYSCOMMANDs the window gets
+        bool zoomedAfter;
+    };
+    const Case cases[] = {
+        {"overlapped", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, false, HTCAPTION, {SC_MAXIMIZE}, true},
+        {"maximised", WS_OVERLAPPEDWINDOW, SW_MAXIMIZE, false, HTCAPTION, {SC_RESTORE}, false},
+        {"no maximise box", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, SW_SHOWNORMAL, false, HTCAPTION, {},
+         false},
+        {"no maximise box, maximised", WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, SW_MAXIMIZE, false, HTCAPTION,
+         {SC_RESTORE}, false},
+        {"dialog", kDialog, SW_SHOWNORMAL, false, HTCAPTION, {}, false},
+        {"dialog, maximised", kDialog, SW_MAXIMIZE, false, HTCAPTION, {}, true},
+        {"icon", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, false, HTSYSMENU, {SC_CLOSE}, false},
+        {"icon, program greyed Close", WS_OVERLAPPEDWINDOW, SW_SHOWNORMAL, true, HTSYSMENU, {}, false},
+    };
+    for (const Case& c : cases) {
+        HWND window = CreateTopLevel(c.style | WS_VISIBLE, RECT{150, 150, 450, 350}, testing::kPlainClass);
+        if (c.show != SW_SHOWNORMAL) ShowWindow(window, c.show);
+        SetActiveWindow(window);
+        Pump();
+        if (c.programGreysClose)
+            EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        RECT r;
+        GetWindowRect(window, &r);
+        const int iconX = r.left + GetSystemMetrics(SM_CXFRAME) + 4;
+        const POINT at{c.hit == HTSYSMENU ? iconX : (r.left + r.right) / 2,
+                       r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+        std::vector<WPARAM> commands;
+        {
+            MessageSpy spy;
+            spy.Watch(window);
+            SendMessageA(window, WM_NCLBUTTONDBLCLK, c.hit, MAKELPARAM(at.x, at.y));
+            Pump();
+            for (const SpyMessage& m : spy.Messages())
+                if (m.message == WM_SYSCOMMAND) commands.push_back(m.wParam);
+        }
+        EXPECT_EQ(commands, c.commands) << c.name;
+        if (IsWindow(window)) EXPECT_EQ(IsZoomed(window) != FALSE, c.zoomedAfter) << c.name;
+        if (IsWindow(window)) DestroyWindow(window);
+        Pump();
+    }
 }
 
 }  // namespace
