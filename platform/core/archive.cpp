@@ -1,5 +1,9 @@
 #include "platform/core/archive.h"
 
+#include "platform/core/array.h"
+#include "platform/core/list.h"
+#include "platform/core/map.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -649,13 +653,52 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     return pOb;
 }
 
+namespace {
+
+// The objects a collection of objects holds. Such a collection does not own them, so a
+// failed load that deletes the collection gives back what was first loaded into it too.
+void AddCollectionElements(CObject* pOb, std::vector<CObject*>& pending) {
+    if (pOb->IsKindOf(RUNTIME_CLASS(CObList))) {
+        auto* pList = static_cast<CObList*>(pOb);
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+            pending.push_back(pList->GetNext(pos));
+    } else if (pOb->IsKindOf(RUNTIME_CLASS(CObArray))) {
+        auto* pArray = static_cast<CObArray*>(pOb);
+        for (INT_PTR i = 0; i < pArray->GetSize(); ++i)
+            pending.push_back(pArray->GetAt(i));
+    } else if (pOb->IsKindOf(RUNTIME_CLASS(CMapStringToOb))) {
+        auto* pMap = static_cast<CMapStringToOb*>(pOb);
+        CString key;
+        CObject* pValue = nullptr;
+        for (POSITION pos = pMap->GetStartPosition(); pos != nullptr;) {
+            pMap->GetNextAssoc(pos, key, pValue);
+            pending.push_back(pValue);
+        }
+    } else if (pOb->IsKindOf(RUNTIME_CLASS(CMapWordToOb))) {
+        auto* pMap = static_cast<CMapWordToOb*>(pOb);
+        WORD key = 0;
+        CObject* pValue = nullptr;
+        for (POSITION pos = pMap->GetStartPosition(); pos != nullptr;) {
+            pMap->GetNextAssoc(pos, key, pValue);
+            pending.push_back(pValue);
+        }
+    }
+}
+
+}  // namespace
+
+// Each object is deleted once, whatever names it twice: its entry is cleared as it goes.
 void CArchive::DeleteObjectsLoadedSince(size_t nMark, const std::vector<CObject*>& objects) {
-    for (CObject* pOb : objects) {
+    std::vector<CObject*> pending(objects.rbegin(), objects.rend());
+    while (!pending.empty()) {
+        CObject* pOb = pending.back();
+        pending.pop_back();
         if (pOb == nullptr)
             continue;
         for (size_t i = nMark; i < m_loadArray.size(); ++i) {
             if (m_loadArray[i].pObject == pOb) {
                 m_loadArray[i].pObject = nullptr;
+                AddCollectionElements(pOb, pending);
                 delete pOb;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -705,6 +706,80 @@ TEST(Archive, ObjectsOwnedByAnEarlierCollectionSurviveALaterFailure) {
     EXPECT_EQ(living + 1, CCounted::s_living) << "the first list's object is still its own";
     EXPECT_EQ(0, second2.GetCount());
     delete first2.GetHead();
+}
+
+TEST(Archive, ObjectsInsideANestedCollectionGoWhenTheOuterLoadFails) {
+    // A collection does not own its objects: when the load of the list around it fails,
+    // what was first loaded into the inner collection is given back with it, once, even
+    // when the inner one is named twice or holds the outer list.
+    using Owned = std::vector<std::unique_ptr<CObject>>;
+    struct Case {
+        const char* what;
+        std::function<CObject*(CObject* counted, CObList* outer, Owned& owned)> inner;
+    };
+    const Case cases[] = {
+        {"list", [](CObject* counted, CObList*, Owned& owned) {
+             auto* l = new CObList;
+             owned.emplace_back(l);
+             l->AddTail(counted);
+             return static_cast<CObject*>(l);
+         }},
+        {"array", [](CObject* counted, CObList*, Owned& owned) {
+             auto* a = new CObArray;
+             owned.emplace_back(a);
+             a->Add(counted);
+             a->Add(counted);
+             return static_cast<CObject*>(a);
+         }},
+        {"map", [](CObject* counted, CObList*, Owned& owned) {
+             auto* m = new CMapStringToOb;
+             owned.emplace_back(m);
+             m->SetAt("counted", counted);
+             return static_cast<CObject*>(m);
+         }},
+        {"list in a list", [](CObject* counted, CObList*, Owned& owned) {
+             auto* deepest = new CObList;
+             owned.emplace_back(deepest);
+             deepest->AddTail(counted);
+             auto* l = new CObList;
+             owned.emplace_back(l);
+             l->AddTail(deepest);
+             return static_cast<CObject*>(l);
+         }},
+        {"list holding the outer one", [](CObject* counted, CObList* outer, Owned& owned) {
+             auto* l = new CObList;
+             owned.emplace_back(l);
+             l->AddTail(counted);
+             l->AddTail(outer);
+             return static_cast<CObject*>(l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes;
+        {
+            CCounted counted;
+            CRecord bad;
+            CObList outer;
+            Owned owned;
+            CObject* inner = c.inner(&counted, &outer, owned);
+            outer.AddTail(inner);
+            outer.AddTail(inner);
+            outer.AddTail(&bad);
+            bytes = Stored([&](CArchive& ar) { ar << &outer; });
+        }
+        static const char kName[] = "CRecord";
+        auto at = std::search(bytes.begin(), bytes.end(), kName, kName + 7);
+        ASSERT_NE(bytes.end(), at);
+        *at = 'X';
+        const int living = CCounted::s_living;
+        EXPECT_EQ(CArchiveException::badClass, LoadCause(bytes, [](CArchive& ar) {
+            CObject* p = nullptr;
+            ar >> p;
+            delete p;
+        }));
+        EXPECT_EQ(living, CCounted::s_living);
+    }
 }
 
 TEST(Archive, ACollectionNeverLoadsAsItsOwnElement) {
