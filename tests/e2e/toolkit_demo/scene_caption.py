@@ -3,6 +3,8 @@ active, as clicks move the activation between them; a button in the dialog renam
 frame (and names it back) while the dialog keeps the activation, and the frame's
 inactive caption shows each new text."""
 
+import time
+
 SCENE = "caption"
 
 FRAME_ACTIVE = (0, 112, 224)      # square gradient, colour at the left
@@ -64,9 +66,29 @@ def renamed_text_shown(demo, shot):
     return found > 10
 
 
+def settled_shot(demo, label, frame_active, seconds=5):
+    """A screenshot once the dialog's caption shows the state expected (5 s at most): a
+    window manager may still move the keyboard between the two windows it has just
+    taken in, and the program follows it for a moment."""
+    left, top, right, bottom = demo.mark("dialog.caption")
+    width = right - left
+    expected = edges_gradient(DIALOG_INACTIVE if frame_active else DIALOG_ACTIVE, width, width // 4)
+    x, y = demo.point("dialog.caption", "topleft", width // 4, 1)
+    end = time.time() + seconds
+    shot = demo.shot(label)
+    while tuple(shot.pixel(x, y)) != tuple(expected) and time.time() < end:
+        time.sleep(0.25)
+        shot = demo.shot(label)
+    return shot
+
+
 def run(demo):
     demo.start(SCENE)
-    check_captions(demo, demo.shot("frame-active"), frame_active=True)
+    # The dialog was shown without activation and its painter starts in the active
+    # state: a click on it and one back on the frame give the start its captions.
+    demo.click("dialog.button", dy=-25)
+    demo.click("frame.client")
+    check_captions(demo, settled_shot(demo, "frame-active", frame_active=True), frame_active=True)
 
     demo.click("dialog.button", dy=-25)  # the dialog's body, above its button
     check_captions(demo, demo.shot("dialog-active"), frame_active=False)
