@@ -9,35 +9,6 @@
 
 namespace {
 
-// The objects a collection of objects holds.
-void AddElements(CObject* object, std::vector<CObject*>& pending) {
-    if (object->IsKindOf(RUNTIME_CLASS(CObList))) {
-        auto* list = static_cast<CObList*>(object);
-        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
-            pending.push_back(list->GetNext(pos));
-    } else if (object->IsKindOf(RUNTIME_CLASS(CObArray))) {
-        auto* array = static_cast<CObArray*>(object);
-        for (INT_PTR i = 0; i < array->GetSize(); ++i)
-            pending.push_back(array->GetAt(i));
-    } else if (object->IsKindOf(RUNTIME_CLASS(CMapStringToOb))) {
-        auto* map = static_cast<CMapStringToOb*>(object);
-        CString key;
-        CObject* value = nullptr;
-        for (POSITION pos = map->GetStartPosition(); pos != nullptr;) {
-            map->GetNextAssoc(pos, key, value);
-            pending.push_back(value);
-        }
-    } else if (object->IsKindOf(RUNTIME_CLASS(CMapWordToOb))) {
-        auto* map = static_cast<CMapWordToOb*>(object);
-        WORD key = 0;
-        CObject* value = nullptr;
-        for (POSITION pos = map->GetStartPosition(); pos != nullptr;) {
-            map->GetNextAssoc(pos, key, value);
-            pending.push_back(value);
-        }
-    }
-}
-
 // A collection read from an archive does not own the objects in it: whoever read it
 // deletes them. Everything it reaches is gathered first, each object once (an archive
 // may name one object twice, or hold a list inside itself), then deleted.
@@ -49,7 +20,7 @@ void DeleteWithElements(CObject* root) {
         pending.pop_back();
         if (object == nullptr || !reached.insert(object).second)
             continue;
-        AddElements(object, pending);
+        corvale::AddCollectionElements(object, pending);
     }
     for (CObject* object : reached)
         delete object;

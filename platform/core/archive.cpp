@@ -653,10 +653,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     return pOb;
 }
 
-namespace {
+namespace corvale {
 
-// The objects a collection of objects holds. Such a collection does not own them, so a
-// failed load that deletes the collection gives back what was first loaded into it too.
 void AddCollectionElements(CObject* pOb, std::vector<CObject*>& pending) {
     if (pOb->IsKindOf(RUNTIME_CLASS(CObList))) {
         auto* pList = static_cast<CObList*>(pOb);
@@ -685,7 +683,7 @@ void AddCollectionElements(CObject* pOb, std::vector<CObject*>& pending) {
     }
 }
 
-}  // namespace
+}  // namespace corvale
 
 // Each object is deleted once, whatever names it twice: its entry is cleared as it goes.
 void CArchive::DeleteObjectsLoadedSince(size_t nMark, const std::vector<CObject*>& objects) {
@@ -698,7 +696,7 @@ void CArchive::DeleteObjectsLoadedSince(size_t nMark, const std::vector<CObject*
         for (size_t i = nMark; i < m_loadArray.size(); ++i) {
             if (m_loadArray[i].pObject == pOb) {
                 m_loadArray[i].pObject = nullptr;
-                AddCollectionElements(pOb, pending);
+                corvale::AddCollectionElements(pOb, pending);
                 delete pOb;
                 break;
             }

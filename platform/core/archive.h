@@ -196,6 +196,11 @@ template <class TYPE> void SerializeElements(CArchive& ar, TYPE* pElements, INT_
 
 namespace corvale {
 
+// Adds the objects a collection of objects (an object list, array or map) holds to
+// `elements`; other objects add nothing. Such a collection does not own its objects:
+// whoever deletes one it read from an archive deletes these too.
+void AddCollectionElements(CObject* pOb, std::vector<CObject*>& elements);
+
 // The fewest bytes one stored element takes: what a stored count is checked against.
 template <class TYPE> constexpr ULONGLONG MinimumStoredBytes() {
     if constexpr (std::is_same_v<TYPE, CString>)
