@@ -7,14 +7,17 @@
 
 namespace {
 
-std::uintptr_t UnsignedAnswer(int value) { return static_cast<std::uintptr_t>(value); }
-
-using SignedAnswerFunction = std::intptr_t (*)(int);
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define CORVALE_CLANG_SANITIZED_BUILD 1
 #endif
+#endif
+
+#ifdef CORVALE_CLANG_SANITIZED_BUILD
+// Only the sanitizer build calls it: elsewhere an unused function is a warning.
+std::uintptr_t UnsignedAnswer(int value) { return static_cast<std::uintptr_t>(value); }
+
+using SignedAnswerFunction = std::intptr_t (*)(int);
 #endif
 
 TEST(InstrumentedBuild, ACallThroughAMistypedFunctionPointerStopsTheProgram) {
