@@ -36,6 +36,12 @@ endif()
 option(CORVALE_UNITY_BUILD "Compile the sources of each library and test program in groups" OFF)
 set(CORVALE_UNITY_GROUP_SIZE 8 CACHE STRING "Most sources a unity group compiles at once")
 if(CORVALE_UNITY_BUILD)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes a source included into a group for a header, and a class of a header
+    # that holds a file-local type is a warning there; compiled alone, as every other
+    # build compiles it, the same source is fine, and is still checked.
+    list(APPEND CORVALE_WARNINGS -Wno-subobject-linkage)
+  endif()
   # The system's interpreter first: a version manager's shim found first on the PATH
   # costs seconds a call, and the groups are chosen once a target.
   find_program(CORVALE_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -151,7 +157,7 @@ function(corvale_test target)
   corvale_unity_sources(${target} ARG_SOURCES)
   add_executable(${target} ${ARG_SOURCES})
   corvale_unity_build(${target})
-  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_INSTRUMENTED_DRIVER_OPTIONS})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_DRIVER_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvale_test_main GTest::gtest GTest::gmock)
   if(CORVALE_TEST_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${CORVALE_TEST_HEADERS})
@@ -174,7 +180,7 @@ endfunction()
 function(corvale_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_INSTRUMENTED_DRIVER_OPTIONS})
+  target_compile_options(${target} PRIVATE ${CORVALE_WARNINGS} ${CORVALE_DRIVER_OPTIONS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
