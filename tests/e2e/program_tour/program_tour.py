@@ -298,13 +298,7 @@ class Tour:
                              % (seconds, found, self.program_state()))
 
     def wait(self, condition, seconds, step=0.05):
-        deadline = time.monotonic() + seconds
-        while True:
-            if condition():
-                return True
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(step)
+        return x11_session.wait(condition, seconds, step)
 
     def describe(self, check=False):
         """The program's windows now, as the probe sees them; with `check`, what a person
