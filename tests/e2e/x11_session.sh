@@ -4,6 +4,8 @@
 # failure_report to print what helps after a failure. Sourcing sets the traps that end
 # them all, with the X server, however the script ends.
 
+x11_session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 program_pid=
 watcher_pid=
 server_pid=
@@ -123,17 +125,18 @@ start_display() {
     wait_for "xdotool getdisplaygeometry" 100 || fail "Xvfb did not start on $DISPLAY"
 }
 
-# start_window_manager <log>: starts openbox on DISPLAY and waits until it manages the screen.
-# A manager that ends at once (it once could not open a display that had just answered,
-# with the machine loaded) is started once more; the failure says whether the X server
-# was still there.
+# start_window_manager <log>: starts openbox on DISPLAY and waits until it takes windows
+# in (x11_session.py tells: a window mapped while the manager is still starting may never
+# be taken in). A manager that ends at once (it once could not open a display that had
+# just answered, with the machine loaded) is started once more; the failure says whether
+# the X server was still there.
 start_window_manager() {
     local attempt
+    require_tools python3 python3
     for attempt in 1 2; do
         openbox --sm-disable >>"$1" 2>&1 &
         wm_pid=$!
-        wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || ! kill -0 $wm_pid 2>/dev/null" 100 &&
-            kill -0 "$wm_pid" 2>/dev/null && return 0
+        python3 "$x11_session_dir/x11_session.py" wait-for-window-manager "$wm_pid" 60 && return 0
         kill "$wm_pid" 2>/dev/null
         wait "$wm_pid" 2>/dev/null
         wm_pid=

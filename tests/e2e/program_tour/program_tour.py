@@ -30,8 +30,10 @@ PAGES = 600
 # is being mended elsewhere; take a name out to make its check count.
 PENDING = set(filter(None, os.environ.get("CORVALE_TOUR_PENDING", "").split(",")))
 
-TOOLS = ["Xvfb", "openbox", "xdotool", "import", "xprop"]
+TOOLS = ["Xvfb", "openbox", "xdotool", "import", "xprop", "xwininfo"]
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import x11_session  # noqa: E402
 RESOURCES = os.path.join(HERE, "..", "..", "..", "resources")
 RESOURCE_HEADER = os.path.join(RESOURCES, "resource.h")
 MENU_SCRIPT = os.path.join(RESOURCES, "corvale.rc")
@@ -241,22 +243,10 @@ class Tour:
         return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def start_window_manager(self):
-        """Starts openbox and waits until it manages the screen; on a loaded machine it may
-        take long, or end at once without a word, so a manager that ended is started once
-        more."""
-        for _ in range(2):
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                  stderr=open(os.path.join(self.outputs, "openbox.log"), "a"))
-            self.processes.append(wm)
-            managing = lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout
-            self.wait(lambda: wm.poll() is not None or managing(), 30)
-            if wm.poll() is None:
-                if managing():
-                    return
-                break
-        server = "answers" if self.quiet(["xdotool", "getdisplaygeometry"]) else "no longer answers"
-        raise TourFailed("the window manager did not start (the X server on %s %s)" % (self.env["DISPLAY"], server))
+        try:
+            self.processes.append(x11_session.start_window_manager(self.env, os.path.join(self.outputs, "openbox.log")))
+        except x11_session.SessionFailed as failure:
+            raise TourFailed(str(failure))
 
     def write_profile(self):
         """A new user's profile, with the URL selection shown after a crawl."""
@@ -289,43 +279,26 @@ class Tour:
     # -- the probe --
 
     def program_state(self):
-        """What the program was doing when it did not answer: the machine's load, its
-        processor time, each thread's state and kernel wait, and the threads' stacks when a
-        debugger is installed, so that a slow program on a loaded machine reads apart from
-        a hung one."""
-        pid = self.program_process.pid
-        lines = []
-        try:
-            with open("/proc/loadavg") as load:
-                lines.append("the machine's load: " + " ".join(load.read().split()[:3]))
-            with open("/proc/%d/stat" % pid) as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-            ticks = os.sysconf("SC_CLK_TCK")
-            lines.append("the program's processor time: %.2f s" % ((int(fields[11]) + int(fields[12])) / ticks))
-            for task in sorted(os.listdir("/proc/%d/task" % pid)):
-                with open("/proc/%d/task/%s/stat" % (pid, task)) as stat:
-                    state = stat.read().rsplit(")", 1)[1].split()[0]
-                with open("/proc/%d/task/%s/wchan" % (pid, task)) as wchan:
-                    lines.append("thread %s state %s waiting in %s" % (task, state, wchan.read().strip()))
-        except OSError as error:
-            lines.append("the program's state could not be read: %s" % error)
-        if shutil.which("gdb"):
-            try:
-                stacks = subprocess.run(["gdb", "-batch", "-nx", "-p", str(pid), "-ex", "thread apply all bt 30"],
-                                        capture_output=True, text=True, timeout=60).stdout
-                lines += [line for line in stacks.splitlines() if line.startswith(("Thread", "#"))]
-            except subprocess.TimeoutExpired:
-                lines.append("the debugger did not answer")
-        return "\n".join(lines)
+        return x11_session.program_state(self.program_process.pid)
+
+    def wait_taken_in(self, state, seconds=10):
+        """Waits until the window manager has taken in the main window: one it has not is
+        never mapped, and every step after would find a black screen."""
+        title = "^%s$" % re.escape(self.main_top(state)["text"])
+        window = []
+
+        def taken_in():
+            window[:] = subprocess.run(["xdotool", "search", "--name", title], env=self.env, capture_output=True,
+                                       text=True).stdout.split()[:1]
+            return window and x11_session.taken_in(self.env, window[0])
+
+        if not self.wait(taken_in, seconds):
+            found = x11_session.window_manager_state(self.env, window[0]) if window else "no window of that name"
+            raise TourFailed("the window manager did not take in the main window within %d s (%s)\n%s"
+                             % (seconds, found, self.program_state()))
 
     def wait(self, condition, seconds, step=0.05):
-        deadline = time.monotonic() + seconds
-        while True:
-            if condition():
-                return True
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(step)
+        return x11_session.wait(condition, seconds, step)
 
     def describe(self, check=False):
         """The program's windows now, as the probe sees them; with `check`, what a person
@@ -426,6 +399,7 @@ class Tour:
                 self.close_with("Escape", shown[0], "start-up")
                 continue
             if main_shown(state):
+                self.wait_taken_in(state)
                 self.shot("started")
                 state, shown = self.until(lambda s: self.dialogs(s), 1)
                 if not shown:

@@ -22,8 +22,10 @@ import subprocess
 import sys
 import time
 
-TOOLS = ["Xvfb", "openbox", "xdotool", "xwd", "convert"]
+TOOLS = ["Xvfb", "openbox", "xdotool", "xwd", "convert", "xprop", "xwininfo"]
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import x11_session  # noqa: E402
 
 
 class DemoFailed(Exception):
@@ -108,10 +110,10 @@ class Demo:
             xvfb.wait()
             raise DemoFailed("the display :%d did not start" % number)
         self.processes.append(xvfb)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=open(os.path.join(self.outputs, "openbox.log"), "w"))
-        self.processes.append(wm)
-        time.sleep(0.5)
+        try:
+            self.processes.append(x11_session.start_window_manager(self.env, os.path.join(self.outputs, "openbox.log")))
+        except x11_session.SessionFailed as failure:
+            raise DemoFailed(str(failure))
 
     def quiet(self, command):
         return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
@@ -151,12 +153,32 @@ class Demo:
         self.log = open(os.path.join(self.outputs, scene + ".log"), "w")
         self.running = subprocess.Popen([self.program, "--scene", scene, "--marks", self.marks_file],
                                         env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        if not self.wait(lambda: os.path.exists(self.marks_file) or self.running.poll() is not None, 30):
-            raise DemoFailed("%s: the frame did not appear" % scene)
+        # The sanitizer build starts slowly on a loaded machine: 30 s were seen.
+        if not self.wait(lambda: os.path.exists(self.marks_file) or self.running.poll() is not None, 90):
+            raise DemoFailed("%s: the frame did not appear within 90 s\n%s" % (scene, self.program_state()))
         if self.running.poll() is not None:
             raise DemoFailed("%s: the program ended at start with %d" % (scene, self.running.returncode))
+        self.wait_taken_in()
         self.wait_painted()
         self.settle()
+
+    def program_state(self):
+        return x11_session.program_state(self.running.pid) if self.running.poll() is None else ""
+
+    def wait_taken_in(self, seconds=10):
+        """Waits until the window manager has taken the frame in: a frame it has not is
+        never mapped, and would only read as a frame that was not painted."""
+        window = None
+
+        def taken_in():
+            nonlocal window
+            window = window or self.frame_window()
+            return self.running.poll() is not None or (window and x11_session.taken_in(self.env, window))
+
+        if not self.wait(taken_in, seconds):
+            found = x11_session.window_manager_state(self.env, window) if window else "no frame window found"
+            raise DemoFailed("%s: the window manager did not take in the frame within %d s (%s)\n%s"
+                             % (self.scene, seconds, found, self.program_state()))
 
     def sample(self, name, across=16, down=12):
         """The screen's pixels at a grid of points over a mark, read from a fresh dump."""
@@ -196,7 +218,8 @@ class Demo:
             return done
 
         if not self.wait(painted, seconds):
-            raise DemoFailed("%s: the frame was not painted within %d s" % (self.scene, seconds))
+            raise DemoFailed("%s: the frame was not painted within %d s\n%s"
+                             % (self.scene, seconds, self.program_state()))
         if self.running.poll() is not None:
             raise DemoFailed("%s: the program ended at start with %d" % (self.scene, self.running.returncode))
 
@@ -305,7 +328,10 @@ class Demo:
         name = "%s-%02d-%s" % (self.scene, self.shots, re.sub(r"[^\w.-]+", "_", label))
         path = os.path.join(self.screens, name + ".png")
         dump = os.path.join(self.screens, name + ".xwd")
-        subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env, check=True)
+        # A window closing while the screen is read fails the dump (BadWindow); the next one reads.
+        dumped = lambda: subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env).returncode == 0
+        if not self.wait(dumped, 2):
+            raise DemoFailed("%s: the screen could not be read for %s" % (self.scene, name))
         shot = Screenshot(path, dump)
         subprocess.run(["convert", "xwd:" + dump, path], check=False, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
