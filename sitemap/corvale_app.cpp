@@ -44,7 +44,7 @@ public:
         // first input, rather than opening alone on an empty screen.
         CWnd* pOwner = AfxGetMainWnd() ? AfxGetMainWnd() : g_pMainFrame;
         if (CCorvaleApp* pApp = dynamic_cast<CCorvaleApp*>(AfxGetApp()))
-            pApp->ShowMainWindowNow();
+            pApp->ShowMainWindowEarly();
         CSelectUrlsDlg dialog(pOwner);
         dialog.SelectUrls(doc);
     }
@@ -250,16 +250,31 @@ void CCorvaleApp::LoadHistory(LPCTSTR countKey, LPCTSTR prefix, CStringArray& hi
 }
 
 void CCorvaleApp::ShowMainWindowNow() {
-    // A program that starts in the tray puts itself there once its main window is known.
-    if (m_nFirstShowState < 0 || (m_nFirstShowState == 1 && !m_pMainWnd))
+    if (m_nFirstShowState < 0)
         return;
     const int state = m_nFirstShowState;
     m_nFirstShowState = -1;
+    EndStartupSplash();
+    ShowMainWindow(state);
+}
+
+void CCorvaleApp::ShowMainWindowEarly() {
+    // A program that starts in the tray shows no window for the question.
+    if (m_nFirstShowState < 0 || m_nFirstShowState == 1)
+        return;
     // The splash stands in for the main window while the first document loads. When the
     // window comes earlier, to own a question the loading asks, the splash would stand
     // over that question and swallow the first key or click meant for it.
     EndStartupSplash();
-    ShowMainWindow(state);
+    // The frame's first activation, which takes the program's show command, comes now
+    // rather than after the document: coming after this show, it would restore a
+    // maximised window.
+    CFrameWnd* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd ? m_pMainWnd : g_pMainFrame);
+    if (pFrame && pFrame->GetSafeHwnd() && m_nCmdShow != -1) {
+        pFrame->ActivateFrame(m_nCmdShow);
+        m_nCmdShow = -1;
+    }
+    ShowMainWindow(m_nFirstShowState);
 }
 
 void CCorvaleApp::ShowMainWindow(int state) {

@@ -23,9 +23,12 @@ public:
     void LoadHistory(LPCTSTR countKey, LPCTSTR prefix, CStringArray& history);
     // Shows the main window as the stored first-show state asks.
     void ShowMainWindow(int state);
-    // The start-up's first show of the main window, unless it happened already: a
-    // dialog that opens during start-up shows the window first.
+    // The start-up's first show of the main window by the stored state, once the start-up
+    // document is loaded.
     void ShowMainWindowNow();
+    // A dialog that opens while the start-up document loads shows the window first, so
+    // that it stands over it; the first show still follows the document.
+    void ShowMainWindowEarly();
     // Writes the bundled user's guide into the program folder; its path, or empty.
     CString InstallHelpFile();
     // The user's guide in the program folder.

@@ -105,7 +105,9 @@ void CCorvaleView::OnSetFocus(CWnd* pOldWnd) {
     CBaseTabCtrlFormView::OnSetFocus(pOldWnd);
 }
 
-int CCorvaleView::GetCurrentTab() const { return m_TabCtrl.GetSafeHwnd() ? m_TabCtrl.GetCurrentPage() : -1; }
+// The tab control's selection: a click changes it before the control tells the view,
+// and before the control shows the page that belongs to it.
+int CCorvaleView::GetCurrentTab() const { return m_TabCtrl.GetSafeHwnd() ? m_TabCtrl.GetCurSel() : -1; }
 
 void CCorvaleView::ChooseTab(int index) {
     if (!m_TabCtrl.GetSafeHwnd())

@@ -29,7 +29,7 @@ public:
     void EndPageEdits() override;
     void ServeWindow() override;
     void ListWorkEnded() override;
-    // The tab now shown, or -1 while the tab control has no window.
+    // The tab now current (chosen), or -1 while the tab control has no window.
     int GetCurrentTab() const;
     // Shows tab `index` as a user's click on it does (the pages follow the change).
     void ChooseTab(int index);

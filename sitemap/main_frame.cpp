@@ -52,11 +52,7 @@ namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // The current tab of the view, or -1 when there is no tab control window.
-int CurrentTab() {
-    if (!g_pCorvaleView || !g_pCorvaleView->m_TabCtrl.GetSafeHwnd())
-        return -1;
-    return g_pCorvaleView->m_TabCtrl.GetCurrentPage();
-}
+int CurrentTab() { return g_pCorvaleView ? g_pCorvaleView->GetCurrentTab() : -1; }
 
 }  // namespace
 

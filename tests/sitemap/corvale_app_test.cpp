@@ -93,6 +93,43 @@ TEST_F(CorvaleAppTest, FirstShowFollowsTheStoredState) {
     }
 }
 
+// The URL selection asked while the start-up document loads shows the window early, to
+// stand over it; once the user has confirmed it, the window is in the stored state all the
+// same.
+TEST_F(CorvaleAppTest, ConfirmingTheStartUpSelectionKeepsTheStoredFirstShow) {
+    const std::string path = corvale::test::MakeTempFolder("startup-selection") + "/last.qxm";
+    // Each run starts as the one before it ended (the frame keeps its own placement too):
+    // normal first, maximised last.
+    WriteProfile("Settings", "Main Frame State", 0);
+    ASSERT_TRUE(Start());
+    g_pCorvaleDoc->AddLink("http://s.test/a");
+    g_pCorvaleDoc->AddLink("http://s.test/b");
+    ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(path.c_str()));
+    Stop();
+    struct Case {
+        int state;
+        bool visible;
+        bool zoomed;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{2, true, true}, Case{1, false, false}}) {
+        WriteProfile("Recent File List", "File1", path.c_str());
+        WriteProfile("Settings", "m_bShowSelDlg", 1);
+        WriteProfile("Settings", "Main Frame State", c.state);
+        WriteProfile("Tip", "StartUp", 1);
+        corvale::user::ResetAnswers();
+        corvale::user::QueueAnswer(ModalKind::Dialog, {IDOK, {}});
+        ASSERT_TRUE(Start());
+        ASSERT_FALSE(corvale::user::ModalRecords().empty());
+        EXPECT_EQ(corvale::user::ModalRecords().front().caption, "Select Urls for Site Map") << c.state;
+        EXPECT_EQ(g_pMainFrame->IsWindowVisible() != FALSE, c.visible) << c.state;
+        if (c.visible) {
+            EXPECT_EQ(g_pMainFrame->IsZoomed() != FALSE, c.zoomed) << c.state;
+        }
+        EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2) << "OK keeps the ticked URLs";
+        Stop();
+    }
+}
+
 TEST_F(CorvaleAppTest, SearchHistoriesLoadAtMostAHundredNonBlankStrings) {
     WriteProfile("EDIT", "FINDSTRINGCOUNT", 250);
     for (int i = 0; i < 250; ++i) {

@@ -22,6 +22,8 @@
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "sitemap/site_crawler.h"
+#include "platform/user/input_injection.h"
+#include "platform/user/message_queue.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/sitemap/corvale_app_fixture.h"
 
@@ -64,6 +66,20 @@ protected:
         CString text;
         g_pEditPage->m_wndCount.GetWindowText(text);
         return text.GetString();
+    }
+    // A click on the title of tab `index`, as the user picks a page.
+    static void ClickTab(int index) {
+        CRect rect;
+        ASSERT_TRUE(g_pCorvaleView->m_TabCtrl.GetItemRect(index, &rect));
+        corvale::user::ClickAt(g_pCorvaleView->m_TabCtrl.GetSafeHwnd(), rect.CenterPoint());
+        corvale::user::PumpPending();
+        ASSERT_EQ(g_pCorvaleView->m_TabCtrl.GetCurrentPage(), index);
+    }
+    static int SelectionDialogs() {
+        int count = 0;
+        for (const auto& record : corvale::user::ModalRecords())
+            count += record.kind == ModalKind::Dialog && record.caption == "Select Urls for Site Map" ? 1 : 0;
+        return count;
     }
     static std::string LastMessage() {
         const auto& records = corvale::user::ModalRecords();
@@ -848,6 +864,55 @@ TEST_F(EditPageTest, BackToTheCrawlTabShowsTheEditedUrl) {
     EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("<loc>http://s.test/renamed</loc>"), -1);
     g_pCorvaleView->ChooseTab(CCorvaleView::kHelpTab);
     EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("renamed"), -1) << "other tabs leave the text";
+}
+
+// The tab control tells the view of a click after it has changed the current tab: the
+// page the user comes to is the one refreshed.
+TEST_F(EditPageTest, AClickOnTheCrawlTabShowsTheUrlEditedInTheGrid) {
+    Fill(1);
+    // The user picks the URL's cell (a click on the cell beside it and Left: a click on the
+    // focus cell would open its editor on the old text), then types the new URL over it.
+    CRect cell;
+    ASSERT_TRUE(Grid().GetCellRect(1, 1, &cell));
+    corvale::user::ClickAt(Grid().GetSafeHwnd(), cell.CenterPoint());
+    corvale::user::PressKey(VK_LEFT);
+    corvale::user::PumpPending();
+    corvale::user::TypeText("http://s.test/renamed");
+    corvale::user::PressKey(VK_RETURN);
+    corvale::user::PumpPending();
+    ASSERT_EQ(std::string(Grid().GetItemText(1, 0)), "http://s.test/renamed") << "edited in place";
+    ClickTab(CCorvaleView::kCrawlTab);
+    EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("<loc>http://s.test/renamed</loc>"), -1);
+    EXPECT_EQ(g_pCrawlPage->GetSitemapText().Find("/u0<"), -1) << "the old URL is gone from the text";
+    EXPECT_TRUE(g_pCorvaleDoc->IsModified()) << "the edit is still to be saved";
+    ClickTab(CCorvaleView::kEditTab);
+    EXPECT_NE(g_pCrawlPage->GetSitemapText().Find("renamed"), -1) << "leaving the crawl tab leaves its text";
+}
+
+// With the selection switched on, the dialog comes when the user goes to the crawl tab,
+// never when they go to the edit or help tab.
+TEST_F(EditPageTest, TheUrlSelectionComesOnlyOnTheWayToTheCrawlTab) {
+    m_app->m_SitemapDefaults.m_bShowSelDlg = 1;
+    Fill(2);
+    corvale::user::ResetAnswers();
+    // An answer stays queued, so that a dialog that comes is answered rather than waited on.
+    const auto keepOneAnswer = [] {
+        if (!corvale::user::HasAnswers(ModalKind::Dialog))
+            corvale::user::QueueAnswer(ModalKind::Dialog, {IDOK, ""});
+    };
+    const struct {
+        int tab;
+        int dialogsAfter;
+    } clicks[] = {
+        {CCorvaleView::kCrawlTab, 1}, {CCorvaleView::kEditTab, 1}, {CCorvaleView::kHelpTab, 1},
+        {CCorvaleView::kEditTab, 1},  {CCorvaleView::kCrawlTab, 2},
+    };
+    for (const auto& click : clicks) {
+        keepOneAnswer();
+        ClickTab(click.tab);
+        EXPECT_EQ(SelectionDialogs(), click.dialogsAfter) << "after the click on tab " << click.tab;
+    }
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 2) << "the dialog's OK keeps every ticked URL";
 }
 
 TEST_F(EditPageTest, DuringACrawlEveryButtonIsOffAndTheHandlersRefuse) {

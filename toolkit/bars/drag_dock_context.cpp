@@ -541,6 +541,22 @@ BOOL COXSizableMiniDockFrameWnd::OnNcActivate(BOOL bActive) {
 
 // ---- a floating frame that holds a docked MDI child's view ----
 
+CWnd* COXSizableMiniDockFrameWnd::GetViewBarChild() {
+    COXSizeViewBar* pViewBar = GetViewBar();
+    return pViewBar != nullptr ? pViewBar->m_pChildWnd : nullptr;
+}
+
+BOOL COXSizableMiniDockFrameWnd::IsViewBarChildActive() {
+    COXSizeViewBar* pViewBar = GetViewBar();
+    if (pViewBar == nullptr)
+        return FALSE;
+    // The MDI frame's view of its active child, in which a docked child it marked counts.
+    COXMDIChildWndSizeDock* pChild = pViewBar->m_pChildWnd;
+    return pChild->GetActiveChild() == pChild;
+}
+
+BOOL COXSizableMiniDockFrameWnd::DefaultNcActivate(BOOL bActive) { return CMiniDockFrameWnd::OnNcActivate(bActive); }
+
 COXSizeViewBar* COXSizableMiniDockFrameWnd::GetViewBar() {
     CControlBar* pBar = GetSingleBar();
     if ((m_wndDockBar.m_dwStyle & CBRS_FLOAT_MULTI) != 0 || pBar == nullptr ||

@@ -43,7 +43,7 @@ protected:
     BOOL IsInMDIFloatWnd() const;
 };
 
-class COXSizableMiniDockFrameWnd : public CMiniDockFrameWnd {
+class COXSizableMiniDockFrameWnd : public CMiniDockFrameWnd, public COXMiniFrameSkinClient {
     DECLARE_DYNCREATE(COXSizableMiniDockFrameWnd)
 public:
     COXSizableMiniDockFrameWnd();
@@ -53,6 +53,11 @@ public:
     // Trims the system menu to what a floating bar can do; once.
     void PrepareSystemMenu();
     COXMiniFrameSkin* GetMiniFrameSkin();
+
+    // COXMiniFrameSkinClient
+    CWnd* GetViewBarChild() override;
+    BOOL IsViewBarChildActive() override;
+    BOOL DefaultNcActivate(BOOL bActive) override;
 
     // 0: not prepared, 1: prepared for an ordinary bar, 2: for a sizeable bar.
     int m_nSystemMenuState = 0;

@@ -457,10 +457,11 @@ void COXStatusBar::DrawPaneBitmap(CDC* pDC, int nIndex, UINT nStyle) {
 INT_PTR COXStatusBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     if ((::GetKeyState(VK_LBUTTON) & 0x8000) != 0)
         return -1;
-    // Over a child window (a progress control) the child speaks for itself.
+    // Over a child window (a progress control) the child speaks for itself, its tool
+    // numbered after the panes.
     const INT_PTR nHit = CWnd::OnToolHitTest(point, pTI);
     if (nHit != -1)
-        return nHit;
+        return nHit + GetCount();
     for (int i = 0; i < GetCount(); ++i) {
         const CRect rect = GetPaneRect(i);
         if (!rect.PtInRect(point))

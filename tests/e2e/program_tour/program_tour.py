@@ -41,6 +41,11 @@ MENU_SCRIPT = os.path.join(RESOURCES, "corvale.rc")
 MENU_POPUP = "#32768"
 DIALOG = "#32770"
 SELECTION_CAPTION = "Select Urls for Site Map"
+TIP_CAPTION = "Tip of the day"
+TIP_AREA = 1001
+TIP_TEXT = 1020
+STATUS_BAR = "msctls_statusbar32"
+INK_CELL = 8        # pixels a cell of a panel's ink map (the probe's kInkCell)
 IDOK = 1
 IDCANCEL = 2
 
@@ -300,9 +305,9 @@ class Tour:
     def wait(self, condition, seconds, step=0.05):
         return x11_session.wait(condition, seconds, step)
 
-    def describe(self, check=False):
+    def describe(self, check=False, editor=False):
         """The program's windows now, as the probe sees them; with `check`, what a person
-        would find wrong in them as well."""
+        would find wrong in them as well; with `editor`, the editors' whole texts."""
         if self.program_process.poll() is not None:
             raise TourFailed("the program ended (status %s)" % self.program_process.returncode)
         self.request_number += 1
@@ -310,7 +315,7 @@ class Tour:
         asked = time.monotonic()
         request = os.path.join(self.probe, "request")
         with open(request + ".tmp", "w") as out:
-            out.write("describe %d%s\n" % (number, " check" if check else ""))
+            out.write("describe %d%s\n" % (number, " check" if check else " editor" if editor else ""))
         os.replace(request + ".tmp", request)
         reply = os.path.join(self.probe, "reply-%d.json" % number)
         if not self.wait(lambda: os.path.exists(reply) or self.program_process.poll() is not None, 60, 0.004):
@@ -418,6 +423,8 @@ class Tour:
                         "%s: the focus is on %s, not on the first tab stop %s" %
                         (name, self.name_of(controls.get(focus)), self.name_of(controls.get(first))))
         self.shot("%s-%s" % (name, dialog["text"]))
+        if dialog["text"] == TIP_CAPTION:
+            self.check_tip(dialog)
         # Each tab of the dialog, by mouse.
         for tab in [w for w in dialog["windows"] if w["class"] == "SysTabControl32" and w["visible"]]:
             for index, item in enumerate(tab["tabs"]):
@@ -538,6 +545,86 @@ class Tour:
                 self.click(*centre(ok[0]["rect"]))
                 self.until(self.gone(dialog["hwnd"]), 4)
         self.shot("crawled")
+
+    def check_tip(self, dialog):
+        """The tip of the day shows its picture at the left of its white area and the heading
+        beside it, above the tip's text."""
+        def tip_ink(s):
+            top = next((t for t in s["tops"] if t["hwnd"] == dialog["hwnd"]), None)
+            area = top and next((w for w in top["windows"] if w["id"] == TIP_AREA and "ink" in w), None)
+            text = top and next((w for w in top["windows"] if w["id"] == TIP_TEXT), None)
+            if not area or not text:
+                return None
+            band = area["ink"][:max(1, (text["rect"][1] - area["rect"][1]) // INK_CELL)]
+            picture = any("1" in row[:6] for row in band)
+            heading = any("1" in row[7:] for row in band)
+            return (picture, heading) if picture and heading else None
+        state, seen = self.until(tip_ink, 3)
+        top = next((t for t in state["tops"] if t["hwnd"] == dialog["hwnd"]), None)
+        area = top and next((w for w in top["windows"] if w["id"] == TIP_AREA and "ink" in w), None)
+        self.record("tip-picture-heading", bool(seen),
+                    "the tip's white area shows no picture and heading above its text: %s" %
+                    (" / ".join(area["ink"][:6]) if area else "no area"))
+
+    def tour_status_bar(self):
+        """The maximised main window's status bar shows its last pane's text whole: the
+        Scroll Lock indicator, "SCRL" while the key is on."""
+        def last_pane(s):
+            bar = self.window(s, lambda w: w["class"] == STATUS_BAR and w["visible"] and w.get("panes"))
+            return bar and bar["panes"][-1]
+        state = self.describe()
+        if not last_pane(state):
+            self.record("status-last-pane", False, "the main window shows no status bar")
+            return
+        self.key("Scroll_Lock")
+        state, last = self.until(lambda s: (last_pane(s) or {}).get("text") and last_pane(s), 3)
+        main = self.main_top(state)
+        if not last:
+            self.record("status-last-pane", False, "Scroll Lock on, the last pane of the status bar shows no text")
+        else:
+            width = last["rect"][2] - last["rect"][0]
+            # The text starts 3 pixels in, and the pane's edge takes its last pixel.
+            self.record("status-last-pane", main["zoomed"] and last["textWidth"] + 4 <= width,
+                        "%s, the last pane \"%s\" needs %d pixels and has %d" %
+                        ("maximised" if main["zoomed"] else "not maximised", last["text"], last["textWidth"] + 4, width))
+            self.shot("status-bar-scroll-lock")
+        self.key("Scroll_Lock")
+        self.until(lambda s: not (last_pane(s) or {}).get("text"), 3)
+
+    def tour_edited_url(self, origin):
+        """A URL edited in the grid shows in the crawl page's sitemap text once the user
+        comes back to the crawl page."""
+        edited = origin + "/tour-edited.html"
+        state = self.select_page(self.edit_page)
+        grid = self.grid(state)
+        if not grid:
+            raise TourFailed("the edit page shows no grid")
+        # The URL's cell is picked by a click on the cell beside it and Left (a click on the
+        # focus cell would open its editor on the old text); the typing opens the editor.
+        cell = grid["grid"]["firstCell"]
+        self.click(cell[2] + 20, (cell[1] + cell[3]) // 2)
+        self.key("Left")
+        self.xdo("type", "--delay", "10", edited)
+        self.key("Return")
+        self.until(lambda s: not self.window(s, lambda w: w["class"] == "Edit" and w["visible"] and
+                                             w["parent"] == grid["hwnd"]), 2)
+        self.shot("grid-url-edited")
+        self.select_page(self.crawl_page)
+        state, shown = self.until_editor_holds("<loc>%s</loc>" % edited)
+        self.record("edited-url-on-crawl-page", bool(shown),
+                    "the crawl page's sitemap text does not show the URL edited on the edit page")
+        self.shot("crawl-page-after-edit")
+
+    def until_editor_holds(self, text, seconds=3):
+        deadline = time.monotonic() + seconds
+        while True:
+            state = self.describe(editor=True)
+            if any(w["class"] == "Scintilla" and w["visible"] and text in w.get("wholeText", "")
+                   for top in state["tops"] for w in top["windows"]):
+                return state, True
+            if time.monotonic() > deadline:
+                return state, None
+            time.sleep(0.05)
 
     def view_tabs(self, state):
         return self.window(state, lambda w: w["class"] == "SysTabControl32" and w["id"] == self.ids["IDC_VIEW_TABS"])
@@ -978,6 +1065,11 @@ class Tour:
         self.record("start-first-enter", bool(closed), "the first Enter did not confirm \"%s\"" % dialog["text"])
         if not closed:
             self.close_with("Escape", dialog, "restart")
+        if self.stored_frame_state() == 2:
+            state, zoomed = self.until(lambda s: any(t["hwnd"] == s["main"] and t["zoomed"] for t in s["tops"]), 2)
+            main = self.main_top(state)
+            self.record("start-maximised-after-selection", bool(zoomed),
+                        "after the selection the main window is not maximised (%s)" % main["rect"])
         # What the start shows after it (the tip of the day) is closed as at the first start.
         for _ in range(3):
             state, shown = self.until(lambda s: self.dialogs(s), 2)
@@ -987,13 +1079,25 @@ class Tour:
         self.shot("restarted")
         self.tour_exit()
 
+    def stored_frame_state(self):
+        """The main window's state the last run stored ("Main Frame State"), or None."""
+        path = os.path.join(self.home, "config", "Brackwen", "HKEY_CURRENT_USER.reg")
+        try:
+            with open(path, encoding="utf-8", errors="replace") as profile:
+                match = re.search(r'"Main Frame State"=dword:([0-9a-fA-F]{8})', profile.read())
+        except OSError:
+            return None
+        return int(match.group(1), 16) if match else None
+
     def run(self, origin):
         self.inner_buttons = {"Options": ["Filters", "Set Default"]}
         self.enter_actions = self.enter_plan(origin)
         self.step("start-up", self.handle_start_up)
+        self.step("status bar", self.tour_status_bar)
         self.step("crawl", lambda: self.tour_crawl(origin))
         self.step("pages", self.tour_pages)
         self.step("grid", self.tour_grid)
+        self.step("edited URL", lambda: self.tour_edited_url(origin))
         self.step("menus", self.tour_menus)
         # The shortcuts before the shortcut editor's OK, which rebuilds the table.
         self.step("shortcuts", self.tour_shortcuts)

@@ -481,6 +481,66 @@ std::string ToolbarJson(HWND toolbar) {
     return out + ",\"drawnPixels\":" + std::to_string(drawn);
 }
 
+// The panes of a status bar: each one's text, where it shows and how wide its text is
+// in the bar's font.
+std::string StatusPanesJson(HWND bar) {
+    std::string out = "\"panes\":[";
+    const auto count = SendMessageA(bar, SB_GETPARTS, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto length = LOWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, static_cast<WPARAM>(i), 0));
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        RECT r{};
+        SendMessageA(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        out += std::string(i ? "," : "") + "{\"text\":" + Quoted(text) + ",\"rect\":" + RectJson(r) +
+               ",\"textWidth\":" + std::to_string(MeasureText(bar, text, DT_SINGLELINE | DT_NOPREFIX, 1000).cx) + "}";
+    }
+    return out + "]";
+}
+
+// Where a white panel shows something other than white, as a person sees it on the
+// window (whatever window painted it): one row of cells a line, '1' where a cell of
+// kInkCell pixels holds a pixel that is not white.
+constexpr int kInkCell = 8;
+std::string InkJson(HWND panel, HWND top) {
+    RECT r = ScreenRectOf(panel);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = GetDC(top);
+    std::string out = "\"ink\":[";
+    for (int y = r.top; y < r.bottom; y += kInkCell) {
+        std::string row;
+        for (int x = r.left; x < r.right; x += kInkCell) {
+            bool ink = false;
+            for (int dy = 0; dy < kInkCell && y + dy < r.bottom && !ink; ++dy)
+                for (int dx = 0; dx < kInkCell && x + dx < r.right && !ink; ++dx)
+                    ink = GetPixel(dc, x + dx, y + dy) != RGB(255, 255, 255);
+            row += ink ? '1' : '0';
+        }
+        out += std::string(y == r.top ? "" : ",") + Quoted(row);
+    }
+    ReleaseDC(top, dc);
+    return out + "]";
+}
+
+std::string EditorTextJson(HWND editor) {
+    const auto length = SendMessageA(editor, SCI_GETLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    SendMessageA(editor, SCI_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    return "\"wholeText\":" + Quoted(text);
+}
+
+// The first shown cell of the first column that is not fixed, on the screen.
+std::string FirstCellJson(CGridCtrl* grid) {
+    CCellRange visible = grid->GetVisibleNonFixedCellRange();
+    RECT cell{};
+    grid->GetCellRect(visible.GetMinRow(), grid->GetFixedColumnCount(), &cell);
+    MapWindowPoints(grid->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&cell), 2);
+    return RectJson(cell);
+}
+
 std::string GridJson(CGridCtrl* grid) {
     CCellRange visible = grid->GetVisibleNonFixedCellRange();
     CCellID focus = grid->GetFocusCell();
@@ -488,8 +548,10 @@ std::string GridJson(CGridCtrl* grid) {
            ",\"fixedRows\":" + std::to_string(grid->GetFixedRowCount()) +
            ",\"firstVisible\":" + std::to_string(visible.GetMinRow()) +
            ",\"lastVisible\":" + std::to_string(visible.GetMaxRow()) + ",\"focusRow\":" + std::to_string(focus.row) +
-           ",\"focusColumn\":" + std::to_string(focus.col) + "}";
+           ",\"focusColumn\":" + std::to_string(focus.col) + ",\"firstCell\":" + FirstCellJson(grid) + "}";
 }
+
+bool g_editorText = false;
 
 void DescribeWindow(std::string& out, HWND hwnd, HWND top) {
     const RECT r = ScreenRectOf(hwnd);
@@ -509,6 +571,12 @@ void DescribeWindow(std::string& out, HWND hwnd, HWND top) {
         out += "," + GridJson(grid);
     if (cls == "Button")
         out += ",\"checked\":" + std::to_string(SendMessageA(hwnd, BM_GETCHECK, 0, 0));
+    if (cls == STATUSCLASSNAMEA)
+        out += "," + StatusPanesJson(hwnd);
+    if (cls == "Static" && (StyleOf(hwnd) & SS_TYPEMASK) == SS_WHITERECT)
+        out += "," + InkJson(hwnd, top);
+    if (cls == "Scintilla" && g_editorText)
+        out += "," + EditorTextJson(hwnd);
     out += "}";
     for (HWND child : ChildrenOf(hwnd))
         DescribeWindow(out, child, top);
@@ -544,7 +612,8 @@ std::string Describe(bool check) {
         first = false;
         out += "{\"hwnd\":" + HandleJson(top) + ",\"class\":" + Quoted(cls) + ",\"text\":" + Quoted(TextOf(top)) +
                ",\"rect\":" + RectJson(ScreenRectOf(top)) + ",\"owner\":" + HandleJson(GetWindow(top, GW_OWNER)) +
-               ",\"enabled\":" + (IsWindowEnabled(top) ? "true" : "false");
+               ",\"enabled\":" + (IsWindowEnabled(top) ? "true" : "false") +
+               ",\"zoomed\":" + (IsZoomed(top) ? "true" : "false");
         if (HMENU bar = GetMenu(top)) {
             out += ",\"menuBar\":" + MenuItemsJson(top, bar);
             // The menus of the bar that are open now.
@@ -592,8 +661,8 @@ void WriteAtomically(const std::string& path, const std::string& text) {
     std::filesystem::rename(temporary, path);
 }
 
-// Answers the request waiting in the folder, if any: "describe <n> [check]" writes
-// reply-<n>.json.
+// Answers the request waiting in the folder, if any: "describe <n> [check|editor]" writes
+// reply-<n>.json; "editor" adds the editors' whole texts.
 void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
     if (g_answering)
         return;
@@ -613,7 +682,9 @@ void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
     if (verb != "describe" || number.empty())
         return;
     g_answering = true;
+    g_editorText = check == "editor";
     WriteAtomically(g_folder + "/reply-" + number + ".json", Describe(check == "check"));
+    g_editorText = false;
     g_answering = false;
 }
 

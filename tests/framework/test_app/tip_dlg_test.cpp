@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/message_queue.h"
+#include "tests/framework/modal_steps.h"
 #include "tests/framework/test_app/test_application.h"
 
 namespace {
 
+using corvale::framework::testing::ItemRect;
+using corvale::framework::testing::ModalSteps;
 using corvale::framework::testing::TestAppRun;
 
 class TipDlgTest : public ::testing::Test {
@@ -53,6 +56,37 @@ TEST_F(TipDlgTest, CommentsAndBlanksAreSkippedAndTheLastTipWrapsToTheFirst) {
     AfxGetApp()->WriteProfileString("Tip", "TimeStamp", "Thu Jan  1 00:00:00 1970\n");
     CTipDlg dlg;
     EXPECT_EQ(dlg.m_strTip, "One\n");
+}
+
+// The tip area as the open dialog shows it, every window painted: white, the bulb at
+// its left and the heading in dark text beside the bulb.
+TEST_F(TipDlgTest, TheTipAreaShowsTheBulbAndTheHeadingOnWhite) {
+    WriteTips("One\n");
+    constexpr int kBulb = 40;
+    int bulbPixels = 0, headingPixels = 0;
+    COLORREF corner = 0;
+    ModalSteps steps;
+    steps.WhenOpen("Tip of the day", [&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const CRect area = ItemRect(dialog, IDC_TIP_AREA);
+        HDC dc = ::GetDC(dialog);
+        for (int y = area.top; y < area.top + kBulb; ++y) {
+            for (int x = area.left; x < area.left + kBulb; ++x)
+                bulbPixels += ::GetPixel(dc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+            for (int x = area.left + kBulb; x < area.right; ++x)
+                headingPixels += ::GetPixel(dc, x, y) == RGB(0, 0, 0) ? 1 : 0;
+        }
+        corner = ::GetPixel(dc, area.right - 2, area.bottom - 2);
+        ::ReleaseDC(dialog, dc);
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CTipDlg dlg;
+    dlg.DoModal();
+    ASSERT_TRUE(steps.Ran());
+    EXPECT_GT(bulbPixels, kBulb * kBulb / 4) << "the bulb at the area's left";
+    EXPECT_GT(headingPixels, 20) << "the heading's dark text beside it";
+    EXPECT_EQ(corner, RGB(255, 255, 255)) << "the area is white";
 }
 
 TEST_F(TipDlgTest, AFileWithoutTipsEndsWithAnEmptyTip) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/geometry.h"
 
@@ -145,6 +147,26 @@ TEST_F(TabFidelityTest, SetCurFocusMovesTheFocusOfButtonsAndSelectsTabs) {
     EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(SendMessageA(tabs, TCM_GETCURFOCUS, 0, 0), 2);
     EXPECT_EQ(CodesFrom(1023), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+}
+
+// The parent hears TCN_SELCHANGING while the old tab is still selected (it may refuse the
+// change) and TCN_SELCHANGE once the new one is: a handler of the change reads the new
+// selection. So does a handler of a keyboard move.
+TEST_F(TabFidelityTest, TheChangeIsToldAfterTheSelectionMoved) {
+    HWND tabs = Tabs(0, {"One", "Two", "Three"});
+    std::vector<std::pair<UINT, LRESULT>> seen;
+    AnswerNotices([&](const NMHDR* header, LPARAM, LRESULT*) {
+        if (header->code == TCN_SELCHANGING || header->code == TCN_SELCHANGE)
+            seen.emplace_back(header->code, SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+        return false;
+    });
+    POINT at = CentreOf(TabItemRect(tabs, 2));
+    corvale::user::ClickAt(tabs, at);
+    Pump();
+    SendMessageA(tabs, WM_KEYDOWN, VK_LEFT, 0);
+    const std::vector<std::pair<UINT, LRESULT>> expected = {
+        {TCN_SELCHANGING, 0}, {TCN_SELCHANGE, 2}, {TCN_SELCHANGING, 2}, {TCN_SELCHANGE, 1}};
+    EXPECT_EQ(seen, expected);
 }
 
 // TCM_REMOVEIMAGE takes the picture out of the image list and renumbers the tabs' images,

@@ -292,6 +292,37 @@ TEST_F(MDIChildSizeDockTest, AFloatingDocumentsFrameActivatedMakesItsChildTheAct
     EXPECT_FALSE(pSecond->m_wndViewBar.IsActive());
 }
 
+// A floating document's frame (in the classic look) shows itself active only together
+// with its child: told it is activated while another child is the active one, it keeps
+// its look and answers 0; otherwise its own handling runs.
+TEST_F(MDIChildSizeDockTest, AFloatingDocumentsFrameLooksActiveOnlyWithItsChild) {
+    COXMDIChildWndSizeDock* pFirst = OpenChild("Report");
+    COXMDIChildWndSizeDock* pSecond = OpenChild("Notes");
+    pSecond->DockAsBar();
+    m_pFrame->FloatControlBar(&pSecond->m_wndViewBar, CPoint(300, 300));
+    corvale::user::PumpPending();
+    CFrameWnd* pMiniFrame = pSecond->m_wndViewBar.GetParentFrame();
+    ASSERT_NE(dynamic_cast<COXSizableMiniDockFrameWnd*>(pMiniFrame), nullptr);
+    const struct {
+        const char* what;
+        COXMDIChildWndSizeDock* clicked;
+        BOOL bActive;
+        LRESULT result;
+    } cases[] = {
+        {"another child active, the frame activated", pFirst, TRUE, FALSE},
+        {"another child active, the frame deactivated", pFirst, FALSE, TRUE},
+        {"its child active, the frame activated", pSecond, TRUE, TRUE},
+        {"its child active, the frame deactivated", pSecond, FALSE, TRUE},
+    };
+    for (const auto& c : cases) {
+        // The user makes a child the active one by a click in its view.
+        corvale::user::ClickWindow(ViewOf(c.clicked)->m_hWnd);
+        corvale::user::PumpPending();
+        ASSERT_EQ(m_pFrame->GetActiveChild(), c.clicked) << c.what;
+        EXPECT_EQ(pMiniFrame->SendMessage(WM_NCACTIVATE, c.bActive), c.result) << c.what;
+    }
+}
+
 TEST_F(MDIChildSizeDockTest, HidingTheBarCheckBarOfTheActiveFloatWindowMovesTheActivationOn) {
     COXMDIChildWndSizeDock* pChild = OpenChild("Report");
     docking_test::COpenSizeBar bar;
