@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -370,14 +371,26 @@ CString GetComputerNameText() {
     return buffer;
 }
 
-bool WriteTextFileAtomically(const CString& path, const CString& text) {
+namespace {
+
+bool WriteThroughSavingFile(const CString& path, const std::function<void(CFileHandle& file)>& write) {
     try {
         CFileHandle file(path);
         file.Create();
-        file.WriteString(text);
+        write(file);
         file.Close();
         return true;
     } catch (const CString&) {
         return false;
     }
+}
+
+}  // namespace
+
+bool WriteTextFileAtomically(const CString& path, const CString& text) {
+    return WriteThroughSavingFile(path, [&](CFileHandle& file) { file.WriteString(text); });
+}
+
+bool WriteFileAtomically(const CString& path, const void* bytes, DWORD count) {
+    return WriteThroughSavingFile(path, [&](CFileHandle& file) { file.WriteBlock(bytes, count); });
 }

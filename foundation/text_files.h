@@ -57,3 +57,5 @@ CString GetComputerNameText();
 // Writes `text` to `path` through a temporary file that replaces the old one only when
 // the whole text is written: true on success.
 bool WriteTextFileAtomically(const CString& path, const CString& text);
+// The same for bytes written as they are.
+bool WriteFileAtomically(const CString& path, const void* bytes, DWORD count);

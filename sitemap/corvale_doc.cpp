@@ -116,7 +116,10 @@ void CCorvaleDoc::Serialize(CArchive& ar) {
     BYTE version = 0;  // read and ignored: every version so far reads the same way
     int count = 0;
     ar >> version >> count;
-    count = std::max(count, 0);
+    // No list has fewer than no records: a negative count is damage, told as the file's
+    // format, not an empty list.
+    if (count < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     // A count the rest of the file cannot hold fails at once, as it would at its first
     // missing record; any other gets its room in the list in one go.
     ar.EnsureAvailable(static_cast<ULONGLONG>(count), kSmallestRecordBytes);

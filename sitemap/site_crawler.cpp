@@ -34,9 +34,19 @@ CString EndStatus(const char* outcome, INT_PTR count, double seconds) {
 
 bool IsClientError(DWORD status) { return status >= 400 && status < 500; }
 
+// True when the server sent the body encoded (compressed), which the program never asks
+// for: the request gets the body as it came, as the system's HTTP client gives it
+// unless told to decode, and no link can be read from it.
+bool IsEncoded(const CCrawlPage& page) {
+    CString encoding = page.contentEncoding;
+    encoding.Trim();
+    return !encoding.IsEmpty() && encoding.CompareNoCase("identity") != 0;
+}
+
 // A page that brought an answer the crawl can read links from.
 bool IsAnswered(const CCrawlPage& page) {
-    return page.error == 0 && page.refusedRedirect.IsEmpty() && page.status != 0 && page.status < 400;
+    return page.error == 0 && page.refusedRedirect.IsEmpty() && page.status != 0 && page.status < 400 &&
+           !IsEncoded(page);
 }
 
 // True unless the answer names a type other than HTML.
@@ -64,6 +74,9 @@ CString FailureReason(const CCrawlPage& page) {
         reason = "no answer came";
     } else if (page.status >= 400) {
         reason.Format("the server answered with status %u", static_cast<unsigned>(page.status));
+    } else if (IsEncoded(page)) {
+        reason = "the server sent the page encoded (" + page.contentEncoding +
+                 ") though it was not asked to, so no link could be read from it";
     }
     return reason;
 }

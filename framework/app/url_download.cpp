@@ -120,6 +120,7 @@ bool FetchBody(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlDownloadTi
                 continue;
             }
             file->QueryInfo(HTTP_QUERY_CONTENT_TYPE, result.contentType);
+            file->QueryInfo(HTTP_QUERY_CONTENT_ENCODING, result.contentEncoding);
             // Only 404 counts as failed: any other answer's body is what the server sent.
             ok = status != HTTP_STATUS_NOT_FOUND && ReadBody(*file, bound, sink);
             break;

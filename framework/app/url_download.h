@@ -36,6 +36,7 @@ struct UrlDownloadResult {
     DWORD error = 0;      // the internet error that ended the exchange; 0 when none did
     CString finalUrl;     // the address that answered, after the redirects followed
     CString contentType;  // the last answer's Content-Type, as sent
+    CString contentEncoding;  // its Content-Encoding, as sent: the body is as it came, not decoded
     CString refusedRedirect;  // the target of a redirect not followed; the status is then the redirect's
 };
 

@@ -6,6 +6,7 @@
 #include "framework/app/based_app.h"
 #include "framework/app/message_boxes.h"
 #include "framework/util/settings_file.h"
+#include "foundation/text_files.h"
 #include "platform/core/file_api.h"
 #include "platform/core/global_memory.h"
 
@@ -359,21 +360,10 @@ bool CAcceleratorManager::Write() {
     if (path.IsEmpty())
         return false;
     const std::vector<BYTE> bytes = GetFileBytes();
-    // Written beside the file and then put in its place, so a failed write never
-    // leaves half a file.
-    const CString temporary = path + ".new";
-    HANDLE file = ::CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && ::FlushFileBuffers(file);
-    ::CloseHandle(file);
-    if (!ok || !::MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFile(temporary);
-        return false;
-    }
-    return true;
+    // Written to a file of this save's own beside it and then put in its place: a failed
+    // write never leaves half a file, and another copy of the program writing at the
+    // same time neither shares nor deletes that file.
+    return WriteFileAtomically(path, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 void CAcceleratorManager::Load(HKEY root, LPCTSTR keyText) {

@@ -158,6 +158,14 @@ class SharedBlock {
         return block;
     }
 
+    // Lets go of the file without the last-close clean-up, for a block that failed to
+    // open while its opener holds the folder lock (which the clean-up would wait for).
+    void Discard(bool removeFile) {
+        if (removeFile && !m_path.empty())
+            unlink(m_path.c_str());
+        m_path.clear();
+    }
+
     bool MapHeader() {
         void* address = mmap(nullptr, HeaderSize(), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
         if (address == MAP_FAILED)
@@ -221,10 +229,20 @@ BlockRegistry& Registry() {
     return *registry;
 }
 
-bool SetUpNewFile(int fd, const Creation& creation) {
+// Gives a new object's file its size. The storage is reserved, not left sparse: a page
+// of a mapped file that the file system cannot store raises SIGBUS when first written,
+// so a full disk must show here, as an error the caller sees (ERROR_DISK_FULL). An
+// unnamed object's memory file reserves only its header page: its data pages come from
+// memory as they are touched, like any other memory the program takes.
+bool SetUpNewFile(int fd, const Creation& creation, bool reserveData) {
     const std::uint64_t total = HeaderSize() + creation.dataSize;
-    if (ftruncate(fd, static_cast<off_t>(total)) != 0) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    const std::uint64_t reserved = reserveData ? total : HeaderSize();
+    int result = posix_fallocate(fd, 0, static_cast<off_t>(reserved));
+    if (result == 0 && reserved < total && ftruncate(fd, static_cast<off_t>(total)) != 0)
+        result = errno;
+    if (result != 0) {
+        DWORD error = WinErrorFromErrno(result);
+        SetLastError(error == ERROR_DISK_FULL || error == ERROR_WRITE_PROTECT ? error : ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     return true;
@@ -238,7 +256,9 @@ std::shared_ptr<SharedBlock> NewUnnamedBlock(const Creation& creation) {
         return nullptr;
     }
     auto block = SharedBlock::Make(fd, {}, {}, {});
-    if (!SetUpNewFile(fd, creation) || !block->MapHeader()) {
+    if (!SetUpNewFile(fd, creation, false))
+        return nullptr;
+    if (!block->MapHeader()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -311,12 +331,13 @@ std::shared_ptr<SharedBlock> OpenNamedBlock(const std::string& name, bool create
         return nullptr;
     }
     auto block = SharedBlock::Make(fd, folder, path, name);
-    if (fresh && !SetUpNewFile(fd, creation)) {
-        unlink(path.c_str());
+    if (fresh && !SetUpNewFile(fd, creation, true)) {
+        block->Discard(true);
         return nullptr;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) < HeaderSize() || !block->MapHeader()) {
+        block->Discard(fresh);
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -324,6 +345,7 @@ std::shared_ptr<SharedBlock> OpenNamedBlock(const std::string& name, bool create
         InitHeader(block->Header(), creation.kind, creation.dataSize, creation.readOnly, creation.manualReset,
                    creation.signalled);
     if (block->Header()->magic != kBlockMagic || block->Header()->kind != creation.kind) {
+        block->Discard(false);
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }

@@ -328,10 +328,15 @@ void RegistryStore::KeepDamagedFile(const HiveState& state) {
     if (!old)
         return;
     const std::string keep = state.path + ".bad";
-    const std::string temporary = keep + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const std::string temporary = ReserveSavingFile(keep);
+    if (temporary.empty())
         return;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    ::fchmod(fd, 0600);
     bool written = WriteAll(fd, *old) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temporary.c_str(), keep.c_str()) != 0) {

@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/clock.h"
 #include "platform/core/linux_path.h"
 #include "platform/core/process_api.h"
+#include "platform/core/saving_file.h"
 #include "platform/core/user_folders.h"
 
 namespace corvale::web {
@@ -108,9 +110,16 @@ bool WriteStoreIndex(const std::string& path, const std::vector<StoreRecord>& re
         text += '\n';
     }
     if (!EnsureFolder(ParentFolder(path))) return false;
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    // Each write its own file: another copy of the program writing the same store at
+    // the same time neither cuts nor deletes this one, and a reader sees one whole file.
+    const std::string temporary = ReserveSavingFile(path);
+    if (temporary.empty()) return false;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    ::fchmod(fd, 0600);
     bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -1,7 +1,8 @@
 // The index files of the browser's stores (cookies, cache, history). Each store is a
 // file of records, one per line, fields separated by tabs; a store reads its file on
 // every use, so a file deleted from outside reads as an empty store at once. Writes
-// are atomic: a temporary file in the same folder, flushed, renamed over the old one.
+// are atomic: a temporary file of the write's own in the same folder, flushed, renamed
+// over the old one.
 #pragma once
 
 #include <cstdint>

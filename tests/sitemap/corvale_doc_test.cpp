@@ -459,6 +459,27 @@ TEST_F(DocumentFlowTest, FileCutAtAnyByteFailsAndLeavesTheOpenDocumentAsItWas) {
     }
 }
 
+// A count below zero is a damaged file like any other count the file cannot hold: it is
+// reported and the open list stays, never shown as an empty list.
+TEST_F(DocumentFlowTest, NegativeCountIsReportedAsDamage) {
+    const std::string path = Path("negative.qxm");
+    for (const std::string& bytes : {std::string("\x01\xFF\xFF\xFF\xFF", 5), std::string("\x01\x00\x00\x00\x80", 5),
+                                     std::string("\x01\xFE\xFF\xFF\xFF\x01", 6)}) {
+        WriteFileBytes(path, bytes);
+        Doc()->DeleteAllLinks();
+        Doc()->AddLink("shown before");
+        Doc()->SetPathName(Path("other.qxm").c_str(), FALSE);
+        Doc()->SetModifiedFlag(FALSE);
+        corvale::user::ResetAnswers();
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
+        EXPECT_EQ(nullptr, m_app->OpenDocumentFile(path.c_str())) << Hex(bytes);
+        ASSERT_EQ(1u, corvale::user::ModalRecords().size()) << Hex(bytes);
+        EXPECT_EQ(corvale::user::ModalRecords()[0].text, path + "\nUnexpected file format.");
+        EXPECT_EQ((std::vector<std::string>{"shown before"}), Urls(*Doc()));
+        EXPECT_EQ(std::string(Doc()->GetPathName()), Path("other.qxm"));
+    }
+}
+
 TEST_F(DocumentFlowTest, EmptyFileOpensAsAnEmptyDocument) {
     std::string path = Path("empty.qxm");
     WriteFileBytes(path, "");

@@ -432,6 +432,25 @@ TEST_F(SiteCrawlerTest, ARedirectOutsideTheSiteIsNotFollowed) {
     std::filesystem::remove_all(folder);
 }
 
+// A start page the server sent compressed though the program never asks for that is
+// not decoded (the system's HTTP client hands the body over as it came): the crawl
+// fails with a sentence that says why no link was found, not "Complete. Total 1".
+TEST_F(SiteCrawlerTest, AnEncodedStartPageIsToldNotCompleted) {
+    TestHttpServer::BypassProxiesForLoopback();
+    TestHttpServer server;
+    ASSERT_TRUE(server.running());
+    const std::string start = server.url("/gzipped");
+    CSiteCrawler crawler(m_doc, m_filterWords, m_monitor);
+    crawler.CrawlSite(start.c_str());
+    EXPECT_EQ(crawler.GetStartFailure(),
+              CString(("Can't load " + start +
+                       "\r\nthe server sent the page encoded (gzip) though it was not asked to, so no link could be "
+                       "read from it.")
+                          .c_str()));
+    ASSERT_FALSE(m_monitor.statuses.empty());
+    EXPECT_EQ(m_monitor.statuses.back().rfind("Failed. Total 1.", 0), 0u) << m_monitor.statuses.back();
+}
+
 // Stop pressed while a page's answer never comes: the question is asked during the
 // download, and Yes ends the download and the crawl.
 SiteCrawlerTest* g_pStopTest = nullptr;

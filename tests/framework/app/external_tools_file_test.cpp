@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "framework/app/based_app.h"
 #include "platform/user/test_answers.h"
@@ -96,6 +103,44 @@ TEST_F(ExternalToolsFileTest, AFailedSaveAtExitIsReported) {
     EXPECT_EQ(corvale::user::ModalRecords()[0].caption, "Error");
     EXPECT_NE(corvale::user::ModalRecords()[0].text.find("ExternalTools.ini"), std::string::npos);
     EXPECT_EQ(m_app.app.m_arrExternalTools.GetSize(), 0) << "the tools are deleted at exit";
+}
+
+// The list is read at start: a device, a pipe or a huge file in its place must not hold
+// the start. It is set aside as ".bad" and the list stays empty. Each case runs in a
+// copy of the test under a time limit, for a read without end would never return.
+TEST_F(ExternalToolsFileTest, ASpecialOrHugeFileIsSetAsideUnread) {
+    const std::string path = File();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to an endless device", [&] { ::symlink("/dev/zero", path.c_str()); }},
+        {"a pipe no one writes to", [&] { ::mkfifo(path.c_str(), 0600); }},
+        {"a sparse file of 10 GB",
+         [&] {
+             std::ofstream{path};
+             ::truncate(path.c_str(), 10ll << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path + ".bad");
+        c.make();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            const bool read = m_app.app.LoadExternalTools();
+            ::_exit(!read && m_app.app.m_arrExternalTools.GetSize() == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        struct stat kept {};
+        EXPECT_NE(0, ::lstat(path.c_str(), &kept)) << "the file is no longer in its place";
+        EXPECT_EQ(0, ::lstat((path + ".bad").c_str(), &kept)) << "it is kept as .bad";
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // accelerator manager over the test application's main frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "framework/shortcuts/accelerator_manager.h"
 #include "tests/framework/test_app/test_application.h"
@@ -51,7 +53,9 @@ TEST_F(ShortcutFileTest, WriteThenLoadRestoresTheChords) {
     Command(57601)->Add(FVIRTKEY | FCONTROL | FSHIFT, 'K', false);
     ASSERT_TRUE(manager.Write());
     EXPECT_EQ(ReadBytes(path), manager.GetFileBytes()) << "byte for byte";
-    EXPECT_FALSE(std::filesystem::exists(static_cast<LPCTSTR>(path + ".new"))) << "no temporary file is left";
+    for (const auto& entry : std::filesystem::directory_iterator(static_cast<LPCTSTR>(run.App().GetAppFolder())))
+        EXPECT_EQ(entry.path().filename().string().find("Users_Shortcuts.shortcuts."), std::string::npos)
+            << "a temporary file is left: " << entry.path();
 
     Command(57665)->DeleteUserAccel();
     Command(57601)->DeleteUserAccel();
@@ -86,6 +90,49 @@ TEST_F(ShortcutFileTest, TheApplicationAsConfiguredWritesNoFile) {
         configured.AddCommand(57665, "File - Exit");
     }
     EXPECT_FALSE(std::filesystem::exists(static_cast<LPCTSTR>(path)));
+    run.Stop();
+}
+
+// Two writers at once (as two copies of the program saving their shortcuts) each write
+// through a file of their own: every write succeeds, and a reader meanwhile finds the
+// file whole, one writer's bytes or the other's, never empty or mixed.
+TEST_F(ShortcutFileTest, TwoWritersAtOnceLeaveOneWholeFile) {
+    CAcceleratorManager other;
+    other.Initialize(frame, true);
+    other.AddCommand(57665, "File - Exit");
+    CCmdAccelOb* exit = nullptr;
+    other.m_mapAccelTable.Lookup(57665, exit);
+    ASSERT_NE(exit, nullptr);
+    exit->Add(FVIRTKEY | FCONTROL, 'Q', false);
+    Command(57601)->Add(FVIRTKEY | FCONTROL | FSHIFT, 'K', false);
+    const std::vector<BYTE> mine = manager.GetFileBytes();
+    const std::vector<BYTE> theirs = other.GetFileBytes();
+    ASSERT_NE(mine, theirs);
+    ASSERT_TRUE(manager.Write());
+
+    constexpr int kRounds = 300;
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> failedWrites{0};
+    auto writer = [&](CAcceleratorManager& writing) {
+        for (int i = 0; i < kRounds; ++i)
+            if (!writing.Write())
+                ++failedWrites;
+        --writersLeft;
+    };
+    int badReads = 0;
+    std::thread first(writer, std::ref(manager));
+    std::thread second(writer, std::ref(other));
+    while (writersLeft > 0) {
+        const std::vector<BYTE> seen = ReadBytes(path);
+        if (seen != mine && seen != theirs)
+            ++badReads;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_EQ(badReads, 0);
+    const std::vector<BYTE> last = ReadBytes(path);
+    EXPECT_TRUE(last == mine || last == theirs);
     run.Stop();
 }
 

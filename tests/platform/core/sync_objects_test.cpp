@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/win_error.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -319,6 +320,41 @@ TEST(NamedObjectTest, ObjectLeftByDeadProcessesIsNew) {
     EXPECT_EQ(words[0], 0u);
     UnmapViewOfFile(words);
     CloseHandle(mapping);
+}
+
+// Named objects keep their state in files below the home. On a full disk the creation
+// fails with an error the caller can act on: a file left sparse would raise SIGBUS at
+// the first write through its mapping instead, ending the program.
+TEST(NamedObjectTest, CreationOnAFullDiskFailsWithDiskFull) {
+    corvale::test::TempHome home;
+    struct Case {
+        const char* name;
+        HANDLE (*create)(const char* name);
+    };
+    const Case cases[] = {
+        {"Sync_Full_Mutex", [](const char* name) { return CreateMutex(nullptr, TRUE, name); }},
+        {"Sync_Full_Event", [](const char* name) { return CreateEvent(nullptr, TRUE, FALSE, name); }},
+        {"Sync_Full_Map",
+         [](const char* name) {
+             return CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 1 << 20, name);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = InChild([&] {
+            if (!corvale::test::MountFullFileSystem(home.path()))
+                return 2;
+            HANDLE object = c.create(c.name);
+            if (object != nullptr || GetLastError() != ERROR_DISK_FULL)
+                return 1;
+            // The failed object leaves no file behind.
+            const std::string file = home.path() + "/run/objects/o_" + c.name;
+            return ::access(file.c_str(), F_OK) != 0 ? 0 : 3;
+        });
+        if (status == 2)
+            GTEST_SKIP() << "this system lets a process mount no file system of its own";
+        EXPECT_EQ(status, 0);
+    }
 }
 
 } // namespace

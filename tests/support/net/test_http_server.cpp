@@ -122,6 +122,14 @@ void TestHttpServer::Start(const std::string& siteFolder) {
             return false;
         });
     });
+    server.Get("/gzipped", [](const httplib::Request&, httplib::Response& response) {
+        // '<a href="next.html">next</a>' compressed, sent whether asked for or not.
+        static const char kCompressed[] =
+            "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\x49\x54\xc8\x28\x4a\x4d\xb3\x55\xca\x4b\xad\x28"
+            "\xd1\xcb\x28\xc9\xcd\x51\xb2\x03\x31\x6d\xf4\x13\xed\x00\x73\xd6\xc5\x5f\x1c\x00\x00\x00";
+        response.set_header("Content-Encoding", "gzip");
+        response.set_content(std::string(kCompressed, sizeof kCompressed - 1), "text/html");
+    });
     server.Get("/nul", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string("before\0after", 12), "text/plain");
     });

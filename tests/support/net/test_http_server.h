@@ -23,6 +23,7 @@ namespace corvale::test {
 //   /endless             a chunked body that never ends (until the client goes away)
 //   /stall               headers announcing 100 bytes, 10 of them, then nothing
 //   /nul                 "before" NUL "after"
+//   /gzipped             a page with one link, gzip-encoded whatever the request asked
 //   /bytes/<n>           n bytes of a repeating pattern (BodyByte(i) is byte i)
 //   /echo                the request's User-Agent and Referer, one per line
 //   /trickle/<ms>        an endless chunked body of one byte every <ms> milliseconds
