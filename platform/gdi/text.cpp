@@ -152,6 +152,27 @@ std::string CleanFaceName(const char* face) {
     return name;
 }
 
+// A face's full name (the face and its style, as "Tahoma Bold") chooses that face in that
+// style, as Windows matches full names of TrueType fonts: the style word is taken off the
+// name and the weight or slant raised to it.
+void TakeStyleFromFullName(std::string& face, int& weight, bool& italic) {
+    static const struct {
+        const char* suffix;
+        bool bold;
+        bool italic;
+    } styles[] = {{" Bold Italic", true, true}, {" Bold", true, false}, {" Italic", false, true}};
+    for (const auto& style : styles) {
+        const std::size_t length = std::strlen(style.suffix);
+        if (face.size() <= length || strcasecmp(face.c_str() + face.size() - length, style.suffix) != 0)
+            continue;
+        face.erase(face.size() - length);
+        if (style.bold)
+            weight = std::max(weight, static_cast<int>(FW_BOLD));
+        italic = italic || style.italic;
+        return;
+    }
+}
+
 bool MatchFamily(const char* family, int weight, bool italic, bool requireFamily, FaceFile* out) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -576,6 +597,7 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
     std::string face = CleanFaceName(faceBuffer);
     bool italic = lf.lfItalic != 0;
     int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
+    TakeStyleFromFullName(face, weight, italic);
     std::string key = face + "|" + std::to_string(weight) + "|" + std::to_string(italic) + "|" +
                       std::to_string(deviceHeight) + "|" + std::to_string(deviceWidth) + "|" +
                       std::to_string(lf.lfPitchAndFamily) + "|" + std::to_string(lf.lfQuality == NONANTIALIASED_QUALITY);
@@ -664,7 +686,9 @@ std::shared_ptr<FontMetrics> Realise(const LOGFONTA& lf, int deviceHeight, int d
 
 std::string ResolvedFontFile(const char* faceName, int weight, bool italic) {
     std::lock_guard<std::mutex> lock(TextMutex());
-    return FindFaceFile(CleanFaceName(faceName), weight, italic, 0).path;
+    std::string face = CleanFaceName(faceName);
+    TakeStyleFromFullName(face, weight, italic);
+    return FindFaceFile(face, weight, italic, 0).path;
 }
 
 // ---- Decoding ----

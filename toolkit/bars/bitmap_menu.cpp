@@ -23,6 +23,8 @@ constexpr int kMaxStreamItems = 1000;
 constexpr int kUnusedStreamBytes = 5;
 constexpr int kEmptyBodyWidth = 50;
 constexpr int kEmptyBodyHeight = 18;
+// The drop shadow beside and below a button whose menu is open.
+constexpr int kShadowWidth = 4;
 constexpr UINT kRedrawItemFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;  // 0x105
 constexpr UINT kFirstRecentFileID = 0xE110;
 constexpr UINT kLastRecentFileID = 0xE11F;
@@ -978,6 +980,7 @@ COXShadowedItemWnd::COXShadowedItemWnd(CToolBar* pToolBar, int nIndex, int nPlac
 LRESULT COXShadowedItemWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
+        CopyCoveredBar();
         COXBitmapMenu::GetMenuSkin()->OnPaintPopup(this);
         return 0;
     case WM_ERASEBKGND:
@@ -988,6 +991,30 @@ LRESULT COXShadowedItemWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+BOOL COXShadowedItemWnd::Cover(const CRect& rectButton) {
+    const CRect rectShadow(rectButton.left, rectButton.top, rectButton.right + kShadowWidth,
+                           rectButton.bottom + kShadowWidth);
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, AfxRegisterWndClass(0), "", WS_POPUP, rectShadow, nullptr, 0))
+        return FALSE;
+    ShowWindow(SW_SHOWNA);
+    UpdateWindow();
+    return TRUE;
+}
+
+// A window of its own does not let the bar show through it: the part of the bar it covers
+// is copied into it first, and the skin paints over that.
+void COXShadowedItemWnd::CopyCoveredBar() {
+    if (m_pToolBar == nullptr || !::IsWindow(m_pToolBar->m_hWnd))
+        return;
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    CPoint ptInBar = rectWindow.TopLeft();
+    m_pToolBar->ScreenToClient(&ptInBar);
+    CClientDC dc(this);
+    CClientDC dcBar(m_pToolBar);
+    dc.BitBlt(0, 0, rectWindow.Width(), rectWindow.Height(), &dcBar, ptInBar.x, ptInBar.y, SRCCOPY);
 }
 
 // ---- tracking from a bar ----
@@ -1028,9 +1055,7 @@ BOOL COXBitmapMenu::TrackPopupMenuFromBar(CToolBar* pBar, CWnd* pOwner, LPCRECT 
     rectStored.DeflateRect(0, 1);
     SetButtonRect(rectStored);
     COXShadowedItemWnd shadow(pBar, nIndex, nPlacement);
-    const CRect rectShadow(rectButton.left, rectButton.top, rectButton.right + 4, rectButton.bottom + 4);
-    shadow.CreateEx(WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE,
-                    rectShadow, nullptr, 0);
+    shadow.Cover(rectButton);
     const BOOL bResult = TrackPopupMenu(nFlags, point.x, point.y, pOwner, lpExclude);
     if (::IsWindow(shadow.m_hWnd))
         shadow.DestroyWindow();

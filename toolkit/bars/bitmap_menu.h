@@ -252,6 +252,9 @@ class COXShadowedItemWnd : public CWnd, public COXShadowedItemSkinClient {
     DECLARE_DYNAMIC(COXShadowedItemWnd)
 public:
     COXShadowedItemWnd(CToolBar* pToolBar, int nIndex, int nPlacement);
+    // Shows the window over a button (screen coordinates) and the shadow beside it,
+    // without taking the activation from the menu about to open.
+    BOOL Cover(const CRect& rectButton);
 
     // COXShadowedItemSkinClient
     CToolBar* GetItemToolBar() override { return m_pToolBar; }
@@ -260,6 +263,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CopyCoveredBar();
 
     CToolBar* m_pToolBar;
     int m_nIndex;

@@ -1125,7 +1125,7 @@ void COXMenuBar::DisplayPopupMenu(int nIndex) {
         DefWindowProc(TB_SETHOTITEM, static_cast<WPARAM>(nIndex), 0);
         DefWindowProc(TB_PRESSBUTTON, static_cast<WPARAM>(nIndex + 1), TRUE);
     }
-    TrackPopup(hPopup, nFlags, point, rectButton);
+    TrackPopup(hPopup, nFlags, point, rectButton, nIndex, nDirection);
     if (!::IsWindow(hWnd))
         return;
     if (m_nNextDropItem == -1) {
@@ -1143,10 +1143,17 @@ void COXMenuBar::DisplayPopupMenu(int nIndex) {
     PostMessage(WM_OX_MENUBAR_DROPITEM, static_cast<WPARAM>(m_nNextDropItem), 0);
 }
 
-UINT COXMenuBar::TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect& rectButton) {
+UINT COXMenuBar::TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect& rectButton, int nIndex,
+                            int nPlacement) {
     CWnd* pOwner = AfxGetMainWnd();
     if (pOwner == nullptr)
         pOwner = m_pFrameWnd;
+    // A popup the owner's organizer shows as a bitmap menu is tracked as a bitmap menu
+    // tracks itself from a bar: its button is covered and joined to it.
+    COXShadowedItemWnd shadow(this, nIndex, nPlacement);
+    if (pOwner != nullptr && nIndex < static_cast<int>(DefWindowProc(TB_BUTTONCOUNT, 0, 0)) &&
+        COXBitmapMenuOrganizer::FindOrganizer(pOwner->m_hWnd) != nullptr)
+        shadow.Cover(rectButton);
     const TrackingState saved = t_tracking;
     t_tracking.pBar = this;
     // The popup overlaps its button by a pixel: there the skins leave its border open.
@@ -1168,6 +1175,8 @@ UINT COXMenuBar::TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect
     t_tracking.bClosedByOwnButton = bClosedByOwnButton;
     if (auto* pMenu = dynamic_cast<COXBitmapMenu*>(CMenu::FromHandlePermanent(hPopup)))
         pMenu->SetButtonRect(CRect());
+    if (::IsWindow(shadow.m_hWnd))
+        shadow.DestroyWindow();
     return nResult;
 }
 

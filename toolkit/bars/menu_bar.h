@@ -150,7 +150,7 @@ protected:
     BOOL IsHorizontalBar() const { return (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
     BOOL ReadMenu(const std::vector<COXStoredMenuItem>& items, HMENU hMenu);
     void WriteMenu(CArchive& ar, HMENU hMenu);
-    UINT TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect& rectButton);
+    UINT TrackPopup(HMENU hPopup, UINT nFlags, CPoint point, const CRect& rectButton, int nIndex, int nPlacement);
     static LRESULT CALLBACK MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK MenuFilterProc(int nCode, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK MenuWatchProc(int nCode, WPARAM wParam, LPARAM lParam);

@@ -525,6 +525,26 @@ void DrawOpenBorder(CDC* pDC, const CRect& rect, int nPlacement, COLORREF clrBor
     pDC->SelectObject(pOldPen);
 }
 
+// The bar's button under its open menu, as the bar's own skin draws it but no longer
+// pressed: the menu joins it, and the button reads as the head of the menu.
+void DrawCoveredButton(CDC* pDC, const CRect& rect, COXShadowedItemSkinClient* pItem, COXSkin* pScheme) {
+    CToolBar* pToolBar = pItem->GetItemToolBar();
+    TBBUTTON button{};
+    const int nIndex = pItem->GetItemIndex();
+    if (pToolBar == nullptr || !::IsWindow(pToolBar->m_hWnd) || nIndex < 0 ||
+        !pToolBar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button)))
+        return;
+    // A menu bar is a skin client twice over, as a bar and as a menu bar: it is asked as the latter.
+    COXCoolToolBarSkinClient* pBar = dynamic_cast<COXMenuBarSkinClient*>(pToolBar);
+    if (pBar == nullptr)
+        pBar = dynamic_cast<COXCoolToolBarSkinClient*>(pToolBar);
+    auto* pBarSkin = dynamic_cast<COXToolbarSkinXP*>(pScheme->GetToolbarSkin());
+    if (pBar == nullptr || pBarSkin == nullptr)
+        return;
+    button.fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
+    pBarSkin->DrawButton(pDC, &button, rect, pBar, FALSE);
+}
+
 }  // namespace
 
 void COXMenuSkinXP::OnPaintPopup(CWnd* pPopupWnd) {
@@ -538,6 +558,9 @@ void COXMenuSkinXP::OnPaintPopup(CWnd* pPopupWnd) {
     pPopupWnd->GetClientRect(&rect);
     rect.right -= kShadowSize;
     rect.bottom -= kShadowSize;
+    // The button on the menu's image-column colour, so that the two read as one.
+    dc.FillSolidRect(&rect, m_pSkin->GetBackgroundColor());
+    DrawCoveredButton(&dc, rect, pItem, m_pSkin);
     DrawOpenBorder(&dc, rect, pItem->GetPlacement(), Sys(COLOR_BTNSHADOW));
     CRect rectWindow;
     pPopupWnd->GetWindowRect(&rectWindow);
@@ -595,19 +618,9 @@ void COXMenuSkin2003::OnPaintPopup(CWnd* pPopupWnd) {
     pPopupWnd->GetClientRect(&rect);
     rect.right -= kShadowSize;
     rect.bottom -= kShadowSize;
-    TBBUTTON button{};
-    const int nIndex = pItem->GetItemIndex();
-    if (nIndex >= 0 && pToolBar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button))) {
-        GetSkin2003()->FillGradient(&dc, rect, GetSkin2003()->GetMenuGradientLightColor(),
-                                    GetSkin2003()->GetMenuGradientDarkColor(), GRADIENT_FILL_RECT_V);
-        // The button as its own bar draws it, over the gradient.
-        auto* pBar = dynamic_cast<COXCoolToolBarSkinClient*>(pToolBar);
-        auto* pBarSkin = dynamic_cast<COXToolbarSkinXP*>(GetSkin2003()->GetToolbarSkin());
-        if (pBar != nullptr && pBarSkin != nullptr) {
-            button.fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
-            pBarSkin->DrawButton(&dc, &button, rect, pBar, FALSE);
-        }
-    }
+    GetSkin2003()->FillGradient(&dc, rect, GetSkin2003()->GetMenuGradientLightColor(),
+                                GetSkin2003()->GetMenuGradientDarkColor(), GRADIENT_FILL_RECT_V);
+    DrawCoveredButton(&dc, rect, pItem, m_pSkin);
     DrawOpenBorder(&dc, rect, pItem->GetPlacement(), GetSkin2003()->GetMenuBorderColor());
 }
 

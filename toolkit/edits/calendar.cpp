@@ -444,7 +444,13 @@ BEGIN_MESSAGE_MAP(COXCalendar, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONDOWN()
     ON_MESSAGE(WM_SETTINGCHANGE, &COXCalendar::OnSettingChange)
+    ON_MESSAGE(WM_GETFONT, &COXCalendar::OnGetFont)
 END_MESSAGE_MAP()
+
+// The font the calendar took from its parent: its popup copies it for the month grid.
+LRESULT COXCalendar::OnGetFont(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    return reinterpret_cast<LRESULT>(m_font.GetSafeHandle());
+}
 
 COXCalendar::COXCalendar()
     : m_dateMax(9999, 12, 31, 0, 0, 0), m_dateMin(100, 1, 1, 0, 0, 0),

@@ -103,6 +103,21 @@ void SetArguments(int argc, char** argv) {
 
 namespace {
 
+// A dialog that a scene opened over the frame is where the user works, as a dialog opened
+// from a running program is: it has the activation once the frame shows, and the frame's
+// caption goes inactive (showing the frame activated it, after the dialog).
+void ActivateOpenedDialog(CFrameWnd& frame) {
+    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        char szClass[16] = {};
+        ::GetClassName(hWnd, szClass, static_cast<int>(sizeof(szClass)));
+        if (::GetWindow(hWnd, GW_OWNER) == frame.m_hWnd && std::strcmp(szClass, "#32770") == 0 &&
+            ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd)) {
+            ::SetForegroundWindow(hWnd);
+            return;
+        }
+    }
+}
+
 // A skinned application, as a toolkit program is: scenes switch its look.
 class CDemoApp : public COXSkinnedApp {
 public:
@@ -136,6 +151,7 @@ public:
         frame->m_scene = found->second(*frame, frame->m_marks);
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
+        ActivateOpenedDialog(*frame);
         frame->SetTimer(kMarksTimer, 100, nullptr);
         return TRUE;
     }

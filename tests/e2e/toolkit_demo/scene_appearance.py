@@ -46,7 +46,9 @@ def run(demo):
         demo.fail("the dialog is not at %s in the frame: %s, frame %s" %
                   (DIALOG_OFFSET, demo.mark("dialog"), demo.mark("frame.client")))
     demo.settle(0.6)
+    demo.wait_caption_active("dialog")
     start = demo.shot("start")
+    demo.expect_caption_active(start, "dialog")
     # The images sit on the face colour, the chosen one (the third) on the highlight.
     left, top, right, bottom = demo.mark("images")
     inner = (left + 3, top + 3, right - 3, bottom - 3)

@@ -11,6 +11,8 @@
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "tests/toolkit/bars/custom_button_window.h"
+#include "toolkit/bars/bitmap_menu.h"
+#include "toolkit/bars/bitmap_menu_organizer.h"
 #include "toolkit/bars/cool_toolbar.h"
 #include "toolkit/decor/skinned_app.h"
 
@@ -29,20 +31,24 @@ const UINT kCustomizeIds[] = {41001, 41002, 41003, 41004};
 constexpr const char* kProfileSection = "Demo bars";
 constexpr const char* kStandardValue = "Standard";
 
-// A cool toolbar whose drop-down button opens a short history menu below itself.
+// A cool toolbar whose drop-down button opens a short history menu below itself while
+// the button is held down, as a bitmap menu in the program's look.
 class CDemoBar : public COXCoolToolBar {
+public:
+    COXBitmapMenuOrganizer* m_pOrganizer = nullptr;
+
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         const BOOL bHandled = COXCoolToolBar::OnChildNotify(message, wParam, lParam, pResult);
-        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TBN_DROPDOWN)
-            PostMessage(WM_COMMAND, kHistoryFirst - 1, 0);
-        return bHandled;
+        if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TBN_DROPDOWN)
+            return bHandled;
+        // Answered here: the menu has been shown, nothing further is to open one.
+        ShowHistory();
+        if (pResult != nullptr)
+            *pResult = TBDDRET_DEFAULT;
+        return TRUE;
     }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
-        if (nID == kHistoryFirst - 1 && nCode == CN_COMMAND) {
-            ShowHistory();
-            return TRUE;
-        }
         // The bar's own commands do nothing here but are there to be clicked.
         if (nID >= kCustomizeIds[0] && nID <= kHistoryId) {
             const UINT nKind = static_cast<UINT>(nCode);
@@ -54,20 +60,24 @@ protected:
     }
 
 private:
+    // The frame owns the menu: its organizer makes it a bitmap menu and draws its items.
     void ShowHistory() {
-        const int nIndex = CommandToIndex(kHistoryId);
-        if (nIndex < 0)
+        CFrameWnd* pFrame = GetParentFrame();
+        if (pFrame == nullptr || m_pOrganizer == nullptr)
             return;
-        CRect rect;
-        GetItemRect(nIndex, &rect);
-        ClientToScreen(&rect);
-        CMenu menu;
-        menu.CreatePopupMenu();
-        menu.AppendMenu(MF_STRING, kHistoryFirst, "Today");
-        menu.AppendMenu(MF_STRING, kHistoryFirst + 1, "Yesterday");
-        menu.AppendMenu(MF_STRING, kHistoryFirst + 2, "Last week");
-        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, rect.left, rect.bottom, this);
+        if (m_hHistory == nullptr) {
+            m_hHistory = ::CreatePopupMenu();
+            ::AppendMenu(m_hHistory, MF_STRING, kHistoryFirst, "Today");
+            ::AppendMenu(m_hHistory, MF_STRING, kHistoryFirst + 1, "Yesterday");
+            ::AppendMenu(m_hHistory, MF_STRING, kHistoryFirst + 2, "Last week");
+            m_pOrganizer->AddCreatedPopupMenu(m_hHistory);
+        }
+        m_pOrganizer->OnInitMenuPopup(CMenu::FromHandle(m_hHistory), 0, FALSE);
+        if (auto* pMenu = DYNAMIC_DOWNCAST(COXBitmapMenu, CMenu::FromHandlePermanent(m_hHistory)))
+            pMenu->TrackPopupMenuFromBar(this, pFrame);
     }
+
+    HMENU m_hHistory = nullptr;
 };
 
 class CBarsPanel : public CScenePanel {
@@ -75,6 +85,10 @@ public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         BeginScene(frame, marks);
         frame.EnableDocking(CBRS_ALIGN_ANY);
+        // The demo's commands have no handlers; they stay enabled in the history menu.
+        frame.m_bAutoMenuEnable = FALSE;
+        m_organizer.AttachFrameWnd(&frame);
+        m_standard.m_pOrganizer = &m_organizer;
 
         const DWORD dwBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
         m_standard.Create(&frame, dwBarStyle, kStandardBar);
@@ -117,6 +131,7 @@ public:
         StartMarking();
     }
     ~CBarsPanel() override {
+        m_organizer.DetachFrameWnd();
         // The prototype window lives as long as the scene; its copies go with their bars.
         if (m_comboType && m_comboType->m_hWnd)
             m_comboType->DestroyWindow();
@@ -166,6 +181,7 @@ private:
         m_pMarks->Mark("find", m_find);
     }
 
+    COXBitmapMenuOrganizer m_organizer;
     CDemoBar m_standard;
     CDemoBar m_find;
     std::unique_ptr<bars_test::CustomButtonWindow> m_comboType;

@@ -8,6 +8,10 @@ from scene_skins import WINDOW, XP_HOT
 SCENE = "bars"
 APPWORKSPACE = (128, 128, 128)
 BTNTEXT = (0, 0, 0)
+BTNFACE = (212, 208, 200)
+BTNSHADOW = (128, 128, 128)
+# The XP look's bar background, also its menus' image column.
+XP_COLUMN = (218, 215, 208)
 
 
 def look(demo, name):
@@ -18,7 +22,10 @@ def look(demo, name):
 
 def run(demo):
     demo.start(SCENE)
+    # A skinned program starts in the XP look: the classic one is chosen.
+    look(demo, "Classic")
     shot = demo.shot("classic")
+    demo.expect_colour(shot, "std.end", BTNFACE, where="topleft", what="the classic toolbar's face")
     demo.expect_colour(shot, "find.combo", WINDOW, where="topright", dx=-25, dy=12, what="the hosted combo's field")
 
     look(demo, "Office XP")
@@ -30,8 +37,12 @@ def run(demo):
     # The arrow part of the drop-down button opens the history menu below it.
     demo.click("std.history", where="topright", dx=-4, dy=6)
     demo.settle(0.5)
+    demo.wait_for_pixel("std.history.below", lambda pixel: tuple(pixel) != APPWORKSPACE)
     shot = demo.shot("xp-dropdown")
     demo.expect_not_colour(shot, "std.history.below", APPWORKSPACE, what="the history menu below its button")
+    demo.expect_colour(shot, "std.history.below", XP_COLUMN, where="topleft", what="the XP menu's image column")
+    demo.expect_colour(shot, "std.history", BTNSHADOW, where="topleft", dy=10,
+                       what="the open drop-down button's frame, joined to its menu")
     demo.key("Escape")
     shot = demo.shot("xp-dropdown-closed")
     demo.expect_colour(shot, "std.history.below", APPWORKSPACE, what="the panel once the menu closed")

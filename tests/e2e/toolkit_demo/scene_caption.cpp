@@ -85,7 +85,8 @@ public:
                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_dialogPainter.Attach(&m_dialog);
         const COXCaptionInfo dialogActive = Gradient(RGB(0, 176, 80), RGB(255, 255, 255), 1, 0);
-        const COXCaptionInfo dialogInactive = Gradient(RGB(160, 160, 160), RGB(40, 40, 40), 1, 0);
+        // Light text, as on the active caption: the gradient darkens to black under it.
+        const COXCaptionInfo dialogInactive = Gradient(RGB(160, 160, 160), RGB(240, 240, 240), 1, 0);
         m_dialogPainter.SetCaptionInfo(&dialogActive, TRUE);
         m_dialogPainter.SetCaptionInfo(&dialogInactive, FALSE);
         m_dialog.ShowWindow(SW_SHOWNOACTIVATE);

@@ -3,8 +3,6 @@ active, as clicks move the activation between them; a button in the dialog renam
 frame (and names it back) while the dialog keeps the activation, and the frame's
 inactive caption shows each new text."""
 
-import time
-
 SCENE = "caption"
 
 FRAME_ACTIVE = (0, 112, 224)      # square gradient, colour at the left
@@ -55,6 +53,15 @@ def check_captions(demo, shot, frame_active):
                        what="the middle of the dialog's caption")
 
 
+def expect_readable_inactive_dialog_text(demo, shot):
+    """The inactive dialog's title stands out light on its grey-to-black gradient."""
+    left, top, right, bottom = demo.mark("dialog.caption")
+    light = [(x, y) for x in range(left, left + (right - left) // 2) for y in range(top, bottom)
+             if min(shot.pixel(x, y)) > 200]
+    if len(light) < 10:
+        demo.fail("the inactive dialog caption shows no light text in %s" % shot.path)
+
+
 def renamed_text_shown(demo, shot):
     """Whether the inactive caption has text in the columns only the renamed text reaches."""
     left, top, right, bottom = demo.mark("frame.caption")
@@ -73,13 +80,9 @@ def settled_shot(demo, label, frame_active, seconds=5):
     left, top, right, bottom = demo.mark("dialog.caption")
     width = right - left
     expected = edges_gradient(DIALOG_INACTIVE if frame_active else DIALOG_ACTIVE, width, width // 4)
-    x, y = demo.point("dialog.caption", "topleft", width // 4, 1)
-    end = time.time() + seconds
-    shot = demo.shot(label)
-    while tuple(shot.pixel(x, y)) != tuple(expected) and time.time() < end:
-        time.sleep(0.25)
-        shot = demo.shot(label)
-    return shot
+    demo.wait_for_pixel("dialog.caption", lambda pixel: tuple(pixel) == tuple(expected), "topleft", width // 4, 1,
+                        seconds)
+    return demo.shot(label)
 
 
 def run(demo):
@@ -88,7 +91,9 @@ def run(demo):
     # state: a click on it and one back on the frame give the start its captions.
     demo.click("dialog.button", dy=-25)
     demo.click("frame.client")
-    check_captions(demo, settled_shot(demo, "frame-active", frame_active=True), frame_active=True)
+    shot = settled_shot(demo, "frame-active", frame_active=True)
+    check_captions(demo, shot, frame_active=True)
+    expect_readable_inactive_dialog_text(demo, shot)
 
     demo.click("dialog.button", dy=-25)  # the dialog's body, above its button
     check_captions(demo, demo.shot("dialog-active"), frame_active=False)

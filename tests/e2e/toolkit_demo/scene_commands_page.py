@@ -20,7 +20,9 @@ def button_count(demo):
 def run(demo):
     demo.start(SCENE)
     demo.settle(1.0)
+    demo.wait_caption_active("manager")
     shot = demo.shot("opened")
+    demo.expect_caption_active(shot, "manager")
     if not shown(demo, "manager"):
         demo.fail("the customize dialog did not open")
         demo.stop()

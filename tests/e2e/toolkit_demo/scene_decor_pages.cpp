@@ -20,6 +20,9 @@ namespace {
 
 constexpr UINT kStandardBarResource = 45630;
 constexpr UINT kPicture = 44010;
+// The background's picture: one without the splash picture's transparent magenta, which
+// a background would show as it stands.
+constexpr UINT kBackgroundPicture = 44011;
 constexpr const char* kProfile = "DemoDecorPages";
 
 struct DecorPagesScene;
@@ -79,7 +82,7 @@ SceneRegistration registration("decor_pages", [](CFrameWnd& frame, SceneMarks& m
     // As a program does at its start; the splash window stays off so it does not cover
     // the dialog.
     scene->splashPage.LoadFromProfile(kPicture, FALSE, 2000, TRUE, CLR_DEFAULT, nullptr, 0, kProfile);
-    scene->backgroundPage.InitializeBackground(TRUE, FALSE, kPicture, Tile, RGB(40, 120, 60), kProfile);
+    scene->backgroundPage.InitializeBackground(TRUE, FALSE, kBackgroundPicture, Tile, RGB(40, 120, 60), kProfile);
     scene->captionPage.InitializeCaption(TRUE, kProfile, TRUE);
     scene->manager.AddPage(&scene->backgroundPage, 1);
     scene->manager.AddPage(&scene->captionPage, 2);

@@ -6,6 +6,7 @@ the caption's own colour; OK closes the dialog."""
 SCENE = "decor_pages"
 # The active caption's colour of the classic look: the labels' background.
 ACTIVE_CAPTION = (10, 36, 106)
+MAGENTA = (255, 0, 255)
 
 
 def shown(demo, name):
@@ -35,7 +36,9 @@ def expect_readable_font_labels(demo, shot):
 def run(demo):
     demo.start(SCENE)
     demo.settle(1.0)
+    demo.wait_caption_active("manager")
     shot = demo.shot("opened")
+    demo.expect_caption_active(shot, "manager")
     if not shown(demo, "manager"):
         demo.fail("the customize dialog did not open")
         demo.stop()
@@ -45,6 +48,8 @@ def run(demo):
     if not shown(demo, "preview"):
         demo.fail("the background page has no preview (%s)" % shot.path)
     before = preview_colours(demo, shot)
+    if MAGENTA in before:
+        demo.fail("the preview shows magenta around the picture in %s" % shot.path)
     if len(set(before)) < 2:
         demo.fail("the preview shows one colour only in %s" % shot.path)
 

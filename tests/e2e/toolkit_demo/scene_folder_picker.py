@@ -20,7 +20,9 @@ def changed(a, b, box, step=2):
 
 def run(demo):
     demo.start(SCENE)
+    demo.wait_caption_active("picker")
     start = demo.shot("start")
+    demo.expect_caption_active(start, "picker")
     tree = demo.mark("tree")
     rows = inked_rows(start, tree)
     # The root item and its two folders: three rows of text and icons.

@@ -51,6 +51,9 @@ def run(demo):
     demo.settle(0.6)
     shot = demo.shot("file-by-mouse")
     check_open(demo, shot, "bar.file", panel)
+    # The open title joins its menu: the menu's column colour inside a grey frame.
+    demo.expect_colour(shot, "bar.file", (128, 128, 128), where="topleft", dy=10, what="the open title's frame")
+    demo.expect_colour(shot, "bar.file", (218, 215, 208), where="topleft", dx=2, dy=4, what="the open title's face")
 
     demo.move("bar.view")
     demo.settle(0.4)

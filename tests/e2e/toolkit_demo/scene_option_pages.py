@@ -58,7 +58,8 @@ def run(demo):
         return
     demo.wait(lambda: any(shown(demo, "page." + title) for title in TITLES), 5)
     demo.settle(1.0)
-    demo.shot("opened")
+    demo.wait_caption_active("manager")
+    demo.expect_caption_active(demo.shot("opened"), "manager")
 
     shot = show_page(demo, "Workspace")
     if shot:

@@ -23,6 +23,9 @@ namespace corvale::demo {
 namespace {
 
 constexpr UINT kPicture = 44010;
+// The background's picture: one without the splash picture's transparent magenta, which
+// a background would show as it stands.
+constexpr UINT kBackgroundPicture = 44011;
 // The menu the tray icon shows: the customize host program's own.
 constexpr UINT kTrayMenu = 45620;
 constexpr const char* kProfile = "DemoPickerPages";
@@ -133,7 +136,7 @@ SceneRegistration registration("picker_pages", [](CFrameWnd& frame, SceneMarks& 
     // As a program does at its start; the splash window stays off so it does not cover
     // the dialog.
     scene->splashPage.LoadFromProfile(kPicture, FALSE, 2000, TRUE, CLR_NONE, nullptr, 0, kProfile);
-    scene->backgroundPage.InitializeBackground(TRUE, FALSE, kPicture, Tile, RGB(40, 120, 60), kProfile);
+    scene->backgroundPage.InitializeBackground(TRUE, FALSE, kBackgroundPicture, Tile, RGB(40, 120, 60), kProfile);
     scene->manager.AddPage(&scene->backgroundPage, 1);
     scene->manager.AddPage(&scene->splashPage, 2);
     scene->trayPage.LoadFromProfile(::LoadIcon(nullptr, IDI_APPLICATION), kTrayMenu, "Toolkit demo", FALSE, TRUE,

@@ -10,6 +10,7 @@ SCENE = "picker_pages"
 
 SUNSET = (230, 120, 30)
 LAGOON = (30, 110, 200)
+MAGENTA = (255, 0, 255)
 
 
 def shown(demo, name):
@@ -60,13 +61,17 @@ def choose(demo, page, name):
 def run(demo):
     demo.start(SCENE)
     demo.settle(1.0)
+    demo.wait_caption_active("manager")
     shot = demo.shot("opened")
+    demo.expect_caption_active(shot, "manager")
     if not shown(demo, "manager") or not shown(demo, "page.Background"):
         demo.fail("the dialog did not open on the background page (%s)" % shot.path)
         demo.stop()
         return
     if not shown(demo, "picker.tools"):
         demo.fail("the background page's picker shows no buttons (%s)" % shot.path)
+    if count(shot, demo.mark("preview"), MAGENTA, tolerance=0) > 0:
+        demo.fail("the background preview shows magenta around the picture in %s" % shot.path)
 
     if choose(demo, "background", "sunset.bmp"):
         shot = demo.shot("background-chosen")

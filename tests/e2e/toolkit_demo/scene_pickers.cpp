@@ -12,17 +12,30 @@
 namespace corvale::demo {
 namespace {
 
+// The controls' parent, with the font a dialog gives its controls: the calendar takes its
+// parent's font for its month grid (a frame has none, and the grid would be in the bold
+// system font).
+class CFontPanel : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_GETFONT)
+            return reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class CPickersScene {
 public:
     CPickersScene() : m_date(_T("##/##/####")) {}
 
     void Build(CFrameWnd& frame, SceneMarks& marks) {
-        m_calendar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 20, 240, 44), &frame, 101);
+        CreateFormPanel(m_panel, frame);
+        m_calendar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 20, 240, 44), &m_panel, 101);
         m_calendar.SetFirstDayOfWeek(1);
         m_calendar.SetDate(COleDateTime(2026, 12, 7, 0, 0, 0));
-        m_date.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(300, 20, 440, 44), &frame, 102);
+        m_date.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(300, 20, 440, 44), &m_panel, 102);
         m_date.SetInputData(_T("07122026"));
-        m_ip.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(300, 60, 440, 84), &frame, 103);
+        m_ip.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(300, 60, 440, 84), &m_panel, 103);
         m_ip.SetText(_T("192.168.1.20"));
         marks.Mark("calendar", m_calendar);
         marks.Mark("popup", m_calendar.m_popup);
@@ -31,7 +44,7 @@ public:
 
         ::InitCommonControls();
         m_files.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(20, 270, 320, 370),
-                       &frame, 104);
+                       &m_panel, 104);
         m_files.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         m_files.InsertColumn(0, _T("Name"), LVCFMT_LEFT, 90);
         m_files.InsertColumn(1, _T("Size"), LVCFMT_RIGHT, 60);
@@ -49,7 +62,7 @@ public:
         marks.Mark("firstname", CellInFrame(frame, 0, 0));
         marks.Mark("note", CellInFrame(frame, 1, 2));
 
-        m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(20, 390, 220, 520), &frame, 105);
+        m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(20, 390, 220, 520), &m_panel, 105);
         m_combo.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         for (LPCTSTR text : {_T("Daily"), _T("Weekly"), _T("Monthly")})
             m_combo.AddString(text);
@@ -69,6 +82,7 @@ private:
         return cell;
     }
 
+    CFontPanel m_panel;
     COXCalendar m_calendar;
     COXMaskedEdit m_date;
     COXIPEdit m_ip;

@@ -27,6 +27,14 @@ def run(demo):
     x, y = (left + right) // 2, top + 4
     if shot.pixel(x, y) == before.pixel(x, y):
         demo.fail("nothing was drawn where the month grid opened (%d, %d) in %s" % (x, y, shot.path))
+    # The day numbers in the normal weight of the dialog font: bold ones run into each other
+    # and ink a tenth of the grid.
+    band = [shot.pixel(px, py) for px in range(left, right) for py in range(top + (bottom - top) // 3,
+                                                                             top + 2 * (bottom - top) // 3)]
+    inked = sum(1 for p in band if sum(p) < 150)
+    if inked * 100 > 7 * len(band):
+        demo.fail("the month grid's day numbers ink %d of %d pixels, as bold ones do, in %s"
+                  % (inked, len(band), shot.path))
     demo.click("none")
     demo.settle(0.6)
     shot = demo.shot("none")

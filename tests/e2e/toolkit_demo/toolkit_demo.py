@@ -196,6 +196,43 @@ class Demo:
                     points.append(shot.pixel(x, y))
         return points
 
+    def probe(self):
+        """The screen as it is now, read from a fresh dump that is not kept."""
+        dump = os.path.join(self.outputs, "probe.xwd")
+        if subprocess.run(["xwd", "-root", "-silent", "-out", dump], env=self.env).returncode != 0:
+            return None
+        return Screenshot(dump, dump)
+
+    def wait_for_pixel(self, name, shows, where="centre", dx=0, dy=0, seconds=5):
+        """Waits until the screen's pixel at a place of a mark passes shows(pixel) (5 s at
+        most); true when it does. A window manager may still move the keyboard between
+        windows it has just taken in, and the program's captions follow it for a moment."""
+        x, y = self.point(name, where, dx, dy)
+
+        def shown():
+            screen = self.probe()
+            return screen is not None and shows(screen.pixel(x, y))
+
+        return self.wait(shown, seconds)
+
+    # The active caption of the classic look runs from dark to light blue; an inactive one
+    # is grey. Looked at near the right end, left of the caption buttons.
+    CAPTION_PLACE = {"where": "topright", "dx": -60, "dy": 10}
+
+    @staticmethod
+    def caption_blue(pixel):
+        return pixel[2] - pixel[0] > 40
+
+    def wait_caption_active(self, name):
+        """Waits until the window marked name shows an active caption."""
+        return self.wait_for_pixel(name, self.caption_blue, **self.CAPTION_PLACE)
+
+    def expect_caption_active(self, shot, name):
+        x, y = self.point(name, **self.CAPTION_PLACE)
+        if not self.caption_blue(shot.pixel(x, y)):
+            self.fail("the caption of %s at (%d, %d) is %s, not active, in %s"
+                      % (name, x, y, shot.pixel(x, y), os.path.basename(shot.path)))
+
     def wait_painted(self, seconds=30):
         """Waits until the frame's client area is on the screen: not the black of a window
         that has not painted yet, and the same in two dumps one after the other (a loaded

@@ -57,6 +57,9 @@ TEST(TextTest, FaceNamesMapToInstalledFonts) {
         {"Courier New", FW_NORMAL, "Mono"},
         {"Times New Roman", FW_NORMAL, "Serif"},
         {"Tahoma,,BOLD", FW_NORMAL, "LiberationSans-Regular"},
+        // A full name, face and style, is that face in that style.
+        {"Tahoma BOLD", FW_NORMAL, "LiberationSans-Bold"},
+        {"Arial Italic", FW_NORMAL, "LiberationSans-Italic"},
     };
     for (const auto& c : cases) {
         std::string file = ResolvedFontFile(c.face, c.weight, false);

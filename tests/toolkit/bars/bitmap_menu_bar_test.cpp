@@ -56,14 +56,18 @@ protected:
 TEST_P(TrackFromBarTest, TheMenuDropsFromThePressedButtonJoinedToIt) {
     const int nHistory = m_bar.CommandToIndex(bars_test::kHistoryId);
     m_bar.SendMessage(TB_PRESSBUTTON, bars_test::kHistoryId, TRUE);
+    // Under the mouse as well, as the button clicked to open the menu is.
+    m_bar.SendMessage(TB_SETHOTITEM, static_cast<WPARAM>(nHistory));
     CRect rectButton;
     m_bar.GetItemRect(nHistory, &rectButton);
     m_bar.ClientToScreen(&rectButton);
 
     CRect rectPopup, rectShadow, rectStored;
     int nPlacement = 0;
-    COLORREF clrTop = 0, clrBottom = 0;
+    COLORREF clrTop = 0, clrBottom = 0, clrFace = 0;
+    HWND hActive = nullptr;
     m_pFrame->m_onPopup = [&](HWND hPopup) {
+        hActive = ::GetActiveWindow();
         ::GetWindowRect(hPopup, &rectPopup);
         rectStored = m_menu.GetButtonRect();
         if (COXShadowedItemWnd* pShadow = FindShadowedItemWindow()) {
@@ -73,6 +77,7 @@ TEST_P(TrackFromBarTest, TheMenuDropsFromThePressedButtonJoinedToIt) {
             CClientDC dc(pShadow);
             clrTop = dc.GetPixel(rectShadow.Width() / 2, 0);
             clrBottom = dc.GetPixel(rectShadow.Width() / 2, rectShadow.Height() - 4 - 1);
+            clrFace = dc.GetPixel(1, rectShadow.Height() / 2);
         }
         ::PostMessage(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
     };
@@ -84,9 +89,14 @@ TEST_P(TrackFromBarTest, TheMenuDropsFromThePressedButtonJoinedToIt) {
     EXPECT_EQ(CRect(rectButton.left, rectButton.top, rectButton.right + 4, rectButton.bottom + 4), rectShadow)
         << "the button's window reaches 4 pixels past it for the shadow";
     EXPECT_EQ(1, nPlacement) << "the menu opened below";
+    EXPECT_EQ(m_pFrame->m_hWnd, hActive) << "the window over the button takes no activation from the menu's owner";
     if (std::string(GetParam()) == "Office XP") {
         EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), clrTop) << "the button's border";
         EXPECT_NE(::GetSysColor(COLOR_BTNSHADOW), clrBottom) << "open toward the menu";
+        auto* pScheme = dynamic_cast<COXSkinXP*>(m_app->GetCurrentSkin());
+        ASSERT_NE(nullptr, pScheme);
+        EXPECT_EQ(pScheme->GetBackgroundColor(), clrFace)
+            << "the button's face in the menu's column colour, not in the pressed colour";
     }
     EXPECT_EQ(nullptr, FindShadowedItemWindow()) << "gone with the menu";
     EXPECT_TRUE(m_menu.GetButtonRect().IsRectEmpty());

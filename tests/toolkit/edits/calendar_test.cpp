@@ -63,6 +63,42 @@ TEST_F(CalendarTest, GridShowsSixWeeksFromTheFirstDayOfTheWeek) {
     EXPECT_EQ(0, calendar.GetFirstDayOfWeek());
 }
 
+// A parent with the font a dialog gives its controls.
+class FontParent : public CWnd {
+public:
+    CFont m_font;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_GETFONT)
+            return reinterpret_cast<LRESULT>(m_font.GetSafeHandle());
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(CalendarTest, TheMonthGridTakesTheFontTheCalendarTookFromItsParent) {
+    FontParent parent;
+    ASSERT_TRUE(parent.m_font.CreatePointFont(80, "MS Sans Serif"));
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Form", WS_POPUP | WS_VISIBLE, 100, 300, 300, 120, nullptr,
+                                nullptr));
+    {
+        COXCalendar calendar;
+        ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 34), &parent, 9));
+        LOGFONT lfParent{}, lfGrid{};
+        parent.m_font.GetLogFont(&lfParent);
+        // The popup's buttons carry the popup's font, as its grid does.
+        CWnd* pToday = calendar.m_popup.GetDlgItem(100);
+        ASSERT_NE(nullptr, pToday);
+        CFont* pGridFont = pToday->GetFont();
+        ASSERT_NE(nullptr, pGridFont) << "the popup has no font of its own: the grid would be in the system font";
+        pGridFont->GetLogFont(&lfGrid);
+        EXPECT_STREQ(lfParent.lfFaceName, lfGrid.lfFaceName);
+        EXPECT_EQ(lfParent.lfHeight, lfGrid.lfHeight);
+        EXPECT_EQ(lfParent.lfWeight, lfGrid.lfWeight);
+    }
+    parent.DestroyWindow();
+}
+
 TEST_F(CalendarTest, DatesParseAfterADayNameAndStayInRange) {
     COXCalendar calendar;
     Make(calendar);
