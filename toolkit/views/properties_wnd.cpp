@@ -363,6 +363,10 @@ void COXPropertiesWnd::BeginEdit(HTREEITEM hProperty) {
     }
     editor->SetOwner(&m_wndPropertyTree);
     editor->SendMessage(WM_SETFONT, m_wndPropertyTree.SendMessage(WM_GETFONT), TRUE);
+    // The value keeps its place when the editor opens over it: the editor's text starts
+    // where the list drew the cell's text (a new font has just reset the margins).
+    const CSize offset = m_wndPropertyTree.GetCellTextOffset(kValueColumn, cell.Height(), nullptr);
+    editor->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(offset.cx, 0));
     const CString value = GetPropertyValue(hProperty);
     if (auto* extended = DYNAMIC_DOWNCAST(COXEdit, editor)) {
         extended->EmptyData(FALSE);

@@ -146,6 +146,9 @@ BOOL COXSHBEdit::StartEdit(const SHBEDITINFO* pInfo) {
     }
     if (m_font.GetSafeHandle() != nullptr)
         SetFont(&m_font);
+    // The frame and the room the edit keeps inside it already put the text where a label
+    // drawn two pixels inside the rectangle stood; margins would push it further in.
+    SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SetWindowText(strText);
 
     m_brushBack.DeleteObject();
@@ -279,13 +282,13 @@ void COXSHBEdit::OnUpdate() {
     const CRect rectMax(m_pEditInfo->rectMax);
     const CRect rectMin((m_pEditInfo->nMask & SHBEIF_RECTMIN) != 0 ? CRect(m_pEditInfo->rectMin)
                                                                    : m_rectInitial);
-    CRect rectWindow, rectClient;
+    CRect rectWindow, rectClient, rectFormat;
     GetWindowRect(&rectWindow);
     GetClientRect(&rectClient);
-    // The frame, the edit's own margins and the caret all take room beside the text.
-    const DWORD dwMargins = static_cast<DWORD>(SendMessage(EM_GETMARGINS));
-    const int nBorderWidth = rectWindow.Width() - rectClient.Width() + LOWORD(dwMargins) + HIWORD(dwMargins) +
-                             shbedit::kCaretWidth;
+    SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(static_cast<LPRECT>(&rectFormat)));
+    // The frame, the room the edit keeps inside it, its margins and the caret all take room
+    // beside the text: everything between the window's edges and the text's rectangle.
+    const int nBorderWidth = rectWindow.Width() - rectFormat.Width() + shbedit::kCaretWidth;
     const int nBorderHeight = rectWindow.Height() - rectClient.Height();
     const BOOL bMultiline = (GetStyle() & ES_MULTILINE) != 0;
 
@@ -319,6 +322,13 @@ void COXSHBEdit::OnUpdate() {
     MoveWindow(&rectNew);
     GetClientRect(&rectClient);
     SendMessage(EM_SETRECT, 0, reinterpret_cast<LPARAM>(static_cast<LPRECT>(&rectClient)));
+    if (!bMultiline) {
+        // A line scrolled while the box was narrow shows from its start again once it fits;
+        // the selection comes back and scrolls only as far as its caret needs.
+        const DWORD dwSel = GetSel();
+        SetSel(0, 0);
+        SetSel(LOWORD(dwSel), HIWORD(dwSel));
+    }
     m_bGrowing = FALSE;
 }
 

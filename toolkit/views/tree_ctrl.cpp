@@ -1366,6 +1366,21 @@ CWnd* COXTreeCtrl::StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, i
         m_wndEdit.SetPosition(x, cell.top, alignment);
         m_wndEdit.SetWindowText(text);
         m_wndEdit.SetWindowPos(nullptr, x, cell.top, cell.Width(), cell.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        // The edit's text stands where the cell's text stood: the anchor moves by the
+        // distance between the two (across only for left-aligned text, which starts at it).
+        const CSize offset =
+            GetCellTextOffset(nCol, cell.Height(), pItem->HasFont(nCol) ? pItem->GetFont(nCol) : nullptr);
+        CRect placed;
+        m_wndEdit.GetWindowRect(&placed);
+        ScreenToClient(&placed);
+        const CPoint origin = placed.TopLeft() + m_wndEdit.GetTextOrigin();
+        const int dx = alignment == 0 ? cell.left + offset.cx - origin.x : 0;
+        const int dy = cell.top + offset.cy - origin.y;
+        if (dx != 0 || dy != 0) {
+            m_wndEdit.SetPosition(x + dx, cell.top + dy, alignment);
+            m_wndEdit.SetWindowPos(nullptr, x + dx, cell.top + dy, cell.Width(), cell.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return &m_wndEdit;
     }
     case OXET_COMBO: {
@@ -1377,10 +1392,7 @@ CWnd* COXTreeCtrl::StartEditing(HWND hEditWnd, COXTreeItem* pItem, CRect rect, i
             return nullptr;
         // The editor takes the font the rows are drawn in (a list without a font of its
         // own draws in the GUI font) and is no taller than the row it covers.
-        CFont* pFont = GetFont();
-        m_wndCombo.SetFont(pFont != nullptr
-                               ? pFont
-                               : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        m_wndCombo.SetFont(GetRowFont());
         CRect rectField;
         m_wndCombo.GetWindowRect(&rectField);
         const int nFieldBorders = rectField.Height() - m_wndCombo.GetItemHeight(-1);
@@ -1666,6 +1678,13 @@ LRESULT COXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         if (m_pActiveEditWnd && ::IsWindow(m_pActiveEditWnd->m_hWnd))
             SetFocus();
+        break;
+    case WM_COMMAND:
+        // An in-place editor losing the keyboard takes it out of the control: the
+        // selected rows go back to the colours of a control without the focus.
+        if ((HIWORD(wParam) == EN_KILLFOCUS || HIWORD(wParam) == CBN_KILLFOCUS) &&
+            ::IsChild(m_hWnd, reinterpret_cast<HWND>(lParam)))
+            RedrawSelectedRows();
         break;
     case WM_SIZE: {
         const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);

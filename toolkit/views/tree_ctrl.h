@@ -158,6 +158,14 @@ public:
     CRect GetButtonRect(const CRect& rectCell) const;
     BOOL GetItemPartRect(int nPart, COXTreeItem* pItem, LPRECT lpRect);
     BOOL IsFlat() const;
+    // Where DrawItem starts a left-aligned text of a column: how far right of the cell's
+    // text area (after the images) and how far below the row's top, for a row of the given
+    // height drawn in the given font.
+    CSize GetCellTextOffset(int nCol, int nRowHeight, CFont* pFont);
+    // The font the rows are drawn in: the list's own, or the GUI font of a list without one.
+    CFont* GetRowFont();
+    // Whether the keyboard is in the control: the list itself or one of its in-place editors.
+    BOOL HasFocusWithin() const;
 
     // The cell under a point of the record, for the item tip: where a cut-off text shows whole.
     virtual void GetItemTipInfo(WPARAM wParam, ItemTipRecord* pRecord);

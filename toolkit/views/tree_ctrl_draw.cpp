@@ -9,6 +9,7 @@ namespace {
 constexpr int kMinButton = 9;
 constexpr int kCellTextMargin = 2;
 constexpr int kFocusMargin = 2;
+constexpr int kCellGridGap = 1;
 
 // Connector kinds of an item's button cell.
 constexpr int kLineOnlyItem = 0;
@@ -85,6 +86,26 @@ BOOL COXTreeCtrl::GetItemPartRect(int nPart, COXTreeItem* pItem, LPRECT lpRect) 
     part.right = std::min(part.left + width, std::max(part.left, columnRight));
     *lpRect = part;
     return TRUE;
+}
+
+CSize COXTreeCtrl::GetCellTextOffset(int nCol, int nRowHeight, CFont* pFont) {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(pFont ? pFont : GetRowFont());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(old);
+    // DrawItemText centres one line in the row and keeps the margin from the area's left.
+    return CSize((nCol > 0 ? kCellGridGap : 0) + kCellTextMargin, (nRowHeight - metrics.tmHeight) / 2);
+}
+
+CFont* COXTreeCtrl::GetRowFont() {
+    CFont* font = GetFont();
+    return font ? font : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+}
+
+BOOL COXTreeCtrl::HasFocusWithin() const {
+    const HWND focus = ::GetFocus();
+    return focus != nullptr && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
 }
 
 void COXTreeCtrl::DrawLines(CDC* pDC, const CRect& rect, int nKind) {
@@ -242,7 +263,7 @@ void COXTreeCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         return;
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
     const CRect rowRect = lpDrawItemStruct->rcItem;
-    const BOOL focused = ::GetFocus() == m_hWnd;
+    const BOOL focused = HasFocusWithin();
     const BOOL windowEnabled = IsWindowEnabled();
     const BOOL highlighted = (focused || (m_dwTCStyle & TVS_SHOWSELALWAYS)) &&
                              ((lpDrawItemStruct->itemState & ODS_SELECTED) || (item->m_tvi.state & TVIS_DROPHILITED));
@@ -290,7 +311,7 @@ void COXTreeCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         pDC->FillSolidRect(&cell, back);
         // Text after the first cell starts a pixel further right, clear of a grid line.
         if (col > 0)
-            cell.left += 1;
+            cell.left += kCellGridGap;
         else
             textStart = cell.left;
         CFont* old = pDC->SelectObject(item->HasFont(col) ? item->GetFont(col) : listFont);

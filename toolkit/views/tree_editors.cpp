@@ -90,7 +90,10 @@ void COXTreeEdit::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
         CString text;
         GetWindowText(text);
         CClientDC dc(this);
-        CFont* old = dc.SelectObject(GetFont());
+        // Measured in the font the text is drawn in: an edit without a font of its own
+        // draws in the GUI font.
+        CFont* font = GetFont();
+        CFont* old = dc.SelectObject(font ? font : CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         const CSize extent = dc.GetTextExtent(text.IsEmpty() ? CString(_T(" ")) : text);
         dc.SelectObject(old);
         lpwndpos->cx = extent.cx + m_nWidthMargin;
@@ -113,6 +116,18 @@ void COXTreeEdit::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
         lpwndpos->cx = m_nMaxWidth - lpwndpos->x;
     if (lpwndpos->cx < 0)
         lpwndpos->cx = 0;
+}
+
+CPoint COXTreeEdit::GetTextOrigin() const {
+    if (!m_bAutoSize)
+        return CPoint(kPlainTextX, kPlainTextY);
+    RECT format{};
+    ::SendMessage(m_hWnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    CRect window;
+    GetWindowRect(&window);
+    CPoint client(0, 0);
+    ClientToScreen(&client);
+    return CPoint(client.x - window.left + format.left, client.y - window.top + format.top);
 }
 
 void COXTreeEdit::OnPaint() {

@@ -19,6 +19,8 @@ public:
     void FixToCell(int nRight, int nBottom);
     void Reset();
     void SetAutoSize(BOOL bAutoSize) { m_bAutoSize = bAutoSize; }
+    // Where the first character of the text stands, from the window's top-left corner.
+    CPoint GetTextOrigin() const;
 
 protected:
     afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);

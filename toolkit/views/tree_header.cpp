@@ -200,7 +200,10 @@ void COXTreeHeader::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
 void COXTreeHeader::DrawClassicItem(CDC* pDC, const CRect& rect, int, const CString& text, UINT nAlign,
                                     BOOL bPressed) {
-    pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+    // The header has drawn the item's raised edge around it; only the face inside is ours.
+    CRect face = rect;
+    face.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
+    pDC->FillSolidRect(&face, ::GetSysColor(COLOR_BTNFACE));
     // A header given no font of its own shows the tree's.
     CFont* font = GetFont() ? GetFont() : (GetParent() ? GetParent()->GetFont() : nullptr);
     if (font == nullptr)

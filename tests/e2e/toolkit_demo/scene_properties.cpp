@@ -77,6 +77,11 @@ private:
             toolbar.GetItemRect(i, &button);
             marks.Mark(buttons[i], InFrame(frame, *m_pWnd->GetToolBar(), button));
         }
+        for (int column = 0; column < 2; ++column) {
+            CRect title;
+            list.m_wndHdr.GetItemRect(column, &title);
+            marks.Mark(column == 0 ? "header_property" : "header_value", InFrame(frame, list.m_wndHdr, title));
+        }
         CRect first;
         list.CListCtrl::GetItemRect(0, &first, LVIR_BOUNDS);
         const int height = first.Height();

@@ -9,6 +9,8 @@ SCENE = "properties"
 FACE = (212, 208, 200)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+HIGHLIGHT = (10, 36, 106)
+DARK_SHADOW = (64, 64, 64)
 
 # Rows of the categorized view.
 APPEARANCE, CAPTION, COLOUR, FONT, BEHAVIOUR = 0, 1, 2, 3, 4
@@ -58,6 +60,10 @@ def run(demo):
         expect_category(demo, start, row, what)
     for row, what in ((CAPTION, "the caption"), (NAME, "the name, which has no category")):
         expect_property(demo, start, row, what)
+    for where, dx, dy, colour, edge in (("topleft", 0, 4, WHITE, "left"), ("topleft", 8, 0, WHITE, "top"),
+                                        ("bottomright", 0, -4, DARK_SHADOW, "right"), ("bottomright", -8, 0, DARK_SHADOW, "bottom")):
+        demo.expect_colour(start, "header_property", colour, where=where, dx=dx, dy=dy,
+                           what="the %s edge of the sorted \"Property\" title" % edge)
     if count(start, demo, "pane_name", BLACK, 90):
         demo.fail("the pane names a property before any is selected: %s" % start.path)
 
@@ -75,9 +81,16 @@ def run(demo):
     demo.key("End", "shift+Home")
     demo.type("Apply")
     typed = demo.shot("caption_typed")
+    demo.expect_colour(typed, "name%d" % CAPTION, HIGHLIGHT, where="topright", dx=-4, dy=2,
+                       what="the caption's name while its value is edited")
     demo.key("Return")
     demo.settle(0.6)
     stored = demo.shot("caption_stored")
+    typed_x = demo.ink_origin(typed, demo.mark("value%d" % CAPTION))
+    stored_x = demo.ink_origin(stored, demo.mark("value%d" % CAPTION))
+    if typed_x is None or stored_x is None or typed_x[0] != stored_x[0]:
+        demo.fail("the editor's text starts at %s, the stored value's at %s: %s and %s" %
+                  (typed_x, stored_x, typed.path, stored.path))
     if region(stored, demo, "preview") == preview_before:
         demo.fail("the new caption did not reach the button: %s and %s" % (typed.path, stored.path))
     if region(stored, demo, "value%d" % CAPTION) == region(start, demo, "value%d" % CAPTION):

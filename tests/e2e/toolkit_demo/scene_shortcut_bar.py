@@ -36,10 +36,14 @@ def run(demo):
         demo.fail("the small icon's label is not beside it: icon %s, label %s" % ((left, top, right, bottom), label))
 
     # Rename a shortcut in place: the context menu's "Rename Shortcut" opens the editor.
+    before_rename = demo.shot("before-renaming")
     demo.click("item1.label", button=3)
     demo.key("m")
     shot = demo.shot("renaming-shortcut")
     demo.expect_colour(shot, "item1.label", FRAME, where="topleft", what="the label editor's frame")
+    demo.key("End")
+    demo.expect_text_in_place(before_rename, demo.shot("renaming-in-place"), "item1.label",
+                              "the rename box over \"Reports\"")
     demo.key("ctrl+a")
     demo.type("Plans")
     demo.key("Return")

@@ -13,15 +13,35 @@ constexpr COLORREF kVegetables = RGB(0, 128, 0);
 constexpr COLORREF kFruits = RGB(200, 0, 0);
 constexpr COLORREF kNuts = RGB(0, 0, 200);
 constexpr int kRowMarks = 6;
+constexpr UINT kShowGridOption = 1;
+
+// The form the trees stand on: its "Show grid" option shows or hides the tree's grid lines.
+class CTreesPanel : public CWnd {
+public:
+    COXTreeCtrl* m_pTree = nullptr;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const auto* change = reinterpret_cast<const NMOPTIONTREE*>(lParam);
+        if (change->hdr.code != OTN_OPTIONCHANGED || change->uID != kShowGridOption || m_pTree == nullptr)
+            return CWnd::OnNotify(wParam, lParam, pResult);
+        const DWORD grid = TVOXS_VGRID | TVOXS_HGRID;
+        m_pTree->ModifyExStyle(change->nNewCheck ? 0 : grid, change->nNewCheck ? grid : 0);
+        *pResult = 0;
+        return TRUE;
+    }
+};
 
 class CTreesScene {
 public:
     void Build(CFrameWnd& frame, SceneMarks& marks) {
         // A program registers the common controls' classes before it makes any.
         ::InitCommonControls();
+        CreateFormPanel(m_panel, frame);
+        m_panel.m_pTree = &m_tree;
         m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                           TVS_EDITLABELS | TVS_SHOWSELALWAYS,
-                      CRect(10, 10, 510, 330), &frame, 201, TVOXS_COLUMNHDR | TVOXS_VGRID | TVOXS_HGRID);
+                      CRect(10, 10, 510, 330), &m_panel, 201, TVOXS_COLUMNHDR | TVOXS_VGRID | TVOXS_HGRID);
         m_tree.SetHorizontalGridColor(RGB(230, 230, 230));
         m_tree.SetVerticalGridColor(RGB(230, 230, 230));
         m_tree.SetColumnWidth(0, 200);
@@ -62,9 +82,9 @@ public:
         }
 
         m_options.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-                         CRect(530, 10, 780, 330), &frame, 202);
+                         CRect(530, 10, 780, 330), &m_panel, 202);
         HTREEITEM view = m_options.AddGroup(_T("View"));
-        m_box = m_options.AddCheckBox(1, _T("Show grid"), view, 1);
+        m_box = m_options.AddCheckBox(kShowGridOption, _T("Show grid"), view, 1);
         m_options.AddCheckBox(2, _T("Show tips"), view, 0);
         HTREEITEM size = m_options.AddGroup(_T("Row size"));
         m_small = m_options.AddRadioButton(3, _T("Small"), size, 1);
@@ -92,6 +112,9 @@ private:
             CRect cell(201, first.top + row * height, 330, first.top + (row + 1) * height);
             marks.Mark("kindcell" + std::to_string(row), InFrame(frame, m_tree, cell));
         }
+        // A pixel of the grid line at the right of the first column, in the first row.
+        const int lineX = m_tree.GetColumnWidth(0) - 1;
+        marks.Mark("grid_line", InFrame(frame, m_tree, CRect(lineX, first.top + 4, lineX + 1, first.top + 5)));
         CRect button(0, first.top, m_tree.GetIndent(), first.bottom);
         marks.Mark("button0", InFrame(frame, m_tree, button));
         const struct {
@@ -107,6 +130,7 @@ private:
         }
     }
 
+    CTreesPanel m_panel;
     COXTreeCtrl m_tree;
     COXOptionTreeCtrl m_options;
     HTREEITEM m_box = nullptr;

@@ -10,6 +10,8 @@ FRUITS = (200, 0, 0)
 NUTS = (0, 0, 200)
 VEGETABLES = (0, 128, 0)
 BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GRID = (230, 230, 230)
 
 
 def count(shot, demo, name, colour, tolerance=60):
@@ -87,6 +89,8 @@ def run(demo):
     demo.click("row2", where="topleft", dx=8, dy=6)
     demo.settle(1.2)
     editing = demo.shot("edit_open")
+    demo.key("End")
+    demo.expect_text_in_place(cancelled, demo.shot("edit_in_place"), "row2", "the edit box over the second fruit")
     demo.key("ctrl+a")
     demo.type("Plum")
     demo.key("Return")
@@ -107,6 +111,8 @@ def run(demo):
     demo.click("opt_grid")
     demo.settle(0.6)
     flipped = demo.shot("check_flipped")
+    demo.expect_colour(kept, "grid_line", GRID, what="the grid line while \"Show grid\" is on")
+    demo.expect_colour(flipped, "grid_line", WHITE, what="the first row where the grid line was after \"Show grid\" went off")
     if region(flipped, demo, "opt_grid") == grid_before:
         demo.fail("the check box did not change: %s" % flipped.path)
     small_before = region(flipped, demo, "opt_small")

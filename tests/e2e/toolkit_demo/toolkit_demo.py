@@ -398,6 +398,35 @@ class Demo:
             self.fail("%s at (%d, %d) is %s, which it should not be, in %s" %
                       (what or name, x, y, seen, os.path.basename(shot.path)))
 
+    @staticmethod
+    def ink_origin(shot, box, darkness=384):
+        """The leftmost column and the top row of a text's dark pixels within a box
+        (left, top, right, bottom) of a shot, the top taken over the first glyph's columns
+        only; None when the box holds no dark pixel."""
+        left, top, right, bottom = box
+
+        def dark(x, y):
+            return sum(shot.pixel(x, y)) < darkness
+        columns = [x for x in range(left, right) if any(dark(x, y) for y in range(top, bottom))]
+        if not columns:
+            return None
+        first = columns[0]
+        rows = [y for y in range(top, bottom) if any(dark(x, y) for x in range(first, min(first + 3, right)))]
+        return first, rows[0]
+
+    def expect_text_in_place(self, before, after, name, what):
+        """An editor opened over a text shows its own where the text stood: the first glyph
+        starts at the same column and row in both shots."""
+        origin = self.ink_origin(before, self.mark(name))
+        if origin is None:
+            self.fail("no text in %s of %s" % (name, os.path.basename(before.path)))
+            return
+        x, y = origin
+        seen = self.ink_origin(after, (x - 2, y - 2, x + 4, y + 5))
+        if seen != origin:
+            self.fail("%s: the text starts at %s in %s, where it stood at %s in %s" %
+                      (what, seen, os.path.basename(after.path), origin, os.path.basename(before.path)))
+
 
 def load_scenes(wanted):
     scenes = []

@@ -1,5 +1,6 @@
 #include "toolkit/views/shb_edit.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,40 @@ TEST_F(SHBEditTest, GrowsWithItsTextInsideItsBounds) {
     EXPECT_GE(EditRectInHost().left, 0);
 }
 
-} // namespace
+// A label rectangle is its text grown by two pixels on each side; the editor opened on it
+// grows to the text and shows it whole, its first character where the label drew it.
+TEST_F(SHBEditTest, ALabelShowsWholeFromItsStartWhereItStood) {
+    const char* const label = "Reports";
+    CFont* font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    CSize extent;
+    {
+        CClientDC dc(&m_host);
+        CFont* old = dc.SelectObject(font);
+        extent = dc.GetTextExtent(label);
+        dc.SelectObject(old);
+    }
+    const CRect rectLabel(40, 20, 40 + extent.cx + 4, 20 + extent.cy + 4);
+    SHBEDITINFO info = Describe(label, rectLabel);
+    info.dwStyle = WS_BORDER | ES_AUTOHSCROLL;
+    info.rectMax = CRect(0, 0, 300, 200);
+    info.rectMin = rectLabel;
+    info.bEnlargeAsTyping = TRUE;
+    info.pFont = font;
+    info.nMask |= SHBEIF_STYLE | SHBEIF_RECTMAX | SHBEIF_RECTMIN | SHBEIF_ENLARGE | SHBEIF_FONT;
+    ASSERT_TRUE(m_edit.StartEdit(&info));
+    Pump();
+    const auto position = [&](int nChar) {
+        const LRESULT packed = m_edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(nChar));
+        return CPoint(static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed)));
+    };
+    CPoint inHost = position(0);
+    m_edit.ClientToScreen(&inHost);
+    m_host.ScreenToClient(&inHost);
+    EXPECT_EQ(inHost.x, rectLabel.left + 2) << "the first character stands where the label drew it";
+    CRect client;
+    m_edit.GetClientRect(&client);
+    const CPoint last = position(static_cast<int>(std::strlen(label)) - 1);
+    EXPECT_LT(last.x, client.right) << "the last character shows too";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/views/tree_editors.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tests/toolkit/views/tree_test_support.h"
@@ -49,6 +50,29 @@ protected:
         Pump();
         ASSERT_EQ(m_tree.GetActiveEditor(), &m_tree.m_wndCombo);
         ASSERT_TRUE(::IsWindow(m_tree.m_wndCombo.m_hWnd));
+    }
+
+    // The top-left of the dark pixels of a text within a box of the tree's client area, the top
+    // taken over the first glyph's columns; (-1, -1) when the box holds none.
+    static CPoint InkOrigin(CWnd& tree, const CRect& box) {
+        tree.UpdateWindow();
+        Pump();
+        corvale::gdi::SurfacePtr screen = corvale::user::ComposeScreen();
+        auto dark = [&](int x, int y) {
+            CPoint p(x, y);
+            tree.ClientToScreen(&p);
+            const COLORREF c = corvale::gdi::ColorFromPixel(screen->Pixel(p.x, p.y));
+            return GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+        };
+        for (int x = box.left; x < box.right; ++x)
+            for (int y = box.top; y < box.bottom; ++y)
+                if (dark(x, y)) {
+                    for (int top = box.top; top < box.bottom; ++top)
+                        for (int column = x; column < std::min<int>(x + 3, box.right); ++column)
+                            if (dark(column, top))
+                                return CPoint(x, top);
+                }
+        return CPoint(-1, -1);
     }
 
     COXTreeCtrl m_tree;
@@ -172,6 +196,21 @@ TEST_F(TreeEditorsTest, AnEditBoxFixedToItsCellNeverGrowsPastIt) {
     edit->GetWindowRect(&rect);
     m_tree.ScreenToClient(&rect);
     EXPECT_LE(rect.right, m_tree.GetColumnWidth(0));
+    Press(VK_ESCAPE);
+}
+
+TEST_F(TreeEditorsTest, TheEditBoxShowsItsTextWhereTheCellShowedIt) {
+    CRect row;
+    m_tree.GetItemRect(m_other, &row, FALSE);
+    const CRect label(m_tree.GetItemIndent(m_tree.GetXItem(m_other)) + 1, row.top, 100, row.bottom);
+    const CPoint before = InkOrigin(m_tree, label);
+    ASSERT_NE(before, CPoint(-1, -1));
+    ASSERT_NE(m_tree.EditLabel(m_other, 0), nullptr);
+    Pump();
+    Press(VK_END);  // the text unselected, in the colours of the cell
+    const CPoint after = InkOrigin(m_tree, CRect(before.x - 2, before.y - 2, before.x + 4, before.y + 5));
+    EXPECT_EQ(after, before) << "the first glyph moved from (" << before.x << ", " << before.y << ") to ("
+                             << after.x << ", " << after.y << ")";
     Press(VK_ESCAPE);
 }
 
