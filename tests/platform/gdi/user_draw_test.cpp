@@ -127,6 +127,38 @@ TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
 }
 
+// Disabled text keeps its weight: its grey and white copies are the glyphs' own unsmoothed
+// shape, so the holes of bold letters stay open (smoothed edge pixels must not join the shape).
+TEST(UserDrawTest, DisabledTextIsTheUnsmoothedGlyphShape) {
+    const char* text = "B8e@";
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+        HFONT smooth = CreateFont(-11, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+        LOGFONT lf{};
+        GetObject(smooth, sizeof(lf), &lf);
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        HFONT aliased = CreateFontIndirect(&lf);
+
+        MemoryCanvas expected(60, 30, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(expected.dc(), aliased);
+        SetBkMode(expected.dc(), TRANSPARENT);
+        SetTextColor(expected.dc(), RGB(0, 0, 0));
+        TextOut(expected.dc(), 5, 5, text, 4);
+        SelectObject(expected.dc(), old);
+
+        MemoryCanvas disabled(60, 30, SysColor(kBtnFace));
+        old = SelectObject(disabled.dc(), smooth);
+        DrawState(disabled.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 4, 5, 5, 0, 0,
+                  DST_TEXT | DSS_DISABLED);
+        SelectObject(disabled.dc(), old);
+
+        EXPECT_GT(expected.Count(RGB(0, 0, 0)), 20) << weight;
+        EXPECT_EQ(disabled.Map(SysColor(kBtnShadow)), expected.Map(RGB(0, 0, 0)))
+            << "weight " << weight << ": the grey copy is exactly the glyphs' shape";
+        DeleteObject(aliased);
+        DeleteObject(smooth);
+    }
+}
+
 // An icon is drawn at its own size whatever box it is given: a larger box is not
 // filled by stretching, a smaller one cuts it. Disabled, its shape stays as large.
 TEST(UserDrawTest, IconsKeepTheirSizeInAnyBox) {
