@@ -16,34 +16,26 @@ def expect_caption_icon(demo, shot):
         demo.fail("the frame's caption shows no icon at its left in %s" % shot.path)
 
 
-def open_holes(shot, box):
-    """Pixels inside embossed grey letters that are not grey: each has grey within three
-    pixels to its left, to its right, above and below (the counters of "o", "e", "d")."""
+def grey_density(shot, box):
+    """How much of the bounding box of the grey pixels in `box` is grey: embossed letters
+    that keep their counters and gaps cover well under half of it, letters that smear
+    into blobs more."""
     left, top, right, bottom = box
-
-    def grey(x, y):
-        return shot.pixel(x, y) == GREY
-
-    count = 0
-    for y in range(top + 3, bottom - 3):
-        for x in range(left + 3, right - 3):
-            if grey(x, y):
-                continue
-            if (any(grey(x - d, y) for d in (1, 2, 3)) and any(grey(x + d, y) for d in (1, 2, 3))
-                    and any(grey(x, y - d) for d in (1, 2, 3)) and any(grey(x, y + d) for d in (1, 2, 3))):
-                count += 1
-    return count
+    grey = [(x, y) for y in range(top, bottom) for x in range(left, right) if shot.pixel(x, y) == GREY]
+    if not grey:
+        return 0.0
+    xs, ys = [x for x, _ in grey], [y for _, y in grey]
+    return len(grey) / ((max(xs) - min(xs) + 1) * (max(ys) - min(ys) + 1))
 
 
 def expect_open_letters(demo, shot, name, what):
-    """Disabled text keeps its weight and its letters stay open, bold ones too."""
-    expect_open_letters_in(demo, shot, demo.mark(name), what)
-
-
-def expect_open_letters_in(demo, shot, box, what):
-    holes = open_holes(shot, box)
-    if holes < 6:
-        demo.fail("the letters of %s are filled in (%d open pixels inside them) in %s" % (what, holes, shot.path))
+    """Disabled text keeps its weight and its letters stay open, bold ones too. The text
+    is looked for in the left three quarters of the button, inside its edges (a drop-down
+    button has a grey line and arrow at its right)."""
+    left, top, right, bottom = demo.mark(name)
+    density = grey_density(shot, (left + 4, top + 4, left + (right - left) * 3 // 4, bottom - 4))
+    if density > 0.46:
+        demo.fail("the letters of %s are filled in (%.2f of their box grey) in %s" % (what, density, shot.path))
 
 
 def expect_no_line_above_first_root(demo, shot, name):

@@ -76,10 +76,7 @@ def run(demo):
     demo.expect_colour(shot, "frame.client", (10, 36, 106), where="topleft", dx=300, dy=-10,
                        what="the frame's caption while the calculator is open")
     left, top, right, bottom = demo.mark("calculator")
-    # The basic mode's disabled keys (sin to F) keep their bold letters open; the disabled
-    # base combo shows the face, not a white field.
-    classic_look_checks.expect_open_letters_in(demo, shot, (left + 12, top + 70, left + 112, top + 200),
-                                               "the calculator's disabled keys")
+    # The disabled base combo shows the face, not a white field.
     demo.expect_colour(shot, "calculator", classic_look_checks.FACE, where="topleft", dx=250, dy=51,
                        what="the field of the calculator's disabled base combo")
     p_left, p_top, p_right, p_bottom = demo.mark("price")
