@@ -419,10 +419,11 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     FillRect(dc, &client, background);
-    if (Kind(hwnd) == CBS_SIMPLE)
-        return;
+    // A simple combo's edit sits in the same sunken field as a drop-down's, above its list.
     RECT field = FieldRect(hwnd, s);
     look::SunkenBorder(dc, field);
+    if (Kind(hwnd) == CBS_SIMPLE)
+        return;
     look::ArrowButton(dc, ButtonRect(hwnd, s), look::Arrow::Down, false, !IsWindowEnabled(hwnd));
     if (s->edit)
         return;

@@ -683,6 +683,21 @@ TEST_F(ComboBoxFidelityTest, ADisabledFieldIsTheFaceColourWithGreyText) {
     }
 }
 
+// Every kind of combo draws its field with a sunken edge round the edit or the text: a simple
+// combo's too, above its list.
+TEST_F(ComboBoxFidelityTest, TheFieldHasASunkenEdgeInEveryKind) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        HWND combo = Combo(style, 120, 100);
+        UpdateWindow(combo);
+        HDC dc = GetDC(combo);
+        EXPECT_EQ(GetPixel(dc, 5, 0), GetSysColor(COLOR_BTNSHADOW)) << style << ": the outer top edge";
+        EXPECT_EQ(GetPixel(dc, 5, 1), GetSysColor(COLOR_3DDKSHADOW)) << style << ": the inner top edge";
+        EXPECT_EQ(GetPixel(dc, 0, 5), GetSysColor(COLOR_BTNSHADOW)) << style << ": the outer left edge";
+        ReleaseDC(combo, dc);
+        DestroyWindow(combo);
+    }
+}
+
 // A combo's items with data are told to the combo's parent as they go, as the combo's.
 TEST_F(ComboBoxFidelityTest, ItemsWithDataAreToldToTheParentAsTheyGo) {
     for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
