@@ -432,6 +432,9 @@ Glyph MarlettGlyph(char32_t c, int em) {
                 if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) set(x, y);
     };
     int margin = std::max(1, em / 5);
+    // An arrow is about half the em wide, but never fewer than three rows where it fits: a
+    // two-row arrow embossed for a disabled button reads as a dash.
+    const int arrowBase = em >= 6 ? std::max(5, em / 2 | 1) : em / 2 | 1;
     switch (c) {
         case U'0': box(margin, em - margin - thick, em - 2 * margin, em - margin); break;  // minimise
         case U'1':                                                                       // maximise
@@ -452,10 +455,10 @@ Glyph MarlettGlyph(char32_t c, int em) {
             box(bx, std::min(em, by + s) - thick, bx + s, std::min(em, by + s));
             break;
         }
-        case U'3': triangle(em / 2 | 1, 3); break;
-        case U'4': triangle(em / 2 | 1, 2); break;
-        case U'5': triangle(em / 2 | 1, 1); break;
-        case U'6': triangle(em / 2 | 1, 0); break;
+        case U'3': triangle(arrowBase, 3); break;
+        case U'4': triangle(arrowBase, 2); break;
+        case U'5': triangle(arrowBase, 1); break;
+        case U'6': triangle(arrowBase, 0); break;
         case U'7': triangle(em / 3 | 1, 3); break;
         case U'8': triangle(em / 3 | 1, 2); break;
         case U'a': {  // check mark

@@ -159,6 +159,29 @@ TEST(UserDrawTest, DisabledTextIsTheUnsmoothedGlyphShape) {
     }
 }
 
+// A small arrow button, as an up-down's halves are, keeps a real triangle of three rows
+// (5, 3 and 1 pixels) in each direction, so that disabled it still reads as an arrow:
+// grey, with its white copy one pixel down and to the right.
+TEST(UserDrawTest, SmallDisabledArrowsAreEmbossedTriangles) {
+    for (UINT kind : {DFCS_SCROLLUP, DFCS_SCROLLDOWN}) {
+        MemoryCanvas canvas(16, 11, RGB(1, 2, 3));
+        RECT r{0, 0, 16, 11};
+        DrawFrameControl(canvas.dc(), &r, DFC_SCROLL, kind | DFCS_INACTIVE);
+        std::vector<int> rows;
+        // Inside the button's two-pixel edges: the shadow ring is the same grey.
+        for (int y = 2; y < 9; ++y) {
+            int grey = 0;
+            for (int x = 2; x < 14; ++x)
+                grey += canvas.At(x, y) == SysColor(kBtnShadow);
+            if (grey)
+                rows.push_back(grey);
+        }
+        const std::vector<int> expected = kind == DFCS_SCROLLUP ? std::vector<int>{1, 3, 5} : std::vector<int>{5, 3, 1};
+        EXPECT_EQ(rows, expected) << (kind == DFCS_SCROLLUP ? "up" : "down") << ": grey pixels a row";
+        EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 20) << "the white copy and the raised edge";
+    }
+}
+
 // An icon is drawn at its own size whatever box it is given: a larger box is not
 // filled by stretching, a smaller one cuts it. Disabled, its shape stays as large.
 TEST(UserDrawTest, IconsKeepTheirSizeInAnyBox) {
