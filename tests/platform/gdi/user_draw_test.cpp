@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/platform/gdi/canvas_fixture.h"
@@ -180,6 +181,23 @@ TEST(UserDrawTest, SmallDisabledArrowsAreEmbossedTriangles) {
         EXPECT_EQ(rows, expected) << (kind == DFCS_SCROLLUP ? "up" : "down") << ": grey pixels a row";
         EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 20) << "the white copy and the raised edge";
     }
+}
+
+// A check box is 13 x 13: a sunken edge of two rings round a white 9 x 9 square, and when
+// checked the 7 x 7 tick one pixel in from the square's corner.
+TEST(UserDrawTest, ACheckedBoxShowsTheSevenBySevenTick) {
+    MemoryCanvas canvas(13, 13, RGB(1, 2, 3));
+    RECT r{0, 0, 13, 13};
+    DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    const std::vector<std::string> expected = {
+        ".............", ".............", ".............", ".........#...", "........##...",
+        "...#...###...", "...##.###....", "...#####.....", "....###......", ".....#.......",
+        ".............", ".............", ".............",
+    };
+    EXPECT_EQ(canvas.Map(RGB(0, 0, 0)), expected);
+    EXPECT_EQ(canvas.At(0, 0), SysColor(kBtnShadow));
+    EXPECT_EQ(canvas.At(1, 1), SysColor(k3dDkShadow));
+    EXPECT_EQ(canvas.At(2, 2), RGB(255, 255, 255));
 }
 
 // An icon is drawn at its own size whatever box it is given: a larger box is not
