@@ -645,17 +645,8 @@ void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, c
             int cy = 0;
             int cx = 0;
             ImageList_GetIconSize(s->stateImages, &cx, &cy);
-            const int top = g.stateImage.top + (height - cy) / 2;
-            if (IsWindowEnabled(hwnd)) {
-                ImageList_Draw(s->stateImages, stateImage, dc, g.stateImage.left, top, ILD_TRANSPARENT);
-            } else {
-                // A disabled tree's check boxes cannot be clicked and look it: the image's
-                // shape embossed on the face, its white left out.
-                HICON icon = ImageList_GetIcon(s->stateImages, stateImage, ILD_NORMAL);
-                DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, g.stateImage.left, top, 0, 0,
-                          DST_ICON | DSS_DISABLED);
-                DestroyIcon(icon);
-            }
+            ImageList_Draw(s->stateImages, stateImage, dc, g.stateImage.left, g.stateImage.top + (height - cy) / 2,
+                           ILD_TRANSPARENT);
         }
         if (s->images) {
             int image = (n->state & TVIS_SELECTED) ? n->selectedImage : n->image;

@@ -524,33 +524,6 @@ TEST_F(TreeFidelityTest, ADisabledTreeDrawsItsRowsGreyOnTheFace) {
     }
 }
 
-// A disabled tree's check boxes look disabled: the image's shape embossed in the 3-D shadow
-// on the face, no black check mark; enabled again they are drawn as they are.
-TEST_F(TreeFidelityTest, ADisabledTreesCheckBoxesAreEmbossed) {
-    HWND tree = Tree(TVS_CHECKBOXES);
-    HTREEITEM item = Add(tree, TVI_ROOT, "Checked");
-    UpdateWindow(tree);
-    TVITEM set{};
-    set.mask = TVIF_STATE;
-    set.hItem = item;
-    set.stateMask = TVIS_STATEIMAGEMASK;
-    set.state = INDEXTOSTATEIMAGEMASK(2);
-    SendMessageA(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set));
-    for (BOOL enabled : {FALSE, TRUE}) {
-        EnableWindow(tree, enabled);
-        UpdateWindow(tree);
-        const RECT label = TreeItemRect(tree, item, true);
-        const RECT images{0, label.top, label.left, label.bottom};
-        const InkCount inked = CountInk(tree, images, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNSHADOW));
-        if (enabled) {
-            EXPECT_GT(inked.ink, 4) << "enabled: the black check mark";
-        } else {
-            EXPECT_EQ(inked.ink, 0) << "disabled: nothing black in the check box";
-            EXPECT_GT(inked.otherInk, 10) << "disabled: the box and its mark in the 3-D shadow";
-        }
-    }
-}
-
 // Lines at the root join the roots to each other: nothing is above the first root, whose
 // line starts at its own button; every later root's line comes down from the row above.
 TEST_F(TreeFidelityTest, NoLineRunsAboveTheFirstRoot) {
