@@ -4,6 +4,7 @@ the caption's icon, embossed disabled text and the lines of a tree."""
 GREY = (128, 128, 128)  # the 3-D shadow and grey-text colour
 NAVY = (0, 0, 128)  # the title bar of the default application icon
 FACE = (212, 208, 200)  # the 3-D face
+WHITE = (255, 255, 255)  # the window colour
 
 
 def expect_caption_icon(demo, shot):
@@ -14,6 +15,15 @@ def expect_caption_icon(demo, shot):
                if shot.pixel(x, y) == NAVY)
     if navy < 8:
         demo.fail("the frame's caption shows no icon at its left in %s" % shot.path)
+
+
+def expect_no_caption_icon(demo, shot, name, what):
+    """A common dialog is a modal frame without an icon: nothing of the default icon in the
+    corner of its caption, where its title starts."""
+    left, top, _, _ = demo.mark(name)
+    navy = sum(1 for x in range(left, left + 24) for y in range(top, top + 24) if shot.pixel(x, y) == NAVY)
+    if navy:
+        demo.fail("%s shows an icon at the left of its caption in %s" % (what, shot.path))
 
 
 def grey_density(shot, box):
@@ -45,3 +55,14 @@ def expect_no_line_above_first_root(demo, shot, name):
     dots = [(x, y) for x in range(left + 2, left + 16) for y in range(top + 2, top + 5) if shot.pixel(x, y) == GREY]
     if dots:
         demo.fail("a line runs above the first root of %s at %s in %s" % (name, dots[0], shot.path))
+
+
+def expect_band_after(demo, shot, name, width, what):
+    """A selection kept on show in an unfocused list view is one face-coloured band under
+    its sub-items: no window colour in the `width` pixels right of the item's first column."""
+    _, top, right, bottom = demo.mark(name)
+    y = (top + bottom) // 2
+    gaps = [x for x in range(right, right + width) if shot.pixel(x, y) == WHITE]
+    if gaps:
+        demo.fail("%s has gaps of the window colour at x = %s in %s" % (what, gaps[:6], shot.path))
+
