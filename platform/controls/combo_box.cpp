@@ -419,15 +419,18 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
     RECT client = ClientRectOf(hwnd);
     HBRUSH background = ControlColors(hwnd, WM_CTLCOLORSTATIC, dc);
     FillRect(dc, &client, background);
-    if (Kind(hwnd) == CBS_SIMPLE)
-        return;
+    // A simple combo's edit sits in the same sunken field as a drop-down's, above its list.
     RECT field = FieldRect(hwnd, s);
     look::SunkenBorder(dc, field);
+    if (Kind(hwnd) == CBS_SIMPLE)
+        return;
     look::ArrowButton(dc, ButtonRect(hwnd, s), look::Arrow::Down, false, !IsWindowEnabled(hwnd));
     if (s->edit)
         return;
     RECT text = TextRect(hwnd, s);
-    HBRUSH fieldBrush = ControlColors(hwnd, WM_CTLCOLOREDIT, dc);
+    // A disabled field shows the face behind its grey text, as a disabled edit does.
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    HBRUSH fieldBrush = ControlColors(hwnd, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, dc);
     FillRect(dc, &text, fieldBrush);
     int selection = Selection(s);
     bool highlighted = s->focused && !s->dropped;
@@ -441,8 +444,7 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
         item.CtlID = static_cast<UINT>(ControlId(hwnd));
         item.itemID = static_cast<UINT>(selection);
         item.itemAction = ODA_DRAWENTIRE;
-        item.itemState = ODS_COMBOBOXEDIT | (highlighted ? (ODS_SELECTED | ODS_FOCUS) : 0) |
-                         (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        item.itemState = ODS_COMBOBOXEDIT | (highlighted ? (ODS_SELECTED | ODS_FOCUS) : 0) | (enabled ? 0 : ODS_DISABLED);
         item.hwndItem = hwnd;
         item.hDC = dc;
         item.rcItem = inner;
@@ -454,11 +456,12 @@ void PaintField(HWND hwnd, ComboState* s, HDC dc) {
         look::FillSysColor(dc, inner, COLOR_HIGHLIGHT);
     if (selection >= 0) {
         std::string label = ItemText(s, selection);
-        COLORREF old = SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        COLORREF old = SetTextColor(
+            dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT textRect = inner;
         textRect.left += 1;
         look::LabelText(dc, label.c_str(), static_cast<int>(label.size()), textRect,
-                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, !IsWindowEnabled(hwnd));
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, false);
         SetTextColor(dc, old);
     }
     if (highlighted)

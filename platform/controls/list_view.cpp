@@ -571,8 +571,10 @@ void PaintCell(HWND hwnd, ListViewState* s, HDC dc, int index, int c, const RECT
     std::string text = TextOf(hwnd, s, index, c);
     RECT label{x, r.top, cell.right, r.bottom};
     COLORREF ink = look.text;
+    // A sub-item's background fills its whole cell, so that neighbouring cells in one colour
+    // (a selection kept on show) join into one band.
     if (look.textBack != CLR_DEFAULT && look.textBack != CLR_NONE)
-        look::FillSolid(dc, label, look.textBack);
+        look::FillSolid(dc, c == 0 ? label : cell, look.textBack);
     if (look.selected && (c == 0 || fullRow)) {
         RECT band = label;
         if (c == 0 && !fullRow)

@@ -625,8 +625,10 @@ void PaintItem(HWND hwnd, TreeState* s, HDC dc, Node* n, const RowGeometry& g, c
         if ((style & TVS_HASLINES) && g.level > 0) {
             look::DottedLine(dc, POINT{g.buttonCentre, middle}, POINT{g.level * s->indent, middle}, lineColour);
             bool hasNext = n->parent->kids.back() != n;
-            look::DottedLine(dc, POINT{g.buttonCentre, g.row.top}, POINT{g.buttonCentre, hasNext ? g.row.bottom : middle},
-                             lineColour);
+            // Nothing is above the first root: its line starts at its own button.
+            bool firstRoot = n->parent == &s->root && s->root.kids.front() == n;
+            look::DottedLine(dc, POINT{g.buttonCentre, firstRoot ? middle : g.row.top},
+                             POINT{g.buttonCentre, hasNext ? g.row.bottom : middle}, lineColour);
             // The ancestors that go on below draw their line through this row.
             int level = g.level - 1;
             for (Node* p = n->parent; p && p != &s->root && level > 0; p = p->parent, --level) {

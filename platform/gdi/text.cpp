@@ -453,6 +453,9 @@ Glyph MarlettGlyph(char32_t c, int em) {
                 if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) set(x, y);
     };
     int margin = std::max(1, em / 5);
+    // An arrow is about half the em wide, but never fewer than three rows where it fits: a
+    // two-row arrow embossed for a disabled button reads as a dash.
+    const int arrowBase = em >= 6 ? std::max(5, em / 2 | 1) : em / 2 | 1;
     switch (c) {
         case U'0': box(margin, em - margin - thick, em - 2 * margin, em - margin); break;  // minimise
         case U'1':                                                                       // maximise
@@ -473,22 +476,22 @@ Glyph MarlettGlyph(char32_t c, int em) {
             box(bx, std::min(em, by + s) - thick, bx + s, std::min(em, by + s));
             break;
         }
-        case U'3': triangle(em / 2 | 1, 3); break;
-        case U'4': triangle(em / 2 | 1, 2); break;
-        case U'5': triangle(em / 2 | 1, 1); break;
-        case U'6': triangle(em / 2 | 1, 0); break;
+        case U'3': triangle(arrowBase, 3); break;
+        case U'4': triangle(arrowBase, 2); break;
+        case U'5': triangle(arrowBase, 1); break;
+        case U'6': triangle(arrowBase, 0); break;
         case U'7': triangle(em / 3 | 1, 3); break;
         case U'8': triangle(em / 3 | 1, 2); break;
-        case U'a': {  // check mark
-            int x0 = em / 5, y0 = em / 2, mid = em * 2 / 5, y1 = em * 3 / 4;
-            for (int x = x0; x <= mid; ++x) {
-                int y = y0 + (x - x0) * (y1 - y0) / std::max(1, mid - x0);
-                for (int t = 0; t < std::max(2, thick + 1); ++t) set(x, y - t);
-            }
-            for (int x = mid; x < em * 4 / 5; ++x) {
-                int y = y1 - (x - mid) * (y1 - em / 4) / std::max(1, em * 4 / 5 - mid);
-                for (int t = 0; t < std::max(2, thick + 1); ++t) set(x, y - t);
-            }
+        case U'a': {  // check mark: the classic 7 x 7 tick, whole pixels as large as the em allows
+            static constexpr const char* kTick[7] = {"......#", ".....##", "#...###", "##.###.",
+                                                     "#####..", ".###...", "..#...."};
+            const int scale = std::max(1, em / 9);
+            const int origin = (em - 7 * scale) / 2;
+            for (int ty = 0; ty < 7; ++ty)
+                for (int tx = 0; tx < 7; ++tx)
+                    if (kTick[ty][tx] == '#')
+                        box(origin + tx * scale, origin + ty * scale, origin + (tx + 1) * scale,
+                            origin + (ty + 1) * scale);
             break;
         }
         case U'h': disc(std::max(2, em / 3)); break;

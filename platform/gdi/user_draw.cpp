@@ -350,10 +350,17 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM ex
     HGDIOBJ oldBitmap = SelectObject(memory, canvas);
     RECT all{0, 0, cx, cy};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(hdc, OBJ_FONT));
+    // The shape is a two-colour mask, so text goes into it unsmoothed: a smoothed glyph's
+    // faint edge pixels would join the mask and fill the holes of bold letters.
+    LOGFONT shapeFont{};
+    GetObject(GetCurrentObject(hdc, OBJ_FONT), sizeof(shapeFont), &shapeFont);
+    shapeFont.lfQuality = NONANTIALIASED_QUALITY;
+    HFONT aliased = CreateFontIndirect(&shapeFont);
+    HGDIOBJ oldFont = SelectObject(memory, aliased);
     SetTextColor(memory, RGB(0, 0, 0));
     drawItem(memory, 0, 0);
     SelectObject(memory, oldFont);
+    DeleteObject(aliased);
     int w = 0, h = 0;
     std::vector<std::uint32_t> pixels;
     corvale::gdi::ReadBitmapPixels(canvas, &w, &h, &pixels);

@@ -162,8 +162,10 @@ constexpr const char* kStateProperty = "CorvaleFileDialog";
 constexpr UINT kSelectionSettled = WM_USER + 0x200;
 
 std::vector<BYTE> BuildTemplate(const std::string& title, BOOL bOpen, bool readOnlyBox) {
+    // A modal frame that can be resized; like every common dialog it shows no caption icon.
     DialogTemplateBuilder w(title.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_CENTER | DS_3DLOOK | WS_CLIPCHILDREN,
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | DS_CENTER | DS_3DLOOK |
+                                WS_CLIPCHILDREN,
                             static_cast<short>(kInitialClientWidth * 4 / user::kDialogBaseUnitX),
                             static_cast<short>(kInitialClientHeight * 8 / user::kDialogBaseUnitY));
     // Places come from the layout once the dialog exists; only a combo's height counts

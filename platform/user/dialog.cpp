@@ -295,8 +295,16 @@ Created Create(HINSTANCE instance, const void* data, std::size_t size, HWND owne
         // the resource calls read as that number.
         std::string title = item.title.isNumber ? "#" + std::to_string(item.title.number) : item.title.text;
         RECT r = DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, units);
+        // Dialogs have the three-dimensional look: a control's border becomes a sunken
+        // client edge (an edit made with a border outside a dialog stays flat).
+        DWORD itemStyle = item.style | WS_CHILD;
+        DWORD itemExStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+        if (itemStyle & WS_BORDER) {
+            itemStyle &= ~static_cast<DWORD>(WS_BORDER);
+            itemExStyle |= WS_EX_CLIENTEDGE;
+        }
         HWND control = CreateWindowExA(
-            item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass.c_str(), title.c_str(), item.style | WS_CHILD, r.left, r.top,
+            itemExStyle, itemClass.c_str(), title.c_str(), itemStyle, r.left, r.top,
             r.right - r.left, r.bottom - r.top, hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
             item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data()));
         if (!control) {

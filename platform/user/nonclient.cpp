@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/user/resource_images.h"
 #include "platform/user/system_params.h"
 #include "platform/user/window_internal.h"
 #include "platform/user/window_internal_ops.h"
@@ -33,6 +34,22 @@ int EdgeWidth(DWORD exStyle) {
 bool Inside(POINT p, const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
+
+HICON CaptionIcon(const Window* w) {
+    if (w->iconSmall)
+        return w->iconSmall;
+    if (w->wndClass->info.hIconSm)
+        return w->wndClass->info.hIconSm;
+    if (w->iconBig)
+        return w->iconBig;
+    if (w->wndClass->info.hIcon)
+        return w->wndClass->info.hIcon;
+    // A modal frame without an icon of its own shows none (its title starts at the left
+    // edge); any other window with a window menu shows the default application icon.
+    if (w->exStyle & WS_EX_DLGMODALFRAME)
+        return nullptr;
+    return LoadIconA(nullptr, IDI_APPLICATION);
+}
 
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool hasMenu) {
     int border = BorderWidth(style, exStyle) + EdgeWidth(exStyle);
@@ -88,7 +105,7 @@ NonClientLayout LayoutNonClient(const Window* w) {
                 l.helpButton = RECT{right - bw, top, right, top + bh};
                 right = l.helpButton.left - 2;
             }
-            if (!tool)
+            if (!tool && CaptionIcon(w))
                 l.sysMenu = RECT{l.caption.left + 1, l.caption.top, l.caption.left + 1 + height, l.caption.bottom};
         }
         inner.top = l.caption.bottom + 1;  // the line below the caption

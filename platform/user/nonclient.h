@@ -26,6 +26,9 @@ struct NonClientLayout {
 };
 
 NonClientLayout LayoutNonClient(const Window* w);
+// The small icon shown at the left of the caption: the window's, its class's, or the
+// default application icon; none for a modal frame that was given none.
+HICON CaptionIcon(const Window* w);
 LRESULT DefaultHitTest(const Window* w, POINT screenPoint);
 
 }  // namespace corvale::user

@@ -295,16 +295,6 @@ void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& 
     CaptionButton(hdc, t, HTNOWHERE);
 }
 
-HICON CaptionIcon(const Window* w) {
-    if (w->iconSmall)
-        return w->iconSmall;
-    if (w->wndClass->info.hIconSm)
-        return w->wndClass->info.hIconSm;
-    if (w->iconBig)
-        return w->iconBig;
-    return w->wndClass->info.hIcon;
-}
-
 void FillCaptionBackground(HDC hdc, const RECT& bar, bool active, bool gradient) {
     int start = active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
     if (!gradient) {

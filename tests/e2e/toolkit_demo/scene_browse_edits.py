@@ -9,6 +9,8 @@ is grey and opens nothing."""
 
 import os
 
+import classic_look_checks
+
 SCENE = "browse_edits"
 
 FACE = (212, 208, 200)
@@ -160,7 +162,9 @@ def run(demo):
         demo.fail("the file edit's button opened no dialog (%s)" % demo.shot("no file dialog").path)
     else:
         demo.settle(1.0)
-        expect_folder_buttons(demo, demo.shot("file dialog"))
+        shot = demo.shot("file dialog")
+        expect_folder_buttons(demo, shot)
+        classic_look_checks.expect_no_caption_icon(demo, shot, "dialog", "the file dialog")
         demo.type(wanted)
         demo.key("Return")
         demo.wait(lambda: not shown(demo, "dialog"), 10)
@@ -174,7 +178,8 @@ def run(demo):
         demo.fail("the folder edit's button opened no browser (%s)" % demo.shot("no folder browser").path)
     else:
         demo.settle(1.0)
-        demo.shot("folder browser")
+        shot = demo.shot("folder browser")
+        classic_look_checks.expect_no_caption_icon(demo, shot, "dialog", "the folder browser")
         demo.key("Escape")
         if not demo.wait(lambda: not shown(demo, "dialog"), 10):
             demo.fail("the folder browser stayed open after Escape")

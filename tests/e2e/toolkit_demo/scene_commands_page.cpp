@@ -117,6 +117,8 @@ void CCommandsMarkKeeper::MarkPlaces() {
     }
     manager.GetWindowRect(&rect);
     m_marks.Mark("manager", InFrame(rect));
+    Mark("modify", m_scene.commandsPage.GetDlgItem(IDC_OX_BUTTON_MODIFY_SELECTION));
+    Mark("tree", pTreeWnd);
     auto* pTree = static_cast<CTreeCtrl*>(pTreeWnd);
     CRect rectItem = rectNone;
     for (HTREEITEM hSite = pTree->GetRootItem(); hSite != nullptr; hSite = pTree->GetNextSiblingItem(hSite)) {

@@ -3,6 +3,8 @@ the tree lists the program's commands. Dragging "Check links" from the tree onto
 of the Edit toolbar adds a button there at once. Selecting the entry of the search box
 the program places on toolbars shows a copy of it in the preview frame."""
 
+import classic_look_checks
+
 SCENE = "commands_page"
 
 
@@ -31,6 +33,9 @@ def run(demo):
         demo.fail("the tree does not show the command \"Check links\" in %s" % shot.path)
         demo.stop()
         return
+    classic_look_checks.expect_caption_icon(demo, shot)
+    classic_look_checks.expect_open_letters(demo, shot, "modify", "the disabled bold \"Modify selection\"")
+    classic_look_checks.expect_no_line_above_first_root(demo, shot, "tree")
 
     before = button_count(demo)
     last = demo.mark("toolbar.last")

@@ -4,6 +4,8 @@ a calculator right under it, and 12 + 3 Enter puts 15.00 in the edit; the list e
 button drops its entries under it and a click picks one; an IP address is typed; the
 length's button offers its units and inches converts the shown value."""
 
+import classic_look_checks
+
 SCENE = "edits"
 
 WHITE = (255, 255, 255)
@@ -74,6 +76,9 @@ def run(demo):
     demo.expect_colour(shot, "frame.client", (10, 36, 106), where="topleft", dx=300, dy=-10,
                        what="the frame's caption while the calculator is open")
     left, top, right, bottom = demo.mark("calculator")
+    # The disabled base combo shows the face, not a white field.
+    demo.expect_colour(shot, "calculator", classic_look_checks.FACE, where="topleft", dx=250, dy=51,
+                       what="the field of the calculator's disabled base combo")
     p_left, p_top, p_right, p_bottom = demo.mark("price")
     if abs(top - p_bottom) > 2 or abs(right - p_right) > 2:
         demo.fail("the calculator is at %s, not right under the price edit at %s in %s" %

@@ -7,6 +7,8 @@ import json
 import os
 import subprocess
 
+import classic_look_checks
+
 SCENE = "instances"
 
 
@@ -62,7 +64,8 @@ def run(demo):
     if not demo.wait(lambda: shown(other_mark("restored")), 10):
         demo.fail("Activate did not bring the second copy back restored")
     demo.settle(0.6)
-    demo.shot("other-activated")
+    shot = demo.shot("other-activated")
+    classic_look_checks.expect_band_after(demo, shot, "row.1", 80, "the unfocused selection of the other copy's row")
 
     demo.click("close")
     if not demo.wait(lambda: other.poll() is not None, 20):

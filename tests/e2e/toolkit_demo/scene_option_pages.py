@@ -3,6 +3,8 @@ its tree; the shortcut keys page lists the menu's commands and, for the command 
 its key; the tabbed MDI page lists the tab options; the mouse scrolling page's box turns
 scrolling off when clicked. OK closes the dialog."""
 
+import classic_look_checks
+
 SCENE = "option_pages"
 TITLES = ("Workspace", "Shortcut keys", "Tabbed MDI", "Mouse scrolling")
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -59,7 +61,9 @@ def run(demo):
     demo.wait(lambda: any(shown(demo, "page." + title) for title in TITLES), 5)
     demo.settle(1.0)
     demo.wait_caption_active("manager")
-    demo.expect_caption_active(demo.shot("opened"), "manager")
+    opened = demo.shot("opened")
+    demo.expect_caption_active(opened, "manager")
+    classic_look_checks.expect_caption_icon(demo, opened)
 
     shot = show_page(demo, "Workspace")
     if shot:
@@ -90,6 +94,7 @@ def run(demo):
         # The tabs are off: the tree of their options is disabled and looks it.
         demo.expect_colour(shot, "tabbed.tree", BTNFACE, where="topright", dx=-30, dy=8,
                            what="the background of the disabled options tree")
+        classic_look_checks.expect_no_line_above_first_root(demo, shot, "tabbed.tree")
 
     shot = show_page(demo, "Mouse scrolling")
     if shot:

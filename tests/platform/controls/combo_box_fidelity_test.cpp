@@ -655,6 +655,49 @@ TEST_F(ComboBoxFidelityTest, TheFontAndTheEnabledStateReachThePartsOfTheCombo) {
     DeleteObject(font);
 }
 
+// A disabled combo's field shows the button face (the colours a disabled or read-only edit
+// asks for) with its text in grey; enabled it is the window colour again.
+TEST_F(ComboBoxFidelityTest, ADisabledFieldIsTheFaceColourWithGreyText) {
+    for (DWORD style : kDropStyles) {
+        HWND combo = Combo(style, 120);
+        AddStrings(combo, {"HHHHHH"});
+        SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        const RECT field = ComboInfo(combo).rcItem;
+        for (BOOL enabled : {FALSE, TRUE}) {
+            EnableWindow(combo, enabled);
+            UpdateWindow(combo);
+            if (HWND edit = ComboInfo(combo).hwndItem)
+                UpdateWindow(edit);
+            HDC dc = GetDC(combo);
+            EXPECT_EQ(GetPixel(dc, field.right - 3, (field.top + field.bottom) / 2),
+                      GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE))
+                << style << (enabled ? " enabled" : " disabled") << ": the field's background";
+            ReleaseDC(combo, dc);
+            if (!enabled) {
+                const InkCount inked = CountInk(combo, field, GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_WINDOW));
+                EXPECT_GT(inked.ink, 10) << style << ": the text in grey";
+                EXPECT_EQ(inked.otherInk, 0) << style << ": no white in a disabled field";
+            }
+        }
+        DestroyWindow(combo);
+    }
+}
+
+// Every kind of combo draws its field with a sunken edge round the edit or the text: a simple
+// combo's too, above its list.
+TEST_F(ComboBoxFidelityTest, TheFieldHasASunkenEdgeInEveryKind) {
+    for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {
+        HWND combo = Combo(style, 120, 100);
+        UpdateWindow(combo);
+        HDC dc = GetDC(combo);
+        EXPECT_EQ(GetPixel(dc, 5, 0), GetSysColor(COLOR_BTNSHADOW)) << style << ": the outer top edge";
+        EXPECT_EQ(GetPixel(dc, 5, 1), GetSysColor(COLOR_3DDKSHADOW)) << style << ": the inner top edge";
+        EXPECT_EQ(GetPixel(dc, 0, 5), GetSysColor(COLOR_BTNSHADOW)) << style << ": the outer left edge";
+        ReleaseDC(combo, dc);
+        DestroyWindow(combo);
+    }
+}
+
 // A combo's items with data are told to the combo's parent as they go, as the combo's.
 TEST_F(ComboBoxFidelityTest, ItemsWithDataAreToldToTheParentAsTheyGo) {
     for (DWORD style : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST}}) {

@@ -1021,6 +1021,29 @@ TEST_F(ListBehaviourTest, ColoursAndStylesAloneDoNotReachTheParent) {
     EXPECT_FALSE(GetUpdateRect(list, &update, FALSE)) << "the same style again invalidates nothing";
 }
 
+// A selection kept on show in an unfocused list lies under its sub-items as one band of the
+// face colour: each sub-item's cell is filled from edge to edge, no gap between them.
+TEST_F(ListBehaviourTest, AnUnfocusedSelectionFillsItsSubItemsWithoutGaps) {
+    HWND list = List(LVS_REPORT | LVS_SHOWSELALWAYS);
+    Column(list, 0, 60);
+    Column(list, 1, 50);
+    Column(list, 2, 50);
+    Insert(list, 0, "a", LVIF_TEXT | LVIF_STATE, LVIS_SELECTED, LVIS_SELECTED);
+    SetFocus(m_parent);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const int y = (row.top + row.bottom) / 2;
+    HDC dc = GetDC(list);
+    int notFace = 0;
+    for (int x = row.left + 60; x < row.left + 160; ++x)
+        notFace += GetPixel(dc, x, y) != GetSysColor(COLOR_3DFACE);
+    ReleaseDC(list, dc);
+    EXPECT_EQ(notFace, 0) << "pixels of the two sub-items' cells that are not the face colour";
+}
+
 TEST_F(ListBehaviourTest, CustomDrawStagesAndColoursOfSubItems) {
     HWND list = List(LVS_REPORT | LVS_SHOWSELALWAYS);
     Column(list, 0, 100);

@@ -524,6 +524,30 @@ TEST_F(TreeFidelityTest, ADisabledTreeDrawsItsRowsGreyOnTheFace) {
     }
 }
 
+// Lines at the root join the roots to each other: nothing is above the first root, whose
+// line starts at its own button; every later root's line comes down from the row above.
+TEST_F(TreeFidelityTest, NoLineRunsAboveTheFirstRoot) {
+    HWND tree = Tree();
+    HTREEITEM roots[] = {Add(tree, TVI_ROOT, "One"), Add(tree, TVI_ROOT, "Two"), Add(tree, TVI_ROOT, "Three")};
+    Add(tree, roots[0], "Kid");
+    UpdateWindow(tree);
+    const int x = static_cast<int>(SendMessageA(tree, TVM_GETINDENT, 0, 0)) / 2;
+    const COLORREF line = GetSysColor(COLOR_GRAYTEXT);
+    HDC dc = GetDC(tree);
+    for (int i = 0; i < 2; ++i) {
+        RECT row = TreeItemRect(tree, roots[i], false);
+        int dots = 0;
+        // From the row's top to just above the button (a box 9 pixels high round the middle).
+        for (int y = row.top; y < (row.top + row.bottom) / 2 - 4; ++y)
+            dots += GetPixel(dc, x, y) == line;
+        if (i == 0)
+            EXPECT_EQ(dots, 0) << "no line above the first root";
+        else
+            EXPECT_GT(dots, 0) << "the line comes down to root " << i;
+    }
+    ReleaseDC(tree, dc);
+}
+
 // What the parent heard, with the item's state and fields where the notification has them.
 struct Heard {
     UINT code;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/platform/gdi/canvas_fixture.h"
@@ -125,6 +126,78 @@ TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
     EXPECT_GT(canvas.Count(SysColor(kBtnShadow)), 0);
     EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 0);
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
+}
+
+// Disabled text keeps its weight: its grey and white copies are the glyphs' own unsmoothed
+// shape, so the holes of bold letters stay open (smoothed edge pixels must not join the shape).
+TEST(UserDrawTest, DisabledTextIsTheUnsmoothedGlyphShape) {
+    const char* text = "B8e@";
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+        HFONT smooth = CreateFont(-11, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+        LOGFONT lf{};
+        GetObject(smooth, sizeof(lf), &lf);
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        HFONT aliased = CreateFontIndirect(&lf);
+
+        MemoryCanvas expected(60, 30, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(expected.dc(), aliased);
+        SetBkMode(expected.dc(), TRANSPARENT);
+        SetTextColor(expected.dc(), RGB(0, 0, 0));
+        TextOut(expected.dc(), 5, 5, text, 4);
+        SelectObject(expected.dc(), old);
+
+        MemoryCanvas disabled(60, 30, SysColor(kBtnFace));
+        old = SelectObject(disabled.dc(), smooth);
+        DrawState(disabled.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 4, 5, 5, 0, 0,
+                  DST_TEXT | DSS_DISABLED);
+        SelectObject(disabled.dc(), old);
+
+        EXPECT_GT(expected.Count(RGB(0, 0, 0)), 20) << weight;
+        EXPECT_EQ(disabled.Map(SysColor(kBtnShadow)), expected.Map(RGB(0, 0, 0)))
+            << "weight " << weight << ": the grey copy is exactly the glyphs' shape";
+        DeleteObject(aliased);
+        DeleteObject(smooth);
+    }
+}
+
+// A small arrow button, as an up-down's halves are, keeps a real triangle of three rows
+// (5, 3 and 1 pixels) in each direction, so that disabled it still reads as an arrow:
+// grey, with its white copy one pixel down and to the right.
+TEST(UserDrawTest, SmallDisabledArrowsAreEmbossedTriangles) {
+    for (UINT kind : {DFCS_SCROLLUP, DFCS_SCROLLDOWN}) {
+        MemoryCanvas canvas(16, 11, RGB(1, 2, 3));
+        RECT r{0, 0, 16, 11};
+        DrawFrameControl(canvas.dc(), &r, DFC_SCROLL, kind | DFCS_INACTIVE);
+        std::vector<int> rows;
+        // Inside the button's two-pixel edges: the shadow ring is the same grey.
+        for (int y = 2; y < 9; ++y) {
+            int grey = 0;
+            for (int x = 2; x < 14; ++x)
+                grey += canvas.At(x, y) == SysColor(kBtnShadow);
+            if (grey)
+                rows.push_back(grey);
+        }
+        const std::vector<int> expected = kind == DFCS_SCROLLUP ? std::vector<int>{1, 3, 5} : std::vector<int>{5, 3, 1};
+        EXPECT_EQ(rows, expected) << (kind == DFCS_SCROLLUP ? "up" : "down") << ": grey pixels a row";
+        EXPECT_GT(canvas.Count(SysColor(kBtnHighlight)), 20) << "the white copy and the raised edge";
+    }
+}
+
+// A check box is 13 x 13: a sunken edge of two rings round a white 9 x 9 square, and when
+// checked the 7 x 7 tick one pixel in from the square's corner.
+TEST(UserDrawTest, ACheckedBoxShowsTheSevenBySevenTick) {
+    MemoryCanvas canvas(13, 13, RGB(1, 2, 3));
+    RECT r{0, 0, 13, 13};
+    DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    const std::vector<std::string> expected = {
+        ".............", ".............", ".............", ".........#...", "........##...",
+        "...#...###...", "...##.###....", "...#####.....", "....###......", ".....#.......",
+        ".............", ".............", ".............",
+    };
+    EXPECT_EQ(canvas.Map(RGB(0, 0, 0)), expected);
+    EXPECT_EQ(canvas.At(0, 0), SysColor(kBtnShadow));
+    EXPECT_EQ(canvas.At(1, 1), SysColor(k3dDkShadow));
+    EXPECT_EQ(canvas.At(2, 2), RGB(255, 255, 255));
 }
 
 // An icon is drawn at its own size whatever box it is given: a larger box is not

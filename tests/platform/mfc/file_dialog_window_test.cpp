@@ -304,6 +304,8 @@ TEST_F(FileDialogWindowTest, TheDialogHasTheControlsCodeReachesFor) {
         BOOL result = Run(c.open, [&](HWND dialog) {
             EXPECT_EQ(Text(dialog), c.caption);
             EXPECT_TRUE(GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME) << "the dialog can be resized";
+            EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME)
+                << "a modal frame: no icon in its caption";
             EXPECT_EQ(ClassOf(GetDlgItem(dialog, cm::kFolderComboId)), "ComboBox");
             EXPECT_EQ(ClassOf(GetDlgItem(dialog, cm::kFileTypeComboId)), "ComboBox");
             EXPECT_EQ(ClassOf(GetDlgItem(dialog, cm::kFileNameEditId)), "Edit");

@@ -228,6 +228,24 @@ TEST_F(DialogTest, ControlsAreLaidOutInDialogUnits) {
     EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(6, 13));
 }
 
+// Dialogs have the three-dimensional look: a control the template gives a border gets a
+// sunken client edge instead (its size stays what the template says).
+TEST_F(DialogTest, ABorderedControlGetsTheSunkenClientEdge) {
+    ASSERT_NE(Open(), nullptr);
+    HWND name = GetDlgItem(m_dialog, kName);
+    const LONG style = GetWindowLongA(name, GWL_STYLE);
+    const LONG exStyle = GetWindowLongA(name, GWL_EXSTYLE);
+    EXPECT_EQ(style & WS_BORDER, 0) << "the border is taken away";
+    EXPECT_EQ(exStyle & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE) << "and a client edge given";
+    EXPECT_EQ(GetWindowLongA(GetDlgItem(m_dialog, kFast), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0)
+        << "a control without a border gets no edge";
+    RECT window, client;
+    GetWindowRect(name, &window);
+    GetClientRect(name, &client);
+    EXPECT_EQ(window.right - window.left, MulDiv(100, 6, 4));
+    EXPECT_EQ(client.right, window.right - window.left - 2 * GetSystemMetrics(SM_CXEDGE));
+}
+
 // The units Windows gives an 8-point "MS Shell Dlg" or "MS Sans Serif" dialog are 6 x 13:
 // the face standing in for them must measure so, or every text outgrows the control
 // the template made for it.

@@ -581,6 +581,50 @@ TEST_F(PaintTest, DrawCaptionPaintsTheBarInTheStateAsked) {
     DestroyIcon(icon);
 }
 
+// A window with a window menu shows an icon at the left of its caption: its own, its
+// class's or, without either, the default application icon. A modal frame given no
+// icon shows none; its title starts at the left edge and the corner is caption.
+TEST_F(PaintTest, CaptionIconIsTheDefaultUnlessAModalFrameHasNone) {
+    HICON red = RedIcon();
+    struct Case {
+        const char* name;
+        DWORD style, exStyle;
+        HICON icon;
+        COLORREF iconInk;  // a colour of the icon expected in the square; CLR_INVALID: none
+        LRESULT cornerHit;
+    } cases[] = {
+        {"overlapped, no icon", WS_OVERLAPPEDWINDOW, 0, nullptr, RGB(0, 0, 128), HTSYSMENU},
+        {"modal frame, no icon", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, nullptr, CLR_INVALID, HTCAPTION},
+        {"modal frame with an icon", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, red, RGB(255, 0, 0),
+         HTSYSMENU},
+    };
+    for (const Case& c : cases) {
+        HWND h = CreateWindowExA(c.exStyle, kPlainClass, "Open", c.style, 100, 100, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+        m_created.push_back(h);
+        if (c.icon)
+            SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.icon));
+        ShowWindow(h, SW_SHOW);
+        Pump();
+        const int frame = GetSystemMetrics((c.style & WS_THICKFRAME) ? SM_CXFRAME : SM_CXDLGFRAME);
+        const int left = 100 + frame, top = 100 + frame, height = GetSystemMetrics(SM_CYCAPTION) - 1;
+        int inIconSquare = 0, titleInk = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + height + 1; ++x) {
+                inIconSquare += c.iconInk != CLR_INVALID && ScreenPixel(x, y) == c.iconInk;
+                titleInk += x < left + 10 && ScreenPixel(x, y) == GetSysColor(COLOR_CAPTIONTEXT);
+            }
+        if (c.iconInk != CLR_INVALID)
+            EXPECT_GT(inIconSquare, 10) << c.name << ": the icon is drawn in the square at the left";
+        else
+            EXPECT_GT(titleInk, 2) << c.name << ": the title starts at the left edge";
+        EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(left + 4, top + height / 2)), c.cornerHit) << c.name;
+        DestroyWindow(h);
+        m_created.pop_back();
+    }
+    DestroyIcon(red);
+}
+
 TEST_F(PaintTest, DrawCaptionGradientRunsToThePartnerColour) {
     HWND h = CreateTopLevel(WS_OVERLAPPEDWINDOW);
     const RECT bar{0, 0, 200, 18};

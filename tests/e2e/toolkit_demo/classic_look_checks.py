@@ -1,0 +1,68 @@
+"""Pixel checks of what the window system draws in the classic look, shared by the scenes:
+the caption's icon, embossed disabled text and the lines of a tree."""
+
+GREY = (128, 128, 128)  # the 3-D shadow and grey-text colour
+NAVY = (0, 0, 128)  # the title bar of the default application icon
+FACE = (212, 208, 200)  # the 3-D face
+WHITE = (255, 255, 255)  # the window colour
+
+
+def expect_caption_icon(demo, shot):
+    """The frame has no icon of its own: its caption shows the default application icon
+    at the left, above the client area (and the menu bar, when there is one)."""
+    left, top, _, _ = demo.mark("frame.client")
+    navy = sum(1 for x in range(max(0, left - 4), left + 20) for y in range(max(0, top - 60), top)
+               if shot.pixel(x, y) == NAVY)
+    if navy < 8:
+        demo.fail("the frame's caption shows no icon at its left in %s" % shot.path)
+
+
+def expect_no_caption_icon(demo, shot, name, what):
+    """A common dialog is a modal frame without an icon: nothing of the default icon in the
+    corner of its caption, where its title starts."""
+    left, top, _, _ = demo.mark(name)
+    navy = sum(1 for x in range(left, left + 24) for y in range(top, top + 24) if shot.pixel(x, y) == NAVY)
+    if navy:
+        demo.fail("%s shows an icon at the left of its caption in %s" % (what, shot.path))
+
+
+def grey_density(shot, box):
+    """How much of the bounding box of the grey pixels in `box` is grey: embossed letters
+    that keep their counters and gaps cover well under half of it, letters that smear
+    into blobs more."""
+    left, top, right, bottom = box
+    grey = [(x, y) for y in range(top, bottom) for x in range(left, right) if shot.pixel(x, y) == GREY]
+    if not grey:
+        return 0.0
+    xs, ys = [x for x, _ in grey], [y for _, y in grey]
+    return len(grey) / ((max(xs) - min(xs) + 1) * (max(ys) - min(ys) + 1))
+
+
+def expect_open_letters(demo, shot, name, what):
+    """Disabled text keeps its weight and its letters stay open, bold ones too. The text
+    is looked for in the left three quarters of the button, inside its edges (a drop-down
+    button has a grey line and arrow at its right)."""
+    left, top, right, bottom = demo.mark(name)
+    density = grey_density(shot, (left + 4, top + 4, left + (right - left) * 3 // 4, bottom - 4))
+    if density > 0.46:
+        demo.fail("the letters of %s are filled in (%.2f of their box grey) in %s" % (what, density, shot.path))
+
+
+def expect_no_line_above_first_root(demo, shot, name):
+    """Nothing is drawn above the first root of a tree with lines: its line starts at its
+    own button, half a row down."""
+    left, top, _, _ = demo.mark(name)
+    dots = [(x, y) for x in range(left + 2, left + 16) for y in range(top + 2, top + 5) if shot.pixel(x, y) == GREY]
+    if dots:
+        demo.fail("a line runs above the first root of %s at %s in %s" % (name, dots[0], shot.path))
+
+
+def expect_band_after(demo, shot, name, width, what):
+    """A selection kept on show in an unfocused list view is one face-coloured band under
+    its sub-items: no window colour in the `width` pixels right of the item's first column."""
+    _, top, right, bottom = demo.mark(name)
+    y = (top + bottom) // 2
+    gaps = [x for x in range(right, right + width) if shot.pixel(x, y) == WHITE]
+    if gaps:
+        demo.fail("%s has gaps of the window colour at x = %s in %s" % (what, gaps[:6], shot.path))
+
