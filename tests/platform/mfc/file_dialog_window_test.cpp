@@ -180,6 +180,20 @@ protected:
         return result;
     }
 
+    // Where an open or save dialog starts when its caller names no folder, only a file.
+    std::string FolderShownWhenNoneIsNamed(BOOL open) {
+        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+        m_ofn.lpstrInitialDir = nullptr;
+        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
+        std::string folder;
+        EXPECT_FALSE(Run(open, [&](HWND dialog) {
+            folder = FolderShown(dialog);
+            corvale::user::PressKey(VK_ESCAPE);
+            Pump(dialog);
+        }));
+        return folder;
+    }
+
     std::string m_folder;
     HWND m_owner = nullptr;
     OPENFILENAME m_ofn{};
@@ -249,18 +263,8 @@ TEST_F(FileDialogWindowTest, TheNextDialogStartsWhereTheLastFileWasChosen) {
     std::snprintf(m_buffer, sizeof m_buffer, "%s", (m_folder + "/sub/inner.xml").c_str());
     ASSERT_TRUE(Run(FALSE, [&](HWND dialog) { TypeAndEnter(dialog, "saved.xml"); }));
     ASSERT_EQ(std::string(m_buffer), m_folder + "/sub/saved.xml");
-    for (const BOOL open : {FALSE, TRUE}) {
-        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
-        m_ofn.lpstrInitialDir = nullptr;
-        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
-        std::string folder;
-        EXPECT_FALSE(Run(open, [&](HWND dialog) {
-            folder = FolderShown(dialog);
-            corvale::user::PressKey(VK_ESCAPE);
-            Pump(dialog);
-        }));
-        EXPECT_EQ(folder, m_folder + "/sub") << (open ? "open" : "save");
-    }
+    for (const BOOL open : {FALSE, TRUE})
+        EXPECT_EQ(FolderShownWhenNoneIsNamed(open), m_folder + "/sub") << (open ? "open" : "save");
 }
 
 // The folder is the program's, kept beyond its run: a file saved by an earlier run of
@@ -277,18 +281,8 @@ TEST_F(FileDialogWindowTest, TheLastFolderIsKeptForTheNextStartOfTheProgram) {
     ASSERT_TRUE(earlierRun.Started());
     ASSERT_EQ(earlierRun.Wait(), 0) << "the earlier run saved its file";
     corvale::registry::RegistryStore::Instance().Forget();
-    for (const BOOL open : {FALSE, TRUE}) {
-        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
-        m_ofn.lpstrInitialDir = nullptr;
-        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
-        std::string folder;
-        EXPECT_FALSE(Run(open, [&](HWND dialog) {
-            folder = FolderShown(dialog);
-            corvale::user::PressKey(VK_ESCAPE);
-            Pump(dialog);
-        }));
-        EXPECT_EQ(folder, m_folder + "/sub") << (open ? "open" : "save");
-    }
+    for (const BOOL open : {FALSE, TRUE})
+        EXPECT_EQ(FolderShownWhenNoneIsNamed(open), m_folder + "/sub") << (open ? "open" : "save");
 }
 
 // The read-only box belongs to open dialogs only.
