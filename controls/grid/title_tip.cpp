@@ -4,24 +4,13 @@ namespace {
 
 constexpr DWORD kTipExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 
-bool IsButtonDown(UINT message) {
-    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+bool IsButtonPress(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
 
-UINT NonClientFor(UINT message) {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        return WM_NCLBUTTONDOWN;
-    case WM_RBUTTONDOWN:
-        return WM_NCRBUTTONDOWN;
-    case WM_MBUTTONDOWN:
-        return WM_NCMBUTTONDOWN;
-    case WM_LBUTTONDBLCLK:
-        return WM_NCLBUTTONDBLCLK;
-    default:
-        return WM_NCMOUSEMOVE;
-    }
-}
+// The mouse messages of the client area and of the frame come in the same order.
+UINT NonClientFor(UINT message) { return message - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
 
 } // namespace
 
@@ -35,7 +24,9 @@ CTitleTip::CTitleTip() {
     WNDCLASS wndcls;
     if (!::GetClassInfo(hInst, TITLETIP_CLASSNAME, &wndcls)) {
         wndcls = WNDCLASS{};
-        wndcls.style = CS_SAVEBITS;
+        // The system tells a double click through the tip as it does anywhere: a second
+        // press soon enough and near enough to the first.
+        wndcls.style = CS_SAVEBITS | CS_DBLCLKS;
         wndcls.lpfnWndProc = ::DefWindowProc;
         wndcls.hInstance = hInst;
         wndcls.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
@@ -44,7 +35,6 @@ CTitleTip::CTitleTip() {
         if (!AfxRegisterClass(&wndcls))
             AfxThrowResourceException();
     }
-    m_dwDblClickMsecs = ::GetDoubleClickTime();
 }
 
 CTitleTip::~CTitleTip() = default;
@@ -168,20 +158,12 @@ void CTitleTip::OnMouseMove(UINT nFlags, CPoint point) {
 BOOL CTitleTip::ForwardButton(const MSG* pMsg) {
     POINT screen{GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)};
     ::ClientToScreen(pMsg->hwnd, &screen);
-    UINT message = pMsg->message;
-    if (message == WM_LBUTTONDOWN) {
-        // Two presses within the double-click time are one double click for the grid.
-        DWORD now = ::GetTickCount();
-        if (m_dwLastLButtonDown != static_cast<DWORD>(-1) && now - m_dwLastLButtonDown <= m_dwDblClickMsecs)
-            message = WM_LBUTTONDBLCLK;
-        m_dwLastLButtonDown = now;
-    }
-    PassOn(message, pMsg->wParam, screen);
+    PassOn(pMsg->message, pMsg->wParam, screen);
     return TRUE;
 }
 
 BOOL CTitleTip::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->hwnd == GetSafeHwnd() && IsButtonDown(pMsg->message))
+    if (pMsg->hwnd == GetSafeHwnd() && IsButtonPress(pMsg->message))
         return ForwardButton(pMsg);
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
         Hide();
@@ -198,7 +180,7 @@ BOOL CTitleTip::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CTitleTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Presses reach the tip through its capture even where no loop pre-translates them.
-    if (IsButtonDown(message)) {
+    if (IsButtonPress(message)) {
         MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
         ForwardButton(&msg);
         return 0;

@@ -40,8 +40,6 @@ class CTitleTip : public CWnd {
 
     CWnd* m_pParentWnd = nullptr;
     CRect m_rectHover; // in the parent's client coordinates
-    DWORD m_dwLastLButtonDown = static_cast<DWORD>(-1);
-    DWORD m_dwDblClickMsecs;
     BOOL m_bCreated = FALSE;
 
     // What the shown tip draws.

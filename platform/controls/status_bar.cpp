@@ -57,7 +57,14 @@ int BarHeight(StatusState* s) {
     return std::max(s->minHeight, FontHeight(FontInUse(s)) + 2 * kBorderVertical + 4) + kBorderVertical;
 }
 
-bool HasGrip(HWND hwnd) { return (StyleOf(hwnd) & SBARS_SIZEGRIP) != 0; }
+// The grip shows while it can size the window the bar belongs to: a maximized window has
+// nothing to size, so it shows none and its last part reaches the right edge.
+bool HasGrip(HWND hwnd) {
+    if (!(StyleOf(hwnd) & SBARS_SIZEGRIP))
+        return false;
+    HWND frame = GetAncestor(hwnd, GA_ROOT);
+    return !frame || !IsZoomed(frame);
+}
 
 RECT PartRect(HWND hwnd, const StatusState* s, int index) {
     RECT client = ClientRectOf(hwnd);
@@ -105,10 +112,9 @@ void PlaceInParent(HWND hwnd, StatusState* s) {
 }
 
 // The grip is the rightmost scroll-bar width of the bar (the leftmost when mirrored), its
-// full height and below; a maximized frame has nothing to size.
+// full height and below.
 LRESULT GripHitTest(HWND hwnd, POINT screen) {
-    HWND frame = GetAncestor(hwnd, GA_ROOT);
-    if (!(StyleOf(hwnd) & SBARS_SIZEGRIP) || (frame && IsZoomed(frame)))
+    if (!HasGrip(hwnd))
         return HTNOWHERE;
     RECT window{};
     GetWindowRect(hwnd, &window);

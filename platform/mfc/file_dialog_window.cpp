@@ -12,6 +12,8 @@
 
 #include "platform/controls/api.h"
 #include "platform/core/codepage.h"
+#include "platform/core/program_paths.h"
+#include "platform/registry/api.h"
 #include "platform/user/api.h"
 
 namespace corvale::mfc {
@@ -635,10 +637,38 @@ void Layout(FileDialog* d) {
 }
 
 // The folder of the last file chosen in a file dialog of this program: where the next
-// one starts when its caller names no folder.
-std::string& LastFolderChosen() {
-    static std::string folder;
-    return folder;
+// one starts when its caller names no folder. The user's registry keeps it, one value
+// per program as the system does, so that the next start of the program opens there too.
+constexpr const char* kLastFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\LastVisitedFolders";
+
+std::string ProgramFileName() {
+    char modulePath[4096] = {};
+    ::GetModuleFileName(nullptr, modulePath, sizeof modulePath);
+    std::string path = modulePath;
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LastFolderChosen() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kLastFoldersKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    char folder[4096] = {};
+    DWORD type = 0, size = sizeof folder - 1;
+    LSTATUS status = RegQueryValueExA(key, ProgramFileName().c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(folder),
+                                      &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && type == REG_SZ ? std::string(folder) : std::string();
+}
+
+void RememberFolderChosen(const std::string& folder) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kLastFoldersKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, ProgramFileName().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
 }
 
 std::string StartFolder(const LPOPENFILENAME ofn, std::string* name) {
@@ -654,7 +684,8 @@ std::string StartFolder(const LPOPENFILENAME ofn, std::string* name) {
         std::string of = NormalizePath(JoinPath(current, slash == 0 ? "/" : file.substr(0, slash)));
         if (IsFolder(of)) return of;
     }
-    if (!LastFolderChosen().empty() && IsFolder(LastFolderChosen())) return LastFolderChosen();
+    std::string last = LastFolderChosen();
+    if (!last.empty() && IsFolder(last)) return last;
     return current;
 }
 
@@ -925,7 +956,7 @@ FileDialogOutcome ShowFileDialog(LPOPENFILENAME lpofn, BOOL bOpen) {
                                                  FileDialogProc, reinterpret_cast<LPARAM>(&d));
     if (result == -1) return FileDialogOutcome::NotShown;
     if (d.outcome == FileDialogOutcome::Chosen && lpofn->lpstrFile && lpofn->nFileOffset > 0)
-        LastFolderChosen().assign(lpofn->lpstrFile, lpofn->nFileOffset - 1);
+        RememberFolderChosen(std::string(lpofn->lpstrFile, lpofn->nFileOffset - 1));
     return d.outcome;
 }
 

@@ -80,6 +80,10 @@ BOOL CDialogBar::PreTranslateMessage(MSG* pMsg) { return CControlBar::PreTransla
 
 // ---- CFormView ----
 
+BEGIN_MESSAGE_MAP(CFormView, CScrollView)
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
 CFormView::CFormView(UINT nIDTemplate)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_sizeTemplate(0, 0), m_hWndFocus(nullptr) {}
 
@@ -129,18 +133,48 @@ void CFormView::OnInitialUpdate() {
 
 void CFormView::OnDraw(CDC*) {}
 
+BOOL CFormView::SaveFocusControl() {
+    HWND hWndFocus = ::GetFocus();
+    if (!hWndFocus || !::IsChild(m_hWnd, hWndFocus))
+        return FALSE;
+    m_hWndFocus = hWndFocus;
+    return TRUE;
+}
+
+HWND CFormView::FocusControlToRestore() const {
+    // A control since destroyed, hidden (on a page no longer shown) or disabled is passed by.
+    if (m_hWndFocus && ::IsWindow(m_hWndFocus) && ::IsChild(m_hWnd, m_hWndFocus) && ::IsWindowVisible(m_hWndFocus) &&
+        ::IsWindowEnabled(m_hWndFocus))
+        return m_hWndFocus;
+    return nullptr;
+}
+
 void CFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
     // The focus returns to the control that had it when the view was left.
-    if (bActivate && pActivateView == this && m_hWndFocus && ::IsWindow(m_hWndFocus) && ::IsChild(m_hWnd, m_hWndFocus)) {
-        ::SetFocus(m_hWndFocus);
+    if (bActivate && pActivateView == this) {
+        if (HWND hWndFocus = FocusControlToRestore()) {
+            ::SetFocus(hWndFocus);
+            return;
+        }
+    }
+    if (!bActivate)
+        SaveFocusControl();
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+// The frame going inactive (a dialog, another program) leaves the keyboard where it was.
+void CFormView::OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {
+    if (nState == WA_INACTIVE)
+        SaveFocusControl();
+    CScrollView::OnActivateFrame(nState, pFrameWnd);
+}
+
+void CFormView::OnSetFocus(CWnd* pOldWnd) {
+    if (HWND hWndFocus = FocusControlToRestore()) {
+        ::SetFocus(hWndFocus);
         return;
     }
-    if (!bActivate) {
-        HWND hWndFocus = ::GetFocus();
-        if (hWndFocus && ::IsChild(m_hWnd, hWndFocus))
-            m_hWndFocus = hWndFocus;
-    }
-    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    CScrollView::OnSetFocus(pOldWnd);
 }
 
 // ---- CDialogBar ----

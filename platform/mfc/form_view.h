@@ -20,6 +20,7 @@ public:
     void OnDraw(CDC* pDC) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) override;
     // The template's size, in pixels, that the view scrolls over.
     CSize GetTemplateSize() const { return m_sizeTemplate; }
 
@@ -29,6 +30,13 @@ protected:
     CSize m_sizeTemplate;
     HWND m_hWndFocus;
     BOOL CreateFromTemplate(CWnd* pParentWnd, CCreateContext* pContext);
+    // Notes the control of the view that has the keyboard; FALSE when none has it.
+    BOOL SaveFocusControl();
+    // The noted control, while it can still take the keyboard.
+    HWND FocusControlToRestore() const;
+
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CDialogBar : public CControlBar {

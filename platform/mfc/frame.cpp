@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
     ON_WM_ERASEBKGND()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
@@ -532,6 +533,20 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    CView* pActiveView = GetActiveView();
+    if (!pActiveView && GetActiveFrame())
+        pActiveView = GetActiveFrame()->GetActiveView();
+    if (!pActiveView)
+        return;
+    // Coming back, the keyboard returns to the view, which gives it to the control that
+    // had it when the frame was left; leaving, the view notes that control.
+    if (nState != WA_INACTIVE && !bMinimized)
+        pActiveView->OnActivateView(TRUE, pActiveView, pActiveView);
+    pActiveView->OnActivateFrame(nState, this);
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {

@@ -224,6 +224,15 @@ bool TrackCaptionButton(Window* w, LRESULT hit) {
     return inside;
 }
 
+// Where the window menu drops when asked for from the caption's icon or the keyboard:
+// below the icon, wherever on the icon the click was.
+POINT BelowSystemMenuIcon(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return POINT{r.left + GetSystemMetrics(SM_CXFRAME),
+                 r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+}
+
 LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = w->handle;
     if (CallHooks(WH_CBT, HCBT_SYSCOMMAND, wParam, lParam, nullptr))
@@ -250,13 +259,13 @@ LRESULT OnSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
             if (g_menuBarMouse)
                 g_menuBarMouse(hwnd, pt);
         } else if (g_systemMenu) {
-            g_systemMenu(hwnd, pt, false);
+            g_systemMenu(hwnd, BelowSystemMenuIcon(hwnd), false);
         }
         break;
     case SC_KEYMENU:
         if (lParam == ' ') {
             if (g_systemMenu)
-                g_systemMenu(hwnd, pt, true);
+                g_systemMenu(hwnd, BelowSystemMenuIcon(hwnd), true);
         } else if (g_menuBarKey) {
             g_menuBarKey(hwnd, static_cast<WPARAM>(lParam));
         }

@@ -10,7 +10,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 namespace corvale::user {
 
 // The system menu belongs to the menu part of the window system; it installs this
-// handler to open it (from the caption icon, Alt+Space or a right click on the caption).
+// handler to open it at the point given (below the caption icon when asked for from the
+// icon or by Alt+Space, at the mouse for a right click on the caption).
 using SystemMenuHandler = void (*)(HWND hwnd, POINT screenPoint, bool fromKeyboard);
 void SetSystemMenuHandler(SystemMenuHandler handler);
 

@@ -721,7 +721,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style |= WS_DISABLED;
         NoteTopLevelWindow(w);
         ThreadState& t = CurrentThread();
-        if (t.focus && IsInSubtree(t.focus, w))
+        // Only the window itself gives up the keyboard: a child that has it keeps it, so
+        // that the owner of a modal dialog can note it when the dialog takes over.
+        if (t.focus == hwnd)
             SetFocus(nullptr);
         if (t.capture && IsInSubtree(t.capture, w))
             ReleaseCapture();

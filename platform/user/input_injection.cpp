@@ -159,6 +159,8 @@ void DoubleClickAt(HWND hwnd, POINT client) {
     InjectMouseButton(WM_LBUTTONUP, p);
 }
 
+void SwitchToAnotherProgram() { ActivateTopLevel(nullptr, false); }
+
 void DragFromTo(HWND hwnd, POINT fromClient, POINT toClient) {
     POINT from = ScreenPointOf(hwnd, fromClient);
     POINT to = ScreenPointOf(hwnd, toClient);

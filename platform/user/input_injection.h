@@ -33,6 +33,9 @@ HWND FindChildByText(HWND parent, const std::string& text);
 void DoubleClickAt(HWND hwnd, POINT client);
 void DragFromTo(HWND hwnd, POINT fromClient, POINT toClient);
 void PressKey(BYTE vk, unsigned modifiers = kNoModifier);
+// The person switches to another program: the display gives the keyboard to a window
+// that is not this program's, which loses the activation (WM_ACTIVATE, WM_ACTIVATEAPP).
+void SwitchToAnotherProgram();
 // Types UTF-8 text: characters of the US layout as their keys (with Shift where
 // needed), anything else as input-method characters.
 void TypeText(const std::string& utf8);

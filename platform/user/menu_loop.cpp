@@ -856,11 +856,6 @@ void OnSystemMenu(HWND hwnd, POINT screen, bool fromKeyboard) {
     // Prepared before WM_INITMENU, so the program's handlers see and may amend it.
     HMENU menu = PrepareSystemMenu(hwnd);
     if (!menu) return;
-    if (fromKeyboard) {
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        screen = POINT{r.left + GetSystemMetrics(SM_CXFRAME), r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)};
-    }
     Tracking t;
     t.owner = hwnd;
     t.systemMenu = true;

@@ -272,4 +272,52 @@ TEST_F(EditRoadTest, ShortcutsSurviveTheEditorsOkAndTheNextStart) {
     }
 }
 
+// The keyboard comes back to the grid the user worked in: after a dialog of a command,
+// closed with Enter or Escape, and after the user went to another program and came back
+// by a click on the caption; never to the page's tab control.
+TEST_F(EditRoadTest, TheKeyboardComesBackToTheGridAfterADialogOrAnotherProgram) {
+    ShowList(3);
+    CRect cell;
+    ASSERT_TRUE(Grid().GetCellRect(2, 0, cell));
+    corvale::user::ClickAt(Grid().GetSafeHwnd(), cell.CenterPoint());
+    Deliver();
+    ASSERT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "the click gave the grid the keyboard";
+    struct Case {
+        const char* what;
+        UINT command;
+        const char* caption;
+        BYTE closingKey;
+    };
+    const Case cases[] = {
+        {"Set Priority", ID_EDITMAP_SET_PRIORITY, "Set Priority For selected Item(s)", VK_ESCAPE},
+        {"Set Date", ID_EDITMAP_SET_DATE, "Set Date For selected Item(s)", VK_RETURN},
+        {"Set Period", ID_EDITMAP_SET_PERIOD, "Set Period For selected Item(s)", VK_ESCAPE},
+        {"Options", ID_SETTINGS, "Options", VK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        corvale::framework::testing::ModalSteps driver;
+        HWND shown = nullptr;
+        driver.WhenOpen(c.caption, [&](HWND dialog) {
+            shown = dialog;
+            if (dialog)
+                corvale::user::PressKey(c.closingKey);
+        });
+        Command(c.command);
+        Deliver();
+        ASSERT_NE(shown, nullptr) << c.what << " showed no dialog";
+        EXPECT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "after " << c.what;
+    }
+    corvale::user::SwitchToAnotherProgram();
+    Deliver();
+    ASSERT_EQ(::GetActiveWindow(), nullptr);
+    CRect frame;
+    g_pMainFrame->GetWindowRect(&frame);
+    const POINT caption{frame.CenterPoint().x, frame.top + ::GetSystemMetrics(SM_CYFRAME) + 4};
+    corvale::user::InjectMouseButton(WM_LBUTTONDOWN, caption);
+    corvale::user::InjectMouseButton(WM_LBUTTONUP, caption);
+    Deliver();
+    EXPECT_EQ(::GetActiveWindow(), g_pMainFrame->GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "back from another program";
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ class TitleTipTest : public GridTest {
         grid->SetColumnWidth(1, 60);
         grid->SetItemText(2, 1, "a text far too long for its narrow cell");
         grid->SetItemText(3, 1, "ok");
+        grid->SetItemText(4, 1, "another text far too long for its cell");
         grid->SetFocus();
         return grid;
     }
@@ -75,6 +76,33 @@ TEST_F(TitleTipTest, TwoClicksThroughTheTipAreADoubleClick) {
     ASSERT_EQ(1u, NoticesOf(-3).size()) << corvale::grid_testing::Describe(s_notices);
     EXPECT_EQ(2, NoticesOf(-3)[0].row);
     EXPECT_EQ(1, NoticesOf(-3)[0].col);
+}
+
+// A second press is a double click only near the first: presses on two rows in quick
+// succession, each through the tip of its own cut-off text, are two clicks, also with
+// Ctrl held to pick rows one by one.
+TEST_F(TitleTipTest, QuickPressesOnTwoRowsAreTwoClicks) {
+    for (unsigned modifiers : {unsigned{kNoModifier}, unsigned{kCtrl}}) {
+        auto grid = GridWithTexts();
+        grid->SetEditable(TRUE);
+        s_notices.clear();
+        if (modifiers & kCtrl)
+            InjectKey(VK_CONTROL, true);
+        for (int row : {2, 4}) {
+            HoverOver(*grid, CellCentre(*grid, row, 1));
+            ASSERT_TRUE(TipShown()) << "row " << row;
+            ClickAt(grid->m_hWnd, CellCentre(*grid, row, 1));
+            Pump();
+        }
+        if (modifiers & kCtrl)
+            InjectKey(VK_CONTROL, false);
+        Pump();
+        const char* what = modifiers ? "with Ctrl" : "plain";
+        EXPECT_TRUE(NoticesOf(-3).empty()) << what << ": " << corvale::grid_testing::Describe(s_notices);
+        EXPECT_TRUE(NoticesOf(static_cast<int>(GVN_BEGINLABELEDIT)).empty()) << what << ": no editor opens";
+        EXPECT_EQ(2u, NoticesOf(-2).size()) << what << ": " << corvale::grid_testing::Describe(s_notices);
+        EXPECT_EQ(CCellID(4, 1), grid->GetFocusCell()) << what;
+    }
 }
 
 } // namespace

@@ -330,6 +330,46 @@ TEST_F(StatusBarTest, TheGripIsTheBarsRightmostScrollBarWidth) {
     }
 }
 
+// The grip shows only while the window it sizes can be sized: in a maximized parent the
+// bar draws none, its corner is plain client area and its last part reaches its right end.
+TEST_F(StatusBarTest, AMaximizedParentShowsNoGrip) {
+    struct Case {
+        const char* what;
+        int show;
+        int gripWidth;
+        LRESULT cornerHit;
+    };
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    const Case cases[] = {
+        {"maximized", SW_MAXIMIZE, 0, HTCLIENT},
+        {"restored", SW_RESTORE, cx, HTBOTTOMRIGHT},
+    };
+    HWND bar = Create(STATUSCLASSNAME, "", SBARS_SIZEGRIP, RECT{0, 0, 0, 0}, 0xE801);
+    INT rights[] = {100, -1};
+    ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights)));
+    for (const Case& c : cases) {
+        ShowWindow(m_parent, c.show);
+        SendMessageA(bar, WM_SIZE, 0, 0);
+        UpdateWindow(m_parent);
+        RECT client{}, last{}, window{};
+        GetClientRect(bar, &client);
+        ASSERT_TRUE(SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&last)));
+        EXPECT_EQ(last.right, client.right - c.gripWidth) << c.what;
+        GetWindowRect(bar, &window);
+        EXPECT_EQ(SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(window.right - 2, window.bottom - 2)), c.cornerHit)
+            << c.what;
+        // The grip's lines are the only highlight in the corner: the part's sunken edge
+        // is shadow on its top and left, highlight at its bottom and right.
+        HDC dc = GetDC(bar);
+        int highlights = 0;
+        for (int x = client.right - cx + 2; x < client.right - 2; ++x)
+            for (int y = client.bottom - cx + 2; y < client.bottom - 2; ++y)
+                highlights += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNHIGHLIGHT);
+        ReleaseDC(bar, dc);
+        EXPECT_EQ(highlights > 0, c.gripWidth > 0) << c.what << ": the grip is drawn only while it works";
+    }
+}
+
 // A bar given no font draws in the system's status font, the normal-weight font of the
 // non-client metrics, and says so to WM_GETFONT, so that panes measured with it fit.
 TEST_F(StatusBarTest, ABarGivenNoFontUsesTheStatusFont) {

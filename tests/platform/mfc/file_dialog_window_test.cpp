@@ -16,8 +16,10 @@
 #include "platform/mfc/api.h"
 #include "platform/user/api.h"
 #include "platform/user/input_injection.h"
+#include "platform/registry/registry_store.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
+#include "tests/support/forked_process.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -178,6 +180,20 @@ protected:
         return result;
     }
 
+    // Where an open or save dialog starts when its caller names no folder, only a file.
+    std::string FolderShownWhenNoneIsNamed(BOOL open) {
+        Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+        m_ofn.lpstrInitialDir = nullptr;
+        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
+        std::string folder;
+        EXPECT_FALSE(Run(open, [&](HWND dialog) {
+            folder = FolderShown(dialog);
+            corvale::user::PressKey(VK_ESCAPE);
+            Pump(dialog);
+        }));
+        return folder;
+    }
+
     std::string m_folder;
     HWND m_owner = nullptr;
     OPENFILENAME m_ofn{};
@@ -247,18 +263,26 @@ TEST_F(FileDialogWindowTest, TheNextDialogStartsWhereTheLastFileWasChosen) {
     std::snprintf(m_buffer, sizeof m_buffer, "%s", (m_folder + "/sub/inner.xml").c_str());
     ASSERT_TRUE(Run(FALSE, [&](HWND dialog) { TypeAndEnter(dialog, "saved.xml"); }));
     ASSERT_EQ(std::string(m_buffer), m_folder + "/sub/saved.xml");
-    for (const BOOL open : {FALSE, TRUE}) {
+    for (const BOOL open : {FALSE, TRUE})
+        EXPECT_EQ(FolderShownWhenNoneIsNamed(open), m_folder + "/sub") << (open ? "open" : "save");
+}
+
+// The folder is the program's, kept beyond its run: a file saved by an earlier run of
+// the program (a copy of this one that has ended since) decides where this run's
+// dialogs start when their callers name no folder.
+TEST_F(FileDialogWindowTest, TheLastFolderIsKeptForTheNextStartOfTheProgram) {
+    corvale::test::ForkedProcess earlierRun([&](corvale::test::ForkedProcess&) {
         Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
         m_ofn.lpstrInitialDir = nullptr;
-        std::snprintf(m_buffer, sizeof m_buffer, "%s", "sitemap.xml");
-        std::string folder;
-        EXPECT_FALSE(Run(open, [&](HWND dialog) {
-            folder = FolderShown(dialog);
-            corvale::user::PressKey(VK_ESCAPE);
-            Pump(dialog);
-        }));
-        EXPECT_EQ(folder, m_folder + "/sub") << (open ? "open" : "save");
-    }
+        std::snprintf(m_buffer, sizeof m_buffer, "%s", (m_folder + "/sub/inner.xml").c_str());
+        bool saved = Run(FALSE, [&](HWND dialog) { TypeAndEnter(dialog, "saved.xml"); });
+        return saved && std::string(m_buffer) == m_folder + "/sub/saved.xml" ? 0 : 1;
+    });
+    ASSERT_TRUE(earlierRun.Started());
+    ASSERT_EQ(earlierRun.Wait(), 0) << "the earlier run saved its file";
+    corvale::registry::RegistryStore::Instance().Forget();
+    for (const BOOL open : {FALSE, TRUE})
+        EXPECT_EQ(FolderShownWhenNoneIsNamed(open), m_folder + "/sub") << (open ? "open" : "save");
 }
 
 // The read-only box belongs to open dialogs only.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/test_answers.h"
+#include "tests/platform/mfc/dialog_template_bytes.h"
 #include "tests/platform/mfc/frame_test_app.h"
+#include "tests/platform/mfc/modal_owner.h"
 
 using namespace corvale::mfc::testing;
 
@@ -115,6 +118,50 @@ TEST_F(FormViewTest, TabMovesTheFocusThroughTheFormsControls) {
     corvale::user::PressKey(VK_TAB, corvale::user::kShift);
     PumpApp();
     EXPECT_EQ(::GetFocus(), Item(IDC_FORM_TABS)) << "Shift+Tab goes back";
+}
+
+// The frame keeps the keyboard's place while it is inactive: the control the user left
+// has the keyboard again when a modal dialog over the frame ends, and when the user comes
+// back from another program by a click on the frame's caption, not the form's first
+// control (its tab control).
+TEST_F(FormViewTest, TheKeyboardReturnsToTheControlThatHadItWhenTheFrameIsActiveAgain) {
+    corvale::mfc::testing::RegisterStandIns();
+    corvale::mfc::testing::TemplateBytes dialogTemplate("Depth", 1, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    dialogTemplate.Item(corvale::mfc::testing::kPushClass, "OK", IDOK, WS_TABSTOP, 10, 40, 50, 14);
+    Frame()->SetForegroundWindow();
+    corvale::user::ClickWindow(Item(IDC_FORM_PAGES));
+    PumpApp();
+    ASSERT_EQ(::GetFocus(), Item(IDC_FORM_PAGES)) << "the click gave the list the keyboard";
+    struct Case {
+        const char* what;
+        std::function<void()> leaveAndComeBack;
+    };
+    const Case cases[] = {
+        {"after a dialog closed with Escape",
+         [&] {
+             CDialog dialog;
+             dialog.InitModalIndirect(dialogTemplate.Data(), Frame());
+             ASSERT_TRUE(corvale::mfc::testing::ModalOwner::PressEscapeInTheNextLoop());
+             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+         }},
+        {"after another program and a click on the caption",
+         [&] {
+             corvale::user::SwitchToAnotherProgram();
+             PumpApp();
+             EXPECT_EQ(::GetActiveWindow(), nullptr);
+             CRect frame;
+             Frame()->GetWindowRect(&frame);
+             const POINT caption{frame.CenterPoint().x, frame.top + ::GetSystemMetrics(SM_CYFRAME) + 4};
+             corvale::user::InjectMouseButton(WM_LBUTTONDOWN, caption);
+             corvale::user::InjectMouseButton(WM_LBUTTONUP, caption);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.leaveAndComeBack();
+        PumpApp();
+        EXPECT_EQ(::GetActiveWindow(), Frame()->m_hWnd) << c.what;
+        EXPECT_EQ(::GetFocus(), Item(IDC_FORM_PAGES)) << c.what;
+    }
 }
 
 TEST_F(FormViewTest, ClickingATabNotifiesTheViewsMap) {

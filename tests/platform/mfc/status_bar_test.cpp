@@ -185,6 +185,56 @@ TEST(StatusBarGripTest, ABarInASizeableWindowHasTheGripAndItsPanesEndBeforeIt) {
     }
 }
 
+// Maximised by a double click on its caption, the frame shows no size grip: the last pane
+// reaches the bar's end and holds its whole text; restored, the grip is back and the pane
+// ends before it, still whole.
+TEST_F(StatusBarTest, TheLastPaneHoldsItsWholeTextMaximisedAndRestored) {
+    corvale::clock::UseVirtualClock(true);
+    auto pump = [] {
+        MSG msg;
+        for (int handled = 0; handled < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++handled)
+            ::DispatchMessage(&msg);
+    };
+    auto doubleClickCaption = [&] {
+        CRect window;
+        m_frame->GetWindowRect(&window);
+        POINT caption{window.CenterPoint().x, window.top + ::GetSystemMetrics(SM_CYFRAME) + 4};
+        for (int press = 0; press < 2; ++press) {
+            corvale::user::InjectMouseButton(WM_LBUTTONDOWN, caption);
+            corvale::user::InjectMouseButton(WM_LBUTTONUP, caption);
+        }
+        pump();
+        corvale::clock::Advance(1000);
+    };
+    m_frame->SetActiveWindow();
+    pump();
+    struct Step {
+        const char* what;
+        BOOL zoomed;
+        LRESULT cornerHit;
+    };
+    const Step steps[] = {{"maximised", TRUE, HTCLIENT}, {"restored", FALSE, HTBOTTOMRIGHT}};
+    for (const Step& step : steps) {
+        doubleClickCaption();
+        ASSERT_EQ(m_frame->IsZoomed(), step.zoomed) << step.what;
+        UINT id = 0, style = 0;
+        int textWidth = 0;
+        m_bar->GetPaneInfo(2, id, style, textWidth);
+        ASSERT_GT(textWidth, 0) << "the pane has a text to hold";
+        CRect last, bar;
+        m_bar->GetItemRect(2, &last);
+        m_bar->GetClientRect(&bar);
+        EXPECT_GE(last.Width(), textWidth) << step.what << ": the last pane holds its whole text";
+        const int gripWidth = step.zoomed ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_LE(last.right, bar.right - gripWidth) << step.what;
+        CRect window;
+        m_bar->GetWindowRect(&window);
+        EXPECT_EQ(m_bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(window.right - 2, window.bottom - 2)), step.cornerHit)
+            << step.what << ": the corner sizes the frame only while the grip shows";
+    }
+    corvale::clock::UseVirtualClock(false);
+}
+
 // Ids of the toolbar in the compiled test resources.
 constexpr UINT kBarResource = 300;
 constexpr UINT kOpen = 33001;

@@ -648,6 +648,50 @@ TEST_F(MenuLoopTest, AltSpaceAndAClickOnTheIconOpenTheWindowMenu) {
     }
 }
 
+// Where the window menu opens: Alt+Space and a click anywhere on the caption's icon drop
+// it below the icon at the window's left edge; a right click on the caption opens it at
+// the mouse.
+TEST_F(MenuLoopTest, TheWindowMenuDropsBelowTheIconUnlessRightClickedOnTheCaption) {
+    RECT frame;
+    GetWindowRect(m_frame, &frame);
+    const int captionTop = frame.top + GetSystemMetrics(SM_CYFRAME);
+    const POINT belowIcon{frame.left + GetSystemMetrics(SM_CXFRAME), captionTop + GetSystemMetrics(SM_CYCAPTION)};
+    const POINT iconRight{frame.left + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSMICON) - 2,
+                          captionTop + GetSystemMetrics(SM_CYCAPTION) - 4};
+    const POINT caption{(frame.left + frame.right) / 2, captionTop + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ASSERT_EQ(SendMessageA(m_frame, WM_NCHITTEST, 0, MAKELPARAM(iconRight.x, iconRight.y)), HTSYSMENU);
+    ASSERT_EQ(SendMessageA(m_frame, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+    auto press = [](POINT at, UINT down, UINT up) {
+        return [=] {
+            InjectMouseMove(at);
+            InjectMouseButton(down, at);
+            InjectMouseButton(up, at);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"Alt+Space", [] { PressKey(VK_SPACE, kAlt); }, belowIcon},
+        {"click on the icon's lower right", press(iconRight, WM_LBUTTONDOWN, WM_LBUTTONUP), belowIcon},
+        {"right click on the caption", press(caption, WM_RBUTTONDOWN, WM_RBUTTONUP), caption},
+    };
+    for (const Case& c : cases) {
+        RECT shown{-1, -1, -1, -1};
+        g_onIdle = [&](HWND) {
+            if (HWND popup = FindWindowA("#32768", nullptr))
+                GetWindowRect(popup, &shown);
+            PressKey(VK_ESCAPE);
+        };
+        Run(c.open);
+        g_onIdle = nullptr;
+        EXPECT_EQ(shown.left, c.expected.x) << c.name;
+        EXPECT_EQ(shown.top, c.expected.y) << c.name;
+    }
+}
+
 // A double click on the caption asks for the state change the window menu offers, and
 // for nothing when the menu has that item greyed or lacks it: a window without a
 // maximise box is not maximised, a maximised one is restored, but a maximised dialog,

@@ -1763,6 +1763,25 @@ TEST_F(WindowManagerFidelityTest, EnableWindowSequences) {
     }
 }
 
+// Disabling a window takes the keyboard only from the window itself: a child holding it
+// keeps it (and hears nothing), so that the owner of a modal dialog still knows, when the
+// dialog activates, which control had the keyboard.
+TEST_F(WindowManagerFidelityTest, DisablingAParentLeavesTheFocusOnItsChild) {
+    HWND parent = VisibleParent();
+    HWND child = Make(WS_CHILD | WS_VISIBLE, parent, RECT{0, 0, 10, 10});
+    SetFocus(child);
+    Record();
+    EnableWindow(parent, FALSE);
+    EXPECT_EQ(Check(child, nullptr, {}), "") << "the focused child hears nothing";
+    EXPECT_EQ(GetFocus(), child);
+    EnableWindow(parent, TRUE);
+    Record();
+    EnableWindow(child, FALSE);
+    EXPECT_EQ(Check(child, nullptr, {S(WM_CANCELMODE, 0), S(WM_KILLFOCUS), S(WM_ENABLE, FALSE)}), "")
+        << "a disabled window cannot keep the keyboard";
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 // ---- the client area a frame leaves ----
 
 LRESULT CALLBACK WholeWindowClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
