@@ -691,6 +691,7 @@ BOOL COXCalculatorPopup::Pick(double dValue, UINT nPlacement, CRect rectParent, 
     // click outside it, on a cancel-mode request or a message-loop error; a quit request
     // ends it and is posted again for the program's own loop.
     const HWND active = ::GetActiveWindow();
+    const HWND self = m_hWnd;
     MSG msg{};
     while (m_nResult == Running) {
         const HWND focus = ::GetFocus();
@@ -713,6 +714,8 @@ BOOL COXCalculatorPopup::Pick(double dValue, UINT nPlacement, CRect rectParent, 
             break;
         if (!m_calculator.PreTranslateMessage(&msg))
             ::DispatchMessage(&msg);
+        if (!::IsWindow(self))
+            return FALSE;
     }
     ShowWindow(SW_HIDE);
     return m_nResult == Accepted;
@@ -729,7 +732,9 @@ BOOL COXCalculatorEdit::InitializeDropEdit() { return m_popup.Create(this, nullp
 
 void COXCalculatorEdit::OnDropButton() {
     const UINT nPlacement = GetButtonAlignment() == 1 ? 3 : 7;
+    const HWND self = m_hWnd;
     if (m_popup.Pick(GetValue(), nPlacement, CRect(), CSize(0, 0)))
         SetValue(m_popup.GetValue());
-    SetFocus();
+    if (::IsWindow(self))
+        SetFocus();
 }

@@ -258,6 +258,7 @@ BOOL COXCalendarPopup::Pick(COleDateTime* pDate, const COleDateTime* pMin, const
     BOOL result = FALSE;
     MSG msg{};
     const HWND active = ::GetActiveWindow();
+    const HWND self = m_hWnd;
     while (::GetCapture() == m_hWnd && ::GetActiveWindow() == active) {
         if (!GetPopupMessage(msg))
             break;
@@ -275,7 +276,8 @@ BOOL COXCalendarPopup::Pick(COleDateTime* pDate, const COleDateTime* pMin, const
         if (msg.message == WM_CHAR || msg.message == WM_KEYUP)
             continue;
         ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
+        if (!DispatchPopupMessage(msg, self))
+            return FALSE;
     }
     KillTimer(kRepeatTimer);
     m_nRepeating = 0;
@@ -638,7 +640,11 @@ void COXCalendar::OnLButtonDown(UINT, CPoint) {
     Clamp();
     CRect window;
     GetWindowRect(&window);
-    if (m_popup.Pick(&m_date, &m_dateMin, &m_dateMax, window) && ::IsWindow(m_edit.m_hWnd))
+    const HWND self = m_hWnd;
+    const BOOL picked = m_popup.Pick(&m_date, &m_dateMin, &m_dateMax, window);
+    if (!::IsWindow(self))
+        return;
+    if (picked && ::IsWindow(m_edit.m_hWnd))
         m_edit.SetWindowText(GetDateText());
     if (::IsWindow(m_edit.m_hWnd))
         m_edit.SetFocus();

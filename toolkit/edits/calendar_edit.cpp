@@ -33,6 +33,7 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
     // another window than the calendar and the one active before), on a cancel-mode
     // request or a loop error; a quit request is passed on.
     BOOL result = FALSE;
+    const HWND self = m_hWnd;
     const auto stillHere = [&] {
         const HWND now = ::GetActiveWindow();
         return now == active || now == m_hWnd;
@@ -43,11 +44,13 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
             break;
         switch (msg.message) {
         case WM_LBUTTONDOWN:
-            ::DispatchMessage(&msg);
+            if (!DispatchPopupMessage(msg, self))
+                return FALSE;
             SetCapture();
             break;
         case WM_LBUTTONUP: {
-            ::DispatchMessage(&msg);
+            if (!DispatchPopupMessage(msg, self))
+                return FALSE;
             MCHITTESTINFO hit{};
             hit.cbSize = sizeof hit;
             hit.pt = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
@@ -69,18 +72,21 @@ BOOL COXMonthCalPopup::Pick(CRect rect, COleDateTime* pDate) {
             if (msg.wParam == VK_ESCAPE) {
                 running = false;
             } else if (msg.wParam == VK_RETURN) {
-                ::DispatchMessage(&msg);
+                if (!DispatchPopupMessage(msg, self))
+                    return FALSE;
                 takeSelection();
                 result = TRUE;
                 running = false;
             } else {
                 ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
+                if (!DispatchPopupMessage(msg, self))
+                    return FALSE;
             }
             break;
         default:
             ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
+            if (!DispatchPopupMessage(msg, self))
+                return FALSE;
             break;
         }
         if (running && ::GetCapture() != m_hWnd && msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONUP)
@@ -181,7 +187,9 @@ void COXCalendarEdit::OnDropButton() {
     COleDateTime date = ParseDate(text);
     if (date.GetStatus() != COleDateTime::valid)
         date = COleDateTime::GetCurrentTime();
+    const HWND self = m_hWnd;
     if (m_popup.Pick(rect, &date))
         SetWindowText(FormatDate(date));
-    SetFocus();
+    if (::IsWindow(self))
+        SetFocus();
 }

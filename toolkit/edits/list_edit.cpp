@@ -33,6 +33,7 @@ int COXListPopup::Track(const RECT& rcList, const RECT& rcAnchor) {
     // again for the program's own loop.
     int result = -1;
     const HWND active = ::GetActiveWindow();
+    const HWND self = m_hWnd;
     MSG msg{};
     while (::GetCapture() == m_hWnd && ::GetActiveWindow() == active) {
         if (!GetPopupMessage(msg))
@@ -67,7 +68,8 @@ int COXListPopup::Track(const RECT& rcList, const RECT& rcAnchor) {
                 SetCurSel(entry);
             continue;
         }
-        ::DispatchMessage(&msg);
+        if (!DispatchPopupMessage(msg, self))
+            return -1;
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
@@ -135,8 +137,9 @@ void COXListEdit::OnDropButton() {
     else
         anchor.right += GetButtonWidth();
     ::SetFocus(nullptr);
+    const HWND self = m_hWnd;
     const int chosen = m_list.Track(list, anchor);
-    if (chosen >= 0) {
+    if (chosen >= 0 && ::IsWindow(self)) {
         CString text;
         m_list.GetText(chosen, text);
         SetWindowText(text);

@@ -14,3 +14,13 @@ inline bool GetPopupMessage(MSG& msg) {
     }
     return got > 0 && msg.message != WM_CANCELMODE;
 }
+
+// Dispatches a message of a picker's loop; false when the picker's window was destroyed
+// meanwhile. A picker's loop runs inside its owner's handler, and closing the owner from
+// inside the loop (Alt+F4 on the frame) destroys the picker and may delete the objects
+// the loop belongs to: the loop then ends at once without touching its object, and the
+// handler that started it asks the same of its own window before it touches itself.
+inline bool DispatchPopupMessage(const MSG& msg, HWND popup) {
+    ::DispatchMessage(&msg);
+    return ::IsWindow(popup) != FALSE;
+}

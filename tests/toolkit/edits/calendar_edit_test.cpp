@@ -161,4 +161,20 @@ TEST_F(CalendarDropTest, LeavingForAnotherWindowCancelsThePick) {
     other.DestroyWindow();
 }
 
+// Closing the form while its calendar is dropped (the user closes the frame) destroys the
+// edit and its calendar, and a form that owns its edit deletes it: the calendar's loop and
+// the edit's handler end without touching either again.
+TEST_F(CalendarDropTest, ClosingTheFormWhileTheCalendarIsDroppedEndsThePickUntouched) {
+    auto* edit = new COXCalendarEdit("DD.MM.YYYY");
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 200, 64), &m_probe, 13));
+    edit->SetFocus();
+    Pump();
+    m_probe.Post([this, edit] {
+        m_probe.DestroyWindow();
+        delete edit;
+    });
+    edit->OnDropButton();
+    EXPECT_FALSE(::IsWindow(m_probe.m_hWnd));
+}
+
 }  // namespace
