@@ -317,10 +317,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
         return FALSE;
     SetBorders(rcBorders);
     m_dwStyle = dwStyle & CBRS_ALL;
-    // As for the status bar, the frame's layout places the bar and the bar's own borders
-    // frame it: the control is told not to place or size itself nor draw its divider.
-    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD | CCS_NOPARENTALIGN |
-                        CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
     if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
     DefWindowProc(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

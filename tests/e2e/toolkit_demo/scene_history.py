@@ -34,11 +34,6 @@ def run(demo):
         drawn = sum(1 for x in range(left, right) for y in range(top, bottom) if start.pixel(x, y) != face)
         if drawn < 20:
             demo.fail("the %s button shows no image in %s" % (name, start.path))
-    # No divider line runs along the bar's top past its buttons.
-    past = [(x, y) for x in range(demo.mark("browse")[2], t_right) for y in (t_top, t_top + 1)
-            if start.pixel(x, y) != face]
-    if past:
-        demo.fail("a line runs along the bar's top past its buttons at %s in %s" % (past[:3], start.path))
 
     # Resting on a button shows its tip.
     demo.move("browse")

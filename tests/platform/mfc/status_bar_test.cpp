@@ -332,21 +332,6 @@ TEST_F(ToolBarTest, TheControlWrapperSeesTheSameButtons) {
     EXPECT_EQ(m_bar, CWnd::FromHandlePermanent(m_bar->GetSafeHwnd()));
 }
 
-// The bar's borders frame it; the control draws no divider above its buttons and stays
-// where the bar is put, as the frame's layout places it.
-TEST_F(ToolBarTest, TheControlNeitherDrawsADividerNorPlacesItself) {
-    ASSERT_TRUE(m_bar->LoadToolBar(kBarResource));
-    m_bar->MoveWindow(40, 30, 200, 26);
-    m_bar->SendMessage(TB_AUTOSIZE);
-    CRect placed;
-    m_bar->GetWindowRect(&placed);
-    m_frame->ScreenToClient(&placed);
-    EXPECT_EQ(CRect(40, 30, 240, 56), placed) << "TB_AUTOSIZE moved the bar";
-    CRect first;
-    m_bar->GetItemRect(0, &first);
-    EXPECT_EQ(0, first.top) << "the first row starts at the top, with no divider above it";
-}
-
 // ---- the toolbar's own layout: rows of buttons for a width or a height ----
 
 // The layout steps are the bar's protected members: a derived bar reaches them, as

@@ -242,6 +242,22 @@ TEST_F(PropertiesWndTest, SelectingAPropertyOpensItsEditorOverTheValueCell) {
     EXPECT_FALSE(m_edit.IsWindowVisible());
 }
 
+TEST_F(PropertiesWndTest, TheEditorsTextStandsWhereTheValueStoodAndTheNameStaysHighlighted) {
+    CRect cell;
+    List().GetSubItemRect(List().GetItemIndex(m_colour), 1, LVIR_LABEL, cell);
+    const CPoint before = InkOrigin(List(), cell);
+    ASSERT_NE(before, CPoint(-1, -1));
+    ClickAt(NamePoint(m_colour));
+    ASSERT_EQ(m_wnd->GetActiveEditor(), &m_edit);
+    ClickAt(ValuePoint(m_colour));  // into the editor, which takes the keyboard
+    ASSERT_EQ(::GetFocus(), m_edit.m_hWnd);
+    m_edit.SetSel(-1, 0);           // the text unselected, in the colours of the cell
+    const CPoint after = InkOrigin(List(), CRect(before.x - 3, cell.top, before.x + 4, cell.bottom));
+    EXPECT_EQ(after.x, before.x) << "the editor's text starts at another column than the value's";
+    EXPECT_EQ(PixelAt(List(), NamePoint(m_colour).x, NamePoint(m_colour).y), ::GetSysColor(COLOR_HIGHLIGHT))
+        << "the name lost its highlight while its value is edited";
+}
+
 TEST_F(PropertiesWndTest, EnterStoresTheValueUnlessTheHookRefusesAndEscapeKeepsTheOld) {
     EditValue(m_colour, "green");
     Press(VK_ESCAPE);

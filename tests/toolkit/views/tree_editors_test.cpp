@@ -52,29 +52,6 @@ protected:
         ASSERT_TRUE(::IsWindow(m_tree.m_wndCombo.m_hWnd));
     }
 
-    // The top-left of the dark pixels of a text within a box of the tree's client area, the top
-    // taken over the first glyph's columns; (-1, -1) when the box holds none.
-    static CPoint InkOrigin(CWnd& tree, const CRect& box) {
-        tree.UpdateWindow();
-        Pump();
-        corvale::gdi::SurfacePtr screen = corvale::user::ComposeScreen();
-        auto dark = [&](int x, int y) {
-            CPoint p(x, y);
-            tree.ClientToScreen(&p);
-            const COLORREF c = corvale::gdi::ColorFromPixel(screen->Pixel(p.x, p.y));
-            return GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
-        };
-        for (int x = box.left; x < box.right; ++x)
-            for (int y = box.top; y < box.bottom; ++y)
-                if (dark(x, y)) {
-                    for (int top = box.top; top < box.bottom; ++top)
-                        for (int column = x; column < std::min<int>(x + 3, box.right); ++column)
-                            if (dark(column, top))
-                                return CPoint(x, top);
-                }
-        return CPoint(-1, -1);
-    }
-
     COXTreeCtrl m_tree;
     HTREEITEM m_item = nullptr;
     HTREEITEM m_other = nullptr;

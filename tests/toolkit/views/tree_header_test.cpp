@@ -1,5 +1,7 @@
 #include "toolkit/views/tree_header.h"
 
+#include <vector>
+
 #include "tests/toolkit/views/tree_test_support.h"
 
 namespace {
@@ -83,6 +85,23 @@ TEST_F(TreeHeaderTest, SortColumnMinusOneRemovesTheMark) {
     EXPECT_FALSE(IsOwnerDrawn(1));
     EXPECT_EQ(m_tree.GetSortColumn(), -1);
     EXPECT_EQ(m_tree.GetSortOrder(), 0);
+}
+
+TEST_F(TreeHeaderTest, ASortedTitleKeepsTheRaisedEdgeOfTheOthers) {
+    MakeSortable();
+    ClickTitle(0);
+    ASSERT_TRUE(IsOwnerDrawn(0));
+    ASSERT_FALSE(IsOwnerDrawn(1));
+    // Each title's edge, pixel for pixel: left, top, right and bottom, away from the corners.
+    const auto edge = [&](int col) {
+        const CRect title = Title(col);
+        return std::vector<COLORREF>{PixelAt(m_tree.m_wndHdr, title.left, title.top + 4),
+                                     PixelAt(m_tree.m_wndHdr, title.left + 8, title.top),
+                                     PixelAt(m_tree.m_wndHdr, title.right - 1, title.top + 4),
+                                     PixelAt(m_tree.m_wndHdr, title.left + 8, title.bottom - 1)};
+    };
+    EXPECT_EQ(edge(0), edge(1));
+    EXPECT_EQ(edge(1)[0], ::GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 TEST_F(TreeHeaderTest, TheClassicMarkIsDrawnWithLinesAtItsPlaces) {
