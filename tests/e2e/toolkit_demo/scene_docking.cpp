@@ -88,6 +88,9 @@ SceneRegistration registration("docking", [](CFrameWnd& frame, SceneMarks& marks
     COXSizeDockBar* pTop = static_cast<COXSizeDockBar*>(pDockFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
     ShareRow(*pTop, *scene->panes[0], *scene->panes[1]);
     pDockFrame->RecalcLayout();
+    // Each row's panes share its whole length, as a program lays its panes out at its start.
+    pTop->EqualizeAllRows();
+    pDockFrame->RecalcLayout();
     marks.Mark("dock.top", *pTop);
     return scene;
 });

@@ -32,6 +32,10 @@ def run(demo):
             demo.fail("the %s title is %d pixels across its strip, cut short, in %s" % (name, len(across), shot.path))
         if any(shot.pixel(x, y) == WINDOW for x in range(left, right) for y in range(top, bottom)):
             demo.fail("the %s title sits in a white box in %s" % (name, shot.path))
+    # The output pane has a row of its own and spans it, leaving no empty strip.
+    if demo.mark("links")[2] - demo.mark("output")[2] > 4:
+        demo.fail("the output pane ends at %d, short of its row's end at %d, in %s"
+                  % (demo.mark("output")[2], demo.mark("links")[2], shot.path))
     files = demo.mark("files")
     links = demo.mark("links")
     if files[1] != links[1]:

@@ -116,6 +116,8 @@ SceneRegistration registration("size_toolbar", [](CFrameWnd& frame, SceneMarks& 
     if (!bar.Create(pDockFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS, kToolBarId, &rectBar) ||
         !bar.LoadBitmap(kToolsBitmap) || !bar.AddButtons(kButtons, static_cast<int>(std::size(kButtons))))
         return scene;
+    // The bar is made without a title; a program names it for its floating frame's caption.
+    bar.SetWindowText("Tools");
     // Docked down a side the bar is as wide as a button and leaves it to the program how
     // long it is: long enough for all the buttons in one column.
     bar.m_VertDockSize.cy = 290;

@@ -92,6 +92,11 @@ def run(demo):
         demo.fail("the floating toolbar starts %d pixels into its bar, beside an empty strip"
                   % (demo.mark("toolbar")[0] - demo.mark("bar")[0]))
     expect_images(demo, shot)
+    # The floating frame's caption shows the bar's name, light on the caption's grey.
+    titled = [(x, y) for x in range(floating[0], (floating[0] + floating[2]) // 2)
+              for y in range(floating[1] + 3, floating[1] + 17) if min(shot.pixel(x, y)) > 200]
+    if len(titled) < 10:
+        demo.fail("the floating frame's caption shows no title in %s" % shot.path)
     # Narrowed and lengthened by its frame's bottom-right corner, the bar wraps its
     # buttons into two rows, all inside it.
     drag(demo, (floating[2] - 2, floating[3] - 2), (floating[2] - 160, floating[3] + 40))
