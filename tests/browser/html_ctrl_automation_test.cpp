@@ -162,8 +162,9 @@ protected:
     void Check(const std::vector<Row>& rows) {
         for (const Row& row : rows) {
             std::string result = row.run(m_ctrl);
-            if (!row.expected.empty() && row.expected[0] == '~')
+            if (!row.expected.empty() && row.expected[0] == '~') {
                 EXPECT_NE(result.find(row.expected.substr(1)), std::string::npos) << row.member << ": " << result;
+            }
             else
                 EXPECT_EQ(result, row.expected) << row.member;
         }

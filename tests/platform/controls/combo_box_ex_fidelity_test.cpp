@@ -185,8 +185,9 @@ TEST_F(ComboBoxExFidelityTest, EveryCallbackFieldIsAskedOfTheParentOnce) {
             EXPECT_EQ(asked[0].selected, I_IMAGECALLBACK) << mask;
             EXPECT_EQ(asked[0].overlay, I_IMAGECALLBACK) << mask;
         }
-        if (mask & CBEIF_INDENT)
+        if (mask & CBEIF_INDENT) {
             EXPECT_EQ(asked[0].indent, 0) << mask;
+        }
         if (mask & CBEIF_TEXT) {
             EXPECT_TRUE(asked[0].buffer) << mask;
             EXPECT_EQ(asked[0].cchTextMax, 0) << mask;

@@ -642,14 +642,17 @@ TEST_F(ComboBoxFidelityTest, TheFontAndTheEnabledStateReachThePartsOfTheCombo) {
         SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         EXPECT_EQ(SendMessageA(combo, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
         EXPECT_EQ(SendMessageA(info.hwndList, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
-        if (style != CBS_DROPDOWNLIST)
+        if (style != CBS_DROPDOWNLIST) {
             EXPECT_EQ(SendMessageA(info.hwndItem, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << style;
+        }
         EnableWindow(combo, FALSE);
-        if (style != CBS_DROPDOWNLIST)
+        if (style != CBS_DROPDOWNLIST) {
             EXPECT_FALSE(IsWindowEnabled(info.hwndItem)) << style;
+        }
         EnableWindow(combo, TRUE);
-        if (style != CBS_DROPDOWNLIST)
+        if (style != CBS_DROPDOWNLIST) {
             EXPECT_TRUE(IsWindowEnabled(info.hwndItem)) << style;
+        }
         DestroyWindow(combo);
     }
     DeleteObject(font);

@@ -329,8 +329,9 @@ TEST_F(EditFidelityTest, BoxesThatRefuseOrChangeWhatComesIn) {
         SendMessageA(edit, EM_SETSEL, c.selectAll ? 0 : std::strlen(c.text), -1);
         SendMessageA(edit, c.message, c.wParam, 0);
         EXPECT_EQ(Text(edit), c.after) << c.what;
-        if (c.clipboardAfter)
+        if (c.clipboardAfter) {
             EXPECT_EQ(ClipboardText(), c.clipboardAfter) << c.what;
+        }
         DestroyWindow(edit);
     }
     HWND edit = Child(0, {0, 0, 300, 30}, "abc");
@@ -463,8 +464,9 @@ TEST_F(EditFidelityTest, ChangesAreToldUpdateFirstAndKeysThatChangeNothingAreNot
         s_notices.clear();
         SendMessageA(edit, c.message, c.wParam, c.lParam);
         EXPECT_EQ(Text(edit), c.after) << c.what;
-        if (c.selAfter != 0xFFFFFFFF)
+        if (c.selAfter != 0xFFFFFFFF) {
             EXPECT_EQ(static_cast<DWORD>(SendMessageA(edit, EM_GETSEL, 0, 0)), c.selAfter) << c.what;
+        }
         EXPECT_EQ(CodesFrom(kId), c.codes) << c.what << ": " << Describe(s_notices);
         DestroyWindow(edit);
     }

@@ -577,8 +577,9 @@ TEST_F(HeaderBehaviourTest, ADividerDragIsToldFromItsBeginningToTheChange) {
     EXPECT_EQ(codes, (std::vector<UINT>{HDN_BEGINTRACKA, HDN_TRACKA, HDN_ENDTRACKA, HDN_ITEMCHANGINGA,
                                         HDN_ITEMCHANGEDA}));
     for (const Heard& h : heardList)
-        if (h.code != NM_RELEASEDCAPTURE)
+        if (h.code != NM_RELEASEDCAPTURE) {
             EXPECT_EQ(h.item, 0) << h.code;
+        }
     EXPECT_EQ(Get(header, 0, HDI_WIDTH).cxy, 100);
 }
 

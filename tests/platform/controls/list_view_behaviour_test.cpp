@@ -369,8 +369,9 @@ TEST_F(ListBehaviourTest, CallbackFieldsAreAskedOfTheOwnerOnlyForTheItemThatHasT
         ASSERT_EQ(dispInfo.size(), c.asked) << c.what;
         if (c.asked) {
             EXPECT_EQ(dispInfo[0].iSubItem, c.sub) << c.what;
-            if (c.mask == LVIF_STATE)
+            if (c.mask == LVIF_STATE) {
                 EXPECT_EQ(dispInfo[0].stateMask, static_cast<UINT>(LVIS_FOCUSED)) << c.what;
+            }
         }
     }
     // Setting a callback text again is a change.
@@ -947,8 +948,9 @@ TEST_F(ListBehaviourTest, HitTestsBesideAndInTheColumns) {
         info.pt = POINT{c.x, c.y};
         EXPECT_EQ(SendMessageA(list, c.msg, 0, reinterpret_cast<LPARAM>(&info)), c.item) << c.what;
         EXPECT_EQ(info.iItem, c.item) << c.what;
-        if (c.msg == LVM_SUBITEMHITTEST)
+        if (c.msg == LVM_SUBITEMHITTEST) {
             EXPECT_EQ(info.iSubItem, c.sub) << c.what;
+        }
         EXPECT_EQ(info.flags, c.flags) << c.what;
     }
     MoveWindow(list, 0, 0, 300, 100, TRUE);
@@ -1967,8 +1969,9 @@ TEST_F(ListBehaviourTest, TypedLettersMoveToTheItemTheyBegin) {
         }
         EXPECT_EQ(focus, c.focus) << c.what;
         EXPECT_EQ(Count(list, LVM_GETSELECTEDCOUNT), c.focus.back() < 0 ? 0 : 1) << c.what;
-        if (c.focus.back() >= 0)
+        if (c.focus.back() >= 0) {
             EXPECT_EQ(ListItemState(list, c.focus.back(), LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED)) << c.what;
+        }
         DestroyWindow(list);
     }
 }

@@ -505,8 +505,9 @@ TEST_F(StaticFidelityTest, TheImageIsDrawnWhereTheSizedControlIs) {
         HDC parentDc = GetDC(m_owner);
         COLORREF parentPixel = GetPixel(parentDc, 5 + 50, 5 + 50);
         ReleaseDC(m_owner, parentDc);
-        if (c.style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))
+        if (c.style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) {
             EXPECT_EQ(parentPixel, c.image) << c.name;
+        }
         else
             EXPECT_EQ(parentPixel, GetSysColor(COLOR_BTNFACE)) << c.name << ": the parent shows where the control was";
         DestroyWindow(h);

@@ -713,8 +713,9 @@ TEST_F(TabDocumentedTest, VerticalTabsRunDownTheSideBesideTheDisplayArea) {
         for (int i = 0; i < 3; ++i) {
             RECT r = TabItemRect(tabs, i);
             EXPECT_GT(r.bottom - r.top, r.right - r.left) << "style " << style << " tab " << i << " is tall and narrow";
-            if (right)
+            if (right) {
                 EXPECT_GE(r.left, client.right / 2) << "style " << style << " tab " << i << " on the right side";
+            }
             else
                 EXPECT_LT(r.right, client.right / 2) << "style " << style << " tab " << i << " on the left side";
             if (i > 0) {
@@ -727,8 +728,9 @@ TEST_F(TabDocumentedTest, VerticalTabsRunDownTheSideBesideTheDisplayArea) {
         // The display area lies beside the tabs, as tall as the control less its frame.
         RECT display = client;
         SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-        if (right)
+        if (right) {
             EXPECT_LE(display.right, previous.left) << "style " << style;
+        }
         else
             EXPECT_GE(display.left, previous.right) << "style " << style;
         EXPECT_LE(display.top, 4) << "style " << style;
@@ -972,8 +974,9 @@ TEST_F(TabDocumentedTest, TheSelectedRowMovesNextToTheDisplayArea) {
         RECT before = TabItemRect(tabs, farthestTab);
         SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(farthestTab), 0);
         RECT after = TabItemRect(tabs, farthestTab);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(distance(after), nearest) << c.what;
+        }
         else
             EXPECT_TRUE(::EqualRect(&after, &before)) << c.what;
         // However the rows lie, no two tabs overlap.

@@ -167,8 +167,9 @@ TEST_F(ToolbarFidelityTest, OnlyAFlatBarHasAHotItem) {
     for (const Case& c : cases) {
         HWND bar = Bar(c.style);
         hotChanges.clear();
-        if (c.way == Way::Message)
+        if (c.way == Way::Message) {
             EXPECT_EQ(SendMessageA(bar, TB_SETHOTITEM, 2, 0), -1) << c.what << ": the previous hot item";
+        }
         else if (c.way == Way::Mouse)
             SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(Centre(bar, 2).x, Centre(bar, 2).y));
         else

@@ -347,8 +347,9 @@ TEST_F(ToolTipTest, ToolTextsReadBackAsDocumented) {
         query.hwnd = nullptr;
         SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&query));
         EXPECT_EQ(std::string(buffer, strnlen(buffer, 80)), c.read) << c.what;
-        if (c.read.size() == 80)
+        if (c.read.size() == 80) {
             EXPECT_EQ(buffer[80], '#') << c.what << ": no terminator written";
+        }
         TOOLINFOA info = Tool(0x1234ABCD, RECT{}, nullptr);
         info.hwnd = nullptr;
         ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) << c.what;
@@ -556,16 +557,18 @@ TEST_F(ToolTipTest, OverlappingToolsFindTheFirstAddedAndRectanglesBeforeWholeWin
                 hit.ti.cbSize = kToolInfoSize;
                 LRESULT found = SendMessageA(tip, TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit));
                 EXPECT_EQ(found, c.found != none) << c.what;
-                if (found)
+                if (found) {
                     EXPECT_EQ(hit.ti.uId, want) << c.what;
+                }
             } else {
                 Hover(tip, c.at);
                 Wait(20);
                 TOOLINFOA current = Tool(0, RECT{}, nullptr);
                 LRESULT shown = SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current));
                 EXPECT_EQ(shown != 0, c.found != none) << c.what << " (relayed)";
-                if (shown)
+                if (shown) {
                     EXPECT_EQ(current.uId, want) << c.what << " (relayed)";
+                }
             }
             DestroyWindow(tip);
         }

@@ -540,8 +540,9 @@ TEST_F(TreeFidelityTest, NoLineRunsAboveTheFirstRoot) {
         // From the row's top to just above the button (a box 9 pixels high round the middle).
         for (int y = row.top; y < (row.top + row.bottom) / 2 - 4; ++y)
             dots += GetPixel(dc, x, y) == line;
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(dots, 0) << "no line above the first root";
+        }
         else
             EXPECT_GT(dots, 0) << "the line comes down to root " << i;
     }
@@ -920,8 +921,9 @@ TEST_F(TreeBehaviourTest, KeysTellTheParentEvenWhenNothingChanges) {
         EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, step.key, 0), 0) << step.what;
         EXPECT_EQ(Codes(), step.codes) << step.what;
         for (const Heard& h : heard)
-            if (step.states && h.code != TVN_KEYDOWN)
+            if (step.states && h.code != TVN_KEYDOWN) {
                 EXPECT_EQ(h.state & 0xFF, step.states) << step.what;
+            }
     }
     SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
     EXPECT_EQ(SendMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0), 0);
@@ -1380,8 +1382,9 @@ TEST_F(TreeBehaviourTest, ArrowKeysMoveTheSelectionAndOpenOrCloseItems) {
         EXPECT_EQ(TreeNext(tree, TVGN_CARET), k.toChild ? child : root) << k.what;
         EXPECT_EQ(State(tree, root, TVIS_EXPANDED), k.rootExpanded) << k.what;
         for (const Heard& h : heard)
-            if (h.code == TVN_SELCHANGED || h.code == TVN_SELCHANGING)
+            if (h.code == TVN_SELCHANGED || h.code == TVN_SELCHANGING) {
                 EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD)) << k.what;
+            }
     }
 }
 
@@ -1691,8 +1694,9 @@ TEST_F(TreeBehaviourTest, StarOpensTheWholeBranchAndBackspaceGoesToTheParent) {
     SendMessageA(tree, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(TreeNext(tree, TVGN_CARET), child);
     for (const Heard& h : heard)
-        if (h.code == TVN_SELCHANGED)
+        if (h.code == TVN_SELCHANGED) {
             EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD));
+        }
     SelectItem(tree, root);
     SendMessageA(tree, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(TreeNext(tree, TVGN_CARET), root) << "a top item has no parent to go to";
@@ -1732,8 +1736,9 @@ TEST_F(TreeBehaviourTest, TypingSelectsTheNextItemStartingWithTheLetters) {
             EXPECT_STREQ(search, step.search);
         }
         for (const Heard& h : heard)
-            if (h.code == TVN_SELCHANGED)
+            if (h.code == TVN_SELCHANGED) {
                 EXPECT_EQ(h.action, static_cast<UINT>(TVC_BYKEYBOARD));
+            }
     }
     clock::Advance(5000);
     EXPECT_EQ(SendMessageA(tree, TVM_GETISEARCHSTRINGA, 0, 0), 0) << "no search after a pause";

@@ -83,8 +83,9 @@ TEST_F(FileApi, DispositionsGiveWindowsResultsAndErrors) {
         if (h != INVALID_HANDLE_VALUE) {
             EXPECT_TRUE(CloseHandle(h));
         }
-        if (c.contentAfter == "-")
+        if (c.contentAfter == "-") {
             EXPECT_FALSE(Exists(name)) << "row " << row;
+        }
         else
             EXPECT_EQ(c.contentAfter, Read(name)) << "row " << row;
     }
@@ -157,8 +158,9 @@ TEST_F(FileApi, ShareModesConflictWithinTheProcess) {
         HANDLE second = CreateFile(Win("shared.txt").c_str(), c.secondAccess, c.secondShare, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(c.secondOpens, second != INVALID_HANDLE_VALUE) << "row " << row;
-        if (second == INVALID_HANDLE_VALUE)
+        if (second == INVALID_HANDLE_VALUE) {
             EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), Err()) << "row " << row;
+        }
         else
             CloseHandle(second);
         CloseHandle(first);

@@ -264,8 +264,9 @@ protected:
             }
         EXPECT_EQ(changedOff, 0) << when << ": pixels changed off the outline";
         ASSERT_GT(band, 0) << when;
-        if (m.border == CSize(1, 1))
+        if (m.border == CSize(1, 1)) {
             EXPECT_EQ(changedOnBand, band) << when << ": the thin outline is not whole";
+        }
         else
             EXPECT_NEAR(changedOnBand * 2, band, band / 8) << when << ": the thick outline is not halftone";
     }

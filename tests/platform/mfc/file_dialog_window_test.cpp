@@ -401,8 +401,9 @@ TEST_F(FileDialogWindowTest, TheFolderButtonsAreTwoPicturesSideBySideRightOfTheF
             SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
             EXPECT_LE(r.right - r.left, 24) << "a small button";
             EXPECT_LE(r.bottom - r.top, 24) << "a small button";
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(r.left, previous.right) << "side by side, not overlapping";
+            }
             previous = r;
             EXPECT_GE(toolbarRect.left + r.left, combo.right) << "right of the folder box";
             EXPECT_LT(toolbarRect.top + r.top, combo.bottom) << "on the folder box's row";

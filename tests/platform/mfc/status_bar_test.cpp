@@ -159,9 +159,10 @@ TEST(StatusBarGripTest, ABarInASizeableWindowHasTheGripAndItsPanesEndBeforeIt) {
         auto* frame = new CFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, "Grip", c.frameStyle | WS_VISIBLE, CRect(0, 0, 500, 300)));
         CWnd panel;
-        if (c.inPanel)
+        if (c.inPanel) {
             ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), "panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 480, 200),
                                      frame, 1));
+        }
         CStatusBar bar;
         ASSERT_TRUE(bar.Create(c.inPanel ? &panel : frame));
         static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
@@ -174,8 +175,9 @@ TEST(StatusBarGripTest, ABarInASizeableWindowHasTheGripAndItsPanesEndBeforeIt) {
         CRect last;
         bar.GetItemRect(2, &last);
         EXPECT_GE(last.Width(), width) << c.what << ": the last pane holds its text";
-        if (c.grip)
+        if (c.grip) {
             EXPECT_LE(last.right, 400 - ::GetSystemMetrics(SM_CXVSCROLL)) << c.what << ": the pane ends before the grip";
+        }
         else
             EXPECT_EQ(last.right, 400) << c.what << ": the pane reaches the bar's end";
         bar.DestroyWindow();

@@ -185,8 +185,9 @@ TEST_F(RegistryApiTest, AccessRightsOfAHandleAreEnforced) {
         LSTATUS set = RegSetValueEx(key, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4);
         EXPECT_EQ(c.canWrite ? kSuccess : kAccessDenied, set) << std::hex << c.access;
         LSTATUS get = RegQueryValueEx(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&one), &size);
-        if (c.canRead)
+        if (c.canRead) {
             EXPECT_NE(kAccessDenied, get) << std::hex << c.access;
+        }
         else
             EXPECT_EQ(kAccessDenied, get) << std::hex << c.access;
         char name[32];

@@ -474,8 +474,9 @@ TEST_F(CompositorTest, AWindowSavingBitsShowsTheScreenBelowUntilItPaints) {
         HWND popup = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 80, 80, 60, 40, below,
                                      nullptr, nullptr, nullptr);
         Pump();
-        if (style)
+        if (style) {
             EXPECT_EQ(ScreenPixel(100, 100), under) << "the screen below shows through";
+        }
         else
             EXPECT_EQ(ScreenPixel(100, 100), GetSysColor(COLOR_BTNFACE)) << "a plain window starts in its brush";
         DestroyWindow(popup);

@@ -450,8 +450,9 @@ TEST_F(MenuLoopTest, AnOwnerDrawnItemThatOpensASubmenuGetsTheArrowAfterTheOwnerD
             PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
         };
         TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
-        if (ownerClipsTheArrow)
+        if (ownerClipsTheArrow) {
             EXPECT_EQ(notTheOwners, 0) << "the owner clipped the arrow away";
+        }
         else
             EXPECT_GT(notTheOwners, 0) << "the arrow is drawn over the owner's item";
     }
@@ -742,7 +743,7 @@ TEST_F(MenuLoopTest, ADoubleClickOnTheCaptionAsksOnlyForWhatTheWindowMenuOffers)
                 if (m.message == WM_SYSCOMMAND) commands.push_back(m.wParam);
         }
         EXPECT_EQ(commands, c.commands) << c.name;
-        if (IsWindow(window)) EXPECT_EQ(IsZoomed(window) != FALSE, c.zoomedAfter) << c.name;
+        if (IsWindow(window)) { EXPECT_EQ(IsZoomed(window) != FALSE, c.zoomedAfter) << c.name; }
         if (IsWindow(window)) DestroyWindow(window);
         Pump();
     }

@@ -614,8 +614,9 @@ TEST_F(PaintTest, CaptionIconIsTheDefaultUnlessAModalFrameHasNone) {
                 inIconSquare += c.iconInk != CLR_INVALID && ScreenPixel(x, y) == c.iconInk;
                 titleInk += x < left + 10 && ScreenPixel(x, y) == GetSysColor(COLOR_CAPTIONTEXT);
             }
-        if (c.iconInk != CLR_INVALID)
+        if (c.iconInk != CLR_INVALID) {
             EXPECT_GT(inIconSquare, 10) << c.name << ": the icon is drawn in the square at the left";
+        }
         else
             EXPECT_GT(titleInk, 2) << c.name << ": the title starts at the left edge";
         EXPECT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(left + 4, top + height / 2)), c.cornerHit) << c.name;

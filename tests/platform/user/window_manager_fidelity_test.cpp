@@ -582,8 +582,9 @@ TEST_F(WindowManagerFidelityTest, ShowWindowSequences) {
         HWND h = c.setup(this, &parent);
         Record();
         BOOL result = c.action(h);
-        if (c.returned)
+        if (c.returned) {
             EXPECT_EQ(result != FALSE, *c.returned) << c.name;
+        }
         EXPECT_EQ(Check(h, parent, c.expected, c.withPaint), "") << c.name;
         StopRecording();
         DestroyWindow(parent ? parent : h);
@@ -766,10 +767,12 @@ TEST_F(WindowManagerFidelityTest, ShowWindowScript) {
         EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE), s.style) << s.name;
         GetWindowPlacement(h, &wp);
         EXPECT_EQ(wp.showCmd, s.showCmd) << s.name;
-        if (s.flags != kUnchecked)
+        if (s.flags != kUnchecked) {
             EXPECT_EQ(wp.flags & WPF_RESTORETOMAXIMIZED, s.flags) << s.name;
-        if (s.showCmd == SW_SHOWMINIMIZED)
+        }
+        if (s.showCmd == SW_SHOWMINIMIZED) {
             EXPECT_EQ(wp.ptMinPosition.x, -32000) << s.name;
+        }
         // The position messages of the step, activation and focus aside.
         std::vector<Logged> got;
         for (const Logged& l : Got(h, nullptr))
@@ -2061,8 +2064,9 @@ TEST_F(WindowManagerFidelityTest, ScrollBarShownOnlyWhenNeeded) {
         c.call(h);
         EXPECT_EQ((GetWindowLongA(h, GWL_STYLE) & WS_VSCROLL) != 0, c.styleKept) << c.name;
         // Disabling a disabled bar changes nothing and says so.
-        if (c.styleKept)
+        if (c.styleKept) {
             EXPECT_EQ(EnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH) == FALSE, c.disabled) << c.name;
+        }
         DestroyWindow(h);
     }
 }

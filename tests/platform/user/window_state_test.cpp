@@ -194,8 +194,9 @@ TEST_F(WindowStateTest, ShowingAVisibleWindowAgainDoesNotActivateIt) {
         ShowWindow(first, command);
         EXPECT_EQ(GetActiveWindow(), second) << "command " << command;
         // SW_SHOWNA tells the window again that it is shown, without activating it.
-        if (command == SW_SHOWNA)
+        if (command == SW_SHOWNA) {
             EXPECT_EQ(CompareMessages(spy.Messages(), {{WM_SHOWWINDOW, kSpySent, TRUE}, {WM_WINDOWPOSCHANGING}}), "");
+        }
         else
             EXPECT_TRUE(spy.Messages().empty()) << "command " << command;
     }

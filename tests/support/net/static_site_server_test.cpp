@@ -145,9 +145,9 @@ TEST_F(StaticSiteServerTest, AnswersEachTargetOverOneKeptConnection) {
         ASSERT_TRUE(connection.Send(Get(c.target)));
         Reply reply = connection.Read();
         EXPECT_EQ(reply.status, c.status);
-        if (c.type != nullptr) EXPECT_EQ(reply.headers["content-type"], c.type);
-        if (c.body != nullptr) EXPECT_EQ(reply.body, c.body);
-        if (c.location != nullptr) EXPECT_EQ(reply.headers["location"], c.location);
+        if (c.type != nullptr) { EXPECT_EQ(reply.headers["content-type"], c.type); }
+        if (c.body != nullptr) { EXPECT_EQ(reply.body, c.body); }
+        if (c.location != nullptr) { EXPECT_EQ(reply.headers["location"], c.location); }
         EXPECT_EQ(reply.headers.count("connection"), 0u) << "a kept-alive answer names no close";
     }
 }

@@ -192,8 +192,9 @@ TEST_P(CoolToolBarSkinsTest, TheCustomizedButtonIsFramed) {
     const COLORREF clrBefore = At(rect.left + 1, rect.top + rect.Height() / 2);
     m_bar.SetCustomizedButton(1);
     const COLORREF clrAfter = At(rect.left + 1, rect.top + rect.Height() / 2);
-    if (IsClassic())
+    if (IsClassic()) {
         EXPECT_NE(clrBefore, clrAfter) << "the drag rectangle inverts the frame";
+    }
     else
         EXPECT_EQ(Describe(::GetSysColor(COLOR_BTNTEXT)), Describe(clrAfter)) << "two rings in the text colour";
     m_bar.SetCustomizeMode(FALSE, m_pFrame);

@@ -234,8 +234,9 @@ TEST_F(StatusBarTest, TheToolHitTestNamesThePaneOrTheChildAfterThePanes) {
         const ToolHit hit = HitAt(m_bar, c.point);
         EXPECT_EQ(hit.result, c.result) << c.what;
         EXPECT_EQ(hit.text, c.text) << c.what;
-        if (hit.result != -1)
+        if (hit.result != -1) {
             EXPECT_EQ(hit.hwnd, m_bar.GetSafeHwnd()) << c.what;
+        }
     }
     // The user holds the left button down over a pane.
     const POINT screen = corvale::user::ScreenPointOf(m_bar.GetSafeHwnd(), m_bar.GetPaneRect(1).CenterPoint());

@@ -216,8 +216,9 @@ TEST_F(MultiComboTest, TheDroppedListShowsWholeRowsWithinTheScreen) {
             << "list " << rectList.Height() << " pixels high, rows " << kRowHeight;
         EXPECT_LE(rectList.Height(), rectDropped.Height());
         EXPECT_LE(rectList.right, nScreen) << "list from " << rectList.left << " to " << rectList.right;
-        if (c.bPastEdge)
+        if (c.bPastEdge) {
             EXPECT_EQ(std::max(0, nScreen - rectList.Width()), rectList.left);
+        }
         combo.ShowDropDown(FALSE);
         combo.DestroyWindow();
         Pump();
