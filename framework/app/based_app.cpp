@@ -185,8 +185,9 @@ bool CBasedApp::TellIfSettingsCannotBeSaved() {
         } else {
             static const BYTE block[4096] = {};
             DWORD written = 0;
-            if (!::WriteFile(file, block, sizeof block, &written, nullptr) || written != sizeof block ||
-                !::FlushFileBuffers(file))
+            // Not flushed: a file system that is full refuses the write itself, and a flush
+            // would hold the start on a busy disk.
+            if (!::WriteFile(file, block, sizeof block, &written, nullptr) || written != sizeof block)
                 error = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
             ::CloseHandle(file);
         }
@@ -201,9 +202,9 @@ bool CBasedApp::TellIfSettingsCannotBeSaved() {
     CString why = reason;
     why.TrimRight();
     if (why.IsEmpty())
-        why.Format("error %lu", error);
+        why.Format("Error %lu.", error);
     CString text;
-    text.Format("Settings cannot be saved: the folder \"%s\" cannot be written (%s). Changes to the settings "
+    text.Format("Settings cannot be saved: the folder \"%s\" cannot be written. %s Changes to the settings "
                 "are lost when the program ends.",
                 folder.GetString(), why.GetString());
     ErrorMessage(text);

@@ -25,9 +25,9 @@ TEST(SettingsCanBeSavedTest, AFolderThatCannotBeWrittenIsToldOnceAtStart) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a read-only home", corvale::test::MountReadOnly, "(The media is write protected.)"},
+        {"a read-only home", corvale::test::MountReadOnly, "cannot be written. The media is write protected. Changes"},
         {"a full disk", [](const std::string& folder) { return corvale::test::MountFullFileSystem(folder); },
-         "(There is not enough space on the disk.)"},
+         "cannot be written. There is not enough space on the disk. Changes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
