@@ -2,7 +2,8 @@
 // 133,000 and 1,330,000 lines (13.5 and 135 MB) read and split into words as start-up
 // does (again in a warm process, and once in a fresh one as at start-up), and a hive
 // whose one value line holds 5 or 50 MB (a quoted text, one line of hex data, and hex
-// data over continued lines as the hive writer puts it). Both must grow linearly: the
+// data over continued lines as the hive writer puts it), and a hive of 10,000 and
+// 100,000 sibling keys. All must grow linearly: the
 // time per line (per byte) at the large size stays close to that at the small one, and
 // the 135 MB filter file reads in under a second at start-up.
 #include <benchmark/benchmark.h>
@@ -142,6 +143,36 @@ BENCHMARK(BM_ReadHiveWithLargeValue)
     ->ArgsProduct({{kQuotedText, kHexOneLine, kHexContinued}, {5000000, 50000000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A hive of `count` sibling keys, each with one value, as the hive writer puts them
+// (sorted by name).
+std::string HiveWithSiblingKeys(std::size_t count) {
+    std::string text = "Windows Registry Editor Version 5.00\n";
+    char name[32];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "Key%07zu", i);
+        text += "\n[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Many\\";
+        text += name;
+        text += "]\n\"Value\"=dword:00000001\n";
+    }
+    return text;
+}
+
+// Reading the hive finds each section's key among its siblings: the time per key must
+// stay flat from 10,000 to 100,000 siblings (a lookup, not a scan of the siblings).
+void BM_ReadHiveWithSiblingKeys(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::string text = HiveWithSiblingKeys(count);
+    for (auto _ : state) {
+        corvale::registry::ParsedHive parsed = corvale::registry::ReadHiveText(text, "HKEY_CURRENT_USER");
+        if (parsed.damagedLines != 0)
+            state.SkipWithError("the hive did not read whole");
+        benchmark::DoNotOptimize(parsed.root.get());
+    }
+    state.counters["time_per_key"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadHiveWithSiblingKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

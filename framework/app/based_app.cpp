@@ -12,6 +12,8 @@
 #include "framework/exceptions/se_exception.h"
 #include "framework/windows/about_dlg.h"
 #include "framework/app/url_download.h"
+#include "framework/app/message_boxes.h"
+#include "foundation/file_handle.h"
 #include "foundation/folder_functions.h"
 #include "platform/core/program_paths.h"
 
@@ -115,6 +117,7 @@ BOOL CBasedApp::InitInstance() {
     ::CreateDirectory(m_sLogFolder, nullptr);
     m_sLogFile = m_sLogFolder + "log.txt";
     m_bLogToDisk = 1;
+    TellIfSettingsCannotBeSaved();
 
     // 9. The logging switch.
     g_bEnableLog = GetProfileInt("CBasedApp", "m_bEnableLog", 1) != 0;
@@ -158,12 +161,54 @@ int CBasedApp::ExitInstance() {
     WriteProfileInt("Settings", "m_bStartWithWindows", m_bStartWithWindows ? 1 : 0);
     delete m_pLogTemplate;
     m_pLogTemplate = nullptr;
-    if (!SaveExternalTools())
+    // A folder that could not be written at start was told of then, once.
+    if (!SaveExternalTools() && !m_bSettingsCannotBeSaved)
         ErrorMessage(CString("Can't save the external tools to \"") + GetAppFolder() + kExternalToolsFile + "\"");
     for (int i = 0; i < m_arrExternalTools.GetSize(); ++i)
         delete m_arrExternalTools[i];
     m_arrExternalTools.RemoveAll();
     return CWinApp::ExitInstance();
+}
+
+bool CBasedApp::TellIfSettingsCannotBeSaved() {
+    const CString folder = GetAppFolder();
+    DWORD error = ERROR_SUCCESS;
+    // A block of data, not an empty file: a full disk still makes empty files.
+    const CString probe = ReserveSavingPath(folder + "Settings.probe");
+    if (probe.IsEmpty()) {
+        error = ::GetLastError();
+    } else {
+        HANDLE file =
+            ::CreateFile(probe, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            error = ::GetLastError();
+        } else {
+            static const BYTE block[4096] = {};
+            DWORD written = 0;
+            // Not flushed: a file system that is full refuses the write itself, and a flush
+            // would hold the start on a busy disk.
+            if (!::WriteFile(file, block, sizeof block, &written, nullptr) || written != sizeof block)
+                error = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
+            ::CloseHandle(file);
+        }
+        ::DeleteFile(probe);
+    }
+    if (error == ERROR_SUCCESS)
+        return true;
+    m_bSettingsCannotBeSaved = true;
+    char reason[512] = {};
+    ::FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                    sizeof reason, nullptr);
+    CString why = reason;
+    why.TrimRight();
+    if (why.IsEmpty())
+        why.Format("Error %lu.", error);
+    CString text;
+    text.Format("Settings cannot be saved: the folder \"%s\" cannot be written. %s Changes to the settings "
+                "are lost when the program ends.",
+                folder.GetString(), why.GetString());
+    ErrorMessage(text);
+    return false;
 }
 
 BOOL CBasedApp::PreTranslateMessage(MSG* pMsg) {

@@ -80,6 +80,12 @@ public:
     bool LoadExternalTools();
     bool SaveExternalTools();
 
+    // Tries a write in the program folder, where the settings files go; when it fails
+    // (a read-only or full disk) the user is told once, at start, that settings cannot be
+    // saved and why. False then.
+    bool TellIfSettingsCannotBeSaved();
+    bool m_bSettingsCannotBeSaved = false;
+
     // GDI+ start-up input and its token.
     struct GdiplusInput {
         UINT32 version = 1;

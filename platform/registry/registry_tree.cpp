@@ -69,12 +69,19 @@ bool RegistryKey::RemoveValue(std::string_view name) {
     return true;
 }
 
+// Subkeys are kept sorted by NameLess, which folds case as NamesEqual does: a name is
+// found by a binary search, not by comparing it with every sibling.
+std::vector<std::unique_ptr<RegistryKey>>::const_iterator
+RegistryKey::SubkeyPlace(std::string_view name) const {
+    return std::lower_bound(m_subkeys.begin(), m_subkeys.end(), name,
+                            [](const std::unique_ptr<RegistryKey>& key, std::string_view wanted) {
+                                return NameLess(key->Name(), wanted);
+                            });
+}
+
 RegistryKey* RegistryKey::FindSubkey(std::string_view name) const {
-    for (const auto& key : m_subkeys) {
-        if (NamesEqual(key->Name(), name))
-            return key.get();
-    }
-    return nullptr;
+    auto place = SubkeyPlace(name);
+    return place != m_subkeys.end() && NamesEqual((*place)->Name(), name) ? place->get() : nullptr;
 }
 
 RegistryKey& RegistryKey::AddSubkey(std::string name, KeyKind kind) {
@@ -90,14 +97,13 @@ RegistryKey& RegistryKey::AdoptSubkey(std::unique_ptr<RegistryKey> key) {
 }
 
 std::unique_ptr<RegistryKey> RegistryKey::ReleaseSubkey(std::string_view name) {
-    for (auto it = m_subkeys.begin(); it != m_subkeys.end(); ++it) {
-        if (NamesEqual((*it)->Name(), name)) {
-            std::unique_ptr<RegistryKey> key = std::move(*it);
-            m_subkeys.erase(it);
-            return key;
-        }
-    }
-    return nullptr;
+    auto place = SubkeyPlace(name);
+    if (place == m_subkeys.end() || !NamesEqual((*place)->Name(), name))
+        return nullptr;
+    auto it = m_subkeys.begin() + (place - m_subkeys.cbegin());
+    std::unique_ptr<RegistryKey> key = std::move(*it);
+    m_subkeys.erase(it);
+    return key;
 }
 
 bool RegistryKey::RemoveSubkey(std::string_view name) {

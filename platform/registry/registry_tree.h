@@ -58,6 +58,9 @@ class RegistryKey {
     RegistryKey* Find(const std::vector<std::string>& path);
 
   private:
+    // Where a subkey of this name is or would go.
+    std::vector<std::unique_ptr<RegistryKey>>::const_iterator SubkeyPlace(std::string_view name) const;
+
     std::string m_name;
     KeyKind m_kind;
     std::uint64_t m_lastWrite = 0;
