@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "sitemap/link_url.h"
+#include "sitemap/xml_chars.h"
 
 namespace {
 
@@ -72,28 +73,6 @@ std::string_view BytesOf(const CString& text) {
     return length > 0 ? std::string_view(text.GetString(), static_cast<std::size_t>(length)) : std::string_view();
 }
 
-// True when `text` is UTF-8 throughout (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        const auto second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-            (lead == 0xF4 && second > 0x8F))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // The record of a url element, its texts taken over rather than copied; null when its
 // URL is empty, since a sitemap entry without an address (a loc missing, empty, or
 // holding only markup) is no entry, and null (counted in `dropped`) when its address
@@ -119,9 +98,10 @@ CLinkEntry* MakeRecord(XMLelement& url, std::size_t& dropped) {
         delete pEntry;
         return nullptr;
     }
-    // Bytes that are no UTF-8 text would make the sitemap written from the list no XML:
-    // such an address is kept escaped, as a crawl keeps it.
-    if (!IsUtf8(address))
+    // Bytes that are no UTF-8 text (or characters XML does not allow) would make the
+    // sitemap written from the list no XML: such an address is kept escaped, as a crawl
+    // keeps it.
+    if (!IsSitemapText(address))
         pEntry->m_sUrl = EscapeLinkUrl(address).c_str();
     return pEntry;
 }

@@ -24,6 +24,7 @@
 #include "sitemap/site_crawler.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/sitemap/corvale_app_fixture.h"
+#include "tests/support/xml_text_check.h"
 
 namespace {
 
@@ -702,6 +703,47 @@ TEST_F(EditPageTest, SaveWritesTheSitemapAndAnEmptyListItsNotice) {
     EXPECT_EQ(sitemap_test::ReadFileBytes(path), std::string(g_pCorvaleDoc->BuildSitemapXml().GetString()));
     EXPECT_NE(sitemap_test::ReadFileBytes(path).find("<lastmod>2031-01-01</lastmod>"), std::string::npos);
     EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+// Fields read from a sitemap or from a document file may hold what XML cannot carry (a
+// control character, a reference to one, bytes of no UTF-8 text): the sitemap saved
+// from them is XML all the same, each such byte written as a %XX escape.
+TEST_F(EditPageTest, ASitemapSavedFromFieldsXmlCannotCarryIsXml) {
+    const std::string folder = corvale::test::MakeTempFolder("edit-bad-fields");
+    const std::string in = folder + "/in.xml";
+    const std::string out = folder + "/out.xml";
+    auto saveAndCheck = [&](const std::vector<std::string>& elements) {
+        std::filesystem::remove(out);
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, out});
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_SAVE);
+        const std::string saved = sitemap_test::ReadFileBytes(out);
+        EXPECT_EQ(corvale::test::FirstByteNotInXml(saved), std::string::npos) << saved;
+        for (const std::string& element : elements)
+            EXPECT_NE(saved.find(element), std::string::npos) << element << " in\n" << saved;
+    };
+
+    sitemap_test::WriteFileBytes(in, "<urlset>\n<url><loc>http://r.test/a</loc><lastmod>2024-01-01\x01</lastmod>"
+                                     "<changefreq>da&#x1F;ily</changefreq><priority>0.\xFF" "5</priority></url>\n"
+                                     "</urlset>\n");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, in});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    ASSERT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a"}));
+    saveAndCheck({"<lastmod>2024-01-01%01</lastmod>", "<changefreq>da%1Fily</changefreq>",
+                  "<priority>0.%FF5</priority>"});
+
+    // A document file made elsewhere, whose address holds a control character.
+    g_pCorvaleDoc->DeleteAllLinks();
+    g_pCorvaleDoc->AddLink("http://r.test/a\x02" "b");
+    const std::string document = folder + "/made.qxm";
+    ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(document.c_str()));
+    g_pCorvaleDoc->DeleteAllLinks();
+    g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a\x02" "b"}));
+    g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+    saveAndCheck({"<loc>http://r.test/a%02b</loc>"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EditPageTest, ASaveThatCannotBeWrittenIsReported) {

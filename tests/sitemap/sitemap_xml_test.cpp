@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sitemap/sitemap_reader.h"
+#include "tests/support/xml_text_check.h"
 #include "tests/sitemap/sitemap_test_support.h"
 
 using namespace sitemap_test;
@@ -91,6 +92,53 @@ TEST_F(SitemapXmlTest, MarkupCharactersAreEscapedInEveryField) {
                            Record("http://s/a?x=1&amp;y=&lt;2&gt;", "it&apos;s", "&quot;q&quot;", "&amp;amp;") +
                            "</urlset>\r\n";
     EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
+}
+
+// A record may hold anything (a document file made elsewhere, a sitemap read in, an
+// edit): every field is written as XML all the same. Bytes XML cannot carry go out as
+// %XX escapes; the characters around them, UTF-8 ones included, as they stand.
+TEST_F(SitemapXmlTest, EveryFieldIsWrittenAsXmlWhateverTheRecordHolds) {
+    struct Bad {
+        std::string bytes;
+        std::string written;
+    } bads[] = {
+        {std::string("\x01"), "%01"},
+        {std::string("\x1F"), "%1F"},
+        {std::string("\0", 1), "%00"},
+        {std::string("\t\r\n"), "%09%0D%0A"},
+        {std::string("\x7F"), "%7F"},
+        {std::string("\xFF\xFE"), "%FF%FE"},                 // no UTF-8 at all
+        {std::string("\xC3"), "%C3"},                         // a sequence cut short
+        {std::string("\xC3("), "%C3("},                       // a lead byte without its follower
+        {std::string("\xC0\xAF"), "%C0%AF"},                 // an overlong "/"
+        {std::string("\xED\xA0\x80"), "%ED%A0%80"},         // a surrogate
+        {std::string("\xF4\x90\x80\x80"), "%F4%90%80%80"}, // past U+10FFFF
+        {std::string("\xEF\xBF\xBF"), "%EF%BF%BF"},         // U+FFFF
+        {std::string("\xC3\xA9\x01<"), "\xC3\xA9%01&lt;"},  // UTF-8 kept beside them
+    };
+    CString CLinkEntry::*fields[] = {&CLinkEntry::m_sUrl, &CLinkEntry::m_sDate, &CLinkEntry::m_sPeriod,
+                                     &CLinkEntry::m_sPriority};
+    const char* names[] = {"loc", "lastmod", "changefreq", "priority"};
+    CCorvaleDoc all;
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+        for (const Bad& bad : bads) {
+            const std::string held = "a" + bad.bytes + "z";
+            CCorvaleDoc doc;
+            CLinkEntry* pEntry = Add(doc, "http://s/p", "2024-01-01", "daily", "0.5");
+            pEntry->*fields[f] = CString(held.c_str(), static_cast<int>(held.size()));
+            Add(all, "http://s/p", "2024-01-01", "daily", "0.5")->*fields[f] = pEntry->*fields[f];
+            const CString text = doc.BuildSitemapXml();
+            const std::string_view written(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+            const std::string element = std::string("<") + names[f] + ">a" + bad.written + "z</" + names[f] + ">";
+            EXPECT_EQ(corvale::test::FirstByteNotInXml(written), std::string_view::npos)
+                << names[f] << " holding " << ::testing::PrintToString(bad.bytes) << ":\n" << written;
+            EXPECT_NE(written.find(element), std::string_view::npos)
+                << names[f] << " holding " << ::testing::PrintToString(bad.bytes) << " should give " << element;
+        }
+    }
+    if (!HaveXmllint())
+        GTEST_SKIP() << "xmllint is not installed: the check by a reader of XML did not run";
+    EXPECT_TRUE(XmllintAccepts(all.BuildSitemapXml()));
 }
 
 TEST_F(SitemapXmlTest, ALongListWithLongFieldsGivesEveryRecordWholeAndInOrder) {
