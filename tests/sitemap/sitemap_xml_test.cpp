@@ -398,6 +398,67 @@ TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
     EXPECT_TRUE(CSitemapReading(written).IsComplete());
 }
 
+// A file is read a block of about a megabyte at a time. Whatever the blocks cut (an
+// element, a comment before the first url element, one long line, what follows the
+// last element), the reading is that of the file's whole text as text files are read:
+// each line ended by CR LF.
+TEST_F(SitemapXmlTest, AFileReadABlockAtATimeReadsAsItsWholeText) {
+    auto urls = [](int count, const std::string& lineEnd, int from = 0) {
+        std::string text;
+        for (int i = from; i < from + count; ++i) {
+            text += "<url><loc>http://s/" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), 'p') +
+                    "</loc>";
+            if (i % 3 == 0)
+                text += lineEnd + "  <lastmod>2024-02-0" + std::to_string(1 + i % 9) + "</lastmod>";
+            text += "</url>" + lineEnd;
+        }
+        return text;
+    };
+    const std::string comment = "<!-- " + std::string(1500000, '.') + " <url><loc>not this</loc></url> -->\n";
+    const std::string deep = std::string(300, '<') + "x>";
+    const std::string cases[] = {
+        "<urlset>\n" + urls(60000, "\n") + "</urlset>\n",
+        "<urlset>\r\n" + urls(60000, "\r\n") + "</urlset>",
+        comment + "<urlset>\n" + urls(3, "\n") + "</urlset>\n",
+        "<?xml version='1.0'?><urlset>" + urls(50000, "") + "</urlset>",
+        "<urlset>\n<url><loc>http://s/" + std::string(1500000, 'l') + "</loc></url>\n" + urls(2, "\n") + "</urlset>\n",
+        "<urlset>\n" + urls(30000, "\n") + "</urlset>\n" + urls(30000, "\n", 30000),
+        "<urlset>\n" + urls(30000, "\n") + "<url><loc>a</loc>" + deep + "</url>\n" + urls(10, "\n"),
+        "<urlset>\n" + urls(20000, "\n") + "</urlset>\n" + std::string(1500000, '\n') + "<!-- end -->\n",
+        "<urlset>\n" + urls(20000, "\n") + "</urlset>\n" + std::string(1500000, ' ') + "trailing words\n",
+        std::string(3000000, ' ') + "no url element at all",
+        "<urlset>\r<url><loc>a\rb</loc></url>\r\n<url><loc>c</loc></url>\n\r</urlset>\r",
+        "<url><loc>a</loc></url>\n<url><loc>b</loc>\n",
+        "",
+    };
+    const std::string folder = corvale::test::MakeTempFolder("sitemap-blocks");
+    const std::string path = folder + "/map.xml";
+    for (const std::string& bytes : cases) {
+        WriteFileBytes(path, bytes);
+        // The text as the program read files before: line by line, each ended by CR LF.
+        std::string whole;
+        {
+            CStdioFile file;
+            ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText));
+            CString line;
+            while (file.ReadString(line))
+                whole += std::string(line.GetString(), static_cast<std::size_t>(line.GetLength())) + "\r\n";
+        }
+        const std::string what = bytes.substr(0, 60) + "... of " + std::to_string(bytes.size()) + " bytes";
+        CSitemapReading fromText(CString(whole.c_str(), static_cast<int>(whole.size())));
+        CSitemapReading fromFile(CString(path.c_str()), bytes.size(), nullptr, nullptr);
+        EXPECT_EQ(fromFile.GetCount(), fromText.GetCount()) << what;
+        EXPECT_EQ(fromFile.IsComplete(), fromText.IsComplete()) << what;
+        EXPECT_EQ(fromFile.GetStopLine(), fromText.GetStopLine()) << what;
+        EXPECT_FALSE(fromFile.IsAbandoned()) << what;
+        CCorvaleDoc a, b;
+        fromText.ReplaceLinksOf(a);
+        fromFile.ReplaceLinksOf(b);
+        EXPECT_TRUE(Rows(a) == Rows(b)) << what;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(SitemapXmlTest, ImportedAddressesThatAreNoTextAreEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {
     const std::string text = std::string("<urlset>\n") +
                              "<url><loc>http://S.test/caf\xC3\xA9 menu</loc></url>\n"        // UTF-8 and a blank
