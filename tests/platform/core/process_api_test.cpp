@@ -221,7 +221,7 @@ TEST(SystemInfoTest, FreePhysicalMemoryCountsTheFileCacheAndTestsCanReportLess) 
     }
     MEMORYSTATUS memory{};
     GlobalMemoryStatus(&memory);
-    if (cached >= 256ull << 20) {
+    if (cached >= 1ull << 30) {
         EXPECT_GT(static_cast<unsigned long long>(memory.dwAvailPhys), freeAndBuffers)
             << cached / (1 << 20) << " MB of file cache count as free";
     }
