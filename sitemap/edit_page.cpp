@@ -29,8 +29,6 @@ namespace {
 const int kEditMapMenu = 3;
 // Rows written between two message pumps of a refill: a few tens of milliseconds' work.
 constexpr int kRowsBetweenPumps = 16384;
-// Lines of a sitemap file read between two message pumps.
-constexpr int kLinesBetweenPumps = 65536;
 constexpr ULONGLONG kBytesPerMegabyte = 1024 * 1024;
 
 enum Column { kUrlColumn, kPriorityColumn, kDateColumn, kPeriodColumn, kPageRankColumn };
@@ -43,6 +41,40 @@ void WriteCell(CGridCtrl& grid, int row, int column, const CString& text) {
     if (pCell && (pCell->GetState() & GVIS_MODIFIED) && text == pCell->GetText())
         return;
     grid.SetItemText(row, column, text);
+}
+
+// Shows `text` on the main window's status line and draws it at once: during a long
+// read or fill the window is served only between steps.
+void ShowStatusLine(const CString& text) {
+    if (!g_pMainFrame || !::IsWindow(g_pMainFrame->GetSafeHwnd()))
+        return;
+    g_pMainFrame->SetMessageText(text);
+    if (CWnd* pBar = g_pMainFrame->GetMessageBar())
+        pBar->UpdateWindow();
+}
+
+// The status line of a long read: the idle text comes back at its end.
+class CStatusLine {
+public:
+    CStatusLine() = default;
+    ~CStatusLine() {
+        if (m_bShown && g_pMainFrame && ::IsWindow(g_pMainFrame->GetSafeHwnd()))
+            g_pMainFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+    CStatusLine(const CStatusLine&) = delete;
+    CStatusLine& operator=(const CStatusLine&) = delete;
+
+    void Show(const CString& text) {
+        m_bShown = true;
+        ShowStatusLine(text);
+    }
+
+private:
+    bool m_bShown = false;
+};
+
+int PercentOf(ULONGLONG part, ULONGLONG whole) {
+    return whole > 0 ? static_cast<int>(std::min<ULONGLONG>(part, whole) * 100 / whole) : 0;
 }
 
 }  // namespace
@@ -221,6 +253,11 @@ void CDlgPageEditXML::FillGrid() {
     }
     for (int i = 0; i < count; ++i) {
         if (i % kRowsBetweenPumps == 0) {
+            if (i > 0 && !m_sFillStatus.IsEmpty()) {
+                CString line;
+                line.Format("%s (%d%%)", static_cast<LPCTSTR>(m_sFillStatus), PercentOf(i, count));
+                ShowStatusLine(line);
+            }
             if (i > 0)
                 PumpMessages();
             const int blockEnd = std::min(count, i + kRowsBetweenPumps);
@@ -499,49 +536,25 @@ bool CDlgPageEditXML::ReadingMayGoOn() {
     return PumpMessages() != 0 && !(g_pMainFrame && g_pMainFrame->m_bCloseAfterCrawl);
 }
 
-std::unique_ptr<CSitemapReading> CDlgPageEditXML::ReadInSteps(const CString& text) {
-    // The list stays as it is while the text is read, but it must not change before the
-    // records replace it; a close or the end of the program abandons the reading.
-    CCorvaleDoc::CListBusyScope busy;
-    UpdateButtons();
-    return std::make_unique<CSitemapReading>(text, &CDlgPageEditXML::ReadingMayGoOn);
-}
-
-std::optional<CString> CDlgPageEditXML::ReadFileInSteps(const CString& path, ULONGLONG size) {
-    CCorvaleDoc::CListBusyScope busy;
-    UpdateButtons();
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText))
-        return CString();
-    CString text;
-    // Room for the whole text first (every line ends in CR LF in it, so a little more
-    // than the file): growing as it is read would copy it whole again and again, the
-    // last copy a long stretch without serving the window.
-    text.Preallocate(static_cast<int>(std::min(size + size / 8 + 2, kMaxSitemapFileBytes + 2)));
-    try {
-        CString line;
-        for (int lines = 1; file.ReadString(line); ++lines) {
-            text += line;
-            text += "\r\n";
-            // A file that grew past the limit since its size was looked at is read no further.
-            if (static_cast<ULONGLONG>(text.GetLength()) > kMaxSitemapFileBytes)
-                return CString();
-            if (lines % kLinesBetweenPumps == 0 && !ReadingMayGoOn())
-                return std::nullopt;
-        }
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        return CString();
-    }
-    return text;
-}
-
-void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
+void CDlgPageEditXML::ReadSitemap(const CString& source, const ReadingMaker& makeReading) {
     CCorvaleDoc* pDoc = EditableDocument();
     if (!pDoc)
         return;
-    const std::unique_ptr<CSitemapReading> pReading = ReadInSteps(text);
+    std::unique_ptr<CSitemapReading> pReading;
+    {
+        // The list stays as it is while the text is read, but it must not change before
+        // the records replace it; a close or the end of the program abandons the reading.
+        CCorvaleDoc::CListBusyScope busy;
+        UpdateButtons();
+        CStatusLine status;
+        pReading = makeReading(&CDlgPageEditXML::ReadingMayGoOn, [&](INT_PTR records, std::size_t read,
+                                                                     std::size_t total) {
+            CString line;
+            line.Format("Reading the site map from %s: %I64d URLs so far (%d%%)", static_cast<LPCTSTR>(source),
+                        static_cast<LONGLONG>(records), PercentOf(read, total));
+            status.Show(line);
+        });
+    }
     UpdateButtons();
     if (pReading->IsAbandoned()) {
         if (g_pMainFrame)
@@ -588,7 +601,13 @@ void CDlgPageEditXML::ReadSitemap(const CString& text, const CString& source) {
         pDoc->DeleteAllLinks([] { PumpMessages(); });
     }
     reading.ReplaceLinksOf(*pDoc);
-    RefreshGrid();
+    {
+        CStatusLine status;
+        m_sFillStatus.Format("Listing %I64d URLs read from %s", count, static_cast<LPCTSTR>(source));
+        status.Show(m_sFillStatus);
+        RefreshGrid();
+        m_sFillStatus.Empty();
+    }
     pDoc->SetModifiedFlag(TRUE);
     if (!dropped.IsEmpty() && reading.IsComplete())
         WarningMessage("The URL list was read from " + source + "." + dropped, "Warning");
@@ -622,14 +641,39 @@ void CDlgPageEditXML::OnOpen() {
                        "Warning");
         return;
     }
-    const std::optional<CString> text = ReadFileInSteps(path, size);
-    UpdateButtons();
-    if (!text) {
-        if (g_pMainFrame)
-            g_pMainFrame->CloseIfAsked();
+    if (const std::optional<CString> refusal = MemoryRefusal(path, size)) {
+        WarningMessage(*refusal, "Warning");
         return;
     }
-    ReadSitemap(*text, "\"" + path + "\"");
+    // The file is read a block at a time: its text is never held whole.
+    ReadSitemap("\"" + path + "\"", [&](const CSitemapReading::KeepReading& keepReading,
+                                        const CSitemapReading::ShowProgress& showProgress) {
+        return std::make_unique<CSitemapReading>(path, size, keepReading, showProgress);
+    });
+}
+
+std::optional<CString> CDlgPageEditXML::MemoryRefusal(const CString& path, ULONGLONG size) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return std::nullopt;  // the reading tells what is wrong with the file
+    std::string head(static_cast<std::size_t>(std::min<ULONGLONG>(size, kSitemapHeadBytes)), '\0');
+    try {
+        head.resize(file.Read(head.data(), static_cast<UINT>(head.size())));
+    } catch (CException* e) {
+        e->Delete();
+        return std::nullopt;
+    }
+    const ULONGLONG needed = EstimateSitemapReadingBytes(head, size);
+    MEMORYSTATUS memory{};
+    ::GlobalMemoryStatus(&memory);
+    if (memory.dwAvailPhys == 0 || needed <= memory.dwAvailPhys)
+        return std::nullopt;
+    CString message;
+    message.Format("\"%s\" would need about %I64u MB of memory to read and list, more than the %I64u MB this "
+                   "computer has free. Nothing was read; the URL list is kept.",
+                   static_cast<LPCTSTR>(path), needed / kBytesPerMegabyte,
+                   static_cast<ULONGLONG>(memory.dwAvailPhys) / kBytesPerMegabyte);
+    return message;
 }
 
 void CDlgPageEditXML::OnPaste() {
@@ -647,7 +691,10 @@ void CDlgPageEditXML::OnPaste() {
         g_pMainFrame->CloseIfAsked();
         return;
     }
-    ReadSitemap(text, "the clipboard");
+    ReadSitemap("the clipboard", [&](const CSitemapReading::KeepReading& keepReading,
+                                     const CSitemapReading::ShowProgress& showProgress) {
+        return std::make_unique<CSitemapReading>(text, keepReading, showProgress);
+    });
 }
 
 CString CDlgPageEditXML::SitemapText() {

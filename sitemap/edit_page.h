@@ -4,6 +4,7 @@
 // or the clipboard and write the sitemap to a file or the clipboard.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,6 +104,8 @@ private:
     CGridSelectionWork m_gridSelectionWork{*this};
     // A refill asked for while one was running.
     bool m_bRefillAgain = false;
+    // While the grid is filled with a list just read: what the status line says of it.
+    CString m_sFillStatus;
 
     // The document, unless there is none or a crawl or a refill is working on its list.
     CCorvaleDoc* EditableDocument() const;
@@ -113,15 +116,17 @@ private:
     // Serves the window between two steps of a reading; false once a close or the end
     // of the program asks the reading to stop.
     static bool ReadingMayGoOn();
-    // Reads a sitemap text, serving the window between steps with the list marked busy.
-    std::unique_ptr<CSitemapReading> ReadInSteps(const CString& text);
-    // A file's text as text files are read (each line ended by CR LF), with the window
-    // served between blocks of lines and the list marked busy; empty when the file
-    // cannot be read, nothing when the reading was stopped. `size` is the file's size
-    // as looked at before.
-    std::optional<CString> ReadFileInSteps(const CString& path, ULONGLONG size);
-    // The sitemap text read from a file or the clipboard; `source` names it in a warning.
-    void ReadSitemap(const CString& text, const CString& source);
+    // Makes the reading of a sitemap text with these steps between its blocks.
+    using ReadingMaker = std::function<std::unique_ptr<CSitemapReading>(
+        const std::function<bool()>& keepReading,
+        const std::function<void(INT_PTR records, std::size_t read, std::size_t total)>& showProgress)>;
+    // Reads a sitemap (from a file or the clipboard; `source` names it in a warning) with
+    // the list marked busy, serving the window between steps and telling on the status
+    // line how far the reading came; then replaces the list with what was read.
+    void ReadSitemap(const CString& source, const ReadingMaker& makeReading);
+    // The warning that a sitemap file would not fit in the memory this computer has
+    // free, or nothing when it would. `size` is the file's size as looked at before.
+    static std::optional<CString> MemoryRefusal(const CString& path, ULONGLONG size);
     // The sitemap text of the list after the grid's edits.
     CString SitemapText();
 };

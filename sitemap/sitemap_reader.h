@@ -14,6 +14,8 @@
 // allows a file: a larger one is refused before anything of it is read.
 constexpr ULONGLONG kMaxSitemapFileBytes = 512ull * 1024 * 1024;
 
+class CSitemapTextWindow;
+
 // One reading of a sitemap text, kept apart from the document until the caller takes
 // its records: reading starts at the first url start tag and keeps the url elements up
 // to the end of the text or to the first fault in the markup. A url element whose URL
@@ -24,7 +26,17 @@ public:
     // window; when it answers false the reading is abandoned: no record is kept. The
     // text must not change meanwhile.
     using KeepReading = std::function<bool()>;
-    explicit CSitemapReading(const CString& text, const KeepReading& keepReading = nullptr);
+    // Before each such step `showProgress` (when given) hears how far the reading came:
+    // the records kept so far, and the bytes of the text read of all of them.
+    using ShowProgress = std::function<void(INT_PTR records, std::size_t read, std::size_t total)>;
+    explicit CSitemapReading(const CString& text, const KeepReading& keepReading = nullptr,
+                             const ShowProgress& showProgress = nullptr);
+    // The same for the sitemap file at `path` of about `size` bytes, read as text files
+    // are read (each line ended by CR LF), a block of lines at a time: its text is never
+    // held whole. A file that cannot be read to its end (or grows past the limit while
+    // it is read) gives no record, as a text without a url element does.
+    CSitemapReading(const CString& path, ULONGLONG size, const KeepReading& keepReading,
+                    const ShowProgress& showProgress);
     ~CSitemapReading();
     CSitemapReading(const CSitemapReading&) = delete;
     CSitemapReading& operator=(const CSitemapReading&) = delete;
@@ -46,10 +58,12 @@ public:
     void ReplaceLinksOf(CCorvaleDoc& doc);
 
 private:
+    void Read(CSitemapTextWindow& text, const KeepReading& keepReading, const ShowProgress& showProgress);
     // Makes the records of the url elements the reader has read so far and hands all
     // its elements back to it.
     void TakeRecordsFrom(XMLdocument& xml);
-    void NoteWhereReadingStopped(std::string_view whole, std::size_t completed);
+    // `rest` is the text from the last url elements read on, `linesBefore` the lines before it.
+    void NoteWhereReadingStopped(std::string_view rest, std::size_t completed, std::size_t linesBefore);
 
     CLinkEntryArray m_records;
     bool m_bComplete = true;
@@ -57,6 +71,16 @@ private:
     std::size_t m_nStopLine = 0;
     std::size_t m_nDropped = 0;
 };
+
+// The bytes of a sitemap file's start that EstimateSitemapReadingBytes looks at.
+constexpr std::size_t kSitemapHeadBytes = 1024 * 1024;
+
+// About how much memory reading a sitemap file of `fileSize` bytes takes, with its URLs
+// listed in the edit page: the file's text, and for each url element (as many as the
+// file's start `head` holds, in proportion) a record and a row of the grid, each with a
+// copy of the element's texts. Files of short elements take the most: a million url
+// elements of 44 bytes take over 600 MB.
+ULONGLONG EstimateSitemapReadingBytes(std::string_view head, ULONGLONG fileSize);
 
 // Replaces the document's list by the records of `text` (those before a fault in the
 // markup included) and marks the document modified. When the text gives no record

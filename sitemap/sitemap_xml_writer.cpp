@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "sitemap/xml_chars.h"
+
 namespace {
 
 constexpr std::string_view kHead =
@@ -26,17 +28,19 @@ const char* ReferenceFor(char ch) {
     }
 }
 
-// The bytes ReferenceFor writes as references, as a table: the scan for them costs a
-// lookup a byte instead of a switch.
-struct CEscapedBytes {
-    bool marked[256] = {};
-    constexpr CEscapedBytes() {
+// The bytes a field's text goes out as they stand, as a table: printable ASCII that is
+// no markup. Checking them costs a lookup a byte; every other byte takes the longer way.
+struct CPlainBytes {
+    bool plain[256] = {};
+    constexpr CPlainBytes() {
+        for (int ch = 0x20; ch < 0x7F; ++ch)
+            plain[ch] = true;
         for (unsigned char ch : std::string_view("&<>\"'"))
-            marked[ch] = true;
+            plain[ch] = false;
     }
-    bool operator()(char ch) const { return marked[static_cast<unsigned char>(ch)]; }
+    bool operator()(char ch) const { return plain[static_cast<unsigned char>(ch)]; }
 };
-constexpr CEscapedBytes kIsEscaped;
+constexpr CPlainBytes kIsPlain;
 
 // Builds into the text it hands back, sized once beforehand: a long list costs one
 // pass and no copy of the whole text. The small pieces of a record gather in a block
@@ -58,22 +62,38 @@ public:
         std::memcpy(m_block + m_used, piece.data(), piece.size());
         m_used += piece.size();
     }
-    void AddEscaped(const CString& text) {
+    // A field's text as XML text, whatever the record holds: markup characters as
+    // references, and each byte a sitemap may not carry (a control character, a byte of
+    // no UTF-8 character, U+FFFE or U+FFFF) as a %XX escape, the form an address keeps
+    // such bytes in. The other characters go out as they stand.
+    void AddField(const CString& text) {
         const char* p = text.GetString();
         const char* end = p + text.GetLength();
         const char* run = p;
-        for (; p != end; ++p) {
-            if (kIsEscaped(*p)) {
-                Add(std::string_view(run, static_cast<std::size_t>(p - run)));
-                Add(ReferenceFor(*p));
-                run = p + 1;
+        auto endRun = [&](const char* at) { Add(std::string_view(run, static_cast<std::size_t>(at - run))); };
+        while (p != end) {
+            if (kIsPlain(*p)) {
+                ++p;
+            } else if (const char* reference = ReferenceFor(*p)) {
+                endRun(p);
+                Add(reference);
+                run = ++p;
+            } else if (const std::size_t length = SitemapCharLength(p, end)) {
+                p += length;
+            } else {
+                endRun(p);
+                static const char kHex[] = "0123456789ABCDEF";
+                const auto byte = static_cast<unsigned char>(*p);
+                const char escape[] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+                Add(std::string_view(escape, sizeof escape));
+                run = ++p;
             }
         }
-        Add(std::string_view(run, static_cast<std::size_t>(end - run)));
+        endRun(end);
     }
     void AddElement(std::string_view open, const CString& text, std::string_view close) {
         Add(open);
-        AddEscaped(text);
+        AddField(text);
         Add(close);
     }
     CString TakeText() {

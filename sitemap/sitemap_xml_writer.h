@@ -1,6 +1,8 @@
 // The sitemap XML text of a list of URLs: what the program is for. Lines end with CR LF,
 // every url element holds loc, lastmod, changefreq and priority in that order, and the
-// field texts go out as stored, with only the markup characters escaped.
+// field texts go out as stored, with only the markup characters escaped and the bytes
+// XML cannot carry (control characters, bytes of no UTF-8 character) written as %XX:
+// the text is well-formed XML whatever the records hold.
 #pragma once
 
 #include <functional>

@@ -1,15 +1,19 @@
 #include "platform/core/process_api.h"
+#include "platform/core/reported_memory.h"
 
 #include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/core/program_paths.h"
 #include "platform/core/user_folders.h"
@@ -355,7 +359,25 @@ SIZE_T ProcessVirtualSize() {
     return static_cast<SIZE_T>(pages) * static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
 }
 
+// The memory the system can hand out without writing anything to disk first: free
+// memory and the file cache it may drop, as Windows counts its free and standby pages.
+// Zero when the system does not say.
+SIZE_T SystemAvailableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    unsigned long long kilobytes = 0;
+    std::string unit;
+    while (meminfo >> name >> kilobytes >> unit)
+        if (name == "MemAvailable:")
+            return static_cast<SIZE_T>(kilobytes) * 1024;
+    return 0;
+}
+
+std::atomic<SIZE_T> g_reportedAvailablePhysical{0};
+
 }  // namespace
+
+void corvale::SetReportedAvailablePhysicalMemory(SIZE_T bytes) { g_reportedAvailablePhysical = bytes; }
 
 void GetSystemInfo(LPSYSTEM_INFO info) {
     if (!info) return;
@@ -382,7 +404,11 @@ void GlobalMemoryStatus(LPMEMORYSTATUS status) {
     if (sysinfo(&machine) != 0) return;
     const SIZE_T unit = machine.mem_unit ? machine.mem_unit : 1;
     status->dwTotalPhys = static_cast<SIZE_T>(machine.totalram) * unit;
-    status->dwAvailPhys = static_cast<SIZE_T>(machine.freeram + machine.bufferram) * unit;
+    const SIZE_T available = SystemAvailableMemory();
+    status->dwAvailPhys = available > 0 ? std::min(available, status->dwTotalPhys)
+                                        : static_cast<SIZE_T>(machine.freeram + machine.bufferram) * unit;
+    if (const SIZE_T reported = g_reportedAvailablePhysical)
+        status->dwAvailPhys = std::min(reported, status->dwTotalPhys);
     status->dwTotalPageFile = status->dwTotalPhys + static_cast<SIZE_T>(machine.totalswap) * unit;
     status->dwAvailPageFile = status->dwAvailPhys + static_cast<SIZE_T>(machine.freeswap) * unit;
     if (status->dwTotalPhys > 0)

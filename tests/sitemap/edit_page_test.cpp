@@ -7,8 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "foundation/message_pump.h"
 #include "foundation/text_files.h"
 #include "framework/app/message_box_with_check.h"
+#include "platform/core/reported_memory.h"
 #include "resources/resource.h"
 #include "sitemap/corvale_doc.h"
 #include "sitemap/corvale_view.h"
@@ -26,6 +31,7 @@
 #include "platform/user/message_queue.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/sitemap/corvale_app_fixture.h"
+#include "tests/support/xml_text_check.h"
 
 namespace {
 
@@ -435,6 +441,132 @@ TEST_F(EditPageLongSitemapTest, ACloseWhileItIsReadEndsTheReadingAndKeepsTheList
     m_app->m_pMainWnd = nullptr;
 }
 
+// Hears each text the main window's status line is given, as it is given.
+class CStatusLineListener {
+public:
+    explicit CStatusLineListener(std::function<void(const std::string&)> heard)
+        : m_hwnd(g_pMainFrame->GetMessageBar()->GetSafeHwnd()) {
+        s_heard = std::move(heard);
+        s_previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listen)));
+    }
+    ~CStatusLineListener() {
+        ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_previous));
+        s_heard = nullptr;
+    }
+    CStatusLineListener(const CStatusLineListener&) = delete;
+    CStatusLineListener& operator=(const CStatusLineListener&) = delete;
+
+private:
+    static LRESULT CALLBACK Listen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SETTEXT && s_heard)
+            s_heard(lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return ::CallWindowProc(s_previous, hwnd, message, wParam, lParam);
+    }
+    HWND m_hwnd;
+    static inline WNDPROC s_previous = nullptr;
+    static inline std::function<void(const std::string&)> s_heard;
+};
+
+// A long read tells on the main window's status line how far it came, each step's
+// text drawn at once (the window is served only between steps); "Ready" comes after.
+TEST_F(EditPageLongSitemapTest, TheStatusLineTellsHowFarTheReadingCameAndIsReadyAfter) {
+    std::vector<std::string> shown;
+    {
+        CStatusLineListener listener([&](const std::string& text) { shown.push_back(text); });
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    }
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+    const std::string source = "\"" + m_folder + "/long.xml\"";
+    const std::vector<std::string> expected = {
+        "Reading the site map from " + source + ": 16384 URLs so far (",
+        "Reading the site map from " + source + ": 32768 URLs so far (",
+        "Ready",
+        "Listing 40000 URLs read from " + source,
+        "Listing 40000 URLs read from " + source + " (40%)",
+        "Listing 40000 URLs read from " + source + " (81%)",
+        "Ready",
+    };
+    // Each text in turn, others (the menu's prompt) between them.
+    std::size_t next = 0;
+    for (const std::string& text : shown)
+        if (next < expected.size() && text.rfind(expected[next], 0) == 0)
+            ++next;
+    EXPECT_EQ(next, expected.size()) << ::testing::PrintToString(shown);
+    CString after;
+    g_pMainFrame->GetMessageBar()->GetWindowText(after);
+    EXPECT_STREQ(after, "Ready");
+}
+
+// A file the computer has not the memory to read and list is refused before anything
+// of it is read, with how much it would take; with the memory it is read.
+TEST_F(EditPageLongSitemapTest, AFileThatWouldNotFitInMemoryIsRefusedUpFront) {
+    corvale::SetReportedAvailablePhysicalMemory(SIZE_T{16} << 20);
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    corvale::SetReportedAvailablePhysicalMemory(0);
+    const std::string path = m_folder + "/long.xml";
+    const std::string message = LastMessage();
+    EXPECT_EQ(message.rfind("\"" + path + "\" would need about ", 0), 0u) << message;
+    EXPECT_NE(message.find(" MB of memory to read and list, more than the 16 MB this computer has free. Nothing "
+                           "was read; the URL list is kept."),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), OldUrls());
+    EXPECT_FALSE(g_pCorvaleDoc->IsModified());
+
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), kRecords);
+}
+
+// The process's resident memory, and the most it has held since the mark was last set
+// back (to what it holds then).
+std::size_t StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return static_cast<std::size_t>(std::strtoull(line.c_str() + std::strlen(field), nullptr, 10));
+    return 0;
+}
+bool SetBackHighestResidentMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return !clear.fail();
+}
+
+// A sitemap file is read a block at a time: its text is never held whole, so reading a
+// file of a few URLs and much else takes far less memory than the file's size.
+TEST_F(EditPageTest, ASitemapFileIsReadWithoutHoldingItsTextWhole) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-padded");
+    const std::string path = folder + "/padded.xml";
+    constexpr std::size_t kPaddingLines = 600000;  // 48 MB of comments between the URLs
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<urlset>\n";
+        const std::string padding = "<!-- " + std::string(70, '.') + " -->\n";
+        for (std::size_t line = 0; line < kPaddingLines; ++line) {
+            if (line % 6000 == 0)
+                out << "<url><loc>http://r.test/" << line << "</loc></url>\n";
+            out << padding;
+        }
+        out << "</urlset>\n";
+    }
+    if (!SetBackHighestResidentMemory())
+        GTEST_SKIP() << "the system does not let the highest resident memory be set back";
+    const std::size_t before = StatusKilobytes("VmRSS:");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, path});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    const std::size_t most = StatusKilobytes("VmHWM:");
+    EXPECT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 100);
+    const std::size_t file = static_cast<std::size_t>(std::filesystem::file_size(path)) / 1024;
+    EXPECT_LT(most - std::min(most, before), file / 3)
+        << "the read took " << most - before << " KB more at its most for a file of " << file << " KB";
+    std::filesystem::remove_all(folder);
+}
+
 // The crawl page's sitemap text of a long list is built with the window served: a
 // command that changes the list is refused meanwhile, a close waits for the text, and
 // the text is that of the whole list.
@@ -718,6 +850,47 @@ TEST_F(EditPageTest, SaveWritesTheSitemapAndAnEmptyListItsNotice) {
     EXPECT_EQ(sitemap_test::ReadFileBytes(path), std::string(g_pCorvaleDoc->BuildSitemapXml().GetString()));
     EXPECT_NE(sitemap_test::ReadFileBytes(path).find("<lastmod>2031-01-01</lastmod>"), std::string::npos);
     EXPECT_TRUE(g_pCorvaleDoc->IsModified());
+}
+
+// Fields read from a sitemap or from a document file may hold what XML cannot carry (a
+// control character, a reference to one, bytes of no UTF-8 text): the sitemap saved
+// from them is XML all the same, each such byte written as a %XX escape.
+TEST_F(EditPageTest, ASitemapSavedFromFieldsXmlCannotCarryIsXml) {
+    const std::string folder = corvale::test::MakeTempFolder("edit-bad-fields");
+    const std::string in = folder + "/in.xml";
+    const std::string out = folder + "/out.xml";
+    auto saveAndCheck = [&](const std::vector<std::string>& elements) {
+        std::filesystem::remove(out);
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, out});
+        g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_SAVE);
+        const std::string saved = sitemap_test::ReadFileBytes(out);
+        EXPECT_EQ(corvale::test::FirstByteNotInXml(saved), std::string::npos) << saved;
+        for (const std::string& element : elements)
+            EXPECT_NE(saved.find(element), std::string::npos) << element << " in\n" << saved;
+    };
+
+    sitemap_test::WriteFileBytes(in, "<urlset>\n<url><loc>http://r.test/a</loc><lastmod>2024-01-01\x01</lastmod>"
+                                     "<changefreq>da&#x1F;ily</changefreq><priority>0.\xFF" "5</priority></url>\n"
+                                     "</urlset>\n");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, in});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_EDITMAP_OPEN);
+    ASSERT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a"}));
+    saveAndCheck({"<lastmod>2024-01-01%01</lastmod>", "<changefreq>da%1Fily</changefreq>",
+                  "<priority>0.%FF5</priority>"});
+
+    // A document file made elsewhere, whose address holds a control character.
+    g_pCorvaleDoc->DeleteAllLinks();
+    g_pCorvaleDoc->AddLink("http://r.test/a\x02" "b");
+    const std::string document = folder + "/made.qxm";
+    ASSERT_TRUE(g_pCorvaleDoc->OnSaveDocument(document.c_str()));
+    g_pCorvaleDoc->DeleteAllLinks();
+    g_pCorvaleDoc->SetModifiedFlag(FALSE);
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    g_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://r.test/a\x02" "b"}));
+    g_pCorvaleView->ChooseTab(CCorvaleView::kEditTab);
+    saveAndCheck({"<loc>http://r.test/a%02b</loc>"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EditPageTest, ASaveThatCannotBeWrittenIsReported) {

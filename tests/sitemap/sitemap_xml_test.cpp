@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sitemap/sitemap_reader.h"
+#include "tests/support/xml_text_check.h"
 #include "tests/sitemap/sitemap_test_support.h"
 
 using namespace sitemap_test;
@@ -91,6 +92,53 @@ TEST_F(SitemapXmlTest, MarkupCharactersAreEscapedInEveryField) {
                            Record("http://s/a?x=1&amp;y=&lt;2&gt;", "it&apos;s", "&quot;q&quot;", "&amp;amp;") +
                            "</urlset>\r\n";
     EXPECT_EQ(expected, std::string(doc.BuildSitemapXml().GetString()));
+}
+
+// A record may hold anything (a document file made elsewhere, a sitemap read in, an
+// edit): every field is written as XML all the same. Bytes XML cannot carry go out as
+// %XX escapes; the characters around them, UTF-8 ones included, as they stand.
+TEST_F(SitemapXmlTest, EveryFieldIsWrittenAsXmlWhateverTheRecordHolds) {
+    struct Bad {
+        std::string bytes;
+        std::string written;
+    } bads[] = {
+        {std::string("\x01"), "%01"},
+        {std::string("\x1F"), "%1F"},
+        {std::string("\0", 1), "%00"},
+        {std::string("\t\r\n"), "%09%0D%0A"},
+        {std::string("\x7F"), "%7F"},
+        {std::string("\xFF\xFE"), "%FF%FE"},                 // no UTF-8 at all
+        {std::string("\xC3"), "%C3"},                         // a sequence cut short
+        {std::string("\xC3("), "%C3("},                       // a lead byte without its follower
+        {std::string("\xC0\xAF"), "%C0%AF"},                 // an overlong "/"
+        {std::string("\xED\xA0\x80"), "%ED%A0%80"},         // a surrogate
+        {std::string("\xF4\x90\x80\x80"), "%F4%90%80%80"}, // past U+10FFFF
+        {std::string("\xEF\xBF\xBF"), "%EF%BF%BF"},         // U+FFFF
+        {std::string("\xC3\xA9\x01<"), "\xC3\xA9%01&lt;"},  // UTF-8 kept beside them
+    };
+    CString CLinkEntry::*fields[] = {&CLinkEntry::m_sUrl, &CLinkEntry::m_sDate, &CLinkEntry::m_sPeriod,
+                                     &CLinkEntry::m_sPriority};
+    const char* names[] = {"loc", "lastmod", "changefreq", "priority"};
+    CCorvaleDoc all;
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+        for (const Bad& bad : bads) {
+            const std::string held = "a" + bad.bytes + "z";
+            CCorvaleDoc doc;
+            CLinkEntry* pEntry = Add(doc, "http://s/p", "2024-01-01", "daily", "0.5");
+            pEntry->*fields[f] = CString(held.c_str(), static_cast<int>(held.size()));
+            Add(all, "http://s/p", "2024-01-01", "daily", "0.5")->*fields[f] = pEntry->*fields[f];
+            const CString text = doc.BuildSitemapXml();
+            const std::string_view written(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+            const std::string element = std::string("<") + names[f] + ">a" + bad.written + "z</" + names[f] + ">";
+            EXPECT_EQ(corvale::test::FirstByteNotInXml(written), std::string_view::npos)
+                << names[f] << " holding " << ::testing::PrintToString(bad.bytes) << ":\n" << written;
+            EXPECT_NE(written.find(element), std::string_view::npos)
+                << names[f] << " holding " << ::testing::PrintToString(bad.bytes) << " should give " << element;
+        }
+    }
+    if (!HaveXmllint())
+        GTEST_SKIP() << "xmllint is not installed: the check by a reader of XML did not run";
+    EXPECT_TRUE(XmllintAccepts(all.BuildSitemapXml()));
 }
 
 TEST_F(SitemapXmlTest, ALongListWithLongFieldsGivesEveryRecordWholeAndInOrder) {
@@ -348,6 +396,67 @@ TEST_F(SitemapXmlTest, ReadingTellsWhetherItReachedTheEndAndWhereItStopped) {
         written = doc.BuildSitemapXml();
     }
     EXPECT_TRUE(CSitemapReading(written).IsComplete());
+}
+
+// A file is read a block of about a megabyte at a time. Whatever the blocks cut (an
+// element, a comment before the first url element, one long line, what follows the
+// last element), the reading is that of the file's whole text as text files are read:
+// each line ended by CR LF.
+TEST_F(SitemapXmlTest, AFileReadABlockAtATimeReadsAsItsWholeText) {
+    auto urls = [](int count, const std::string& lineEnd, int from = 0) {
+        std::string text;
+        for (int i = from; i < from + count; ++i) {
+            text += "<url><loc>http://s/" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), 'p') +
+                    "</loc>";
+            if (i % 3 == 0)
+                text += lineEnd + "  <lastmod>2024-02-0" + std::to_string(1 + i % 9) + "</lastmod>";
+            text += "</url>" + lineEnd;
+        }
+        return text;
+    };
+    const std::string comment = "<!-- " + std::string(1500000, '.') + " <url><loc>not this</loc></url> -->\n";
+    const std::string deep = std::string(300, '<') + "x>";
+    const std::string cases[] = {
+        "<urlset>\n" + urls(60000, "\n") + "</urlset>\n",
+        "<urlset>\r\n" + urls(60000, "\r\n") + "</urlset>",
+        comment + "<urlset>\n" + urls(3, "\n") + "</urlset>\n",
+        "<?xml version='1.0'?><urlset>" + urls(50000, "") + "</urlset>",
+        "<urlset>\n<url><loc>http://s/" + std::string(1500000, 'l') + "</loc></url>\n" + urls(2, "\n") + "</urlset>\n",
+        "<urlset>\n" + urls(30000, "\n") + "</urlset>\n" + urls(30000, "\n", 30000),
+        "<urlset>\n" + urls(30000, "\n") + "<url><loc>a</loc>" + deep + "</url>\n" + urls(10, "\n"),
+        "<urlset>\n" + urls(20000, "\n") + "</urlset>\n" + std::string(1500000, '\n') + "<!-- end -->\n",
+        "<urlset>\n" + urls(20000, "\n") + "</urlset>\n" + std::string(1500000, ' ') + "trailing words\n",
+        std::string(3000000, ' ') + "no url element at all",
+        "<urlset>\r<url><loc>a\rb</loc></url>\r\n<url><loc>c</loc></url>\n\r</urlset>\r",
+        "<url><loc>a</loc></url>\n<url><loc>b</loc>\n",
+        "",
+    };
+    const std::string folder = corvale::test::MakeTempFolder("sitemap-blocks");
+    const std::string path = folder + "/map.xml";
+    for (const std::string& bytes : cases) {
+        WriteFileBytes(path, bytes);
+        // The text as the program read files before: line by line, each ended by CR LF.
+        std::string whole;
+        {
+            CStdioFile file;
+            ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeText));
+            CString line;
+            while (file.ReadString(line))
+                whole += std::string(line.GetString(), static_cast<std::size_t>(line.GetLength())) + "\r\n";
+        }
+        const std::string what = bytes.substr(0, 60) + "... of " + std::to_string(bytes.size()) + " bytes";
+        CSitemapReading fromText(CString(whole.c_str(), static_cast<int>(whole.size())));
+        CSitemapReading fromFile(CString(path.c_str()), bytes.size(), nullptr, nullptr);
+        EXPECT_EQ(fromFile.GetCount(), fromText.GetCount()) << what;
+        EXPECT_EQ(fromFile.IsComplete(), fromText.IsComplete()) << what;
+        EXPECT_EQ(fromFile.GetStopLine(), fromText.GetStopLine()) << what;
+        EXPECT_FALSE(fromFile.IsAbandoned()) << what;
+        CCorvaleDoc a, b;
+        fromText.ReplaceLinksOf(a);
+        fromFile.ReplaceLinksOf(b);
+        EXPECT_TRUE(Rows(a) == Rows(b)) << what;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SitemapXmlTest, ImportedAddressesThatAreNoTextAreEscapedAndThoseWithAControlCharacterAreDroppedAndCounted) {

@@ -1,12 +1,15 @@
 #include "platform/core/process_api.h"
 
 #include <gtest/gtest.h>
+#include <sys/sysinfo.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/core/program_paths.h"
+#include "platform/core/reported_memory.h"
 #include "platform/core/user_folders.h"
 #include "platform/core/win_error.h"
 
@@ -197,6 +200,39 @@ TEST(SystemInfoTest, DescribesAPentiumClassMachine) {
     EXPECT_GT(memory.dwTotalPhys, 0u);
     EXPECT_LE(memory.dwAvailPhys, memory.dwTotalPhys);
     EXPECT_LE(memory.dwMemoryLoad, 100u);
+}
+
+// Free physical memory is what the system can hand out at once: on Windows its free and
+// standby pages, the file cache included. A program that checks whether a large job
+// fits must not be told that a machine whose memory holds cached files is full.
+TEST(SystemInfoTest, FreePhysicalMemoryCountsTheFileCacheAndTestsCanReportLess) {
+    struct sysinfo machine {};
+    ASSERT_EQ(sysinfo(&machine), 0);
+    const unsigned long long unit = machine.mem_unit ? machine.mem_unit : 1;
+    const unsigned long long freeAndBuffers = (machine.freeram + machine.bufferram) * unit;
+    unsigned long long cached = 0;
+    {
+        std::ifstream meminfo("/proc/meminfo");
+        std::string name, unitName;
+        unsigned long long kilobytes = 0;
+        while (meminfo >> name >> kilobytes >> unitName)
+            if (name == "Cached:")
+                cached = kilobytes * 1024;
+    }
+    MEMORYSTATUS memory{};
+    GlobalMemoryStatus(&memory);
+    if (cached >= 1ull << 30) {
+        EXPECT_GT(static_cast<unsigned long long>(memory.dwAvailPhys), freeAndBuffers)
+            << cached / (1 << 20) << " MB of file cache count as free";
+    }
+
+    corvale::SetReportedAvailablePhysicalMemory(SIZE_T{300} << 20);
+    GlobalMemoryStatus(&memory);
+    EXPECT_EQ(memory.dwAvailPhys, SIZE_T{300} << 20);
+    corvale::SetReportedAvailablePhysicalMemory(0);
+    GlobalMemoryStatus(&memory);
+    EXPECT_NE(memory.dwAvailPhys, SIZE_T{300} << 20);
+    EXPECT_LE(memory.dwAvailPhys, memory.dwTotalPhys);
 }
 
 }  // namespace
