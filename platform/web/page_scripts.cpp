@@ -56,6 +56,8 @@ constexpr char kScriptBoxCaption[] = "Message from the page";
 constexpr std::size_t kStackQuota = 1u << 20;
 // How often a running script's memory is looked at.
 constexpr auto kMemoryCheckPeriod = std::chrono::milliseconds(50);
+// How often a script past its time is asked to stop until it has.
+constexpr auto kInterruptRepeat = std::chrono::milliseconds(10);
 
 ScriptLimits& Limits() {
     static ScriptLimits limits;
@@ -106,8 +108,10 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_watching = false;
             // A memory check asked for as the run ended belongs to no run: left standing,
-            // it would stop the page's next call, however little that call holds.
+            // it would stop the page's next call, however little that call holds. So
+            // does a stop asked for as it ended.
             m_checkMemory = false;
+            m_expired = false;
         }
     }
     PageScripts::Impl* Current() const { return m_pages.empty() ? nullptr : m_pages.back(); }
@@ -190,9 +194,12 @@ private:
                 }
                 continue;
             }
+            // Asked again until the run ends: the engine can drop an interrupt it takes
+            // while it reports an error of its own (a script that recurses and catches
+            // its over-recursion), and that script would then run on unwatched.
             m_expired = true;
-            m_watching = false;
             JS_RequestInterruptCallback(m_context);
+            m_wake.wait_for(lock, kInterruptRepeat);
         }
     }
 
