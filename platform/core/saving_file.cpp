@@ -81,7 +81,11 @@ bool IsAbandonedSavingFile(const std::string& name, const std::string& targetNam
             return false;
     if (dash > 10)
         return false;
-    return !ProcessRuns(std::strtoul(owner.substr(0, dash).c_str(), nullptr, 10));
+    const unsigned long pid = std::strtoul(owner.substr(0, dash).c_str(), nullptr, 10);
+    // This process's own saves run, whatever asking the system about it answers.
+    if (pid == static_cast<unsigned long>(::getpid()))
+        return false;
+    return !ProcessRuns(pid);
 }
 
 std::string ReserveSavingFile(const std::string& target) {
