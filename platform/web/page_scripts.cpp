@@ -219,6 +219,9 @@ private:
         }
         if (!runtime->Expired())
             return true;
+        // Asked again while it unwinds: the answer the user gave stands.
+        if (page && page->stopped)
+            return false;
         if (page && !page->AskToStop()) {
             runtime->Arm();
             return true;
