@@ -176,9 +176,15 @@ class OpenFileTable {
             m_opens.erase(it);
     }
 
-    // True when an open file refuses to be deleted or renamed under its users.
-    bool RefusesDelete(const FileKey& key) {
-        std::lock_guard<std::mutex> guard(m_lock);
+    // Held from the look at a file through the deletion or rename it allows: the
+    // replaced file's inode is free the moment it goes, and another thread's new file
+    // may get it at once; with the table held, that file's open is recorded only after
+    // the change, so it is never taken for an open of the file looked at.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock<std::mutex>(m_lock); }
+
+    // True when an open file refuses to be deleted or renamed under its users. The
+    // caller holds the table.
+    bool RefusesDelete(const FileKey& key) const {
         auto it = m_opens.find(key);
         if (it == m_opens.end())
             return false;
@@ -202,6 +208,7 @@ FileKey KeyOf(const struct stat& info) {
     return FileKey{info.st_dev, info.st_ino};
 }
 
+// The caller holds the table.
 bool RefusesDelete(const std::string& linuxPath) {
     struct stat info;
     return ::stat(linuxPath.c_str(), &info) == 0 && OpenFiles().RefusesDelete(KeyOf(info));
@@ -999,6 +1006,7 @@ BOOL DeleteFile(LPCTSTR lpFileName) {
     if (!lpFileName || !*lpFileName)
         return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     const std::string path = ToLinuxPath(lpFileName);
+    const auto held = OpenFiles().Hold();
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0)
         return Fail(ErrorForPath(errno, path), FALSE);
@@ -1020,6 +1028,7 @@ BOOL MoveFileEx(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, DWORD dwFlags
         return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     const std::string from = ToLinuxPath(lpExistingFileName);
     const std::string to = ToLinuxPath(lpNewFileName);
+    auto held = OpenFiles().Hold();
     struct stat fromInfo;
     if (::lstat(from.c_str(), &fromInfo) != 0)
         return Fail(ErrorForPath(errno, from), FALSE);
@@ -1045,6 +1054,7 @@ BOOL MoveFileEx(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, DWORD dwFlags
         moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (moved != 0 && errno == EINVAL && !(dwFlags & MOVEFILE_REPLACE_EXISTING) && !targetExists)
         moved = ::rename(from.c_str(), to.c_str()); // a file system without the no-replace form
+    held.unlock();
     if (moved != 0) {
         if (errno == EEXIST)
             return Fail(ERROR_ALREADY_EXISTS, FALSE);
@@ -1084,6 +1094,8 @@ BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExi
         return Fail(ErrorForPath(errno, from), FALSE);
     if (S_ISDIR(fromInfo.st_mode))
         return Fail(ERROR_ACCESS_DENIED, FALSE);
+    // Held for the look only: the copy writes into the target, it frees no inode.
+    auto held = OpenFiles().Hold();
     struct stat toInfo;
     if (::stat(to.c_str(), &toInfo) == 0) {
         if (bFailIfExists)
@@ -1097,6 +1109,7 @@ BOOL CopyFile(LPCTSTR lpExistingFileName, LPCTSTR lpNewFileName, BOOL bFailIfExi
     } else if (!IsFolder(ParentFolder(to))) {
         return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     }
+    held.unlock();
     return CopyRegularFile(from, to, bFailIfExists != FALSE) ? TRUE : FALSE;
 }
 

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/file_api.h"
@@ -199,6 +201,41 @@ TEST_F(FileApi, DeleteAndRenameRespectShareDelete) {
     EXPECT_TRUE(DeleteFile(Win("busy.txt").c_str()));
     EXPECT_FALSE(Exists("busy.txt"));
     CloseHandle(h);
+}
+
+// Two threads each writing a file of their own and renaming it over one target, as two
+// saves at once do: a rename frees the replaced file's inode, which the other thread's
+// next new file may get at once; an open of that new file is never taken for an open of
+// the target, so every rename succeeds.
+TEST_F(FileApi, RenamesOverAFileNeverMeetTheOpensOfAFileThatReusedItsInode) {
+    constexpr int kRounds = 2000;
+    std::atomic<int> failed{0};
+    DWORD lastFailure = 0;
+    auto saver = [&](char who) {
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string temporary = Win(std::string("target.") + who + std::to_string(i));
+            HANDLE h = CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE) {
+                lastFailure = GetLastError();
+                ++failed;
+                continue;
+            }
+            DWORD written = 0;
+            WriteFile(h, &who, 1, &written, nullptr);
+            CloseHandle(h);
+            if (!MoveFileEx(temporary.c_str(), Win("target").c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                lastFailure = GetLastError();
+                ++failed;
+            }
+        }
+    };
+    std::thread first(saver, 'a');
+    std::thread second(saver, 'b');
+    first.join();
+    second.join();
+    EXPECT_EQ(failed, 0) << "the last failure's error: " << lastFailure;
+    const std::string last = Read("target");
+    EXPECT_TRUE(last == "a" || last == "b") << last;
 }
 
 TEST_F(FileApi, ShareModesHoldBetweenProcesses) {
