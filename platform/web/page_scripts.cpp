@@ -454,9 +454,10 @@ ScriptError TakeError(JSContext* cx, PageScripts::Impl& page) {
     JS_GC(cx);
     page.memoryCheckedAt = Clock::now();
     page.runStoppedForMemory = true;
-    // A page that goes past its memory again runs no more; one that keeps more than it
-    // may is stopped for good after its next run (what a run keeps is looked at then).
-    if (++page.memoryStops > 1)
+    // A page that goes past its memory again runs no more, nor one that keeps more than
+    // it may even now (what the run built into the document stays there): its next run
+    // could only be stopped again, or not, as the moment of the next look fell.
+    if (++page.memoryStops > 1 || PageMemory(cx, page) > Limits().memoryBytes)
         page.Halt();
     if (!std::exchange(page.toldMemory, true))
         page.ShowMessage(kTooMuchMemory, MB_OK | MB_ICONWARNING);

@@ -246,6 +246,9 @@ TEST_F(ScriptsTest, APromptGivesTheTypedTextOrNull) {
     }
 }
 
+// What the stopped run built stays in the document, so the page holds more than its
+// limit even once collected: its scripts stop for good at once, whatever the moment the
+// memory is looked at during a later run (every few dozen milliseconds).
 TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
     SetScriptLimits(ScriptLimits{5000, 8u << 20});
     ASSERT_TRUE(Load("<body><div id='box'></div><script>function grow(){ var box = document.getElementById('box');"
@@ -255,9 +258,15 @@ TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
     EXPECT_EQ(grown.vt, VT_BOOL) << "the call fails";
     ASSERT_FALSE(Errors().empty());
     EXPECT_NE(Errors().back().message.find("out of memory"), std::string::npos) << Errors().back().message;
-    LONG made = CallNumber("count");
+    auto* page = static_cast<HtmlDocument*>(m_document.Get());
+    EXPECT_FALSE(page->Scripts()->Ready()) << "stopped for good as the run stopped";
+    Ptr<IHTMLElementCollection> all;
+    ASSERT_TRUE(SUCCEEDED(m_document->get_all(all.Out())) && all);
+    LONG made = 0;
+    ASSERT_TRUE(SUCCEEDED(all->get_length(&made)));
     EXPECT_GT(made, 1000);
     EXPECT_LT(made, 100000) << "the limit counts the document's memory too";
+    EXPECT_EQ(CallNumber("count"), -1) << "the page's scripts run no more";
 }
 
 TEST_F(ScriptsTest, ATreeGrownDeepPieceByPieceStaysWithinTheDepthLimitAndThePageAnswers) {
