@@ -120,9 +120,13 @@ def _server_answers(env):
 
 def start_window_manager(env, log_path, seconds=60):
     """Starts openbox on env's DISPLAY and returns its process once it takes windows in.
-    On a loaded machine it may take long, or end at once without a word, so a manager
-    that ended is started once more."""
-    for _ in range(2):
+    On a loaded machine it may take long, or end at once, so a manager that ended is
+    started again, after a pause, up to three times; a failure tells what it said."""
+    for attempt in range(3):
+        if attempt:
+            time.sleep(1)
+        with open(log_path, "a") as log:
+            log.write("-- openbox, start %d --\n" % (attempt + 1))
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                               stderr=open(log_path, "a"))
         if wait_for_window_manager(env["DISPLAY"], lambda: wm.poll() is not None, seconds):
@@ -132,7 +136,13 @@ def start_window_manager(env, log_path, seconds=60):
             wm.wait()
             break
     server = "answers" if _server_answers(env) else "no longer answers"
-    raise SessionFailed("the window manager did not start (the X server on %s %s)" % (env["DISPLAY"], server))
+    try:
+        with open(log_path) as log:
+            said = " | ".join(line.strip() for line in log.read().splitlines()[-12:] if line.strip())
+    except OSError:
+        said = "(no log)"
+    raise SessionFailed("the window manager did not start (the X server on %s %s; openbox ended %s; it said: %s)"
+                        % (env["DISPLAY"], server, "with status %s" % wm.returncode, said))
 
 
 def _xprop(env, *arguments):

@@ -128,12 +128,14 @@ start_display() {
 # start_window_manager <log>: starts openbox on DISPLAY and waits until it takes windows
 # in (x11_session.py tells: a window mapped while the manager is still starting may never
 # be taken in). A manager that ends at once (it once could not open a display that had
-# just answered, with the machine loaded) is started once more; the failure says whether
-# the X server was still there.
+# just answered, with the machine loaded) is started again after a pause, up to three
+# times; the failure says whether the X server was still there and what openbox said.
 start_window_manager() {
     local attempt
     require_tools python3 python3
-    for attempt in 1 2; do
+    for attempt in 1 2 3; do
+        [ "$attempt" -gt 1 ] && sleep 1
+        echo "-- openbox, start $attempt --" >>"$1"
         openbox --sm-disable >>"$1" 2>&1 &
         wm_pid=$!
         python3 "$x11_session_dir/x11_session.py" wait-for-window-manager "$wm_pid" 60 && return 0
@@ -143,6 +145,6 @@ start_window_manager() {
     done
     local server="the X server on $DISPLAY answers"
     xdotool getdisplaygeometry >/dev/null 2>&1 || server="the X server on $DISPLAY no longer answers"
-    fail "the window manager did not start ($server): $(tail -3 "$1")"
+    fail "the window manager did not start ($server): $(tail -12 "$1" | tr '\n' '|')"
 }
 
