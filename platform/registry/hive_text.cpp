@@ -195,30 +195,29 @@ int HexDigit(char c) {
 }
 
 // Reads a quoted text starting at text[0] == '"'; moves `text` past the closing quote.
+// Copies the text a run at a time between the quotes and backslashes: a value may hold
+// megabytes.
 std::optional<std::string> ReadQuoted(std::string_view& text) {
     if (text.empty() || text.front() != '"')
         return std::nullopt;
     std::string out;
     std::size_t i = 1;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            text.remove_prefix(i + 1);
+    while (i < text.size()) {
+        std::size_t special = i;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\')
+            ++special;
+        out.append(text.substr(i, special - i));
+        if (special == text.size())
+            break;
+        if (text[special] == '"') {
+            text.remove_prefix(special + 1);
             return out;
         }
-        if (c == '\\') {
-            if (++i == text.size())
-                return std::nullopt;
-            char escaped = text[i];
-            if (escaped == 'r')
-                out += '\r';
-            else if (escaped == 'n')
-                out += '\n';
-            else
-                out += escaped;
-        } else {
-            out += c;
-        }
+        if (special + 1 == text.size())
+            break;
+        const char escaped = text[special + 1];
+        out += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : escaped;
+        i = special + 2;
     }
     return std::nullopt;
 }

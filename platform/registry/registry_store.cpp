@@ -317,7 +317,7 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
         text = ReadWholeFile(state.path, info);
     state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
     state.unreadable = !text;
-    ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
+    ParsedHive parsed = ReadHiveText(text ? std::string_view(*text) : std::string_view(), HiveRootName(hive));
     ++m_fileReads;
     state.damaged = parsed.damagedLines > 0;
     // Keys read from the file were last written when the file was.
