@@ -217,7 +217,8 @@ BENCHMARK(BM_WriteSettingsBesideLargeValue)
     ->UseRealTime()
     ->Iterations(2);
 
-// The hive's text alone, as each save of that hive builds it.
+// The hive's whole text built from a tree that holds one large value, as a save builds it
+// (a save then writes its pieces to the file without joining them).
 void BM_WriteHiveTextWithLargeValue(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0));
     corvale::registry::ParsedHive parsed =
