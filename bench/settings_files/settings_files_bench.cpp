@@ -3,7 +3,9 @@
 // does (again in a warm process, and once in a fresh one as at start-up), and a hive
 // whose one value line holds 5 or 50 MB (a quoted text, one line of hex data, and hex
 // data over continued lines as the hive writer puts it), and a hive of 10,000 and
-// 100,000 sibling keys. All must grow linearly: the
+// 100,000 sibling keys; and the first start's writes of its few new settings into a
+// hive that holds one value of 16 or 31 MB (just under the hive file's limit). All must
+// grow linearly: the
 // time per line (per byte) at the large size stays close to that at the small one, and
 // the 135 MB filter file reads in under a second at start-up.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,8 @@
 #include <string>
 
 #include "platform/registry/hive_text.h"
+#include "platform/registry/registry_api.h"
+#include "platform/registry/registry_seed.h"
 #include "sitemap/filter_words.h"
 #include "bench/program_heap.h"
 
@@ -173,6 +177,57 @@ void BM_ReadHiveWithSiblingKeys(benchmark::State& state) {
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReadHiveWithSiblingKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a first start writes into a hive that already holds one large value: a few
+// settings it did not find (window places, sort orders), each through RegSetValueEx as
+// the program sets them. Each iteration starts as a new process does, from the file.
+constexpr int kSettingsWrittenAtStart = 16;
+
+void BM_WriteSettingsBesideLargeValue(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    const std::string text = HiveWithOneLargeValue(kQuotedText, bytes);
+    const std::string path = corvale::registry::HiveFilePath(HKEY_CURRENT_USER);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        corvale::registry::ForgetMemoryState();
+        state.ResumeTiming();
+        HKEY key = nullptr;
+        if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings\\Window", 0, nullptr, 0,
+                           KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            state.SkipWithError("the key could not be made");
+            break;
+        }
+        for (DWORD i = 0; i < kSettingsWrittenAtStart; ++i) {
+            const std::string name = "Setting" + std::to_string(i);
+            if (RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i) !=
+                ERROR_SUCCESS)
+                state.SkipWithError("a setting was not written");
+        }
+        RegCloseKey(key);
+    }
+    state.counters["time_per_setting"] = benchmark::Counter(
+        kSettingsWrittenAtStart, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteSettingsBesideLargeValue)
+    ->Arg(16000000)
+    ->Arg(31000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// The hive's whole text built from a tree that holds one large value, as a save builds it
+// (a save then writes its pieces to the file without joining them).
+void BM_WriteHiveTextWithLargeValue(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    corvale::registry::ParsedHive parsed =
+        corvale::registry::ReadHiveText(HiveWithOneLargeValue(kQuotedText, bytes), "HKEY_CURRENT_USER");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(corvale::registry::WriteHiveText(*parsed.root, "HKEY_CURRENT_USER"));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_WriteHiveTextWithLargeValue)->Arg(16000000)->Arg(31000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "platform/registry/registry_constants.h"
@@ -15,8 +16,12 @@ constexpr std::string_view kContinuationIndent = "  ";
 
 // ---- writing ----
 
-std::string QuoteName(std::string_view name) {
-    std::string out = "\"";
+// Values at least this large keep their written form: encoding them again at every save
+// of the hive would cost far more than the memory.
+constexpr std::size_t kKeptFormBytes = 4096;
+
+void AppendQuotedName(std::string& out, std::string_view name) {
+    out += '"';
     for (char c : name) {
         switch (c) {
         case '\\':
@@ -36,19 +41,24 @@ std::string QuoteName(std::string_view name) {
         }
     }
     out += '"';
-    return out;
 }
 
-std::string QuoteText(const std::vector<BYTE>& terminated) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i + 1 < terminated.size(); ++i) {
-        char c = static_cast<char>(terminated[i]);
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
-    }
+// Copies the text a run at a time: only quotes and backslashes need a backslash before them.
+void AppendQuotedText(std::string& out, const std::vector<BYTE>& terminated) {
+    const char* text = reinterpret_cast<const char*>(terminated.data());
+    const std::size_t length = terminated.size() - 1;
+    out.reserve(out.size() + length + 3);
     out += '"';
-    return out;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\\' || text[i] == '"') {
+            out.append(text + runStart, i - runStart);
+            out += '\\';
+            runStart = i;
+        }
+    }
+    out.append(text + runStart, length - runStart);
+    out += '"';
 }
 
 // The quoted form carries a string exactly only when it ends in its one NUL and holds
@@ -63,23 +73,26 @@ bool FitsQuotedForm(const std::vector<BYTE>& data) {
     return true;
 }
 
-void AppendHex(std::string& out, std::string prefix, const std::vector<BYTE>& data) {
+// `column` is how much of the line is written already (the value's name and type).
+void AppendHex(std::string& out, std::size_t column, const std::vector<BYTE>& data) {
     static const char kDigits[] = "0123456789abcdef";
-    std::string line = std::move(prefix);
+    constexpr std::size_t kPairsPerLine = kHexLineWidth / 3;
+    out.reserve(out.size() + data.size() * 3 + (data.size() / kPairsPerLine + 1) * 4);
     for (std::size_t i = 0; i < data.size(); ++i) {
-        bool last = i + 1 == data.size();
-        std::string piece{kDigits[data[i] >> 4], kDigits[data[i] & 0xF]};
-        if (!last)
-            piece += ',';
+        const bool last = i + 1 == data.size();
+        const std::size_t pieceWidth = last ? 2 : 3;
         // Leave room for the trailing backslash of a continued line.
-        if (line.size() + piece.size() + 1 > kHexLineWidth && line.size() > kContinuationIndent.size()) {
-            out += line;
+        if (column + pieceWidth + 1 > kHexLineWidth && column > kContinuationIndent.size()) {
             out += "\\\n";
-            line = std::string(kContinuationIndent);
+            out += kContinuationIndent;
+            column = kContinuationIndent.size();
         }
-        line += piece;
+        out += kDigits[data[i] >> 4];
+        out += kDigits[data[i] & 0xF];
+        if (!last)
+            out += ',';
+        column += pieceWidth;
     }
-    out += line;
 }
 
 std::string HexTypePrefix(DWORD type) {
@@ -91,34 +104,71 @@ std::string HexTypePrefix(DWORD type) {
 }
 
 void WriteValue(std::string& out, const RegistryValue& value) {
-    std::string line = value.name.empty() ? "@=" : QuoteName(value.name) + "=";
+    const std::size_t lineStart = out.size();
+    if (value.name.empty())
+        out += '@';
+    else
+        AppendQuotedName(out, value.name);
+    out += '=';
     if (value.type == REG_SZ && FitsQuotedForm(value.data)) {
-        out += line + QuoteText(value.data);
+        AppendQuotedText(out, value.data);
     } else if (value.type == REG_DWORD && value.data.size() == 4) {
         DWORD number = static_cast<DWORD>(value.data[0]) | static_cast<DWORD>(value.data[1]) << 8 |
                        static_cast<DWORD>(value.data[2]) << 16 | static_cast<DWORD>(value.data[3]) << 24;
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(number));
-        out += line + buffer;
+        out += buffer;
     } else {
-        AppendHex(out, line + HexTypePrefix(value.type), value.data);
+        out += HexTypePrefix(value.type);
+        AppendHex(out, out.size() - lineStart, value.data);
     }
     out += '\n';
 }
 
-void WriteKey(std::string& out, const RegistryKey& key, const std::string& path, bool isRoot) {
-    if (!key.IsPersistent())
-        return;
-    // The root has no section of its own unless it holds values.
-    if (!isRoot || !key.Values().empty()) {
-        out += '\n';
-        out += '[' + path + "]\n";
-        for (const RegistryValue& value : key.Values())
-            WriteValue(out, value);
+class HiveTextComposer {
+  public:
+    HiveText Compose(const RegistryKey& root, std::string_view rootName) {
+        m_text.Append(kHiveFileHeader);
+        m_text.Append("\n");
+        ComposeKey(root, std::string(rootName), true);
+        return std::move(m_text);
     }
-    for (const auto& subkey : key.Subkeys())
-        WriteKey(out, *subkey, path + '\\' + subkey->Name(), false);
-}
+
+  private:
+    void ComposeKey(const RegistryKey& key, const std::string& path, bool isRoot) {
+        if (!key.IsPersistent())
+            return;
+        // The root has no section of its own unless it holds values.
+        if (!isRoot || !key.Values().empty()) {
+            m_line.assign("\n[").append(path).append("]\n");
+            m_text.Append(m_line);
+            for (const RegistryValue& value : key.Values())
+                ComposeValue(value);
+        }
+        for (const auto& subkey : key.Subkeys())
+            ComposeKey(*subkey, path + '\\' + subkey->Name(), false);
+    }
+
+    void ComposeValue(const RegistryValue& value) {
+        if (value.writtenForm) {
+            m_text.AppendShared(value.writtenForm);
+            return;
+        }
+        m_line.clear();
+        WriteValue(m_line, value);
+        m_text.CountEncoded(value.data.size());
+        if (value.data.size() < kKeptFormBytes) {
+            m_text.Append(m_line);
+            return;
+        }
+        value.writtenForm = std::make_shared<const std::string>(std::move(m_line));
+        m_line = std::string();
+        m_text.AppendShared(value.writtenForm);
+    }
+
+    HiveText m_text;
+    std::string m_line; // one value's or section's text, its memory used again for the next
+};
 
 // ---- reading ----
 
@@ -145,30 +195,29 @@ int HexDigit(char c) {
 }
 
 // Reads a quoted text starting at text[0] == '"'; moves `text` past the closing quote.
+// Copies the text a run at a time between the quotes and backslashes: a value may hold
+// megabytes.
 std::optional<std::string> ReadQuoted(std::string_view& text) {
     if (text.empty() || text.front() != '"')
         return std::nullopt;
     std::string out;
     std::size_t i = 1;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            text.remove_prefix(i + 1);
+    while (i < text.size()) {
+        std::size_t special = i;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\')
+            ++special;
+        out.append(text.substr(i, special - i));
+        if (special == text.size())
+            break;
+        if (text[special] == '"') {
+            text.remove_prefix(special + 1);
             return out;
         }
-        if (c == '\\') {
-            if (++i == text.size())
-                return std::nullopt;
-            char escaped = text[i];
-            if (escaped == 'r')
-                out += '\r';
-            else if (escaped == 'n')
-                out += '\n';
-            else
-                out += escaped;
-        } else {
-            out += c;
-        }
+        if (special + 1 == text.size())
+            break;
+        const char escaped = text[special + 1];
+        out += escaped == 'r' ? '\r' : escaped == 'n' ? '\n' : escaped;
+        i = special + 2;
     }
     return std::nullopt;
 }
@@ -408,11 +457,45 @@ class HiveReader {
 
 } // namespace
 
+void HiveText::Append(std::string_view text) {
+    if (m_pieces.empty() || m_pieces.back().shared)
+        m_pieces.push_back(Piece{nullptr, m_own.size(), 0});
+    m_own.append(text);
+    m_pieces.back().length += text.size();
+    m_size += text.size();
+}
+
+void HiveText::AppendShared(std::shared_ptr<const std::string> text) {
+    const std::size_t length = text->size();
+    m_pieces.push_back(Piece{std::move(text), 0, length});
+    m_size += length;
+}
+
+bool HiveText::WriteTo(const std::function<bool(std::string_view)>& write) const {
+    for (const Piece& piece : m_pieces) {
+        const std::string_view from = piece.shared ? std::string_view(*piece.shared) : std::string_view(m_own);
+        if (!write(from.substr(piece.offset, piece.length)))
+            return false;
+    }
+    return true;
+}
+
+std::string HiveText::Joined() const {
+    std::string text;
+    text.reserve(m_size);
+    WriteTo([&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
+
+HiveText ComposeHiveText(const RegistryKey& root, std::string_view rootName) {
+    return HiveTextComposer().Compose(root, rootName);
+}
+
 std::string WriteHiveText(const RegistryKey& root, std::string_view rootName) {
-    std::string out(kHiveFileHeader);
-    out += '\n';
-    WriteKey(out, root, std::string(rootName), true);
-    return out;
+    return ComposeHiveText(root, rootName).Joined();
 }
 
 ParsedHive ReadHiveText(std::string_view text, std::string_view rootName) {

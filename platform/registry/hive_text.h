@@ -25,6 +25,7 @@
 // good section line are skipped, since they cannot be placed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +39,37 @@ inline constexpr std::string_view kHiveFileHeader = "Windows Registry Editor Ver
 inline constexpr std::size_t kMaxKeyDepth = 512;
 inline constexpr std::size_t kMaxKeyNameLength = 255;
 
+// A hive's text in the pieces it is made of: short pieces of its own (the header, section
+// lines, small values) and the kept written forms of large values, shared with the tree
+// rather than copied. It stays whole when the tree changes after it was made.
+class HiveText {
+  public:
+    void Append(std::string_view text);
+    void AppendShared(std::shared_ptr<const std::string> text);
+    void CountEncoded(std::size_t valueBytes) { m_encodedValueBytes += valueBytes; }
+
+    std::size_t Size() const { return m_size; }
+    // Bytes of value data turned into text to make this text; kept forms cost none.
+    std::size_t EncodedValueBytes() const { return m_encodedValueBytes; }
+    // Hands the pieces to `write` in order; false as soon as `write` returns false.
+    bool WriteTo(const std::function<bool(std::string_view)>& write) const;
+    std::string Joined() const;
+
+  private:
+    struct Piece {
+        std::shared_ptr<const std::string> shared; // null: a piece of m_own
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::string m_own;
+    std::vector<Piece> m_pieces;
+    std::size_t m_size = 0;
+    std::size_t m_encodedValueBytes = 0;
+};
+
 // The text of a hive whose root is called `rootName` (e.g. "HKEY_CURRENT_USER").
 // Only stored keys are written; volatile and system keys stay in memory.
+HiveText ComposeHiveText(const RegistryKey& root, std::string_view rootName);
 std::string WriteHiveText(const RegistryKey& root, std::string_view rootName);
 
 struct ParsedHive {

@@ -73,6 +73,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& i
             *refused = "it is larger than " + std::to_string(kMaxHiveFileBytes) + " bytes";
         readable = false;
     }
+    if (readable && S_ISREG(info.st_mode))
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     while (readable) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -97,7 +99,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, struct stat& i
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t written = ::write(fd, text.data() + done, text.size() - done);
@@ -110,6 +112,35 @@ bool WriteAll(int fd, const std::string& text) {
     }
     return true;
 }
+
+// Gathers short pieces of text into blocks before they go to the file; a piece as large
+// as a block goes straight from where it lies.
+class BlockWriter {
+  public:
+    explicit BlockWriter(int fd) : m_fd(fd) { m_block.reserve(kBlockBytes); }
+    bool Write(std::string_view piece) {
+        if (m_block.size() + piece.size() <= kBlockBytes) {
+            m_block += piece;
+            return true;
+        }
+        if (!Flush())
+            return false;
+        if (piece.size() >= kBlockBytes)
+            return WriteAll(m_fd, piece);
+        m_block = piece;
+        return true;
+    }
+    bool Flush() {
+        const bool written = WriteAll(m_fd, m_block);
+        m_block.clear();
+        return written;
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    int m_fd;
+    std::string m_block;
+};
 
 void SyncFolder(const std::string& filePath) {
     std::string folder = filePath.substr(0, filePath.find_last_of('/'));
@@ -286,7 +317,7 @@ bool RegistryStore::Load(Hive hive, HiveState& state) {
         text = ReadWholeFile(state.path, info);
     state.seen = (text && info.st_ino) ? SignatureOf(info) : FileSignature{};
     state.unreadable = !text;
-    ParsedHive parsed = ReadHiveText(text ? *text : std::string(), HiveRootName(hive));
+    ParsedHive parsed = ReadHiveText(text ? std::string_view(*text) : std::string_view(), HiveRootName(hive));
     ++m_fileReads;
     state.damaged = parsed.damagedLines > 0;
     // Keys read from the file were last written when the file was.
@@ -351,7 +382,8 @@ void RegistryStore::KeepDamagedFile(const HiveState& state) {
 bool RegistryStore::Save(Hive hive, HiveState& state) {
     if (state.damaged && state.seen.exists)
         KeepDamagedFile(state);
-    std::string text = WriteHiveText(*state.root, HiveRootName(hive));
+    const HiveText text = ComposeHiveText(*state.root, HiveRootName(hive));
+    m_valueBytesEncoded += text.EncodedValueBytes();
     // Each save its own file: another copy of the program saving the hive at the same
     // time neither deletes nor writes into this one.
     const std::string temporary = ReserveSavingFile(state.path);
@@ -363,11 +395,24 @@ bool RegistryStore::Save(Hive hive, HiveState& state) {
         return false;
     }
     // Tests stop a save half-way (and kill the process there) through this hook.
-    std::size_t half = text.size() / 2;
-    bool written = WriteAll(fd, text.substr(0, half));
-    if (written && m_midSaveHook)
-        m_midSaveHook();
-    written = written && WriteAll(fd, text.substr(half)) && ::fsync(fd) == 0;
+    BlockWriter out(fd);
+    const std::size_t half = text.Size() / 2;
+    std::size_t offered = 0;
+    bool halfReached = false;
+    bool written = text.WriteTo([&](std::string_view piece) {
+        if (!halfReached && m_midSaveHook && offered + piece.size() >= half) {
+            halfReached = true;
+            const std::size_t before = half - offered;
+            if (!out.Write(piece.substr(0, before)) || !out.Flush())
+                return false;
+            m_midSaveHook();
+            offered += before;
+            piece.remove_prefix(before);
+        }
+        offered += piece.size();
+        return out.Write(piece);
+    });
+    written = written && out.Flush() && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), state.path.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -65,6 +65,9 @@ class RegistryStore {
     // How many times a hive's file has been read and parsed: a change re-reads the file
     // only when it changed since this process last read or wrote it.
     unsigned long long FileReads() const { return m_fileReads; }
+    // How many bytes of value data saves have turned into the file's text: a large
+    // value's text is kept once written, so saves beside it do not encode it again.
+    unsigned long long ValueBytesEncoded() const { return m_valueBytesEncoded; }
 
   private:
     struct FileSignature {
@@ -100,6 +103,7 @@ class RegistryStore {
     HiveState m_hives[kHiveCount];
     std::function<void()> m_midSaveHook;
     unsigned long long m_fileReads = 0;
+    unsigned long long m_valueBytesEncoded = 0;
 };
 
 } // namespace corvale::registry

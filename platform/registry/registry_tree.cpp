@@ -54,10 +54,11 @@ void RegistryKey::SetValue(std::string_view name, DWORD type, std::vector<BYTE> 
         if (NamesEqual(value.name, name)) {
             value.type = type;
             value.data = std::move(data);
+            value.writtenForm.reset();
             return;
         }
     }
-    m_values.push_back(RegistryValue{std::string(name), type, std::move(data)});
+    m_values.push_back(RegistryValue{std::string(name), type, std::move(data), nullptr});
 }
 
 bool RegistryKey::RemoveValue(std::string_view name) {

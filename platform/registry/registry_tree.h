@@ -21,6 +21,9 @@ struct RegistryValue {
     std::string name; // empty: the key's default value
     DWORD type = 0;
     std::vector<BYTE> data;
+    // The value's text in the hive file, kept once written when the data is large, so
+    // that saving the hive again does not encode it again; SetValue drops it.
+    mutable std::shared_ptr<const std::string> writtenForm;
 };
 
 bool NamesEqual(std::string_view a, std::string_view b);

@@ -97,6 +97,40 @@ TEST(HiveTextTest, LongHexDataContinuesOnIndentedLinesWithinEightyColumns) {
     EXPECT_EQ(data, font->data);
 }
 
+TEST(HiveTextTest, ALargeValueIsEncodedOnceAndWrittenAsItIsUntilItChanges) {
+    RegistryKey root("HKEY_CURRENT_USER", KeyKind::Stored);
+    RegistryKey& key = Path(root, "Software\\Large");
+    std::vector<BYTE> blob(100000);
+    for (std::size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<BYTE>(i * 7);
+    std::string quoted(100000, 'q');
+    for (std::size_t i = 0; i < quoted.size(); i += 97)
+        quoted[i] = i % 2 ? '"' : '\\';
+    key.SetValue("Blob", REG_BINARY, blob);
+    key.SetValue("Text", REG_SZ, Bytes(quoted));
+    key.SetValue("Small", REG_DWORD, Dword(1));
+
+    const HiveText first = ComposeHiveText(root, "HKEY_CURRENT_USER");
+    EXPECT_EQ(blob.size() + quoted.size() + 1 + 4, first.EncodedValueBytes());
+    const HiveText second = ComposeHiveText(root, "HKEY_CURRENT_USER");
+    EXPECT_EQ(4u, second.EncodedValueBytes()) << "only the small value is encoded again";
+    EXPECT_EQ(first.Joined(), second.Joined());
+    EXPECT_EQ(second.Size(), second.Joined().size());
+    ParsedHive parsed = ReadHiveText(second.Joined(), "HKEY_CURRENT_USER");
+    EXPECT_EQ(0, parsed.damagedLines);
+    const RegistryKey* read = parsed.root->Find({"Software", "Large"});
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(blob, read->FindValue("Blob")->data);
+    EXPECT_EQ(Bytes(quoted), read->FindValue("Text")->data);
+
+    // A changed value is written as it is now; a text made before stays as it was.
+    const std::string before = first.Joined();
+    key.SetValue("Blob", REG_BINARY, {0x01});
+    const std::string after = ComposeHiveText(root, "HKEY_CURRENT_USER").Joined();
+    EXPECT_NE(std::string::npos, after.find("\n\"Blob\"=hex:01\n")) << after.substr(0, 200);
+    EXPECT_EQ(before, first.Joined());
+}
+
 TEST(HiveTextTest, EveryValueTypeReadsBackExactly) {
     struct Case {
         const char* name;

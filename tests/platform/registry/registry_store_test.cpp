@@ -264,6 +264,51 @@ TEST_F(RegistryStoreTest, AChangeReadsTheHiveFileAgainOnlyWhenItChanged) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryStoreTest, SettingsWrittenBesideALargeValueDoNotEncodeItAgainAtEachSave) {
+    // A hive file that holds a large text (a hand-edited or long-grown settings file), into
+    // which a first start writes the settings it did not find, one at a time.
+    const std::string large(4 << 20, 'x');
+    const std::string path = HiveFilePath(HKEY_CURRENT_USER);
+    std::ofstream(path) << "Windows Registry Editor Version 5.00\n\n"
+                           "[HKEY_CURRENT_USER\\Software\\Brackwen\\Corvale\\Settings]\n"
+                           "\"Large\"=\""
+                        << large << "\"\n";
+    ForgetMemoryState();
+    RegistryStore& store = RegistryStore::Instance();
+    const unsigned long long encodedBefore = store.ValueBytesEncoded();
+    HKEY window = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings\\Window", 0,
+                                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &window, nullptr));
+    constexpr int kSettings = 16;
+    for (DWORD i = 0; i < kSettings; ++i)
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(window, Name('s', static_cast<int>(i)).c_str(), 0, REG_DWORD,
+                                               reinterpret_cast<BYTE*>(&i), 4));
+    RegCloseKey(window);
+    EXPECT_LT(store.ValueBytesEncoded() - encodedBefore, 2 * large.size())
+        << "the large value is encoded once, not at each of the " << kSettings << " saves";
+
+    ParsedHive onDisk = ReadHiveText(FileText(path), "HKEY_CURRENT_USER");
+    EXPECT_EQ(0, onDisk.damagedLines);
+    const RegistryKey* settings = onDisk.root->Find({"Software", "Brackwen", "Corvale", "Settings"});
+    ASSERT_NE(nullptr, settings);
+    ASSERT_NE(nullptr, settings->FindValue("Large"));
+    EXPECT_EQ(large.size() + 1, settings->FindValue("Large")->data.size());
+    EXPECT_EQ(static_cast<std::size_t>(kSettings), settings->FindSubkey("Window")->Values().size());
+
+    // The large value changed is saved as it is now, not as it was first written.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Brackwen\\Corvale\\Settings", 0, KEY_ALL_ACCESS, &key));
+    std::vector<BYTE> changed(kMaxValueBytes, 'y');
+    changed.back() = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(key, "Large", 0, REG_SZ, changed.data(), kMaxValueBytes));
+    RegCloseKey(key);
+    onDisk = ReadHiveText(FileText(path), "HKEY_CURRENT_USER");
+    settings = onDisk.root->Find({"Software", "Brackwen", "Corvale", "Settings"});
+    ASSERT_NE(nullptr, settings);
+    EXPECT_EQ(changed, settings->FindValue("Large")->data);
+}
+
 TEST_F(RegistryStoreTest, AHiveThatDidNotReadBackWholeIsKeptAsideBeforeTheFirstWrite) {
     const std::string path = HiveFilePath(HKEY_CURRENT_USER);
     const std::string damaged = "Windows Registry Editor Version 5.00\n"
