@@ -66,3 +66,25 @@ def expect_band_after(demo, shot, name, width, what):
     if gaps:
         demo.fail("%s has gaps of the window colour at x = %s in %s" % (what, gaps[:6], shot.path))
 
+
+
+def expect_glyph_within_button(demo, shot, name, what):
+    """A caption button's glyph keeps to half the button each way, inside its two-pixel
+    edges, with a row of the face above and below it: the edges stay whole."""
+    left, top, right, bottom = demo.mark(name)
+    if right - left < 6 or bottom - top < 6:
+        demo.fail("no button for %s (mark %s)" % (what, [left, top, right, bottom]))
+        return
+    black = [(x, y) for y in range(top, bottom) for x in range(left, right) if shot.pixel(x, y) == (0, 0, 0)]
+    if not black:
+        demo.fail("%s shows no glyph in %s" % (what, shot.path))
+        return
+    on_edges = [(x, y) for x, y in black if not (left + 2 <= x < right - 2 and top + 2 <= y < bottom - 2)]
+    xs, ys = [x for x, _ in black], [y for _, y in black]
+    width, height = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+    face_around = all(shot.pixel(x, y) == FACE for x in range(min(xs), max(xs) + 1) for y in (min(ys) - 1, max(ys) + 1))
+    if on_edges or width > (right - left) // 2 or height > (bottom - top) // 2 or not face_around:
+        demo.fail("%s's glyph is %d x %d in a %d x %d button%s in %s"
+                  % (what, width, height, right - left, bottom - top,
+                     ", over its edges at %s" % (on_edges[0],) if on_edges else
+                     ("" if face_around else ", without the face above and below it"), shot.path))
