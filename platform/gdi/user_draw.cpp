@@ -68,7 +68,11 @@ void Symbol(HDC hdc, const RECT& r, char symbol, COLORREF color, int size = 0) {
 }
 
 void PushButtonFace(HDC hdc, RECT* r, UINT state) {
-    if (state & DFCS_FLAT) {
+    if ((state & DFCS_CHECKED) && !(state & DFCS_FLAT)) {
+        // Latched down: the pressed-in edge round the checkered face.
+        DrawEdge(hdc, r, EDGE_SUNKEN, BF_RECT);
+        corvale::gdi::FillCheckedButtonFace(hdc, Shrink(Shrink(*r, BF_RECT), BF_RECT));
+    } else if (state & DFCS_FLAT) {
         FrameRect(hdc, r, GetSysColorBrush(kBtnShadow));
         FillColor(hdc, Shrink(*r, BF_RECT), SysColor(kBtnFace));
     } else if (state & DFCS_PUSHED) {
@@ -253,6 +257,23 @@ void DiagonalEdge(HDC hdc, const RECT& r, UINT edge, UINT flags, COLORREF outerT
 }
 
 }  // namespace
+
+namespace corvale::gdi {
+
+void FillCheckedButtonFace(HDC hdc, const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    // The checkerboard brush paints its clear bits in the text colour, its set ones in the
+    // background colour.
+    COLORREF oldText = SetTextColor(hdc, SysColor(kBtnFace));
+    COLORREF oldBack = SetBkColor(hdc, SysColor(kBtnHighlight));
+    HGDIOBJ oldBrush = SelectObject(hdc, HalftoneBrush());
+    PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+    SelectObject(hdc, oldBrush);
+    SetBkColor(hdc, oldBack);
+    SetTextColor(hdc, oldText);
+}
+
+}  // namespace corvale::gdi
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     if (!rect) return FALSE;

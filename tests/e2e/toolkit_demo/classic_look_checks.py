@@ -5,6 +5,7 @@ GREY = (128, 128, 128)  # the 3-D shadow and grey-text colour
 NAVY = (0, 0, 128)  # the title bar of the default application icon
 FACE = (212, 208, 200)  # the 3-D face
 WHITE = (255, 255, 255)  # the window colour
+DARK = (64, 64, 64)  # the 3-D dark shadow
 
 
 def expect_caption_icon(demo, shot):
@@ -88,3 +89,19 @@ def expect_glyph_within_button(demo, shot, name, what):
                   % (what, width, height, right - left, bottom - top,
                      ", over its edges at %s" % (on_edges[0],) if on_edges else
                      ("" if face_around else ", without the face above and below it"), shot.path))
+
+
+def expect_latched_down(demo, shot, name, what):
+    """A checked push-like button is latched down: the pressed-in edge (shadow, then dark
+    shadow, at its top left) round a checkerboard of the face and white."""
+    left, top, right, bottom = demo.mark(name)
+    if shot.pixel(left + 1, top + 1) != DARK or shot.pixel(left, top) != GREY:
+        demo.fail("%s is not drawn sunken: %s and %s at its top-left corner in %s"
+                  % (what, shot.pixel(left, top), shot.pixel(left + 1, top + 1), shot.path))
+    row = [shot.pixel(x, top + 2) for x in range(left + 2, right - 2)]
+    below = [shot.pixel(x, top + 3) for x in range(left + 2, right - 2)]
+    alternating = all(a != b and {a, b} == {FACE, WHITE} for a, b in zip(row, row[1:]))
+    if not alternating or any(a == b for a, b in zip(row, below)):
+        demo.fail("%s's face is not the checkerboard of the face and white (%s...) in %s"
+                  % (what, row[:4], shot.path))
+

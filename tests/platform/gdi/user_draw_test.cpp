@@ -200,6 +200,24 @@ TEST(UserDrawTest, ACheckedBoxShowsTheSevenBySevenTick) {
     EXPECT_EQ(canvas.At(2, 2), RGB(255, 255, 255));
 }
 
+// A checked push button is latched down: the sunken edge round a checkerboard of the face
+// and highlight colours.
+TEST(UserDrawTest, ACheckedPushButtonIsSunkenOnACheckeredFace) {
+    MemoryCanvas canvas(12, 10, RGB(1, 2, 3));
+    RECT r{0, 0, 12, 10};
+    ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_CHECKED));
+    EXPECT_EQ(canvas.At(0, 0), SysColor(kBtnShadow));
+    EXPECT_EQ(canvas.At(1, 1), SysColor(k3dDkShadow));
+    EXPECT_EQ(canvas.At(11, 9), SysColor(kBtnHighlight));
+    EXPECT_EQ(canvas.At(10, 8), SysColor(k3dLight));
+    const COLORREF first = canvas.At(2, 2);
+    ASSERT_TRUE(first == SysColor(kBtnFace) || first == SysColor(kBtnHighlight));
+    const COLORREF second = first == SysColor(kBtnFace) ? SysColor(kBtnHighlight) : SysColor(kBtnFace);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 10; ++x)
+            EXPECT_EQ(canvas.At(x, y), ((x + y) & 1) ? second : first) << x << ", " << y;
+}
+
 // The pixels of one colour inside a button's two-pixel edges, as rows of '#' and '.'.
 std::vector<std::string> InsideEdges(const MemoryCanvas& canvas, COLORREF ink) {
     std::vector<std::string> inside;
