@@ -105,3 +105,52 @@ def expect_latched_down(demo, shot, name, what):
         demo.fail("%s's face is not the checkerboard of the face and white (%s...) in %s"
                   % (what, row[:4], shot.path))
 
+
+TICK = ("......#",
+        ".....##",
+        "#...###",
+        "##.###.",
+        "#####..",
+        ".###...",
+        "..#....")
+
+
+def expect_tick(demo, shot, name, what):
+    """A checked box shows the 7 x 7 tick in its 13 x 13 box at the left of the button,
+    halfway down."""
+    left, top, right, bottom = demo.mark(name)
+    box_top = top + (bottom - top - 13) // 2
+    black = [(x, y) for y in range(box_top, box_top + 13) for x in range(left, left + 13)
+             if shot.pixel(x, y) == (0, 0, 0)]
+    if not black:
+        demo.fail("%s shows no check mark in %s" % (what, shot.path))
+        return
+    x0, y0 = min(x for x, _ in black), min(y for _, y in black)
+    seen = tuple("".join("#" if (x0 + i, y0 + j) in black else "." for i in range(7)) for j in range(7))
+    outside = [(x, y) for x, y in black if not (x0 <= x < x0 + 7 and y0 <= y < y0 + 7)]
+    if seen != TICK or outside:
+        demo.fail("%s's check mark is not the 7 x 7 tick: %s in %s" % (what, " ".join(seen), shot.path))
+
+
+def expect_sunken_edge(demo, shot, name, what, dx=5):
+    """A field in a dialog has the sunken 3-D edge: the shadow outside, the dark shadow
+    inside it, along its top (`dx` pixels in from its left)."""
+    left, top, _, _ = demo.mark(name)
+    outer, inner = shot.pixel(left + dx, top), shot.pixel(left + dx, top + 1)
+    if outer != GREY or inner != DARK:
+        demo.fail("%s has no sunken edge: %s and %s along its top at (%d, %d) in %s"
+                  % (what, outer, inner, left + dx, top, shot.path))
+
+
+def expect_embossed_up_arrow(demo, shot, name, what):
+    """A disabled up-down's up arrow is a triangle, not a dash: inside the upper button's
+    two-pixel edges its grey rows widen downwards over at least three rows, with the
+    white copy of the arrow beside them."""
+    left, top, right, bottom = demo.mark(name)
+    middle = (top + bottom) // 2
+    rows = [sum(1 for x in range(left + 2, right - 2) if shot.pixel(x, y) == GREY) for y in range(top + 2, middle - 2)]
+    rows = [count for count in rows if count]
+    white = sum(1 for x in range(left + 2, right - 2) for y in range(top + 2, middle - 2) if shot.pixel(x, y) == WHITE)
+    if len(rows) < 3 or rows != sorted(set(rows)) or not white:
+        demo.fail("%s's up arrow is not an embossed triangle: grey rows %s, %d white pixels in %s"
+                  % (what, rows, white, shot.path))
