@@ -596,8 +596,9 @@ void PaintContent(HWND hwnd, HDC dc, ButtonState* s) {
         return;
     }
     if (pushLike) {
-        bool shownPushed = pushed || (!IsPushKind(kind) && (s->state & BST_CHECKED));
-        look::PushButtonFace(dc, client, shownPushed, IsDefaultKind(kind));
+        bool checked = !IsPushKind(kind) && (s->state & BST_CHECKED);
+        bool shownPushed = pushed || checked;
+        look::PushButtonFace(dc, client, pushed, IsDefaultKind(kind), checked);
         RECT textRect = client;
         InflateRect(&textRect, -4, -4);
         if (IsSplitKind(kind))

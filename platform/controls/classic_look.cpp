@@ -51,11 +51,15 @@ void ThinSunkenBorder(HDC dc, const RECT& r) {
     DrawEdge(dc, &copy, BDR_SUNKENOUTER, BF_RECT);
 }
 
-void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault) {
+void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault, bool checked) {
     RECT face = r;
     if (isDefault) {
         FrameRect(dc, &face, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&face, -1, -1);
+    }
+    if (checked) {
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_CHECKED);
+        return;
     }
     if (pushed) {
         FrameRect(dc, &face, GetSysColorBrush(COLOR_BTNSHADOW));

@@ -25,8 +25,9 @@ void EtchedFrame(HDC dc, const RECT& r, UINT sides = BF_RECT);
 void EtchedInnerHalf(HDC dc, const RECT& r, UINT sides);
 void ThinSunkenBorder(HDC dc, const RECT& r);
 
-// A push button's face and frame; the default button gets an extra black frame.
-void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault);
+// A push button's face and frame; the default button gets an extra black frame. A checked
+// push-like button is latched down: sunken, on the checkered face.
+void PushButtonFace(HDC dc, const RECT& r, bool pushed, bool isDefault, bool checked = false);
 // The 13x13 box of a check box: checked 1, indeterminate 2. A flat box or circle is a
 // one-pixel line instead of a sunken edge.
 void CheckBox(HDC dc, const RECT& box, int checkState, bool pushed, bool disabled, bool flat = false);

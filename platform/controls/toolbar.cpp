@@ -364,7 +364,7 @@ void PaintButton(HWND hwnd, ToolbarState* s, HDC dc, const Button& b, int index,
         face.right = arrow.left;
     }
     if (b.state & TBSTATE_CHECKED && !(b.state & TBSTATE_PRESSED))
-        FillRect(dc, &face, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        gdi::FillCheckedButtonFace(dc, face);
     if (!look.edges) {
         // the owner drew the frame itself
     } else if (down) {

@@ -68,7 +68,11 @@ void Symbol(HDC hdc, const RECT& r, char symbol, COLORREF color, int size = 0) {
 }
 
 void PushButtonFace(HDC hdc, RECT* r, UINT state) {
-    if (state & DFCS_FLAT) {
+    if ((state & DFCS_CHECKED) && !(state & DFCS_FLAT)) {
+        // Latched down: the pressed-in edge round the checkered face.
+        DrawEdge(hdc, r, EDGE_SUNKEN, BF_RECT);
+        corvale::gdi::FillCheckedButtonFace(hdc, Shrink(Shrink(*r, BF_RECT), BF_RECT));
+    } else if (state & DFCS_FLAT) {
         FrameRect(hdc, r, GetSysColorBrush(kBtnShadow));
         FillColor(hdc, Shrink(*r, BF_RECT), SysColor(kBtnFace));
     } else if (state & DFCS_PUSHED) {
@@ -153,6 +157,82 @@ void Embossed(HDC hdc, const RECT& r, char symbol, UINT state) {
     }
 }
 
+// The glyph of a caption button as rectangles in the button's own coordinates. Each
+// glyph keeps its proportion to the button: the close cross is half the button wide and
+// high (8 x 7 in a 16 x 14 button, 5 x 4 in a 10 x 10 one), its strokes two pixels wide,
+// so that a margin of the face shows round it; the other glyphs are sized from it.
+std::vector<RECT> CaptionGlyph(UINT kind, int width, int height) {
+    std::vector<RECT> parts;
+    auto add = [&](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top) parts.push_back(RECT{left, top, right, bottom});
+    };
+    const int rows = std::max(2, std::min(height / 2, width / 2 - 1));  // of the close cross
+    const int crossLeft = width / 2 - (rows + 1) / 2, crossTop = height / 2 - rows / 2;
+    const int stroke = std::max(1, height / 7);  // the thick lines of the window glyphs
+    // The window glyphs share one square box, two pixels wider than the cross is high.
+    const int box = std::max(3, std::min(rows + 2, std::min(width, height) - 5));
+    const int boxLeft = width / 2 - (box + 1) / 2, boxTop = height / 2 - box / 2;
+    // A window outline: its title bar `stroke` thick, its other sides one pixel.
+    auto window = [&](int left, int top, int w, int h) {
+        add(left, top, left + w, top + stroke);
+        add(left, top, left + 1, top + h);
+        add(left + w - 1, top, left + w, top + h);
+        add(left, top + h - 1, left + w, top + h);
+    };
+    switch (kind) {
+        case DFCS_CAPTIONCLOSE:
+            for (int k = 0; k < rows; ++k) {
+                add(crossLeft + k, crossTop + k, crossLeft + k + 2, crossTop + k + 1);
+                add(crossLeft + rows - 1 - k, crossTop + k, crossLeft + rows + 1 - k, crossTop + k + 1);
+            }
+            break;
+        case DFCS_CAPTIONMIN:  // a bar on the cross's bottom line, under its left part
+            add(crossLeft, crossTop + rows - stroke, crossLeft + rows - 1, crossTop + rows);
+            break;
+        case DFCS_CAPTIONMAX: window(boxLeft, boxTop, box, box); break;
+        case DFCS_CAPTIONRESTORE: {
+            // Two windows, the one behind up and to the right of the one in front.
+            const int dx = std::max(1, box * 2 / 9), dy = std::max(1, box / 3);
+            const int w = box - dx, h = box - dy;
+            const int backLeft = boxLeft + dx, frontTop = boxTop + dy;
+            add(backLeft, boxTop, backLeft + w, boxTop + stroke);
+            add(backLeft + w - 1, boxTop, backLeft + w, boxTop + h);
+            add(boxLeft + w, boxTop + h - 1, backLeft + w, boxTop + h);
+            add(backLeft, boxTop + stroke, backLeft + 1, frontTop);
+            window(boxLeft, frontTop, w, h);
+            break;
+        }
+        case DFCS_CAPTIONHELP: {
+            // A question mark drawn at 6 x 9 and sampled to the box.
+            static constexpr const char* kMark[9] = {".####.", "##..##", "....##", "...##.", "..##..",
+                                                     "..##..", "......", "..##..", "..##.."};
+            const int w = std::max(3, box * 6 / 9), left = boxLeft + (box - w) / 2;
+            for (int y = 0; y < box; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (kMark[y * 9 / box][x * 6 / w] == '#') add(left + x, boxTop + y, left + x + 1, boxTop + y + 1);
+            break;
+        }
+        default: break;
+    }
+    return parts;
+}
+
+void CaptionButton(HDC hdc, const RECT& r, UINT state) {
+    RECT face = r;
+    PushButtonFace(hdc, &face, state);
+    const std::vector<RECT> glyph = CaptionGlyph(state & 0xFF, r.right - r.left, r.bottom - r.top);
+    auto paint = [&](int dx, int dy, COLORREF color) {
+        for (const RECT& part : glyph) FillColor(hdc, Moved(part, r.left + dx, r.top + dy), color);
+    };
+    const int shift = (state & DFCS_PUSHED) ? 1 : 0;
+    if (state & DFCS_INACTIVE) {
+        paint(shift + 1, shift + 1, SysColor(kBtnHighlight));
+        paint(shift, shift, SysColor(kBtnShadow));
+    } else {
+        paint(shift, shift, SysColor(kBtnText));
+    }
+}
+
 // One line across the rectangle towards the corner the side flags name: a line
 // rising to the right takes the top-left colours, one falling to the right the
 // bottom-right ones; the inner border runs one pixel to the right of the outer.
@@ -177,6 +257,23 @@ void DiagonalEdge(HDC hdc, const RECT& r, UINT edge, UINT flags, COLORREF outerT
 }
 
 }  // namespace
+
+namespace corvale::gdi {
+
+void FillCheckedButtonFace(HDC hdc, const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    // The checkerboard brush paints its clear bits in the text colour, its set ones in the
+    // background colour.
+    COLORREF oldText = SetTextColor(hdc, SysColor(kBtnFace));
+    COLORREF oldBack = SetBkColor(hdc, SysColor(kBtnHighlight));
+    HGDIOBJ oldBrush = SelectObject(hdc, HalftoneBrush());
+    PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+    SelectObject(hdc, oldBrush);
+    SetBkColor(hdc, oldBack);
+    SetTextColor(hdc, oldText);
+}
+
+}  // namespace corvale::gdi
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     if (!rect) return FALSE;
@@ -230,13 +327,10 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
                 CheckBox(hdc, r, state);
             }
             return TRUE;
-        case DFC_CAPTION: {
-            static const char symbols[] = {'r', '0', '1', '2', 's'};
-            UINT kind = state & 0xFF;
-            if (kind > DFCS_CAPTIONHELP) return FALSE;
-            Embossed(hdc, r, symbols[kind], state);
+        case DFC_CAPTION:
+            if ((state & 0xFF) > DFCS_CAPTIONHELP) return FALSE;
+            CaptionButton(hdc, r, state);
             return TRUE;
-        }
         case DFC_SCROLL: {
             UINT kind = state & 0xFF;
             if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {

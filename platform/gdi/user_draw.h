@@ -22,3 +22,11 @@ inline BOOL GrayStringA(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data,
                         int cy) {
     return GrayString(hdc, brush, proc, data, count, x, y, cx, cy);
 }
+
+namespace corvale::gdi {
+
+// The face of a button latched down (a checked push-like button, a checked tool button): a
+// checkerboard of the face and highlight colours.
+void FillCheckedButtonFace(HDC hdc, const RECT& r);
+
+}  // namespace corvale::gdi

@@ -217,56 +217,22 @@ void RaisedEdge(HDC hdc, const RECT& r) {
     Edge(hdc, r, COLOR_3DLIGHT, COLOR_3DHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_3DSHADOW);
 }
 
-// Two windows, one behind and up to the right of the other: what a maximised window's
-// maximise button and a minimised one's minimise button show, since they restore it.
-void RestoreGlyph(HDC hdc, int cx, int cy, int colour) {
-    FillSolid(hdc, RECT{cx - 3, cy - 4, cx + 4, cy - 2}, colour);
-    Line(hdc, cx + 3, cy - 4, cx + 3, cy + 1, colour);
-    Line(hdc, cx + 2, cy + 1, cx + 3, cy + 1, colour);
-    Line(hdc, cx - 3, cy - 2, cx - 3, cy - 2, colour);
-    FillSolid(hdc, RECT{cx - 5, cy - 1, cx + 2, cy + 1}, colour);
-    Line(hdc, cx - 5, cy - 1, cx - 5, cy + 4, colour);
-    Line(hdc, cx + 1, cy - 1, cx + 1, cy + 4, colour);
-    Line(hdc, cx - 5, cy + 4, cx + 1, cy + 4, colour);
-}
-
-void CaptionGlyph(HDC hdc, LRESULT kind, bool restores, int cx, int cy, int colour) {
-    if (restores) {
-        RestoreGlyph(hdc, cx, cy, colour);
+// The frame control of a caption button: a button whose box the style leaves out (the
+// maximise box of a window that has only the minimise box) is drawn disabled; the button
+// of a maximised or minimised window shows the restore glyph, since it restores it.
+void CaptionButton(HDC hdc, const RECT& r, UINT kind, bool restores = false, bool enabled = true) {
+    if (IsRectEmptyValue(r))
         return;
-    }
-    switch (kind) {
-    case HTCLOSE:
-        for (int i = -3; i <= 3; ++i) {
-            Line(hdc, cx + i - 1, cy + i, cx + i, cy + i, colour);
-            Line(hdc, cx + i - 1, cy - i, cx + i, cy - i, colour);
-        }
-        break;
-    case HTMINBUTTON: FillSolid(hdc, RECT{cx - 4, cy + 2, cx + 2, cy + 4}, colour); break;
-    case HTMAXBUTTON:
-        FillSolid(hdc, RECT{cx - 5, cy - 4, cx + 4, cy - 2}, colour);
-        Line(hdc, cx - 5, cy - 4, cx - 5, cy + 4, colour);
-        Line(hdc, cx + 3, cy - 4, cx + 3, cy + 4, colour);
-        Line(hdc, cx - 5, cy + 4, cx + 3, cy + 4, colour);
-        break;
-    default: break;
-    }
+    RECT button = r;
+    DrawFrameControl(hdc, &button, DFC_CAPTION, (restores ? DFCS_CAPTIONRESTORE : kind) | (enabled ? 0 : DFCS_INACTIVE));
 }
 
-// A button whose box the style leaves out (the maximise box of a window that has only the
-// minimise box) is drawn disabled: its glyph grey, embossed in the highlight colour.
-void CaptionButton(HDC hdc, const RECT& r, LRESULT kind, bool restores = false, bool enabled = true) {
+// The raised face a scroll bar's thumb shows.
+void ThumbFace(HDC hdc, const RECT& r) {
     if (IsRectEmptyValue(r))
         return;
     FillSolid(hdc, r, COLOR_3DFACE);
     RaisedEdge(hdc, r);
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    if (enabled) {
-        CaptionGlyph(hdc, kind, restores, cx, cy, COLOR_BTNTEXT);
-        return;
-    }
-    CaptionGlyph(hdc, kind, restores, cx + 1, cy + 1, COLOR_3DHILIGHT);
-    CaptionGlyph(hdc, kind, restores, cx, cy, COLOR_GRAYTEXT);
 }
 
 // A disabled window's bars are disabled with it: both arrows greyed and no thumb.
@@ -292,7 +258,7 @@ void ScrollBarArea(HDC hdc, const RECT& r, bool vertical, const ScrollBarState& 
     int pos = span > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * (bar.pos - bar.minPos) / span) : 0;
     RECT t = vertical ? RECT{r.left, r.top + arrow + pos, r.right, r.top + arrow + pos + thumb}
                       : RECT{r.left + arrow + pos, r.top, r.left + arrow + pos + thumb, r.bottom};
-    CaptionButton(hdc, t, HTNOWHERE);
+    ThumbFace(hdc, t);
 }
 
 void FillCaptionBackground(HDC hdc, const RECT& bar, bool active, bool gradient) {
@@ -446,10 +412,12 @@ void DrawNonClient(HDC hdc, Window* w) {
         UINT flags = DC_ICON | DC_TEXT | (active ? DC_ACTIVE : 0) | ((w->exStyle & WS_EX_TOOLWINDOW) ? DC_SMALLCAP : 0);
         PaintCaptionBar(hdc, w, l.caption, l.sysMenu, textRight, flags);
         FillSolid(hdc, RECT{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, COLOR_3DFACE);
-        CaptionButton(hdc, l.minButton, HTMINBUTTON, (w->style & WS_MINIMIZE) != 0, (w->style & WS_MINIMIZEBOX) != 0);
-        CaptionButton(hdc, l.maxButton, HTMAXBUTTON, (w->style & WS_MAXIMIZE) != 0, (w->style & WS_MAXIMIZEBOX) != 0);
-        CaptionButton(hdc, l.closeButton, HTCLOSE);
-        CaptionButton(hdc, l.helpButton, HTHELP);
+        CaptionButton(hdc, l.minButton, DFCS_CAPTIONMIN, (w->style & WS_MINIMIZE) != 0,
+                      (w->style & WS_MINIMIZEBOX) != 0);
+        CaptionButton(hdc, l.maxButton, DFCS_CAPTIONMAX, (w->style & WS_MAXIMIZE) != 0,
+                      (w->style & WS_MAXIMIZEBOX) != 0);
+        CaptionButton(hdc, l.closeButton, DFCS_CAPTIONCLOSE);
+        CaptionButton(hdc, l.helpButton, DFCS_CAPTIONHELP);
     }
     if (!IsRectEmptyValue(l.menuBar)) {
         FillSolid(hdc, l.menuBar, COLOR_MENU);

@@ -5,6 +5,7 @@ GREY = (128, 128, 128)  # the 3-D shadow and grey-text colour
 NAVY = (0, 0, 128)  # the title bar of the default application icon
 FACE = (212, 208, 200)  # the 3-D face
 WHITE = (255, 255, 255)  # the window colour
+DARK = (64, 64, 64)  # the 3-D dark shadow
 
 
 def expect_caption_icon(demo, shot):
@@ -66,3 +67,90 @@ def expect_band_after(demo, shot, name, width, what):
     if gaps:
         demo.fail("%s has gaps of the window colour at x = %s in %s" % (what, gaps[:6], shot.path))
 
+
+
+def expect_glyph_within_button(demo, shot, name, what):
+    """A caption button's glyph keeps to half the button each way, inside its two-pixel
+    edges, with a row of the face above and below it: the edges stay whole."""
+    left, top, right, bottom = demo.mark(name)
+    if right - left < 6 or bottom - top < 6:
+        demo.fail("no button for %s (mark %s)" % (what, [left, top, right, bottom]))
+        return
+    black = [(x, y) for y in range(top, bottom) for x in range(left, right) if shot.pixel(x, y) == (0, 0, 0)]
+    if not black:
+        demo.fail("%s shows no glyph in %s" % (what, shot.path))
+        return
+    on_edges = [(x, y) for x, y in black if not (left + 2 <= x < right - 2 and top + 2 <= y < bottom - 2)]
+    xs, ys = [x for x, _ in black], [y for _, y in black]
+    width, height = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+    face_around = all(shot.pixel(x, y) == FACE for x in range(min(xs), max(xs) + 1) for y in (min(ys) - 1, max(ys) + 1))
+    if on_edges or width > (right - left) // 2 or height > (bottom - top) // 2 or not face_around:
+        demo.fail("%s's glyph is %d x %d in a %d x %d button%s in %s"
+                  % (what, width, height, right - left, bottom - top,
+                     ", over its edges at %s" % (on_edges[0],) if on_edges else
+                     ("" if face_around else ", without the face above and below it"), shot.path))
+
+
+def expect_latched_down(demo, shot, name, what):
+    """A checked push-like button is latched down: the pressed-in edge (shadow, then dark
+    shadow, at its top left) round a checkerboard of the face and white."""
+    left, top, right, bottom = demo.mark(name)
+    if shot.pixel(left + 1, top + 1) != DARK or shot.pixel(left, top) != GREY:
+        demo.fail("%s is not drawn sunken: %s and %s at its top-left corner in %s"
+                  % (what, shot.pixel(left, top), shot.pixel(left + 1, top + 1), shot.path))
+    row = [shot.pixel(x, top + 2) for x in range(left + 2, right - 2)]
+    below = [shot.pixel(x, top + 3) for x in range(left + 2, right - 2)]
+    alternating = all(a != b and {a, b} == {FACE, WHITE} for a, b in zip(row, row[1:]))
+    if not alternating or any(a == b for a, b in zip(row, below)):
+        demo.fail("%s's face is not the checkerboard of the face and white (%s...) in %s"
+                  % (what, row[:4], shot.path))
+
+
+TICK = ("......#",
+        ".....##",
+        "#...###",
+        "##.###.",
+        "#####..",
+        ".###...",
+        "..#....")
+
+
+def expect_tick(demo, shot, name, what):
+    """A checked box shows the 7 x 7 tick in its 13 x 13 box at the left of the button,
+    halfway down."""
+    left, top, right, bottom = demo.mark(name)
+    box_top = top + (bottom - top - 13) // 2
+    black = [(x, y) for y in range(box_top, box_top + 13) for x in range(left, left + 13)
+             if shot.pixel(x, y) == (0, 0, 0)]
+    if not black:
+        demo.fail("%s shows no check mark in %s" % (what, shot.path))
+        return
+    x0, y0 = min(x for x, _ in black), min(y for _, y in black)
+    seen = tuple("".join("#" if (x0 + i, y0 + j) in black else "." for i in range(7)) for j in range(7))
+    outside = [(x, y) for x, y in black if not (x0 <= x < x0 + 7 and y0 <= y < y0 + 7)]
+    if seen != TICK or outside:
+        demo.fail("%s's check mark is not the 7 x 7 tick: %s in %s" % (what, " ".join(seen), shot.path))
+
+
+def expect_sunken_edge(demo, shot, name, what, dx=5):
+    """A field in a dialog has the sunken 3-D edge: the shadow outside, the dark shadow
+    inside it, along its top (`dx` pixels in from its left)."""
+    left, top, _, _ = demo.mark(name)
+    outer, inner = shot.pixel(left + dx, top), shot.pixel(left + dx, top + 1)
+    if outer != GREY or inner != DARK:
+        demo.fail("%s has no sunken edge: %s and %s along its top at (%d, %d) in %s"
+                  % (what, outer, inner, left + dx, top, shot.path))
+
+
+def expect_embossed_up_arrow(demo, shot, name, what):
+    """A disabled up-down's up arrow is a triangle, not a dash: inside the upper button's
+    two-pixel edges its grey rows widen downwards over at least three rows, with the
+    white copy of the arrow beside them."""
+    left, top, right, bottom = demo.mark(name)
+    middle = (top + bottom) // 2
+    rows = [sum(1 for x in range(left + 2, right - 2) if shot.pixel(x, y) == GREY) for y in range(top + 2, middle - 2)]
+    rows = [count for count in rows if count]
+    white = sum(1 for x in range(left + 2, right - 2) for y in range(top + 2, middle - 2) if shot.pixel(x, y) == WHITE)
+    if len(rows) < 3 or rows != sorted(set(rows)) or not white:
+        demo.fail("%s's up arrow is not an embossed triangle: grey rows %s, %d white pixels in %s"
+                  % (what, rows, white, shot.path))

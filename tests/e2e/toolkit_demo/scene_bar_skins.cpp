@@ -2,6 +2,8 @@
 // splitters, a status bar and a floating mini frame, each painted by the element skin of
 // the current look, under three buttons that switch the look. The bars are small
 // stand-ins that answer the skins' questions as the real bars do.
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "afxext.h"
@@ -280,6 +282,25 @@ private:
         m_pMarks->Mark("mini.caption", caption);
         m_pMarks->Mark("mini.close", button);
         m_pMarks->Mark("mini", m_miniFrame);
+        // The close box the window system draws and answers for in the classic look, at the
+        // caption's right end.
+        CRect box = HitBox(m_miniFrame, rectWindow.right - 32, rectWindow.top, ptClient.y, HTCLOSE);
+        m_pFrame->ScreenToClient(&box);
+        m_pMarks->Mark("mini.closebox", box);
+    }
+
+    // The screen rectangle of the part of a window's frame that hit-tests as `part`, looked
+    // for in its rows above `bottom`.
+    static CRect HitBox(CWnd& wnd, int left, int top, int bottom, LRESULT part) {
+        CRect rectWindow;
+        wnd.GetWindowRect(&rectWindow);
+        CRect found(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < rectWindow.right; ++x)
+                if (wnd.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)) == part)
+                    found = CRect(std::min<int>(found.left, x), std::min<int>(found.top, y),
+                                  std::max<int>(found.right, x + 1), std::max<int>(found.bottom, y + 1));
+        return found.left <= found.right ? found : CRect(0, 0, 0, 0);
     }
 
     CFrameWnd* m_pFrame = nullptr;

@@ -3,6 +3,7 @@ mini frame painted in each of the three looks; the close buttons hovered and pre
 the mouse. The colours are those the schemes compute from the system colours."""
 
 
+from classic_look_checks import expect_glyph_within_button
 from scene_skins import BTNFACE, BTNSHADOW, HIGHLIGHT, WINDOW, blend, shift
 
 SCENE = "bar_skins"
@@ -43,7 +44,8 @@ def run(demo):
     demo.start(SCENE)
 
     look(demo, "Classic")
-    demo.shot("classic")
+    shot = demo.shot("classic")
+    expect_glyph_within_button(demo, shot, "mini.closebox", "the mini frame's close button")
 
     look(demo, "Office XP")
     shot = demo.shot("xp")

@@ -3,6 +3,7 @@ menu dropped down from its button, the hosted combo box, and customisation: a bu
 selected and taken off the bar through its context menu, and found so again after a new
 start."""
 
+from classic_look_checks import expect_latched_down
 from scene_skins import WINDOW, XP_HOT
 
 SCENE = "bars"
@@ -54,6 +55,7 @@ def run(demo):
     demo.click("std.last")
     shot = demo.shot("xp-customize-selected")
     demo.expect_colour(shot, "std.last", BTNTEXT, where="topleft", dx=1, dy=6, what="the customisation frame")
+    expect_latched_down(demo, shot, "customize", "the checked \"Customize\" button")
     demo.click("std.last", button=3)
     demo.settle(0.5)
     demo.shot("xp-customize-menu")

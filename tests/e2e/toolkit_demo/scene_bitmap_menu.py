@@ -4,6 +4,8 @@ the mouse shows its hot image (Cut's yellow icon, Copy's blue and green strip). 
 customise mode a click on Edit shows the menu as a window: a click frames an item, a right
 click opens its editing menu, and the bar's button context menu offers Delete."""
 
+from classic_look_checks import expect_latched_down
+
 SCENE = "bitmap_menu"
 
 ICON = (0, 160, 0)
@@ -63,6 +65,7 @@ def run(demo):
     demo.click("bar.edit")
     demo.settle(0.6)
     shot = demo.shot("customize-popup")
+    expect_latched_down(demo, shot, "customize", "the checked \"Customize\" button")
     marks = demo.marks()
     if "popup" not in marks:
         demo.fail("no customising window for Edit in %s" % shot.path)

@@ -2,6 +2,9 @@
 // (an image list box that grows with it, OK and Cancel on the right, a font picker
 // button with its label along the bottom), and the splash window shown at start with the
 // outline of its picture.
+#include <memory>
+
+#include "platform/mfc/font_dialog_window.h"
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/customize/font_picker_button.h"
@@ -15,6 +18,19 @@ namespace {
 constexpr UINT kIcons = 1001, kFontButton = 1003, kFontLabel = 1004;
 constexpr UINT kSplashBitmap = 44010;
 constexpr COLORREF kSplashKey = RGB(255, 0, 255);
+
+// Marks the font dialog's face box while the dialog is the active window.
+class CFontDialogMarkKeeper : public CSceneMarkKeeper {
+public:
+    using CSceneMarkKeeper::CSceneMarkKeeper;
+
+private:
+    void MarkPlaces() override {
+        CWnd* pActive = CWnd::GetActiveWindow();
+        const bool bDialog = pActive != nullptr && pActive != &m_demoFrame;
+        Mark("fontdialog.face", bDialog ? pActive->GetDlgItem(mfc::kFontFaceCombo) : nullptr);
+    }
+};
 
 class CCustomizeScene {
 public:
@@ -61,6 +77,9 @@ public:
         marks.Mark("font", m_fontButton);
         marks.Mark("fontlabel", *m_fontButton.GetBuddy());
 
+        m_keeper = std::make_unique<CFontDialogMarkKeeper>(marks, frame);
+        m_keeper->Start();
+
         if (m_splash.LoadBitmap(kSplashBitmap, kSplashKey) && m_splash.Show(COXSplashWnd::kUntilDismissed))
             marks.Mark("splash", m_splash);
     }
@@ -73,6 +92,7 @@ private:
     COXFontPickerButton m_fontButton;
     COXLayoutManager m_layout;
     COXSplashWnd m_splash;
+    std::unique_ptr<CFontDialogMarkKeeper> m_keeper;
 };
 
 SceneRegistration g_registration("customize", BuildScene<CCustomizeScene>);

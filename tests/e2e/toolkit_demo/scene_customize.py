@@ -1,7 +1,9 @@
 """Customize services: the splash window shows at start cut to the outline of its
 picture and closes at a click; the panel under the layout manager is made larger by
 dragging its corner, and its controls keep their distances to the edges they are tied
-to; the font button opens the font dialog, which Escape closes."""
+to; the font button opens the font dialog, its face field sunken, which Escape closes."""
+
+import classic_look_checks
 
 SCENE = "customize"
 
@@ -71,7 +73,10 @@ def run(demo):
 
     demo.click("font")
     demo.settle(0.8)
-    demo.shot("font-dialog")
+    demo.wait(lambda: "fontdialog.face" in demo.marks(), 5)
+    shot = demo.shot("font-dialog")
+    # The face box is a simple combo: its edit sits in a sunken field above its list.
+    classic_look_checks.expect_sunken_edge(demo, shot, "fontdialog.face", "the font dialog's face field")
     demo.key("Escape")
     demo.settle(0.4)
     demo.shot("font-dialog-cancelled")

@@ -28,7 +28,7 @@ constexpr const char* kProfile = "DemoDecorPages";
 struct DecorPagesScene;
 
 // Keeps the dialog, its bar's items, the page shown, a placement radio, the preview, the
-// caption page's font labels and the toolbar in the marks.
+// caption page's font labels, the number fields beside up-downs and the toolbar in the marks.
 class CDecorMarkKeeper : public CSceneMarkKeeperOf<DecorPagesScene> {
 public:
     using CSceneMarkKeeperOf::CSceneMarkKeeperOf;
@@ -63,6 +63,10 @@ void CDecorMarkKeeper::MarkPlaces() {
     const bool bCaption = pActive == &m_scene.captionPage;
     Mark("caption.font", bCaption ? m_scene.captionPage.GetDlgItem(IDC_OX_STATIC_CAPTION_FONT) : nullptr);
     Mark("caption.smallfont", bCaption ? m_scene.captionPage.GetDlgItem(IDC_OX_STATIC_CAPTION_SMALLFONT) : nullptr);
+    // The up-down buddies the templates give a border.
+    Mark("caption.steps", bCaption ? m_scene.captionPage.GetDlgItem(IDC_OX_EDIT_CAPTION_STEPS) : nullptr);
+    const bool bSplash = pActive == &m_scene.splashPage;
+    Mark("splash.delay", bSplash ? m_scene.splashPage.GetDlgItem(IDC_OX_EDIT_SPLASH_DELAY) : nullptr);
     if (!bOpen)
         return;
     MarkShortcutBarItems(m_marks, m_demoFrame, manager);

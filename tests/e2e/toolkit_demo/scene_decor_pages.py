@@ -3,6 +3,8 @@ choosing "Stretched" changes the preview at once; the caption and splash window 
 show from the dialog's bar, the caption page's font labels in the caption's text colour on
 the caption's own colour; OK closes the dialog."""
 
+import classic_look_checks
+
 SCENE = "decor_pages"
 # The active caption's colour of the classic look: the labels' background.
 ACTIVE_CAPTION = (10, 36, 106)
@@ -67,6 +69,9 @@ def run(demo):
             demo.fail("the %s page is not shown (%s)" % (title, shot.path))
         if title == "Caption":
             expect_readable_font_labels(demo, shot)
+        # A field the template gives a border has the dialog's sunken edge, as the combos beside it.
+        field = "caption.steps" if title == "Caption" else "splash.delay"
+        classic_look_checks.expect_sunken_edge(demo, shot, field, "the %s page's number field" % title, dx=3)
 
     demo.key("Return")
     demo.settle(0.6)

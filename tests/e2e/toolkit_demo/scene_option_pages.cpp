@@ -89,6 +89,7 @@ void COptionMarkKeeper::MarkPlaces() {
     Mark("keys.tables", control(m_scene.shortkeysPage, IDC_OX_COMBO_SHORTKEYS_TABLES));
     Mark("tabbed.tree", control(m_scene.tabbedPage, IDC_OX_TREE_TABBEDMDI_OPTIONS));
     MarkFirstTreeItem("tabbed.tree.first", control(m_scene.tabbedPage, IDC_OX_TREE_TABBEDMDI_OPTIONS));
+    Mark("tabbed.spin", control(m_scene.tabbedPage, IDC_OX_SPIN_TABBEDMDI_OFFSET));
     Mark("mouse.support", control(m_scene.mousePage, IDC_OX_CHECK_SUPPORT_INTELLIMOUSE));
     Mark("mouse.event", control(m_scene.mousePage, IDC_OX_COMBO_START_EVENT));
 

@@ -95,6 +95,8 @@ def run(demo):
         demo.expect_colour(shot, "tabbed.tree", BTNFACE, where="topright", dx=-30, dy=8,
                            what="the background of the disabled options tree")
         classic_look_checks.expect_no_line_above_first_root(demo, shot, "tabbed.tree")
+        # The tab offset's up-down is disabled with the tabs.
+        classic_look_checks.expect_embossed_up_arrow(demo, shot, "tabbed.spin", "the tab offset's up-down")
 
     shot = show_page(demo, "Mouse scrolling")
     if shot:
@@ -104,6 +106,7 @@ def run(demo):
             x, y = box_centre(demo)
             if shot.pixel(x, y) == WHITE:
                 demo.fail("the scrolling box is not checked at (%d, %d) in %s" % (x, y, shot.path))
+            classic_look_checks.expect_tick(demo, shot, "mouse.support", "the scrolling box")
             demo.click("mouse.support", where="topleft", dx=6, dy=6)
             unchecked = False
             for _ in range(10):

@@ -209,5 +209,53 @@ TEST_F(ButtonTest, PushButtonFaceIsDrawnInTheButtonColour) {
     ReleaseDC(button, dc);
 }
 
+// The leftmost column of black (label) pixels inside a button, away from its edges and
+// focus frame; -1 when there is none.
+int LabelLeft(HWND button) {
+    RECT client;
+    GetClientRect(button, &client);
+    HDC dc = GetDC(button);
+    int found = -1;
+    for (int x = 5; x < client.right - 5 && found < 0; ++x)
+        for (int y = 5; y < client.bottom - 5 && found < 0; ++y)
+            if (GetPixel(dc, x, y) == RGB(0, 0, 0))
+                found = x;
+    ReleaseDC(button, dc);
+    return found;
+}
+
+// A push-like check box latched down by a click shows the pressed-in edge (shadow and dark
+// shadow at its top left, highlight and light at its bottom right) round a checkerboard of
+// the face and highlight colours, its label one pixel to the right; clicked again it stands
+// out raised on the plain face.
+TEST_F(ButtonTest, ACheckedPushLikeBoxIsSunkenOnACheckeredFace) {
+    HWND button = Create(WC_BUTTON, "Customize", BS_AUTOCHECKBOX | BS_PUSHLIKE, RECT{10, 10, 130, 38}, 100);
+    UpdateWindow(button);
+    const int raisedLabel = LabelLeft(button);
+    ASSERT_GE(raisedLabel, 0);
+    const RECT band{2, 2, 118, 4};  // between the edge and the focus frame
+    user::ClickWindow(button);
+    Pump();
+    ASSERT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+    HDC dc = GetDC(button);
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(dc, 119, 27), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 118, 26), GetSysColor(COLOR_3DLIGHT));
+    ReleaseDC(button, dc);
+    EXPECT_TRUE(IsCheckered(button, band)) << "the face of a latched-down button";
+    EXPECT_EQ(LabelLeft(button), raisedLabel + 1);
+
+    user::ClickWindow(button);
+    Pump();
+    ASSERT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_FALSE(IsCheckered(button, band));
+    EXPECT_EQ(CountInk(button, band, GetSysColor(COLOR_BTNFACE), 0).ink, 116 * 2) << "the plain face";
+    dc = GetDC(button);
+    EXPECT_EQ(GetPixel(dc, 119, 27), GetSysColor(COLOR_3DDKSHADOW)) << "raised again";
+    ReleaseDC(button, dc);
+    EXPECT_EQ(LabelLeft(button), raisedLabel);
+}
+
 }  // namespace
 }  // namespace corvale::controls::testing

@@ -259,5 +259,19 @@ InkCount CountInk(HWND window, const RECT& area, COLORREF ink, COLORREF otherInk
     return count;
 }
 
+bool IsCheckered(HWND window, const RECT& area) {
+    HDC dc = GetDC(window);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF first = GetPixel(dc, area.left, area.top);
+    bool checkered = first == face || first == light;
+    for (int x = area.left; checkered && x < area.right; ++x)
+        for (int y = area.top; checkered && y < area.bottom; ++y) {
+            const bool same = ((x - area.left + y - area.top) & 1) == 0;
+            checkered = GetPixel(dc, x, y) == (same ? first : (first == face ? light : face));
+        }
+    ReleaseDC(window, dc);
+    return checkered && area.right - area.left > 1;
+}
+
 }  // namespace corvale::controls::testing
 

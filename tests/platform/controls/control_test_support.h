@@ -94,4 +94,8 @@ struct InkCount {
 };
 InkCount CountInk(HWND window, const RECT& area, COLORREF ink, COLORREF otherInk);
 
+// Whether a window's rectangle shows the checkerboard of the face and highlight colours a
+// latched-down button has.
+bool IsCheckered(HWND window, const RECT& area);
+
 }  // namespace corvale::controls::testing

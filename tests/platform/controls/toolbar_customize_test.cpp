@@ -241,11 +241,14 @@ TEST_F(ToolbarCustomDrawTest, SkipDefaultForAnItemLeavesOnlyThatButtonUndrawn) {
     PaintNow(bar);
     HDC dc = GetDC(bar);
     RECT r = ToolbarItemRect(bar, 1);
-    // A checked button is painted with a light face; a skipped one keeps the bar colour.
+    // A checked button is painted with a checkered light face; a skipped one keeps the bar
+    // colour.
+    const RECT band{r.left + 2, r.top + 2, r.right - 2, r.top + 3};
     EXPECT_EQ(GetPixel(dc, (r.left + r.right) / 2, r.top + 3), GetSysColor(COLOR_BTNFACE));
+    EXPECT_FALSE(IsCheckered(bar, band));
     m_recorder.itemPrePaint = CDRF_DODEFAULT;
     PaintNow(bar);
-    EXPECT_EQ(GetPixel(dc, (r.left + r.right) / 2, r.top + 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_TRUE(IsCheckered(bar, band));
     ReleaseDC(bar, dc);
 }
 
@@ -260,7 +263,9 @@ TEST_F(ToolbarCustomDrawTest, NoEdgesAnswerDropsTheCheckedButtonsFrame) {
     EXPECT_NE(framed, GetSysColor(COLOR_BTNHIGHLIGHT)) << "a sunken edge on the left";
     m_recorder.itemPrePaint = TBCDRF_NOEDGES;
     PaintNow(bar);
-    EXPECT_EQ(GetPixel(dc, r.left, (r.top + r.bottom) / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    // The checkered face runs to the button's left edge.
+    const int middle = (r.top + r.bottom) / 2;
+    EXPECT_TRUE(IsCheckered(bar, RECT{r.left, middle, r.left + 2, middle + 1}));
     ReleaseDC(bar, dc);
 }
 

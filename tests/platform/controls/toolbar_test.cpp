@@ -91,6 +91,24 @@ TEST_F(ToolbarTest, CheckGroupKeepsOneButtonChecked) {
     EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 103, 0));
 }
 
+// A check button latched down by a click shows the checkerboard of the face and highlight
+// colours inside its sunken edge, as a checked push-like button does; clicked again, the
+// plain face.
+TEST_F(ToolbarTest, ACheckedButtonShowsTheCheckeredFace) {
+    HWND bar = Bar();
+    UpdateWindow(bar);
+    const RECT r = ToolbarItemRect(bar, 2);
+    const RECT band{r.left + 1, r.top + 1, r.right - 1, r.top + 3};  // above the image
+    ClickButton(bar, 2);
+    ASSERT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+    UpdateWindow(bar);
+    EXPECT_TRUE(IsCheckered(bar, band));
+    ClickButton(bar, 2);
+    ASSERT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+    UpdateWindow(bar);
+    EXPECT_FALSE(IsCheckered(bar, band));
+}
+
 TEST_F(ToolbarTest, DropDownArrowSendsTbnDropDown) {
     HWND bar = Bar();
     SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);

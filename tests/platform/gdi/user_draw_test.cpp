@@ -200,6 +200,96 @@ TEST(UserDrawTest, ACheckedBoxShowsTheSevenBySevenTick) {
     EXPECT_EQ(canvas.At(2, 2), RGB(255, 255, 255));
 }
 
+// A checked push button is latched down: the sunken edge round a checkerboard of the face
+// and highlight colours.
+TEST(UserDrawTest, ACheckedPushButtonIsSunkenOnACheckeredFace) {
+    MemoryCanvas canvas(12, 10, RGB(1, 2, 3));
+    RECT r{0, 0, 12, 10};
+    ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_CHECKED));
+    EXPECT_EQ(canvas.At(0, 0), SysColor(kBtnShadow));
+    EXPECT_EQ(canvas.At(1, 1), SysColor(k3dDkShadow));
+    EXPECT_EQ(canvas.At(11, 9), SysColor(kBtnHighlight));
+    EXPECT_EQ(canvas.At(10, 8), SysColor(k3dLight));
+    const COLORREF first = canvas.At(2, 2);
+    ASSERT_TRUE(first == SysColor(kBtnFace) || first == SysColor(kBtnHighlight));
+    const COLORREF second = first == SysColor(kBtnFace) ? SysColor(kBtnHighlight) : SysColor(kBtnFace);
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 10; ++x)
+            EXPECT_EQ(canvas.At(x, y), ((x + y) & 1) ? second : first) << x << ", " << y;
+}
+
+// The pixels of one colour inside a button's two-pixel edges, as rows of '#' and '.'.
+std::vector<std::string> InsideEdges(const MemoryCanvas& canvas, COLORREF ink) {
+    std::vector<std::string> inside;
+    const std::vector<std::string> map = canvas.Map(ink);
+    for (int y = 2; y < canvas.height() - 2; ++y)
+        inside.push_back(map[std::size_t(y)].substr(2, std::size_t(canvas.width() - 4)));
+    return inside;
+}
+
+// The bounding box of a canvas's pixels of one colour (empty when none).
+RECT InkOf(const MemoryCanvas& canvas, COLORREF ink) {
+    RECT box{canvas.width(), canvas.height(), 0, 0};
+    const std::vector<std::string> map = canvas.Map(ink);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (map[std::size_t(y)][std::size_t(x)] == '#')
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                           std::max<LONG>(box.bottom, y + 1)};
+    return box.right ? box : RECT{0, 0, 0, 0};
+}
+
+// The close cross of a caption button is half the button each way, centred, its strokes
+// two pixels wide: 8 x 7 in the 16 x 14 buttons of a caption, 6 x 5 in a 12 x 10 button and
+// 5 x 4 in the 10 x 10 buttons of a tool window's caption.
+TEST(UserDrawTest, TheCloseCrossIsHalfItsButton) {
+    struct Case {
+        int width, height;
+        std::vector<std::string> cross;  // the black pixels inside the button's edges
+    } cases[] = {
+        {16, 14, {"............", "............", "..##....##..", "...##..##...", "....####....", ".....##.....",
+                  "....####....", "...##..##...", "..##....##..", "............"}},
+        {12, 10, {"........", ".##..##.", "..####..", "...##...", "..####..", ".##..##."}},
+        {10, 10, {"......", ".##.##", "..###.", "..###.", ".##.##", "......"}},
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas canvas(c.width, c.height, RGB(1, 2, 3));
+        RECT r{0, 0, c.width, c.height};
+        ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_CAPTION, DFCS_CAPTIONCLOSE));
+        EXPECT_EQ(InsideEdges(canvas, RGB(0, 0, 0)), c.cross) << c.width << " x " << c.height;
+        EXPECT_EQ(canvas.At(1, 1), SysColor(kBtnHighlight)) << c.width << " x " << c.height << ": the edge stays whole";
+        EXPECT_EQ(canvas.At(c.width - 2, c.height - 2), SysColor(kBtnShadow)) << c.width << " x " << c.height;
+    }
+}
+
+// Every caption glyph is drawn inside the button's edges, in any size of button; disabled,
+// it is grey where it was black.
+TEST(UserDrawTest, CaptionGlyphsLieInsideTheirButtonsEdges) {
+    const UINT kinds[] = {DFCS_CAPTIONCLOSE, DFCS_CAPTIONMIN, DFCS_CAPTIONMAX, DFCS_CAPTIONRESTORE, DFCS_CAPTIONHELP};
+    const SIZE sizes[] = {{16, 14}, {12, 10}, {10, 10}, {22, 20}};
+    for (UINT kind : kinds) {
+        for (SIZE size : sizes) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", " + std::to_string(size.cx) + " x " +
+                         std::to_string(size.cy));
+            MemoryCanvas canvas(size.cx, size.cy, RGB(1, 2, 3));
+            RECT r{0, 0, size.cx, size.cy};
+            ASSERT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_CAPTION, kind));
+            const RECT glyph = InkOf(canvas, RGB(0, 0, 0));
+            ASSERT_GE(canvas.Count(RGB(0, 0, 0)), 3) << "a glyph is drawn";
+            EXPECT_GE(glyph.left, 2);
+            EXPECT_LE(glyph.right, size.cx - 2);
+            EXPECT_GE(glyph.top, 2);
+            EXPECT_LE(glyph.bottom, size.cy - 2);
+
+            MemoryCanvas disabled(size.cx, size.cy, RGB(1, 2, 3));
+            DrawFrameControl(disabled.dc(), &r, DFC_CAPTION, kind | DFCS_INACTIVE);
+            EXPECT_EQ(disabled.Count(RGB(0, 0, 0)), 0);
+            EXPECT_EQ(InsideEdges(disabled, SysColor(kBtnShadow)), InsideEdges(canvas, RGB(0, 0, 0)))
+                << "the grey glyph where the black one was";
+        }
+    }
+}
+
 // An icon is drawn at its own size whatever box it is given: a larger box is not
 // filled by stretching, a smaller one cuts it. Disabled, its shape stays as large.
 TEST(UserDrawTest, IconsKeepTheirSizeInAnyBox) {

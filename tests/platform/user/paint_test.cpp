@@ -342,6 +342,46 @@ TEST_F(PaintTest, TheMaximiseButtonShowsWhatItDoes) {
     }
 }
 
+// The close buttons of a caption and of a tool window's small caption show the cross at
+// half the button's size, inside its edges: 8 x 7 in the 16 x 14 button, 5 x 4 in the
+// 10 x 10 one, so the face shows round it and the edges stay whole.
+TEST_F(PaintTest, TheCloseCrossKeepsToItsButtonsSize) {
+    struct Case {
+        const char* name;
+        DWORD exStyle;
+        SIZE button, cross;
+    };
+    const Case cases[] = {
+        {"caption", 0, {16, 14}, {8, 7}},
+        {"tool window", WS_EX_TOOLWINDOW, {10, 10}, {5, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = CreateTopLevel(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, RECT{100, 100, 400, 300});
+        SetWindowLongA(h, GWL_EXSTYLE, static_cast<LONG>(c.exStyle));
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        Pump();
+        RECT button = HitRect(h, HTCLOSE);
+        ASSERT_EQ(button.right - button.left, c.button.cx);
+        ASSERT_EQ(button.bottom - button.top, c.button.cy);
+        RECT cross{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        int onEdges = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x) {
+                if (ScreenPixel(x, y) != RGB(0, 0, 0))
+                    continue;
+                cross = RECT{std::min<LONG>(cross.left, x), std::min<LONG>(cross.top, y),
+                             std::max<LONG>(cross.right, x + 1), std::max<LONG>(cross.bottom, y + 1)};
+                bool inside = x >= button.left + 2 && x < button.right - 2 && y >= button.top + 2 && y < button.bottom - 2;
+                onEdges += !inside;
+            }
+        EXPECT_EQ(onEdges, 0) << "black pixels on the button's edges";
+        EXPECT_EQ(cross.right - cross.left, c.cross.cx) << "the cross's width";
+        EXPECT_EQ(cross.bottom - cross.top, c.cross.cy) << "the cross's height";
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(PaintTest, AClickOnALeftOutMaximiseBoxDoesNothing) {
     HWND h = CreateTopLevel(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE,
                             RECT{100, 100, 400, 300});
