@@ -11,7 +11,6 @@ namespace {
 COLORREF Sys(int nIndex) { return ::GetSysColor(nIndex); }
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr int kFocusInset = 3;  // the focus frame's distance from a tab's edges
 
 // An off-screen bitmap of the given size, selected into its own DC while it lives.
 class CMemoryCanvas {
@@ -222,9 +221,8 @@ void COXTabSkinXP::DrawItem(DRAWITEMSTRUCT* pDIS, CWnd* pTab) {
     pDC->SelectObject(pOldFont);
 
     if (bSelected && (pTab->GetStyle() & TCS_FOCUSNEVER) == 0) {
-        // Round the label and image, clear of the tab's outline, as the tab control has it.
         CRect rectFocus = rectItem;
-        rectFocus.DeflateRect(kFocusInset, kFocusInset);
+        rectFocus.DeflateRect(2, 2);
         pDC->DrawFocusRect(&rectFocus);
     }
 }

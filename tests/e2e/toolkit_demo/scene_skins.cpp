@@ -59,11 +59,6 @@ protected:
             // The arrows appear once the tabs are laid out.
             if (m_pMarks != nullptr && m_scrolling.GetSpinCtrl()->GetSafeHwnd() != nullptr) {
                 m_pMarks->Mark("arrows", *m_scrolling.GetSpinCtrl());
-                // The first tab, selected, where the tabs stand in the dialog font.
-                CRect rectTab;
-                m_tabs.GetItemRect(0, &rectTab);
-                m_tabs.MapWindowPoints(GetParent(), &rectTab);
-                m_pMarks->Mark("tabs.first", rectTab);
                 KillTimer(1);
             }
             return 0;

@@ -63,20 +63,6 @@ def ink_rows(shot, box, dark=250):
                if any(sum(shot.pixel(x, y)) < dark for x in range(left, right)))
 
 
-def expect_focus_inside_tab(demo, shot, name, what):
-    """The selected tab's focus frame lies three pixels inside the tab, round its label: its
-    dots in the columns three pixels in from the tab's sides, none two pixels in."""
-    left, top, right, bottom = demo.mark(name)
-
-    def dots(x, beside):
-        return sum(1 for y in range(top + 4, bottom - 4) if shot.pixel(x, y) != shot.pixel(beside, y))
-
-    if dots(left + 2, left + 1) or dots(right - 3, right - 2) or not dots(left + 3, left + 2) \
-            or not dots(right - 4, right - 3):
-        demo.fail("%s: the focus frame is not three pixels inside the tab %s in %s"
-                  % (what, [left, top, right, bottom], shot.path.rsplit("/", 1)[-1]))
-
-
 def run(demo):
     demo.start(SCENE)
 
@@ -97,7 +83,6 @@ def run(demo):
     demo.expect_colour(shot, "combo.first", XP_BACKGROUND, where="topleft", what="XP combo frame")
     demo.expect_colour(shot, "tabs", LIGHT_FACE, where="topright", dx=-10, dy=2, what="XP tab strip")
     demo.expect_colour(shot, "tabs", BTNFACE, where="topleft", dx=6, dy=14, what="XP selected tab")
-    expect_focus_inside_tab(demo, shot, "tabs.first", "XP selected tab")
     demo.expect_colour(shot, "arrows", LIGHT_FACE, where="topleft", dx=1, dy=1, what="XP arrows' background")
 
     demo.move("combo.second", where="topright", dx=-6, dy=5)

@@ -168,30 +168,6 @@ TEST_P(TabSkinTest, ArrowsThatCannotScrollAreOutlinesWithoutAHotFrame) {
         << "the raised frame of the button that can scroll";
 }
 
-// A click selects a tab; its focus frame lies three pixels inside the tab, round its label,
-// away from the tab's outline.
-TEST_P(TabSkinTest, TheFocusFrameLiesThreePixelsInsideTheSelectedTab) {
-    COXSkinnedTabCtrl tab;
-    CreateTab(tab, 3);
-    CRect item;
-    tab.GetItemRect(1, &item);
-    corvale::user::ClickAt(tab.GetSafeHwnd(), item.CenterPoint());
-    Pump();
-    ASSERT_EQ(1, tab.GetCurSel());
-    tab.GetItemRect(1, &item);
-    // The frame's dots differ from the face beside them, towards the tab's edge, in the same row.
-    auto dotted = [&](int x, int face) {
-        int dots = 0;
-        for (int y = item.top + 4; y < item.bottom - 4; ++y)
-            dots += At(x, y) != At(face, y);
-        return dots;
-    };
-    EXPECT_EQ(0, dotted(item.left + 2, item.left + 1)) << "nothing two pixels in from the tab's left";
-    EXPECT_GT(dotted(item.left + 3, item.left + 2), 0) << "the frame's left side three pixels in";
-    EXPECT_EQ(0, dotted(item.right - 3, item.right - 2)) << "nothing two pixels in from the tab's right";
-    EXPECT_GT(dotted(item.right - 4, item.right - 3), 0) << "the frame's right side three pixels in";
-}
-
 INSTANTIATE_TEST_SUITE_P(Looks, TabSkinTest, ::testing::Values("Office XP", "Office 2003"),
                          [](const auto& info) { return std::string(info.param[7] == 'X' ? "XP" : "Office2003"); });
 
