@@ -122,12 +122,18 @@ def start_window_manager(env, log_path, seconds=60):
     """Starts openbox on env's DISPLAY and returns its process once it takes windows in.
     On a loaded machine it may take long, or end at once, so a manager that ended is
     started again, after a pause, up to three times; a failure tells what it said."""
+    # Openbox writes what it has to say to a log of its own under the cache folder, one
+    # file for every manager of the user, rewritten at each start: each session's goes
+    # beside the session's other logs.
+    cache = os.path.join(os.path.dirname(os.path.abspath(log_path)), "openbox-cache")
+    own_log = os.path.join(cache, "openbox", "openbox.log")
+    wm_env = dict(env, XDG_CACHE_HOME=cache)
     for attempt in range(3):
         if attempt:
             time.sleep(1)
         with open(log_path, "a") as log:
             log.write("-- openbox, start %d --\n" % (attempt + 1))
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env, stdout=subprocess.DEVNULL,
                               stderr=open(log_path, "a"))
         if wait_for_window_manager(env["DISPLAY"], lambda: wm.poll() is not None, seconds):
             return wm
@@ -135,6 +141,11 @@ def start_window_manager(env, log_path, seconds=60):
             wm.terminate()
             wm.wait()
             break
+        try:
+            with open(own_log) as told, open(log_path, "a") as log:
+                log.write(told.read())
+        except OSError:
+            pass
     server = "answers" if _server_answers(env) else "no longer answers"
     try:
         with open(log_path) as log:

@@ -133,14 +133,19 @@ start_display() {
 start_window_manager() {
     local attempt
     require_tools python3 python3
+    # Openbox's own log (one file under the cache folder, rewritten at each start) goes
+    # beside the session's other logs.
+    local cache
+    cache="$(cd "$(dirname "$1")" && pwd)/openbox-cache"
     for attempt in 1 2 3; do
         [ "$attempt" -gt 1 ] && sleep 1
         echo "-- openbox, start $attempt --" >>"$1"
-        openbox --sm-disable >>"$1" 2>&1 &
+        XDG_CACHE_HOME=$cache openbox --sm-disable >>"$1" 2>&1 &
         wm_pid=$!
         python3 "$x11_session_dir/x11_session.py" wait-for-window-manager "$wm_pid" 60 && return 0
         kill "$wm_pid" 2>/dev/null
         wait "$wm_pid" 2>/dev/null
+        cat "$cache/openbox/openbox.log" >>"$1" 2>/dev/null
         wm_pid=
     done
     local server="the X server on $DISPLAY answers"

@@ -80,6 +80,20 @@ class Demo:
     # -- the display --
 
     def start_display(self):
+        # A window manager that will not start on one display (seen now and then on a
+        # loaded machine: it ends at once, three times) is tried once more on a new one.
+        try:
+            self.start_one_display()
+        except x11_session.SessionFailed as failure:
+            print("%s; starting a new display" % failure, flush=True)
+            self.close()
+            self.processes = []
+            try:
+                self.start_one_display()
+            except x11_session.SessionFailed as again:
+                raise DemoFailed("%s (and before, on another display: %s)" % (again, failure))
+
+    def start_one_display(self):
         wanted = os.environ.get("CORVALE_DEMO_DISPLAY")
         if wanted:
             number = int(wanted.lstrip(":"))
@@ -110,10 +124,7 @@ class Demo:
             xvfb.wait()
             raise DemoFailed("the display :%d did not start" % number)
         self.processes.append(xvfb)
-        try:
-            self.processes.append(x11_session.start_window_manager(self.env, os.path.join(self.outputs, "openbox.log")))
-        except x11_session.SessionFailed as failure:
-            raise DemoFailed(str(failure))
+        self.processes.append(x11_session.start_window_manager(self.env, os.path.join(self.outputs, "openbox.log")))
 
     def quiet(self, command):
         return subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
