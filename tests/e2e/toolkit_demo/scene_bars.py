@@ -54,6 +54,7 @@ def run(demo):
     demo.click("std.last")
     shot = demo.shot("xp-customize-selected")
     demo.expect_colour(shot, "std.last", BTNTEXT, where="topleft", dx=1, dy=6, what="the customisation frame")
+    demo.expect_colour(shot, "std.last", BTNTEXT, where="bottomleft", dx=6, what="the customisation frame's bottom edge")
     demo.click("std.last", button=3)
     demo.settle(0.5)
     demo.shot("xp-customize-menu")
