@@ -447,11 +447,12 @@ void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
     if (m_hWnd && ::SendMessage(m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
         return;
-    // Without the control's answer: buttons in a row after the left border.
-    int x = m_cxLeftBorder;
+    // Without the control's answer: buttons in a row from the client area's corner (the
+    // borders are the non-client area).
+    int x = 0;
     for (int i = 0; i < nIndex && i < m_nCount; ++i)
         x += (ButtonAt(i)->nStyle & TBBS_SEPARATOR) ? 8 : m_sizeButton.cx;
-    *lpRect = CRect(x, m_cyTopBorder, x + m_sizeButton.cx, m_cyTopBorder + m_sizeButton.cy);
+    *lpRect = CRect(x, 0, x + m_sizeButton.cx, m_sizeButton.cy);
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const { return ButtonAt(nIndex)->nStyle; }
