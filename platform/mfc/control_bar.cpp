@@ -61,6 +61,15 @@ CControlBar::~CControlBar() {
     delete m_pDockContext;
 }
 
+BOOL CControlBar::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CWnd::PreCreateWindow(cs))
+        return FALSE;
+    // A bar's borders may lie under a neighbour (a small bar placed against a control):
+    // painting them must not cover it.
+    cs.style |= WS_CLIPSIBLINGS;
+    return TRUE;
+}
+
 void CControlBar::SetBarStyle(DWORD dwStyle) {
     if (m_dwStyle == dwStyle)
         return;
@@ -404,10 +413,17 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
 }
 
 void CControlBar::EraseNonClient() {
+    // The bar's face around its client area, then its border lines.
     CWindowDC dc(this);
     CRect rect;
     GetWindowRect(&rect);
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    client.OffsetRect(-rect.left, -rect.top);
     rect.OffsetRect(-rect.left, -rect.top);
+    dc.ExcludeClipRect(&client);
+    dc.FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
     DrawBorders(&dc, rect);
 }
 

@@ -42,6 +42,7 @@ public:
     virtual void GetBarInfo(CControlBarInfo* pInfo);
     virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
     void PostNcDestroy() override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Besides the tooltips: the status-line prompt of the button under the mouse
     // (CBRS_FLYBY), or of the button held down.
     BOOL PreTranslateMessage(MSG* pMsg) override;

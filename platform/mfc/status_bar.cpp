@@ -293,6 +293,11 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 
 // ---- CToolBar ----
 
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+END_MESSAGE_MAP()
+
 CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hbmImageWell(nullptr) {
     m_cxLeftBorder = m_cxRightBorder = 4;
     m_cyTopBorder = m_cyBottomBorder = 2;
@@ -317,13 +322,31 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
         return FALSE;
     SetBorders(rcBorders);
     m_dwStyle = dwStyle & CBRS_ALL;
-    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD;
+    // The bar, not the control, decides where it stands and how tall it is (the frame's
+    // layout places it), and its own borders frame the buttons: the control neither
+    // moves nor sizes itself and draws no divider line above them.
+    DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | dwCtrlStyle | WS_CHILD | CCS_NOPARENTALIGN |
+                        CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
     if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
     DefWindowProc(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetSizes(m_sizeButton, m_sizeImage);
     return TRUE;
 }
+
+void CToolBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
+    // The borders around the buttons are the bar's non-client area: the control lays its
+    // buttons out from the client area's corner.
+    CRect inside(0, 0, 0, 0);
+    CControlBar::CalcInsideRect(inside, (m_dwStyle & CBRS_ORIENT_HORZ) != 0);
+    RECT& rect = lpncsp->rgrc[0];
+    rect.left += inside.left;
+    rect.top += inside.top;
+    rect.right += inside.right;
+    rect.bottom += inside.bottom;
+}
+
+void CToolBar::OnNcPaint() { EraseNonClient(); }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
     m_sizeButton = sizeButton;
@@ -424,11 +447,12 @@ void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
     if (m_hWnd && ::SendMessage(m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
         return;
-    // Without the control's answer: buttons in a row after the left border.
-    int x = m_cxLeftBorder;
+    // Without the control's answer: buttons in a row from the client area's corner (the
+    // borders are the non-client area).
+    int x = 0;
     for (int i = 0; i < nIndex && i < m_nCount; ++i)
         x += (ButtonAt(i)->nStyle & TBBS_SEPARATOR) ? 8 : m_sizeButton.cx;
-    *lpRect = CRect(x, m_cyTopBorder, x + m_sizeButton.cx, m_cyTopBorder + m_sizeButton.cy);
+    *lpRect = CRect(x, 0, x + m_sizeButton.cx, m_sizeButton.cy);
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const { return ButtonAt(nIndex)->nStyle; }

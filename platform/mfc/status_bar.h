@@ -164,4 +164,8 @@ protected:
     Button* ButtonAt(int nIndex) const;
     void SyncButtonToControl(int nIndex, bool bWithText = false);
     void SetButtonState(int nIndex, UINT nState);
+
+    afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    afx_msg void OnNcPaint();
+    DECLARE_MESSAGE_MAP()
 };

@@ -907,12 +907,7 @@ LRESULT COXCoolToolBar::OnNcCalcSizeMsg(WPARAM wParam, LPARAM lParam) {
         }
     } else {
         // The bar's borders and gripper are its non-client area.
-        CRect rectInside(0, 0, 0, 0);
-        CControlBar::CalcInsideRect(rectInside, bHorz);
-        pRect->left += rectInside.left;
-        pRect->top += rectInside.top;
-        pRect->right += rectInside.right;
-        pRect->bottom += rectInside.bottom;
+        CToolBar::OnNcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
         if ((m_dwStyle & CBRS_GRIPPER) && !IsBarFloating()) {
             if (bHorz)
                 pRect->left += kGripperSpace;
@@ -920,7 +915,6 @@ LRESULT COXCoolToolBar::OnNcCalcSizeMsg(WPARAM wParam, LPARAM lParam) {
                 pRect->top += kGripperSpace;
         }
     }
-    (void)wParam;
     if (m_hIcon != nullptr) {
         if (bHorz)
             pRect->left += ::GetSystemMetrics(SM_CXSMICON) + 2;

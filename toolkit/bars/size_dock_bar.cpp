@@ -519,8 +519,11 @@ CSize COXSizeDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
             pSplitter->m_rect.bottom = std::max<LONG>(sizeResult.cy, nAvailLength);
     }
 
-    if (layout.hDWP != nullptr)
+    if (layout.hDWP != nullptr) {
         ::EndDeferWindowPos(layout.hDWP);
+        // The pages are where the layout put them: the tabs follow the one shown.
+        RepositionTabCtrl();
+    }
 
     CRect rectInside(0, 0, 0, 0);
     CalcInsideRect(rectInside, bHorz);
@@ -895,7 +898,21 @@ void COXSizeDockBar::RepositionTabCtrl() {
     CRect rect;
     GetClientRect(&rect);
     const int nStrip = GetTabStripHeight();
-    m_wndDockTabCtrl.SetWindowPos(nullptr, 0, rect.bottom - nStrip, rect.Width(), nStrip,
+    CRect rectStrip(rect.left, rect.bottom - nStrip, rect.right, rect.bottom);
+    // The tabs stand under the page they switch, as wide as it: the shown page may
+    // take only part of a dock bar that runs along the whole frame.
+    const int nSel = m_wndDockTabCtrl.GetCurSel();
+    CControlBar* pPage = nStrip > 0 && nSel >= 0 ? m_wndDockTabCtrl.GetTabBar(nSel) : nullptr;
+    if (pPage != nullptr && pPage->m_hWnd != nullptr && pPage->IsVisible()) {
+        CRect rectPage;
+        pPage->GetWindowRect(&rectPage);
+        ScreenToClient(&rectPage);
+        if (rectPage.left < rectPage.right) {
+            rectStrip.left = rectPage.left;
+            rectStrip.right = rectPage.right;
+        }
+    }
+    m_wndDockTabCtrl.SetWindowPos(nullptr, rectStrip.left, rectStrip.top, rectStrip.Width(), rectStrip.Height(),
                                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

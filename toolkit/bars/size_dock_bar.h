@@ -77,7 +77,8 @@ public:
     // The tab strip that groups bars docked in one place; NULL before the dock bar's
     // window exists.
     COXDockTabCtrl* GetDockTabCtrl() { return m_wndDockTabCtrl.m_hWnd != nullptr ? &m_wndDockTabCtrl : nullptr; }
-    // Puts the tab strip along the bottom edge at its current height.
+    // Puts the tab strip along the bottom edge at its current height, under the page
+    // shown and as wide as it.
     void RepositionTabCtrl();
 
     void GetRowStats(int nFirst, OXRowStats& stats, const CPtrArray& arrBars) const;

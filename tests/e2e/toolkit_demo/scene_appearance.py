@@ -61,6 +61,11 @@ def run(demo):
     demo.expect_colour(start, "text", WHITE, where="topright", dx=-4, dy=4, what="the editable text field")
     demo.expect_colour(start, "width", FACE, where="centre",
                        what="the custom width of a button that holds no window (disabled)")
+    # The picture field's buttons stand against it with no line running above them.
+    b_left, b_top, b_right, b_bottom = demo.mark("browse")
+    for above in (1, 2):
+        demo.expect_colour(start, "browse", FACE, where="topleft", dx=(b_right - b_left) // 2, dy=-above,
+                           what="the bar's edge %d pixel(s) above the browse button" % above)
 
     demo.click("imageonly")
     locked = demo.shot("image-only")

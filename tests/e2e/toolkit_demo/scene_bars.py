@@ -56,6 +56,7 @@ def run(demo):
     shot = demo.shot("xp-customize-selected")
     demo.expect_colour(shot, "std.last", BTNTEXT, where="topleft", dx=1, dy=6, what="the customisation frame")
     expect_latched_down(demo, shot, "customize", "the checked \"Customize\" button")
+    demo.expect_colour(shot, "std.last", BTNTEXT, where="bottomleft", dx=6, what="the customisation frame's bottom edge")
     demo.click("std.last", button=3)
     demo.settle(0.5)
     demo.shot("xp-customize-menu")

@@ -69,6 +69,17 @@ def run(demo):
             demo.fail("the tab strip is %d high, not %d" % (tabs[3] - tabs[1], TAB_STRIP_HEIGHT))
         if tabs[3] != demo.mark("dock.top")[3]:
             demo.fail("the tab strip is not along the dock bar's bottom edge")
+        # The tabs stand under the page shown, as wide as it; beside the page the dock
+        # bar's face runs down to its edge.
+        page = demo.mark(("files" if shown(demo, "files") else "links") + ".shown")
+        if (tabs[0], tabs[2]) != (page[0], page[2]):
+            demo.fail("the tab strip runs from %d to %d, the page it switches from %d to %d"
+                      % (tabs[0], tabs[2], page[0], page[2]))
+        beside = page[2] + 20
+        if beside < demo.mark("dock.top")[2]:
+            face = shot.pixel(beside, (page[1] + page[3]) // 2)
+            if shot.pixel(beside, (tabs[1] + tabs[3]) // 2) != face:
+                demo.fail("the tab strip shows beside its page at x %d in %s" % (beside, shot.path))
     if shown(demo, "files") == shown(demo, "links"):
         demo.fail("the group shows %s of its two pages, not one"
                   % ("both" if shown(demo, "files") else "neither"))

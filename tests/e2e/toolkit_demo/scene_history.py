@@ -29,6 +29,16 @@ def run(demo):
         demo.fail("the toolbar at %s is not right of the combo at %s" % ((t_left, t_top, t_right, t_bottom),
                                                                         (c_left, c_top, c_right, c_bottom)))
     face = start.pixel(c_left - 6, c_top + 4)
+    # The buttons start where the combo ends, its edge still showing, with no line
+    # running above them.
+    a_left, a_top, a_right, a_bottom = demo.mark("add")
+    if a_left != c_right:
+        demo.fail("the first button starts at %d, not at the combo's right edge %d" % (a_left, c_right))
+    if start.pixel(c_right - 1, (c_top + c_bottom) // 2) == face:
+        demo.fail("the toolbar covers the combo's right edge in %s" % start.path)
+    for y in range(t_top, a_top):
+        if start.pixel((a_left + a_right) // 2, y) != face:
+            demo.fail("a line runs above the buttons at row %d in %s" % (y, start.path))
     for name in ("add", "delete", "browse"):
         left, top, right, bottom = demo.mark(name)
         drawn = sum(1 for x in range(left, right) for y in range(top, bottom) if start.pixel(x, y) != face)

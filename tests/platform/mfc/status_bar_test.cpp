@@ -295,6 +295,34 @@ TEST_F(ToolBarTest, LoadsButtonsAndImagesFromTheResource) {
     EXPECT_FALSE(m_bar->LoadToolBar(999));
 }
 
+// As on Windows, the bar places and sizes the toolbar control itself (the control is told
+// not to align, size or divide itself), clips its siblings, and the bar's borders are its
+// non-client area: the buttons start at the client area's corner and the client area
+// holds them whole.
+TEST_F(ToolBarTest, TheBordersAreTheNonClientAreaAndTheButtonsFillTheClientArea) {
+    constexpr DWORD kBarDecides = CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    EXPECT_EQ(kBarDecides, m_bar->GetStyle() & kBarDecides);
+    EXPECT_TRUE(m_bar->GetStyle() & WS_CLIPSIBLINGS) << "a bar never paints over its neighbours";
+    ASSERT_TRUE(m_bar->LoadToolBar(kBarResource));
+    m_frame->RecalcLayout();
+    CRect window;
+    m_bar->GetWindowRect(&window);
+    EXPECT_EQ(m_bar->CalcFixedLayout(FALSE, TRUE).cy, window.Height()) << "the frame's layout sizes the bar";
+    CRect inside(0, 0, 0, 0);
+    m_bar->CalcInsideRect(inside, TRUE);
+    CRect client;
+    m_bar->GetClientRect(&client);
+    m_bar->ClientToScreen(&client);
+    EXPECT_EQ(window.left + inside.left, client.left);
+    EXPECT_EQ(window.top + inside.top, client.top);
+    EXPECT_EQ(window.right + inside.right, client.right);
+    EXPECT_EQ(window.bottom + inside.bottom, client.bottom);
+    CRect first;
+    m_bar->GetItemRect(0, &first);
+    EXPECT_EQ(CRect(CPoint(0, 0), m_bar->m_sizeButton), first);
+    EXPECT_EQ(m_bar->m_sizeButton.cy, client.Height());
+}
+
 TEST_F(ToolBarTest, IdleUpdateGreysCommandsWithoutHandlers) {
     ASSERT_TRUE(m_bar->LoadToolBar(kBarResource));
     m_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);

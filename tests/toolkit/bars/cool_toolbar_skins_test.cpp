@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/user/input_injection.h"
+#include "platform/user/message_queue.h"
 #include "tests/toolkit/bars/cool_toolbar_fixture.h"
 #include "toolkit/decor/element_skins.h"
 #include "toolkit/decor/skin.h"
@@ -198,6 +201,56 @@ TEST_P(CoolToolBarSkinsTest, TheCustomizedButtonIsFramed) {
     else
         EXPECT_EQ(Describe(::GetSysColor(COLOR_BTNTEXT)), Describe(clrAfter)) << "two rings in the text colour";
     m_bar.SetCustomizeMode(FALSE, m_pFrame);
+}
+
+// Clicked in customise mode, a button gets its frame on all four edges where the user
+// sees the bar: the button lies whole inside the bar's client area.
+TEST_P(CoolToolBarSkinsTest, AButtonClickedInCustomizeModeIsFramedAllRound) {
+    const UINT ids[] = {kOpenId, kSaveId};
+    m_bar.SetCustomizable(ids, 2);
+    m_bar.SetCustomizeMode(TRUE, m_pFrame);
+    const CRect rect = Item(1);
+    const CPoint middle = rect.CenterPoint();
+    // Two neighbouring pixels of each edge: the Classic drag rectangle inverts through a
+    // halftone, every other pixel.
+    struct Edge {
+        const char* name;
+        POINT point;
+        SIZE along;
+    };
+    const Edge edges[] = {{"top", {middle.x, rect.top}, {1, 0}},
+                          {"bottom", {middle.x, rect.bottom - 1}, {1, 0}},
+                          {"left", {rect.left, middle.y}, {0, 1}},
+                          {"right", {rect.right - 1, middle.y}, {0, 1}}};
+    auto onScreen = [&](const Edge& edge) {
+        m_bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        HDC hdc = ::GetDC(nullptr);
+        std::pair<COLORREF, COLORREF> pixels;
+        for (COLORREF* pixel : {&pixels.first, &pixels.second}) {
+            const POINT point{edge.point.x + (pixel == &pixels.second ? edge.along.cx : 0),
+                              edge.point.y + (pixel == &pixels.second ? edge.along.cy : 0)};
+            const POINT screen = corvale::user::ScreenPointOf(m_bar.m_hWnd, point);
+            *pixel = ::GetPixel(hdc, screen.x, screen.y);
+        }
+        ::ReleaseDC(nullptr, hdc);
+        return pixels;
+    };
+    std::pair<COLORREF, COLORREF> before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = onScreen(edges[i]);
+    corvale::user::ClickAt(m_bar.m_hWnd, middle);
+    corvale::user::PumpUntil([&] { return m_bar.GetCustomizedButton() == 1; }, 1000);
+    ASSERT_EQ(1, m_bar.GetCustomizedButton());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(edges[i].name);
+        const std::pair<COLORREF, COLORREF> after = onScreen(edges[i]);
+        if (IsClassic())
+            EXPECT_NE(before[i], after) << "the drag rectangle inverts the edge";
+        else
+            EXPECT_EQ(Describe(::GetSysColor(COLOR_BTNTEXT)), Describe(after.first)) << "the frame in the text colour";
+    }
+    m_bar.SetCustomizeMode(FALSE, m_pFrame);
+    corvale::user::ResetInputState();
 }
 
 TEST_P(CoolToolBarSkinsTest, ADropDownButtonShowsItsArrowAtTheRight) {

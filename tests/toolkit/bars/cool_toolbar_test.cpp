@@ -74,6 +74,8 @@ TEST_F(CoolToolBarTest, ACoolBarDrawsNoGripperAndMovesItsClientArea) {
         m_bar.ClientToScreen(&rectClient);
         return rectClient.top - rectWindow.top;
     };
+    // Counted from here: the frame's layout has already painted the bar where it placed it.
+    m_bar.m_nGrippers = 0;
     m_bar.SendMessage(WM_NCPAINT, 1, 0);
     EXPECT_EQ(1, m_bar.m_nGrippers) << "a flat docked bar with CBRS_GRIPPER draws its gripper";
     const int nPlainTop = clientTop();

@@ -77,6 +77,34 @@ TEST_F(DockTabCtrlTest, TwoBarsInOnePlaceFormAGroupThatHidingOneDissolves) {
     EXPECT_EQ(pTabs->GetCurSel(), 0);
 }
 
+// The group's pages take part of a dock bar that runs along the whole frame: the tabs
+// stand under the page shown, as wide as it, whichever tab the user chooses.
+TEST_F(DockTabCtrlTest, TheTabsStandUnderThePageShownAndAreAsWideAsIt) {
+    MakeGroupOfTwo();
+    COXDockTabCtrl* pTabs = Tabs();
+    ASSERT_EQ(pTabs->GetItemCount(), 2);
+    ASSERT_LT(RectIn(m_pB, m_pFrame).Width(), RectIn(Dock(AFX_IDW_DOCKBAR_TOP), m_pFrame).Width() - 50)
+        << "the page leaves part of the dock bar empty";
+    for (int nTab : {0, 1}) {
+        SCOPED_TRACE(nTab);
+        CRect rectTab;
+        pTabs->GetItemRect(nTab, &rectTab);
+        corvale::user::ClickAt(pTabs->m_hWnd, rectTab.CenterPoint());
+        corvale::user::PumpPending();
+        m_pFrame->RecalcLayout();
+        CControlBar* pShown = pTabs->GetTabBar(nTab);
+        ASSERT_EQ(pTabs->GetCurSel(), nTab);
+        ASSERT_TRUE(pShown->IsWindowVisible());
+        const CRect rectPage = RectIn(pShown, m_pFrame);
+        const CRect rectStrip = RectIn(pTabs, m_pFrame);
+        EXPECT_EQ(rectPage.left, rectStrip.left);
+        EXPECT_EQ(rectPage.right, rectStrip.right);
+        EXPECT_GE(rectStrip.top, rectPage.bottom) << "under the page";
+        EXPECT_EQ(rectStrip.bottom, RectIn(Dock(AFX_IDW_DOCKBAR_TOP), m_pFrame).bottom) << "along the dock bar's edge";
+    }
+    corvale::user::ResetInputState();
+}
+
 TEST_F(DockTabCtrlTest, ABarAloneInItsDockBarMakesNoGroup) {
     COpenSizeBar* pA = AddBar(kPaneA, CSize(300, 120));
     AddTool(kPaneC);

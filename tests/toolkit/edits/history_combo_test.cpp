@@ -1,5 +1,6 @@
 #include "toolkit/edits/history_combo.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -394,6 +395,29 @@ TEST_F(HistoryComboTest, TheToolbarSitsAtEachOfTheTwelvePlaces) {
     combo.SetWindowPos(nullptr, L + 10, T + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Pump();
     EXPECT_EQ(before.TopLeft() + CSize(10, 20), ToolbarRect(combo).TopLeft());
+    combo.DestroyWindow();
+}
+
+// Beside the combo the bar's left border lies over the combo's edge: the buttons start
+// where the combo ends, centred on it, with no line above them, and the combo's edge
+// still shows.
+TEST_F(HistoryComboTest, TheButtonsStandRightAgainstTheComboAndLeaveItsEdgeShowing) {
+    COXHistoryCombo combo;
+    Make(combo);
+    CMFCToolBar& bar = *combo.GetToolbar();
+    const CRect rectCombo = WindowRect(combo.m_hWnd);
+    CRect first;
+    bar.GetItemRect(0, &first);
+    bar.ClientToScreen(&first);
+    EXPECT_EQ(rectCombo.right, first.left) << "the first button starts where the combo ends";
+    EXPECT_LE(std::abs((rectCombo.top + rectCombo.bottom) - (first.top + first.bottom)), 1)
+        << "the buttons are centred on the combo, to the pixel the halving leaves";
+    const CRect rectBar = WindowRect(bar.m_hWnd);
+    for (int y = rectBar.top; y < first.top; y++)
+        EXPECT_EQ(Face(), At(first.CenterPoint().x, y)) << "a line above the buttons at row " << y - rectBar.top;
+    const COLORREF clrEdge = At(rectCombo.right - 1, rectCombo.CenterPoint().y);
+    EXPECT_EQ(At(rectCombo.right - 1, rectCombo.CenterPoint().y - 4), clrEdge);
+    EXPECT_NE(Face(), clrEdge) << "the combo's right edge is covered";
     combo.DestroyWindow();
 }
 
