@@ -114,7 +114,8 @@ HICON SystemPictureIcon(int kind, int side) {
     return IconFromPixels(side, pixels);
 }
 
-// A plain picture of a fixed kind, for systems without the icon theme.
+// The picture of a fixed kind drawn here: the system's own for files and folders, a
+// plain one for the drive and the desktop where the icon theme is missing.
 HICON DrawnIcon(int kind, int side) {
     if (kind == kSystemIconFile || kind == kSystemIconFolder || kind == kSystemIconOpenFolder)
         return SystemPictureIcon(kind, side);
