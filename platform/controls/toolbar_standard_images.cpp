@@ -4,6 +4,7 @@
 
 #include "platform/controls/classic_look.h"
 #include "platform/controls/toolbar.h"
+#include "platform/gdi/shell_pictures.h"
 
 namespace corvale::controls::look {
 
@@ -22,28 +23,13 @@ constexpr StripKind kStrips[] = {
     {IDB_HIST_PRESSED, 5, 24},
 };
 
-// A closed folder: its tab at the top left and its body, outlined. Returns the body.
-RECT DrawFolder(HDC dc, RECT cell) {
-    const int side = cell.right - cell.left;
-    auto at = [side](int base, int sixteenths) { return base + side * sixteenths / 16; };
-    const COLORREF outline = RGB(128, 96, 0);
-    const COLORREF face = RGB(255, 216, 96);
-    RECT tab{at(cell.left, 1), at(cell.top, 3), at(cell.left, 7), at(cell.top, 6)};
-    RECT body{at(cell.left, 1), at(cell.top, 5), at(cell.left, 15), at(cell.top, 14)};
-    FillSolid(dc, tab, outline);
-    FillSolid(dc, RECT{tab.left + 1, tab.top + 1, tab.right - 1, tab.bottom}, face);
-    FillSolid(dc, body, outline);
-    FillSolid(dc, RECT{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1}, face);
-    return body;
-}
-
 // The pictures of the folder buttons a file dialog shows: one level up (an arrow out of
 // the folder) and a new folder (a spark at its corner). False for the other pictures.
 bool DrawFolderPicture(HDC dc, RECT cell, int index) {
     if (index != VIEW_PARENTFOLDER && index != VIEW_NEWFOLDER)
         return false;
     const int side = cell.right - cell.left;
-    const RECT body = DrawFolder(dc, cell);
+    const RECT body = gdi::DrawClosedFolder(dc, cell);
     if (index == VIEW_PARENTFOLDER) {
         // An arrow from inside the folder up past its top edge.
         const int size = side / 4;

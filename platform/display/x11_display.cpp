@@ -201,6 +201,17 @@ unsigned long ScaleChannel(std::uint32_t value8, unsigned long mask) {
 
 }  // namespace
 
+// A request that waits for its reply reads whatever the server sent along with it:
+// events that came after the reply wait in the client library's queues, where the
+// watcher's poll of the socket never sees them and XQLength (Xlib's own queue only)
+// does not count them. Asked without blocking, the library takes them into its queue,
+// and the loops are woken to read them; else such an event (the release of a click,
+// come in with the reply of a present) waits for the next event to come.
+void WakeLoopsForEventsTakenIn() {
+    if (XEventsQueued(g_connection.display, QueuedAfterReading) > 0)
+        WakeLoops();
+}
+
 // ---- images -------------------------------------------------------------------------
 
 void ReleaseImage(XWindowRecord& r) {
@@ -308,10 +319,9 @@ void PutImage(XWindowRecord& r, Drawable target, const RECT& area) {
     else
         XPutImage(d, target, gc, r.image, area.left, area.top, area.left, area.top, width, height);
     // The shared image is written again by the next present: wait until the server has
-    // read it. Events this brings in stay in Xlib's queue, so the loops are woken to read.
+    // read it.
     XSync(d, False);
-    if (XQLength(d) > 0)
-        WakeLoops();
+    WakeLoopsForEventsTakenIn();
 }
 
 namespace {
@@ -410,8 +420,7 @@ bool PutThroughBand(XWindowRecord& r, const gdi::Surface& surface, const RECT& a
         // The block is written again by the next band: wait until the server has read it.
         XSync(d, False);
     }
-    if (XQLength(d) > 0)
-        WakeLoops();
+    WakeLoopsForEventsTakenIn();
     return true;
 }
 
@@ -1111,9 +1120,7 @@ bool ReadEvents() {
     // the window manager is asked now, not when the next event happens to come (a
     // manager that declined to focus the window when it took it in sends none).
     SyncForeground();
-    // Events the request's round trip brought in stay in Xlib's queue.
-    if (XQLength(d) > 0)
-        WakeLoops();
+    WakeLoopsForEventsTakenIn();
     XFlush(d);
     NoteEventsRead();
     return any;
@@ -1121,7 +1128,8 @@ bool ReadEvents() {
 
 void ClipboardChanged() {
     std::lock_guard lock(g_lock);
-    OfferClipboard();
+    OfferClipboard();  // asks who owns the clipboard now
+    WakeLoopsForEventsTakenIn();
 }
 
 bool ExternalClipboardText(std::string* text) {

@@ -101,6 +101,10 @@ bool TranslateInputEvent(const XEvent& event);
 // The virtual key of an X key symbol (0 when the US keyboard has no such key).
 BYTE VirtualKeyOfKeySym(KeySym keysym);
 
+// After a request that waited for its reply: wakes the message loops when events came
+// in with the reply, which no look at the connection would find.
+void WakeLoopsForEventsTakenIn();
+
 // Selections.
 void StartSelections();
 bool HandleSelectionEvent(const XEvent& event);

@@ -157,9 +157,7 @@ public:
     }
 };
 
-}  // namespace
-
-bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
+bool ChangeTrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
     Display* d = Conn().display;
     auto it = Find(hwnd, id);
     switch (action) {
@@ -193,6 +191,15 @@ bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
         return true;
     default: return false;
     }
+}
+
+}  // namespace
+
+bool TrayIcon(DWORD action, HWND hwnd, UINT id, HICON icon, const char* tip) {
+    const bool done = ChangeTrayIcon(action, hwnd, id, icon, tip);
+    // Adding one asks who owns the tray, painting one asks for its colours.
+    WakeLoopsForEventsTakenIn();
+    return done;
 }
 
 bool HandleTrayEvent(const XEvent& e) {

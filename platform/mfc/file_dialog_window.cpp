@@ -14,6 +14,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/program_paths.h"
 #include "platform/registry/api.h"
+#include "platform/shell/file_info.h"
 #include "platform/user/api.h"
 
 namespace corvale::mfc {
@@ -322,6 +323,17 @@ std::string TypeText(const Entry& entry) {
     return extension + " File";
 }
 
+// The entry's picture in the system's small image list: a folder, or its file type's
+// picture, known from the name without reading the file.
+int EntryImage(const FileDialog* d, const Entry& entry) {
+    SHFILEINFO info{};
+    const DWORD attributes = entry.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (!SHGetFileInfo(JoinPath(d->folder, entry.name).c_str(), attributes, &info, sizeof(info),
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+        return entry.folder ? shell::kSystemIconFolder : shell::kSystemIconFile;
+    return info.iIcon;
+}
+
 void FillList(FileDialog* d) {
     d->filling = true;
     d->selectionPending = false;
@@ -352,8 +364,9 @@ void FillList(FileDialog* d) {
     auto insert = [&](const Entry& entry, const std::string& size) {
         std::string type = TypeText(entry);
         LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
         item.iItem = static_cast<int>(d->entries.size());
+        item.iImage = EntryImage(d, entry);
         item.pszText = const_cast<LPSTR>(entry.name.c_str());
         item.lParam = static_cast<LPARAM>(d->entries.size());
         int index = static_cast<int>(SendMessageA(d->list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
@@ -743,11 +756,16 @@ void Init(FileDialog* d, HWND dialog) {
 
     HWND view = GetDlgItem(dialog, kFileViewId);
     DWORD listStyle =
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS |
+        LVS_SHAREIMAGELISTS;  // the system's image list outlives the dialog
     if (!(ofn->Flags & OFN_ALLOWMULTISELECT)) listStyle |= LVS_SINGLESEL;
     d->list = CreateWindowExA(0, WC_LISTVIEWA, "", listStyle, 0, 0, 0, 0, view,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
     SendMessageA(d->list, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), FALSE);
+    SHFILEINFO systemImages{};
+    SendMessageA(d->list, LVM_SETIMAGELIST, LVSIL_SMALL,
+                 static_cast<LPARAM>(SHGetFileInfo("", 0, &systemImages, sizeof(systemImages),
+                                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON)));
     SendMessageA(d->list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;

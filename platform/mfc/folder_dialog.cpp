@@ -9,6 +9,7 @@
 
 #include "platform/controls/api.h"
 #include "platform/mfc/dialog_template_builder.h"
+#include "platform/shell/file_info.h"
 #include "platform/user/api.h"
 #include "platform/user/test_answers.h"
 
@@ -106,12 +107,24 @@ HTREEITEM Selected(BrowserState& state) {
     return reinterpret_cast<HTREEITEM>(::SendMessageA(state.tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
 }
 
+// The folder's picture in the system's small image list, or the open folder's that a
+// selected folder shows.
+int FolderImage(const std::string& path, bool open) {
+    SHFILEINFO info{};
+    if (!::SHGetFileInfo(path.c_str(), 0, &info, sizeof(info),
+                         SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (open ? SHGFI_OPENICON : 0)))
+        return open ? corvale::shell::kSystemIconOpenFolder : corvale::shell::kSystemIconFolder;
+    return info.iIcon;
+}
+
 HTREEITEM InsertFolder(BrowserState& state, HTREEITEM parent, const std::string& text, const std::string& path) {
     state.nodes.push_back(FolderNode{path});
     TVINSERTSTRUCT insert{};
     insert.hParent = parent ? parent : TVI_ROOT;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.iImage = FolderImage(path, false);
+    insert.item.iSelectedImage = FolderImage(path, true);
     insert.item.pszText = const_cast<LPSTR>(text.c_str());
     insert.item.cChildren = I_CHILDRENCALLBACK;
     insert.item.lParam = static_cast<LPARAM>(state.nodes.size() - 1);
@@ -424,6 +437,11 @@ INT_PTR CALLBACK BrowserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         ::SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
         state->dialog = dialog;
         state->tree = ::GetDlgItem(dialog, kFolderTreeId);
+        // The system's image list is shared: a tree never destroys the list it is given.
+        SHFILEINFO images{};
+        ::SendMessageA(state->tree, TVM_SETIMAGELIST, TVSIL_NORMAL,
+                       static_cast<LPARAM>(::SHGetFileInfo("", 0, &images, sizeof(images),
+                                                           SHGFI_SYSICONINDEX | SHGFI_SMALLICON)));
         FillRoots(*state);
         // The browser opens on the home folder unless the callback moves it.
         HTREEITEM start = state->roots.back();

@@ -18,8 +18,12 @@
 #include "platform/core/file_api.h"
 #include "platform/core/linux_path.h"
 #include "platform/core/win_error.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/icon.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/shell_pictures.h"
 
 namespace corvale::shell {
 namespace {
@@ -27,13 +31,15 @@ namespace {
 constexpr const char* kIconTheme = "/usr/share/icons/Tango";
 constexpr const char* kMimeFolder = "/usr/share/mime";
 
-// Where each fixed kind's picture is found in the icon theme.
+// Where each fixed kind's picture is found in the icon theme. The file and the folders
+// are the system's own pictures instead, the ones its toolbars' folder buttons show:
+// a list of files and folders reads by the yellow folders among the pages.
 constexpr const char* kThemeIcons[] = {
-    "mimetypes/text-x-generic.png", // file
-    "places/folder.png",            // folder
-    "status/folder-open.png",       // open folder
-    "devices/drive-harddisk.png",   // drive
-    "places/user-desktop.png",      // desktop
+    nullptr,                      // file
+    nullptr,                      // folder
+    nullptr,                      // open folder
+    "devices/drive-harddisk.png", // drive
+    "places/user-desktop.png",    // desktop
 };
 
 std::string ReadWholeFile(const std::string& path) {
@@ -69,8 +75,50 @@ HICON IconFromPixels(int side, const std::vector<std::uint32_t>& pixels) {
     return gdi::IconFromIconImage(image.data(), image.size(), true, POINT{0, 0});
 }
 
-// A plain picture of a fixed kind, for systems without the icon theme.
+// The system's picture of a file or folder, drawn on a key colour that becomes its
+// transparent part.
+HICON SystemPictureIcon(int kind, int side) {
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = side;
+    format.bmiHeader.biHeight = -side; // top-down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits)
+        return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT cell{0, 0, side, side};
+    HBRUSH key = CreateSolidBrush(kKey);
+    FillRect(dc, &cell, key);
+    DeleteObject(key);
+    if (kind == kSystemIconFolder)
+        gdi::DrawClosedFolder(dc, cell);
+    else if (kind == kSystemIconOpenFolder)
+        gdi::DrawOpenFolder(dc, cell);
+    else
+        gdi::DrawDocument(dc, cell);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + static_cast<std::size_t>(side) * side);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    const std::uint32_t keyPixel = static_cast<std::uint32_t>(GetRValue(kKey)) << 16 |
+                                   static_cast<std::uint32_t>(GetGValue(kKey)) << 8 | GetBValue(kKey);
+    for (std::uint32_t& pixel : pixels)
+        pixel = (pixel & 0xFFFFFFu) == keyPixel ? 0u : (pixel | 0xFF000000u);
+    return IconFromPixels(side, pixels);
+}
+
+// The picture of a fixed kind drawn here: the system's own for files and folders, a
+// plain one for the drive and the desktop where the icon theme is missing.
 HICON DrawnIcon(int kind, int side) {
+    if (kind == kSystemIconFile || kind == kSystemIconFolder || kind == kSystemIconOpenFolder)
+        return SystemPictureIcon(kind, side);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, 0);
     auto fill = [&](int left, int top, int right, int bottom, std::uint32_t color) {
         for (int y = std::max(0, top); y < std::min(side, bottom); ++y)
@@ -79,13 +127,6 @@ HICON DrawnIcon(int kind, int side) {
     };
     const int u = side / 16; // one sixteenth of the side
     switch (kind) {
-    case kSystemIconFolder:
-    case kSystemIconOpenFolder:
-        fill(u, 3 * u, 7 * u, 5 * u, 0xFFC8A046); // the tab
-        fill(u, 4 * u, 15 * u, 14 * u, 0xFFE0B95A);
-        if (kind == kSystemIconOpenFolder)
-            fill(3 * u, 7 * u, 16 * u, 14 * u, 0xFFF0D78C);
-        break;
     case kSystemIconDrive:
         fill(u, 5 * u, 15 * u, 12 * u, 0xFF808080);
         fill(2 * u, 6 * u, 14 * u, 11 * u, 0xFFC0C0C0);
@@ -97,8 +138,6 @@ HICON DrawnIcon(int kind, int side) {
         fill(6 * u, 12 * u, 10 * u, 14 * u, 0xFF404040);
         break;
     default:
-        fill(3 * u, u, 13 * u, 15 * u, 0xFF707070);
-        fill(4 * u, 2 * u, 12 * u, 14 * u, 0xFFFFFFFF);
         break;
     }
     return IconFromPixels(side, pixels);
@@ -209,7 +248,7 @@ struct SystemImages {
             const int side = which == 0 ? 16 : 32;
             lists[which] = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 8, 8);
             for (int kind = 0; kind < static_cast<int>(std::size(kThemeIcons)); ++kind) {
-                HICON icon = ThemeIcon(kThemeIcons[kind], side);
+                HICON icon = kThemeIcons[kind] ? ThemeIcon(kThemeIcons[kind], side) : nullptr;
                 if (!icon)
                     icon = DrawnIcon(kind, side);
                 ImageList_AddIcon(lists[which], icon);

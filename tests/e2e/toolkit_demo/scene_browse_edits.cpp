@@ -8,6 +8,7 @@
 
 #include "commctrl.h"
 #include "platform/mfc/file_dialog_window.h"
+#include "platform/mfc/folder_dialog.h"
 #include "tests/e2e/toolkit_demo/scene_setup.h"
 #include "toolkit/edits/drop_edit.h"
 
@@ -65,6 +66,46 @@ private:
         Mark("dialog", pActive != &m_demoFrame ? pActive : nullptr);
         Mark("picker", &m_form.color.GetColorPicker());
         MarkFileDialogButtons(pActive != &m_demoFrame ? pActive : nullptr);
+        MarkFolderNames(pActive != &m_demoFrame ? pActive : nullptr);
+    }
+
+    // The name of the first folder the open dialog lists, and of the first folder in the
+    // browser's tree under the one it opened on: their pictures stand left of them.
+    void MarkFolderNames(CWnd* pDialog) {
+        CRect listed(0, 0, 0, 0);
+        CRect branch(0, 0, 0, 0);
+        HWND hView = pDialog != nullptr ? ::GetDlgItem(pDialog->m_hWnd, mfc::kFileViewId) : nullptr;
+        HWND hList = hView != nullptr ? ::GetWindow(hView, GW_CHILD) : nullptr;
+        const int nItems = hList != nullptr ? static_cast<int>(::SendMessage(hList, LVM_GETITEMCOUNT, 0, 0)) : 0;
+        for (int nItem = 0; nItem < nItems && listed.IsRectEmpty(); ++nItem) {
+            char szType[32] = {};
+            LVITEM item{};
+            item.iSubItem = 2;
+            item.pszText = szType;
+            item.cchTextMax = sizeof szType;
+            ::SendMessage(hList, LVM_GETITEMTEXT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
+            if (std::string(szType) != "Folder")
+                continue;
+            listed.left = LVIR_LABEL;
+            ::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&listed));
+            ::MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&listed), 2);
+            listed = InFrame(listed);
+        }
+        HWND hTree = pDialog != nullptr ? ::GetDlgItem(pDialog->m_hWnd, mfc::kFolderTreeId) : nullptr;
+        auto next = [hTree](UINT nRelation, HTREEITEM hItem) {
+            return reinterpret_cast<HTREEITEM>(
+                ::SendMessage(hTree, TVM_GETNEXTITEM, nRelation, reinterpret_cast<LPARAM>(hItem)));
+        };
+        HTREEITEM hOpened = hTree != nullptr ? next(TVGN_CARET, nullptr) : nullptr;
+        HTREEITEM hFirst = hOpened != nullptr ? next(TVGN_CHILD, hOpened) : nullptr;
+        CRect label(0, 0, 0, 0);
+        *reinterpret_cast<HTREEITEM*>(&label) = hFirst;
+        if (hFirst != nullptr && ::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) {
+            ::MapWindowPoints(hTree, nullptr, reinterpret_cast<POINT*>(&label), 2);
+            branch = InFrame(label);
+        }
+        m_marks.Mark("dialog.listed_folder", listed);
+        m_marks.Mark("dialog.tree_folder", branch);
     }
 
     // The file dialog's folder box and the buttons beside it, while it is open.

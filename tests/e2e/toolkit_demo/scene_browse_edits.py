@@ -3,8 +3,10 @@ edge; held down, the button is drawn sunk, pops up when the mouse leaves it and 
 again when it comes back; released on it, it drops the edit's picker. The colour edit's
 grid drops under the edit, right edges aligned, and the frame stays active; a colour
 picked in it paints the edit and names it. The file edit's dialog, with its two small
-folder picture buttons right of its folder box, writes the chosen path into the edit, the folder edit's browser closes with Escape leaving the edit as it was,
-the menu edit's button (and Alt+Enter) drops its entries, and the read-only edit's button
+folder picture buttons right of its folder box and a yellow folder before each folder it
+lists, writes the chosen path into the edit; the folder edit's browser, a yellow folder
+before each folder of its tree, closes with Escape leaving the edit as it was; the menu
+edit's button (and Alt+Enter) drops its entries, and the read-only edit's button
 is grey and opens nothing."""
 
 import os
@@ -19,7 +21,8 @@ HIGHLIGHT = (255, 255, 255)
 GREY_TEXT = (128, 128, 128)
 ACTIVE_CAPTION = (10, 36, 106)
 BUTTON_WIDTH = 16
-# The face of the folder in the file dialog's Up One Level and Create New Folder pictures.
+# The face of the system's folder picture: in the file dialog's Up One Level and Create
+# New Folder buttons, and before each folder its list and the folder browser's tree show.
 FOLDER = (255, 216, 96)
 
 
@@ -83,6 +86,19 @@ def expect_folder_buttons(demo, shot):
                       % (name, button, yellow, shot.path))
     if up[2] > new[0]:
         demo.fail("the Up One Level button %s overlaps the Create New Folder button %s in %s" % (up, new, shot.path))
+
+
+def expect_folder_picture(demo, shot, mark, what):
+    """Left of a folder's name stands its small yellow folder picture."""
+    left, top, right, bottom = demo.mark(mark)
+    if right <= left or bottom <= top:
+        demo.fail("no folder's name to look beside in %s (%s)" % (what, shot.path))
+        return
+    yellow = sum(1 for x in range(max(0, left - 20), left) for y in range(top, bottom)
+                 if shot.pixel(x, y) == FOLDER)
+    if yellow < 20:
+        demo.fail("no yellow folder picture left of the folder's name %s in %s (%d folder pixels) in %s"
+                  % ((left, top, right, bottom), what, yellow, shot.path))
 
 
 def run(demo):
@@ -164,6 +180,7 @@ def run(demo):
         demo.settle(1.0)
         shot = demo.shot("file dialog")
         expect_folder_buttons(demo, shot)
+        expect_folder_picture(demo, shot, "dialog.listed_folder", "the file dialog's list")
         classic_look_checks.expect_no_caption_icon(demo, shot, "dialog", "the file dialog")
         demo.type(wanted)
         demo.key("Return")
@@ -180,6 +197,7 @@ def run(demo):
         demo.settle(1.0)
         shot = demo.shot("folder browser")
         classic_look_checks.expect_no_caption_icon(demo, shot, "dialog", "the folder browser")
+        expect_folder_picture(demo, shot, "dialog.tree_folder", "the folder browser's tree")
         demo.key("Escape")
         if not demo.wait(lambda: not shown(demo, "dialog"), 10):
             demo.fail("the folder browser stayed open after Escape")

@@ -3,6 +3,7 @@
 // the keyboard and the mouse as a person would, then checks what the call returns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,11 +13,14 @@
 #include <vector>
 
 #include "platform/controls/api.h"
+#include "platform/core/file_api.h"
 #include "platform/gdi/api.h"
+#include "platform/gdi/shell_pictures.h"
 #include "platform/mfc/api.h"
 #include "platform/user/api.h"
 #include "platform/user/input_injection.h"
 #include "platform/registry/registry_store.h"
+#include "platform/shell/file_info.h"
 #include "platform/user/test_answers.h"
 #include "tests/platform/mfc/dialog_template_bytes.h"
 #include "tests/support/forked_process.h"
@@ -430,6 +434,68 @@ TEST_F(FileDialogWindowTest, TheFolderButtonsAreTwoPicturesSideBySideRightOfTheF
         corvale::user::ClickWindow(GetDlgItem(dialog, IDCANCEL));
         Pump(dialog);
     });
+}
+
+// The item's picture in the list's small image list.
+int ImageOf(HWND list, int item) {
+    LVITEMA lv{};
+    lv.mask = LVIF_IMAGE;
+    lv.iItem = item;
+    return SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lv)) ? lv.iImage : -1;
+}
+
+// The system's picture of a file of that name.
+int SystemImageOfFile(const char* name) {
+    SHFILEINFO info{};
+    SHGetFileInfo(name, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                  SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    return info.iIcon;
+}
+
+TEST_F(FileDialogWindowTest, TheListShowsTheSystemsPicturesOfFoldersAndFiles) {
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    HIMAGELIST system = corvale::shell::SystemImageList(true);
+    const int xmlImage = SystemImageOfFile("any.xml");
+    std::vector<std::pair<std::string, int>> shown, inside;
+    int folderPixels = 0;
+    Run(TRUE, [&](HWND dialog) {
+        HWND list = ListOf(dialog);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), system)
+            << "the list shows the system's small image list";
+        std::vector<std::string> names = ListedNames(dialog);
+        for (size_t i = 0; i < names.size(); ++i)
+            shown.emplace_back(names[i], ImageOf(list, static_cast<int>(i)));
+        // The yellow folder before the first folder's name.
+        UpdateWindow(list);
+        RECT label{};
+        label.left = LVIR_LABEL;
+        SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(IndexOfName(dialog, "sub")),
+                     reinterpret_cast<LPARAM>(&label));
+        HDC hdc = GetDC(list);
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = std::max(0, static_cast<int>(label.left) - 20); x < label.left; ++x)
+                if (GetPixel(hdc, x, y) == corvale::gdi::kFolderFace)
+                    ++folderPixels;
+        ReleaseDC(list, hdc);
+        // A folder entered by a double-click lists its files with their pictures too.
+        corvale::user::DoubleClickAt(list, ItemCentre(list, IndexOfName(dialog, "sub")));
+        Pump(dialog);
+        names = ListedNames(dialog);
+        for (size_t i = 0; i < names.size(); ++i)
+            inside.emplace_back(names[i], ImageOf(list, static_cast<int>(i)));
+        corvale::user::ClickWindow(GetDlgItem(dialog, IDCANCEL));
+        Pump(dialog);
+    });
+    using Shown = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(shown, (Shown{{"sub", corvale::shell::kSystemIconFolder},
+                            {"Zeta", corvale::shell::kSystemIconFolder},
+                            {"alpha.xml", xmlImage},
+                            {"beta.xml", xmlImage}}));
+    EXPECT_EQ(inside, (Shown{{"inner.xml", xmlImage}}));
+    EXPECT_NE(xmlImage, corvale::shell::kSystemIconFolder);
+    EXPECT_GE(folderPixels, 40) << "a yellow folder left of the folder's name";
+    EXPECT_GE(ImageList_GetImageCount(system), 5) << "the system's image list outlives the dialog";
+    EXPECT_EQ(ImageList_GetImageCount(system), ImageList_GetImageCount(corvale::shell::SystemImageList(true)));
 }
 
 TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {

@@ -4,6 +4,7 @@
 // the shell's picker answering cancelled or with a scripted folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 
 #include "platform/controls/api.h"
 #include "platform/mfc/api.h"
+#include "platform/gdi/api.h"
+#include "platform/gdi/shell_pictures.h"
+#include "platform/shell/file_info.h"
 #include "platform/shell/special_folders.h"
 #include "platform/user/input_injection.h"
 #include "platform/user/test_answers.h"
@@ -265,6 +269,79 @@ TEST_F(FolderDialogTest, NewFolderIsMadeAndNamedInTheTree) {
     EXPECT_EQ(chosen, Path("beta/gamma"));
     EXPECT_TRUE(fs::is_directory(Path("beta/gamma")));
     EXPECT_FALSE(fs::exists(Path("beta/New Folder")));
+}
+
+// How many pixels of the folder's yellow face show in the 16 pixels left of an item's
+// label, where the tree draws the item's picture.
+int FolderFacePixelsBeside(HWND tree, HTREEITEM item) {
+    RECT label{};
+    *reinterpret_cast<HTREEITEM*>(&label) = item;
+    if (!::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
+        return 0;
+    ::UpdateWindow(tree);
+    HDC dc = ::GetDC(tree);
+    int count = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = std::max(0, static_cast<int>(label.left) - 20); x < label.left; ++x)
+            if (::GetPixel(dc, x, y) == corvale::gdi::kFolderFace)
+                ++count;
+    ::ReleaseDC(tree, dc);
+    return count;
+}
+
+TEST_F(FolderDialogTest, TheTreeShowsTheSystemsPicturesOfTheDiskAndItsFolders) {
+    m_log.startAt = Path("Alpha");
+    HIMAGELIST system = corvale::shell::SystemImageList(true);
+    m_driver.WhenOpen(kCaption, [&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        HWND tree = ::GetDlgItem(dialog, kFolderTreeId);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessage(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), system)
+            << "the tree shows the system's small image list";
+        // The person moves from Alpha down to beta with the keyboard.
+        ::SetFocus(tree);
+        corvale::user::PressKey(VK_DOWN);
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        HTREEITEM top = Next(tree, TVGN_ROOT, nullptr);
+        HTREEITEM home = Next(tree, TVGN_NEXT, top);
+        HTREEITEM mine = ChildNamed(tree, home, m_root.filename().string());
+        ASSERT_NE(mine, nullptr);
+        HTREEITEM alpha = ChildNamed(tree, mine, "Alpha");
+        HTREEITEM beta = ChildNamed(tree, mine, "beta");
+        ASSERT_NE(alpha, nullptr);
+        ASSERT_NE(beta, nullptr);
+        EXPECT_EQ(Next(tree, TVGN_CARET, nullptr), beta);
+        struct Expected {
+            const char* what;
+            HTREEITEM item;
+            int image;
+            int selectedImage;
+        } const expected[] = {
+            {"the disk", top, corvale::shell::kSystemIconDrive, corvale::shell::kSystemIconDrive},
+            {"the home folder", home, corvale::shell::kSystemIconFolder, corvale::shell::kSystemIconOpenFolder},
+            {"Alpha", alpha, corvale::shell::kSystemIconFolder, corvale::shell::kSystemIconOpenFolder},
+            {"beta", beta, corvale::shell::kSystemIconFolder, corvale::shell::kSystemIconOpenFolder},
+        };
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.what);
+            TVITEM tv{};
+            tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+            tv.hItem = e.item;
+            ASSERT_TRUE(::SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&tv)));
+            EXPECT_EQ(tv.iImage, e.image);
+            EXPECT_EQ(tv.iSelectedImage, e.selectedImage) << "a selected folder shows the open folder";
+        }
+        EXPECT_GE(FolderFacePixelsBeside(tree, alpha), 40) << "a yellow folder before Alpha";
+        EXPECT_GE(FolderFacePixelsBeside(tree, beta), 20) << "an open yellow folder before the selected beta";
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    std::string chosen;
+    EXPECT_FALSE(BrowseForFolder(&m_info, &chosen));
+    EXPECT_EQ(ImageList_GetImageCount(system), ImageList_GetImageCount(corvale::shell::SystemImageList(true)));
+    EXPECT_GE(ImageList_GetImageCount(system), 5) << "the system's image list outlives the browser";
 }
 
 TEST_F(FolderDialogTest, ShellPickerAnswersCancelledOrTheScriptedFolder) {

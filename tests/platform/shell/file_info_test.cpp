@@ -9,7 +9,9 @@
 
 #include "platform/com/api.h"
 #include "platform/core/file_api.h"
-#include "platform/gdi/icon.h"
+#include "platform/gdi/api.h"
+#include "platform/gdi/shell_pictures.h"
+#include "platform/user/api.h"
 
 namespace {
 
@@ -172,6 +174,47 @@ TEST_F(FileInfoTest, IconsComeInTheSizeAskedFor) {
         EXPECT_EQ(corvale::gdi::IconSize(info.hIcon).cx, size == SHGFI_SMALLICON ? 16 : 32);
         EXPECT_EQ(info.iIcon, kSystemIconFolder);
         DestroyIcon(info.hIcon);
+    }
+}
+
+TEST_F(FileInfoTest, FoldersAndFilesShowTheSystemsOwnPictures) {
+    // Each picture drawn on a grey ground: the folders yellow, the page white, and the
+    // ground showing at the corner the picture leaves free.
+    constexpr COLORREF kGround = RGB(0, 128, 128);
+    struct PictureCase {
+        int index;
+        COLORREF colour;
+        const char* what;
+    } const cases[] = {
+        {kSystemIconFolder, corvale::gdi::kFolderFace, "the folder's yellow face"},
+        {kSystemIconOpenFolder, corvale::gdi::kFolderFace, "the open folder's yellow back"},
+        {kSystemIconFile, RGB(255, 255, 255), "the blank page"},
+    };
+    for (bool small : {true, false}) {
+        HIMAGELIST list = corvale::shell::SystemImageList(small);
+        const int side = small ? 16 : 32;
+        for (const PictureCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (small ? ", small" : ", large"));
+            HDC screen = GetDC(nullptr);
+            HDC dc = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, side, side);
+            ReleaseDC(nullptr, screen);
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            HBRUSH ground = CreateSolidBrush(kGround);
+            RECT all{0, 0, side, side};
+            FillRect(dc, &all, ground);
+            DeleteObject(ground);
+            ASSERT_TRUE(ImageList_Draw(list, c.index, dc, 0, 0, ILD_TRANSPARENT));
+            int coloured = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    coloured += GetPixel(dc, x, y) == c.colour ? 1 : 0;
+            EXPECT_GE(coloured, side * side / 8) << c.what << " covers too little of the picture";
+            EXPECT_EQ(GetPixel(dc, 0, 0), kGround) << "the picture's top left corner is transparent";
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+        }
     }
 }
 
