@@ -3,6 +3,7 @@
 // colour, a folder edit and a file edit whose buttons open the folder browser and the
 // file-open dialog, an edit whose button drops a menu of entries, and a read-only file
 // edit whose button is greyed and does nothing.
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -98,8 +99,9 @@ private:
         };
         HTREEITEM hOpened = hTree != nullptr ? next(TVGN_CARET, nullptr) : nullptr;
         HTREEITEM hFirst = hOpened != nullptr ? next(TVGN_CHILD, hOpened) : nullptr;
+        // The item goes in at the rectangle's start, as the message takes it.
         CRect label(0, 0, 0, 0);
-        *reinterpret_cast<HTREEITEM*>(&label) = hFirst;
+        std::memcpy(static_cast<RECT*>(&label), &hFirst, sizeof hFirst);
         if (hFirst != nullptr && ::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) {
             ::MapWindowPoints(hTree, nullptr, reinterpret_cast<POINT*>(&label), 2);
             branch = InFrame(label);
