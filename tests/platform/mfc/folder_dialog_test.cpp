@@ -40,6 +40,17 @@ struct CallbackLog {
     int validateAnswer = 0;
 };
 
+// A key pressed in `window` as a person presses it, and what it sets off handled.
+void PressKeyIn(HWND window, UINT key) {
+    ::SetFocus(window);
+    corvale::user::PressKey(key);
+    MSG msg;
+    for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 int CALLBACK RecordingCallback(HWND browser, UINT message, LPARAM lParam, LPARAM data) {
     auto* log = reinterpret_cast<CallbackLog*>(data);
     std::string detail;
@@ -176,13 +187,7 @@ TEST_F(FolderDialogTest, CallbackIsToldEachStepAndSteersTheBrowser) {
         HWND tree = ::GetDlgItem(dialog, kFolderTreeId);
         HWND ok = ::GetDlgItem(dialog, IDOK);
         // Up from beta is Alpha, which the callback will not have chosen.
-        ::SetFocus(tree);
-        corvale::user::PressKey(VK_UP);
-        MSG msg;
-        for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
+        PressKeyIn(tree, VK_UP);
         EXPECT_EQ(ItemText(dialog, kFolderEditId), Path("Alpha"));
         EXPECT_FALSE(::IsWindowEnabled(ok)) << "BFFM_ENABLEOK FALSE greys OK";
         ::SendMessage(dialog, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(Path("beta").c_str()));
@@ -298,13 +303,7 @@ TEST_F(FolderDialogTest, TheTreeShowsTheSystemsPicturesOfTheDiskAndItsFolders) {
         EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessage(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), system)
             << "the tree shows the system's small image list";
         // The person moves from Alpha down to beta with the keyboard.
-        ::SetFocus(tree);
-        corvale::user::PressKey(VK_DOWN);
-        MSG msg;
-        for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
+        PressKeyIn(tree, VK_DOWN);
         HTREEITEM top = Next(tree, TVGN_ROOT, nullptr);
         HTREEITEM home = Next(tree, TVGN_NEXT, top);
         HTREEITEM mine = ChildNamed(tree, home, m_root.filename().string());
