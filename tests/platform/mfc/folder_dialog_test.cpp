@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -280,7 +281,7 @@ TEST_F(FolderDialogTest, NewFolderIsMadeAndNamedInTheTree) {
 // label, where the tree draws the item's picture.
 int FolderFacePixelsBeside(HWND tree, HTREEITEM item) {
     RECT label{};
-    *reinterpret_cast<HTREEITEM*>(&label) = item;
+    std::memcpy(&label, &item, sizeof item);  // the message takes the item at the rectangle's start
     if (!::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
         return 0;
     ::UpdateWindow(tree);
