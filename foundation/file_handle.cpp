@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/linux_path.h"
 #include "platform/core/saving_file.h"
 
 namespace {
@@ -13,8 +14,21 @@ const char kCorrupted[] = "File corrupted or unsupported format";
 
 }  // namespace
 
-CString ReserveSavingPath(const CString& path) {
-    return CString(corvale::ReserveSavingFile(std::string(path.GetString())).c_str());
+CString ReserveSavingPath(const CString& path, UINT newFileMode) {
+    return CString(corvale::ReserveSavingFile(std::string(path.GetString()), newFileMode).c_str());
+}
+
+BOOL ReplaceWithSavingPath(const CString& temporary, const CString& path) {
+    return corvale::ReplaceWithSavingFile(std::string(temporary.GetString()), std::string(path.GetString())) ? TRUE
+                                                                                                              : FALSE;
+}
+
+CString SavedFilePath(const CString& path) {
+    const std::string linuxPath = corvale::ToLinuxPath(std::string(path.GetString()));
+    std::string saved;
+    if (!corvale::SavedFileOf(linuxPath, saved) || saved == linuxPath)
+        return path;
+    return CString(saved.c_str());
 }
 
 CFileHandle::CFileHandle(const CString& path) : m_sPath(path) {
@@ -166,7 +180,7 @@ void CFileHandle::Close() {
     if (!written && m_sPendingPath.IsEmpty())
         Fail("Error writing to file", false);
     if (!m_sPendingPath.IsEmpty()) {
-        if (!flushed || !MoveFileEx(m_sPendingPath, m_sPath, MOVEFILE_REPLACE_EXISTING)) {
+        if (!flushed || !ReplaceWithSavingPath(m_sPendingPath, m_sPath)) {
             DiscardPending();
             Fail("Error writing to file", false);
         }

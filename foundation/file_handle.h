@@ -13,8 +13,21 @@
 // Makes the save's own temporary file beside `path`, which it writes before it replaces
 // `path` ("<path>.<process>-<n>.saving", created exclusively, so a second copy of the
 // program saving the same file never takes it); what killed saves of `path` left is
-// removed first once their process has ended. Empty when no file can be made there.
-CString ReserveSavingPath(const CString& path);
+// removed first once their process has ended. When `path` is a symbolic link the file
+// is made beside the file its links end at. `newFileMode` gives the permission bits of a
+// file that does not exist yet. Empty, with the last error set, when no file can be made
+// there (ERROR_ACCESS_DENIED when `path` refuses writing).
+CString ReserveSavingPath(const CString& path, UINT newFileMode = 0666);
+
+// Puts a written temporary file (of ReserveSavingPath, or one made beside SavedFilePath)
+// in place of the file a save of `path` replaces, with that file's permission bits, owner
+// and group. FALSE, with the last error set and the temporary file removed, when that
+// fails (ERROR_ACCESS_DENIED when the file refuses writing): the old file is untouched.
+BOOL ReplaceWithSavingPath(const CString& temporary, const CString& path);
+
+// The file a save of `path` writes: `path` itself, or the file its symbolic links end at
+// (which a save writes, leaving the links).
+CString SavedFilePath(const CString& path);
 
 class CFileHandle {
 public:

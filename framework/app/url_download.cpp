@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "foundation/file_handle.h"
+
 namespace {
 
 // The body is read in pieces of this size; the bound is checked before each is kept.
@@ -166,11 +168,13 @@ CString DownloadUrlText(LPCTSTR url, LPCTSTR agent, LPCTSTR referrer, const UrlD
 
 HANDLE CreateDownloadTemporary(LPCTSTR fileName, CString& temporary) {
     if (fileName == nullptr || *fileName == '\0') return INVALID_HANDLE_VALUE;
+    // Made beside the file the download replaces: through a link, the file it ends at.
+    const CString besides = SavedFilePath(fileName);
     std::random_device source;
     // A name taken meanwhile (or a link planted under it) only costs another draw.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const unsigned long long high = source(), low = source();
-        temporary.Format("%s.%08llx%08llx.download", fileName, high & 0xFFFFFFFFull, low & 0xFFFFFFFFull);
+        temporary.Format("%s.%08llx%08llx.download", besides.GetString(), high & 0xFFFFFFFFull, low & 0xFFFFFFFFull);
         HANDLE handle = CreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
     }
@@ -194,7 +198,7 @@ BOOL DownloadUrlToFile(LPCTSTR url, LPCTSTR fileName, LPCTSTR agent, LPCTSTR ref
         {}, result);
     const bool flushed = fetched && FlushFileBuffers(handle);
     CloseHandle(handle);
-    if (flushed && MoveFileEx(temporary, fileName, MOVEFILE_REPLACE_EXISTING)) return TRUE;
+    if (flushed) return ReplaceWithSavingPath(temporary, fileName);
     DeleteFile(temporary);
     return FALSE;
 }

@@ -21,8 +21,5 @@ bool WriteTextFileReplacing(const CString& path, const std::function<void(CStdio
         ::DeleteFile(temporary);
         return false;
     }
-    if (::MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    ::DeleteFile(temporary);
-    return false;
+    return ReplaceWithSavingPath(temporary, path) != FALSE;
 }

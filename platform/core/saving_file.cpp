@@ -20,6 +20,10 @@ namespace corvale {
 namespace {
 
 constexpr char kSavingSuffix[] = ".saving";
+// Links followed before a chain counts as a loop: what the system itself follows.
+constexpr int kMaxLinkHops = 40;
+// While written, a replacement is its owner's alone: the old file may have been private.
+constexpr mode_t kPrivateMode = 0600;
 // Names tried before a save gives up: each one taken is another save's, running.
 constexpr int kMaxAttempts = 1000;
 
@@ -88,18 +92,77 @@ bool IsAbandonedSavingFile(const std::string& name, const std::string& targetNam
     return !ProcessRuns(pid);
 }
 
-std::string ReserveSavingFile(const std::string& target) {
+bool SavedFileOf(const std::string& path, std::string& saved) {
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return false;
+            saved = current;  // a new file, or the missing end of a link: written there
+            return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            saved = current;
+            return true;
+        }
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0)
+            return false;
+        link.resize(static_cast<std::size_t>(length));
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        if (link[0] == '/') {
+            current = link;
+        } else {
+            std::string folder;
+            std::string name;
+            SplitPath(current, folder, name);
+            current = folder + link;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool RefusesWriting(const std::string& path, const struct stat& info) {
+    if (!(info.st_mode & S_IWUSR))
+        return true;
+    // The administrator may write whatever the owner may; anyone else is asked as the
+    // system asks (mode bits and access lists).
+    return ::geteuid() != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+std::string ReserveSavingFile(const std::string& target, unsigned newFileMode) {
+    const std::string linuxTarget = ToLinuxPath(target);
+    std::string saved;
+    if (!SavedFileOf(linuxTarget, saved)) {
+        SetLastErrorFromErrno();
+        return {};
+    }
+    struct stat old {};
+    const bool replaces = ::stat(saved.c_str(), &old) == 0;
+    if (replaces && (S_ISDIR(old.st_mode) || RefusesWriting(saved, old))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    // The name handed back keeps the caller's form unless a link led elsewhere.
+    const std::string base = saved == linuxTarget ? target : saved;
     std::string folder;
     std::string name;
-    SplitPath(ToLinuxPath(target), folder, name);
+    SplitPath(saved, folder, name);
     RemoveAbandoned(folder, name);
+    const mode_t mode = replaces ? kPrivateMode : static_cast<mode_t>(newFileMode & 07777);
     const std::string own = "." + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string suffix = own + std::to_string(g_nextNumber++) + kSavingSuffix;
-        const int fd = ::open((folder + name + suffix).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::open((folder + name + suffix).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);
-            return target + suffix;
+            return base + suffix;
         }
         if (errno != EEXIST) {
             SetLastErrorFromErrno();
@@ -108,6 +171,34 @@ std::string ReserveSavingFile(const std::string& target) {
     }
     SetLastError(ERROR_FILE_EXISTS);
     return {};
+}
+
+bool ReplaceWithSavingFile(const std::string& temporary, const std::string& target) {
+    const std::string written = ToLinuxPath(temporary);
+    auto fail = [&](DWORD error) {
+        ::unlink(written.c_str());
+        SetLastError(error);
+        return false;
+    };
+    std::string saved;
+    if (!SavedFileOf(ToLinuxPath(target), saved))
+        return fail(WinErrorFromErrno(errno));
+    struct stat old {};
+    if (::lstat(saved.c_str(), &old) == 0 && !S_ISLNK(old.st_mode)) {
+        if (S_ISDIR(old.st_mode) || RefusesWriting(saved, old))
+            return fail(ERROR_ACCESS_DENIED);
+        // Owner first: a change of owner may clear the set-id bits the mode then restores.
+        // Who may not give a file away keeps it, and only the group is tried.
+        if (::chown(written.c_str(), old.st_uid, old.st_gid) != 0 &&
+            ::chown(written.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // The process may set neither: the new file stays the saver's own.
+        }
+        if (::chmod(written.c_str(), old.st_mode & 07777) != 0)
+            return fail(WinErrorFromErrno(errno));
+    }
+    if (::rename(written.c_str(), saved.c_str()) != 0)
+        return fail(WinErrorFromErrno(errno));
+    return true;
 }
 
 }  // namespace corvale

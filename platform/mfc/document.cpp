@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
@@ -193,12 +192,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         e->Delete();
         return FALSE;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        CFileException renameError(CFileException::accessDenied, -1, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &renameError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    if (!corvale::ReplaceWithSavingFile(temporary, target)) {
+        const auto error = static_cast<LONG>(::GetLastError());
+        CFileException replaceError(CFileException::OsErrorToException(error), error, lpszPathName);
+        ReportSaveLoadException(lpszPathName, &replaceError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

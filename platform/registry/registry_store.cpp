@@ -359,7 +359,7 @@ void RegistryStore::KeepDamagedFile(const HiveState& state) {
     if (!old)
         return;
     const std::string keep = state.path + ".bad";
-    const std::string temporary = ReserveSavingFile(keep);
+    const std::string temporary = ReserveSavingFile(keep, 0600);
     if (temporary.empty())
         return;
     int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
@@ -367,13 +367,14 @@ void RegistryStore::KeepDamagedFile(const HiveState& state) {
         ::unlink(temporary.c_str());
         return;
     }
-    ::fchmod(fd, 0600);
     bool written = WriteAll(fd, *old) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), keep.c_str()) != 0) {
+    if (!written) {
         ::unlink(temporary.c_str());
         return;
     }
+    if (!ReplaceWithSavingFile(temporary, keep))
+        return;
     const std::string message = "Registry: " + state.path +
                                 " held lines that could not be read; the file as it was is kept in " + keep + "\n";
     OutputDebugString(message.c_str());
@@ -414,10 +415,12 @@ bool RegistryStore::Save(Hive hive, HiveState& state) {
     });
     written = written && out.Flush() && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), state.path.c_str()) != 0) {
+    if (!written) {
         ::unlink(temporary.c_str());
         return false;
     }
+    if (!ReplaceWithSavingFile(temporary, state.path))
+        return false;
     SyncFolder(state.path);
     state.seen = Signature(state.path);
     state.damaged = false;

@@ -112,21 +112,21 @@ bool WriteStoreIndex(const std::string& path, const std::vector<StoreRecord>& re
     if (!EnsureFolder(ParentFolder(path))) return false;
     // Each write its own file: another copy of the program writing the same store at
     // the same time neither cuts nor deletes this one, and a reader sees one whole file.
-    const std::string temporary = ReserveSavingFile(path);
+    // A store is private to its user when first made; later writes keep what it became.
+    const std::string temporary = ReserveSavingFile(path, 0600);
     if (temporary.empty()) return false;
     int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    ::fchmod(fd, 0600);
     bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written) {
         ::unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return ReplaceWithSavingFile(temporary, path);
 }
 
 std::string StoreNumber(std::int64_t value) { return std::to_string(value); }
