@@ -73,6 +73,13 @@ private:
     bool m_bShown = false;
 };
 
+// "1 URL", "2 URLs": a count of addresses as a sentence says it.
+CString UrlCount(LONGLONG count) {
+    CString text;
+    text.Format(count == 1 ? "%I64d URL" : "%I64d URLs", count);
+    return text;
+}
+
 int PercentOf(ULONGLONG part, ULONGLONG whole) {
     return whole > 0 ? static_cast<int>(std::min<ULONGLONG>(part, whole) * 100 / whole) : 0;
 }
@@ -550,8 +557,8 @@ void CDlgPageEditXML::ReadSitemap(const CString& source, const ReadingMaker& mak
         pReading = makeReading(&CDlgPageEditXML::ReadingMayGoOn, [&](INT_PTR records, std::size_t read,
                                                                      std::size_t total) {
             CString line;
-            line.Format("Reading the site map from %s: %I64d URLs so far (%d%%)", static_cast<LPCTSTR>(source),
-                        static_cast<LONGLONG>(records), PercentOf(read, total));
+            line.Format("Reading the site map from %s: %s so far (%d%%)", static_cast<LPCTSTR>(source),
+                        static_cast<LPCTSTR>(UrlCount(records)), PercentOf(read, total));
             status.Show(line);
         });
     }
@@ -583,13 +590,13 @@ void CDlgPageEditXML::ReadSitemap(const CString& source, const ReadingMaker& mak
     }
     // Part of a sitemap replaces the list only when the user says so.
     if (!reading.IsComplete()) {
-        const LPCTSTR noun = count == 1 ? "URL" : "URLs";
         CString question;
         question.Format("Reading %s stopped at line %I64u, where the text is no longer a site map the program can "
-                        "read: %I64d %s were read before it.%s\n\nReplace the URL list with these %I64d %s? No "
-                        "keeps the list as it is.",
-                        static_cast<LPCTSTR>(source), stopLine, count, noun, static_cast<LPCTSTR>(dropped), count,
-                        noun);
+                        "read: %s %s read before it.%s\n\nReplace the URL list with %s %s? No keeps the list as it "
+                        "is.",
+                        static_cast<LPCTSTR>(source), stopLine, static_cast<LPCTSTR>(UrlCount(count)),
+                        count == 1 ? "was" : "were", static_cast<LPCTSTR>(dropped), count == 1 ? "this" : "these",
+                        static_cast<LPCTSTR>(UrlCount(count)));
         if (QuestionWarningMessage(question) != IDYES) {
             reading.DeleteRecords([] { PumpMessages(); });
             return;
@@ -603,7 +610,8 @@ void CDlgPageEditXML::ReadSitemap(const CString& source, const ReadingMaker& mak
     reading.ReplaceLinksOf(*pDoc);
     {
         CStatusLine status;
-        m_sFillStatus.Format("Listing %I64d URLs read from %s", count, static_cast<LPCTSTR>(source));
+        m_sFillStatus.Format("Listing %s read from %s", static_cast<LPCTSTR>(UrlCount(count)),
+                             static_cast<LPCTSTR>(source));
         status.Show(m_sFillStatus);
         RefreshGrid();
         m_sFillStatus.Empty();
@@ -641,6 +649,10 @@ void CDlgPageEditXML::OnOpen() {
                        "Warning");
         return;
     }
+    if (const std::optional<CString> refusal = EncodingRefusal(path)) {
+        WarningMessage(*refusal, "Warning");
+        return;
+    }
     if (const std::optional<CString> refusal = MemoryRefusal(path, size)) {
         WarningMessage(*refusal, "Warning");
         return;
@@ -650,6 +662,28 @@ void CDlgPageEditXML::OnOpen() {
                                         const CSitemapReading::ShowProgress& showProgress) {
         return std::make_unique<CSitemapReading>(path, size, keepReading, showProgress);
     });
+}
+
+std::optional<CString> CDlgPageEditXML::EncodingRefusal(const CString& path) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return std::nullopt;  // the reading tells what is wrong with the file
+    char head[4] = {};
+    UINT got = 0;
+    try {
+        got = file.Read(head, sizeof head);
+    } catch (CException* e) {
+        e->Delete();
+        return std::nullopt;
+    }
+    const char* form = WideUnicodeFormOf(std::string_view(head, got));
+    if (form == nullptr)
+        return std::nullopt;
+    CString message;
+    message.Format("\"%s\" is not UTF-8 text: it is written in %s, which the program does not read. Nothing was "
+                   "read; the URL list is kept.",
+                   static_cast<LPCTSTR>(path), form);
+    return message;
 }
 
 std::optional<CString> CDlgPageEditXML::MemoryRefusal(const CString& path, ULONGLONG size) {

@@ -127,6 +127,9 @@ private:
     // The warning that a sitemap file would not fit in the memory this computer has
     // free, or nothing when it would. `size` is the file's size as looked at before.
     static std::optional<CString> MemoryRefusal(const CString& path, ULONGLONG size);
+    // Why the file at `path` is not read as a sitemap text when it is written in a
+    // Unicode form the reader does not take.
+    static std::optional<CString> EncodingRefusal(const CString& path);
     // The sitemap text of the list after the grid's edits.
     CString SitemapText();
 };

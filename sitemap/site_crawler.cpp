@@ -65,8 +65,9 @@ CString FailureReason(const CCrawlPage& page) {
     if (!page.refusedRedirect.IsEmpty()) {
         reason = "it redirects outside the site, to " + page.refusedRedirect;
     } else if (page.error != 0) {
-        const char* text = corvale::net::InternetErrorText(page.error);
-        if (text != nullptr)
+        // The text the internet classes give their error, a system error's text included.
+        char text[512] = "";
+        if (CInternetException(page.error).GetErrorMessage(text, sizeof text))
             reason = text;
         else
             reason.Format("error %u", static_cast<unsigned>(page.error));

@@ -392,6 +392,18 @@ void CSitemapReading::ReplaceLinksOf(CCorvaleDoc& doc) {
     doc.SetModifiedFlag(TRUE);
 }
 
+const char* WideUnicodeFormOf(std::string_view head) {
+    using namespace std::string_view_literals;
+    // The four-byte forms first: a UTF-32 little-endian mark begins with UTF-16's.
+    for (std::string_view start : {"\xFF\xFE\0\0"sv, "\0\0\xFE\xFF"sv, "<\0\0\0"sv, "\0\0\0<"sv})
+        if (head.substr(0, start.size()) == start)
+            return "UTF-32";
+    for (std::string_view start : {"\xFF\xFE"sv, "\xFE\xFF"sv, "<\0"sv, "\0<"sv})
+        if (head.substr(0, start.size()) == start)
+            return "UTF-16";
+    return nullptr;
+}
+
 ULONGLONG EstimateSitemapReadingBytes(std::string_view head, ULONGLONG fileSize) {
     // What a listed URL holds besides its texts: the record with its five strings and its
     // place in the list, and the grid's row of five cells with the row's own array.

@@ -72,6 +72,12 @@ private:
     std::size_t m_nDropped = 0;
 };
 
+// The Unicode form other than UTF-8 a text beginning with `head` is written in: "UTF-32"
+// or "UTF-16" when it starts with that form's byte order mark or with the zero bytes
+// that form gives an XML text's first character; null for any other text, which the
+// reader takes as UTF-8.
+const char* WideUnicodeFormOf(std::string_view head);
+
 // The bytes of a sitemap file's start that EstimateSitemapReadingBytes looks at.
 constexpr std::size_t kSitemapHeadBytes = 1024 * 1024;
 

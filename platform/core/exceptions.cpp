@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "platform/core/win_error.h"
 
 namespace {
 
@@ -71,11 +74,8 @@ BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpC
 }
 
 int CException::ReportError(UINT nType, UINT nMessageID) {
-    char message[512];
-    CString text;
-    if (GetErrorMessage(message, sizeof message, nullptr))
-        text = message;
-    else if (nMessageID == 0 || !text.LoadString(nMessageID))
+    CString text = corvale::WholeErrorMessage(*this);
+    if (text.IsEmpty() && (nMessageID == 0 || !text.LoadString(nMessageID)))
         text = kNoMessage;
     return g_reportError(text, nType);
 }
@@ -227,6 +227,10 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
         "The disk is full while accessing %1.",
         "An attempt was made to access %1 past its end.",
     };
+    // The system's error says more than the cause can: a name whose links loop.
+    if (m_lOsError == ERROR_CANT_RESOLVE_FILENAME)
+        return CopyMessage(WithFileName("%1 cannot be reached: its symbolic links form a loop.", m_strFileName),
+                           lpszError, nMaxError, pnHelpContext);
     int cause = m_cause >= 0 && m_cause <= endOfFile ? m_cause : genericException;
     CString text = WithFileName(kTexts[cause], m_strFileName);
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
@@ -273,3 +277,23 @@ void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {
     throw new CArchiveException(cause, lpszArchiveName);
 }
+
+namespace corvale {
+
+CString WholeErrorMessage(const CException& e) {
+    // A message that fills the buffer to its last byte may have been cut: ask again with
+    // a larger one.
+    constexpr UINT kFirstSize = 512;
+    constexpr UINT kLargestSize = 1u << 20;
+    std::vector<char> buffer(kFirstSize);
+    for (;;) {
+        buffer[0] = 0;
+        if (!e.GetErrorMessage(buffer.data(), static_cast<UINT>(buffer.size()), nullptr))
+            return CString();
+        if (std::strlen(buffer.data()) + 1 < buffer.size() || buffer.size() >= kLargestSize)
+            return CString(buffer.data());
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace corvale

@@ -128,3 +128,11 @@ public:
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
+
+namespace corvale {
+
+// The whole of an exception's message however long it is (a file name in it may be
+// thousands of bytes); empty when the exception has none.
+CString WholeErrorMessage(const CException& e);
+
+}  // namespace corvale

@@ -647,6 +647,10 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     const std::string path = ToLinuxPath(lpFileName);
     struct stat before;
     const bool existed = ::stat(path.c_str(), &before) == 0;
+    // A name the system cannot follow (links in a loop, a folder it may not search, a
+    // name too long) is not a missing one: its own error tells why.
+    if (!existed && errno != ENOENT)
+        return Fail(ErrorForPath(errno, path), INVALID_HANDLE_VALUE);
     if (existed) {
         if (S_ISDIR(before.st_mode))
             return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);

@@ -83,20 +83,6 @@ BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const
             if (!ext.empty() && ext.find('*') == std::string::npos)
                 name += "." + ext;
         }
-        if (bOpen && (lpofn->Flags & OFN_FILEMUSTEXIST) && !FileExists(name.c_str())) {
-            CString prompt;
-            prompt.Format("%s\nFile not found.\nCheck the file name and try again.", name.c_str());
-            AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Open",
-                              kMbOk | kMbIconExclamation);
-            return FALSE;
-        }
-        if (!bOpen && (lpofn->Flags & OFN_OVERWRITEPROMPT) && FileExists(name.c_str())) {
-            CString prompt;
-            prompt.Format("%s already exists.\nDo you want to replace it?", name.c_str());
-            if (AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Save As",
-                                  kMbYesNo | kMbIconExclamation) != kIdYes)
-                return FALSE;
-        }
     }
 
     std::string result;
@@ -117,6 +103,7 @@ BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const
         if (explorer)
             result.push_back('\0');
     }
+    // A choice the caller's buffer cannot hold is refused before any question about it.
     if (!lpofn->lpstrFile || result.size() > lpofn->nMaxFile) {
         g_lastCommonDialogError = FNERR_BUFFERTOOSMALL;
         // The first two bytes tell the size needed, as the system's dialog does.
@@ -125,6 +112,22 @@ BOOL corvale::mfc::ApplyFileDialogAnswer(LPOPENFILENAME lpofn, BOOL bOpen, const
             std::memcpy(lpofn->lpstrFile, &needed, sizeof needed);
         }
         return FALSE;
+    }
+    for (const std::string& name : names) {
+        if (bOpen && (lpofn->Flags & OFN_FILEMUSTEXIST) && !FileExists(name.c_str())) {
+            CString prompt;
+            prompt.Format("%s\nFile not found.\nCheck the file name and try again.", name.c_str());
+            AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Open",
+                              kMbOk | kMbIconExclamation);
+            return FALSE;
+        }
+        if (!bOpen && (lpofn->Flags & OFN_OVERWRITEPROMPT) && FileExists(name.c_str())) {
+            CString prompt;
+            prompt.Format("%s already exists.\nDo you want to replace it?", name.c_str());
+            if (AfxShowMessageBox(lpofn->hwndOwner, prompt, lpofn->lpstrTitle ? lpofn->lpstrTitle : "Save As",
+                                  kMbYesNo | kMbIconExclamation) != kIdYes)
+                return FALSE;
+        }
     }
     std::memcpy(lpofn->lpstrFile, result.data(), result.size());
     if (names.size() == 1) {

@@ -77,6 +77,10 @@ public:
     explicit CCommonDialog(CWnd* pParentWnd);
 };
 
+// The longest path the system takes, with its ending NUL: the class library's file
+// dialogs hand back any path that can be opened, not only the short ones of old.
+inline constexpr DWORD kLongestPathBytes = 4096;
+
 class CFileDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -112,7 +116,7 @@ protected:
     CString m_strFilter;      // the filter with its "|" turned into NULs
     CString m_strDefExt;
     char m_szFileTitle[64];
-    char m_szFileName[260];
+    char m_szFileName[kLongestPathBytes];
 };
 
 // ---- colours ----

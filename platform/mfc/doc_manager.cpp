@@ -179,7 +179,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     if (!defaultExt.IsEmpty())
         dlgFile.m_ofn.lpstrDefExt = defaultExt;
     dlgFile.m_ofn.lpstrTitle = title;
-    char buffer[260] = {};
+    char buffer[kLongestPathBytes] = {};
     std::strncpy(buffer, fileName, sizeof buffer - 1);
     dlgFile.m_ofn.lpstrFile = buffer;
     dlgFile.m_ofn.nMaxFile = sizeof buffer;

@@ -215,9 +215,8 @@ void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOO
         AfxMessageBox(prompt, kMbIconExclamation, nIDPDefault);
         return;
     }
-    char message[512] = {};
-    if (e && e->GetErrorMessage(message, sizeof message))
-        prompt = message;
+    if (e)
+        prompt = corvale::WholeErrorMessage(*e);
     if (prompt.IsEmpty()) {
         if (nIDPDefault == AFX_IDP_INVALID_FILENAME || !lpszPathName)
             prompt = AfxLoadFrameworkString(bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);

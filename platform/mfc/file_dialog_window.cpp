@@ -13,6 +13,7 @@
 #include "platform/controls/api.h"
 #include "platform/core/codepage.h"
 #include "platform/core/program_paths.h"
+#include "platform/mfc/afx_helpers.h"
 #include "platform/registry/api.h"
 #include "platform/shell/file_info.h"
 #include "platform/user/api.h"
@@ -478,6 +479,18 @@ void Accept(FileDialog* d, const std::vector<std::string>& paths) {
         ofn->nFilterIndex = savedFilterIndex;
     };
     if (!ok) {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+            // The caller could not take the path back: the person hears why and chooses again.
+            restore();
+            SetCommonDialogError(0);
+            CString prompt;
+            prompt.Format("%s\nThe path is too long: this program takes a path of at most %lu bytes.\nChoose a "
+                          "shorter path or file name.",
+                          answer.c_str(), static_cast<unsigned long>(ofn->nMaxFile - 1));
+            AfxShowMessageBox(d->dialog, prompt, ofn->lpstrTitle ? ofn->lpstrTitle : (d->open ? "Open" : "Save As"),
+                              kMbOk | kMbIconExclamation);
+            return;
+        }
         if (CommDlgExtendedError() != 0) {
             d->outcome = FileDialogOutcome::Refused;
             EndDialog(d->dialog, IDABORT);

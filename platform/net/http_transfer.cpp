@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/win_error.h"
 #include "platform/net/wininet_defs.h"
 
 namespace corvale::net {
@@ -554,11 +555,25 @@ bool HttpTransfer::State::Pump(bool (*ready)(const State&)) {
 }
 
 DWORD HttpTransfer::State::ErrorFromResult(CURLcode code) const {
-    switch (code) {
+    TransferEnd end;
+    // Reached, and no status line yet of the answer being read (one of a redirect
+    // followed stays until the next answer's replaces it).
+    end.answerStarted = connected;
+    end.statusLineRead = pendingStatus != 0 || headersFinal;
+    end.headersRead = headersFinal;
+    if (code == CURLE_PEER_FAILED_VERIFICATION) curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &end.verifyResult);
+    return InternetErrorOfTransfer(code, end);
+}
+
+DWORD InternetErrorOfTransfer(int curlCode, const TransferEnd& end) {
+    switch (static_cast<CURLcode>(curlCode)) {
     case CURLE_OK:
         return 0;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+        // The server was reached over HTTP and answered without a status line: an
+        // HTTP/0.9 answer, which is no longer taken. Otherwise the URL's scheme is unknown.
+        return end.answerStarted && !end.statusLineRead ? ERROR_HTTP_DOWNLEVEL_SERVER
+                                                        : ERROR_INTERNET_UNRECOGNIZED_SCHEME;
     case CURLE_URL_MALFORMAT:
         return ERROR_INTERNET_INVALID_URL;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -570,12 +585,10 @@ DWORD HttpTransfer::State::ErrorFromResult(CURLcode code) const {
         return ERROR_INTERNET_TIMEOUT;
     case CURLE_TOO_MANY_REDIRECTS:
         return ERROR_HTTP_REDIRECT_FAILED;
-    case CURLE_PEER_FAILED_VERIFICATION: {
+    case CURLE_PEER_FAILED_VERIFICATION:
         // The verification result tells a chain that ends in no trusted authority from
         // a certificate that is out of date or names another host.
-        long verify = 0;
-        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
-        switch (verify) {
+        switch (end.verifyResult) {
         case 2: case 18: case 19: case 20: case 21: case 24: case 27: case 28:
             return ERROR_INTERNET_INVALID_CA;
         case 9: case 10: case 13: case 14:
@@ -587,7 +600,6 @@ DWORD HttpTransfer::State::ErrorFromResult(CURLcode code) const {
         default:
             return ERROR_INTERNET_SEC_INVALID_CERT;
         }
-    }
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
@@ -606,7 +618,9 @@ DWORD HttpTransfer::State::ErrorFromResult(CURLcode code) const {
     case CURLE_ABORTED_BY_CALLBACK:
         return ERROR_INTERNET_OPERATION_CANCELLED;
     case CURLE_OUT_OF_MEMORY:
-        return 8;  // ERROR_NOT_ENOUGH_MEMORY
+        // While the answer's headers arrive this is a header line over the length libcurl
+        // takes: an answer the layer cannot read, not a computer out of memory.
+        return end.answerStarted && !end.headersRead ? ERROR_HTTP_INVALID_SERVER_RESPONSE : ERROR_NOT_ENOUGH_MEMORY;
     default:
         return ERROR_INTERNET_CONNECTION_ABORTED;
     }

@@ -80,6 +80,18 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// What is known of a transfer when libcurl ends it.
+struct TransferEnd {
+    bool answerStarted = false;  // the server was reached
+    bool statusLineRead = false; // an HTTP/1.x status line came
+    bool headersRead = false;    // the whole header of the final answer came
+    long verifyResult = 0;       // the certificate check's result
+};
+
+// The error the layer reports for a transfer that libcurl ended with `curlCode`. Every
+// error it gives has a text (InternetErrorText).
+DWORD InternetErrorOfTransfer(int curlCode, const TransferEnd& end);
+
 // The name of an HTTP(S) URL's scheme decides its default port and transport.
 bool IsSecureUrl(const std::string& url);
 

@@ -38,12 +38,16 @@ constexpr ErrorText kErrorTexts[] = {
     {ERROR_INTERNET_SEC_CERT_CN_INVALID, "The host name in the certificate does not match the server."},
     {ERROR_INTERNET_INVALID_CA, "The certificate authority is invalid or not trusted."},
     {ERROR_HTTP_HEADER_NOT_FOUND, "The requested header was not found."},
+    {ERROR_HTTP_DOWNLEVEL_SERVER, "The server did not answer in HTTP/1.x: its answer had no status line or headers."},
     {ERROR_HTTP_INVALID_SERVER_RESPONSE, "The server returned an invalid or unrecognized response."},
     {ERROR_HTTP_INVALID_QUERY_REQUEST, "The request for HTTP header information is invalid."},
     {ERROR_HTTP_REDIRECT_FAILED, "The HTTP redirect request failed."},
     {ERROR_INTERNET_SECURITY_CHANNEL_ERROR, "An error occurred in the secure channel."},
     {ERROR_INTERNET_SEC_INVALID_CERT, "The certificate is invalid."},
     {ERROR_INTERNET_SEC_CERT_REVOKED, "The certificate has been revoked."},
+    {ERROR_INTERNET_HTTP_TO_HTTPS_ON_REDIR, "The page redirects from HTTP to HTTPS, which is not allowed here."},
+    {ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR, "The page redirects from HTTPS to HTTP, which is not allowed here."},
+    {ERROR_NOT_ENOUGH_MEMORY, "There is not enough memory to complete the operation."},
 };
 
 }  // namespace

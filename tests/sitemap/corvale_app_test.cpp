@@ -23,6 +23,7 @@
 #include "sitemap/main_frame.h"
 #include "tests/sitemap/corvale_app_fixture.h"
 #include "tests/sitemap/sitemap_test_support.h"
+#include "tests/support/net/raw_answer_server.h"
 #include "tests/support/net/test_http_server.h"
 #include "tests/support/temp_home.h"
 
@@ -310,11 +311,19 @@ struct FailedStartCase {
 
 TEST_F(CorvaleCrawlTest, AStartPageThatCannotBeCrawledIsReported) {
     ASSERT_TRUE(Start());
+    // Answers no HTTP/1.x server sends: the body alone, and a header over what is read.
+    corvale::test::RawAnswerServer oldServer("<html><a href=\"/a.html\">a</a></html>\n");
+    corvale::test::RawAnswerServer hugeHeaderServer("HTTP/1.1 302 Found\r\nLocation: /" +
+                                                      std::string(1 << 20, 'a') + "\r\nContent-Length: 0\r\n\r\n");
     const FailedStartCase cases[] = {
         {"unreachable", "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/",
          "A connection with the server could not be established.", nullptr},
         {"missing", m_server->url("/missing/"), "the server answered with status 404.", "Not found URLs for Site Maps"},
         {"not HTML", m_server->url("/status/200"), "the page is not HTML (text/plain).", nullptr},
+        {"not HTTP/1.x", oldServer.url("/"),
+         "The server did not answer in HTTP/1.x: its answer had no status line or headers.", nullptr},
+        {"a header too large to read", hugeHeaderServer.url("/"),
+         "The server returned an invalid or unrecognized response.", nullptr},
     };
     for (const FailedStartCase& c : cases) {
         corvale::user::ResetAnswers();

@@ -996,6 +996,59 @@ TEST_F(EditPageTest, AReadingThatStopsEarlyReplacesTheListOnlyWhenTheUserAccepts
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(EditPageTest, OneUrlReadBeforeAStopIsCountedInTheSingular) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-one");
+    const std::string map = folder + "/one.xml";
+    sitemap_test::WriteFileBytes(map, "<urlset>\n<url><loc>http://r.test/a</loc></url>\n<url><loc>http://r.test/c"
+                                      "</loc><x></url>\n</urlset>\n");
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
+    corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
+    g_pEditPage->OnOpen();
+    EXPECT_EQ(LastMessage(), "Reading \"" + map + "\" stopped at line 3, where the text is no longer a site map the "
+                             "program can read: 1 URL was read before it.\n\nReplace the URL list with this 1 URL? "
+                             "No keeps the list as it is.");
+    EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EditPageTest, ASitemapInUtf16OrUtf32IsRefusedAsNotUtf8) {
+    Fill(2);
+    const std::string folder = corvale::test::MakeTempFolder("edit-open-wide");
+    const std::string xml = "<urlset><url><loc>http://w.test/a</loc></url></urlset>";
+    auto widened = [&](std::size_t width, bool bigEndian, const std::string& mark) {
+        std::string text = mark;
+        for (char c : xml) {
+            std::string unit(width, '\0');
+            unit[bigEndian ? width - 1 : 0] = c;
+            text += unit;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* form;
+    } cases[] = {
+        {"UTF-16 little-endian with its mark", widened(2, false, "\xFF\xFE"), "UTF-16"},
+        {"UTF-16 big-endian without a mark", widened(2, true, ""), "UTF-16"},
+        {"UTF-32 little-endian with its mark", widened(4, false, std::string("\xFF\xFE\0\0", 4)), "UTF-32"},
+        {"UTF-32 big-endian without a mark", widened(4, true, ""), "UTF-32"},
+    };
+    for (const Case& c : cases) {
+        const std::string map = folder + "/wide.xml";
+        sitemap_test::WriteFileBytes(map, c.bytes);
+        corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, {}});
+        g_pEditPage->OnOpen();
+        EXPECT_EQ(LastMessage(), "\"" + map + "\" is not UTF-8 text: it is written in " + c.form +
+                                     ", which the program does not read. Nothing was read; the URL list is kept.")
+            << c.name;
+        EXPECT_EQ(Urls(*g_pCorvaleDoc), (std::vector<std::string>{"http://s.test/u0", "http://s.test/u1"})) << c.name;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(EditPageTest, SaveToXmlRemovesTheTemporaryFileAKilledSaveLeft) {
     Fill(1);
     const std::string folder = corvale::test::MakeTempFolder("edit-save-leftover");

@@ -279,6 +279,42 @@ TEST_F(DocumentFlowTest, OpeningAMissingFileTellsTheUserAndLeavesTheDocument) {
     EXPECT_EQ(corvale::user::ModalRecords().size(), 1u);
 }
 
+TEST_F(DocumentFlowTest, AFailedOpenOrSaveNamesItsCauseWithTheWholePath) {
+    // Folders deep enough that the path alone is longer than a message buffer of old.
+    std::filesystem::path deep = m_folder;
+    for (int level = 0; level < 6; ++level)
+        deep /= std::string(100, static_cast<char>('a' + level));
+    std::filesystem::create_directories(deep);
+    std::filesystem::create_symlink("loop-b.qxm", m_folder / "loop-a.qxm");
+    std::filesystem::create_symlink("loop-a.qxm", m_folder / "loop-b.qxm");
+    std::filesystem::create_symlink("looping", m_folder / "looping");
+    const std::string missing = (deep / "missing.qxm").string();
+    const std::string loop = (m_folder / "loop-a.qxm").string();
+    const std::string inLoop = (m_folder / "looping" / "site.qxm").string();
+    struct Case {
+        const char* what;
+        bool saving;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"a missing file with a long path", false, missing, missing + " was not found."},
+        {"a file whose links loop", false, loop, loop + " cannot be reached: its symbolic links form a loop."},
+        {"a save into a folder whose link loops", true, inLoop,
+         inLoop + " cannot be reached: its symbolic links form a loop."},
+    };
+    m_app->OnFileNew();
+    for (const Case& c : cases) {
+        corvale::user::ResetAnswers();
+        corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
+        if (c.saving)
+            EXPECT_FALSE(Document()->OnSaveDocument(c.path.c_str())) << c.what;
+        else
+            EXPECT_EQ(m_app->OpenDocumentFile(c.path.c_str()), nullptr) << c.what;
+        ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << c.what;
+        EXPECT_EQ(corvale::user::ModalRecords()[0].text, c.message) << c.what;
+    }
+}
+
 TEST_F(DocumentFlowTest, CommandsGoToTheViewThenDocumentThenFrameThenApplication) {
     m_app->OnFileNew();
     struct Case {

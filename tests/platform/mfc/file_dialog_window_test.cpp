@@ -304,12 +304,49 @@ TEST_F(FileDialogWindowTest, ASaveDialogHasNoReadOnlyBox) {
     }
 }
 
-TEST_F(FileDialogWindowTest, AChoiceTooLongForTheBufferEndsTheDialogWithTheError) {
+TEST_F(FileDialogWindowTest, AChoiceTooLongForTheBufferIsRefusedInTheDialogWithTheReason) {
+    // The system's dialog ends with FNERR_BUFFERTOOSMALL here, as if the person had
+    // cancelled; this one says why and lets the person choose again.
     Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
     m_ofn.nMaxFile = 8;
-    EXPECT_FALSE(Run(TRUE, [&](HWND dialog) { TypeAndEnter(dialog, "alpha.xml"); }));
-    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    bool stayed = false;
+    EXPECT_FALSE(Run(TRUE, [&](HWND dialog) {
+        corvale::user::QueueAnswer(ModalKind::MessageBox, ScriptedAnswer{IDOK, ""});
+        TypeAndEnter(dialog, "alpha.xml");
+        stayed = IsWindowVisible(dialog) != FALSE;
+        corvale::user::PressKey(VK_ESCAPE);
+        Pump(dialog);
+    }));
+    EXPECT_TRUE(stayed) << "the dialog stays open for another choice";
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "the person cancelled; nothing failed";
+    std::vector<std::string> boxes;
+    for (const auto& record : corvale::user::ModalRecords())
+        if (record.kind == ModalKind::MessageBox)
+            boxes.push_back(record.text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{m_folder + "/alpha.xml\nThe path is too long: this program takes a "
+                                               "path of at most 7 bytes.\nChoose a shorter path or file name."}));
     EXPECT_EQ(m_buffer[7], '\0') << "nothing is written past the buffer the caller gave";
+}
+
+TEST_F(FileDialogWindowTest, APathLongerThanTheOldLimitIsTypedAndComesBackWhole) {
+    // A real folder tree over 260 bytes deep, chosen as a person would: the whole path typed.
+    std::string deep = m_folder;
+    for (char level = 'a'; level < 'e'; ++level)
+        deep += "/" + std::string(90, level);
+    std::filesystem::create_directories(deep);
+    CWnd owner;
+    owner.Attach(m_owner);
+    CFileDialog dlg(FALSE, "qxm", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, &owner);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    g_scenario = [&](HWND dialog) { TypeAndEnter(dialog, deep + "/site"); };
+    PostMessageA(m_owner, kRunScenario, 0, 0);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    g_scenario = nullptr;
+    owner.Detach();
+    EXPECT_EQ(std::string(dlg.GetPathName()), deep + "/site.qxm");
+    EXPECT_GT(deep.size(), 260u);
+    EXPECT_TRUE(corvale::user::ModalRecords().empty() ||
+                corvale::user::ModalRecords().back().kind != ModalKind::MessageBox);
 }
 
 TEST_F(FileDialogWindowTest, TheDialogHasTheControlsCodeReachesFor) {

@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/internet_exception.h"
 #include "platform/net/wininet_defs.h"
+#include "tests/support/net/raw_answer_server.h"
 #include "tests/support/net/https_server_test.h"
 #include "tests/support/net/test_http_server.h"
 
@@ -119,6 +121,49 @@ TEST_F(HttpTransferTest, UnusedPortCannotConnect) {
     HttpTransfer transfer("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/", "GET", {});
     EXPECT_FALSE(transfer.Send());
     EXPECT_EQ(transfer.LastError(), static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+}
+
+TEST_F(HttpTransferTest, AnswersThatAreNotHttpOneOrTooLargeToReadNameTheirCause) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        DWORD error;
+        const char* textHas;
+    } cases[] = {
+        {"HTTP/0.9: the body alone", "<html>no status line, no headers</html>\n", ERROR_HTTP_DOWNLEVEL_SERVER,
+         "HTTP/1.x"},
+        {"a Location header of a megabyte",
+         "HTTP/1.1 302 Found\r\nLocation: /" + std::string(1 << 20, 'a') + "\r\nContent-Length: 0\r\n\r\n",
+         ERROR_HTTP_INVALID_SERVER_RESPONSE, "response"},
+    };
+    for (const Case& c : cases) {
+        corvale::test::RawAnswerServer server(c.answer);
+        ASSERT_TRUE(server.running()) << c.name;
+        HttpTransfer transfer(server.url("/"), "GET", {});
+        EXPECT_FALSE(transfer.Send()) << c.name;
+        EXPECT_EQ(transfer.LastError(), c.error) << c.name;
+        char text[512] = "";
+        ASSERT_TRUE(CInternetException(transfer.LastError()).GetErrorMessage(text, sizeof text)) << c.name;
+        EXPECT_NE(std::string(text).find(c.textHas), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+TEST(InternetErrorOfTransferTest, EveryErrorTheLayerGivesHasAText) {
+    // Each of libcurl's results, at each point a transfer may end, and each certificate
+    // check result: whatever error comes of it, the user can be told what it means.
+    for (int code = 1; code < 200; ++code)
+        for (int point = 0; point < 4; ++point)
+            for (long verify : {0L, 2L, 9L, 23L, 50L}) {
+                TransferEnd end;
+                end.answerStarted = point >= 1;
+                end.statusLineRead = point >= 2;
+                end.headersRead = point >= 3;
+                end.verifyResult = verify;
+                const DWORD error = InternetErrorOfTransfer(code, end);
+                char text[512] = "";
+                EXPECT_TRUE(CInternetException(error).GetErrorMessage(text, sizeof text))
+                    << "libcurl's " << code << " gives " << error << ", which has no text";
+            }
 }
 
 TEST_F(HttpTransferTest, ServerThatNeverAnswersTimesOut) {
