@@ -1000,8 +1000,11 @@ TEST_F(EditPageTest, OneUrlReadBeforeAStopIsCountedInTheSingular) {
     Fill(2);
     const std::string folder = corvale::test::MakeTempFolder("edit-open-one");
     const std::string map = folder + "/one.xml";
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+        nested += "<x>";
     sitemap_test::WriteFileBytes(map, "<urlset>\n<url><loc>http://r.test/a</loc></url>\n<url><loc>http://r.test/c"
-                                      "</loc><x></url>\n</urlset>\n");
+                                      "</loc>" + nested + "</url>\n</urlset>\n");
     corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, map});
     corvale::user::QueueAnswer(ModalKind::MessageBox, {IDNO, {}});
     g_pEditPage->OnOpen();
