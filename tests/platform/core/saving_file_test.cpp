@@ -68,10 +68,11 @@ TEST_F(SavingFileTest, TheFileASaveWritesIsTheEndOfTheTargetsLinks) {
         std::string saved;
         const bool followed = corvale::SavedFileOf(c.target, saved);
         EXPECT_EQ(followed, !c.saved.empty()) << c.what;
-        if (followed)
+        if (followed) {
             EXPECT_EQ(fs::path(saved).lexically_normal(), fs::path(c.saved)) << c.what;
-        else
+        } else {
             EXPECT_EQ(errno, ELOOP) << c.what;
+        }
     }
     ASSERT_TRUE(Save(At("site.qxm"), "new"));
     EXPECT_TRUE(fs::is_symlink(At("site.qxm")));
@@ -94,8 +95,9 @@ TEST_F(SavingFileTest, ASaveKeepsTheModeOrIsRefusedWhenTheFileRefusesWriting) {
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(corvale::RefusesWriting(path, info), c.refused) << std::oct << c.mode;
         EXPECT_EQ(Save(path, "new"), !c.refused) << std::oct << c.mode;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << std::oct << c.mode;
+        }
         ::chmod(path.c_str(), 0600);
         EXPECT_EQ(Read(path), c.refused ? "old" : "new") << std::oct << c.mode;
         ::chmod(path.c_str(), c.mode);

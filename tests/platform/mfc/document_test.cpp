@@ -306,10 +306,11 @@ TEST_F(DocumentFlowTest, AFailedOpenOrSaveNamesItsCauseWithTheWholePath) {
     for (const Case& c : cases) {
         corvale::user::ResetAnswers();
         corvale::user::QueueAnswer(ModalKind::MessageBox, {IDOK, ""});
-        if (c.saving)
+        if (c.saving) {
             EXPECT_FALSE(Document()->OnSaveDocument(c.path.c_str())) << c.what;
-        else
+        } else {
             EXPECT_EQ(m_app->OpenDocumentFile(c.path.c_str()), nullptr) << c.what;
+        }
         ASSERT_EQ(corvale::user::ModalRecords().size(), 1u) << c.what;
         EXPECT_EQ(corvale::user::ModalRecords()[0].text, c.message) << c.what;
     }
