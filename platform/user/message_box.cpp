@@ -84,7 +84,9 @@ constexpr int kMaxTextWidth = 400;
 constexpr int kButtonWidthUnits = 50;
 constexpr int kButtonHeightUnits = 14;
 constexpr int kButtonGapUnits = 4;
-constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT;
+// A word wider than the text's width (a long path) breaks where it overflows, so the
+// box never grows past that width and the words after it stay in sight.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT;
 constexpr const char* kFace = "MS Shell Dlg";
 constexpr int kPointSize = 8;
 

@@ -68,6 +68,43 @@ TEST_F(MessageBoxTest, CaptionTextAndStyleAreRecorded) {
     EXPECT_EQ(ModalRecords()[1].caption, "Error") << "a box without a caption says Error";
 }
 
+// Measures the box that shows while it runs, then answers it.
+constexpr UINT kMeasureBox = WM_APP + 7;
+RECT g_boxRect{};
+LRESULT CALLBACK MeasuringOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kMeasureBox) {
+        HWND box = GetLastActivePopup(hwnd);
+        if (box != hwnd) {
+            GetWindowRect(box, &g_boxRect);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(MessageBoxTest, AMessageWithALongPathBreaksThePathAndKeepsTheBoxNarrow) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = MeasuringOwnerProc;
+    wc.lpszClassName = "MessageBoxMeasuringOwner";
+    RegisterClassA(&wc);
+    HWND owner = CreateWindowExA(0, "MessageBoxMeasuringOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    const std::string path = "/home/user/" + std::string(700, 'p') + "/site.qxm";
+    for (const std::string& text : {std::string("Short."), path + " was not found."}) {
+        g_boxRect = RECT{};
+        PostMessageA(owner, kMeasureBox, 0, 0);
+        EXPECT_EQ(MessageBox(owner, text.c_str(), "Corvale", MB_OK | MB_ICONEXCLAMATION), IDOK);
+        const int width = g_boxRect.right - g_boxRect.left;
+        EXPECT_GT(width, 0) << "the box did not show";
+        // The text takes at most 400 pixels beside the icon: the whole box stays within
+        // the screen however long a word of it is.
+        EXPECT_LE(width, 520) << text.size() << " bytes of text";
+    }
+    DestroyWindow(owner);
+}
+
 TEST_F(MessageBoxTest, KeyboardAnswersEachSet) {
     struct Case {
         UINT type;
