@@ -331,6 +331,7 @@ TEST_F(InputTest, TheKeyStateFollowsTheKeyboardWhenTheProgramGetsItBack) {
     SetKeyboardFromDevice(keyboard);
     EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000) << "the device's Alt is up";
     EXPECT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000) << "the generic key follows its side";
+    EXPECT_EQ(LOWORD(GetQueueStatus(QS_INPUT)), QS_KEY) << "the keyboard's state is no input of its own";
     InjectKey(VK_DOWN, true);
     InjectKey(VK_DOWN, false);
     Pump();
