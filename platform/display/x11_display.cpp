@@ -664,7 +664,7 @@ void CreateXWindow(HWND hwnd, const RECT& screenRect) {
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                            StructureNotifyMask | PropertyChangeMask;
+                            KeymapStateMask | StructureNotifyMask | PropertyChangeMask;
     int width = std::max<int>(1, screenRect.right - screenRect.left);
     int height = std::max<int>(1, screenRect.bottom - screenRect.top);
     r.xwindow = XCreateWindow(d, g_connection.root, screenRect.left, screenRect.top, static_cast<unsigned>(width),

@@ -1,8 +1,11 @@
 // X input events as the window system's input: keys through their key symbols to
-// virtual keys (and to characters the US layout cannot type), the pointer in screen
-// coordinates, the wheel, crossing and focus.
+// virtual keys (and to characters the US layout cannot type), the keyboard's state when
+// the program gets it back, the pointer in screen coordinates, the wheel, crossing and
+// focus.
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include "platform/core/codepage.h"
 #include "platform/display/x11_internal.h"
@@ -159,6 +162,32 @@ void TranslateFocusOut(const XFocusChangeEvent& e) {
     user::ActivateTopLevel(nullptr, false);
 }
 
+bool LockIsOn(Display* display, const char* indicator) {
+    Atom name = XInternAtom(display, indicator, True);
+    Bool on = False;
+    return name != None && XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr) && on;
+}
+
+// The server tells the keyboard as it is right after each FocusIn, under a grab or not,
+// and each EnterNotify: the keys held and released while another client had the
+// keyboard (a window manager's Alt+Tab, another program) become the program's key state.
+void TranslateKeymap(const XKeymapEvent& e) {
+    user::DeviceKeyboard keyboard;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(e.display, &minCode, &maxCode);
+    // The first byte of the vector is not sent: key codes start at 8.
+    for (int code = std::max(minCode, 8); code <= std::min(maxCode, 255); ++code) {
+        if (!(e.key_vector[code / 8] & (1 << (code % 8))))
+            continue;
+        if (BYTE vk = VirtualKeyOfKeySym(XkbKeycodeToKeysym(e.display, static_cast<KeyCode>(code), 0, 0)))
+            keyboard.down.set(vk);
+    }
+    keyboard.toggled.set(VK_CAPITAL, LockIsOn(e.display, "Caps Lock"));
+    keyboard.toggled.set(VK_NUMLOCK, LockIsOn(e.display, "Num Lock"));
+    keyboard.toggled.set(VK_SCROLL, LockIsOn(e.display, "Scroll Lock"));
+    user::SetKeyboardFromDevice(keyboard);
+}
+
 }  // namespace
 
 BYTE VirtualKeyOfKeySym(KeySym keysym) {
@@ -199,6 +228,7 @@ bool TranslateInputEvent(const XEvent& event) {
         user::InjectMouseMove(RootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
         return true;
     case FocusIn: TranslateFocusIn(event.xfocus); return true;
+    case KeymapNotify: TranslateKeymap(event.xkeymap); return true;
     case FocusOut:
         TranslateFocusOut(event.xfocus);
         return HwndOfXWindow(event.xfocus.window) != nullptr;

@@ -41,8 +41,10 @@ MenuBarMouseHandler g_menuBarMouse = nullptr;
 
 // Whether Alt went down and no other key followed while it was held: only then does the
 // release of Alt enter the menu bar. Alt+letter has already asked for its menu through
-// WM_SYSCHAR, and Alt with another key is a shortcut, not a request for the menu.
-thread_local bool t_altPressedAlone = false;
+// WM_SYSCHAR, and Alt with another key is a shortcut, not a request for the menu. The
+// thread's input keeps it as it takes keys (a key a control handles without this
+// procedure counts as well); the messages seen here keep it for keys sent, not typed.
+bool& AltPressedAlone() { return CurrentThread().altPressedAlone; }
 
 // Keyboard steps of the move and size loop, in pixels.
 constexpr int kKeyboardStep = 8;
@@ -563,9 +565,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         // A repeated Alt keeps what the first press decided.
         if (wParam != VK_MENU)
-            t_altPressedAlone = false;
+            AltPressedAlone() = false;
         else if (!(HIWORD(lParam) & KF_REPEAT))
-            t_altPressedAlone = true;
+            AltPressedAlone() = true;
         if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN)) {
             Window* top = TopLevelOf(w);
             if (top && (top->style & WS_SYSMENU))
@@ -573,7 +575,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_KEYDOWN:
-        t_altPressedAlone = false;
+        AltPressedAlone() = false;
         // F1 asks for help on the window that has the keyboard; Ctrl+F1 and Alt+F1
         // belong to the application.
         if (wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0)
@@ -581,9 +583,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYUP:
     case WM_KEYUP: {
-        bool altAlone = wParam == VK_MENU && msg == WM_SYSKEYUP && t_altPressedAlone;
+        bool altAlone = wParam == VK_MENU && msg == WM_SYSKEYUP && AltPressedAlone();
         if (wParam == VK_MENU)
-            t_altPressedAlone = false;
+            AltPressedAlone() = false;
         if (wParam == VK_F10 || altAlone) {
             Window* top = TopLevelOf(w);
             if (top)

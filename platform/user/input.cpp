@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/user/foreign_windows.h"
 #include "platform/user/hooks.h"
+#include "platform/user/input_injection.h"
 #include "platform/user/input_internal.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/win_event.h"
@@ -108,6 +109,7 @@ void ResetInputState() {
     g.cursor = POINT{ScreenWidth() - 1, ScreenHeight() - 1};
     ThreadState& t = CurrentThread();
     std::memset(t.keyState, 0, sizeof t.keyState);
+    t.altPressedAlone = false;
     t.capture = nullptr;
     t.tracking = MouseTracking{};
     t.lastClick = ClickRecord{};
@@ -135,6 +137,52 @@ void SetAsyncKeyDown(BYTE vk, bool down) {
 }
 
 bool AsyncKeyDown(BYTE vk) { return (Global().asyncKeys[vk] & kKeyDown) != 0; }
+
+namespace {
+
+bool IsMouseButton(int vk) {
+    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == VK_XBUTTON1 || vk == VK_XBUTTON2;
+}
+
+bool IsLockKey(int vk) { return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL; }
+
+// The device's keys with the generic keys and their sides agreeing, as key events keep
+// them: a generic key is down when either side is, and stands for the left one alone.
+std::bitset<256> WithGenericKeys(std::bitset<256> down) {
+    const BYTE pairs[][3] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+                             {VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+                             {VK_MENU, VK_LMENU, VK_RMENU}};
+    for (const auto& pair : pairs) {
+        if (down[pair[0]] && !down[pair[1]] && !down[pair[2]])
+            down.set(pair[1]);
+        if (down[pair[1]] || down[pair[2]])
+            down.set(pair[0]);
+    }
+    return down;
+}
+
+// A key state takes the device's keys; the mouse buttons are the mouse's to tell, and a
+// key that is not a lock keeps its toggle.
+void TakeDeviceKeys(BYTE* keys, const std::bitset<256>& down, const std::bitset<256>& toggled) {
+    for (int vk = 1; vk < 256; ++vk) {
+        if (IsMouseButton(vk))
+            continue;
+        BYTE toggle = IsLockKey(vk) ? (toggled[vk] ? kKeyToggled : 0) : static_cast<BYTE>(keys[vk] & kKeyToggled);
+        keys[vk] = static_cast<BYTE>((down[vk] ? kKeyDown : 0) | toggle);
+    }
+}
+
+}  // namespace
+
+void SetKeyboardFromDevice(const DeviceKeyboard& keyboard) {
+    RawInput in;
+    in.kind = RawInput::Keyboard;
+    in.keysDown = WithGenericKeys(keyboard.down);
+    in.keysToggled = keyboard.toggled;
+    in.time = static_cast<DWORD>(clock::NowMs());
+    TakeDeviceKeys(Global().asyncKeys, in.keysDown, in.keysToggled);
+    QueueRawInput(in);
+}
 
 bool FocusActivationPending() { return t_activatingForFocus; }
 
@@ -398,6 +446,21 @@ void UpdateSyncKeys(ThreadState& t, BYTE vk, bool down) {
         set(VK_LMENU);
 }
 
+bool IsAltKey(BYTE vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+
+// The thread takes a key from its input: its key state moves, and an Alt pressed on its
+// own (not a repeat) waits for its release to enter menu mode unless another key goes
+// down first, whichever window that key is for and whoever handles it.
+void TakeKey(ThreadState& t, BYTE vk, bool down) {
+    if (down && IsAltKey(vk)) {
+        if (!(t.keyState[vk] & kKeyDown))
+            t.altPressedAlone = true;
+    } else if (down) {
+        t.altPressedAlone = false;
+    }
+    UpdateSyncKeys(t, vk, down);
+}
+
 void UpdateMouseTracking(ThreadState& t, const RoutedMouse& r) {
     MouseTracking& track = t.tracking;
     if (!track.hwnd)
@@ -507,6 +570,7 @@ bool KeyMessage(ThreadState& t, const RawInput& in, MSG* out, Window** target) {
 bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, MSG* out) {
     if (TakeHover(t, filter, remove, out))
         return true;
+    bool keysBefore = false;  // a key left in the queue before this place
     for (size_t index = 0;; ++index) {
         RawInput in;
         bool synthesized = false;
@@ -533,19 +597,32 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
             std::lock_guard lock(t.queue->mutex);
             t.queue->input.erase(t.queue->input.begin() + static_cast<std::ptrdiff_t>(index));
         };
+        if (in.kind == RawInput::Keyboard) {
+            // The keys before it are still to be taken: the device's state waits for them.
+            if (!remove || keysBefore)
+                continue;
+            TakeDeviceKeys(t.keyState, in.keysDown, in.keysToggled);
+            // The Alt pressed before may have been released elsewhere.
+            t.altPressedAlone = false;
+            drop();
+            --index;
+            continue;
+        }
         if (in.kind == RawInput::Key) {
             Window* target = nullptr;
             MSG msg;
             if (!KeyMessage(t, in, &msg, &target)) {
                 if (remove) {
-                    UpdateSyncKeys(t, in.vk, in.message == WM_KEYDOWN);
+                    TakeKey(t, in.vk, in.message == WM_KEYDOWN);
                     drop();
                     --index;
                 }
                 continue;
             }
-            if (!filter.MatchesNumber(msg.message) || !filter.MatchesWindow(msg.hwnd))
+            if (!filter.MatchesNumber(msg.message) || !filter.MatchesWindow(msg.hwnd)) {
+                keysBefore = true;
                 continue;
+            }
             if (!remove) {
                 *out = msg;
                 return true;
@@ -554,10 +631,10 @@ bool TakeInputMessage(ThreadState& t, const MessageFilter& filter, bool remove, 
             --index;
             if (HasHooks(WH_KEYBOARD) &&
                 CallHooks(WH_KEYBOARD, HC_ACTION, in.vk, msg.lParam, nullptr)) {
-                UpdateSyncKeys(t, in.vk, in.message == WM_KEYDOWN);
+                TakeKey(t, in.vk, in.message == WM_KEYDOWN);
                 continue;  // a keyboard hook swallowed the key
             }
-            UpdateSyncKeys(t, in.vk, in.message == WM_KEYDOWN);
+            TakeKey(t, in.vk, in.message == WM_KEYDOWN);
             if (in.vk == VK_PACKET)
                 t.lastPacketChar = in.packetChar;
             *out = msg;

@@ -2,6 +2,7 @@
 // call queues raw input exactly as a display back end would; pump to deliver it.
 #pragma once
 
+#include <bitset>
 #include <string>
 
 #include "platform/user/user_types.h"
@@ -17,6 +18,20 @@ void InjectMouseWheel(POINT screen, short delta);
 void InjectKey(BYTE vk, bool down);
 // A character outside the keyboard layout, as an input method delivers it.
 void InjectCharacter(char32_t character);
+
+// The keyboard as the device has it at a moment: the virtual keys held (a side key such
+// as VK_LMENU, or the generic one) and the lock keys that are on (VK_CAPITAL, VK_NUMLOCK,
+// VK_SCROLL; other keys' bits are not read).
+struct DeviceKeyboard {
+    std::bitset<256> down;
+    std::bitset<256> toggled;
+};
+// The program gets the keyboard back: keys may have gone down or up while another
+// window had it. The asynchronous key state takes the device's at once, and the key
+// state of the thread's messages takes it after the input queued before, as Windows
+// keeps the foreground thread's key state with the keyboard. No key message comes of
+// it: a release another window took is not delivered here.
+void SetKeyboardFromDevice(const DeviceKeyboard& keyboard);
 
 // Puts the input state back as at start: no keys or buttons down, no clipping, no
 // capture, the cursor in the bottom-right corner of the screen.

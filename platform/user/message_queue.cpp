@@ -495,8 +495,11 @@ DWORD GetQueueStatus(UINT flags) {
         std::lock_guard lock(t.queue->mutex);
         if (!t.queue->posted.empty())
             status |= QS_POSTMESSAGE;
-        for (const RawInput& in : t.queue->input)
+        for (const RawInput& in : t.queue->input) {
+            if (in.kind == RawInput::Keyboard)
+                continue;  // the keyboard's state brings no message
             status |= in.kind == RawInput::Key ? QS_KEY : (in.message == WM_MOUSEMOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
+        }
     }
     if (HasPendingPaint(t))
         status |= QS_PAINT;

@@ -2,6 +2,7 @@
 // the queue. Only the window-system sources include this header.
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,7 +45,9 @@ struct ScrollBarState {
 // Raw input waiting to become messages: mouse events are routed, hit-tested and
 // turned into client or non-client messages only when the thread retrieves them.
 struct RawInput {
-    enum Kind { Mouse, Key } kind = Mouse;
+    // Keyboard: the keys as the device has them now; the thread's key state takes them
+    // when it reaches this place in its input, and no message comes of it.
+    enum Kind { Mouse, Key, Keyboard } kind = Mouse;
     UINT message = 0;  // WM_MOUSEMOVE, WM_LBUTTONDOWN... or WM_KEYDOWN / WM_KEYUP
     POINT pt{};        // screen point of a mouse event
     short wheelDelta = 0;
@@ -53,6 +56,8 @@ struct RawInput {
     bool extended = false;
     char32_t packetChar = 0;  // the character carried by a VK_PACKET key
     DWORD time = 0;
+    std::bitset<256> keysDown;     // Keyboard: the virtual keys held
+    std::bitset<256> keysToggled;  // Keyboard: the lock keys that are on
 };
 
 // A message sent to a window of another thread: the receiving thread delivers it when
@@ -129,6 +134,9 @@ struct ThreadState {
     HWND active = nullptr;
     HWND capture = nullptr;
     BYTE keyState[256]{};
+    // Alt went down and no other key since: its release enters menu mode. Kept where the
+    // thread takes its keys, so a key a window handles itself counts as well.
+    bool altPressedAlone = false;
     char32_t lastPacketChar = 0;
     bool synthesizeMouseMove = false;
     MouseTracking tracking;

@@ -383,4 +383,52 @@ TEST_F(ProgramWindowTest, OpeningAFileThatIsNotADocumentKeepsTheOpenList) {
     EXPECT_EQ(g_pEditPage->m_Grid.GetRowCount(), 2) << "the grid still shows the list";
 }
 
+// Menu loops the program entered, counted by a hook that leaves each one at once (a loop
+// entered by the release of Alt would wait for the next key).
+int g_menuLoops = 0;
+LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_ENTERMENULOOP) {
+        ++g_menuLoops;
+        corvale::user::PressKey(VK_ESCAPE);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// In the Start Page box F4, Alt+Down and Alt+Up drop the list and close it, as in any
+// combo box; the Alt of Alt+Down and Alt+Up, once released, leaves the menu bar alone.
+TEST_F(ProgramWindowTest, TheStartPageBoxDropsItsListByKeyAndItsAltLeavesTheMenuAlone) {
+    g_pCorvaleView->ChooseTab(CCorvaleView::kCrawlTab);
+    Deliver();
+    HWND box = g_pCrawlPage->m_wndSite.GetSafeHwnd();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::SendMessage(box, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    corvale::user::ClickWindow(info.hwndItem);
+    Deliver();
+    ASSERT_EQ(::GetFocus(), info.hwndItem) << "a click in the Start Page box gives it the keyboard";
+    struct KeyCase {
+        const char* name;
+        BYTE key;
+        unsigned modifiers;
+        bool dropped;  // after the key
+    };
+    const KeyCase cases[] = {
+        {"F4", VK_F4, corvale::user::kNoModifier, true},   {"F4 again", VK_F4, corvale::user::kNoModifier, false},
+        {"Alt+Down", VK_DOWN, corvale::user::kAlt, true},  {"Alt+Up", VK_UP, corvale::user::kAlt, false},
+        {"Alt+Up", VK_UP, corvale::user::kAlt, true},      {"Alt+Down", VK_DOWN, corvale::user::kAlt, false},
+    };
+    HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, CountMenuLoops, nullptr, ::GetCurrentThreadId());
+    g_menuLoops = 0;
+    for (const KeyCase& c : cases) {
+        corvale::user::PressKey(c.key, c.modifiers);
+        Deliver();
+        EXPECT_EQ(::SendMessage(box, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped) << c.name;
+        EXPECT_EQ(g_menuLoops, 0) << c.name << ": the release of Alt entered the menu bar";
+        g_menuLoops = 0;
+    }
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(::GetFocus(), info.hwndItem) << "the keyboard stays in the box";
+}
+
 }  // namespace

@@ -698,6 +698,65 @@ class Tour:
                     (shown["firstVisible"], shown["lastVisible"], shown["rows"]))
         self.key("ctrl+Home")
 
+    def tour_alt_tab(self):
+        """Alt+Tab to another program and back under the window manager, then an arrow key
+        in the grid: the Alt the program saw go down, released while the window manager
+        had the keyboard, must not be held any more, so Down moves the grid's focus row."""
+        check = "alt-tab-keys"
+        # xmessage comes with the package that gives xprop and xwininfo.
+        other = subprocess.Popen(["xmessage", "-title", "Another program", "Another program"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(other)
+        try:
+            def other_window():
+                found = subprocess.run(["xdotool", "search", "--name", "^Another program$"], env=self.env,
+                                       capture_output=True, text=True).stdout.split()
+                return found and x11_session.taken_in(self.env, found[0]) and found[0]
+            if not self.wait(other_window, 10):
+                self.record(check, False, "the other program's window did not show")
+                return
+            state = self.select_page(self.edit_page)
+            grid = self.grid(state)
+            if not grid:
+                raise TourFailed("the edit page shows no grid")
+            # A click on a cell of the third row that is not the focus cell gives the grid
+            # the keyboard and the program the activation.
+            left, top, right, _ = grid["rect"]
+            self.click(left + (right - left) * 45 // 100, top + 70)
+            state, _ = self.until(lambda s: s["focus"] == grid["hwnd"], 3)
+            title = "^%s$" % re.escape(self.main_top(state)["text"])
+            main = subprocess.run(["xdotool", "search", "--name", title], env=self.env, capture_output=True,
+                                  text=True).stdout.split()[:1]
+
+            def focused(window):
+                return subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True,
+                                      text=True).stdout.strip() == window
+
+            def alt_tab():
+                self.xdo("keydown", "alt")
+                time.sleep(0.2)
+                self.xdo("key", "Tab")
+                time.sleep(0.2)
+                self.xdo("keyup", "alt")
+
+            alt_tab()
+            away = self.wait(lambda: focused(other_window()), 5)
+            self.shot("alt-tab-away")
+            alt_tab()
+            back = bool(main) and self.wait(lambda: focused(main[0]), 5)
+            state, _ = self.until(lambda s: s["focus"] == grid["hwnd"], 3)
+            before = self.grid(state)["grid"]["focusRow"]
+            self.key("Down")
+            state, moved = self.until(lambda s: self.grid(s) and self.grid(s)["grid"]["focusRow"] == before + 1, 3)
+            self.shot("alt-tab-back-down")
+            self.record(check, away and back and bool(moved),
+                        "Alt+Tab away %s, back %s; Down after it left the grid's focus row at %d (was %d)"
+                        % ("went" if away else "did not go", "came" if back else "did not come",
+                           self.grid(state)["grid"]["focusRow"], before))
+        finally:
+            other.terminate()
+            other.wait()
+
     def page_index_with(self, predicate):
         for index in range(len(self.page_names)):
             state = self.select_page(index)
@@ -1098,6 +1157,7 @@ class Tour:
         self.step("pages", self.tour_pages)
         self.step("grid", self.tour_grid)
         self.step("edited URL", lambda: self.tour_edited_url(origin))
+        self.step("alt-tab", self.tour_alt_tab)
         self.step("menus", self.tour_menus)
         # The shortcuts before the shortcut editor's OK, which rebuilds the table.
         self.step("shortcuts", self.tour_shortcuts)

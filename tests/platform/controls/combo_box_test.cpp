@@ -356,6 +356,77 @@ const DroppedCase kDroppedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ComboBoxDroppedTest, ::testing::ValuesIn(kDroppedCases),
                          [](const ::testing::TestParamInfo<DroppedCase>& info) { return info.param.name; });
 
+// F4, Alt+Down and Alt+Up each drop a closed list and close a dropped one, for both
+// drop-down styles (in the one with an edit, the edit has the keyboard); the Alt of
+// Alt+Down and Alt+Up, once released, does not put the window's menu bar in menu mode,
+// as no other key may come between Alt's press and release for that.
+TEST_F(ComboBoxTest, F4AndAltArrowsDropAndCloseTheListAndTheirAltLeavesTheMenuAlone) {
+    int keyMenus = 0;
+    s_handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+        if (msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU)
+            return false;
+        ++keyMenus;
+        *result = 0;
+        return true;
+    };
+    struct Step {
+        const char* name;
+        BYTE key;
+        unsigned modifiers;
+        bool dropped;  // after the key
+        UINT notice;   // the last notification it brings
+    };
+    const Step steps[] = {
+        {"F4", VK_F4, user::kNoModifier, true, CBN_DROPDOWN},  {"F4", VK_F4, user::kNoModifier, false, CBN_CLOSEUP},
+        {"Alt+Down", VK_DOWN, user::kAlt, true, CBN_DROPDOWN}, {"Alt+Up", VK_UP, user::kAlt, false, CBN_CLOSEUP},
+        {"Alt+Up", VK_UP, user::kAlt, true, CBN_DROPDOWN},     {"Alt+Down", VK_DOWN, user::kAlt, false, CBN_CLOSEUP},
+    };
+    for (DWORD style : {CBS_DROPDOWN, CBS_DROPDOWNLIST}) {
+        HWND combo = Combo(style);
+        SendMessageA(combo, CB_SETCURSEL, 1, 0);
+        SetFocus(combo);
+        Pump();
+        for (const Step& step : steps) {
+            s_notices.clear();
+            keyMenus = 0;
+            user::PressKey(step.key, step.modifiers);
+            Pump();
+            EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, step.dropped) << step.name;
+            std::vector<UINT> codes = CodesFrom(1015);
+            EXPECT_TRUE(!codes.empty() && codes.back() == step.notice) << step.name << ": " << Describe(s_notices);
+            EXPECT_EQ(keyMenus, 0) << step.name << ": the release of Alt asked for the menu bar";
+        }
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1) << "dropping and closing leave the selection";
+        DestroyWindow(combo);
+    }
+    s_handler = nullptr;
+}
+
+// The keys as messages: the combo answers them (0) and the default procedure never sees
+// them; Alt+arrow is WM_SYSKEYDOWN with the Alt bit (29) of lParam.
+TEST_F(ComboBoxTest, F4AndAltArrowMessagesAreTheCombosToAnswer) {
+    HWND combo = Combo(CBS_DROPDOWNLIST);
+    SetFocus(combo);
+    constexpr LPARAM kAltDown = 1 << 29;
+    struct Message {
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+        bool dropped;
+    };
+    const Message messages[] = {
+        {WM_KEYDOWN, VK_F4, 0x003E0001, true},
+        {WM_SYSKEYDOWN, VK_UP, kAltDown | 0x01480001, false},
+        {WM_SYSKEYDOWN, VK_DOWN, kAltDown | 0x01500001, true},
+        {WM_KEYDOWN, VK_F4, 0x003E0001, false},
+    };
+    for (const Message& m : messages) {
+        EXPECT_EQ(SendMessageA(combo, m.message, m.key, m.lParam), 0) << "message " << m.message << " key " << m.key;
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, m.dropped)
+            << "message " << m.message << " key " << m.key;
+    }
+}
+
 TEST_F(ComboBoxTest, ArrowKeysWithTheListUpReportEachChangeAtOnce) {
     HWND combo = Combo(CBS_DROPDOWNLIST);
     SendMessageA(combo, CB_SETCURSEL, 0, 0);

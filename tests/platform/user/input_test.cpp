@@ -312,6 +312,48 @@ TEST_F(InputTest, KeyStateFollowsRetrievedMessages) {
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
 }
 
+// The program gets the keyboard back after another window had it: Alt, held when it left,
+// was released there, Ctrl was pressed there and is still held, Caps Lock was turned on.
+// As Windows keeps the foreground thread's key state with the keyboard, the state the
+// device reports becomes the program's: at once for GetAsyncKeyState, after the keys
+// queued before for GetKeyState and the messages. No message comes of it (the release
+// of Alt went to the other window), and the next arrow comes as a plain key with Ctrl.
+TEST_F(InputTest, TheKeyStateFollowsTheKeyboardWhenTheProgramGetsItBack) {
+    HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
+    Pump();
+    MessageSpy spy;
+    spy.Watch(top);
+    spy.Ignore(WM_SYSCOMMAND);
+    InjectKey(VK_LMENU, true);
+    DeviceKeyboard keyboard;
+    keyboard.down.set(VK_LCONTROL);
+    keyboard.toggled.set(VK_CAPITAL);
+    SetKeyboardFromDevice(keyboard);
+    EXPECT_FALSE(GetAsyncKeyState(VK_MENU) & 0x8000) << "the device's Alt is up";
+    EXPECT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000) << "the generic key follows its side";
+    EXPECT_EQ(LOWORD(GetQueueStatus(QS_INPUT)), QS_KEY) << "the keyboard's state is no input of its own";
+    InjectKey(VK_DOWN, true);
+    InjectKey(VK_DOWN, false);
+    Pump();
+    Expected expected = {
+        {WM_SYSKEYDOWN, kSpyPosted, VK_MENU, 0x20380001},  // queued before: taken with the state before
+        {WM_KEYDOWN, kSpyPosted, VK_DOWN, 0x01500001},
+        {WM_KEYUP, kSpyPosted, VK_DOWN, static_cast<LPARAM>(static_cast<LONG>(0xC1500001))},
+    };
+    EXPECT_EQ(CompareMessages(spy.Messages(), expected), "");
+    struct KeyCase {
+        int vk;
+        bool down;
+    };
+    const KeyCase keys[] = {{VK_MENU, false},    {VK_LMENU, false},    {VK_CONTROL, true},
+                            {VK_LCONTROL, true}, {VK_RCONTROL, false}, {VK_CAPITAL, false}};
+    for (const KeyCase& k : keys) {
+        EXPECT_EQ((GetKeyState(k.vk) & 0x8000) != 0, k.down) << "GetKeyState of virtual key " << k.vk;
+        EXPECT_EQ((GetAsyncKeyState(k.vk) & 0x8000) != 0, k.down) << "GetAsyncKeyState of virtual key " << k.vk;
+    }
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1) << "Caps Lock is on";
+}
+
 TEST_F(InputTest, KeyboardHookCanSwallowKeys) {
     HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE);
     Pump();

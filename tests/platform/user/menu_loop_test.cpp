@@ -24,8 +24,11 @@ std::function<void(HWND)> g_onIdle;
 std::function<void(const DRAWITEMSTRUCT&)> g_onDrawItem;
 std::function<void(HMENU, LPARAM)> g_onInitMenuPopup;
 int g_idleCount = 0;
+BYTE g_keyTheFrameHandles = 0;  // a key the frame answers itself, without the default procedure
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && g_keyTheFrameHandles && wParam == g_keyTheFrameHandles)
+        return 0;
     if (msg == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         mis->itemWidth = 80;
@@ -273,6 +276,7 @@ struct AltReleaseCase {
     const char* name;
     std::vector<BYTE> keysWhileAltIsDown;
     std::vector<LPARAM> keyMenuRequests;  // lParam of each SC_KEYMENU the frame gets
+    BYTE keyTheFrameHandles = 0;
 };
 
 TEST_F(MenuLoopTest, TheReleaseOfAltEntersTheMenuOnlyWhenAltWasPressedAlone) {
@@ -281,14 +285,20 @@ TEST_F(MenuLoopTest, TheReleaseOfAltEntersTheMenuOnlyWhenAltWasPressedAlone) {
         {"Alt+letter of no menu", {'Q'}, {'q'}},
         {"Alt+F5", {VK_F5}, {}},
         {"Alt+Shift", {VK_SHIFT}, {}},
+        // The window answers Alt+Down itself, as a combo box drops its list: the default
+        // procedure never sees the key, and the release of Alt still does not enter.
+        {"Alt+Down the window handles", {VK_DOWN}, {}, VK_DOWN},
+        {"Alt+F4 the window handles", {VK_F4}, {}, VK_F4},
     };
     for (const AltReleaseCase& c : cases) {
+        g_keyTheFrameHandles = c.keyTheFrameHandles;
         auto got = Run([&] {
             InjectKey(VK_MENU, true);
             for (BYTE key : c.keysWhileAltIsDown) PressKey(key);
             InjectKey(VK_MENU, false);
             PressKey(VK_ESCAPE);  // leaves the bar where the release entered it
         });
+        g_keyTheFrameHandles = 0;
         std::vector<LPARAM> requests;
         for (const ExpectedMessage& m : got)
             if (m.message == WM_SYSCOMMAND && *m.wParam == SC_KEYMENU) requests.push_back(*m.lParam);
