@@ -525,12 +525,11 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
     } else if (face) {
         SetSize(*this);
         FT_UInt index = FT_Get_Char_Index(face, c);
-        // Unsmoothed glyphs are hinted for the two-colour grid, which gives some of them
-        // other advances; the advance stays the smoothed glyph's, so that a text takes the
-        // same room in either quality (as Windows keeps its smoothed widths compatible).
-        std::optional<FT_Pos> smoothAdvance;
-        if (aliased && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) smoothAdvance = face->glyph->advance.x;
-        if (FT_Load_Glyph(face, index, aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) == 0) {
+        // Unsmoothed glyphs are the smoothed glyphs' outlines, hinted alike and only
+        // rendered in two colours: hinting them for the two-colour grid would give some
+        // other advances and shapes, and a text would take other room in each quality
+        // (Windows keeps its smoothed widths those of unsmoothed text).
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
             FT_GlyphSlot slot = face->glyph;
             int extra = 0;
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -544,7 +543,7 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
                     FT_Outline_Transform(&slot->outline, &shear);
                 }
             }
-            g.advance = static_cast<int>((smoothAdvance.value_or(slot->advance.x) + 32) >> 6) + extra;
+            g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
             if (FT_Render_Glyph(slot, aliased ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.left = slot->bitmap_left;
