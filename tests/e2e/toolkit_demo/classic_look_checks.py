@@ -181,22 +181,25 @@ def expect_embossed_menu_items(demo, shot, name, what):
         demo.fail("the disabled items of %s are flat grey (%d embossed pixels) in %s" % (what, count, shot.path))
 
 
-def ink_columns(shot, box, colour):
-    """The first and last column of `box` holding a pixel of `colour`, or None."""
+def ink_columns(shot, box, inked):
+    """The count of inked pixels in each column of `box` that has any, by column."""
     left, top, right, bottom = box
-    columns = [x for x in range(left, right) if any(shot.pixel(x, y) == colour for y in range(top, bottom))]
-    return (columns[0], columns[-1]) if columns else None
+    counts = {x: sum(1 for y in range(top, bottom) if inked(shot.pixel(x, y))) for x in range(left, right)}
+    return {x: n for x, n in counts.items() if n}
 
 
 def expect_disabled_text_as_enabled(demo, disabled, enabled, name, what, right_margin=4):
     """Disabled text is laid out and clipped as the enabled text is: its grey letters span
-    the columns the black ones do in the same button (a pixel either way for smoothing)."""
+    the columns the dark ones do in the same button (a pixel either way for smoothing),
+    and its last column is as much a stem as theirs (a cut letter ends in a sliver)."""
     left, top, right, bottom = demo.mark(name)
     box = (left + 3, top + 3, right - right_margin, bottom - 3)
-    grey, black = ink_columns(disabled, box, GREY), ink_columns(enabled, box, (0, 0, 0))
-    if not grey or not black:
-        demo.fail("%s shows no text (grey %s in %s, black %s in %s)" % (what, grey, disabled.path, black, enabled.path))
+    grey = ink_columns(disabled, box, lambda p: p == GREY)
+    dark = ink_columns(enabled, box, lambda p: sum(p) < 250)
+    if not grey or not dark:
+        demo.fail("%s shows no text (in %s or %s)" % (what, disabled.path, enabled.path))
         return
-    if abs(grey[0] - black[0]) > 1 or abs(grey[1] - black[1]) > 1:
-        demo.fail("%s disabled spans x = %d..%d in %s, enabled %d..%d in %s"
-                  % (what, grey[0], grey[1], disabled.path, black[0], black[1], enabled.path))
+    g0, g1, d0, d1 = min(grey), max(grey), min(dark), max(dark)
+    if abs(g0 - d0) > 1 or abs(g1 - d1) > 1 or grey[g1] < dark[d1] - 1:
+        demo.fail("%s disabled spans x = %d..%d ending in %d pixels in %s, enabled %d..%d ending in %d in %s"
+                  % (what, g0, g1, grey[g1], disabled.path, d0, d1, dark[d1], enabled.path))
