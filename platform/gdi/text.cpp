@@ -526,9 +526,9 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
         SetSize(*this);
         FT_UInt index = FT_Get_Char_Index(face, c);
         // Unsmoothed glyphs are the smoothed glyphs' outlines, hinted alike and only
-        // rendered in two colours: hinting them for the two-colour grid would give some
-        // other advances and shapes, and a text would take other room in each quality
-        // (Windows keeps its smoothed widths those of unsmoothed text).
+        // rendered in two colours: hinted for the two-colour grid some would get other
+        // advances, and a text would take other room in each quality (Windows keeps its
+        // smoothed text as wide as its unsmoothed text).
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
             FT_GlyphSlot slot = face->glyph;
             int extra = 0;
