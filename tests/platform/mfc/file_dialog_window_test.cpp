@@ -552,6 +552,24 @@ int SelectedItem(HWND list) {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+// The pixels along the top of an item's row that are not the window colour: the dotted
+// focus rectangle leaves every other one.
+int MarkedAlongTheTop(HWND list, int item) {
+    UpdateWindow(list);
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    RECT client{};
+    GetClientRect(list, &client);
+    HDC dc = GetDC(list);
+    int marked = 0;
+    for (int x = r.left; x < std::min(r.right, client.right); ++x)
+        if (GetPixel(dc, x, r.top) != GetSysColor(COLOR_WINDOW))
+            ++marked;
+    ReleaseDC(list, dc);
+    return marked;
+}
+
 // By keys alone: Shift+Tab from the name brings the keyboard to the list, which shows its
 // focus on the first item without selecting it; Backspace there goes up one folder and the
 // focus shows again on the first item of the folder above.
@@ -565,6 +583,7 @@ TEST_F(FileDialogWindowTest, TheListShowsItsFocusWhenItGetsTheKeyboardAndBackspa
         Pump(dialog);
         ASSERT_EQ(GetFocus(), list);
         EXPECT_EQ(FocusedItem(list), 0) << "the first item shows the focus";
+        EXPECT_GT(MarkedAlongTheTop(list, 0), 40) << "its focus rectangle is drawn";
         EXPECT_EQ(SelectedItem(list), -1) << "and is not selected";
         EXPECT_EQ(Text(GetDlgItem(dialog, cm::kFileNameEditId)), "");
 
