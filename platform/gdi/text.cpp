@@ -525,7 +525,11 @@ const Glyph& FontMetrics::MakeGlyph(char32_t c) {
     } else if (face) {
         SetSize(*this);
         FT_UInt index = FT_Get_Char_Index(face, c);
-        if (FT_Load_Glyph(face, index, aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT) == 0) {
+        // Unsmoothed glyphs are the smoothed glyphs' outlines, hinted alike and only
+        // rendered in two colours: hinted for the two-colour grid some would get other
+        // advances, and a text would take other room in each quality (Windows keeps its
+        // smoothed text as wide as its unsmoothed text).
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
             FT_GlyphSlot slot = face->glyph;
             int extra = 0;
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -408,6 +408,18 @@ bool Navigate(FileDialog* d, const std::string& path, bool notify = true) {
     return true;
 }
 
+// The list with the keyboard shows where the arrows start: with no item focused, the
+// first one gets the focus (not the selection), and so its focus rectangle.
+void ShowListFocus(FileDialog* d) {
+    if (GetFocus() != d->list || SendMessageA(d->list, LVM_GETITEMCOUNT, 0, 0) == 0 ||
+        SendMessageA(d->list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) >= 0)
+        return;
+    LVITEMA state{};
+    state.stateMask = LVIS_FOCUSED;
+    state.state = LVIS_FOCUSED;
+    SendMessageA(d->list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
 std::vector<int> SelectedItems(const FileDialog* d) {
     std::vector<int> items;
     for (int i = -1; (i = static_cast<int>(SendMessageA(d->list, LVM_GETNEXTITEM, static_cast<WPARAM>(i),
@@ -908,6 +920,13 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
             Activate(d, reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
         } else if (header->code == LVN_ENDLABELEDITA) {
             return Answer(dialog, Rename(d, reinterpret_cast<NMLVDISPINFOA*>(lParam)) ? TRUE : FALSE);
+        } else if (header->code == NM_SETFOCUS) {
+            ShowListFocus(d);
+        } else if (header->code == LVN_KEYDOWN) {
+            // Backspace in the list goes up one folder, as the Up One Level button does.
+            if (reinterpret_cast<NMLVKEYDOWN*>(lParam)->wVKey == VK_BACK && d->folder != "/" &&
+                Navigate(d, ParentFolder(d->folder)))
+                ShowListFocus(d);
         }
         return Answer(dialog, 0);
     }

@@ -191,15 +191,41 @@ void DrawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRecord& item, bool s
         return;
     }
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(!Enabled(item) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    auto [label, accel] = SplitAccelerator(item.text);
-    if (bar) {
-        DrawTextA(dc, label.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        return;
+    const auto parts = SplitAccelerator(item.text);
+    const std::string& label = parts.first;
+    const std::string& accel = parts.second;
+    const RECT text = bar ? r : RECT{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
+    auto drawTexts = [&](COLORREF colour, int offset) {
+        SetTextColor(dc, colour);
+        RECT at = text;
+        OffsetRect(&at, offset, offset);
+        if (bar) {
+            DrawTextA(dc, label.c_str(), -1, &at, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            return;
+        }
+        DrawTextA(dc, label.c_str(), -1, &at, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        if (!accel.empty()) DrawTextA(dc, accel.c_str(), -1, &at, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    };
+    if (Enabled(item)) {
+        drawTexts(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT), 0);
+    } else if (selected) {
+        // On the highlight the emboss would not read: plain grey text.
+        drawTexts(GetSysColor(COLOR_GRAYTEXT), 0);
+    } else {
+        // The classic look embosses a disabled item: a white copy one pixel down and
+        // right, under the text in the shadow colour. Both unsmoothed, as disabled button
+        // text is: smoothed edges over the white copy would blur the emboss away.
+        LOGFONTA lf{};
+        GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof(lf), &lf);
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        HFONT crisp = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(dc, crisp);
+        drawTexts(GetSysColor(COLOR_3DHILIGHT), 1);
+        drawTexts(GetSysColor(COLOR_3DSHADOW), 0);
+        SelectObject(dc, old);
+        DeleteObject(crisp);
     }
-    RECT text{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
-    DrawTextA(dc, label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (!accel.empty()) DrawTextA(dc, accel.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    if (bar) return;
     HBRUSH mark = GetSysColorBrush(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     int midY = (r.top + r.bottom) / 2;
     if (item.state & MF_CHECKED) {

@@ -120,10 +120,10 @@ BOOL COXCalendarPopup::Create(CWnd* pOwner) {
         DestroyWindow();
         return FALSE;
     }
-    const int w = m_nCellWidth, h = m_nCellHeight;
-    m_btnTitle.MoveWindow(m_rectLeft.right, 0, m_rectRight.left - m_rectLeft.right, h);
-    m_btnToday.MoveWindow(m_rectGrid.left, m_rectGrid.bottom + h / 2, 3 * w, h);
-    m_btnNone.MoveWindow(m_rectGrid.right - 3 * w, m_rectGrid.bottom + h / 2, 3 * w, h);
+    const int w = m_nCellWidth, h = m_nCellHeight, b = m_nButtonHeight;
+    m_btnTitle.MoveWindow(m_rectLeft.right, 0, m_rectRight.left - m_rectLeft.right, b);
+    m_btnToday.MoveWindow(m_rectGrid.left, m_rectGrid.bottom + h / 2, 3 * w, b);
+    m_btnNone.MoveWindow(m_rectGrid.right - 3 * w, m_rectGrid.bottom + h / 2, 3 * w, b);
     if (m_font.GetSafeHandle()) {
         SetFont(&m_font, FALSE);
         m_btnToday.SetFont(&m_font, FALSE);
@@ -133,6 +133,11 @@ BOOL COXCalendarPopup::Create(CWnd* pOwner) {
     return TRUE;
 }
 
+// The popup's size is the room its parts take in the font it draws with, as a month
+// calendar's minimum size is: the title row and the today and none buttons as tall as a
+// push button needs to show its caption whole, the weekday row and the grid in cells of
+// the digits' size, a margin of half a cell under the buttons; the frame its styles give
+// is added round that.
 void COXCalendarPopup::Layout() {
     CClientDC dc(this);
     CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
@@ -151,15 +156,20 @@ void COXCalendarPopup::Layout() {
     m_nCellWidth = d + d / 4;
     const int a = ::GetSystemMetrics(SM_CXHSCROLL);
     const int w = m_nCellWidth, h = m_nCellHeight;
-    m_nWidth = std::max(titleWidth, 7 * w + 2 * a) + 2 * ::GetSystemMetrics(SM_CXEDGE);
-    m_nHeight = 10 * h + 2 * ::GetSystemMetrics(SM_CYEDGE);
+    // A push button's caption lies inside its two-pixel edges and as wide a margin again.
+    m_nButtonHeight = std::max(h, static_cast<int>(digits.cy) + 4 * ::GetSystemMetrics(SM_CYEDGE));
+    const int clientWidth = std::max(titleWidth, 7 * w + 2 * a) + 2 * ::GetSystemMetrics(SM_CXEDGE);
+    const int gridTop = m_nButtonHeight + h + 2;
+    const int buttonsTop = gridTop + 6 * h + h / 2;
+    CRect window(0, 0, clientWidth, buttonsTop + m_nButtonHeight + h / 2);
+    ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+    m_nWidth = window.Width();
+    m_nHeight = window.Height();
     SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CRect client;
-    GetClientRect(&client);
-    m_rectLeft.SetRect(0, 0, a, h);
-    m_rectRight.SetRect(client.Width() - a, 0, client.Width(), h);
-    const int left = (client.Width() - 7 * w) / 2;
-    m_rectGrid.SetRect(left, 2 * h + 2, left + 7 * w, 2 * h + 2 + 6 * h);
+    m_rectLeft.SetRect(0, 0, a, m_nButtonHeight);
+    m_rectRight.SetRect(clientWidth - a, 0, clientWidth, m_nButtonHeight);
+    const int left = (clientWidth - 7 * w) / 2;
+    m_rectGrid.SetRect(left, gridTop, left + 7 * w, gridTop + 6 * h);
 }
 
 COleDateTime COXCalendarPopup::FirstShownDay(const COleDateTime& month) const {
@@ -311,7 +321,8 @@ void COXCalendarPopup::OnPaint() {
     }
     const int h = m_nCellHeight;
     for (int c = 0; c < 7; ++c) {
-        CRect cell(m_rectGrid.left + c * m_nCellWidth, h + 1, m_rectGrid.left + (c + 1) * m_nCellWidth, 2 * h + 1);
+        CRect cell(m_rectGrid.left + c * m_nCellWidth, m_rectGrid.top - 1 - h, m_rectGrid.left + (c + 1) * m_nCellWidth,
+                   m_rectGrid.top - 1);
         dc.SetTextColor(RGB(0, 0, 0));
         dc.DrawText(DayName((m_nFirstDayOfWeek + c) % 7).Left(1), &cell,
                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);

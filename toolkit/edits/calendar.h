@@ -58,6 +58,7 @@ protected:
     int m_nHeight = 0;
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;
+    int m_nButtonHeight = 0;  // the title row's and the today and none buttons'
     CFont m_font;
     CRect m_rectRight;
     CRect m_rectLeft;

@@ -1,5 +1,5 @@
 """Pixel checks of what the window system draws in the classic look, shared by the scenes:
-the caption's icon, embossed disabled text and the lines of a tree."""
+the caption's icon, embossed disabled text and menu items, and the lines of a tree."""
 
 GREY = (128, 128, 128)  # the 3-D shadow and grey-text colour
 NAVY = (0, 0, 128)  # the title bar of the default application icon
@@ -154,3 +154,52 @@ def expect_embossed_up_arrow(demo, shot, name, what):
     if len(rows) < 3 or rows != sorted(set(rows)) or not white:
         demo.fail("%s's up arrow is not an embossed triangle: grey rows %s, %d white pixels in %s"
                   % (what, rows, white, shot.path))
+
+
+def embossed_pixels(shot, box):
+    """Grey pixels with a white one a pixel down and right, in `box`: what embossed text
+    leaves. Rows mostly grey (a separator's shadow line over its white one) do not count."""
+    left, top, right, bottom = box
+    count = 0
+    for y in range(top, bottom - 1):
+        row = [shot.pixel(x, y) for x in range(left, right)]
+        if sum(1 for p in row if p == GREY) * 2 > len(row):
+            continue
+        count += sum(1 for x in range(left, right - 1) if row[x - left] == GREY and shot.pixel(x + 1, y + 1) == WHITE)
+    return count
+
+
+def expect_embossed_menu_items(demo, shot, name, what):
+    """A plain popup menu draws its disabled items embossed, a white copy one pixel down
+    and right under the grey text, not flat grey."""
+    left, top, right, bottom = demo.mark(name)
+    if right - left < 10 or bottom - top < 10:
+        demo.fail("no menu for %s (mark %s) in %s" % (what, [left, top, right, bottom], shot.path))
+        return
+    count = embossed_pixels(shot, (left + 3, top + 3, right - 3, bottom - 3))
+    if count < 10:
+        demo.fail("the disabled items of %s are flat grey (%d embossed pixels) in %s" % (what, count, shot.path))
+
+
+def ink_columns(shot, box, inked):
+    """The count of inked pixels in each column of `box` that has any, by column."""
+    left, top, right, bottom = box
+    counts = {x: sum(1 for y in range(top, bottom) if inked(shot.pixel(x, y))) for x in range(left, right)}
+    return {x: n for x, n in counts.items() if n}
+
+
+def expect_disabled_text_as_enabled(demo, disabled, enabled, name, what, right_margin=4):
+    """Disabled text is laid out and clipped as the enabled text is: its grey letters span
+    the columns the dark ones do in the same button (a pixel either way for smoothing),
+    and its last column is as much a stem as theirs (a cut letter ends in a sliver)."""
+    left, top, right, bottom = demo.mark(name)
+    box = (left + 3, top + 3, right - right_margin, bottom - 3)
+    grey = ink_columns(disabled, box, lambda p: p == GREY)
+    dark = ink_columns(enabled, box, lambda p: sum(p) < 250)
+    if not grey or not dark:
+        demo.fail("%s shows no text (in %s or %s)" % (what, disabled.path, enabled.path))
+        return
+    g0, g1, d0, d1 = min(grey), max(grey), min(dark), max(dark)
+    if abs(g0 - d0) > 1 or abs(g1 - d1) > 1 or grey[g1] < dark[d1] - 1:
+        demo.fail("%s disabled spans x = %d..%d ending in %d pixels in %s, enabled %d..%d ending in %d in %s"
+                  % (what, g0, g1, grey[g1], disabled.path, d0, d1, dark[d1], enabled.path))

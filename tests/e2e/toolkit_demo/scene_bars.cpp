@@ -179,6 +179,13 @@ private:
         m_pMarks->Mark("std.end", InFrame(*m_pFrame, m_standard, end));
         m_pMarks->Mark("std", m_standard);
         m_pMarks->Mark("find", m_find);
+        // The popup menu open now (the customize context menu), empty while none is.
+        CRect menu(0, 0, 0, 0);
+        if (CWnd* pMenu = CWnd::FindWindow("#32768", nullptr); pMenu && pMenu->IsWindowVisible()) {
+            pMenu->GetWindowRect(&menu);
+            m_pFrame->ScreenToClient(&menu);
+        }
+        m_pMarks->Mark("menu", menu);
     }
 
     COXBitmapMenuOrganizer m_organizer;

@@ -3,7 +3,7 @@ menu dropped down from its button, the hosted combo box, and customisation: a bu
 selected and taken off the bar through its context menu, and found so again after a new
 start."""
 
-from classic_look_checks import expect_latched_down
+from classic_look_checks import expect_embossed_menu_items, expect_latched_down
 from scene_skins import WINDOW, XP_HOT
 
 SCENE = "bars"
@@ -59,7 +59,9 @@ def run(demo):
     demo.expect_colour(shot, "std.last", BTNTEXT, where="bottomleft", dx=6, what="the customisation frame's bottom edge")
     demo.click("std.last", button=3)
     demo.settle(0.5)
-    demo.shot("xp-customize-menu")
+    shot = demo.shot("xp-customize-menu")
+    demo.wait(lambda: demo.mark("menu")[2] > demo.mark("menu")[0], 5)
+    expect_embossed_menu_items(demo, shot, "menu", "the button's customize menu")
     demo.key("Down", "Return")
     demo.settle(0.5)
     demo.shot("xp-customize-deleted")

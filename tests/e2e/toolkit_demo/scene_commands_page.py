@@ -23,7 +23,7 @@ def run(demo):
     demo.start(SCENE)
     demo.settle(1.0)
     demo.wait_caption_active("manager")
-    shot = demo.shot("opened")
+    shot = opened = demo.shot("opened")
     demo.expect_caption_active(shot, "manager")
     if not shown(demo, "manager"):
         demo.fail("the customize dialog did not open")
@@ -61,6 +61,10 @@ def run(demo):
         demo.fail("the toolbar did not get the dragged command (%d buttons, %s)" % (button_count(demo), shot.path))
     elif demo.mark("toolbar.last")[0] <= last[0]:
         demo.fail("the new button is not at the end of the toolbar in %s" % shot.path)
+    # With a toolbar button selected the label is enabled: the disabled one had the same
+    # letters in the same place (its drop-down arrow, shown only enabled, left out).
+    classic_look_checks.expect_disabled_text_as_enabled(demo, opened, shot, "modify", "\"Modify selection\"",
+                                                        right_margin=24)
 
     if not shown(demo, "tree.window"):
         demo.fail("the tree does not list the search box among the toolbar windows")

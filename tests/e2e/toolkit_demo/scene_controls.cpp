@@ -5,6 +5,8 @@
 #include "tests/e2e/toolkit_demo/demo_scene.h"
 #include "tests/e2e/toolkit_demo/scene_setup.h"
 
+#include <memory>
+
 #include "afxcmn.h"
 
 namespace corvale::demo {
@@ -48,9 +50,21 @@ public:
         m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
         m_edit.SetWindowText("https://example.com/");
         marks.Mark("edit", m_edit);
+        m_keeper = std::make_unique<CMenuMarks>(marks, frame);
+        m_keeper->Start();
     }
 
 private:
+    // The edit box's context menu while it is open.
+    class CMenuMarks : public CSceneMarkKeeper {
+    public:
+        using CSceneMarkKeeper::CSceneMarkKeeper;
+
+    private:
+        void MarkPlaces() override { Mark("menu", CWnd::FindWindow("#32768", nullptr)); }
+    };
+
+    std::unique_ptr<CMenuMarks> m_keeper;
     CWnd m_panel;
     CToolBarCtrl m_bar;
     CComboBox m_combo;

@@ -1,6 +1,8 @@
 """Standard controls: a flat toolbar raises the button under the pointer, a drop-down list
 of three items shows a list just three items high, and an edit box opens its own context
-menu on a right click."""
+menu on a right click, its disabled items embossed."""
+
+import classic_look_checks
 
 SCENE = "controls"
 
@@ -32,5 +34,7 @@ def run(demo):
     shot = demo.shot("context menu")
     demo.expect_not_colour(shot, "edit", WHITE, where="centre", dx=30, dy=30,
                            what="the context menu below the click")
+    demo.wait(lambda: demo.mark("menu")[2] > demo.mark("menu")[0], 5)
+    classic_look_checks.expect_embossed_menu_items(demo, shot, "menu", "the edit box's context menu")
     demo.key("Escape")
     demo.stop()

@@ -40,6 +40,7 @@ public:
         marks.Mark("calendar", m_calendar);
         marks.Mark("popup", m_calendar.m_popup);
         marks.Mark("none", m_calendar.m_popup.m_btnNone);
+        marks.Mark("today", m_calendar.m_popup.m_btnToday);
         marks.Mark("ip", m_ip);
 
         ::InitCommonControls();

@@ -1,6 +1,6 @@
 """Pickers: a click in the calendar's text shows its drop-down arrow; a click on the arrow
-drops the month grid right below it, right-aligned; the none button closes the grid
-again. Resting the mouse on a cut-off cell of the file list shows its whole text in a tip
+drops the month grid right below it, right-aligned, with its title and its today and none
+buttons whole in the font it draws with; the none button closes the grid again. Resting the mouse on a cut-off cell of the file list shows its whole text in a tip
 laid over it, which goes once the mouse leaves; the cool combo box turns hot (sunken
 frame) when the mouse comes over it."""
 
@@ -9,6 +9,26 @@ SCENE = "pickers"
 INFO_BACKGROUND = (255, 255, 225)
 FACE = (212, 208, 200)
 SHADOW = (128, 128, 128)
+DARK = (64, 64, 64)
+WHITE = (255, 255, 255)
+
+
+def expect_whole_buttons(demo, shot):
+    """The popup holds its buttons whole: the none button's bottom edge (the dark shadow)
+    with the popup's white under it, and the today button's caption from the top of its
+    T to the foot of its y, clear of the button's edges."""
+    left, top, right, bottom = demo.mark("none")
+    x = (left + right) // 2
+    if shot.pixel(x, bottom - 1) != DARK or shot.pixel(x, bottom) != WHITE:
+        demo.fail("the none button is cut: %s at its bottom edge and %s under it in %s"
+                  % (shot.pixel(x, bottom - 1), shot.pixel(x, bottom), shot.path))
+    left, top, right, bottom = demo.mark("today")
+    # The caption's ink, smoothed: anything as dark as a dark grey, inside the edges.
+    rows = [y for y in range(top + 2, bottom - 2)
+            if any(sum(shot.pixel(x, y)) < 250 for x in range(left + 2, right - 2))]
+    if not rows or rows[0] < top + 3 or rows[-1] > bottom - 4 or rows[-1] - rows[0] + 1 < 9:
+        demo.fail("the today button's caption is cut: black rows %s in the button from %d to %d in %s"
+                  % ((rows[0], rows[-1]) if rows else None, top, bottom, shot.path))
 
 
 def run(demo):
@@ -27,6 +47,7 @@ def run(demo):
     x, y = (left + right) // 2, top + 4
     if shot.pixel(x, y) == before.pixel(x, y):
         demo.fail("nothing was drawn where the month grid opened (%d, %d) in %s" % (x, y, shot.path))
+    expect_whole_buttons(demo, shot)
     # The day numbers in the normal weight of the dialog font: bold ones run into each other
     # and ink a tenth of the grid.
     band = [shot.pixel(px, py) for px in range(left, right) for py in range(top + (bottom - top) // 3,

@@ -9,6 +9,8 @@ import os
 import subprocess
 import sys
 
+import classic_look_checks
+
 SCENE = "taskbar_icon"
 
 FACE = (212, 208, 200)
@@ -66,6 +68,7 @@ def run(demo):
             return
         demo.settle(0.4)
         shot = demo.shot("icon menu")
+        classic_look_checks.expect_embossed_menu_items(demo, shot, "menu", "the icon's menu")
         m_left, m_top, m_right, m_bottom = demo.mark("menu")
         if not (abs(m_right - 1 - centre[0]) <= 2 and abs(m_bottom - 1 - centre[1]) <= 2):
             demo.fail("the menu %s does not end at the mouse %s in %s"

@@ -277,6 +277,34 @@ TEST(TextTest, NonAntialiasedFontsInkOnlyInTheTextColour) {
     DeleteObject(font);
 }
 
+// A text takes the same room whatever quality its font is drawn in, as on Windows (whose
+// smoothed text keeps the widths of unsmoothed text): a label measured in one and drawn in
+// the other, as disabled text is, is neither cut nor moved.
+TEST(TextTest, TheQualityOfAFontLeavesItsWidthsAlone) {
+    const char* texts[] = {"Modify selection", "Reset all commands", "Wide WMW mm iii 1234567890"};
+    for (const char* face : {"MS Shell Dlg", "MS Sans Serif", "Tahoma", "Arial"})
+        for (int weight : {FW_NORMAL, FW_BOLD})
+            for (int height : {-11, -13, -16}) {
+                HFONT smooth = MakeFont(face, height, weight);
+                LOGFONT lf{};
+                GetObject(smooth, sizeof(lf), &lf);
+                lf.lfQuality = NONANTIALIASED_QUALITY;
+                HFONT aliased = CreateFontIndirect(&lf);
+                MemoryCanvas canvas(10, 10);
+                for (const char* text : texts) {
+                    SelectObject(canvas.dc(), smooth);
+                    const SIZE smoothSize = Extent(canvas.dc(), text);
+                    SelectObject(canvas.dc(), aliased);
+                    const SIZE aliasedSize = Extent(canvas.dc(), text);
+                    EXPECT_EQ(smoothSize.cx, aliasedSize.cx) << face << " " << weight << " " << height << ": " << text;
+                    EXPECT_EQ(smoothSize.cy, aliasedSize.cy) << face << " " << weight << " " << height << ": " << text;
+                }
+                SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+                DeleteObject(aliased);
+                DeleteObject(smooth);
+            }
+}
+
 TEST(TextTest, StockFontsExist) {
     for (int index : {SYSTEM_FONT, DEFAULT_GUI_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT, OEM_FIXED_FONT}) {
         LOGFONTA lf;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -130,31 +131,36 @@ TEST(UserDrawTest, DisabledStateEmbossesTheItem) {
 
 // Disabled text keeps its weight: its grey and white copies are the glyphs' own unsmoothed
 // shape, so the holes of bold letters stay open (smoothed edge pixels must not join the shape).
+// A label measured in the caller's font, as buttons measure theirs, shows whole: the
+// last stem of "Modify selection" in bold is not cut.
 TEST(UserDrawTest, DisabledTextIsTheUnsmoothedGlyphShape) {
-    const char* text = "B8e@";
+    for (const char* text : {"B8e@", "Modify selection"})
     for (int weight : {FW_NORMAL, FW_BOLD}) {
+        const int length = static_cast<int>(std::strlen(text));
         HFONT smooth = CreateFont(-11, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
         LOGFONT lf{};
         GetObject(smooth, sizeof(lf), &lf);
         lf.lfQuality = NONANTIALIASED_QUALITY;
         HFONT aliased = CreateFontIndirect(&lf);
 
-        MemoryCanvas expected(60, 30, RGB(255, 255, 255));
+        MemoryCanvas expected(140, 30, RGB(255, 255, 255));
         HGDIOBJ old = SelectObject(expected.dc(), aliased);
         SetBkMode(expected.dc(), TRANSPARENT);
         SetTextColor(expected.dc(), RGB(0, 0, 0));
-        TextOut(expected.dc(), 5, 5, text, 4);
+        TextOut(expected.dc(), 5, 5, text, length);
         SelectObject(expected.dc(), old);
 
-        MemoryCanvas disabled(60, 30, SysColor(kBtnFace));
+        MemoryCanvas disabled(140, 30, SysColor(kBtnFace));
         old = SelectObject(disabled.dc(), smooth);
-        DrawState(disabled.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), 4, 5, 5, 0, 0,
-                  DST_TEXT | DSS_DISABLED);
+        RECT bounds{0, 0, 0, 0};
+        DrawText(disabled.dc(), text, length, &bounds, DT_CALCRECT | DT_SINGLELINE);
+        DrawState(disabled.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(length), 5, 5,
+                  bounds.right, bounds.bottom, DST_TEXT | DSS_DISABLED);
         SelectObject(disabled.dc(), old);
 
         EXPECT_GT(expected.Count(RGB(0, 0, 0)), 20) << weight;
         EXPECT_EQ(disabled.Map(SysColor(kBtnShadow)), expected.Map(RGB(0, 0, 0)))
-            << "weight " << weight << ": the grey copy is exactly the glyphs' shape";
+            << text << ", weight " << weight << ": the grey copy is exactly the glyphs' shape";
         DeleteObject(aliased);
         DeleteObject(smooth);
     }

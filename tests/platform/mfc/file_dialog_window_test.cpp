@@ -581,6 +581,87 @@ TEST_F(FileDialogWindowTest, DoubleClickEntersAFolderAndTheUpButtonLeavesIt) {
     EXPECT_EQ(std::string(m_buffer), m_folder + "/beta.xml");
 }
 
+int FocusedItem(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+int SelectedItem(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// The pixels along the top of an item's row that are not the window colour: the dotted
+// focus rectangle leaves every other one.
+int MarkedAlongTheTop(HWND list, int item) {
+    UpdateWindow(list);
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    RECT client{};
+    GetClientRect(list, &client);
+    HDC dc = GetDC(list);
+    int marked = 0;
+    for (int x = r.left; x < std::min(r.right, client.right); ++x)
+        if (GetPixel(dc, x, r.top) != GetSysColor(COLOR_WINDOW))
+            ++marked;
+    ReleaseDC(list, dc);
+    return marked;
+}
+
+// By keys alone: Shift+Tab from the name brings the keyboard to the list, which shows its
+// focus on the first item without selecting it; Backspace there goes up one folder and the
+// focus shows again on the first item of the folder above.
+TEST_F(FileDialogWindowTest, TheListShowsItsFocusWhenItGetsTheKeyboardAndBackspaceGoesUp) {
+    Prepare(OFN_HIDEREADONLY | OFN_EXPLORER);
+    ASSERT_TRUE(Run(TRUE, [&](HWND dialog) {
+        HWND list = ListOf(dialog);
+        Pump(dialog);
+        ASSERT_EQ(GetFocus(), GetDlgItem(dialog, cm::kFileNameEditId)) << "the dialog starts on the name";
+        corvale::user::PressKey(VK_TAB, corvale::user::kShift);
+        Pump(dialog);
+        ASSERT_EQ(GetFocus(), list);
+        EXPECT_EQ(FocusedItem(list), 0) << "the first item shows the focus";
+        EXPECT_GT(MarkedAlongTheTop(list, 0), 40) << "its focus rectangle is drawn";
+        EXPECT_EQ(SelectedItem(list), -1) << "and is not selected";
+        EXPECT_EQ(Text(GetDlgItem(dialog, cm::kFileNameEditId)), "");
+
+        // Down from the focused first folder, Enter enters the second; Backspace leaves it.
+        corvale::user::PressKey(VK_DOWN);
+        Pump(dialog);
+        EXPECT_EQ(SelectedItem(list), IndexOfName(dialog, "Zeta"));
+        corvale::user::PressKey(VK_RETURN);
+        Pump(dialog);
+        EXPECT_EQ(FolderShown(dialog), m_folder + "/Zeta");
+        corvale::user::PressKey(VK_BACK);
+        Pump(dialog);
+        EXPECT_EQ(FolderShown(dialog), m_folder);
+        EXPECT_EQ(GetFocus(), list) << "the keyboard stays in the list";
+        EXPECT_EQ(FocusedItem(list), 0);
+
+        // The name's own Backspace still edits the name.
+        TypeAndEnter(dialog, "sub");
+        ASSERT_EQ(FolderShown(dialog), m_folder + "/sub");
+        corvale::user::TypeText("ab");
+        corvale::user::PressKey(VK_BACK);
+        Pump(dialog);
+        EXPECT_EQ(Text(GetDlgItem(dialog, cm::kFileNameEditId)), "a");
+        EXPECT_EQ(FolderShown(dialog), m_folder + "/sub");
+
+        // At the top of the file system Backspace has nowhere to go.
+        TypeAndEnter(dialog, "/");
+        ASSERT_EQ(FolderShown(dialog), "/");
+        corvale::user::PressKey(VK_TAB, corvale::user::kShift);
+        Pump(dialog);
+        ASSERT_EQ(GetFocus(), list);
+        corvale::user::PressKey(VK_BACK);
+        Pump(dialog);
+        EXPECT_EQ(FolderShown(dialog), "/");
+        EXPECT_TRUE(IsWindowVisible(dialog));
+
+        TypeAndEnter(dialog, m_folder + "/beta.xml");
+    }));
+    EXPECT_EQ(std::string(m_buffer), m_folder + "/beta.xml");
+}
+
 TEST_F(FileDialogWindowTest, ANewFolderIsNamedByThePersonWithinTheShownFolder) {
     struct Case {
         std::string typed;  // empty: Escape

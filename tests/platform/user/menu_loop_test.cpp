@@ -382,6 +382,54 @@ TEST_F(MenuLoopTest, SelectedItemsAreHighlighted) {
     EXPECT_EQ(otherPixel, GetSysColor(COLOR_MENU)) << "an item not selected";
 }
 
+// The classic look embosses a disabled item: its text in the shadow colour over a white
+// copy one pixel down and right. A disabled item under the highlight is plain grey.
+TEST_F(MenuLoopTest, DisabledItemsAreEmbossedUnlessHighlighted) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 301, "&Open");
+    AppendMenu(popup, MF_STRING | MF_GRAYED, 302, "&Gone\tCtrl+G");
+    AppendMenu(popup, MF_STRING | MF_GRAYED, 303, "&Kept\tCtrl+K");
+    struct Seen {
+        int grey = 0, white = 0, embossed = 0;
+    } highlighted, plain;
+    bool looked = false;
+    g_onIdle = [&](HWND) {
+        HWND window = FindWindowA("#32768", nullptr);
+        if (!window || looked) return;
+        looked = true;
+        HDC dc = GetDC(window);
+        auto look = [&](int index, Seen& seen) {
+            RECT r;
+            GetMenuItemRect(nullptr, popup, static_cast<UINT>(index), &r);
+            POINT corner{r.left, r.top};
+            ScreenToClient(window, &corner);
+            for (int y = corner.y; y < corner.y + (r.bottom - r.top); ++y)
+                for (int x = corner.x; x < corner.x + (r.right - r.left); ++x) {
+                    COLORREF pixel = GetPixel(dc, x, y);
+                    if (pixel == GetSysColor(COLOR_3DSHADOW)) ++seen.grey;
+                    if (pixel == GetSysColor(COLOR_3DHILIGHT)) {
+                        ++seen.white;
+                        if (GetPixel(dc, x - 1, y - 1) == GetSysColor(COLOR_3DSHADOW)) ++seen.embossed;
+                    }
+                }
+        };
+        look(1, highlighted);
+        look(2, plain);
+        ReleaseDC(window, dc);
+        PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    // Two Downs: the keyboard highlights the first disabled item.
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_frame, nullptr);
+    ASSERT_TRUE(looked);
+    EXPECT_GT(plain.grey, 10) << "the disabled item's text is grey";
+    EXPECT_GT(plain.embossed, 5) << "with its white copy one pixel down and right";
+    EXPECT_GT(highlighted.grey, 10) << "the highlighted disabled item's text is grey";
+    EXPECT_EQ(highlighted.white, 0) << "without the emboss";
+    DestroyMenu(popup);
+}
+
 WNDPROC g_systemPopupProc = nullptr;
 int g_replacedCreates = 0;
 LRESULT CALLBACK ReplacedPopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "tests/toolkit/edits/entry_test_support.h"
@@ -97,6 +98,56 @@ TEST_F(CalendarTest, TheMonthGridTakesTheFontTheCalendarTookFromItsParent) {
         EXPECT_EQ(lfParent.lfWeight, lfGrid.lfWeight);
     }
     parent.DestroyWindow();
+}
+
+// The dropped popup holds all it draws in the font it draws with: the title button, the
+// grid and the today and none buttons lie inside its client area, each button tall enough
+// for its caption inside its edges and margin, small font or large.
+TEST_F(CalendarTest, TheDroppedPopupHoldsItsTitleGridAndButtonsInItsFont) {
+    for (int points : {80, 140}) {
+        FontParent parent;
+        ASSERT_TRUE(parent.m_font.CreatePointFont(points, "MS Sans Serif"));
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Form", WS_POPUP | WS_VISIBLE, 100, 300, 300, 120,
+                                    nullptr, nullptr));
+        {
+            COXCalendar calendar;
+            ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 34), &parent, 9));
+            ASSERT_TRUE(calendar.SetDate(COleDateTime(2026, 12, 7, 0, 0, 0)));
+            COXCalendarPopup& popup = calendar.m_popup;
+            CRect client, window;
+            std::vector<std::pair<CRect, int>> buttons;  // where each is, and its caption's height
+            m_probe.Post([&] {
+                popup.GetClientRect(&client);
+                popup.GetWindowRect(&window);
+                for (int id : {100, 101, 102}) {
+                    CWnd* button = popup.GetDlgItem(id);
+                    CRect r;
+                    button->GetWindowRect(&r);
+                    popup.ScreenToClient(&r);
+                    CClientDC dc(button);
+                    CFont* old = dc.SelectObject(button->GetFont());
+                    buttons.emplace_back(r, dc.GetTextExtent(_T("Today")).cy);
+                    dc.SelectObject(old);
+                }
+                popup.PostMessage(WM_OX_CALENDAR_END, 0);
+            });
+            calendar.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+            ASSERT_EQ(3u, buttons.size()) << points;
+            const char* names[] = {"today", "none", "title"};
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                const CRect& r = buttons[i].first;
+                EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                            r.bottom <= client.bottom)
+                    << points << " points: the " << names[i] << " button " << r.bottom << " below a client area of "
+                    << client.Height();
+                EXPECT_GE(r.Height(), buttons[i].second + 4 * ::GetSystemMetrics(SM_CYEDGE))
+                    << points << " points: the " << names[i] << " button cuts its caption";
+            }
+            EXPECT_LE(popup.CellRect(41).bottom, buttons[0].first.top) << points << ": the grid above the buttons";
+            EXPECT_GT(popup.CellRect(0).top, buttons[2].first.bottom) << points << ": the grid below the title";
+        }
+        parent.DestroyWindow();
+    }
 }
 
 TEST_F(CalendarTest, DatesParseAfterADayNameAndStayInRange) {
