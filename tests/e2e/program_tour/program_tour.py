@@ -779,6 +779,20 @@ class Tour:
             keys_to(help_page, *(["Right"] * ((help_page - self.crawl_page) % len(self.page_names))))
             self.shot("keys-help-page")
             keys_to(self.crawl_page, *(["ctrl+Next"] * ((self.crawl_page - help_page) % len(self.page_names))))
+        # The settings dialog's second page, by its menu's mnemonics and Ctrl+Tab.
+        self.key("alt+s", "s")
+        state, shown = self.until(lambda s: [d for d in self.dialogs(s) if d["text"] == "Options"], 3)
+        self.record("keys-settings-pages", bool(shown), "Alt+S, S opened no \"Options\"")
+        if not shown:
+            return
+        dialog = shown[0]
+        tabs = next(w for w in dialog["windows"] if w["class"] == "SysTabControl32")
+        self.key("ctrl+Tab")
+        state, ok = self.until(lambda s: self.find_tab_selected(s, tabs["hwnd"], 1), 2)
+        second = tabs["tabs"][1]["text"] if len(tabs["tabs"]) > 1 else "?"
+        self.record("keys-settings-pages", bool(ok), "Ctrl+Tab in \"Options\" did not bring up \"%s\"" % second)
+        self.shot("keys-options-%s" % second)
+        self.close_with("Escape", dialog, "keys")
 
     # -- menus --
 
