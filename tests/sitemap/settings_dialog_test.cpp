@@ -8,13 +8,13 @@
 
 #include "foundation/text_files.h"
 #include "platform/core/clock.h"
-#include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "resources/panes_resource.h"
 #include "sitemap/filter_words.h"
 #include "sitemap/settings_dialog.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/sitemap/program_home_fixture.h"
+#include "tests/support/app_messages.h"
 
 using namespace sitemap_test;
 using corvale::mfc::testing::ModalDriver;
@@ -181,16 +181,7 @@ TEST_F(SettingsDialogTest, TheStoredTabOpensItsPage) {
 }
 
 // A key pressed in the open dialog, delivered as the program's loop delivers it.
-void Key(BYTE key, unsigned modifiers = corvale::user::kNoModifier) {
-    corvale::user::PressKey(key, modifiers);
-    MSG msg;
-    for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-}
+void Key(BYTE key, unsigned modifiers = corvale::user::kNoModifier) { corvale::test::PressAppKey(key, modifiers); }
 
 // Without a mouse: Ctrl+Tab and Ctrl+Page Up switch the pages from the page's controls,
 // with the keyboard on the first control of the page shown; Shift+Tab reaches the tabs,

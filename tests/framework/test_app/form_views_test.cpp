@@ -5,9 +5,9 @@
 
 #include "framework/windows/base_dlg.h"
 #include "framework/windows/base_form_view.h"
-#include "platform/user/input_injection.h"
 #include "platform/user/message_queue.h"
 #include "tests/framework/test_app/test_application.h"
+#include "tests/support/app_messages.h"
 #include "tests/framework/test_app/view_frame.h"
 
 namespace {
@@ -144,16 +144,7 @@ TEST_F(FormViewsTest, AStoredTabBeyondThePagesKeepsTheFirst) {
 TEST_F(FormViewsTest, APageOfTheTabViewTakesItsKeys) {
     ASSERT_TRUE(m_view.Open(RUNTIME_CLASS(CKeysTabView), "Keys"));
     auto* view = static_cast<CKeysTabView*>(m_view.View());
-    auto press = [](BYTE key, unsigned modifiers) {
-        corvale::user::PressKey(key, modifiers);
-        MSG msg;
-        for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    };
+    auto press = [](BYTE key, unsigned modifiers) { corvale::test::PressAppKey(key, modifiers); };
     ::SetFocus(view->Page(0).Edit());
     press(VK_RETURN, corvale::user::kNoModifier);
     press(VK_ESCAPE, corvale::user::kNoModifier);
