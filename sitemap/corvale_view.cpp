@@ -121,6 +121,9 @@ void CCorvaleView::ChooseTab(int index) {
 void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
     CCorvaleDoc* pDoc = GetDocument();
     if (pDoc && m_pCrawlPage && GetCurrentTab() == kCrawlTab) {
+        // Filling the editor takes the keyboard; it stays where the change of tab put it
+        // (on the tabs, or on the page's first control).
+        const HWND keyboard = ::GetFocus();
         // In-place edits of the grid reach the records before the text is built.
         if (m_pEditPage)
             m_pEditPage->WriteGridToLinks();
@@ -128,6 +131,8 @@ void CCorvaleView::OnTabChanged(NMHDR*, LRESULT* pResult) {
         ShowSitemapText(*pDoc);
         // The list may have changed on the edit page: the count says what it holds now.
         m_pCrawlPage->ShowUrlCount();
+        if (keyboard && ::IsWindow(keyboard) && ::IsWindowVisible(keyboard) && ::GetFocus() != keyboard)
+            ::SetFocus(keyboard);
     }
     if (pResult)
         *pResult = 0;

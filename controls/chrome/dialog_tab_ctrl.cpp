@@ -1,5 +1,7 @@
 #include "controls/chrome/dialog_tab_ctrl.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr COLORREF kTransparentSilver = RGB(192, 192, 192);
@@ -9,11 +11,29 @@ constexpr int kInitialImages = 26;
 constexpr int kTopTabsLimit = 8;
 constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
 
+bool IsDown(int virtualKey) { return (::GetKeyState(virtualKey) & 0x8000) != 0; }
+
+// Whether the control keeps a plain Tab for itself (a grid that moves between its cells
+// with it): its dialog code asked with Ctrl let go.
+bool KeepsPlainTab(HWND control) {
+    BYTE keys[256];
+    if (!::GetKeyboardState(keys))
+        return false;
+    BYTE plain[256];
+    std::memcpy(plain, keys, sizeof plain);
+    plain[VK_CONTROL] = plain[VK_LCONTROL] = plain[VK_RCONTROL] = 0;
+    ::SetKeyboardState(plain);
+    const UINT code = static_cast<UINT>(::SendMessage(control, WM_GETDLGCODE, VK_TAB, 0));
+    ::SetKeyboardState(keys);
+    return (code & DLGC_WANTTAB) != 0;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialogTabCtrl, CTabCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_SIZE()
+    ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &CDialogTabCtrl::OnSelChange)
 END_MESSAGE_MAP()
 
 CDialogTabCtrl::CDialogTabCtrl() = default;
@@ -46,10 +66,14 @@ void CDialogTabCtrl::InsertTab(int nIndex, LPCTSTR lpszText, int nImage, CDialog
 }
 
 void CDialogTabCtrl::JoinPageNavigation(CDialog* pPage) {
-    // A page that takes part in its dialog's keyboard navigation (a control parent) is
-    // reached through the tab control, which must then be a control parent as well.
-    if (pPage && pPage->GetSafeHwnd() && (pPage->GetExStyle() & WS_EX_CONTROLPARENT) && GetSafeHwnd())
-        ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    // A page takes part in the keyboard navigation of the window around the control, as
+    // a property sheet's pages do: Tab goes from the tabs into the shown page's controls
+    // and on, and out of the page again. The dialog manager reaches the page's controls
+    // through control parents: the page and the tab control both are.
+    if (!pPage || !pPage->GetSafeHwnd() || !GetSafeHwnd())
+        return;
+    pPage->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
 }
 
 BOOL CDialogTabCtrl::LoadTabImages(UINT nBitmapID) {
@@ -134,8 +158,83 @@ void CDialogTabCtrl::OnSize(UINT nType, int cx, int cy) {
     RedrawWindow(nullptr, nullptr, kRedrawNow);
 }
 
+BOOL CDialogTabCtrl::TranslatePageKey(const MSG* pMsg) {
+    if (!pMsg || pMsg->message != WM_KEYDOWN || !GetSafeHwnd() || !IsDown(VK_CONTROL))
+        return FALSE;
+    int step = 0;
+    if (pMsg->wParam == VK_TAB)
+        step = IsDown(VK_SHIFT) ? -1 : 1;
+    else if (pMsg->wParam == VK_NEXT)
+        step = 1;
+    else if (pMsg->wParam == VK_PRIOR)
+        step = -1;
+    const int count = GetItemCount();
+    if (step == 0 || count < 2 || !IsWindowVisible() || !IsWindowEnabled())
+        return FALSE;
+    const HWND owner = ::GetParent(m_hWnd);
+    if (!pMsg->hwnd || (pMsg->hwnd != owner && !::IsChild(owner, pMsg->hwnd)))
+        return FALSE;
+    // A control that takes every key (an in-place editor) keeps these as well.
+    const UINT code = static_cast<UINT>(
+        ::SendMessage(pMsg->hwnd, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg)));
+    if (code & DLGC_WANTMESSAGE)
+        return FALSE;
+    // A control that keeps Tab for itself gives Ctrl+Tab to the dialog keys: it is the
+    // one key that takes the keyboard out of it to the next control.
+    if (pMsg->wParam == VK_TAB && KeepsPlainTab(pMsg->hwnd))
+        return FALSE;
+    const int from = GetCurSel() < 0 ? 0 : GetCurSel();
+    // The tab control selects as for the user: the owner hears TCN_SELCHANGING and
+    // TCN_SELCHANGE, and the page follows the selection.
+    SetCurFocus((from + step + count) % count);
+    return TRUE;
+}
+
+CDialogTabCtrl* CDialogTabCtrl::ForKeysOf(const CWnd* pDialog) {
+    if (!pDialog || !pDialog->GetSafeHwnd())
+        return nullptr;
+    if (auto* pTabs = dynamic_cast<CDialogTabCtrl*>(CWnd::FromHandlePermanent(::GetParent(pDialog->m_hWnd))))
+        return pTabs;
+    for (HWND hChild = ::GetWindow(pDialog->m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        if (auto* pTabs = dynamic_cast<CDialogTabCtrl*>(CWnd::FromHandlePermanent(hChild)))
+            return pTabs;
+    return nullptr;
+}
+
+void CDialogTabCtrl::ShowSelectedPage() {
+    const int selected = GetCurSel();
+    if (selected == m_nCurrentPage)
+        return;
+    const HWND focus = ::GetFocus();
+    bool keyboardInPage = false;
+    if (HasPage(m_nCurrentPage)) {
+        CDialog* old = m_pages[m_nCurrentPage];
+        keyboardInPage = focus && (focus == old->m_hWnd || ::IsChild(old->m_hWnd, focus));
+        old->ShowWindow(SW_HIDE);
+    }
+    m_nCurrentPage = selected;
+    if (!HasPage(selected))
+        return;
+    CDialog* page = m_pages[selected];
+    page->ShowWindow(SW_SHOW);
+    // The arrows on the tabs leave the keyboard there, for the next tab.
+    if (keyboardInPage)
+        page->SetFocus();
+    page->RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+BOOL CDialogTabCtrl::OnSelChange(NMHDR*, LRESULT* pResult) {
+    if (!m_bPressing)
+        ShowSelectedPage();
+    *pResult = 0;
+    // The owner hears the change too, with the page already shown.
+    return FALSE;
+}
+
 void CDialogTabCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    m_bPressing = true;
     CTabCtrl::OnLButtonDown(nFlags, point);
+    m_bPressing = false;
     const int focus = GetCurFocus();
     if (focus == m_nCurrentPage)
         return;

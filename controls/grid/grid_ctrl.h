@@ -456,6 +456,8 @@ class CGridCtrl : public CWnd {
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg UINT OnGetDlgCode();
+    // A key pressed while no mouse press is under way finds the grid at rest.
+    void RestForTheKeyboard();
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -496,6 +496,7 @@ void CGridCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    RestForTheKeyboard();
     if (!IsCtrlPressed() && m_nMouseMode == MOUSE_NOTHING && nChar != VK_ESCAPE) {
         if (!(m_bHandleTabKey && nChar == VK_TAB))
             OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), nChar);
@@ -509,7 +510,16 @@ LRESULT CGridCtrl::OnImeChar(WPARAM wCharCode, LPARAM /*lParam*/) {
     return 0;
 }
 
+// The mode a grid starts in waits for a mouse press; until the mouse first moves over the
+// grid (which puts it at rest) the keys would neither select nor start an edit. A key
+// pressed without the left button down finds the grid at rest, as that move would.
+void CGridCtrl::RestForTheKeyboard() {
+    if (!m_bLMouseButtonDown && m_nMouseMode == MOUSE_SELECT_CELLS)
+        m_nMouseMode = MOUSE_NOTHING;
+}
+
 void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    RestForTheKeyboard();
     if (!IsValid(m_idCurrentCell)) {
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
         return;

@@ -1,5 +1,6 @@
 #include "framework/windows/base_dlg.h"
 
+#include "controls/chrome/dialog_tab_ctrl.h"
 #include "framework/windows/mirrored_context_menu.h"
 
 IMPLEMENT_DYNAMIC(CBaseDlg, cdxCDynamicDialog)
@@ -56,6 +57,12 @@ BOOL CBaseDlg::OnInitDialog() {
 }
 
 void CBaseDlg::OnCancel() { CDialog::OnCancel(); }
+
+BOOL CBaseDlg::PreTranslateMessage(MSG* pMsg) {
+    if (CDialogTabCtrl* pTabs = CDialogTabCtrl::ForKeysOf(this); pTabs && pTabs->TranslatePageKey(pMsg))
+        return TRUE;
+    return cdxCDynamicDialog::PreTranslateMessage(pMsg);
+}
 
 BOOL CBaseDlg::PreCreateWindow(CREATESTRUCT& cs) {
     if (CWinApp* app = AfxGetApp()) {

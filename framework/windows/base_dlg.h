@@ -24,6 +24,9 @@ public:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Ctrl+Tab and Ctrl+Page Down (Ctrl+Shift+Tab, Ctrl+Page Up back) switch the pages of
+    // the tab control the dialog is a page of or holds, before the dialog keys.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     virtual bool CanBeShown() { return true; }
     // Stores what the dialog shows; a page of a dialog that cannot store returns false
     // and keeps its dialog open.

@@ -62,6 +62,22 @@ void CBaseTabCtrlFormView::CreateTabs() {
     m_TabCtrl.RedrawWindow(nullptr, nullptr, kRedrawNow);
 }
 
+BOOL CBaseTabCtrlFormView::PreTranslateMessage(MSG* pMsg) {
+    if (m_TabCtrl.GetSafeHwnd() && m_TabCtrl.TranslatePageKey(pMsg))
+        return TRUE;
+    return CBaseFormView::PreTranslateMessage(pMsg);
+}
+
+BOOL CBaseTabCtrlFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT nID = LOWORD(wParam);
+    const int current = m_TabCtrl.GetSafeHwnd() ? m_TabCtrl.GetCurrentPage() : -1;
+    if ((nID == IDOK || nID == IDCANCEL) && !lParam && current >= 0 && current < m_TabCtrl.GetPageCount()) {
+        m_TabCtrl.GetPage(current)->SendMessage(WM_COMMAND, wParam, lParam);
+        return TRUE;
+    }
+    return CBaseFormView::OnCommand(wParam, lParam);
+}
+
 void CBaseTabCtrlFormView::OnDestroy() {
     if (m_TabCtrl.m_hWnd && ::IsWindow(m_TabCtrl.m_hWnd))
         AfxGetApp()->WriteProfileInt(m_strSection, kCurrentTab, m_TabCtrl.GetCurSel());

@@ -38,12 +38,17 @@ public:
     virtual void OnTabsCreated() {}
     void OnInitialUpdate() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // Ctrl+Tab and Ctrl+Page Down (Ctrl+Shift+Tab, Ctrl+Page Up back) switch the pages.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CStringArray m_arrTabTitles;
     CArray<CBaseDlg*, CBaseDlg*> m_arrTabPages;
     CDialogTabCtrl m_TabCtrl;
 
 protected:
+    // Enter and Escape pressed in a page come to the view, the dialog its pages' keys
+    // navigate in; they are the shown page's.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

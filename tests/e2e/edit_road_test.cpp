@@ -1,7 +1,8 @@
 // The edit page as a user meets it, headless: the real application object with a list
 // of 531 URLs, driven by injected keys and the wheel. The grid scrolls to its last URL,
 // a typed cell value reaches the document and its file, Add takes what is typed and
-// shows the new URL, and the frame's shortcuts work while a page has the keyboard.
+// shows the new URL, the frame's shortcuts work while a page has the keyboard, and a
+// user without a mouse reaches every page and the edit page's buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "sitemap/main_frame.h"
 #include "tests/e2e/program_fixture.h"
 #include "tests/framework/modal_steps.h"
+#include "tests/support/command_enabled.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -318,6 +320,93 @@ TEST_F(EditRoadTest, TheKeyboardComesBackToTheGridAfterADialogOrAnotherProgram) 
     Deliver();
     EXPECT_EQ(::GetActiveWindow(), g_pMainFrame->GetSafeHwnd());
     EXPECT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "back from another program";
+}
+
+// A user without a mouse: from the crawl page to the edit page by the tabs, three rows
+// down the grid, Set Priority by its button, back to the crawl page, then to the Help
+// page. Each page the keys select is the page shown, and the menu commands follow it.
+TEST_F(EditRoadTest, EveryPageIsReachedAndUsedWithKeysAlone) {
+    // A list of six URLs, opened from its file as a user opens it.
+    for (int i = 0; i < 6; ++i) {
+        char url[64];
+        std::snprintf(url, sizeof url, "http://127.0.0.1/docs/page%d.html", i);
+        g_pCorvaleDoc->AddLink(url);
+    }
+    const std::string folder = corvale::test::MakeTempFolder("corvale-keys-road-");
+    const std::string document = folder + "/six.qxm";
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    Command(57604);  // File/Save As
+    Command(57600);  // File/New
+    corvale::user::QueueAnswer(ModalKind::FileDialog, {IDOK, document});
+    Command(57601);  // File/Open...
+    Deliver();
+    ASSERT_EQ(g_pCorvaleDoc->m_arrLinks.GetSize(), 6);
+    CCorvaleView& view = *g_pCorvaleView;
+    const HWND strip = view.m_TabCtrl.GetSafeHwnd();
+    auto keyboardIn = [](CWnd& wnd) {
+        const HWND focus = ::GetFocus();
+        return focus && (focus == wnd.GetSafeHwnd() || ::IsChild(wnd.GetSafeHwnd(), focus));
+    };
+    auto shown = [&view]() {
+        std::vector<int> pages;
+        for (int i = 0; i < view.m_TabCtrl.GetPageCount(); ++i)
+            if (view.m_TabCtrl.GetPage(i)->IsWindowVisible())
+                pages.push_back(i);
+        return pages;
+    };
+    auto enabled = [](UINT id) { return corvale::test::IsCommandEnabled(g_pMainFrame, id); };
+    ASSERT_EQ(view.GetCurrentTab(), CCorvaleView::kCrawlTab);
+    ASSERT_TRUE(keyboardIn(g_pCrawlPage->m_wndSite)) << "the program starts with the keyboard in the address box";
+
+    Press(VK_TAB, corvale::user::kShift);
+    ASSERT_EQ(::GetFocus(), strip) << "the tabs are a tab stop before the page's controls";
+    Press(VK_RIGHT);
+    EXPECT_EQ(view.GetCurrentTab(), CCorvaleView::kEditTab);
+    EXPECT_EQ(shown(), std::vector<int>{CCorvaleView::kEditTab}) << "the tab the arrow selected shows its page";
+    EXPECT_EQ(::GetFocus(), strip) << "the arrows leave the keyboard on the tabs";
+    EXPECT_TRUE(enabled(ID_EDITMAP_SET_PRIORITY)) << "the Edit Map commands follow the page shown";
+    EXPECT_FALSE(enabled(ID_GENERATE_START));
+    Press(VK_TAB);
+    ASSERT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "Tab goes from the tabs into the page shown";
+
+    ASSERT_EQ(Grid().GetFocusCell().row, 1) << "the grid's keyboard starts on its first row";
+    for (int i = 0; i < 3; ++i)
+        Press(VK_DOWN);
+    const int row = Grid().GetFocusCell().row;
+    ASSERT_EQ(row, 4) << "three rows down";
+    EXPECT_TRUE(Grid().IsCellSelected(row, 0)) << "the row the arrows came to is the one selected";
+    // The grid keeps Tab for its cells; Ctrl+Tab takes the keyboard on to the buttons.
+    Press(VK_TAB, corvale::user::kCtrl);
+    ASSERT_EQ(::GetFocus(), g_pEditPage->m_btnAdd.GetSafeHwnd());
+    for (int i = 0; i < 4; ++i)
+        Press(VK_TAB);
+    ASSERT_EQ(::GetFocus(), g_pEditPage->m_btnSetPriority.GetSafeHwnd()) << "Add, Edit, Delete, Delete All, Set Priority";
+    // Space presses the button; its dialog, opened with the keyboard in its field, takes
+    // the value typed next and Enter.
+    corvale::user::PressKey(VK_SPACE);
+    corvale::user::TypeText("0.9");
+    corvale::user::PressKey(VK_RETURN);
+    Deliver();
+    EXPECT_EQ(::GetFocus(), Grid().GetSafeHwnd()) << "the keyboard comes back to the grid the user worked in";
+    EXPECT_EQ(RecordOfRow(row).m_sPriority, "0.9") << "the priority typed did not reach the row's record";
+
+    // Ctrl+Shift+Tab would take the keyboard back out of the grid; Ctrl+Page Up switches.
+    Press(VK_PRIOR, corvale::user::kCtrl);
+    EXPECT_EQ(view.GetCurrentTab(), CCorvaleView::kCrawlTab);
+    EXPECT_EQ(shown(), std::vector<int>{CCorvaleView::kCrawlTab});
+    EXPECT_TRUE(keyboardIn(g_pCrawlPage->m_wndSite)) << "the page shown gets the keyboard on its first control";
+    EXPECT_NE(std::string(g_pCrawlPage->GetSitemapText().GetString()).find("<priority>0.9</priority>"),
+              std::string::npos)
+        << "the crawl page shows the list as edited";
+    EXPECT_TRUE(enabled(ID_GENERATE_START));
+    EXPECT_FALSE(enabled(ID_EDITMAP_SET_PRIORITY));
+
+    Press(VK_TAB, corvale::user::kCtrl | corvale::user::kShift);
+    EXPECT_EQ(view.GetCurrentTab(), CCorvaleView::kHelpTab) << "Ctrl+Shift+Tab on the first page goes round to the last";
+    EXPECT_EQ(shown(), std::vector<int>{CCorvaleView::kHelpTab});
+    EXPECT_FALSE(enabled(ID_GENERATE_START));
+    EXPECT_FALSE(enabled(ID_EDITMAP_SET_PRIORITY));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "sitemap/edit_page.h"
 #include "sitemap/generate_page.h"
 #include "tests/e2e/program_end.h"
+#include "tests/support/app_messages.h"
 #include "tests/support/temp_home.h"
 
 namespace corvale::test {
@@ -31,20 +32,9 @@ inline void SeedProfile(const char* section, const char* key, const char* value)
     probe.WriteProfileString(section, key, value);
 }
 
-// The program's own loop, as the running program has it: every message passes the
-// application's pre-translation (not the crawl's pump, so that a crawl started from here
-// pumps for itself).
-inline void DeliverMessages() {
-    MSG msg;
-    for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        if (msg.message == WM_QUIT)
-            break;
-        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-}
+// The program's own loop, as the running program has it (not the crawl's pump, so that
+// a crawl started from here pumps for itself).
+inline void DeliverMessages() { DeliverAppMessages(); }
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "sitemap/corvale_app.h"
 #include "sitemap/main_frame.h"
 #include "tests/sitemap/sitemap_test_support.h"
+#include "tests/support/command_enabled.h"
 #include "tests/support/temp_home.h"
 
 namespace sitemap_test {
@@ -61,18 +62,7 @@ protected:
     }
 
     // Runs the command-update of `id` on the frame: true unless it was disabled.
-    static bool IsEnabled(UINT id) {
-        struct Probe : CCmdUI {
-            bool enabled = true;
-            void Enable(BOOL on = TRUE) override {
-                enabled = on != FALSE;
-                m_bEnableChanged = TRUE;
-            }
-        } probe;
-        probe.m_nID = id;
-        probe.DoUpdate(g_pMainFrame, FALSE);
-        return probe.enabled;
-    }
+    static bool IsEnabled(UINT id) { return corvale::test::IsCommandEnabled(g_pMainFrame, id); }
 
     corvale::test::TempHome m_home;
     std::unique_ptr<CCorvaleApp> m_app;

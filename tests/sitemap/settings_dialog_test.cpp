@@ -14,6 +14,7 @@
 #include "sitemap/settings_dialog.h"
 #include "tests/platform/mfc/modal_driver.h"
 #include "tests/sitemap/program_home_fixture.h"
+#include "tests/support/app_messages.h"
 
 using namespace sitemap_test;
 using corvale::mfc::testing::ModalDriver;
@@ -177,6 +178,39 @@ TEST_F(SettingsDialogTest, TheStoredTabOpensItsPage) {
             ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
         });
     }
+}
+
+// A key pressed in the open dialog, delivered as the program's loop delivers it.
+void Key(BYTE key, unsigned modifiers = corvale::user::kNoModifier) { corvale::test::PressAppKey(key, modifiers); }
+
+// Without a mouse: Ctrl+Tab and Ctrl+Page Up switch the pages from the page's controls,
+// with the keyboard on the first control of the page shown; Shift+Tab reaches the tabs,
+// whose arrows select and show a page, and Tab goes on into it.
+TEST_F(SettingsDialogTest, TheSiteMapPageIsReachedWithKeys) {
+    using corvale::user::kCtrl;
+    using corvale::user::kShift;
+    Run([&](CSettingsDialog& dialog, HWND dlg) {
+        const HWND tabs = dialog.m_wndTabCtrl.GetSafeHwnd();
+        const HWND siteMapFirst = ::GetDlgItem(Page(dialog, 1), IDC_DEFAULT_DATE);
+        ASSERT_TRUE(::IsChild(Page(dialog, 0), ::GetFocus())) << "the dialog opens with the keyboard in its first page";
+        Key(VK_TAB, kCtrl);
+        EXPECT_EQ(dialog.m_wndTabCtrl.GetCurSel(), 1);
+        EXPECT_TRUE(::IsWindowVisible(Page(dialog, 1)));
+        EXPECT_FALSE(::IsWindowVisible(Page(dialog, 0)));
+        EXPECT_EQ(::GetFocus(), siteMapFirst) << "the Site Map page gets the keyboard on its first control";
+        Key(VK_PRIOR, kCtrl);
+        EXPECT_EQ(dialog.m_wndTabCtrl.GetCurSel(), 0);
+        EXPECT_TRUE(::IsWindowVisible(Page(dialog, 0)));
+        Key(VK_TAB, kShift);
+        ASSERT_EQ(::GetFocus(), tabs) << "Shift+Tab from the page's first control reaches the tabs";
+        Key(VK_RIGHT);
+        EXPECT_EQ(dialog.m_wndTabCtrl.GetCurSel(), 1);
+        EXPECT_TRUE(::IsWindowVisible(Page(dialog, 1))) << "the arrow's tab shows its page";
+        EXPECT_FALSE(::IsWindowVisible(Page(dialog, 0)));
+        Key(VK_TAB);
+        EXPECT_EQ(::GetFocus(), siteMapFirst) << "Tab goes from the tabs into the page shown";
+        ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
 }
 
 TEST_F(SettingsDialogTest, ShowTipsTickedStoresZeroAndClearedStoresOne) {

@@ -75,6 +75,22 @@ TEST_F(GridInputTest, DownMovesTheFocusAndSelectsTheNewRow) {
     EXPECT_TRUE(grid->IsCellSelected(4, 2));
 }
 
+// A user who never takes the mouse: the arrows select as they do after a click, and a
+// letter starts an edit.
+TEST_F(GridInputTest, AGridTheMouseNeverTouchedTakesItsKeys) {
+    auto grid = EditableGrid();
+    grid->SetFocus();
+    grid->SetFocusCell(1, 0);
+    PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(CCellID(2, 0), grid->GetFocusCell());
+    EXPECT_TRUE(grid->IsCellSelected(2, 0)) << "Down selects the row it moves to";
+    PressKey('Q');
+    Pump();
+    ASSERT_NE(Editor(*grid), nullptr) << "a letter starts an edit";
+    EXPECT_EQ("q", Text(Editor(*grid)));
+}
+
 TEST_F(GridInputTest, TypingALetterOpensAnEditorHoldingOnlyThatLetter) {
     auto grid = EditableGrid();
     Click(*grid, CellCentre(*grid, 2, 1));

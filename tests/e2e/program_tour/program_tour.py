@@ -764,6 +764,95 @@ class Tour:
                 return index
         raise TourFailed("no page has what the tour looks for")
 
+    def tour_keyboard_pages(self):
+        """A user without a mouse: from the crawl page to the edit page by the keys that
+        switch pages, three rows down the grid, Set Priority by its button (reached with
+        Ctrl+Tab out of the grid and Tab), the value typed and Enter; back to the crawl page,
+        whose sitemap text shows the priority; to the tabs with Shift+Tab and on to the Help
+        page. Only keys; each page the keys select must be the page shown."""
+        priority = "0.4"
+
+        def on_page(index):
+            def shown(s):
+                tabs = self.view_tabs(s)
+                return tabs and tabs["selected"] == index and not self.dialogs(s) and s
+            return shown
+
+        def keys_to(index, *keys):
+            before = {d["hwnd"] for d in self.dialogs(self.describe())}
+            self.key(*keys)
+            state, ok = self.until(on_page(index), 3)
+            if not ok and index == self.crawl_page:
+                state = self.confirm_selection(state, before)
+                state, ok = self.until(on_page(index), 3)
+            page = self.page_names[index]
+            self.record("keys-switch-pages", bool(ok), "%s did not bring up the page \"%s\"" % ("+".join(keys), page))
+            return state
+
+        def focused(state):
+            return self.window(state, lambda w: w["hwnd"] == state["focus"])
+
+        state = keys_to(self.crawl_page, "ctrl+Prior") if self.view_tabs(self.describe())["selected"] != \
+            self.crawl_page else self.describe()
+        state = keys_to(self.edit_page, *(["ctrl+Next"] * ((self.edit_page - self.crawl_page) % len(self.page_names))))
+        grid = self.grid(state)
+        self.record("keys-page-first-control", bool(grid) and state["focus"] == grid["hwnd"],
+                    "the edit page came up with the keyboard on %s, not on the grid" % self.name_of(focused(state)))
+        if not grid:
+            return
+        start = grid["grid"]["focusRow"]
+        self.key("Down", "Down", "Down")
+        state, moved = self.until(lambda s: self.grid(s) and self.grid(s)["grid"]["focusRow"] == start + 3, 2)
+        self.record("keys-grid-rows", bool(moved), "three Down keys did not move the grid's focus three rows")
+        self.key("ctrl+Tab", "Tab", "Tab", "Tab", "Tab")
+        state, on_button = self.until(lambda s: (focused(s) or {}).get("text") == "Set Priority", 2)
+        self.record("keys-reach-buttons", bool(on_button),
+                    "Ctrl+Tab out of the grid and four Tabs led to %s, not to \"Set Priority\"" %
+                    self.name_of(focused(state)))
+        self.shot("keys-set-priority-focused")
+        if on_button:
+            self.key("space")
+            state, shown = self.until(lambda s: [d for d in self.dialogs(s) if "Priority" in d["text"]], 3)
+            self.record("keys-button-opens", bool(shown), "Space on \"Set Priority\" opened no dialog")
+            if shown:
+                self.xdo("type", "--delay", "10", priority)
+                self.shot("keys-priority-typed")
+                self.key("Return")
+                self.until(self.gone(shown[0]["hwnd"]), 3)
+        keys_to(self.crawl_page, "ctrl+Prior")
+        state, holds = self.until_editor_holds("<priority>%s</priority>" % priority)
+        self.record("keys-priority-on-crawl-page", bool(holds),
+                    "the priority set by keys does not show in the crawl page's sitemap text")
+        self.shot("keys-crawl-page")
+        site = self.window(state, lambda w: w["id"] == self.ids["IDC_SITE"] and w["visible"])
+        here = focused(state)
+        self.record("keys-page-first-control", bool(site and here and (here["hwnd"] == site["hwnd"] or
+                                                                   here["parent"] == site["hwnd"])),
+                    "the crawl page came up with the keyboard on %s, not in its address box" % self.name_of(here))
+        self.key("shift+Tab")
+        state, on_tabs = self.until(lambda s: self.view_tabs(s) and s["focus"] == self.view_tabs(s)["hwnd"], 2)
+        self.record("keys-tabs-tab-stop", bool(on_tabs), "Shift+Tab from the address box did not reach the tabs")
+        self.shot("keys-tabs-focused")
+        help_page = next((i for i in range(len(self.page_names)) if i not in (self.crawl_page, self.edit_page)), None)
+        if help_page is not None:
+            keys_to(help_page, *(["Right"] * ((help_page - self.crawl_page) % len(self.page_names))))
+            self.shot("keys-help-page")
+            keys_to(self.crawl_page, *(["ctrl+Next"] * ((self.crawl_page - help_page) % len(self.page_names))))
+        # The settings dialog's second page, by its menu's mnemonics and Ctrl+Tab.
+        self.key("alt+s", "s")
+        state, shown = self.until(lambda s: [d for d in self.dialogs(s) if d["text"] == "Options"], 3)
+        self.record("keys-settings-pages", bool(shown), "Alt+S, S opened no \"Options\"")
+        if not shown:
+            return
+        dialog = shown[0]
+        tabs = next(w for w in dialog["windows"] if w["class"] == "SysTabControl32")
+        self.key("ctrl+Tab")
+        state, ok = self.until(lambda s: self.find_tab_selected(s, tabs["hwnd"], 1), 2)
+        second = tabs["tabs"][1]["text"] if len(tabs["tabs"]) > 1 else "?"
+        self.record("keys-settings-pages", bool(ok), "Ctrl+Tab in \"Options\" did not bring up \"%s\"" % second)
+        self.shot("keys-options-%s" % second)
+        self.close_with("Escape", dialog, "keys")
+
     # -- menus --
 
     def open_menu(self, position, tries=2):
@@ -1158,6 +1247,7 @@ class Tour:
         self.step("grid", self.tour_grid)
         self.step("edited URL", lambda: self.tour_edited_url(origin))
         self.step("alt-tab", self.tour_alt_tab)
+        self.step("keyboard pages", self.tour_keyboard_pages)
         self.step("menus", self.tour_menus)
         # The shortcuts before the shortcut editor's OK, which rebuilds the table.
         self.step("shortcuts", self.tour_shortcuts)

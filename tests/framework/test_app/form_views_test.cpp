@@ -1,12 +1,13 @@
 // The resizable form views in a frame: controls follow a view larger than its design
 // size and stay (the view scrolls) below it; the tab form view reopens on the tab that
-// was current at the last close.
+// was current at the last close, and its pages take the keys as a dialog's pages do.
 #include <gtest/gtest.h>
 
 #include "framework/windows/base_dlg.h"
 #include "framework/windows/base_form_view.h"
 #include "platform/user/message_queue.h"
 #include "tests/framework/test_app/test_application.h"
+#include "tests/support/app_messages.h"
 #include "tests/framework/test_app/view_frame.h"
 
 namespace {
@@ -38,6 +39,36 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CTestTabView, CBaseTabCtrlFormView)
+
+// A page that counts the Enter and Escape it is given, with an edit to type in.
+class CCountingPage : public CBaseDlg {
+public:
+    explicit CCountingPage(UINT nIDTemplate) : CBaseDlg(nIDTemplate) {}
+    BOOL OnInitDialog() override {
+        CBaseDlg::OnInitDialog();
+        ::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 4, 20, 80, 14, m_hWnd,
+                          reinterpret_cast<HMENU>(kEdit), nullptr, nullptr);
+        return TRUE;
+    }
+    void OnOK() override { ++oks; }
+    void OnCancel() override { ++cancels; }
+    HWND Edit() const { return ::GetDlgItem(m_hWnd, kEdit); }
+    static constexpr int kEdit = 1200;
+    int oks = 0;
+    int cancels = 0;
+};
+
+class CKeysTabView : public CBaseTabCtrlFormView {
+    DECLARE_DYNCREATE(CKeysTabView)
+public:
+    CKeysTabView() : CBaseTabCtrlFormView(IDD_TEST_FORM) {
+        m_strSection = "CKeysTabView";
+        AddTab("One", new CCountingPage(IDD_TEST_PAGE_ONE));
+        AddTab("Two", new CCountingPage(IDD_TEST_PAGE_TWO));
+    }
+    CCountingPage& Page(int index) { return *static_cast<CCountingPage*>(m_arrTabPages[index]); }
+};
+IMPLEMENT_DYNCREATE(CKeysTabView, CBaseTabCtrlFormView)
 
 class FormViewsTest : public ::testing::Test {
 protected:
@@ -106,6 +137,27 @@ TEST_F(FormViewsTest, AStoredTabBeyondThePagesKeepsTheFirst) {
     EXPECT_EQ(View()->m_TabCtrl.GetCurSel(), 0);
     EXPECT_EQ(View()->m_TabCtrl.GetCurrentPage(), 0);
     EXPECT_TRUE(View()->m_arrTabPages[0]->IsWindowVisible());
+}
+
+// Enter and Escape in a page are the page's, now that its keys navigate in the view
+// around it; Ctrl+Tab shows the next page with the keyboard on its first control.
+TEST_F(FormViewsTest, APageOfTheTabViewTakesItsKeys) {
+    ASSERT_TRUE(m_view.Open(RUNTIME_CLASS(CKeysTabView), "Keys"));
+    auto* view = static_cast<CKeysTabView*>(m_view.View());
+    auto press = [](BYTE key, unsigned modifiers) { corvale::test::PressAppKey(key, modifiers); };
+    ::SetFocus(view->Page(0).Edit());
+    press(VK_RETURN, corvale::user::kNoModifier);
+    press(VK_ESCAPE, corvale::user::kNoModifier);
+    EXPECT_EQ(view->Page(0).oks, 1) << "Enter reaches the page";
+    EXPECT_EQ(view->Page(0).cancels, 1) << "Escape reaches the page";
+    press(VK_TAB, corvale::user::kCtrl);
+    EXPECT_EQ(view->m_TabCtrl.GetCurSel(), 1);
+    EXPECT_TRUE(view->Page(1).IsWindowVisible());
+    EXPECT_FALSE(view->Page(0).IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), view->Page(1).Edit());
+    press(VK_RETURN, corvale::user::kNoModifier);
+    EXPECT_EQ(view->Page(1).oks, 1) << "Enter reaches the page shown";
+    EXPECT_EQ(view->Page(0).oks, 1);
 }
 
 }  // namespace
