@@ -406,6 +406,7 @@ void SetMenuBarHandlers(MenuBarPainter painter, MenuBarMouseHandler mouse) {
 }
 
 MenuBarPainter CurrentMenuBarPainter() { return g_menuBarPainter; }
+MenuBarMouseHandler CurrentMenuBarMouseHandler() { return g_menuBarMouse; }
 
 LRESULT CALLBACK DesktopWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);

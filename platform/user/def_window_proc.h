@@ -26,5 +26,6 @@ using MenuBarPainter = void (*)(HDC hdc, HWND hwnd, const RECT& bar);
 using MenuBarMouseHandler = void (*)(HWND hwnd, POINT screenPoint);
 void SetMenuBarHandlers(MenuBarPainter painter, MenuBarMouseHandler mouse);
 MenuBarPainter CurrentMenuBarPainter();
+MenuBarMouseHandler CurrentMenuBarMouseHandler();
 
 }  // namespace corvale::user

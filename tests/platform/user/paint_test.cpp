@@ -491,6 +491,13 @@ void RecordBarPaint(HDC, HWND, const RECT& bar) { g_paintedBar = bar; }
 void RecordBarPress(HWND, POINT pt) { g_pressedBar = pt; }
 
 TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
+    // The menu part's own handlers come back after the test, whatever it finds: the menu
+    // tests that run after it in the same program draw and track through them.
+    struct KeepHandlers {
+        MenuBarPainter painter = CurrentMenuBarPainter();
+        MenuBarMouseHandler mouse = CurrentMenuBarMouseHandler();
+        ~KeepHandlers() { SetMenuBarHandlers(painter, mouse); }
+    } kept;
     SetMenuBarHandlers(RecordBarPaint, RecordBarPress);
     HMENU menu = CreateMenu();
     HWND h = CreateWindowExA(0, kPlainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr, menu,
@@ -506,7 +513,6 @@ TEST_F(PaintTest, MenuBarIsLeftToTheMenuPartToDrawAndTrack) {
     InjectMouseButton(WM_LBUTTONUP, onBar);
     Pump();
     EXPECT_EQ(g_pressedBar.x, onBar.x);
-    SetMenuBarHandlers(nullptr, nullptr);
 }
 
 TEST_F(PaintTest, DcFlagsClipChildrenOnRequest) {
