@@ -35,12 +35,21 @@ if [ ! -f "$costs" ]; then
   mkdir -p "$(dirname "$costs")"
   { grep -v '^#' "$root/scripts/test-costs.txt"; echo "---"; } > "$costs"
 fi
-# Every test program writes its tests' times; the slowest are listed after the run, so
+# Every test's time is kept, one result a test; the slowest are listed after the run, so
 # that a test that waits shows.
 results="$dir/test-results"
 rm -rf "$results"
-export GTEST_OUTPUT="json:$results/"
+mkdir -p "$results"
+junit=()
+if grep -q '^CORVALE_TEST_WHOLE_PROGRAMS:BOOL=ON' "$dir/CMakeCache.txt"; then
+  # One process a test program: each writes its own report with its tests' times.
+  export GTEST_OUTPUT="json:$results/"
+else
+  # One process a test: CTest's report holds them (the processes of one program, run side
+  # by side, would write and overwrite one another's report files).
+  junit=(--output-junit "$results/tests.xml")
+fi
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${junit[@]}" || status=$?
 python3 "$root/scripts/slowest-tests.py" "$results" 10 || true
 exit $status
