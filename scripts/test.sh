@@ -5,7 +5,7 @@
 # failed tests); the benchmarks and fuzz targets are compiled there too, so they keep
 # building, but not run (scripts/fuzz.sh runs the fuzz targets from the same build).
 # With --release the tests are built and run in the release type users build (build/)
-# instead.
+# instead, a compiler warning not stopping the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -13,7 +13,12 @@ case "${1:-}" in
   --release)
     dir="$root/build"
     # The folder is the run command's, which leaves the tests and benchmarks out.
-    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCORVALE_TESTS=ON -DCORVALE_BENCH=ON
+    # A warning does not stop it, as it does not stop the run command's build: this
+    # command is for the tests' results, and the release type's optimiser (-O3) finds
+    # warnings of its own (GCC 12 false ones inside the standard library among them) that no other
+    # build sees (CI's GCC check keeps -O2 as the Contributing build does).
+    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCORVALE_WERROR=OFF \
+      -DCORVALE_TESTS=ON -DCORVALE_BENCH=ON
     ;;
   ""|--sanitize)
     . "$root/scripts/instrumented-build.sh"
