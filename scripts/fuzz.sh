@@ -25,7 +25,8 @@ dir=$instrumented_dir
 cmake -S "$root" -B "$dir" -G Ninja "${instrumented_options[@]}" >/dev/null
 # Only the fuzz targets and the libraries they link (after the test command, nothing is
 # left to build).
-mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' | sort -u)
+mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' |
+  grep -v '^cmake_' | sort -u)
 if [ $# -gt 0 ]; then
   named=()
   for wanted in "$@"; do
