@@ -5,9 +5,13 @@
 # unity groups, so a warning only GCC gives, a warning GCC's optimiser gives, or a source
 # that builds only on what its group's neighbours include or declare would otherwise land
 # unseen and stop the next contributor's ./scripts/build.sh.
-# What it leaves out changes no diagnostic: the debug information (a third of each
-# compile's time); the tests read their common headers precompiled once a program, as the
-# Contributing build reads them. The compiler cache keeps what it compiled for the next run.
+# Nothing cheaper sees the same: in unity groups at -O2 GCC's optimiser warned of a test
+# source that compiled alone gives no warning (inlining differs in a larger unit), so
+# what it says of a source alone cannot be relied on; and compiling each source alone
+# only to be parsed cost more than half of compiling it at -O2. What it leaves out
+# changes no diagnostic: the debug information; the tests read their common headers
+# precompiled once a program, as the Contributing build reads them. The compiler cache
+# keeps what it compiled for the next run.
 # Usage: gcc-check.sh [build-dir]   (default build-gcc/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
