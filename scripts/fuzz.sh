@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in the instrumented build the tests use (build-asan/) and runs
-# each for the given number of seconds (default 60); names after the time run only those
-# targets. A target's folder may hold a file "seconds" with its own time, seed inputs
-# under "seeds/", and an executable "make_seeds" that writes more seeds into the folder
-# it is given.
+# them. Usage: fuzz.sh [seconds] [target...]
+# A time given runs every target chosen for that long; without one, each runs for the
+# time its folder's file "seconds" holds, or 30 s. Names (with or without "_fuzzer") run
+# only those targets; a name no target has fails before anything runs. A target's folder
+# may hold seed inputs under "seeds/" and an executable "make_seeds" that writes more
+# seeds into the folder it is given.
+# The inputs a run finds are written under build-asan/corpus/<target>/ only (the first
+# folder libFuzzer is given is the one it adds to); the seeds in the tree are only read.
 #
 # Any crash, leak, time-out or sanitizer report (undefined behaviour included) fails the
 # target. Every target's whole output is kept in build-asan/fuzz-logs/<target>.log, and a
@@ -11,14 +15,30 @@
 # fails at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
-shift || true
+seconds=
+if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+  seconds=$1
+  shift
+fi
 . "$root/scripts/instrumented-build.sh"
 dir=$instrumented_dir
 cmake -S "$root" -B "$dir" -G Ninja "${instrumented_options[@]}" >/dev/null
 # Only the fuzz targets and the libraries they link (after the test command, nothing is
 # left to build).
-mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' | sort -u)
+mapfile -t targets < <(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzzer\): phony.*/\1/p' |
+  grep -v '^cmake_' | sort -u)
+if [ $# -gt 0 ]; then
+  named=()
+  for wanted in "$@"; do
+    wanted=${wanted%_fuzzer}_fuzzer
+    if ! printf '%s\n' "${targets[@]}" | grep -qx -e "$wanted"; then
+      echo "No fuzz target is named ${wanted%_fuzzer}; the targets are: ${targets[*]}" >&2
+      exit 2
+    fi
+    named+=("$wanted")
+  done
+  targets=("${named[@]}")
+fi
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 
 # Whatever the build chose, a sanitizer report stops the target with an error.
@@ -36,6 +56,7 @@ run_target() {
   folder="$root/fuzz/$(basename "$(dirname "$f")")"
   corpus="$dir/corpus/$name"
   mkdir -p "$corpus"
+  # libFuzzer writes what it finds into the first folder only.
   local inputs=("$corpus")
   [ -d "$folder/seeds" ] && inputs+=("$folder/seeds")
   if [ -x "$folder/make_seeds" ]; then
@@ -45,8 +66,8 @@ run_target() {
     "$folder/make_seeds" "$made"
     inputs+=("$made")
   fi
-  time=$seconds
-  [ -f "$folder/seconds" ] && time=$(tr -dc '0-9' < "$folder/seconds")
+  time=${seconds:-30}
+  [ -z "$seconds" ] && [ -f "$folder/seconds" ] && time=$(tr -dc '0-9' < "$folder/seconds")
   log="$logs/$name.log"
   echo "Fuzzing $name for ${time}s"
   "$f" -max_total_time="$time" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -62,7 +83,7 @@ jobs_max=$(nproc)
 selected=()
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
-  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx -e "$name" -e "${name%_fuzzer}"; then
+  if ! printf '%s\n' "${targets[@]}" | grep -qx -e "$name"; then
     continue
   fi
   selected+=("$f")

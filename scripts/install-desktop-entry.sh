@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the desktop's association for the program's documents: a .desktop entry
 # that opens ".qxm" files with the program, with the program's icon, and the
-# shared-mime-info type for them, into the user's data folder. Usage: install-desktop-entry.sh [path-to-program]
+# shared-mime-info type for them, into the user's data folder (./scripts/run.sh runs it
+# each time it starts the program). A program path that names no program is refused:
+# the entry would name a command that cannot start.
+# Usage: install-desktop-entry.sh [path-to-program]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-"$root/build/sitemap/corvale"}
@@ -11,6 +14,10 @@ case "$program" in
   /*) ;;
   *) program="$(pwd)/$program" ;;
 esac
+if [ ! -f "$program" ] || [ ! -x "$program" ]; then
+  echo "No program at $program: nothing registered (./scripts/run.sh builds it)." >&2
+  exit 1
+fi
 # The program starts with its heap on huge pages, as ./scripts/run.sh starts it.
 # The Exec line quotes a path with blanks; the characters the entry format reserves
 # inside quotes are escaped.
@@ -43,12 +50,13 @@ Categories=Development;WebDevelopment;
 ENTRY
 mv "$data/applications/corvale.desktop.tmp" "$data/applications/corvale.desktop"
 
+# A document is a binary archive, a type of its own: declared a kind of another (XML,
+# text), it would be offered that type's tools, which cannot read it.
 cat > "$data/mime/packages/corvale-qxm.xml.tmp" <<'MIME'
 <?xml version="1.0" encoding="UTF-8"?>
 <mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
   <mime-type type="application/x-qxm">
     <comment>QXM Document</comment>
-    <sub-class-of type="application/xml"/>
     <glob pattern="*.qxm"/>
   </mime-type>
 </mime-info>

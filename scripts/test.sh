@@ -5,7 +5,7 @@
 # failed tests); the benchmarks and fuzz targets are compiled there too, so they keep
 # building, but not run (scripts/fuzz.sh runs the fuzz targets from the same build).
 # With --release the tests are built and run in the release type users build (build/)
-# instead.
+# instead, a compiler warning not stopping the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -13,7 +13,12 @@ case "${1:-}" in
   --release)
     dir="$root/build"
     # The folder is the run command's, which leaves the tests and benchmarks out.
-    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCORVALE_TESTS=ON -DCORVALE_BENCH=ON
+    # A warning does not stop it, as it does not stop the run command's build: this
+    # command is for the tests' results, and the release type's optimiser (-O3) finds
+    # warnings of its own (GCC 12 false ones inside the standard library among them) that no other
+    # build sees (CI's GCC check keeps -O2 as the Contributing build does).
+    "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCORVALE_WERROR=OFF \
+      -DCORVALE_TESTS=ON -DCORVALE_BENCH=ON
     ;;
   ""|--sanitize)
     . "$root/scripts/instrumented-build.sh"
@@ -35,12 +40,21 @@ if [ ! -f "$costs" ]; then
   mkdir -p "$(dirname "$costs")"
   { grep -v '^#' "$root/scripts/test-costs.txt"; echo "---"; } > "$costs"
 fi
-# Every test program writes its tests' times; the slowest are listed after the run, so
+# Every test's time is kept, one result a test; the slowest are listed after the run, so
 # that a test that waits shows.
 results="$dir/test-results"
 rm -rf "$results"
-export GTEST_OUTPUT="json:$results/"
+mkdir -p "$results"
+junit=()
+if grep -q '^CORVALE_TEST_WHOLE_PROGRAMS:BOOL=ON' "$dir/CMakeCache.txt"; then
+  # One process a test program: each writes its own report with its tests' times.
+  export GTEST_OUTPUT="json:$results/"
+else
+  # One process a test: CTest's report holds them (the processes of one program, run side
+  # by side, would write and overwrite one another's report files).
+  junit=(--output-junit "$results/tests.xml")
+fi
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${junit[@]}" || status=$?
 python3 "$root/scripts/slowest-tests.py" "$results" 10 || true
 exit $status

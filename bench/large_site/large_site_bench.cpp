@@ -276,6 +276,8 @@ void RunSteps(const CCorvaleApp& app, int count, const std::string& folder) {
 void BM_LargeSite(benchmark::State& state) {
     corvale::test::TempHome home;
     SeedProfile("Tip", "StartUp", 1);
+    // Off-screen: the program starts on the headless display.
+    setenv("CORVALE_DISPLAY", "headless", 1);
     auto app = std::make_unique<CCorvaleApp>();
     static char name[] = "corvale";
     char* argv[] = {name};

@@ -128,6 +128,8 @@ void BM_CrawlSite(benchmark::State& state) {
     double startMs = 0;
     // What each holder of the list gives back when emptied, per URL.
     double editorPerUrl = 0, gridPerUrl = 0, documentPerUrl = 0, restPerUrl = 0;
+    // Off-screen: the program starts on the headless display.
+    setenv("CORVALE_DISPLAY", "headless", 1);
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<CCorvaleApp>();

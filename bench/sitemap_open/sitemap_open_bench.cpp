@@ -73,6 +73,8 @@ int main(int, char** argv) {
     const std::uintmax_t bytes = WriteShortSitemap(path, count);
 
     SeedProfile("Tip", "StartUp", 1);
+    // Off-screen: the program starts on the headless display.
+    setenv("CORVALE_DISPLAY", "headless", 1);
     auto app = std::make_unique<CCorvaleApp>();
     static char name[] = "corvale";
     char* args[] = {name};

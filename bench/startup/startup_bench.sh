@@ -8,6 +8,8 @@
 # times, what the process spent until its window was painted: CPU time, page faults
 # and peak memory, which depend less on the load.
 # Usage: startup_bench.sh <x11_map_watch> <program> [<other program>]
+# The map watcher is a program of the test build (target x11_map_watch, in the build
+# folder's tests/e2e/, e.g. build-asan/tests/e2e/x11_map_watch after ./scripts/test.sh).
 # Environment: RUNS (default 7), DISPLAY_NUMBER (default: the first free from 150 on).
 set -u
 

@@ -1,5 +1,8 @@
 #include "platform/display/display_start.h"
 
+#include <errno.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,30 +14,38 @@
 namespace corvale::display {
 namespace {
 
-bool WantsX11() {
+bool ForcedHeadless() {
     const char* forced = std::getenv("CORVALE_DISPLAY");
-    if (forced && std::strcmp(forced, "headless") == 0)
-        return false;
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
+    return forced && std::strcmp(forced, "headless") == 0;
 }
 
 }  // namespace
 
 const user::DisplayDriver* StartDisplay() {
     const user::DisplayDriver* driver = nullptr;
-#ifdef CORVALE_HAVE_X11
-    // A DISPLAY nobody answers on is no reason to stop: the run goes on headless.
-    if (WantsX11()) {
-        driver = OpenX11Display();
-        if (driver)
-            shell::SetTrayService(X11TrayService());
-    }
-#else
-    (void)WantsX11;
-#endif
-    if (!driver)
+    if (ForcedHeadless()) {
         driver = &HeadlessDriver();
+    } else {
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !*name) {
+            std::fprintf(stderr, "%s: cannot start: no display to show the windows on (DISPLAY is not set).\n",
+                         program_invocation_short_name);
+            return nullptr;
+        }
+#ifdef CORVALE_HAVE_X11
+        driver = OpenX11Display();
+        if (!driver) {
+            std::fprintf(stderr, "%s: cannot start: the display %s cannot be opened.\n", program_invocation_short_name,
+                         name);
+            return nullptr;
+        }
+        shell::SetTrayService(X11TrayService());
+#else
+        std::fprintf(stderr, "%s: cannot start: this build has no X11 display back end.\n",
+                     program_invocation_short_name);
+        return nullptr;
+#endif
+    }
     user::InstallDisplayDriver(driver);
     return driver;
 }

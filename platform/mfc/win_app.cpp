@@ -641,7 +641,9 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
 BOOL AfxWinInit(int argc, char** argv) {
     corvale::SetCommandLineArgs(argc, argv);
     corvale::SeedProgramFolder(corvale::DefaultsFolder());
-    corvale::display::StartDisplay();
+    // Without a display the program would run unseen: it ends, having said why.
+    if (!corvale::display::StartDisplay())
+        return FALSE;
     // Dialogs create their controls by class name, and the program loads the shell's
     // modules by name: both must be there before the first window.
     corvale::controls::RegisterStandardControls();

@@ -362,6 +362,8 @@ void TellCentre(const char* label, HWND hwnd) {
 
 int main() {
     const auto* driver = corvale::display::StartDisplay();
+    if (!driver)
+        return 1;
     Say(std::string("DISPLAY: ") + driver->name);
     Register("DemoFrame", FrameProc, MakeTrayIcon());
     Register("DemoDialog", DialogProc);

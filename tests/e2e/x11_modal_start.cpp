@@ -74,7 +74,8 @@ void Register(const char* name, WNDPROC proc) {
 
 int main(int argc, char** argv) {
     const long pause = argc > 1 ? std::atol(argv[1]) : 0;
-    corvale::display::StartDisplay();
+    if (!corvale::display::StartDisplay())
+        return 1;
     Register("ModalStartTop", TopProc);
     Register("ModalStartKeyTop", KeyTakingTopProc);
     Register("ModalStartField", FieldProc);

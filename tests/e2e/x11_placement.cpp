@@ -71,7 +71,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 int main(int argc, char** argv) {
     const long pause = argc > 1 ? std::atol(argv[1]) : 0;
     const bool minimise = argc > 2 && std::string(argv[2]) == "minimise";
-    corvale::display::StartDisplay();
+    if (!corvale::display::StartDisplay())
+        return 1;
     WNDCLASSA wc{};
     wc.lpfnWndProc = FrameProc;
     wc.lpszClassName = "PlacedFrame";

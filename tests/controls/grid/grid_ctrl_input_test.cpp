@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -479,9 +480,11 @@ std::string SelectionMarks(const CGridCtrl& grid) {
 // and ends with the cells a selection made in one go gives.
 TEST_F(GridInputTest, ALongSelectionServesTheWindowBetweenStepsAndEndsAsOneMadeInOneGo) {
     constexpr int kRows = 30001; // 150,000 data cells
+    // The owner outlives the grid that keeps its address (made first, destroyed last).
+    auto kept = std::make_unique<NotingLongWork>();
+    NotingLongWork& owner = *kept;
     auto plain = MakeGrid(kRows, 5);
     auto served = MakeGrid(kRows, 5);
-    NotingLongWork owner;
     served->SetLongWork(&owner);
     struct Change {
         const char* what;
@@ -518,8 +521,9 @@ TEST_F(GridInputTest, ALongSelectionServesTheWindowBetweenStepsAndEndsAsOneMadeI
 // changes; a button released meanwhile ends its drag once the selection is whole.
 TEST_F(GridInputTest, DuringALongSelectionInputIsDroppedAndAReleaseWaitsForTheEnd) {
     constexpr int kRows = 20001; // 100,000 data cells
+    auto kept = std::make_unique<NotingLongWork>();
+    NotingLongWork& owner = *kept;
     auto grid = MakeGrid(kRows, 5);
-    NotingLongWork owner;
     grid->SetLongWork(&owner);
     const CPoint first = CellCentre(*grid, 1, 0);
     grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/controls/api.h"
+#include "platform/core/clock.h"
 #include "platform/mfc/api.h"
+#include "platform/user/input_injection.h"
 #include "tests/platform/mfc/test_app.h"
 
 namespace {

@@ -65,18 +65,32 @@ int RunCommand(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A stand-in for the built program, where the install step can find it.
+std::string MakeProgram() {
+    std::string program = std::string(std::getenv("CORVALE_HOME")) + "/bin/corvale";
+    std::filesystem::create_directories(std::filesystem::path(program).parent_path());
+    std::ofstream(program) << "#!/bin/sh\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+
 // The install step writes the desktop's association for the document type.
 TEST(DesktopEntry, InstallStepWritesValidFiles) {
     std::string data = std::string(std::getenv("CORVALE_HOME")) + "/xdg-data";
     std::string script = std::string(CORVALE_SOURCE_ROOT) + "/scripts/install-desktop-entry.sh";
-    ASSERT_EQ(RunCommand("XDG_DATA_HOME='" + data + "' '" + script + "' '/opt/corvale/bin/corvale' >/dev/null"), 0);
+    const std::string program = MakeProgram();
+    ASSERT_EQ(RunCommand("XDG_DATA_HOME='" + data + "' '" + script + "' '" + program + "' >/dev/null"), 0);
     std::string desktop = data + "/applications/corvale.desktop";
     std::string mime = data + "/mime/packages/corvale-qxm.xml";
     ASSERT_TRUE(std::filesystem::exists(desktop));
     ASSERT_TRUE(std::filesystem::exists(mime));
-    std::ifstream entry(desktop);
-    std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Exec=env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 /opt/corvale/bin/corvale %f"), std::string::npos) << text;
+    std::string text = FileText(desktop);
+    EXPECT_NE(text.find("Exec=env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 " + program + " %f"), std::string::npos) << text;
     EXPECT_NE(text.find("MimeType=application/x-qxm;"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=corvale\n"), std::string::npos) << "the launcher shows the program's icon: " << text;
     EXPECT_TRUE(std::filesystem::exists(data + "/icons/hicolor/32x32/apps/corvale.png"));
@@ -86,6 +100,21 @@ TEST(DesktopEntry, InstallStepWritesValidFiles) {
     if (RunCommand("command -v xmllint >/dev/null") == 0) {
         EXPECT_EQ(RunCommand("xmllint --noout '" + mime + "'"), 0);
     }
+    // A document is a binary archive: declared a kind of XML or text, a file manager
+    // would offer it to tools that cannot read it.
+    const std::string type = FileText(mime);
+    EXPECT_NE(type.find("<glob pattern=\"*.qxm\"/>"), std::string::npos) << type;
+    EXPECT_EQ(type.find("sub-class-of"), std::string::npos) << "a type of its own: " << type;
+}
+
+// A program path that names no program registers nothing: the entry would name a
+// command that cannot start.
+TEST(DesktopEntry, InstallStepRefusesAProgramThatIsNotThere) {
+    std::string data = std::string(std::getenv("CORVALE_HOME")) + "/xdg-data-refused";
+    std::string script = std::string(CORVALE_SOURCE_ROOT) + "/scripts/install-desktop-entry.sh";
+    EXPECT_NE(RunCommand("XDG_DATA_HOME='" + data + "' '" + script + "' '/nonexistent/corvale' 2>/dev/null"), 0);
+    EXPECT_FALSE(std::filesystem::exists(data + "/applications/corvale.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/mime/packages/corvale-qxm.xml"));
 }
 
 }  // namespace
