@@ -461,7 +461,10 @@ def main():
     program, outputs = sys.argv[1], sys.argv[2]
     shutil.rmtree(outputs, ignore_errors=True)
     os.makedirs(os.path.join(outputs, "screens"))
-    listed = subprocess.run([program, "--list"], capture_output=True, text=True).stdout.split()
+    # Listing the scenes shows no window: it asks for the headless display, as a program
+    # started without one ends with an error.
+    listed = subprocess.run([program, "--list"], capture_output=True, text=True,
+                            env=dict(os.environ, CORVALE_DISPLAY="headless")).stdout.split()
     demo = Demo(program, outputs)
     try:
         demo.start_display()
