@@ -99,6 +99,9 @@ public:
         m_pages.push_back(page);
         if (m_pages.size() == 1) {
             page->boxesThisRun = 0;
+            // A stop the engine never acted on (the script returned before the next point
+            // it looks at) belongs to the run it was meant for, not to this one.
+            page->stopped = false;
             Arm();
         }
     }
@@ -196,7 +199,8 @@ private:
             }
             // Asked again until the run ends: the engine can drop an interrupt it takes
             // while it reports an error of its own (a script that recurses and catches
-            // its over-recursion), and that script would then run on unwatched.
+            // its over-recursion) without asking us, and that script would then run on
+            // unwatched.
             m_expired = true;
             JS_RequestInterruptCallback(m_context);
             m_wake.wait_for(lock, kInterruptRepeat);
@@ -209,25 +213,37 @@ private:
         if (!runtime)
             return true;
         PageScripts::Impl* page = runtime->Current();
+        // Asked again while it unwinds: the answer the user gave, or the memory, stands.
+        if (page && page->stopped)
+            return EndRun(cx);
         // Garbage counts until collected: only what the page still holds after a
         // collection stops it.
         if (page && runtime->TakeMemoryCheck() && PageMemory(cx, *page) > Limits().memoryBytes &&
             (CollectFor(cx), PageMemory(cx, *page) > Limits().memoryBytes)) {
             page->overMemory = true;
             page->stopped = true;
-            return false;
+            return EndRun(cx);
         }
         if (!runtime->Expired())
             return true;
-        // Asked again while it unwinds: the answer the user gave stands.
-        if (page && page->stopped)
-            return false;
         if (page && !page->AskToStop()) {
             runtime->Arm();
             return true;
         }
         if (page)
             page->stopped = true;
+        return EndRun(cx);
+    }
+
+    // An end with an error pending (the engine asks while it throws an error of its own,
+    // as a script that recurses and catches its over-recursion does) is taken for that
+    // error, which the script catches and goes on: the error goes, so nothing is left to
+    // catch. And should the engine go on all the same, the next point it looks at ends
+    // the run again; waiting for the watchdog's next request let such a script run on for
+    // as long as the watchdog's thread waited to be scheduled.
+    static bool EndRun(JSContext* cx) {
+        JS_ClearPendingException(cx);
+        JS_RequestInterruptCallback(cx);
         return false;
     }
 

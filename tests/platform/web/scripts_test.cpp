@@ -120,7 +120,7 @@ TEST_F(ScriptsTest, AScriptThatRecursesAndCatchesItsOwnErrorsIsStoppedAtItsLimit
     SetScriptLimits({200, 64u << 20});
     m_site.slowAnswer = IDYES;
     ASSERT_TRUE(Load("<title>0</title><script>var calls = 0;\n"
-                     "function r(){ if (++calls % 1000 == 0) document.title = calls; try { r(); } catch (e) { r(); } }\n"
+                     "function r(){ document.title = ++calls; try { r(); } catch (e) { r(); } }\n"
                      "function after(){return 7}</script>"));
     std::string callsAtQuestion;
     m_site.onSlowQuestion = [&] {
@@ -138,12 +138,12 @@ TEST_F(ScriptsTest, AScriptThatRecursesAndCatchesItsOwnErrorsIsStoppedAtItsLimit
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().back().message, "The script was stopped");
     // Once stopped, none of its catch blocks ran again: the count the page showed at the
-    // question (every thousandth call) is the last it reached.
+    // question is the last it reached. (The engine could take the stop for its own
+    // over-recursion error, which the script caught, and go on until asked again.)
     ASSERT_NE(callsAtQuestion, "");
     const long shown = std::stol(callsAtQuestion);
     const long made = std::stol(Eval("calls"));
-    EXPECT_GE(made, shown);
-    EXPECT_LT(made, shown + 1000) << "calls made after the script was stopped";
+    EXPECT_EQ(made - shown, 0) << "calls made after the script was stopped";
     // Only a guard against the run going on far past its limit (it went on for seconds
     // while the engine unwound its optimized frames without looking at the time).
     EXPECT_LT(took, std::chrono::seconds(2)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
