@@ -246,9 +246,12 @@ TEST_F(ScriptsTest, APromptGivesTheTypedTextOrNull) {
     }
 }
 
-// What the stopped run built stays in the document, so the page holds more than its
-// limit even once collected: its scripts stop for good at once, whatever the moment the
-// memory is looked at during a later run (every few dozen milliseconds).
+// What the stopped run built stays in the document, so the page holds its limit even
+// once collected: its scripts stop for good, whatever the moment the memory is looked at
+// during a later run (every few dozen milliseconds) — at once when what it keeps is past
+// the limit, else at the next run that grows it. Which of the two depends on how far past
+// the limit the run had gone when it was stopped: the look came as the page crossed it,
+// and the run's own frames, gone after it, tipped what the page kept under the limit.
 TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
     SetScriptLimits(ScriptLimits{5000, 8u << 20});
     ASSERT_TRUE(Load("<body><div id='box'></div><script>function grow(){ var box = document.getElementById('box');"
@@ -259,7 +262,12 @@ TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
     ASSERT_FALSE(Errors().empty());
     EXPECT_NE(Errors().back().message.find("out of memory"), std::string::npos) << Errors().back().message;
     auto* page = static_cast<HtmlDocument*>(m_document.Get());
-    EXPECT_FALSE(page->Scripts()->Ready()) << "stopped for good as the run stopped";
+    if (page->Scripts()->Ready()) {
+        const std::size_t errors = Errors().size();
+        EXPECT_EQ(CallScript("grow", {}).vt, VT_BOOL) << "the call fails";
+        EXPECT_EQ(Errors().size(), errors + 1);
+    }
+    EXPECT_FALSE(page->Scripts()->Ready()) << "stopped for good";
     Ptr<IHTMLElementCollection> all;
     ASSERT_TRUE(SUCCEEDED(m_document->get_all(all.Out())) && all);
     LONG made = 0;
