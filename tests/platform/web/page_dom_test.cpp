@@ -253,7 +253,8 @@ TEST_F(ScriptsTest, APromptGivesTheTypedTextOrNull) {
 // the limit the run had gone when it was stopped: the look came as the page crossed it,
 // and the run's own frames, gone after it, tipped what the page kept under the limit.
 TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
-    SetScriptLimits(ScriptLimits{5000, 8u << 20});
+    // Time enough that the memory, not a slow machine, stops the run.
+    SetScriptLimits(ScriptLimits{60000, 8u << 20});
     ASSERT_TRUE(Load("<body><div id='box'></div><script>function grow(){ var box = document.getElementById('box');"
                      " for (;;) box.appendChild(document.createElement('p')); }"
                      "function count(){ return document.getElementById('box').children.length }</script></body>"));
@@ -278,6 +279,9 @@ TEST_F(ScriptsTest, AScriptGrowingThePageWithoutEndFailsAtTheLimit) {
 }
 
 TEST_F(ScriptsTest, ATreeGrownDeepPieceByPieceStaysWithinTheDepthLimitAndThePageAnswers) {
+    // The rounds walk the whole depth each time: under the sanitizers on a busy machine
+    // they took past the default five seconds, and the slow-script question stopped them.
+    SetScriptLimits(ScriptLimits{60000, ScriptLimits{}.memoryBytes});
     ASSERT_TRUE(Load("<body><div id='top'></div><script>\n"
                      "function innermost(){ var e = document.getElementById('top');\n"
                      "  while (e.children.length) e = e.children[e.children.length - 1]; return e; }\n"
